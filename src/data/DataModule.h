@@ -1,0 +1,34 @@
+#pragma once
+// What every shared data module has: its message box, its key generator call
+// and the handlers that make a query follow the module pattern.
+#include "platform/db/DataSource.h"
+#include "platform/db/Query.h"
+#include "platform/db/UpdateSql.h"
+#include "platform/ui/MessageDlg.h"
+
+#include <QObject>
+
+class TDataModule : public QObject {
+    Q_OBJECT
+public:
+    explicit TDataModule(const QString& name);
+
+    ui::MessageDlg MD;
+
+    // The next key of a table ("dbo.S_Servico"), drawn on the server.
+    int PegaCodigo(const QString& tabela);
+
+    // The module pattern for one table: on insert BeforePost draws the key into
+    // `keyField` from `keyTable` (no draw when `keyTable` is empty); AfterPost and
+    // AfterDelete apply and commit at once; an update error cancels the pending
+    // changes, shows the server-error box and ends the caller's handler silently;
+    // the data source's state word goes into `modeText`.
+    void usePattern(db::Query& qy, db::UpdateSql& up, const QString& keyField, const QString& keyTable,
+                    db::DataSource* ds = nullptr, QString* modeText = nullptr);
+
+    // The pieces, for queries that depart from the pattern.
+    void drawKeyOnInsert(db::Query& qy, const QString& keyField, const QString& keyTable);
+    static void applyAndCommit(db::Query& qy);
+    void handleUpdateErrors(db::Query& qy);
+    static void bindMode(db::DataSource& ds, QString* modeText);
+};

@@ -1,0 +1,3 @@
+#include "U_DM_Geral.h"
+
+TDM_Geral::TDM_Geral() : TDataModule(QStringLiteral("DM_Geral")) {}

@@ -1,0 +1,3 @@
+#include "U_DM_Relat.h"
+
+TDM_Relat::TDM_Relat() : TDataModule(QStringLiteral("DM_Relat")) {}

@@ -1,0 +1,428 @@
+#include "Connection.h"
+
+#include "Query.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QUuid>
+
+#include <sqlite3.h>
+
+namespace db {
+
+namespace {
+
+QString errorText(const QSqlError& e)
+{
+    QString t = e.databaseText().trimmed();
+    if (t.isEmpty())
+        t = e.text().trimmed();
+    return t;
+}
+
+bool isPlainIdentifier(const QString& s)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return re.match(s).hasMatch();
+}
+
+// --- SQLite functions: the server's clock, Unicode UPPER/LOWER and a Unicode
+// case-insensitive LIKE, so statements behave as they did on a case-insensitive server.
+
+QString argText(sqlite3_value* v)
+{
+    const unsigned char* t = sqlite3_value_text(v);
+    return t ? QString::fromUtf8(reinterpret_cast<const char*>(t), sqlite3_value_bytes(v)) : QString();
+}
+
+void resultText(sqlite3_context* ctx, const QString& s)
+{
+    const QByteArray u = s.toUtf8();
+    sqlite3_result_text(ctx, u.constData(), u.size(), SQLITE_TRANSIENT);
+}
+
+void fnUpper(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+    resultText(ctx, argText(argv[0]).toUpper());
+}
+
+void fnLower(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+    resultText(ctx, argText(argv[0]).toLower());
+}
+
+// '%' any run, '_' one character, `esc` makes the next character literal.
+bool likeMatch(const QString& pat, const QString& str, QChar esc, bool hasEsc)
+{
+    int p = 0, s = 0, starP = -1, starS = 0;
+    const int np = pat.size(), ns = str.size();
+    while (s < ns) {
+        if (p < np) {
+            QChar pc = pat[p];
+            if (hasEsc && pc == esc && p + 1 < np) {
+                if (pat[p + 1] == str[s]) { p += 2; ++s; continue; }
+            } else if (pc == QLatin1Char('%')) {
+                starP = p++;
+                starS = s;
+                continue;
+            } else if (pc == QLatin1Char('_') || pc == str[s]) {
+                ++p; ++s;
+                continue;
+            }
+        }
+        if (starP < 0)
+            return false;
+        p = starP + 1;
+        s = ++starS;
+    }
+    while (p < np && pat[p] == QLatin1Char('%'))
+        ++p;
+    return p == np;
+}
+
+void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    // SQLite calls like(pattern, text[, escape]).
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    QChar esc;
+    bool hasEsc = false;
+    if (argc == 3) {
+        const QString e = argText(argv[2]);
+        if (e.size() != 1) {
+            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+        esc = e[0].toCaseFolded();
+        hasEsc = true;
+    }
+    const QString pat = argText(argv[0]).toCaseFolded();
+    const QString str = argText(argv[1]).toCaseFolded();
+    sqlite3_result_int(ctx, likeMatch(pat, str, esc, hasEsc) ? 1 : 0);
+}
+
+void fnGetDate(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    auto* fixed = static_cast<QDateTime*>(sqlite3_user_data(ctx));
+    const QDateTime now = fixed && fixed->isValid() ? *fixed : QDateTime::currentDateTime();
+    resultText(ctx, isoDateTime(now));
+}
+
+} // namespace
+
+ConnectionSettings ConnectionSettings::fromSettings(QSettings& s, const QString& defaultFile)
+{
+    ConnectionSettings c;
+    s.beginGroup(QStringLiteral("database"));
+    const QString engine = s.value(QStringLiteral("engine"), QStringLiteral("sqlite")).toString().toLower();
+    c.engine = (engine == QLatin1String("postgres") || engine == QLatin1String("postgresql"))
+        ? Engine::PostgreSQL : Engine::SQLite;
+    c.file = s.value(QStringLiteral("file"), defaultFile).toString();
+    c.host = s.value(QStringLiteral("host"), c.host).toString();
+    c.port = s.value(QStringLiteral("port"), c.port).toInt();
+    c.database = s.value(QStringLiteral("name"), c.database).toString();
+    c.user = s.value(QStringLiteral("user"), c.user).toString();
+    c.password = s.value(QStringLiteral("password"), c.password).toString();
+    c.schema = s.value(QStringLiteral("schema")).toString();
+    c.timeZone = s.value(QStringLiteral("timezone")).toString();
+    s.endGroup();
+    return c;
+}
+
+ConnectionSettings ConnectionSettings::fromPgString(const QString& conninfo)
+{
+    ConnectionSettings c;
+    c.engine = Engine::PostgreSQL;
+    c.password.clear();
+    const QStringList parts = conninfo.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    for (const QString& p : parts) {
+        const int eq = p.indexOf(QLatin1Char('='));
+        if (eq < 0) continue;
+        const QString k = p.left(eq).toLower(), v = p.mid(eq + 1);
+        if (k == QLatin1String("host")) c.host = v;
+        else if (k == QLatin1String("port")) c.port = v.toInt();
+        else if (k == QLatin1String("dbname")) c.database = v;
+        else if (k == QLatin1String("user")) c.user = v;
+        else if (k == QLatin1String("password")) c.password = v;
+    }
+    return c;
+}
+
+Connection::Connection()
+    : name_(QStringLiteral("truck-") + QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
+
+Connection::~Connection()
+{
+    close();
+}
+
+QSqlDatabase Connection::database() const
+{
+    return QSqlDatabase::database(name_, false);
+}
+
+bool Connection::isOpen() const
+{
+    return QSqlDatabase::contains(name_) && database().isOpen();
+}
+
+void Connection::open(const ConnectionSettings& settings)
+{
+    close();
+    settings_ = settings;
+    QSqlDatabase db;
+    if (settings.engine == Engine::SQLite) {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+        QDir().mkpath(QFileInfo(settings.file).absolutePath());
+        db.setDatabaseName(settings.file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(settings.busyTimeoutMs));
+    } else {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
+        db.setHostName(settings.host);
+        db.setPort(settings.port);
+        db.setDatabaseName(settings.database);
+        db.setUserName(settings.user);
+        db.setPassword(settings.password);
+        db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(settings.connectTimeoutS));
+    }
+    if (!db.open()) {
+        const QString err = errorText(db.lastError());
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name_);
+        throw DbError(err.isEmpty() ? QStringLiteral("Could not connect to the database") : err);
+    }
+    if (settings.engine == Engine::SQLite) {
+        rawExec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        rawExec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        registerSqliteFunctions();
+    } else {
+        rawExec(QStringLiteral("SET client_min_messages TO warning"));
+        if (!settings.schema.isEmpty()) {
+            if (!isPlainIdentifier(settings.schema))
+                throw DbError(QStringLiteral("Invalid schema name"));
+            rawExec(QStringLiteral("SET search_path TO ") + settings.schema);
+        }
+        if (!settings.timeZone.isEmpty())
+            exec(QStringLiteral("SELECT set_config('TimeZone', :tz, false)"), {{QStringLiteral("tz"), settings.timeZone}});
+        applyClockSetting();
+    }
+}
+
+void Connection::close()
+{
+    stmtCache_.clear();
+    cursors_.clear();
+    depth_ = 0;
+    doomed_ = false;
+    if (QSqlDatabase::contains(name_)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(name_, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name_);
+    }
+}
+
+void Connection::registerSqliteFunctions()
+{
+    const QVariant v = database().driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        throw DbError(QStringLiteral("SQLite handle not available"));
+    sqlite3* h = *static_cast<sqlite3* const*>(v.constData());
+    const int det = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function(h, "upper", 1, det, nullptr, fnUpper, nullptr, nullptr);
+    sqlite3_create_function(h, "lower", 1, det, nullptr, fnLower, nullptr, nullptr);
+    sqlite3_create_function(h, "like", 2, det, nullptr, fnLike, nullptr, nullptr);
+    sqlite3_create_function(h, "like", 3, det, nullptr, fnLike, nullptr, nullptr);
+    sqlite3_create_function(h, "getdate", 0, SQLITE_UTF8, &fixedClock_, fnGetDate, nullptr, nullptr);
+}
+
+void Connection::rawExec(const QString& sql)
+{
+    QSqlQuery q(database());
+    if (!q.exec(sql)) {
+        lastError_ = errorText(q.lastError());
+        throw DbError(lastError_);
+    }
+}
+
+int Connection::execCompiled(const CompiledSql& stmt, const std::function<QVariant(const QString&)>& value,
+                             QSqlQuery** keep)
+{
+    if (!isOpen())
+        throw DbError(QStringLiteral("Database not connected"));
+    if (doomed_)
+        throw DbError(QStringLiteral("Transaction rolled back"));
+    auto& slot = stmtCache_[stmt.text];
+    if (!slot) {
+        auto q = std::make_shared<QSqlQuery>(database());
+        q->setForwardOnly(true);
+        if (!q->prepare(stmt.text)) {
+            lastError_ = errorText(q->lastError());
+            stmtCache_.remove(stmt.text);
+            throw DbError(lastError_);
+        }
+        slot = q;
+    }
+    std::shared_ptr<QSqlQuery> q = slot; // keep alive even if the cache is cleared
+    for (int i = 0; i < stmt.params.size(); ++i)
+        q->bindValue(i, value(stmt.params[i]));
+    if (!q->exec()) {
+        lastError_ = errorText(q->lastError());
+        q->finish();
+        throw DbError(lastError_);
+    }
+    const int rows = q->isSelect() ? -1 : q->numRowsAffected();
+    if (keep)
+        *keep = q.get();
+    else
+        q->finish();
+    return rows;
+}
+
+int Connection::exec(const QString& sql, const ParamList& params)
+{
+    const CompiledSql stmt = compile(sql);
+    return execCompiled(stmt, [&](const QString& name) {
+        for (const auto& p : params)
+            if (p.first.compare(name, Qt::CaseInsensitive) == 0)
+                return toEngine(p.second, FieldType::Unknown, 0, engine());
+        return QVariant();
+    });
+}
+
+QVariant Connection::scalar(const QString& sql, const ParamList& params)
+{
+    const CompiledSql stmt = compile(sql);
+    QSqlQuery* q = nullptr;
+    execCompiled(stmt, [&](const QString& name) {
+        for (const auto& p : params)
+            if (p.first.compare(name, Qt::CaseInsensitive) == 0)
+                return toEngine(p.second, FieldType::Unknown, 0, engine());
+        return QVariant();
+    }, &q);
+    QVariant v;
+    if (q->next()) {
+        const QString col = q->record().fieldName(0);
+        v = fromEngine(q->value(0), catalog_ ? catalog_->columnType(col) : FieldType::Unknown);
+    }
+    q->finish();
+    return v;
+}
+
+void Connection::begin()
+{
+    if (doomed_)
+        throw DbError(QStringLiteral("Transaction rolled back"));
+    if (depth_ == 0)
+        rawExec(engine() == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    ++depth_;
+}
+
+void Connection::commit()
+{
+    if (depth_ == 0)
+        throw DbError(QStringLiteral("No transaction is active"));
+    --depth_;
+    if (doomed_) {
+        if (depth_ == 0)
+            doomed_ = false;
+        throw DbError(QStringLiteral("Transaction rolled back"));
+    }
+    if (depth_ == 0) {
+        try {
+            rawExec(QStringLiteral("COMMIT"));
+        } catch (const DbError&) {
+            try { rawExec(QStringLiteral("ROLLBACK")); } catch (...) {}
+            throw;
+        }
+    }
+}
+
+void Connection::rollback()
+{
+    if (depth_ == 0)
+        return;
+    --depth_;
+    if (!doomed_) {
+        if (engine() == Engine::SQLite)
+            drainCursors();
+        try { rawExec(QStringLiteral("ROLLBACK")); } catch (const DbError&) {}
+        doomed_ = depth_ > 0;
+    } else if (depth_ == 0) {
+        doomed_ = false;
+    }
+}
+
+bool Connection::tryWork(const std::function<void()>& work, QString* error)
+{
+    if (depth_ == 0 || doomed_) {
+        try {
+            work();
+            return true;
+        } catch (const DbError& e) {
+            if (error) *error = e.message();
+            return false;
+        }
+    }
+    const QString sp = QStringLiteral("sp_%1").arg(++savepointSeq_);
+    rawExec(QStringLiteral("SAVEPOINT ") + sp);
+    try {
+        work();
+        rawExec(QStringLiteral("RELEASE SAVEPOINT ") + sp);
+        return true;
+    } catch (const DbError& e) {
+        if (error) *error = e.message();
+        if (engine() == Engine::SQLite)
+            drainCursors();
+        try {
+            rawExec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + sp);
+            rawExec(QStringLiteral("RELEASE SAVEPOINT ") + sp);
+        } catch (const DbError&) {}
+        return false;
+    }
+}
+
+void Connection::setFixedClock(const QDateTime& at)
+{
+    fixedClock_ = at;
+    applyClockSetting();
+}
+
+void Connection::clearFixedClock()
+{
+    fixedClock_ = QDateTime();
+    applyClockSetting();
+}
+
+void Connection::applyClockSetting()
+{
+    if (!isOpen() || engine() != Engine::PostgreSQL)
+        return;
+    exec(QStringLiteral("SELECT set_config('truck.clock', :at, false)"),
+         {{QStringLiteral("at"), fixedClock_.isValid() ? isoDateTime(fixedClock_) : QString()}});
+}
+
+QDateTime Connection::serverNow()
+{
+    const QVariant v = scalar(QStringLiteral("SELECT GETDATE()"));
+    return v.toDateTime();
+}
+
+void Connection::drainCursors()
+{
+    const std::set<Query*> open = cursors_;
+    for (Query* q : open)
+        q->fetchAll();
+}
+
+} // namespace db

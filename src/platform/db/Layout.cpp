@@ -1,0 +1,110 @@
+#include "Layout.h"
+
+namespace db {
+
+TableLayout::TableLayout(QString t, QString p, QString k, QString counter)
+    : table(std::move(t)), prefix(std::move(p)), key(std::move(k)), keyCounter(std::move(counter)) {}
+
+TableLayout& TableLayout::col(const QString& name, FieldType type, int size)
+{
+    byName_.insert(name.toLower(), int(columns.size()));
+    columns.push_back({name, type, size});
+    return *this;
+}
+
+TableLayout& TableLayout::where(const QString& column)
+{
+    extraWhere << column;
+    return *this;
+}
+
+TableLayout& TableLayout::index(const QStringList& cols, bool unique)
+{
+    indexes.push_back({cols, unique});
+    return *this;
+}
+
+const ColumnDef* TableLayout::column(const QString& name) const
+{
+    const int i = columnIndex(name);
+    return i < 0 ? nullptr : &columns[size_t(i)];
+}
+
+int TableLayout::columnIndex(const QString& name) const
+{
+    return byName_.value(name.toLower(), -1);
+}
+
+QStringList TableLayout::columnNames() const
+{
+    QStringList names;
+    for (const auto& c : columns)
+        names << c.name;
+    return names;
+}
+
+QString TableLayout::counterName() const
+{
+    return normaliseTableName(keyCounter.isEmpty() ? table : keyCounter);
+}
+
+QString TableLayout::engineName() const
+{
+    return temporary ? QStringLiteral("tmp_") + table : table;
+}
+
+void Catalog::add(const TableLayout& layout)
+{
+    auto shared = std::make_shared<TableLayout>(layout);
+    tables_.push_back(shared);
+    byTable_.insert(layout.table.toLower(), shared);
+    if (!layout.key.isEmpty())
+        byCounter_.insert(layout.counterName(), shared);
+    for (const auto& c : layout.columns) {
+        const QString k = c.name.toLower();
+        auto it = columns_.find(k);
+        if (it == columns_.end())
+            columns_.insert(k, c);
+        else if (it->type != c.type)
+            it->type = FieldType::Unknown;
+        else if (it->size != c.size)
+            it->size = qMax(it->size, c.size);
+    }
+}
+
+const TableLayout* Catalog::table(const QString& name) const
+{
+    QString n = name.toLower();
+    if (n.startsWith(QLatin1String("tmp_")))
+        n = n.mid(4);
+    return byTable_.value(normaliseTableName(n)).get();
+}
+
+FieldType Catalog::columnType(const QString& column) const
+{
+    auto it = columns_.constFind(column.toLower());
+    return it == columns_.constEnd() ? FieldType::Unknown : it->type;
+}
+
+int Catalog::columnSize(const QString& column) const
+{
+    auto it = columns_.constFind(column.toLower());
+    return it == columns_.constEnd() ? 0 : it->size;
+}
+
+const TableLayout* Catalog::byCounter(const QString& counter) const
+{
+    return byCounter_.value(counter).get();
+}
+
+QString normaliseTableName(const QString& name)
+{
+    QString n = name.trimmed().toLower();
+    if (n.startsWith(QLatin1String("dbo.")))
+        n = n.mid(4);
+    if (n.startsWith(QLatin1Char('#')))
+        n = n.mid(1);
+    return n;
+}
+
+} // namespace db

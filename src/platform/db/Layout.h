@@ -1,0 +1,90 @@
+#pragma once
+// Table layouts declared once in C++: they drive the DDL on both engines and the
+// statements of the update objects.
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+namespace db {
+
+enum class FieldType { Unknown, Integer, Float, Text, Memo, Date, Time, DateTime, Bool, Blob };
+
+struct ColumnDef {
+    QString name;
+    FieldType type = FieldType::Text;
+    int size = 0; // text columns: maximum length; 0 = unbounded
+};
+
+struct IndexDef {
+    QStringList columns;
+    bool unique = false;
+};
+
+class TableLayout {
+public:
+    TableLayout() = default;
+    // `keyCounter` names the counter the key generator draws from when it is not
+    // the table itself (for example "LogSenha" for S_LogSenha).
+    TableLayout(QString table, QString prefix, QString key, QString keyCounter = {});
+
+    QString table;
+    QString prefix;
+    QString key;
+    QString keyCounter;
+    bool temporary = false; // a session temporary table (tmp_<name>)
+    std::vector<ColumnDef> columns;
+    QStringList extraWhere; // columns that modify and delete also compare with their old value
+    std::vector<IndexDef> indexes;
+
+    TableLayout& col(const QString& name, FieldType type, int size = 0);
+    TableLayout& integer(const QString& name) { return col(name, FieldType::Integer); }
+    TableLayout& real(const QString& name) { return col(name, FieldType::Float); }
+    TableLayout& text(const QString& name, int size = 0) { return col(name, FieldType::Text, size); }
+    TableLayout& memo(const QString& name) { return col(name, FieldType::Memo); }
+    TableLayout& date(const QString& name) { return col(name, FieldType::Date); }
+    TableLayout& time(const QString& name) { return col(name, FieldType::Time); }
+    TableLayout& dateTime(const QString& name) { return col(name, FieldType::DateTime); }
+    TableLayout& boolean(const QString& name) { return col(name, FieldType::Bool); }
+    TableLayout& blob(const QString& name) { return col(name, FieldType::Blob); }
+    TableLayout& where(const QString& column);
+    TableLayout& index(const QStringList& columns, bool unique = false);
+
+    const ColumnDef* column(const QString& name) const;
+    int columnIndex(const QString& name) const;
+    QStringList columnNames() const;
+    // The name the key generator normalises: counter name, else the table.
+    QString counterName() const;
+    // The name of the table on the engine (temporary tables get "tmp_").
+    QString engineName() const;
+
+private:
+    QHash<QString, int> byName_; // lower-case name -> index
+};
+
+// Every layout the program knows. Immutable once the session starts; queries use
+// it to read each column with its declared type whatever the engine returns.
+class Catalog {
+public:
+    void add(const TableLayout& layout);
+    const TableLayout* table(const QString& name) const;
+    // The declared type of a column name across all tables; Unknown when the name
+    // is not declared or declared with different types.
+    FieldType columnType(const QString& column) const;
+    int columnSize(const QString& column) const;
+    // The layout whose counter (or table) the key generator is asked for.
+    const TableLayout* byCounter(const QString& normalisedCounter) const;
+    const std::vector<std::shared_ptr<TableLayout>>& tables() const { return tables_; }
+
+private:
+    std::vector<std::shared_ptr<TableLayout>> tables_;
+    QHash<QString, std::shared_ptr<TableLayout>> byTable_;
+    QHash<QString, std::shared_ptr<TableLayout>> byCounter_;
+    QHash<QString, ColumnDef> columns_; // lower-case name -> type (Unknown when ambiguous)
+};
+
+// "dbo.S_Servico" -> "s_servico".
+QString normaliseTableName(const QString& name);
+
+} // namespace db

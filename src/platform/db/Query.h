@@ -1,0 +1,214 @@
+#pragma once
+// A query with cached updates, in place of the old data-access layer's dataset:
+// SQL lines, named parameters, rows fetched as they are needed, navigation,
+// edit/insert/post/cancel/delete with pending changes applied through an update
+// object, and hooks the data modules attach their handlers to.
+#include "Connection.h"
+#include "Errors.h"
+#include "Layout.h"
+
+#include <QObject>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace db {
+
+class UpdateSql;
+class Query;
+
+enum class DsState { Inactive, Browse, Edit, Insert };
+enum class UpdateKind { Modify, Insert, Delete };
+// What an update-error handler tells the apply: raise the error, end silently
+// (the handler already told the user), or leave this change out and go on.
+enum class UpdateAction { Fail, Abort, Skip };
+
+struct FieldDef {
+    QString name;
+    FieldType type = FieldType::Unknown;
+    int size = 0;
+};
+
+struct RowBuf {
+    enum Status { Unmodified, Modified, Inserted, Deleted };
+    std::vector<QVariant> cur;
+    std::vector<QVariant> old;
+    Status status = Unmodified;
+};
+
+// A value read as the old layer read it: NULL is 0, "" or the empty date; a
+// boolean reads "True"/"False" as text.
+class Field {
+public:
+    Field(Query* q, int index) : q_(q), i_(index) {}
+    const QString& name() const;
+    FieldType type() const;
+    int size() const;
+    int index() const { return i_; }
+
+    QVariant value() const;
+    QVariant oldValue() const;
+    bool isNull() const;
+    QString asString() const;
+    int asInteger() const;
+    qint64 asLargeInt() const;
+    double asFloat() const;
+    bool asBoolean() const;
+    QDateTime asDateTime() const; // invalid for the empty date
+    QDate asDate() const;
+
+    void setValue(const QVariant& v) const; // needs edit or insert state
+    void setAsString(const QString& s) const;
+    void setAsInteger(int v) const { setValue(v); }
+    void setAsFloat(double v) const { setValue(v); }
+    void setAsBoolean(bool v) const { setValue(v); }
+    void setAsDateTime(const QDateTime& v) const { setValue(v); }
+    void setAsDate(const QDate& v) const { setValue(v); }
+    void clear() const { setValue(QVariant()); }
+
+private:
+    Query* q_;
+    int i_;
+};
+
+class Param {
+public:
+    QString name;
+    QVariant value;
+    void setValue(const QVariant& v) { value = v; }
+    void setAsString(const QString& v) { value = v; }
+    void setAsInteger(int v) { value = v; }
+    void setAsFloat(double v) { value = v; }
+    void setAsBoolean(bool v) { value = v; }
+    void setAsDate(const QDate& v) { value = v; }
+    void setAsDateTime(const QDateTime& v) { value = v; }
+    void clear() { value = QVariant(); }
+    QString asString() const { return value.toString(); }
+};
+
+struct LocateOptions {
+    bool caseInsensitive = true;
+    bool partialKey = true;
+};
+
+class Query : public QObject {
+    Q_OBJECT
+public:
+    explicit Query(Connection* connection = nullptr, QObject* parent = nullptr);
+    ~Query() override;
+
+    void setConnection(Connection* c) { conn_ = c; }
+    Connection* connection() const { return conn_; }
+
+    // Statement text, one entry per line (the dataset's SQL list).
+    QStringList SQL;
+    void setSql(const QStringList& lines) { SQL = lines; }
+    void setSql(const QString& text) { SQL = QStringList{text}; }
+    QString sqlText() const { return SQL.join(QLatin1Char('\n')); }
+
+    // Parameters of the current statement; names match without regard to case.
+    Param& paramByName(const QString& name);
+    std::vector<Param>& params();
+
+    bool cachedUpdates = true;
+    UpdateSql* updateObject = nullptr;
+
+    void open();
+    void close();
+    int execSql(); // a statement that returns no rows; the rows it changed
+    bool active() const { return state_ != DsState::Inactive; }
+    DsState state() const { return state_; }
+
+    // Navigation.
+    void first();
+    void next();
+    void prior();
+    void last();
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+    bool isEmpty();
+    int recordCount();  // fetches every row
+    int recNo() const { return cur_; } // 0-based index of the current row, -1 when none
+    void moveTo(int row);
+    // Finds the first row whose fields (";"-separated) equal the values; with
+    // partialKey a text matches on its prefix. Moves to it and returns true.
+    bool locate(const QString& fields, const QVariantList& values, LocateOptions opts = {});
+
+    // Fields.
+    int fieldCount() const { return int(fields_.size()); }
+    const std::vector<FieldDef>& fieldDefs() const { return fields_; }
+    Field fieldByName(const QString& name);
+    Field field(int index) { return Field(this, index); }
+    Field operator[](const QString& name) { return fieldByName(name); }
+    int fieldIndex(const QString& name) const; // -1 when absent
+    bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
+
+    // Editing.
+    void edit();
+    void insert();
+    void append();
+    void post();
+    void cancel();
+    void remove();
+
+    // Cached updates.
+    bool updatesPending() const;
+    void applyUpdates();
+    void commitUpdates();
+    void cancelUpdates();
+
+    // Rows as fetched so far, for grids.
+    int fetchedCount() const { return int(rows_.size()); }
+    bool fetchedAll() const { return !cursor_; }
+    bool fetchMore(int count); // false when no row came
+    void fetchAll();
+    const RowBuf* rowAt(int i) const { return i >= 0 && i < int(rows_.size()) ? rows_[size_t(i)].get() : nullptr; }
+    QVariant valueAt(int row, int field) const;
+
+    // Hooks.
+    std::function<void(Query&)> beforeOpen, afterOpen, beforeClose, afterClose;
+    std::function<void(Query&)> beforePost, afterPost, beforeDelete, afterDelete;
+    std::function<void(Query&)> beforeEdit, beforeInsert, afterInsert, afterCancel;
+    std::function<void(Query&)> afterScroll, onNewRecord;
+    std::function<UpdateAction(Query&, const DbError&, UpdateKind)> onUpdateError;
+
+signals:
+    void stateChanged();      // Inactive/Browse/Edit/Insert changed
+    void recordChanged();     // the current row moved or its values changed
+    void dataSetChanged();    // rows were opened, closed, added or removed
+
+private:
+    friend class Field;
+    RowBuf* current() const;
+    void setState(DsState s);
+    void requireActive() const;
+    void requireEditing() const;
+    void fieldChanged();
+    void scrolled();
+    void beginNewRow(bool atEnd);
+    void discardCursor();
+    void compileIfChanged();
+
+    Connection* conn_;
+    DsState state_ = DsState::Inactive;
+    std::vector<FieldDef> fields_;
+    QHash<QString, int> fieldIndex_; // lower-case name -> index
+    std::vector<std::shared_ptr<RowBuf>> rows_;
+    std::vector<std::shared_ptr<RowBuf>> deleted_;
+    std::vector<std::shared_ptr<RowBuf>> pending_; // in the order the changes were posted
+    std::unique_ptr<QSqlQuery> cursor_;
+    int cur_ = -1;
+    bool eof_ = true, bof_ = true;
+    // Editing state.
+    std::shared_ptr<RowBuf> editRow_;   // row being inserted (not yet in rows_)
+    std::vector<QVariant> editBackup_;  // values before edit(), for cancel
+    int insertAt_ = -1;
+    // Parameters.
+    QString paramsFor_;
+    std::vector<Param> params_;
+};
+
+} // namespace db

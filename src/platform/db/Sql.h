@@ -1,0 +1,40 @@
+#pragma once
+// Statement text handling shared by queries and update objects: named parameters
+// turned into positional ones, the few engine differences, and the conversion of
+// values between the program and each engine.
+#include "Layout.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace db {
+
+enum class Engine { SQLite, PostgreSQL };
+
+// A statement ready for the engine: ":name" parameters replaced by "?", in order
+// of occurrence, and the dialect applied (LIKE on PostgreSQL is ILIKE, so text
+// comparisons ignore case as on the old server).
+struct CompiledSql {
+    QString text;
+    QStringList params; // lower-case names, one per occurrence
+};
+
+CompiledSql compileSql(const QString& sql, Engine engine);
+// The parameter names of a statement, in order of first occurrence, as written.
+QStringList parameterNames(const QString& sql);
+
+// Program value -> engine value. `type` is the declared column type when known
+// (Unknown otherwise); `size` cuts longer texts as the old server silently did.
+QVariant toEngine(const QVariant& value, FieldType type, int size, Engine engine);
+// Engine value -> program value of the declared type (Unknown: inferred).
+QVariant fromEngine(const QVariant& raw, FieldType type);
+
+// Dates and times as the layer stores them on SQLite and binds them on both.
+QString isoDate(const QDate& d);
+QString isoDateTime(const QDateTime& dt);
+// Parses "yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss[.zzz]" (also with "T"); invalid otherwise.
+QDateTime parseIso(const QString& s, bool* dateOnly = nullptr);
+
+} // namespace db

@@ -1,0 +1,48 @@
+#pragma once
+// The update object of a query: modify, insert and delete statements with
+// ":col" and ":OLD_col" parameters, generated from the table layout.
+#include "Layout.h"
+#include "Query.h"
+#include "Sql.h"
+
+#include <QStringList>
+
+namespace db {
+
+struct UpdateOptions {
+    QStringList only;          // columns of the statements (default: the whole layout)
+    QStringList modifyExclude; // columns another query owns: left out of modify only
+    bool deleteWithoutWhere = false; // "delete from <T>" alone
+    bool noDelete = false;
+};
+
+class UpdateSql {
+public:
+    using Options = UpdateOptions;
+
+    UpdateSql() = default;
+    explicit UpdateSql(const TableLayout& layout) { setLayout(layout, Options{}); }
+    UpdateSql(const TableLayout& layout, const Options& options) { setLayout(layout, options); }
+    void setLayout(const TableLayout& layout, const Options& options = Options{});
+    const TableLayout* layout() const { return layout_.get(); }
+
+    QStringList ModifySQL;
+    QStringList InsertSQL;
+    QStringList DeleteSQL;
+
+    // Runs the statement of `kind` for one cached row of `q`. A statement that
+    // changes a number of rows other than one fails with "Update failed".
+    void apply(Query& q, UpdateKind kind, const RowBuf& row);
+
+private:
+    struct Compiled {
+        QString source;
+        CompiledSql sql;
+    };
+    const CompiledSql& compiled(Compiled& slot, const QStringList& lines, Connection& c);
+
+    std::shared_ptr<TableLayout> layout_;
+    Compiled modify_, insert_, delete_;
+};
+
+} // namespace db

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace i18n {
+
+class Dictionary;
+
+// Carries the translator's signal. Translator itself declares no Q_OBJECT: the
+// macro would add QObject's static tr(const char*), and a call such as
+// translator.tr("Senha") would silently pick it and never reach the dictionary.
+class TranslatorSignals : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+signals:
+    void languageChanged(int index);
+};
+
+// Keeps every open screen in the active language.
+//
+// A form registers when it is created: the translator records the Portuguese
+// design texts of the form and its widgets (captions, titles, tool and status
+// tips, placeholders, combo items, tab texts, column titles, menu and action
+// texts) and shows them in the active language. Changing the language
+// retranslates every registered form that is still alive. Data is never
+// touched: the contents of edits and text boxes are left as they are.
+//
+// A text the program set itself after registration is left alone on later
+// changes: a property is only rewritten while it still shows what the
+// translator last put there.
+class Translator : public TranslatorSignals
+{
+public:
+    explicit Translator(QObject* parent = nullptr);
+    ~Translator() override;
+
+    // The dictionary is not owned and must outlive the translator's use of it.
+    // Setting it retranslates the open forms.
+    void setDictionary(const Dictionary* dictionary);
+    const Dictionary* dictionary() const { return m_dictionary; }
+
+    // Dictionary language index: 0 Portuguese, 1 English, 2 Spanish.
+    int language() const { return m_language; }
+    // An index outside 0..2 is ignored. On a change: every registered form is
+    // retranslated, then afterLanguageChange runs, then languageChanged is emitted.
+    void setLanguage(int index);
+    // Session language code: "1" Portuguese, "2" English, "3" Spanish. Any
+    // other value changes nothing and returns false.
+    bool applyLanguageCode(const QString& code);
+
+    // The translate call for texts built in code.
+    QString tr(const QString& pt) const;
+
+    // Records the form's design texts as they are now and translates them into
+    // the active language. The form is forgotten when it is destroyed.
+    // Registering a form again is the same as refresh().
+    void registerForm(QWidget* form);
+    // Records the texts of widgets, items and actions added to the form since it
+    // registered. A property still showing what the translator put there keeps
+    // its design text; one the program changed since is taken as its new
+    // Portuguese design text and translated.
+    void refresh(QWidget* form);
+
+    bool isRegistered(const QWidget* form) const;
+    int formCount() const { return int(m_forms.size()); }
+
+    // Runs after each language change, before languageChanged is emitted; the
+    // program uses it to set its own date and number formats again.
+    std::function<void()> afterLanguageChange;
+
+private:
+    struct Form;
+
+    void collect(QWidget* form, Form& record);
+    void retranslate(Form& record);
+    void retranslateAll();
+
+    const Dictionary* m_dictionary = nullptr;
+    int m_language = 0;
+    int m_busy = 0;
+    QHash<const QObject*, std::shared_ptr<Form>> m_forms;
+};
+
+} // namespace i18n

@@ -1,0 +1,269 @@
+#include "platform/text/Format.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace text {
+
+namespace {
+
+// One section of a FormatFloat mask.
+struct Pattern {
+    QString prefix;
+    QString suffix;
+    int minWhole = 0;     // '0's before the point
+    int minDecimals = 0;  // decimals always written
+    int maxDecimals = 0;  // decimals written when significant
+    bool grouping = false;
+    bool hasDigits = false;
+};
+
+QStringList splitSections(const QString& mask)
+{
+    QStringList sections;
+    QString current;
+    QChar quote;
+    for (const QChar c : mask) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+        } else if (c == QLatin1Char(';')) {
+            sections.append(current);
+            current.clear();
+            continue;
+        }
+        current.append(c);
+    }
+    sections.append(current);
+    return sections;
+}
+
+Pattern parsePattern(const QString& section)
+{
+    Pattern p;
+    bool inDecimals = false;
+    QChar quote;
+    for (const QChar c : section) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            else
+                (p.hasDigits ? p.suffix : p.prefix).append(c);
+            continue;
+        }
+        switch (c.unicode()) {
+        case '"':
+        case '\'':
+            quote = c;
+            break;
+        case '0':
+            p.hasDigits = true;
+            if (inDecimals)
+                p.minDecimals = ++p.maxDecimals;
+            else
+                ++p.minWhole;
+            break;
+        case '#':
+            p.hasDigits = true;
+            if (inDecimals)
+                ++p.maxDecimals;
+            break;
+        case '.':
+            p.hasDigits = true;
+            inDecimals = true;
+            break;
+        case ',':
+            p.hasDigits = true;
+            if (!inDecimals)
+                p.grouping = true;
+            break;
+        default:
+            (p.hasDigits ? p.suffix : p.prefix).append(c);
+        }
+    }
+    return p;
+}
+
+// |v| rounded to `decimals` places on its first 15 significant decimal
+// digits, halves away from zero. `whole` has no leading zeros ("" for zero),
+// `fraction` exactly `decimals` digits.
+struct Rounded {
+    std::string whole;
+    std::string fraction;
+    bool isZero() const
+    {
+        return whole.empty() && fraction.find_first_not_of('0') == std::string::npos;
+    }
+};
+
+Rounded roundDecimal(double v, int decimals)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));
+    // buf: "d.dddddddddddddde[+-]xx"
+    std::string mantissa;
+    const char* p = buf;
+    for (; *p && *p != 'e'; ++p) {
+        if (*p >= '0' && *p <= '9')
+            mantissa.push_back(*p);
+    }
+    const int exponent = *p == 'e' ? std::atoi(p + 1) : 0;
+    const int point = exponent + 1; // digits of the mantissa before the point
+
+    Rounded r;
+    if (point <= 0) {
+        r.fraction = std::string(size_t(-point), '0') + mantissa;
+    } else if (point >= int(mantissa.size())) {
+        r.whole = mantissa + std::string(size_t(point) - mantissa.size(), '0');
+    } else {
+        r.whole = mantissa.substr(0, size_t(point));
+        r.fraction = mantissa.substr(size_t(point));
+    }
+
+    bool up = false;
+    if (int(r.fraction.size()) > decimals) {
+        up = r.fraction[size_t(decimals)] >= '5';
+        r.fraction.resize(size_t(decimals));
+    } else {
+        r.fraction.append(size_t(decimals) - r.fraction.size(), '0');
+    }
+    if (up) {
+        std::string all = r.whole + r.fraction;
+        int i = int(all.size()) - 1;
+        while (i >= 0 && all[size_t(i)] == '9')
+            all[size_t(i--)] = '0';
+        if (i < 0)
+            all.insert(all.begin(), '1');
+        else
+            ++all[size_t(i)];
+        r.whole = all.substr(0, all.size() - size_t(decimals));
+        r.fraction = all.substr(all.size() - size_t(decimals));
+    }
+    const size_t firstDigit = r.whole.find_first_not_of('0');
+    r.whole.erase(0, firstDigit == std::string::npos ? r.whole.size() : firstDigit);
+    return r;
+}
+
+QString render(const Pattern& p, const Rounded& rounded, bool negative)
+{
+    if (!p.hasDigits)
+        return p.prefix + p.suffix;
+
+    std::string whole = rounded.whole;
+    if (int(whole.size()) < p.minWhole)
+        whole.insert(0, size_t(p.minWhole) - whole.size(), '0');
+    if (p.grouping) {
+        for (int i = int(whole.size()) - 3; i > 0; i -= 3)
+            whole.insert(size_t(i), 1, '.');
+    }
+    std::string fraction = rounded.fraction;
+    while (int(fraction.size()) > p.minDecimals && fraction.back() == '0')
+        fraction.pop_back();
+
+    QString out;
+    if (negative && !rounded.isZero())
+        out += QLatin1Char('-');
+    out += p.prefix;
+    out += QString::fromLatin1(whole.c_str());
+    if (!fraction.empty())
+        out += QLatin1Char(',') + QString::fromLatin1(fraction.c_str());
+    out += p.suffix;
+    return out;
+}
+
+} // namespace
+
+QString formatDate(const QDate& date)
+{
+    return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+QString formatTime(const QTime& time)
+{
+    return time.isValid() ? time.toString(QStringLiteral("HH:mm:ss")) : QString();
+}
+
+QString formatDateTime(const QDateTime& when)
+{
+    return when.isValid() ? when.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) : QString();
+}
+
+QString formatFloat(const QString& mask, double v)
+{
+    if (std::isnan(v))
+        return QStringLiteral("NAN");
+    if (std::isinf(v))
+        return v > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+
+    const QStringList sections = splitSections(mask);
+    const Pattern positive = parsePattern(sections.at(0));
+    if (!positive.hasDigits && sections.size() == 1 && positive.prefix.isEmpty()) {
+        // No mask: the shortest form that reads back, with the decimal comma.
+        return QString::number(v, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+    }
+
+    const Rounded rounded = roundDecimal(v, positive.maxDecimals);
+    if (rounded.isZero() && sections.size() >= 3 && !sections.at(2).isEmpty()) {
+        const Pattern zero = parsePattern(sections.at(2));
+        return render(zero, roundDecimal(0.0, zero.maxDecimals), false);
+    }
+    if (v < 0 && sections.size() >= 2 && !sections.at(1).isEmpty()) {
+        const Pattern negative = parsePattern(sections.at(1));
+        return render(negative, roundDecimal(v, negative.maxDecimals), false);
+    }
+    return render(positive, rounded, v < 0);
+}
+
+QString formatAmount(double v)
+{
+    return formatFloat(QStringLiteral("###,###,##0.00"), v);
+}
+
+QString formatRate(double v)
+{
+    return formatFloat(QStringLiteral("###,###,##0.000000"), v);
+}
+
+bool parseAmount(const QString& s, double* out)
+{
+    static const QRegularExpression amount(
+        QStringLiteral("^([+-]?)(\\d{1,3}(?:\\.\\d{3})+|\\d*)(?:,(\\d*))?$"));
+    const QRegularExpressionMatch m = amount.match(s.trimmed());
+    if (!m.hasMatch())
+        return false;
+    QString whole = m.captured(2);
+    whole.remove(QLatin1Char('.'));
+    const QString fraction = m.captured(3);
+    if (whole.isEmpty() && fraction.isEmpty())
+        return false;
+
+    bool ok = false;
+    const QString plain = m.captured(1) + (whole.isEmpty() ? QStringLiteral("0") : whole)
+        + QLatin1Char('.') + (fraction.isEmpty() ? QStringLiteral("0") : fraction);
+    const double value = QLocale::c().toDouble(plain, &ok);
+    if (!ok)
+        return false;
+    if (out)
+        *out = value;
+    return true;
+}
+
+QDate parseDate(const QString& s)
+{
+    static const QRegularExpression date(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4})$"));
+    const QRegularExpressionMatch m = date.match(s.trimmed());
+    if (!m.hasMatch())
+        return QDate();
+    const QDate d(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+    return d.isValid() ? d : QDate();
+}
+
+} // namespace text

@@ -1,0 +1,43 @@
+#pragma once
+// The one formatting module. Dates, times and numbers look the same in every
+// language of the program: dates "dd/MM/yyyy", times "HH:mm:ss", numbers with
+// "," as the decimal separator and "." between thousands.
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+
+namespace text {
+
+// An invalid (or null) value gives "".
+QString formatDate(const QDate& date);         // "dd/MM/yyyy"
+QString formatTime(const QTime& time);         // "HH:mm:ss"
+QString formatDateTime(const QDateTime& when); // "dd/MM/yyyy HH:mm:ss"
+
+// Formats `v` by a mask in the old FormatFloat form, e.g. "###,###,##0.00",
+// "#,##0", "0.000000":
+//   '0'  a digit always written; '#' a digit written only when significant
+//        (in the decimals: only when not a trailing zero);
+//   ','  anywhere in the whole part: thousands are grouped;
+//   '.'  the decimal point;
+//   ';'  separates the sections for positive, negative and zero values (a
+//        negative value in its own section is written without its sign);
+//   text before and after the digits is copied ("..." or '...' quote it).
+// The output always uses "," for the decimal point and "." between thousands.
+// The value is rounded on its decimal digits (15 significant, as typed),
+// halves away from zero: 2.675 -> "2,68", 1.005 -> "1,01"; a value that
+// rounds to zero has no sign: -0.004 -> "0,00".
+QString formatFloat(const QString& mask, double v);
+
+QString formatAmount(double v); // "###,###,##0.00"
+QString formatRate(double v);   // "###,###,##0.000000"
+
+// Reads an amount as the user types it: "1.234,56", "1234,56", "-10",
+// " 12,5 ". Dots group thousands (in threes), the comma is the decimal
+// point. Returns false (leaving *out untouched) on anything else.
+bool parseAmount(const QString& s, double* out);
+
+// "dd/MM/yyyy" or "d/M/yyyy"; an invalid QDate on anything else.
+QDate parseDate(const QString& s);
+
+} // namespace text

@@ -1,0 +1,87 @@
+#include "platform/text/Rounding.h"
+
+#include <cmath>
+
+namespace text {
+
+namespace {
+
+enum class Halves { ToEven, AwayFromZero };
+
+// Past 2^52 a double holds no fraction to round.
+constexpr double wholeLimit = 4503599627370496.0;
+
+double powerOfTen(int decimals)
+{
+    return std::pow(10.0, decimals);
+}
+
+// `v` rounded to a whole number of 10^-decimals units; returns that number of
+// units (a whole double), or NaN where `v` cannot be rounded (NaN, infinite,
+// or too large to have a fraction at that scale).
+double roundedUnits(double v, int decimals, Halves halves)
+{
+    const double scaled = std::fabs(v) * powerOfTen(decimals);
+    if (!std::isfinite(scaled) || scaled >= wholeLimit)
+        return std::nan("");
+
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole; // exact below 2^52
+    const double tolerance = std::fmax(1e-9, scaled * 1e-13);
+
+    double units;
+    if (std::fabs(fraction - 0.5) <= tolerance) {
+        if (halves == Halves::AwayFromZero)
+            units = whole + 1;
+        else
+            units = std::fmod(whole, 2.0) == 0.0 ? whole : whole + 1;
+    } else {
+        units = fraction < 0.5 ? whole : whole + 1;
+    }
+    return v < 0 ? -units : units;
+}
+
+double roundWith(double v, int decimals, Halves halves)
+{
+    const double units = roundedUnits(v, decimals, halves);
+    if (std::isnan(units))
+        return v;
+    // Dividing a whole number by an exact power of ten gives the double
+    // nearest to the decimal result (multiplying by 0.01 would not); "+ 0.0"
+    // turns -0 into 0.
+    if (decimals >= 0)
+        return units / powerOfTen(decimals) + 0.0;
+    return units * powerOfTen(-decimals) + 0.0;
+}
+
+} // namespace
+
+double roundHalfEven(double v, int decimals)
+{
+    return roundWith(v, decimals, Halves::ToEven);
+}
+
+double roundHalfAway(double v, int decimals)
+{
+    return roundWith(v, decimals, Halves::AwayFromZero);
+}
+
+qint64 toCents(double v)
+{
+    const double units = roundedUnits(v, 2, Halves::AwayFromZero);
+    if (!std::isnan(units))
+        return qint64(units);
+    // Beyond 2^52 cents the value is whole already; NaN and infinities have
+    // no cents (and no amount in the program is either).
+    const double cents = v * 100.0;
+    if (!std::isfinite(cents) || std::fabs(cents) >= 9.2e18)
+        return 0;
+    return qint64(cents);
+}
+
+bool sameCents(double a, double b)
+{
+    return toCents(a) == toCents(b);
+}
+
+} // namespace text

@@ -1,0 +1,30 @@
+#pragma once
+// The two rounding rules money is computed with. Each call site names the rule
+// the old code used: the program's own rounding, or the database server's
+// ROUND (never the database's ROUND itself: the engines round halves
+// differently).
+//
+// Both see through binary representation: 2.675 is stored as
+// 2.67499999999999982236431605997495353221893310546875, yet it is the half
+// its author typed, so a value within a hair of a half (1e-9 of the last kept
+// unit, or relative 1e-13 of the value for large ones) counts as the
+// half.
+#include <QtGlobal>
+
+namespace text {
+
+// The program's own rounding: halves go to the even neighbour
+// (2.5 -> 2, 3.5 -> 4, 0.125 -> 0.12 at 2 decimals).
+double roundHalfEven(double v, int decimals);
+
+// The database server's ROUND: halves go away from zero
+// (2.5 -> 3, -2.5 -> -3, 0.125 -> 0.13 at 2 decimals).
+double roundHalfAway(double v, int decimals);
+
+// The amount in whole cents, halves away from zero.
+qint64 toCents(double v);
+
+// Amounts are compared in rounded cents, never with == on raw doubles.
+bool sameCents(double a, double b);
+
+} // namespace text

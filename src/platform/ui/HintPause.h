@@ -1,0 +1,13 @@
+#pragma once
+// Hints stay up as long as the old program kept them (its hint pause), not
+// Qt's length-dependent few seconds.
+class QApplication;
+
+namespace ui {
+
+// Every widget's tool tip stays visible `msecs` (the program uses 15000)
+// unless the mouse leaves the widget. Calling it again changes the time.
+// A widget with its own toolTipDuration keeps it.
+void installHintPause(QApplication& app, int msecs);
+
+} // namespace ui

@@ -1,0 +1,174 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, runs the whole test suite on SQLite, then
+# runs it again on a throwaway PostgreSQL 15 server started on 127.0.0.1 in a
+# temporary folder (removed again on every exit path). The last line of output
+# is "P passed, F failed", summed over both runs; the exit status is 0 only when
+# both runs ran and nothing failed.
+#
+# TRUCK_TEST_ONLY_PG_SMOKE=1 ./test.sh   skips the build and the suite: it only
+# starts the throwaway server, runs "select 1" on it and stops it again.
+set -euo pipefail
+cd "$(dirname "$(readlink -f "$0")")"
+source scripts/common.sh
+
+PG_BIN=/usr/lib/postgresql/15/bin
+PG_FIRST_PORT=55432
+PG_DB=trucktest
+
+pg_dir=""        # temporary folder: cluster in data/, socket, server log
+pg_port=""
+pg_started=0
+work_dir=""      # captured ctest output
+passed=0
+failed=0
+
+is_root() { [[ "$(id -u)" -eq 0 ]]; }
+
+# Runs a server tool as the cluster's owner: initdb refuses root, so as root the
+# tools run as the postgres user (from inside the cluster folder, which that
+# user can always enter).
+pg_as_owner() {
+  if is_root; then
+    (cd "$pg_dir" && runuser -u postgres -- "$@")
+  else
+    (cd "$pg_dir" && "$@")
+  fi
+}
+
+# True when something already listens on 127.0.0.1:$1.
+port_in_use() {
+  if command -v ss >/dev/null 2>&1 && ss -Hltn "sport = :$1" 2>/dev/null | grep -q .; then
+    return 0
+  fi
+  (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
+}
+
+pg_start() {
+  pg_dir="$(mktemp -d /tmp/truck-pg.XXXXXX)" || return 1
+  chmod 700 "$pg_dir" || return 1
+  if is_root; then
+    chown postgres:postgres "$pg_dir" || return 1
+  fi
+
+  if ! pg_as_owner "$PG_BIN/initdb" -D "$pg_dir/data" -U postgres --auth=trust \
+      --encoding=UTF8 --locale=C.UTF-8 >"$pg_dir/initdb.log" 2>&1; then
+    echo "initdb failed:" >&2
+    cat "$pg_dir/initdb.log" >&2
+    return 1
+  fi
+
+  local port=$PG_FIRST_PORT attempt
+  for attempt in 1 2 3 4 5; do
+    while port_in_use "$port"; do
+      port=$((port + 1))
+    done
+    pg_started=1
+    if pg_as_owner "$PG_BIN/pg_ctl" -D "$pg_dir/data" -l "$pg_dir/log" \
+        -o "-p $port -k $pg_dir -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=200" \
+        -w start >/dev/null; then
+      pg_port=$port
+      break
+    fi
+    echo "PostgreSQL did not start on port $port (attempt $attempt)." >&2
+    port=$((port + 1))
+  done
+  if [[ -z "$pg_port" ]]; then
+    echo "Giving up on PostgreSQL; server log:" >&2
+    cat "$pg_dir/log" >&2 || true
+    return 1
+  fi
+
+  if ! "$PG_BIN/createdb" -h 127.0.0.1 -p "$pg_port" -U postgres "$PG_DB"; then
+    echo "createdb $PG_DB failed." >&2
+    return 1
+  fi
+  echo "PostgreSQL 15 running on 127.0.0.1:$pg_port in $pg_dir (database $PG_DB)."
+}
+
+pg_stop() {
+  if [[ "$pg_started" -eq 1 && -n "$pg_dir" ]]; then
+    pg_as_owner "$PG_BIN/pg_ctl" -D "$pg_dir/data" -m fast -w stop >/dev/null 2>&1 || true
+  fi
+  pg_started=0
+  if [[ -n "$pg_dir" ]]; then
+    rm -rf "$pg_dir"
+    pg_dir=""
+  fi
+}
+
+# shellcheck disable=SC2317  # called from the EXIT trap
+cleanup() {
+  pg_stop
+  if [[ -n "$work_dir" ]]; then
+    rm -rf "$work_dir"
+  fi
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# Runs the whole suite once (environment assignments for ctest as arguments),
+# shows its output, and adds its results to passed/failed. A run without a
+# summary line, or one that exits non-zero with nothing failed, counts as one
+# failure.
+run_suite() {
+  local log="$work_dir/ctest-$((++suite_no)).log" rc=0 line
+  env "$@" QT_QPA_PLATFORM=offscreen \
+    ctest --test-dir build -j"$(nproc)" --output-on-failure --timeout 300 2>&1 \
+    | tee "$log" || rc=$?
+  line="$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1 || true)"
+  if [[ "$line" =~ ([0-9]+)\ tests?\ failed\ out\ of\ ([0-9]+) ]]; then
+    local f=${BASH_REMATCH[1]} t=${BASH_REMATCH[2]}
+    if [[ "$f" -eq 0 && "$rc" -ne 0 ]]; then
+      echo "ctest exited with status $rc; counting the run as one failure."
+      f=1
+    fi
+    passed=$((passed + t - (f > t ? t : f)))
+    failed=$((failed + f))
+  else
+    echo "No ctest summary line; counting the run as one failure."
+    failed=$((failed + 1))
+  fi
+}
+suite_no=0
+
+if [[ "${TRUCK_TEST_ONLY_PG_SMOKE:-}" == 1 ]]; then
+  truck_install_packages
+  pg_start
+  "$PG_BIN/psql" -h 127.0.0.1 -p "$pg_port" -U postgres -d "$PG_DB" -c 'select 1'
+  pg_stop
+  echo "PostgreSQL smoke test passed."
+  exit 0
+fi
+
+if ! truck_install_packages; then
+  echo "Installing packages failed."
+  echo "0 passed, 1 failed"
+  exit 1
+fi
+if ! truck_build; then
+  echo "Build failed."
+  echo "0 passed, 1 failed"
+  exit 1
+fi
+
+work_dir="$(mktemp -d /tmp/truck-test.XXXXXX)"
+
+echo "== SQLite =="
+run_suite -u TRUCK_TEST_PG
+
+if pg_start; then
+  echo "== PostgreSQL =="
+  run_suite TRUCK_TEST_PG="host=127.0.0.1 port=$pg_port dbname=$PG_DB user=postgres"
+else
+  echo "== PostgreSQL =="
+  echo "Could not start the throwaway PostgreSQL server; counting the run as one failure."
+  failed=$((failed + 1))
+fi
+pg_stop
+
+echo "$passed passed, $failed failed"
+if [[ "$failed" -eq 0 ]]; then
+  exit 0
+fi
+exit 1

@@ -1,0 +1,232 @@
+// Number and date formats and the two rounding rules.
+#include "platform/text/Format.h"
+#include "platform/text/Rounding.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace text;
+
+namespace {
+
+struct FloatCase {
+    const char* mask;
+    double value;
+    const char* expected;
+};
+
+TEST(Format, FormatFloatMasks)
+{
+    const FloatCase cases[] = {
+        {"###,###,##0.00", 1234.56, "1.234,56"},
+        {"###,###,##0.00", 0.0, "0,00"},
+        {"###,###,##0.00", -1234567.891, "-1.234.567,89"},
+        {"###,###,##0.00", 123456789012.5, "123.456.789.012,50"},
+        {"###,###,##0.00", 999.995, "1.000,00"},
+        {"###,###,##0.00", 0.5, "0,50"},
+        {"###,###,##0.000", 1234.5678, "1.234,568"},
+        {"###,###,##0.000000", 3.1234565, "3,123457"},
+        {"###,###,##0.000000", 0.000001, "0,000001"},
+        {"0.00", 2.675, "2,68"},
+        {"0.00", 1.005, "1,01"},
+        {"0.00", -2.675, "-2,68"},
+        {"0.00", -0.004, "0,00"},
+        {"0.00", -0.005, "-0,01"},
+        {"0.00", 1234.5, "1234,50"},
+        {"0.00", 1e-20, "0,00"},
+        {"#,##0", 1234567.0, "1.234.567"},
+        {"#,##0", 999.5, "1.000"},
+        {"#,##0", -0.4, "0"},
+        {"#,##0", 12.0, "12"},
+        {"0", 2.5, "3"},
+        {"000", 7.0, "007"},
+        {"0.##", 1.5, "1,5"},
+        {"0.##", 2.0, "2"},
+        {"0.0#", 2.0, "2,0"},
+        {"#.##", 0.25, ",25"},
+        {"0.00 %", 12.345, "12,35 %"},
+        {"\"R$ \"#,##0.00", 1500.0, "R$ 1.500,00"},
+        {"0.00;(0.00)", -3.5, "(3,50)"},
+        {"0.00;(0.00);\"zero\"", 0.001, "zero"},
+        {"0.00;(0.00);\"zero\"", 4.0, "4,00"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(formatFloat(QString::fromUtf8(c.mask), c.value), QString::fromUtf8(c.expected))
+            << c.mask << " " << c.value;
+    }
+}
+
+TEST(Format, AmountsAndRates)
+{
+    EXPECT_EQ(formatAmount(1234.56), "1.234,56");
+    EXPECT_EQ(formatAmount(-0.001), "0,00");
+    EXPECT_EQ(formatAmount(10.0 / 3.0), "3,33");
+    EXPECT_EQ(formatAmount(0.1 + 0.2), "0,30");
+    EXPECT_EQ(formatRate(5.4321), "5,432100");
+    EXPECT_EQ(formatRate(1234.0000005), "1.234,000001");
+}
+
+TEST(Format, DatesAndTimes)
+{
+    EXPECT_EQ(formatDate(QDate(2024, 3, 5)), "05/03/2024");
+    EXPECT_EQ(formatDate(QDate(1999, 12, 31)), "31/12/1999");
+    EXPECT_EQ(formatDate(QDate()), "");
+    EXPECT_EQ(formatDate(QDate(2023, 2, 30)), "");
+    EXPECT_EQ(formatTime(QTime(7, 5, 9)), "07:05:09");
+    EXPECT_EQ(formatTime(QTime(23, 59, 59)), "23:59:59");
+    EXPECT_EQ(formatTime(QTime()), "");
+    EXPECT_EQ(formatDateTime(QDateTime(QDate(2024, 1, 2), QTime(15, 4, 5))), "02/01/2024 15:04:05");
+    EXPECT_EQ(formatDateTime(QDateTime()), "");
+}
+
+TEST(Format, ParseAmount)
+{
+    struct Case {
+        const char* text;
+        bool ok;
+        double value;
+    };
+    const Case cases[] = {
+        {"1.234,56", true, 1234.56},
+        {"1234,56", true, 1234.56},
+        {"-10", true, -10.0},
+        {" 12,5 ", true, 12.5},
+        {"1.234.567,891", true, 1234567.891},
+        {"+3", true, 3.0},
+        {",5", true, 0.5},
+        {"7,", true, 7.0},
+        {"0", true, 0.0},
+        {"-0,01", true, -0.01},
+        {"", false, 0},
+        {"   ", false, 0},
+        {"-", false, 0},
+        {",", false, 0},
+        {"abc", false, 0},
+        {"12.34", false, 0},    // a dot groups thousands, in threes
+        {"1234.567", false, 0}, // a first group is at most three digits
+        {"1,2,3", false, 0},
+        {"1 234", false, 0},
+        {"12a", false, 0},
+        {"--1", false, 0},
+    };
+    for (const auto& c : cases) {
+        double value = -999.0;
+        EXPECT_EQ(parseAmount(QString::fromUtf8(c.text), &value), c.ok) << '"' << c.text << '"';
+        if (c.ok)
+            EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+        else
+            EXPECT_EQ(value, -999.0) << "failed parse must leave the value: " << c.text;
+    }
+}
+
+TEST(Format, FormattedAmountsReadBackToTheSameCents)
+{
+    const double amounts[] = {0.0,        0.01,       -0.01,         1.005,     2.675,
+                              999.995,    1234.56,    -98765.43,     1e9 + 0.07, 0.1 + 0.2,
+                              1234567.89, 33.333333, -1000000.005};
+    for (double v : amounts) {
+        double back = 0;
+        ASSERT_TRUE(parseAmount(formatAmount(v), &back)) << formatAmount(v).toStdString();
+        EXPECT_TRUE(sameCents(back, v)) << v << " -> " << formatAmount(v).toStdString();
+    }
+}
+
+TEST(Format, ParseDate)
+{
+    struct Case {
+        const char* text;
+        QDate expected;
+    };
+    const Case cases[] = {
+        {"05/03/2024", QDate(2024, 3, 5)},
+        {"5/3/2024", QDate(2024, 3, 5)},
+        {" 31/12/1999 ", QDate(1999, 12, 31)},
+        {"29/02/2024", QDate(2024, 2, 29)},
+        {"29/02/2023", QDate()},
+        {"32/01/2024", QDate()},
+        {"01/13/2024", QDate()},
+        {"2024-03-05", QDate()},
+        {"05/03/24", QDate()},
+        {"05.03.2024", QDate()},
+        {"", QDate()},
+        {"//", QDate()},
+    };
+    for (const auto& c : cases) {
+        const QDate got = parseDate(QString::fromUtf8(c.text));
+        EXPECT_EQ(got, c.expected) << '"' << c.text << "\" gave " << got.toString().toStdString();
+        EXPECT_EQ(got.isValid(), c.expected.isValid()) << c.text;
+    }
+    EXPECT_EQ(parseDate(formatDate(QDate(2001, 9, 8))), QDate(2001, 9, 8));
+}
+
+TEST(Rounding, HalvesEvenAndAway)
+{
+    struct Case {
+        double value;
+        int decimals;
+        double even;
+        double away;
+    };
+    const Case cases[] = {
+        {2.5, 0, 2.0, 3.0},
+        {3.5, 0, 4.0, 4.0},
+        {-2.5, 0, -2.0, -3.0},
+        {-3.5, 0, -4.0, -4.0},
+        {0.125, 2, 0.12, 0.13},
+        {0.135, 2, 0.14, 0.14},
+        {-0.125, 2, -0.12, -0.13},
+        {2.675, 2, 2.68, 2.68},   // stored as 2.67499999..., still the half
+        {1.005, 2, 1.0, 1.01},    // stored as 1.00499999...
+        {0.285, 2, 0.28, 0.29},   // stored as 0.28499999...
+        {1.015, 2, 1.02, 1.02},   // stored as 1.01499999...
+        {2.345, 2, 2.34, 2.35},   // stored as 2.34500000...1
+        {1234567.125, 2, 1234567.12, 1234567.13},
+        {12345678.905, 2, 12345678.9, 12345678.91},
+        {0.1 + 0.2, 2, 0.3, 0.3},
+        {2.4999, 0, 2.0, 2.0},
+        {2.5001, 0, 3.0, 3.0},
+        {10000.00501, 2, 10000.01, 10000.01}, // near a half is not a half
+        {1.23456789, 6, 1.234568, 1.234568},
+        {0.0000005, 6, 0.0, 0.000001},
+        {-0.004, 2, 0.0, 0.0},
+        {7.0, 2, 7.0, 7.0},
+        {125.0, -1, 120.0, 130.0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(roundHalfEven(c.value, c.decimals), c.even) << c.value << " @" << c.decimals;
+        EXPECT_EQ(roundHalfAway(c.value, c.decimals), c.away) << c.value << " @" << c.decimals;
+    }
+}
+
+TEST(Rounding, NoNegativeZeroAndNonFiniteUntouched)
+{
+    EXPECT_FALSE(std::signbit(roundHalfAway(-0.004, 2)));
+    EXPECT_FALSE(std::signbit(roundHalfEven(-0.4, 0)));
+    EXPECT_TRUE(std::isnan(roundHalfEven(std::nan(""), 2)));
+    EXPECT_TRUE(std::isinf(roundHalfAway(INFINITY, 2)));
+    EXPECT_EQ(roundHalfAway(1e300, 2), 1e300);
+}
+
+TEST(Rounding, Cents)
+{
+    struct Case {
+        double value;
+        qint64 cents;
+    };
+    const Case cases[] = {
+        {0.0, 0},         {0.01, 1},          {1.005, 101},       {2.675, 268},
+        {-2.675, -268},   {0.125, 13},        {-0.004, 0},        {0.1 + 0.2, 30},
+        {1234.56, 123456}, {19.99 * 3, 5997}, {1e9 + 0.07, 100000000007},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(toCents(c.value), c.cents) << c.value;
+
+    EXPECT_TRUE(sameCents(0.1 + 0.2, 0.3));
+    EXPECT_TRUE(sameCents(100.0 / 3.0 * 3.0, 100.0));
+    EXPECT_TRUE(sameCents(-0.001, 0.0));
+    EXPECT_FALSE(sameCents(10.0, 10.01));
+    EXPECT_FALSE(sameCents(2.674, 2.675));
+}
+
+} // namespace

@@ -1,0 +1,55 @@
+#include "TestSession.h"
+
+#include "core/U_Constantes.h"
+#include "platform/db/Connection.h"
+
+#include <QSettings>
+
+namespace testsupport {
+
+TestSession::TestSession(bool connect)
+{
+    ini_ = dir_.filePath(QStringLiteral("truck.ini"));
+    db_.writeSettings(ini_);
+    {
+        QSettings s(ini_, QSettings::IniFormat);
+        s.setValue(QStringLiteral("paths/work"), dir_.filePath(QStringLiteral("Temp/Truck")));
+        s.setValue(QStringLiteral("programs/calculator"), QStringLiteral("true"));
+        s.sync();
+    }
+    previous_ = Session::current();
+    session_ = std::make_unique<Session>(ini_);
+    Session::setCurrent(session_.get());
+    if (connect)
+        session_->ensureConnected();
+}
+
+TestSession::~TestSession()
+{
+    session_.reset();
+    Session::setCurrent(previous_);
+}
+
+void TestSession::fixClock(const QDateTime& at)
+{
+    session_->connection().setFixedClock(at);
+}
+
+void TestSession::grantRights(std::initializer_list<int> rights)
+{
+    TF_Constantes& c = session_->constantes();
+    for (int n = 1; n <= 100; ++n)
+        c.E_Niv[n] = QStringLiteral("False");
+    for (int n : rights)
+        c.E_Niv[n] = QStringLiteral("True");
+}
+
+void TestSession::loginStores()
+{
+    session_->createDataModules();
+    session_->createFuncao();
+    session_->createConstantes();
+    session_->createMsg();
+}
+
+} // namespace testsupport
