@@ -9,6 +9,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QTimeZone>
 #include <QUuid>
 
 #include <sqlite3.h>
@@ -211,8 +212,12 @@ void Connection::open(const ConnectionSettings& settings)
                 throw DbError(QStringLiteral("Invalid schema name"));
             rawExec(QStringLiteral("SET search_path TO ") + settings.schema);
         }
-        if (!settings.timeZone.isEmpty())
-            exec(QStringLiteral("SELECT set_config('TimeZone', :tz, false)"), {{QStringLiteral("tz"), settings.timeZone}});
+        // The server clock reads in the installation's time zone; without a setting,
+        // in the workstation's own, whatever zone the server runs in.
+        const QString tz = settings.timeZone.isEmpty() ? QString::fromUtf8(QTimeZone::systemTimeZoneId())
+                                                       : settings.timeZone;
+        if (!tz.isEmpty())
+            tryWork([&] { exec(QStringLiteral("SELECT set_config('TimeZone', :tz, false)"), {{QStringLiteral("tz"), tz}}); });
         applyClockSetting();
     }
 }
@@ -220,6 +225,7 @@ void Connection::open(const ConnectionSettings& settings)
 void Connection::close()
 {
     stmtCache_.clear();
+    oneShot_.reset();
     cursors_.clear();
     depth_ = 0;
     doomed_ = false;
@@ -262,6 +268,22 @@ int Connection::execCompiled(const CompiledSql& stmt, const std::function<QVaria
         throw DbError(QStringLiteral("Database not connected"));
     if (doomed_)
         throw DbError(QStringLiteral("Transaction rolled back"));
+    if (stmt.params.isEmpty()) {
+        // Statements without parameters run as they are: PostgreSQL cannot
+        // prepare DDL, and there is nothing to bind.
+        auto q = std::make_shared<QSqlQuery>(database());
+        q->setForwardOnly(true);
+        if (!q->exec(stmt.text)) {
+            lastError_ = errorText(q->lastError());
+            throw DbError(lastError_);
+        }
+        const int rows = q->isSelect() ? -1 : q->numRowsAffected();
+        if (keep) {
+            oneShot_ = q;
+            *keep = q.get();
+        }
+        return rows;
+    }
     auto& slot = stmtCache_[stmt.text];
     if (!slot) {
         auto q = std::make_shared<QSqlQuery>(database());
@@ -323,8 +345,17 @@ void Connection::begin()
 {
     if (doomed_)
         throw DbError(QStringLiteral("Transaction rolled back"));
-    if (depth_ == 0)
-        rawExec(engine() == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    if (depth_ == 0) {
+        if (engine() == Engine::SQLite) {
+            // On SQLite a query still stepping through its rows would see this
+            // unit's writes and lose its pending reads at a rollback: lists
+            // open now keep the rows as they were before the unit.
+            drainCursors();
+            rawExec(QStringLiteral("BEGIN IMMEDIATE"));
+        } else {
+            rawExec(QStringLiteral("BEGIN"));
+        }
+    }
     ++depth_;
 }
 

@@ -111,6 +111,7 @@ private:
     QDateTime fixedClock_;
     std::set<Query*> cursors_;
     QHash<QString, std::shared_ptr<QSqlQuery>> stmtCache_;
+    std::shared_ptr<QSqlQuery> oneShot_; // the last unprepared statement a caller reads
     QString lastError_;
 };
 

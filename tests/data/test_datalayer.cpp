@@ -1,0 +1,443 @@
+// The data layer on the engine under test: the module pattern, keys, update
+// errors, transactions, fields and parameters, text search and the migrator.
+#include "support/TestSession.h"
+
+#include "core/Session.h"
+#include "data/DataModule.h"
+#include "platform/db/Connection.h"
+#include "platform/db/KeyGenerator.h"
+#include "platform/db/Migrator.h"
+#include "platform/db/Query.h"
+#include "platform/db/UpdateSql.h"
+#include "platform/ui/Guard.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QSet>
+#include <gtest/gtest.h>
+
+using namespace db;
+using testsupport::TestSession;
+
+namespace {
+
+TableLayout cityLayout()
+{
+    TableLayout t(QStringLiteral("T_Cidade"), QStringLiteral("Ci"), QStringLiteral("Ci_Codigo"));
+    t.integer(QStringLiteral("Ci_Codigo"))
+        .text(QStringLiteral("Ci_Nome"), 30)
+        .text(QStringLiteral("Ci_UF"), 2)
+        .real(QStringLiteral("Ci_Valor"))
+        .date(QStringLiteral("Ci_Data"))
+        .boolean(QStringLiteral("Ci_Ativo"))
+        .text(QStringLiteral("Ci_Usuario"), 20)
+        .date(QStringLiteral("Ci_UsuData"))
+        .dateTime(QStringLiteral("Ci_UsuHora"))
+        .where(QStringLiteral("Ci_UsuData"))
+        .where(QStringLiteral("Ci_UsuHora"));
+    return t;
+}
+
+// One table on the pattern of the shared data modules.
+class DataLayerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        catalog.add(cityLayout());
+        conn().setCatalog(&catalog);
+        Migrator(conn(), catalog).run();
+        ts.loginStores();
+        up.setLayout(*catalog.table(QStringLiteral("T_Cidade")));
+        qy.setObjectName(QStringLiteral("qyCidade"));
+        dm.usePattern(qy, up, QStringLiteral("Ci_Codigo"), QStringLiteral("dbo.T_Cidade"), &ds, &modo);
+        qy.SQL << QStringLiteral("SELECT * from T_Cidade");
+    }
+
+    Connection& conn() { return ts.session().connection(); }
+
+    int addCity(const QString& nome, const QVariant& usuData = QVariant())
+    {
+        qy.insert();
+        qy.fieldByName(QStringLiteral("Ci_Nome")).setAsString(nome);
+        qy.fieldByName(QStringLiteral("Ci_UsuData")).setValue(usuData);
+        qy.post();
+        return qy.fieldByName(QStringLiteral("Ci_Codigo")).asInteger();
+    }
+
+    int countRows(Connection& c, const QString& where = QStringLiteral("1 = 1"))
+    {
+        return c.scalar(QStringLiteral("SELECT COUNT(*) FROM T_Cidade WHERE ") + where).toInt();
+    }
+
+    // A second workstation on the same database.
+    std::unique_ptr<Connection> otherConnection()
+    {
+        auto c = std::make_unique<Connection>();
+        c->setCatalog(&catalog);
+        c->open(ts.database().settings());
+        return c;
+    }
+
+    TestSession ts;
+    Catalog catalog;
+    TDataModule dm{QStringLiteral("DM_Test")};
+    Query qy;
+    UpdateSql up;
+    DataSource ds;
+    QString modo;
+};
+
+TEST_F(DataLayerTest, InsertDrawsItsKeyOnceAndEditNever)
+{
+    KeyGenerator keys(conn());
+    qy.open();
+    const int first = addCity(QStringLiteral("Santos"));
+    EXPECT_GE(first, 1);
+    const int second = addCity(QStringLiteral("Campinas"));
+    EXPECT_EQ(second, first + 1) << "one draw per insert";
+
+    qy.edit();
+    qy.fieldByName(QStringLiteral("Ci_Nome")).setAsString(QStringLiteral("Campinas SP"));
+    qy.post();
+    EXPECT_EQ(qy.fieldByName(QStringLiteral("Ci_Codigo")).asInteger(), second) << "an edit keeps its key";
+    // The counter of the table moved only for the two inserts; "dbo." and case do not matter.
+    EXPECT_EQ(keys.next(QStringLiteral("dbo.t_cidade")), second + 1);
+    EXPECT_FALSE(qy.updatesPending());
+
+    // Seen by another workstation at once.
+    auto other = otherConnection();
+    EXPECT_EQ(countRows(*other), 2);
+    EXPECT_EQ(other->scalar(QStringLiteral("SELECT Ci_Nome FROM T_Cidade WHERE Ci_Codigo = :c"),
+                            {{QStringLiteral("c"), second}}).toString(), QStringLiteral("Campinas SP"));
+}
+
+TEST_F(DataLayerTest, CountersStartAboveExistingKeys)
+{
+    conn().exec(QStringLiteral("INSERT INTO T_Cidade (Ci_Codigo, Ci_Nome) VALUES (500, 'Velha')"));
+    KeyGenerator keys(conn());
+    EXPECT_EQ(keys.next(QStringLiteral("dbo.T_Cidade")), conn().engine() == Engine::PostgreSQL ? 1 : 501)
+        << "PostgreSQL sequences start when the table is created";
+    EXPECT_EQ(keys.next(QStringLiteral("dbo.Outro")), 1) << "an unknown counter starts at 1";
+}
+
+TEST_F(DataLayerTest, TwoProcessesDrawDistinctKeys)
+{
+    const QString helper = QCoreApplication::applicationDirPath() + QStringLiteral("/helper_keydraw");
+    QProcess a, b;
+    for (QProcess* p : {&a, &b})
+        p->start(helper, {ts.settingsFile(), QStringLiteral("dbo.T_Cidade"), QStringLiteral("1000")});
+    ASSERT_TRUE(a.waitForFinished(120000));
+    ASSERT_TRUE(b.waitForFinished(120000));
+    ASSERT_EQ(a.exitCode(), 0) << a.readAllStandardError().toStdString();
+    ASSERT_EQ(b.exitCode(), 0) << b.readAllStandardError().toStdString();
+    QSet<int> keys;
+    int lines = 0;
+    for (QProcess* p : {&a, &b}) {
+        for (const QByteArray& line : p->readAllStandardOutput().split('\n')) {
+            if (line.isEmpty()) continue;
+            keys.insert(line.toInt());
+            ++lines;
+        }
+    }
+    EXPECT_EQ(lines, 2000);
+    EXPECT_EQ(keys.size(), 2000);
+}
+
+TEST_F(DataLayerTest, SavingARowDeletedMeanwhileShowsUpdateFailedAndStopsTheHandler)
+{
+    qy.open();
+    const int id = addCity(QStringLiteral("Santos"));
+    auto c2 = otherConnection();
+    c2->exec(QStringLiteral("DELETE FROM T_Cidade WHERE Ci_Codigo = :c"), {{QStringLiteral("c"), id}});
+
+    bool laterStepRan = false;
+    ui::runGuarded([&] {
+        qy.edit();
+        qy.fieldByName(QStringLiteral("Ci_Nome")).setAsString(QStringLiteral("Santos SP"));
+        qy.post();
+        laterStepRan = true;
+    });
+    EXPECT_FALSE(laterStepRan);
+    ASSERT_EQ(ts.messages().count(), 1);
+    EXPECT_EQ(ts.messages().lastText(), QStringLiteral("Erro na comunicação com o Servidor.\rMsg: Update failed"));
+    EXPECT_EQ(ts.messages().shown().back().kind, 1);
+    EXPECT_FALSE(qy.updatesPending());
+    EXPECT_EQ(qy.state(), DsState::Browse);
+    EXPECT_EQ(qy.fieldByName(QStringLiteral("Ci_Nome")).asString(), QStringLiteral("Santos")) << "back to what was read";
+}
+
+TEST_F(DataLayerTest, AServerErrorOnInsertLeavesNothingPending)
+{
+    qy.open();
+    addCity(QStringLiteral("Santos"));
+    // The next draw collides with the row just saved.
+    if (conn().engine() == Engine::PostgreSQL)
+        conn().exec(QStringLiteral("SELECT setval('key_t_cidade', 1, false)"));
+    else
+        conn().exec(QStringLiteral("UPDATE truck_keys SET ultimo = 0 WHERE tabela = 't_cidade'"));
+    bool later = false;
+    ui::runGuarded([&] { addCity(QStringLiteral("Dup")); later = true; });
+    EXPECT_FALSE(later);
+    ASSERT_EQ(ts.messages().count(), 1);
+    EXPECT_TRUE(ts.messages().lastText().startsWith(QStringLiteral("Erro na comunicação com o Servidor.\rMsg: ")));
+    EXPECT_GT(ts.messages().lastText().size(), QStringLiteral("Erro na comunicação com o Servidor.\rMsg: ").size());
+    EXPECT_FALSE(qy.updatesPending());
+    EXPECT_EQ(qy.recordCount(), 1);
+}
+
+TEST_F(DataLayerTest, StateWordsFollowTheQuery)
+{
+    EXPECT_EQ(modo, QString());
+    qy.open();
+    EXPECT_EQ(modo, QStringLiteral("Visualizar"));
+    qy.insert();
+    EXPECT_EQ(modo, QStringLiteral("Incluir"));
+    qy.cancel();
+    EXPECT_EQ(modo, QStringLiteral("Visualizar"));
+    addCity(QStringLiteral("X"));
+    qy.edit();
+    EXPECT_EQ(modo, QStringLiteral("Editar"));
+    qy.close();
+    EXPECT_EQ(modo, QStringLiteral("Editar")) << "closing leaves the word as it was";
+
+    // A longer word is cut to ten characters.
+    ds.stateWord = [](DsState) { return QStringLiteral("Visualizando"); };
+    qy.open();
+    EXPECT_EQ(modo, QStringLiteral("Visualizan"));
+}
+
+TEST_F(DataLayerTest, AFailedUnitLeavesNoRowAndNestedCommitsJoinTheCaller)
+{
+    qy.open();
+    try {
+        Transaction tx(conn());
+        const int id = addCity(QStringLiteral("A"));
+        conn().exec(QStringLiteral("INSERT INTO T_Cidade (Ci_Codigo) VALUES (:c)"), {{QStringLiteral("c"), id}}); // the key again
+        tx.commit();
+        FAIL() << "the second write should fail";
+    } catch (const DbError&) {
+    }
+    EXPECT_EQ(countRows(conn()), 0);
+
+    // A routine with its own begin/commit inside a caller's transaction.
+    {
+        Transaction caller(conn());
+        addCity(QStringLiteral("B"));
+        {
+            Transaction routine(conn());
+            conn().exec(QStringLiteral("INSERT INTO T_Cidade (Ci_Codigo, Ci_Nome) VALUES (900, 'C')"));
+            routine.commit();
+        }
+        auto other = otherConnection();
+        EXPECT_EQ(countRows(*other), 0) << "nothing committed yet";
+        caller.rollback();
+    }
+    EXPECT_EQ(countRows(conn()), 0);
+
+    // A rollback deep inside ends the whole unit; the outer commit fails.
+    conn().begin();
+    conn().begin();
+    conn().exec(QStringLiteral("INSERT INTO T_Cidade (Ci_Codigo, Ci_Nome) VALUES (901, 'D')"));
+    conn().rollback();
+    EXPECT_THROW(conn().commit(), DbError);
+    EXPECT_EQ(conn().depth(), 0);
+    EXPECT_EQ(countRows(conn()), 0);
+}
+
+TEST_F(DataLayerTest, SwallowedErrorsDoNotAbortTheCallersUnit)
+{
+    Transaction tx(conn());
+    conn().exec(QStringLiteral("INSERT INTO T_Cidade (Ci_Codigo, Ci_Nome) VALUES (1, 'A')"));
+    QString err;
+    EXPECT_FALSE(conn().tryWork([&] { conn().exec(QStringLiteral("INSERT INTO T_Cidade (Ci_Codigo) VALUES (1)")); }, &err));
+    EXPECT_FALSE(err.isEmpty());
+    conn().exec(QStringLiteral("INSERT INTO T_Cidade (Ci_Codigo, Ci_Nome) VALUES (2, 'B')"));
+    tx.commit();
+    EXPECT_EQ(countRows(conn()), 2);
+}
+
+TEST_F(DataLayerTest, LikeIgnoresCaseAndAccentsCaseOnBothEngines)
+{
+    qy.open();
+    addCity(QStringLiteral("São Paulo"));
+    addCity(QStringLiteral("Santos"));
+    Query q(&conn());
+    q.SQL << QStringLiteral("SELECT Ci_Nome, UPPER(Ci_Nome) vUp from T_Cidade") << QStringLiteral("where Ci_Nome like :pp1");
+    q.paramByName(QStringLiteral("PP1")).setAsString(QStringLiteral("SÃO") + QStringLiteral("%"));
+    q.open();
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("ci_nome")).asString(), QStringLiteral("São Paulo"));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("VUP")).asString(), QStringLiteral("SÃO PAULO"));
+    q.close();
+    q.paramByName(QStringLiteral("pp1")).setAsString(QStringLiteral("s_o%"));
+    q.open();
+    EXPECT_EQ(q.recordCount(), 1) << "_ matches one character";
+}
+
+TEST_F(DataLayerTest, ExtraWhereColumnsCompareNullSafelyAndCatchOtherSaves)
+{
+    qy.open();
+    const int id = addCity(QStringLiteral("Santos")); // Ci_UsuData and Ci_UsuHora NULL
+    qy.edit();
+    qy.fieldByName(QStringLiteral("Ci_UF")).setAsString(QStringLiteral("SP"));
+    qy.post();
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT Ci_UF FROM T_Cidade WHERE Ci_Codigo = :c"), {{QStringLiteral("c"), id}}).toString(),
+              QStringLiteral("SP"));
+
+    // Another workstation saves the row with a new stamp in between.
+    auto other = otherConnection();
+    other->exec(QStringLiteral("UPDATE T_Cidade SET Ci_UsuData = :d WHERE Ci_Codigo = :c"),
+                {{QStringLiteral("d"), QDate(2025, 3, 15)}, {QStringLiteral("c"), id}});
+    for (bool remove : {false, true}) {
+        ts.messages().clear();
+        ui::runGuarded([&] {
+            if (remove) {
+                qy.remove();
+            } else {
+                qy.edit();
+                qy.fieldByName(QStringLiteral("Ci_UF")).setAsString(QStringLiteral("RJ"));
+                qy.post();
+            }
+        });
+        EXPECT_EQ(ts.messages().lastText(), QStringLiteral("Erro na comunicação com o Servidor.\rMsg: Update failed"));
+    }
+    EXPECT_EQ(countRows(conn(), QStringLiteral("Ci_UF = 'SP'")), 1) << "neither change reached the server";
+}
+
+TEST_F(DataLayerTest, FieldsReadAsTheOldLayerReadThem)
+{
+    qy.open();
+    qy.insert();
+    qy.fieldByName(QStringLiteral("Ci_Nome")).setAsString(QStringLiteral("Um nome bem mais comprido que trinta letras"));
+    qy.fieldByName(QStringLiteral("Ci_UF")).setAsString(QString());
+    qy.fieldByName(QStringLiteral("Ci_Valor")).setAsString(QStringLiteral("1.234,56"));
+    qy.fieldByName(QStringLiteral("Ci_Data")).setAsDate(QDate(2025, 12, 31));
+    qy.fieldByName(QStringLiteral("Ci_Ativo")).setAsBoolean(true);
+    qy.fieldByName(QStringLiteral("Ci_UsuHora")).setAsDateTime(QDateTime(QDate(2025, 12, 31), QTime(14, 5, 9)));
+    qy.post();
+    const int id = qy.fieldByName(QStringLiteral("Ci_Codigo")).asInteger();
+
+    Query q(&conn());
+    q.SQL << QStringLiteral("select * from t_cidade where ci_codigo = :ppCod and (:PPCOD > 0)");
+    q.paramByName(QStringLiteral("ppcod")).setAsInteger(id); // one name, two places
+    q.open();
+    ASSERT_FALSE(q.eof());
+    EXPECT_EQ(q.fieldByName(QStringLiteral("Ci_Nome")).asString(), QStringLiteral("Um nome bem mais comprido que "));
+    EXPECT_TRUE(q.fieldByName(QStringLiteral("Ci_UF")).isNull()) << "empty text is stored as NULL";
+    EXPECT_EQ(q.fieldByName(QStringLiteral("Ci_UF")).asString(), QString());
+    EXPECT_DOUBLE_EQ(q.fieldByName(QStringLiteral("Ci_Valor")).asFloat(), 1234.56);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("Ci_Data")).asString(), QStringLiteral("31/12/2025"));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("Ci_Data")).asDate(), QDate(2025, 12, 31));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("Ci_Ativo")).asString(), QStringLiteral("True"));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("Ci_UsuHora")).asDateTime(), QDateTime(QDate(2025, 12, 31), QTime(14, 5, 9)));
+    // NULLs read as 0, "" and the empty date.
+    EXPECT_EQ(q.fieldByName(QStringLiteral("Ci_UsuData")).asInteger(), 0);
+    EXPECT_FALSE(q.fieldByName(QStringLiteral("Ci_UsuData")).asDateTime().isValid());
+    EXPECT_THROW(q.fieldByName(QStringLiteral("Nada")), DbError);
+    q.close();
+
+    // Dates bound as values compare as dates.
+    q.SQL.clear();
+    q.SQL << QStringLiteral("select Ci_Ativo from T_Cidade where Ci_Data >= :ppIni and Ci_Data <= :ppFim");
+    q.paramByName(QStringLiteral("ppIni")).setAsDate(QDate(2025, 12, 31));
+    q.paramByName(QStringLiteral("ppFim")).setAsDate(QDate(2025, 12, 31));
+    q.open();
+    EXPECT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("Ci_Ativo")).asString(), QStringLiteral("True"));
+}
+
+TEST_F(DataLayerTest, NavigationAndLocateOverALazilyFetchedResult)
+{
+    {
+        Transaction tx(conn());
+        for (int i = 1; i <= 1000; ++i)
+            conn().exec(QStringLiteral("INSERT INTO T_Cidade (Ci_Codigo, Ci_Nome) VALUES (:c, :n)"),
+                        {{QStringLiteral("c"), i}, {QStringLiteral("n"), QStringLiteral("Cidade %1").arg(i, 4, 10, QLatin1Char('0'))}});
+        tx.commit();
+    }
+    Query q(&conn());
+    q.SQL << QStringLiteral("SELECT * from T_Cidade order by Ci_Codigo");
+    q.open();
+    EXPECT_LT(q.fetchedCount(), 1000) << "opens with its first rows only";
+    EXPECT_TRUE(q.bof());
+    EXPECT_EQ(q.fieldByName(QStringLiteral("Ci_Codigo")).asInteger(), 1);
+    EXPECT_TRUE(q.locate(QStringLiteral("Ci_Nome"), {QStringLiteral("cidade 07")}));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("Ci_Codigo")).asInteger(), 700) << "case-insensitive prefix";
+    EXPECT_FALSE(q.locate(QStringLiteral("Ci_Nome"), {QStringLiteral("Recife")}));
+    int n = 0;
+    for (q.first(); !q.eof(); q.next())
+        ++n;
+    EXPECT_EQ(n, 1000);
+    q.last();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("Ci_Codigo")).asInteger(), 1000);
+    q.prior();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("Ci_Codigo")).asInteger(), 999);
+
+    // A rollback while another query is still fetching keeps that query's rows.
+    Query partial(&conn());
+    partial.SQL << QStringLiteral("SELECT * from T_Cidade order by Ci_Codigo");
+    partial.open();
+    conn().begin();
+    conn().exec(QStringLiteral("DELETE FROM T_Cidade"));
+    conn().rollback();
+    EXPECT_EQ(partial.recordCount(), 1000);
+}
+
+TEST_F(DataLayerTest, ServerClockCanBeFixed)
+{
+    const QDateTime at(QDate(2025, 3, 15), QTime(10, 30, 0));
+    ts.fixClock(at);
+    EXPECT_EQ(conn().serverNow(), at);
+    Query q(&conn());
+    q.SQL << QStringLiteral("SELECT GetDate()vDH");
+    q.open();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("vDH")).asDateTime(), at);
+    conn().clearFixedClock();
+    EXPECT_LT(qAbs(conn().serverNow().secsTo(QDateTime::currentDateTime())), 120);
+}
+
+TEST_F(DataLayerTest, MigratorAddsWhatIsMissingAndRecordsIt)
+{
+    EXPECT_TRUE(Migrator(conn(), catalog).run().isEmpty()) << "nothing left to apply";
+    Catalog wider;
+    TableLayout t = cityLayout();
+    t.text(QStringLiteral("Ci_Obs"), 40);
+    t.index({QStringLiteral("Ci_Nome")}, true);
+    wider.add(t);
+    const QStringList applied = Migrator(conn(), wider).run();
+    EXPECT_TRUE(applied.contains(QStringLiteral("column:T_Cidade.Ci_Obs")));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM truck_schema WHERE item = 'column:T_Cidade.Ci_Obs'")).toInt(), 1);
+    conn().exec(QStringLiteral("INSERT INTO T_Cidade (Ci_Codigo, Ci_Nome, Ci_Obs) VALUES (1, 'A', 'x')"));
+    EXPECT_THROW(conn().exec(QStringLiteral("INSERT INTO T_Cidade (Ci_Codigo, Ci_Nome) VALUES (2, 'A')")), DbError)
+        << "the unique index holds";
+}
+
+TEST(StatementText, ParametersAndDialect)
+{
+    const CompiledSql pg = compileSql(QStringLiteral("select ':x' a, b::text from t where n like :pp1 -- :no\n and m = :PP1 or UNLIKE = :pp2"),
+                                      Engine::PostgreSQL);
+    EXPECT_EQ(pg.text, QStringLiteral("select ':x' a, b::text from t where n ILIKE ? -- :no\n and m = ? or UNLIKE = ?"));
+    EXPECT_EQ(pg.params, (QStringList{QStringLiteral("pp1"), QStringLiteral("pp1"), QStringLiteral("pp2")}));
+    EXPECT_EQ(compileSql(QStringLiteral("a like :p"), Engine::SQLite).text, QStringLiteral("a like ?"));
+    EXPECT_EQ(parameterNames(QStringLiteral("x = :ppCod or y = :PPCOD and z = :pp2")),
+              (QStringList{QStringLiteral("ppCod"), QStringLiteral("pp2")}));
+}
+
+TEST(UpdateStatements, GeneratedFromTheLayout)
+{
+    UpdateSql up(cityLayout());
+    EXPECT_EQ(up.ModifySQL.first(), QStringLiteral("update T_Cidade"));
+    EXPECT_EQ(up.ModifySQL[2], QStringLiteral("  Ci_Codigo = :Ci_Codigo,"));
+    EXPECT_TRUE(up.ModifySQL.contains(QStringLiteral("  Ci_Codigo = :OLD_Ci_Codigo and")));
+    EXPECT_EQ(up.ModifySQL.last(), QStringLiteral("  Ci_UsuHora IS NOT DISTINCT FROM :OLD_Ci_UsuHora"));
+    EXPECT_EQ(up.InsertSQL[1].count(QLatin1Char(',')), 8);
+    EXPECT_EQ(up.DeleteSQL.first(), QStringLiteral("delete from T_Cidade"));
+
+    UpdateOptions o;
+    o.modifyExclude = QStringList{QStringLiteral("Ci_UF")};
+    UpdateSql partial(cityLayout(), o);
+    EXPECT_FALSE(partial.ModifySQL.join(QLatin1Char('\n')).contains(QStringLiteral("Ci_UF")));
+    EXPECT_TRUE(partial.InsertSQL.join(QLatin1Char('\n')).contains(QStringLiteral(":Ci_UF")));
+}
+
+} // namespace
