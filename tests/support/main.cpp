@@ -4,12 +4,15 @@
 
 #include <QApplication>
 #include <QStandardPaths>
+#include <QUuid>
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
+    // Each test process announces its windows in a scope of its own.
+    qputenv("TRUCK_INSTANCE_SCOPE", QUuid::createUuid().toByteArray());
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("truck-tests"));
     Q_INIT_RESOURCE(resources);

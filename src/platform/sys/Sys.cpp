@@ -88,7 +88,9 @@ WindowToken::~WindowToken() { withdraw(); }
 
 QString WindowToken::socketName(const QString& windowClass, const QString& caption)
 {
-    const QByteArray h = QCryptographicHash::hash((osUserName() + QLatin1Char('|') + windowClass + QLatin1Char('|') + caption).toUtf8(),
+    // TRUCK_INSTANCE_SCOPE keeps parallel test runs from seeing each other's windows.
+    const QString scope = qEnvironmentVariable("TRUCK_INSTANCE_SCOPE");
+    const QByteArray h = QCryptographicHash::hash((scope + QLatin1Char('|') + osUserName() + QLatin1Char('|') + windowClass + QLatin1Char('|') + caption).toUtf8(),
                                                   QCryptographicHash::Sha1).toHex().left(16);
     return QStringLiteral("truck-win-") + QString::fromLatin1(h);
 }

@@ -1,0 +1,64 @@
+#include "Startup.h"
+
+#include "app/U_Splash.h"
+#include "app/Unit_Inicio.h"
+#include "app/Version.h"
+#include "core/Session.h"
+#include "core/U_Funcao.h"
+#include "platform/sys/Sys.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/HintPause.h"
+#include "platform/ui/MessageDlg.h"
+
+#include <QApplication>
+#include <QLabel>
+
+QString copiaAbertaText()
+{
+    // Not translated: no session language exists yet.
+    return QStringLiteral("VOCÊ JÁ TEM UMA CÓPIA ABERTA.\r\rExportação & Importação.\r\rKELMORA do Brasil.\r");
+}
+
+bool refuseSecondCopy()
+{
+    if (!sys::WindowToken::exists(QStringLiteral("TF_Inicio"), QStringLiteral("KELMORA do Brasil")))
+        return false;
+    ui::MessageDlg().execute(copiaAbertaText(), ui::mkWarning, 1);
+    return true;
+}
+
+int runProgram(QApplication& app)
+{
+    // 1. A copy still waiting at its login window: refuse before any window exists.
+    if (refuseSecondCopy())
+        return 0;
+    Session s(sys::settingsFile());
+    ui::currentLanguageIndex = [] {
+        Session* cur = Session::current();
+        return cur ? PegaIdioma() : 1;
+    };
+    // 2. The work folder; a failure is not reported.
+    sys::makeFolder(s.workFolder());
+    // 4. The splash, painted before anything slow happens.
+    TF_Splash splash;
+    splash.L_Versao->setText(QStringLiteral(TRUCK_VERSAO));
+    splash.L_Valida->setText(QStringLiteral(TRUCK_BUILD_DATE));
+    splash.show();
+    app.processEvents();
+    // 6-7. The login window, then the central data module (with the session).
+    TF_Inicio F_Inicio;
+    // 8.
+    F_Inicio.L_Versao->setText(splash.L_Versao->text());
+    F_Inicio.L_Valida->setText(splash.L_Valida->text());
+    F_Inicio.I_Bandei->setPixmap(splash.Bandeira->pixmap());
+    // 9. Its show handler builds the modules and reads the server's date.
+    F_Inicio.show();
+    // 10.
+    splash.close();
+    // 11. Hints stay up for 15 seconds.
+    ui::installHintPause(app, 15000);
+    // 12.
+    if (s.terminated())
+        return 0;
+    return app.exec();
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The login window: the program's main form. When shown it builds the
+// session's long-lived objects and shows the server's date and time.
+#include "platform/db/Query.h"
+#include "platform/sys/Sys.h"
+#include "platform/ui/MessageDlg.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStatusBar;
+
+class TF_Inicio : public QDialog {
+    Q_OBJECT
+public:
+    TF_Inicio();
+    ~TF_Inicio() override;
+
+    QLineEdit* EditData;
+    QLabel* Label4;
+    QLabel* Label1;
+    QLabel* L_Versao;
+    QLabel* L_Valida;
+    QLabel* I_Bandei;
+    QLabel* Image1;
+    QLabel* Image2;
+    QLabel* L_Nome;
+    QLineEdit* EditNome;
+    QLabel* L_Senha;
+    QLineEdit* EditSenha;
+    QPushButton* BB_Inicio;
+    QPushButton* BB_Sair;
+    QStatusBar* StatusBar1;
+    QLabel* StatusPanel0; // panel 0 of the status bar: hint of the focused control
+    ui::MessageDlg MD;
+    db::Query qyBusca;
+
+    void FormCreate();
+    void FormShow();
+    void BB_SairClick();
+
+    // The server's date and time as the login window shows them.
+    static QString formatServerDate(const QDateTime& dt, const QString& localeName);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void showHint(const QString& text);
+    bool shown_ = false;
+    sys::WindowToken token_;
+};
