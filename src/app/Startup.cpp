@@ -4,6 +4,7 @@
 #include "app/Unit_Inicio.h"
 #include "app/Version.h"
 #include "core/Session.h"
+#include "core/U_Constantes.h"
 #include "core/U_Funcao.h"
 #include "platform/sys/Sys.h"
 #include "platform/ui/Guard.h"
@@ -24,6 +25,17 @@ bool refuseSecondCopy()
     if (!sys::WindowToken::exists(QStringLiteral("TF_Inicio"), QStringLiteral("KELMORA do Brasil")))
         return false;
     ui::MessageDlg().execute(copiaAbertaText(), ui::mkWarning, 1);
+    return true;
+}
+
+bool refuseCopyInUse()
+{
+    const QString tag = session().constantes().EdOneCopy;
+    if (!sys::WindowToken::exists(QStringLiteral("TF_Inicio"), tag))
+        return false;
+    ui::MessageDlg().execute(Tr(QStringLiteral("VOCÊ JÁ TEM UMA CÓPIA EM USO.")) + QStringLiteral("\r\r") + tag,
+                             ui::mkError, PegaIdioma());
+    session().Terminate();
     return true;
 }
 

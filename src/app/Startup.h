@@ -9,4 +9,7 @@ class QApplication;
 QString copiaAbertaText();
 // True (after the refusal box) when another copy waits at its login window.
 bool refuseSecondCopy();
+// The second test, run by the login button: a window captioned with the
+// installation's instance tag ends the program after an error box.
+bool refuseCopyInUse();
 int runProgram(QApplication& app);

@@ -110,6 +110,18 @@ TEST(SingleCopy, AWaitingLoginWindowRefusesASecondStart)
     EXPECT_EQ(ts.messages().count(), 1);
 }
 
+TEST(SingleCopy, AWindowCarryingTheInstanceTagEndsTheLogin)
+{
+    TestSession ts;
+    EXPECT_FALSE(refuseCopyInUse());
+    TF_Inicio other;
+    other.setWindowTitle(ts.session().constantes().EdOneCopy);
+    EXPECT_TRUE(refuseCopyInUse());
+    EXPECT_EQ(ts.messages().lastText(), QStringLiteral("VOCÊ JÁ TEM UMA CÓPIA EM USO.\r\rTruckTAVROBRASIL"));
+    EXPECT_EQ(ts.messages().shown().back().kind, 1);
+    EXPECT_TRUE(ts.session().terminated());
+}
+
 TEST(SessionStore, DesignTextsFieldsByNameAndInstallationSettings)
 {
     TestSession ts(false);

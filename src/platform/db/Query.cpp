@@ -265,6 +265,9 @@ QDateTime Field::asDateTime() const
 
 QDate Field::asDate() const
 {
+    const QVariant v = value();
+    if (v.metaType().id() == QMetaType::QDate)
+        return v.toDate(); // no trip through a local date-time
     return asDateTime().date();
 }
 

@@ -1,6 +1,5 @@
 #include "Sql.h"
 
-#include <QRegularExpression>
 #include <limits>
 
 namespace db {
@@ -121,52 +120,145 @@ QStringList parameterNames(const QString& sql)
     return names;
 }
 
-QString isoDate(const QDate& d)
+namespace {
+
+inline bool isAsciiDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
+inline int twoDigits(const QString& s, int at) { return (s[at].unicode() - '0') * 10 + (s[at + 1].unicode() - '0'); }
+
+// "yyyy-MM-dd" at the start of `s`, every digit plain ASCII: read directly, as
+// QDate::fromString would read it. False when the text is in another shape, so the
+// caller can leave it to Qt's parser.
+bool fastIsoDate(const QString& s, QDate* out)
 {
-    return d.toString(QStringLiteral("yyyy-MM-dd"));
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (!isAsciiDigit(s[i]))
+            return false;
+    const int y = (s[0].unicode() - '0') * 1000 + (s[1].unicode() - '0') * 100 + twoDigits(s, 2);
+    *out = QDate(y, twoDigits(s, 5), twoDigits(s, 8));
+    return true;
 }
 
-QString isoDateTime(const QDateTime& dt)
+// Writes `v` with at least `width` digits (v >= 0).
+inline void putDigits(char16_t*& p, int v, int width)
 {
-    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    char16_t buf[12];
+    int n = 0;
+    do { buf[n++] = char16_t(u'0' + v % 10); v /= 10; } while (v > 0);
+    while (n < width) buf[n++] = u'0';
+    while (n > 0) *p++ = buf[--n];
 }
 
-QDateTime parseIso(const QString& s, bool* dateOnly)
+// The date and time of an ISO text, without building a QDateTime (a local
+// QDateTime asks the C library for the time zone on every construction).
+// `hasTime` tells whether a time part was read.
+bool parseIsoParts(const QString& s, QDate* date, QTime* time, bool* dateOnly)
 {
     if (dateOnly) *dateOnly = false;
     const int n = s.size();
     if (n < 10 || !s[0].isDigit() || s[4] != QLatin1Char('-') || s[7] != QLatin1Char('-'))
-        return {};
-    const QDate d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
+        return false;
+    QDate d;
+    if (!fastIsoDate(s, &d))
+        d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
     if (!d.isValid())
-        return {};
+        return false;
     if (n == 10) {
         if (dateOnly) *dateOnly = true;
-        return QDateTime(d, QTime(0, 0));
+        *date = d;
+        *time = QTime(0, 0);
+        return true;
     }
     if (n < 19 || (s[10] != QLatin1Char(' ') && s[10] != QLatin1Char('T')))
-        return {};
-    QString tail = s.mid(11);
+        return false;
     // Drop fractions and any zone suffix: the layer stores local wall-clock times.
-    const int cut = tail.indexOf(QRegularExpression(QStringLiteral("[^0-9:]")));
-    QTime t;
-    if (cut < 0)
-        t = QTime::fromString(tail, QStringLiteral("HH:mm:ss"));
-    else {
-        const QString hms = tail.left(cut);
-        t = QTime::fromString(hms, QStringLiteral("HH:mm:ss"));
-        if (t.isValid() && tail[cut] == QLatin1Char('.')) {
-            int j = cut + 1;
-            int ms = 0, digits = 0;
-            while (j < tail.size() && tail[j].isDigit()) {
-                if (digits < 3) { ms = ms * 10 + tail[j].digitValue(); ++digits; }
-                ++j;
-            }
-            while (digits < 3) { ms *= 10; ++digits; }
-            t = t.addMSecs(ms);
+    const int tailStart = 11;
+    int cut = -1;
+    for (int i = tailStart; i < n; ++i) {
+        const QChar c = s[i];
+        if (!isAsciiDigit(c) && c != QLatin1Char(':')) {
+            cut = i - tailStart;
+            break;
         }
     }
+    const int hmsLen = cut < 0 ? n - tailStart : cut;
+    QTime t;
+    if (hmsLen == 8 && isAsciiDigit(s[11]) && isAsciiDigit(s[12]) && s[13] == QLatin1Char(':')
+        && isAsciiDigit(s[14]) && isAsciiDigit(s[15]) && s[16] == QLatin1Char(':')
+        && isAsciiDigit(s[17]) && isAsciiDigit(s[18]))
+        t = QTime(twoDigits(s, 11), twoDigits(s, 14), twoDigits(s, 17));
+    else
+        t = QTime::fromString(s.mid(tailStart, hmsLen), QStringLiteral("HH:mm:ss"));
+    if (cut >= 0 && t.isValid() && s[tailStart + cut] == QLatin1Char('.')) {
+        int j = tailStart + cut + 1;
+        int ms = 0, digits = 0;
+        while (j < n && s[j].isDigit()) {
+            if (digits < 3) { ms = ms * 10 + s[j].digitValue(); ++digits; }
+            ++j;
+        }
+        while (digits < 3) { ms *= 10; ++digits; }
+        t = t.addMSecs(ms);
+    }
     if (!t.isValid())
+        return false;
+    *date = d;
+    *time = t;
+    return true;
+}
+
+// The date of an ISO text (its time part, when there is one, must be valid too).
+QDate parseIsoDate(const QString& s)
+{
+    QDate d;
+    QTime t;
+    return parseIsoParts(s, &d, &t, nullptr) ? d : QDate();
+}
+
+} // namespace
+
+QString isoDate(const QDate& d)
+{
+    const int y = d.isValid() ? d.year() : 0;
+    if (y < 1 || y > 9999)
+        return d.toString(QStringLiteral("yyyy-MM-dd"));
+    QString out(10, Qt::Uninitialized);
+    char16_t* p = reinterpret_cast<char16_t*>(out.data());
+    putDigits(p, y, 4);
+    *p++ = u'-';
+    putDigits(p, d.month(), 2);
+    *p++ = u'-';
+    putDigits(p, d.day(), 2);
+    return out;
+}
+
+QString isoDateTime(const QDateTime& dt)
+{
+    if (!dt.isValid())
+        return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QDate d = dt.date();
+    const QTime t = dt.time();
+    if (d.year() < 1 || d.year() > 9999)
+        return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QString out(19, Qt::Uninitialized);
+    char16_t* p = reinterpret_cast<char16_t*>(out.data());
+    putDigits(p, d.year(), 4);
+    *p++ = u'-';
+    putDigits(p, d.month(), 2);
+    *p++ = u'-';
+    putDigits(p, d.day(), 2);
+    *p++ = u' ';
+    putDigits(p, t.hour(), 2);
+    *p++ = u':';
+    putDigits(p, t.minute(), 2);
+    *p++ = u':';
+    putDigits(p, t.second(), 2);
+    return out;
+}
+
+QDateTime parseIso(const QString& s, bool* dateOnly)
+{
+    QDate d;
+    QTime t;
+    if (!parseIsoParts(s, &d, &t, dateOnly))
         return {};
     return QDateTime(d, t);
 }
@@ -181,6 +273,12 @@ QVariant toEngine(const QVariant& value, FieldType type, int size, Engine engine
     case FieldType::Date:
     case FieldType::Time:
     case FieldType::DateTime: {
+        if (type == FieldType::Date && id == QMetaType::QDate) {
+            // A date is a date: no trip through a local date-time (slow, and
+            // invalid at midnight on the days daylight-saving time starts there).
+            const QDate d = value.toDate();
+            return d.isValid() ? QVariant(isoDate(d)) : QVariant();
+        }
         QDateTime dt;
         if (id == QMetaType::QDate)
             dt = QDateTime(value.toDate(), QTime(0, 0));
@@ -271,8 +369,8 @@ QVariant fromEngine(const QVariant& raw, FieldType type)
         if (id == QMetaType::QDate) return raw;
         if (id == QMetaType::QDateTime) return raw.toDateTime().date();
         {
-            const QDateTime dt = parseIso(raw.toString());
-            return dt.isValid() ? QVariant(dt.date()) : QVariant();
+            const QDate d = parseIsoDate(raw.toString());
+            return d.isValid() ? QVariant(d) : QVariant();
         }
     case FieldType::Time:
     case FieldType::DateTime:

@@ -1,0 +1,247 @@
+#include "platform/ui/DBEdit.h"
+
+#include "platform/db/DataSource.h"
+#include "platform/db/Query.h"
+#include "platform/text/Format.h"
+#include "platform/ui/FieldText.h"
+
+#include <QKeyEvent>
+#include <QValidator>
+
+namespace ui {
+
+namespace {
+
+// QLineEdit's own maximum, i.e. no limit set.
+constexpr int kNoLimit = 32767;
+
+// Converts the case of everything that enters the edit. It never refuses a
+// text: a validator that did would also hold back editingFinished.
+class CaseValidator : public QValidator {
+public:
+    CaseValidator(DBEdit::CharCase c, QObject* parent) : QValidator(parent), case_(c) {}
+    State validate(QString& input, int&) const override
+    {
+        input = case_ == DBEdit::Upper ? input.toUpper() : input.toLower();
+        return Acceptable;
+    }
+
+private:
+    DBEdit::CharCase case_;
+};
+
+class Flag {
+public:
+    explicit Flag(bool& f) : f_(f) { f_ = true; }
+    ~Flag() { f_ = false; }
+
+private:
+    bool& f_;
+};
+
+} // namespace
+
+DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent)
+{
+    QLineEdit::setReadOnly(true);
+    connect(this, &QLineEdit::textChanged, this, &DBEdit::onTextChanged);
+    connect(this, &QLineEdit::editingFinished, this, &DBEdit::onEditingFinished);
+}
+
+DBEdit::~DBEdit() = default;
+
+void DBEdit::setDataSource(db::DataSource* source)
+{
+    if (source_ == source)
+        return;
+    source_ = source;
+    bind();
+}
+
+void DBEdit::setDataField(const QString& name)
+{
+    field_ = name;
+    reset();
+}
+
+void DBEdit::setDisplayFormat(const QString& format)
+{
+    format_ = format;
+    reset();
+}
+
+void DBEdit::setCharCase(CharCase c)
+{
+    if (case_ == c)
+        return;
+    case_ = c;
+    if (auto* old = validator())
+        if (dynamic_cast<const CaseValidator*>(old))
+            delete old;
+    setValidator(c == Normal ? nullptr : new CaseValidator(c, this));
+}
+
+void DBEdit::setReadOnly(bool on)
+{
+    userReadOnly_ = on;
+    refresh();
+}
+
+void DBEdit::reset()
+{
+    dirty_ = invalid_ = false;
+    refresh();
+}
+
+void DBEdit::bind()
+{
+    disconnect(onState_);
+    disconnect(onData_);
+    disconnect(onDataSet_);
+    if (source_) {
+        onState_ = connect(source_, &db::DataSource::stateChanged, this, &DBEdit::refresh);
+        onData_ = connect(source_, &db::DataSource::dataChanged, this, &DBEdit::refresh);
+        onDataSet_ = connect(source_, &db::DataSource::dataSetChanged, this, &DBEdit::refresh);
+    }
+    reset();
+}
+
+db::Query* DBEdit::query() const
+{
+    return source_ ? source_->dataSet() : nullptr;
+}
+
+int DBEdit::fieldIndex() const
+{
+    const db::Query* q = query();
+    return q && q->active() && !field_.isEmpty() ? q->fieldIndex(field_) : -1;
+}
+
+bool DBEdit::editing() const
+{
+    const db::Query* q = query();
+    return q && (q->state() == db::DsState::Edit || q->state() == db::DsState::Insert);
+}
+
+void DBEdit::display(const QString& text)
+{
+    Flag f(updating_);
+    setText(text);
+    setCursorPosition(0);
+}
+
+void DBEdit::applyMaxLength(int size)
+{
+    // A length the screen set stays; only ours follows the field.
+    const int current = maxLength();
+    if (current != kNoLimit && current != autoMaxLength_)
+        return;
+    const int wanted = size > 0 ? size : kNoLimit;
+    if (wanted != current) {
+        Flag f(updating_);
+        setMaxLength(wanted);
+    }
+    autoMaxLength_ = wanted;
+}
+
+void DBEdit::refresh()
+{
+    if (writing_)
+        return; // our own write coming back through the data source
+    db::Query* q = query();
+    const int fi = fieldIndex();
+    const bool edits = editing();
+    QLineEdit::setReadOnly(userReadOnly_ || !edits || fi < 0);
+
+    if (fi >= 0)
+        applyMaxLength(q->fieldDefs()[size_t(fi)].size);
+    const bool hasRow = fi >= 0 && (edits || q->recNo() >= 0);
+    if (!hasRow) {
+        display(QString());
+        shown_ = written_ = QVariant();
+        dirty_ = invalid_ = false;
+        return;
+    }
+    const db::Field f = q->field(fi);
+    const QVariant v = f.value();
+    // Another field of the row changed: text being typed here stays as typed
+    // (with its own punctuation) while the field still holds what it gave.
+    if (edits && dirty_ && v == written_)
+        return;
+    display(fieldText(v, f.type(), format_));
+    shown_ = written_ = v;
+    dirty_ = invalid_ = false;
+}
+
+void DBEdit::onTextChanged(const QString& text)
+{
+    if (updating_ || !editing())
+        return;
+    const int fi = fieldIndex();
+    if (fi < 0)
+        return;
+    db::Query* q = query();
+    const db::Field f = q->field(fi);
+    dirty_ = true;
+    Flag w(writing_);
+    try {
+        double amount = 0;
+        // Numbers as the program writes them ("1.234,56") come first; the
+        // field's own reading takes the rest ("1.5", "", a date, a word).
+        if (f.type() == db::FieldType::Float && text::parseAmount(text, &amount))
+            f.setValue(amount);
+        else
+            f.setAsString(text);
+        written_ = f.value();
+        invalid_ = false;
+    } catch (const db::DbError&) {
+        // A text that is no number or date (yet) never reaches the row: the
+        // field keeps the value it had when the text was shown, so a post now
+        // saves that, and leaving the edit shows it again (see
+        // onEditingFinished). A user who types "12/13/2024" sees the old date
+        // come back rather than a half-typed value saved or an error raised
+        // from a key press.
+        invalid_ = true;
+        try {
+            if (f.value() != shown_)
+                f.setValue(shown_);
+        } catch (const db::DbError&) {
+        }
+        written_ = shown_;
+    }
+}
+
+void DBEdit::onEditingFinished()
+{
+    if (!dirty_)
+        return;
+    // Show the value as the field holds it: a bad text goes back to the value
+    // before it; a good one takes its display form ("1234,5" -> "1.234,50").
+    reset();
+}
+
+void DBEdit::keyPressEvent(QKeyEvent* event)
+{
+    // A number field takes only what can make a number, as the old edits did;
+    // shortcuts and control keys pass.
+    const QString typed = event->text();
+    const int fi = fieldIndex();
+    if (fi >= 0 && !typed.isEmpty() && typed.at(0).isPrint()
+        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        const db::FieldType t = query()->fieldDefs()[size_t(fi)].type;
+        const QString allowed = t == db::FieldType::Integer ? QStringLiteral("0123456789+-")
+            : t == db::FieldType::Float                      ? QStringLiteral("0123456789+-,.eE")
+                                                             : QString();
+        if (!allowed.isEmpty()) {
+            for (const QChar c : typed) {
+                if (!allowed.contains(c)) {
+                    event->accept();
+                    return;
+                }
+            }
+        }
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+} // namespace ui

@@ -1,0 +1,84 @@
+#pragma once
+// A line edit bound to one field of a data source's current row.
+#include <QLineEdit>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+class QKeyEvent;
+
+namespace db {
+class DataSource;
+class Query;
+} // namespace db
+
+namespace ui {
+
+// Shows the field of the current row and follows the data source: a new row, a
+// new value, a state change or a closed dataset show at once. It is read-only
+// unless the dataset is being edited or inserted (typing changes nothing until
+// the screen calls edit or insert); then each change of its text, typed or set
+// by code, goes into the field at once, so a post that follows carries it.
+class DBEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    enum CharCase { Normal, Upper, Lower };
+
+    explicit DBEdit(QWidget* parent = nullptr);
+    ~DBEdit() override;
+
+    void setDataSource(db::DataSource* source);
+    db::DataSource* dataSource() const { return source_; }
+    void setDataField(const QString& name);
+    const QString& dataField() const { return field_; }
+
+    // A text::formatFloat mask for numbers, a date pattern for dates, or
+    // "true;false" words for booleans (see ui::fieldText).
+    void setDisplayFormat(const QString& format);
+    const QString& displayFormat() const { return format_; }
+
+    // Upper or Lower converts whatever goes into the edit, typed or pasted.
+    void setCharCase(CharCase c);
+    CharCase charCase() const { return case_; }
+
+    // Keeps the edit read-only even while the dataset is edited. It hides
+    // QLineEdit::setReadOnly, which the control itself drives from the state.
+    void setReadOnly(bool on);
+
+    // The maximum length comes from the field's declared size unless the screen
+    // sets one with QLineEdit::setMaxLength.
+
+    // Shows the field's value again, dropping text that did not convert.
+    void reset();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    db::Query* query() const;
+    int fieldIndex() const;
+    bool editing() const;
+    void refresh();
+    void display(const QString& text);
+    void applyMaxLength(int size);
+    void onTextChanged(const QString& text);
+    void onEditingFinished();
+    void bind();
+
+    QPointer<db::DataSource> source_;
+    QMetaObject::Connection onState_, onData_, onDataSet_;
+    QString field_;
+    QString format_;
+    CharCase case_ = Normal;
+    bool userReadOnly_ = false;
+    int autoMaxLength_ = -1; // the length the field gave, to tell it from one set by the screen
+
+    bool updating_ = false; // the text being shown comes from the field
+    bool writing_ = false;  // the field is being set from the text
+    bool dirty_ = false;    // the text was changed since it was shown
+    bool invalid_ = false;  // ... into something the field does not take
+    QVariant shown_;        // the field's value when the text was shown
+    QVariant written_;      // the field's value after the last write from the text
+};
+
+} // namespace ui

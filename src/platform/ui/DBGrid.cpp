@@ -1,0 +1,292 @@
+#include "platform/ui/DBGrid.h"
+
+#include "platform/db/DataSource.h"
+#include "platform/db/Query.h"
+#include "platform/ui/FieldText.h"
+#include "platform/ui/Guard.h"
+
+#include <QBrush>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QTimer>
+
+namespace ui {
+
+// ---------------------------------------------------------------- DBGridModel
+
+DBGridModel::DBGridModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+db::Query* DBGridModel::query() const
+{
+    return source_ ? source_->dataSet() : nullptr;
+}
+
+void DBGridModel::setDataSource(db::DataSource* source)
+{
+    disconnect(onData_);
+    disconnect(onDataSet_);
+    source_ = source;
+    if (source_) {
+        onData_ = connect(source_, &db::DataSource::dataChanged, this, &DBGridModel::onRecordChanged);
+        onDataSet_ = connect(source_, &db::DataSource::dataSetChanged, this, &DBGridModel::reload);
+    }
+    reload();
+}
+
+void DBGridModel::setColumns(std::vector<GridColumn> columns)
+{
+    beginResetModel();
+    own_ = !columns.empty();
+    cols_ = std::move(columns);
+    rebuild();
+    endResetModel();
+    emitRowChanged(lastRow_);
+}
+
+int DBGridModel::fieldOf(int column) const
+{
+    return column >= 0 && column < int(fieldIdx_.size()) ? fieldIdx_[size_t(column)] : -1;
+}
+
+void DBGridModel::mapFields()
+{
+    db::Query* q = query();
+    const bool active = q && q->active();
+    if (!own_) {
+        cols_.clear();
+        if (active) {
+            for (const db::FieldDef& f : q->fieldDefs()) {
+                GridColumn c;
+                c.field = f.name;
+                c.title = autoTitles_.value(f.name.toLower(), f.name);
+                cols_.push_back(std::move(c));
+            }
+        }
+    }
+    fieldIdx_.clear();
+    for (const GridColumn& c : cols_)
+        fieldIdx_.push_back(active ? q->fieldIndex(c.field) : -1);
+}
+
+void DBGridModel::rebuild()
+{
+    mapFields();
+    const db::Query* q = query();
+    rows_ = q && q->active() ? q->fetchedCount() : 0;
+    lastRow_ = q && q->active() ? q->recNo() : -1;
+}
+
+void DBGridModel::reload()
+{
+    beginResetModel();
+    rebuild();
+    endResetModel();
+    emitRowChanged(lastRow_);
+}
+
+void DBGridModel::announceFetchedRows()
+{
+    const db::Query* q = query();
+    const int have = q && q->active() ? q->fetchedCount() : 0;
+    if (have > rows_) {
+        beginInsertRows(QModelIndex(), rows_, have - 1);
+        rows_ = have;
+        endInsertRows();
+    } else if (have < rows_) {
+        // Rows only go away with dataSetChanged; should one be missed, start over.
+        reload();
+    }
+}
+
+void DBGridModel::onRecordChanged()
+{
+    // Navigation fetches rows on its own (next, locate, last): show them first.
+    announceFetchedRows();
+    const db::Query* q = query();
+    const int row = q && q->active() ? q->recNo() : -1;
+    const int lastColumn = columnCount() - 1;
+    if (lastColumn >= 0) {
+        for (int r : {lastRow_, row}) {
+            if (r >= 0 && r < rows_)
+                emit dataChanged(index(r, 0), index(r, lastColumn));
+        }
+    }
+    lastRow_ = row;
+    emitRowChanged(row);
+}
+
+void DBGridModel::emitRowChanged(int row)
+{
+    emit queryRowChanged(row);
+}
+
+int DBGridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : rows_;
+}
+
+int DBGridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(cols_.size());
+}
+
+QVariant DBGridModel::data(const QModelIndex& index, int role) const
+{
+    db::Query* q = query();
+    if (!index.isValid() || !q || !q->active() || index.row() >= q->fetchedCount())
+        return QVariant();
+    const int fi = fieldOf(index.column());
+    if (fi < 0)
+        return QVariant();
+    const GridColumn& col = cols_[size_t(index.column())];
+    const db::FieldType type = q->fieldDefs()[size_t(fi)].type;
+    switch (role) {
+    case Qt::DisplayRole:
+        return fieldText(q->valueAt(index.row(), fi), type, col.format);
+    case Qt::UserRole:
+        return q->valueAt(index.row(), fi);
+    case Qt::TextAlignmentRole:
+        // An int: what the item delegates read back.
+        if (type == db::FieldType::Integer || type == db::FieldType::Float)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    case Qt::ForegroundRole:
+    case Qt::BackgroundRole: {
+        const auto& rule = role == Qt::ForegroundRole ? col.colour : col.background;
+        if (!rule)
+            return QVariant();
+        // A rule runs while the grid paints: a failure there must not end the
+        // program, the cell just keeps its default colour.
+        QColor c;
+        try {
+            c = rule(*q, index.row());
+        } catch (...) {
+            return QVariant();
+        }
+        return c.isValid() ? QVariant(QBrush(c)) : QVariant();
+    }
+    default:
+        return QVariant();
+    }
+}
+
+QVariant DBGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && section >= 0 && section < int(cols_.size())
+        && (role == Qt::DisplayRole || role == Qt::EditRole))
+        return cols_[size_t(section)].title;
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+bool DBGridModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role)
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= int(cols_.size())
+        || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return false;
+    GridColumn& c = cols_[size_t(section)];
+    c.title = value.toString();
+    // Automatic columns are rebuilt when the query reopens; the title stays.
+    if (!own_)
+        autoTitles_.insert(c.field.toLower(), c.title);
+    emit headerDataChanged(orientation, section, section);
+    return true;
+}
+
+Qt::ItemFlags DBGridModel::flags(const QModelIndex& index) const
+{
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+bool DBGridModel::canFetchMore(const QModelIndex& parent) const
+{
+    const db::Query* q = query();
+    if (parent.isValid() || !q || !q->active())
+        return false;
+    return rows_ < q->fetchedCount() || !q->fetchedAll();
+}
+
+void DBGridModel::fetchMore(const QModelIndex& parent)
+{
+    db::Query* q = query();
+    if (parent.isValid() || !q || !q->active())
+        return;
+    if (rows_ >= q->fetchedCount())
+        q->fetchMore(fetchChunk);
+    announceFetchedRows();
+}
+
+// ---------------------------------------------------------------- DBGrid
+
+DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new DBGridModel(this))
+{
+    setModel(model_);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setHighlightSections(false);
+
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current, const QModelIndex&) { onCurrentRowChanged(current); });
+    connect(model_, &DBGridModel::queryRowChanged, this, &DBGrid::followQuery);
+    // The header forgets its section sizes when the model resets (a query reopened).
+    connect(model_, &QAbstractItemModel::modelReset, this, &DBGrid::applyWidths);
+}
+
+void DBGrid::setDataSource(db::DataSource* source)
+{
+    model_->setDataSource(source);
+}
+
+void DBGrid::setColumns(std::vector<GridColumn> columns)
+{
+    model_->setColumns(std::move(columns));
+}
+
+void DBGrid::applyWidths()
+{
+    const auto& cols = model_->columns();
+    for (int c = 0; c < int(cols.size()); ++c)
+        if (cols[size_t(c)].width > 0)
+            setColumnWidth(c, cols[size_t(c)].width);
+}
+
+void DBGrid::followQuery(int row)
+{
+    following_ = true;
+    QItemSelectionModel* sel = selectionModel();
+    if (row < 0 || row >= model_->rowCount() || model_->columnCount() == 0) {
+        sel->clear();
+    } else {
+        const int column = qMax(0, currentIndex().column());
+        const QModelIndex at = model_->index(row, column);
+        if (sel->currentIndex() != at || !sel->isRowSelected(row, QModelIndex()))
+            sel->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        scrollTo(at);
+    }
+    following_ = false;
+}
+
+void DBGrid::onCurrentRowChanged(const QModelIndex& current)
+{
+    if (following_ || !current.isValid())
+        return;
+    db::Query* q = model_->query();
+    if (!q || !q->active() || q->recNo() == current.row())
+        return;
+    // Leaving a row being edited posts it, and a post can fail (the screen's
+    // checks, the database): the error shows and the grid goes back to the
+    // query's row once the click that moved it is over.
+    runGuarded([&] { q->moveTo(current.row()); });
+    if (q->recNo() != current.row()) {
+        QPointer<DBGrid> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (self && self->model_->query())
+                self->followQuery(self->model_->query()->recNo());
+        });
+    }
+}
+
+} // namespace ui

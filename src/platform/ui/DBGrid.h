@@ -1,0 +1,110 @@
+#pragma once
+// A grid over a query's rows: columns of fields with titles, widths, display
+// formats and colour rules; rows fetched as the grid scrolls; the selected row
+// and the query's current row follow each other.
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QHash>
+#include <QPointer>
+#include <QTableView>
+
+#include <functional>
+#include <vector>
+
+namespace db {
+class DataSource;
+class Query;
+} // namespace db
+
+namespace ui {
+
+struct GridColumn {
+    QString field;
+    QString title;      // Portuguese design text; the translator changes it through the model
+    int width = 0;      // pixels; 0 leaves the grid's default
+    QString format;     // as DBEdit::setDisplayFormat
+    // Text colour of the column's cell in `row` (read the row with
+    // Query::valueAt, not fieldByName, which reads the current row); an invalid
+    // colour keeps the default.
+    std::function<QColor(db::Query&, int row)> colour;
+    // Fill of the cell, on the same terms.
+    std::function<QColor(db::Query&, int row)> background;
+};
+
+// The rows the query has fetched, as a table. Header titles are model data
+// (headerData / setHeaderData), which is where the translator reads and writes
+// column titles.
+class DBGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit DBGridModel(QObject* parent = nullptr);
+
+    void setDataSource(db::DataSource* source);
+    db::DataSource* dataSource() const { return source_; }
+    db::Query* query() const;
+
+    // Without columns the grid shows every field of the query, titled by its name.
+    void setColumns(std::vector<GridColumn> columns);
+    const std::vector<GridColumn>& columns() const { return cols_; }
+    bool hasOwnColumns() const { return own_; }
+    // The query's field shown in `column`; -1 when the query has no such field.
+    int fieldOf(int column) const;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                       int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+    // Rows each fetchMore asks the query for.
+    static constexpr int fetchChunk = 200;
+
+signals:
+    // The query's current row after it moved or changed (-1 when none).
+    void queryRowChanged(int row);
+
+private:
+    void reload();
+    void rebuild();
+    void mapFields();
+    void announceFetchedRows();
+    void onRecordChanged();
+    void emitRowChanged(int row);
+
+    QPointer<db::DataSource> source_;
+    QMetaObject::Connection onData_, onDataSet_;
+    bool own_ = false;
+    std::vector<GridColumn> cols_;
+    std::vector<int> fieldIdx_;
+    QHash<QString, QString> autoTitles_; // lower-case field -> title given through setHeaderData
+    int rows_ = 0;     // rows announced to the views
+    int lastRow_ = -1; // current row at the last change
+};
+
+// Whole-row single selection, read-only cells: values are edited in the
+// screen's edits, not in the grid.
+class DBGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DBGrid(QWidget* parent = nullptr);
+
+    void setDataSource(db::DataSource* source);
+    db::DataSource* dataSource() const { return model_->dataSource(); }
+    void setColumns(std::vector<GridColumn> columns);
+    const std::vector<GridColumn>& columns() const { return model_->columns(); }
+    DBGridModel* gridModel() const { return model_; }
+
+private:
+    void followQuery(int row);
+    void onCurrentRowChanged(const QModelIndex& current);
+    void applyWidths();
+
+    DBGridModel* model_;
+    bool following_ = false;
+};
+
+} // namespace ui

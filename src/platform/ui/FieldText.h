@@ -1,0 +1,21 @@
+#pragma once
+// How data-aware controls show a field's value: the edit, the grid and the
+// labels that follow them must agree on every type.
+#include "platform/db/Layout.h"
+
+#include <QString>
+#include <QVariant>
+
+namespace ui {
+
+// The text of `value` (a value as the query holds it) of a field of `type`.
+// Without a format it is what Field::asString reads: "" for NULL, "True"/"False",
+// dates "dd/MM/yyyy" (a date-time with its time when it has one), floats with ","
+// as the decimal point. A format, as the old layer's display formats were set:
+//   Float, Integer  a text::formatFloat mask ("###,###,##0.00");
+//   Date, DateTime, Time  a date/time pattern in Qt's letters ("MM/yyyy");
+//   Bool  "true text;false text" ("Sim;Não").
+// A text or memo field ignores the format.
+QString fieldText(const QVariant& value, db::FieldType type, const QString& format = {});
+
+} // namespace ui

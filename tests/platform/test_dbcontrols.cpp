@@ -1,0 +1,640 @@
+// Data-aware controls over a real query on the engine under test: the edit
+// shows, guards and writes back its field; the grid pages through a large
+// result, follows the query's current row both ways, formats its cells and
+// lets the translator change its titles.
+#include "support/TestSession.h"
+
+#include "core/Session.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Migrator.h"
+#include "platform/db/Query.h"
+#include "platform/db/UpdateSql.h"
+#include "platform/i18n/Dictionary.h"
+#include "platform/i18n/Translator.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/FieldText.h"
+
+#include <QApplication>
+#include <QBrush>
+#include <QDialog>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using namespace db;
+using testsupport::TestSession;
+using ui::DBEdit;
+using ui::DBGrid;
+using ui::GridColumn;
+
+namespace {
+
+TableLayout freightLayout()
+{
+    TableLayout t(QStringLiteral("T_Frete"), QStringLiteral("Fr"), QStringLiteral("Fr_Codigo"));
+    t.integer(QStringLiteral("Fr_Codigo"))
+        .text(QStringLiteral("Fr_Nome"), 20)
+        .real(QStringLiteral("Fr_Valor"))
+        .date(QStringLiteral("Fr_Data"))
+        .dateTime(QStringLiteral("Fr_Hora"))
+        .boolean(QStringLiteral("Fr_Ativo"))
+        .integer(QStringLiteral("Fr_Qtde"));
+    return t;
+}
+
+// What a user's keyboard does: one key press per character, through the
+// widget's own key handling.
+void typeInto(QWidget& w, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(&w, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(&w, &release);
+    }
+}
+
+void clickRow(DBGrid& grid, int row)
+{
+    const QRect r = grid.visualRect(grid.model()->index(row, 0));
+    ASSERT_TRUE(r.isValid()) << "row " << row << " is not on screen";
+    QMouseEvent press(QEvent::MouseButtonPress, r.center(), grid.viewport()->mapToGlobal(r.center()),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid.viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, r.center(), grid.viewport()->mapToGlobal(r.center()),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(grid.viewport(), &release);
+}
+
+class DBControlsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        catalog.add(freightLayout());
+        conn().setCatalog(&catalog);
+        Migrator(conn(), catalog).run();
+        up.setLayout(*catalog.table(QStringLiteral("T_Frete")));
+        qy.setObjectName(QStringLiteral("qyFrete"));
+        qy.setConnection(&conn());
+        qy.updateObject = &up;
+        qy.cachedUpdates = false; // each post goes to the database at once
+        qy.SQL << QStringLiteral("SELECT * FROM T_Frete ORDER BY Fr_Codigo");
+        ds.setDataSet(&qy);
+    }
+
+    Connection& conn() { return ts.session().connection(); }
+
+    void addRow(int code, const QString& nome, const QVariant& valor, const QVariant& data,
+                const QVariant& ativo, const QVariant& qtde = QVariant())
+    {
+        conn().exec(QStringLiteral("INSERT INTO T_Frete (Fr_Codigo, Fr_Nome, Fr_Valor, Fr_Data, Fr_Ativo, Fr_Qtde) "
+                                   "VALUES (:c, :n, :v, :d, :a, :q)"),
+                    {{QStringLiteral("c"), code},
+                     {QStringLiteral("n"), nome},
+                     {QStringLiteral("v"), valor},
+                     {QStringLiteral("d"), data},
+                     {QStringLiteral("a"), ativo},
+                     {QStringLiteral("q"), qtde}});
+    }
+
+    void addThreeRows()
+    {
+        addRow(1, QStringLiteral("Santos"), 1234.5, QDate(2024, 3, 5), true, 7);
+        addRow(2, QStringLiteral("Campinas"), -80.25, QDate(2023, 12, 31), false, 0);
+        addRow(3, QStringLiteral("Sorocaba"), QVariant(), QVariant(), QVariant());
+    }
+
+    // One statement on both engines, so seeding is quick on PostgreSQL too.
+    void addManyRows(int count)
+    {
+        conn().exec(QStringLiteral(
+                        "INSERT INTO T_Frete (Fr_Codigo, Fr_Nome, Fr_Valor) "
+                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count) "
+                        "SELECT i, 'Cidade ' || i, i * 1.5 FROM n"),
+                    {{QStringLiteral("count"), count}});
+    }
+
+    // The row as another reader sees it in the database.
+    QString stored(int code, const QString& field)
+    {
+        Query other(&conn());
+        other.SQL << QStringLiteral("SELECT * FROM T_Frete WHERE Fr_Codigo = :c");
+        other.paramByName(QStringLiteral("c")).setAsInteger(code);
+        other.open();
+        if (other.isEmpty())
+            return QStringLiteral("<no row>");
+        return other.fieldByName(field).asString();
+    }
+
+    std::unique_ptr<DBEdit> edit(const QString& field, const QString& format = QString())
+    {
+        auto e = std::make_unique<DBEdit>();
+        e->setDataSource(&ds);
+        e->setDataField(field);
+        if (!format.isEmpty())
+            e->setDisplayFormat(format);
+        return e;
+    }
+
+    TestSession ts;
+    Catalog catalog;
+    Query qy;
+    UpdateSql up;
+    DataSource ds;
+};
+
+// ---------------------------------------------------------------- DBEdit
+
+TEST_F(DBControlsTest, EditShowsTheCurrentRowAndFollowsIt)
+{
+    addThreeRows();
+    const struct {
+        const char* field;
+        const char* format;
+        const char* row1;
+        const char* row2;
+        const char* row3; // all NULL
+    } cases[] = {
+        {"Fr_Nome", "", "Santos", "Campinas", "Sorocaba"},
+        {"Fr_Valor", "", "1234,5", "-80,25", ""},
+        {"Fr_Valor", "###,###,##0.00", "1.234,50", "-80,25", ""},
+        {"Fr_Data", "", "05/03/2024", "31/12/2023", ""},
+        {"Fr_Ativo", "", "True", "False", ""},
+        {"Fr_Ativo", "Sim;Não", "Sim", "Não", ""},
+        {"Fr_Qtde", "", "7", "0", ""},
+    };
+    std::vector<std::unique_ptr<DBEdit>> edits;
+    for (const auto& c : cases)
+        edits.push_back(edit(QString::fromUtf8(c.field), QString::fromUtf8(c.format)));
+
+    for (const auto& e : edits) {
+        EXPECT_EQ(e->text(), QString()) << "closed dataset";
+        EXPECT_TRUE(e->isReadOnly());
+    }
+    qy.open();
+    for (int row = 0; row < 3; ++row) {
+        for (size_t i = 0; i < edits.size(); ++i) {
+            const char* want = row == 0 ? cases[i].row1 : row == 1 ? cases[i].row2 : cases[i].row3;
+            EXPECT_EQ(edits[i]->text(), QString::fromUtf8(want))
+                << cases[i].field << " [" << cases[i].format << "] row " << row;
+            EXPECT_TRUE(edits[i]->isReadOnly()) << "browse state";
+        }
+        qy.next();
+    }
+    qy.prior();
+    EXPECT_EQ(edits[0]->text(), QStringLiteral("Campinas")) << "scrolling back";
+    EXPECT_TRUE(qy.locate(QStringLiteral("Fr_Nome"), {QStringLiteral("sant")}));
+    EXPECT_EQ(edits[0]->text(), QStringLiteral("Santos")) << "locate";
+
+    qy.close();
+    for (const auto& e : edits) {
+        EXPECT_EQ(e->text(), QString()) << "closed again";
+        EXPECT_TRUE(e->isReadOnly());
+    }
+
+    // A result without rows shows nothing, read-only.
+    qy.SQL.clear();
+    qy.SQL << QStringLiteral("SELECT * FROM T_Frete WHERE Fr_Codigo < 0");
+    qy.open();
+    EXPECT_EQ(edits[0]->text(), QString());
+    EXPECT_TRUE(edits[0]->isReadOnly());
+}
+
+TEST_F(DBControlsTest, TypingInBrowseChangesNothing)
+{
+    addThreeRows();
+    auto nome = edit(QStringLiteral("Fr_Nome"));
+    qy.open();
+    typeInto(*nome, QStringLiteral("xyz"));
+    EXPECT_EQ(nome->text(), QStringLiteral("Santos")) << "read-only";
+    nome->setText(QStringLiteral("Guarujá")); // code may still put text in it
+    EXPECT_EQ(qy.fieldByName(QStringLiteral("Fr_Nome")).asString(), QStringLiteral("Santos"));
+    EXPECT_EQ(qy.state(), DsState::Browse);
+
+    qy.edit();
+    EXPECT_FALSE(nome->isReadOnly());
+    EXPECT_EQ(nome->text(), QStringLiteral("Santos")) << "edit shows the row, not the stray text";
+    qy.cancel();
+    EXPECT_TRUE(nome->isReadOnly());
+
+    nome->setReadOnly(true); // the screen's own choice outlasts state changes
+    qy.edit();
+    EXPECT_TRUE(nome->isReadOnly());
+    typeInto(*nome, QStringLiteral("xyz"));
+    qy.post();
+    EXPECT_EQ(stored(1, QStringLiteral("Fr_Nome")), QStringLiteral("Santos"));
+}
+
+TEST_F(DBControlsTest, EditWritesTypedTextAndThePostCarriesIt)
+{
+    addThreeRows();
+    const struct {
+        const char* field;
+        const char* format;
+        const char* text;
+        const char* storedAs; // read back by another query, as asString
+        const char* shownAfter; // once the user leaves the edit
+    } cases[] = {
+        {"Fr_Nome", "", "Guarujá", "Guarujá", "Guarujá"},
+        {"Fr_Nome", "", "", "", ""},
+        {"Fr_Valor", "###,###,##0.00", "2.500,75", "2500,75", "2.500,75"},
+        {"Fr_Valor", "###,###,##0.00", "99,5", "99,5", "99,50"},
+        {"Fr_Valor", "", "1.234", "1234", "1234"},
+        {"Fr_Valor", "", "", "", ""},
+        {"Fr_Data", "", "01/02/2025", "01/02/2025", "01/02/2025"},
+        {"Fr_Qtde", "", "-12", "-12", "-12"},
+    };
+    qy.open();
+    for (const bool typed : {false, true}) {
+        for (const auto& c : cases) {
+            const QString field = QString::fromUtf8(c.field);
+            auto e = edit(field, QString::fromUtf8(c.format));
+            qy.edit();
+            ASSERT_FALSE(e->isReadOnly());
+            if (typed) {
+                e->selectAll();
+                QKeyEvent erase(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+                QApplication::sendEvent(e.get(), &erase);
+                ASSERT_EQ(e->text(), QString());
+                typeInto(*e, QString::fromUtf8(c.text));
+            } else {
+                e->setText(QString::fromUtf8(c.text));
+            }
+            EXPECT_EQ(e->text(), QString::fromUtf8(c.text)) << c.field;
+            // The post straight after the text: no focus change, no Return.
+            qy.post();
+            const QString how = typed ? QStringLiteral("typed") : QStringLiteral("set");
+            EXPECT_EQ(stored(1, field), QString::fromUtf8(c.storedAs)) << c.field << " " << c.text << " " << how.toStdString();
+            EXPECT_EQ(e->text(), QString::fromUtf8(c.shownAfter)) << c.field << " " << c.text;
+        }
+    }
+}
+
+TEST_F(DBControlsTest, EditFillsAnInsertedRow)
+{
+    addThreeRows();
+    auto codigo = edit(QStringLiteral("Fr_Codigo"));
+    auto nome = edit(QStringLiteral("Fr_Nome"));
+    auto valor = edit(QStringLiteral("Fr_Valor"), QStringLiteral("###,###,##0.00"));
+    qy.open();
+    qy.next();
+    qy.insert();
+    for (DBEdit* e : {codigo.get(), nome.get(), valor.get()}) {
+        EXPECT_EQ(e->text(), QString()) << "a new row starts empty";
+        EXPECT_FALSE(e->isReadOnly());
+    }
+    typeInto(*codigo, QStringLiteral("10"));
+    typeInto(*nome, QStringLiteral("Jundiaí"));
+    typeInto(*valor, QStringLiteral("1234,5"));
+    // A change to another field of the row does not reformat text being typed.
+    qy.fieldByName(QStringLiteral("Fr_Qtde")).setAsInteger(3);
+    EXPECT_EQ(valor->text(), QStringLiteral("1234,5"));
+    qy.post();
+    EXPECT_EQ(stored(10, QStringLiteral("Fr_Nome")), QStringLiteral("Jundiaí"));
+    EXPECT_EQ(stored(10, QStringLiteral("Fr_Valor")), QStringLiteral("1234,5"));
+    EXPECT_EQ(stored(10, QStringLiteral("Fr_Qtde")), QStringLiteral("3"));
+    EXPECT_EQ(valor->text(), QStringLiteral("1.234,50")) << "posted: shown in its display form";
+    EXPECT_TRUE(valor->isReadOnly());
+
+    // Cancel drops what was typed.
+    qy.edit();
+    typeInto(*nome, QStringLiteral("zzz"));
+    qy.cancel();
+    EXPECT_EQ(nome->text(), QStringLiteral("Jundiaí"));
+    EXPECT_EQ(stored(10, QStringLiteral("Fr_Nome")), QStringLiteral("Jundiaí"));
+}
+
+TEST_F(DBControlsTest, TextAFieldCannotTakeRevertsInsteadOfFailing)
+{
+    addThreeRows();
+    auto data = edit(QStringLiteral("Fr_Data"));
+    auto qtde = edit(QStringLiteral("Fr_Qtde"));
+    auto valor = edit(QStringLiteral("Fr_Valor"));
+    qy.open();
+    qy.edit();
+
+    // Number fields refuse keys that cannot make a number.
+    typeInto(*valor, QStringLiteral("x"));
+    EXPECT_EQ(valor->text(), QStringLiteral("1234,5"));
+    valor->selectAll();
+    typeInto(*valor, QStringLiteral("12a,5b"));
+    EXPECT_EQ(valor->text(), QStringLiteral("12,5"));
+    qtde->selectAll();
+    typeInto(*qtde, QStringLiteral("4,2"));
+    EXPECT_EQ(qtde->text(), QStringLiteral("42"));
+
+    // Text the field does not take stays on screen while the user is in the
+    // edit, never reaches the row, and goes back to the row's value on leaving.
+    const struct {
+        DBEdit* edit;
+        const char* bad;
+        const char* before;
+    } cases[] = {
+        {data.get(), "31/02/2024", "05/03/2024"},
+        {data.get(), "amanhã", "05/03/2024"},
+        {qtde.get(), "1-2", "7"},
+    };
+    for (const auto& c : cases) {
+        qy.cancel();
+        qy.edit();
+        c.edit->setText(QString::fromUtf8(c.bad));
+        EXPECT_EQ(c.edit->text(), QString::fromUtf8(c.bad));
+        EXPECT_EQ(qy.fieldByName(c.edit->dataField()).asString(), QString::fromUtf8(c.before)) << c.bad;
+        emit c.edit->editingFinished();
+        EXPECT_EQ(c.edit->text(), QString::fromUtf8(c.before)) << c.bad;
+    }
+    // A good value, then a bad one: the row goes back to the value the user
+    // started from, not to what was typed half way.
+    qy.cancel();
+    qy.edit();
+    data->setText(QStringLiteral("10/10/2020"));
+    data->setText(QStringLiteral("10/10/2020x"));
+    EXPECT_NO_THROW(qy.post());
+    EXPECT_EQ(stored(1, QStringLiteral("Fr_Data")), QStringLiteral("05/03/2024"));
+    EXPECT_EQ(data->text(), QStringLiteral("05/03/2024"));
+}
+
+TEST_F(DBControlsTest, EditCaseAndMaximumLength)
+{
+    addThreeRows();
+    auto nome = edit(QStringLiteral("Fr_Nome"));
+    auto valor = edit(QStringLiteral("Fr_Valor"));
+    EXPECT_EQ(nome->maxLength(), 32767) << "no field yet";
+    qy.open();
+    EXPECT_EQ(nome->maxLength(), 20) << "the column's size";
+    EXPECT_EQ(valor->maxLength(), 32767) << "a number has no size";
+
+    nome->setCharCase(DBEdit::Upper);
+    qy.edit();
+    nome->selectAll();
+    typeInto(*nome, QStringLiteral("itaquaquecetuba paulista")); // 24 characters
+    EXPECT_EQ(nome->text(), QStringLiteral("ITAQUAQUECETUBA PAUL"));
+    qy.post();
+    EXPECT_EQ(stored(1, QStringLiteral("Fr_Nome")), QStringLiteral("ITAQUAQUECETUBA PAUL"));
+}
+
+TEST_F(DBControlsTest, ScreenMaximumLengthOutlastsTheField)
+{
+    addThreeRows();
+    auto nome = edit(QStringLiteral("Fr_Nome"));
+    nome->setMaxLength(5);
+    qy.open();
+    qy.next();
+    qy.close();
+    qy.open();
+    EXPECT_EQ(nome->maxLength(), 5);
+    qy.edit();
+    nome->setCharCase(DBEdit::Lower);
+    nome->setText(QStringLiteral("ITAPEVI"));
+    EXPECT_EQ(nome->text(), QStringLiteral("itape"));
+    qy.post();
+    EXPECT_EQ(stored(1, QStringLiteral("Fr_Nome")), QStringLiteral("itape"));
+}
+
+TEST_F(DBControlsTest, FieldTextReadsValuesAsTheFieldDoes)
+{
+    addThreeRows();
+    conn().exec(QStringLiteral("UPDATE T_Frete SET Fr_Hora = :h WHERE Fr_Codigo = 1"),
+                {{QStringLiteral("h"), QDateTime(QDate(2024, 3, 5), QTime(14, 30, 5))}});
+    conn().exec(QStringLiteral("UPDATE T_Frete SET Fr_Hora = :h WHERE Fr_Codigo = 2"),
+                {{QStringLiteral("h"), QDateTime(QDate(2024, 3, 6), QTime(0, 0))}});
+    qy.open();
+    int rows = 0;
+    for (; !qy.eof(); qy.next(), ++rows) {
+        for (int f = 0; f < qy.fieldCount(); ++f) {
+            const Field field = qy.field(f);
+            EXPECT_EQ(ui::fieldText(field.value(), field.type()), field.asString())
+                << field.name().toStdString() << " row " << rows;
+        }
+    }
+    EXPECT_EQ(rows, 3);
+    qy.first();
+    EXPECT_EQ(ui::fieldText(qy.fieldByName(QStringLiteral("Fr_Hora")).value(), FieldType::DateTime,
+                            QStringLiteral("dd/MM/yyyy HH:mm")),
+              QStringLiteral("05/03/2024 14:30"));
+}
+
+// ---------------------------------------------------------------- DBGrid
+
+TEST_F(DBControlsTest, GridOverALargeResultShowsFirstRowsWithoutFetchingAll)
+{
+    addManyRows(5000);
+    qy.open();
+    DBGrid grid;
+    grid.resize(500, 300);
+    grid.setDataSource(&ds);
+    EXPECT_LT(qy.fetchedCount(), 5000);
+    grid.show();
+    QApplication::processEvents();
+    const int first = qy.fetchedCount();
+    EXPECT_LT(first, 5000) << "showing the grid fetches no more than it shows";
+    EXPECT_EQ(grid.model()->rowCount(), first);
+    EXPECT_EQ(grid.model()->index(0, 1).data().toString(), QStringLiteral("Cidade 1"));
+    EXPECT_TRUE(grid.model()->canFetchMore(QModelIndex()));
+
+    // Scrolling to the end asks for the next chunk only.
+    grid.scrollToBottom();
+    grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    EXPECT_GT(qy.fetchedCount(), first);
+    EXPECT_LT(qy.fetchedCount(), 5000);
+    EXPECT_EQ(grid.model()->rowCount(), qy.fetchedCount());
+
+    while (grid.model()->canFetchMore(QModelIndex()))
+        grid.model()->fetchMore(QModelIndex());
+    EXPECT_EQ(grid.model()->rowCount(), 5000);
+    EXPECT_TRUE(qy.fetchedAll());
+    EXPECT_EQ(grid.model()->index(4999, 1).data().toString(), QStringLiteral("Cidade 5000"));
+}
+
+TEST_F(DBControlsTest, GridRowAndQueryRowFollowEachOther)
+{
+    addManyRows(1000);
+    qy.open();
+    DBGrid grid;
+    grid.resize(500, 300);
+    grid.setDataSource(&ds);
+    auto nome = edit(QStringLiteral("Fr_Nome"));
+    grid.show();
+    QApplication::processEvents();
+    EXPECT_EQ(grid.currentIndex().row(), 0) << "the query's first row";
+
+    clickRow(grid, 3);
+    EXPECT_EQ(qy.recNo(), 3);
+    EXPECT_EQ(nome->text(), QStringLiteral("Cidade 4"));
+    EXPECT_EQ(grid.selectionModel()->selectedRows().size(), 1);
+
+    // Keys move the query too.
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(&grid, &down);
+    EXPECT_EQ(qy.recNo(), 4);
+
+    // The query moves; the grid follows, beyond the rows it had shown.
+    const struct {
+        const char* how;
+        std::function<void()> move;
+        int row;
+    } moves[] = {
+        {"locate", [&] { ASSERT_TRUE(qy.locate(QStringLiteral("Fr_Nome"), {QStringLiteral("Cidade 777")})); }, 776},
+        {"prior", [&] { qy.prior(); }, 775},
+        {"first", [&] { qy.first(); }, 0},
+        {"next", [&] { qy.next(); }, 1},
+        {"last", [&] { qy.last(); }, 999},
+    };
+    for (const auto& m : moves) {
+        m.move();
+        EXPECT_EQ(qy.recNo(), m.row) << m.how;
+        EXPECT_EQ(grid.currentIndex().row(), m.row) << m.how;
+        const QModelIndexList selected = grid.selectionModel()->selectedRows();
+        ASSERT_EQ(selected.size(), 1) << m.how;
+        EXPECT_EQ(selected.front().row(), m.row) << m.how;
+        EXPECT_GT(grid.model()->rowCount(), m.row) << m.how;
+    }
+
+    // An edit shows in the grid's row; a posted insert adds a row.
+    qy.moveTo(2);
+    qy.edit();
+    nome->setText(QStringLiteral("Mudada"));
+    EXPECT_EQ(grid.model()->index(2, 1).data().toString(), QStringLiteral("Mudada"));
+    qy.post();
+    qy.append();
+    qy.fieldByName(QStringLiteral("Fr_Codigo")).setAsInteger(5000);
+    qy.fieldByName(QStringLiteral("Fr_Nome")).setAsString(QStringLiteral("Nova"));
+    qy.post();
+    EXPECT_EQ(grid.model()->rowCount(), 1001);
+    EXPECT_EQ(grid.currentIndex().row(), 1000);
+    EXPECT_EQ(grid.model()->index(1000, 1).data().toString(), QStringLiteral("Nova"));
+
+    qy.close();
+    EXPECT_EQ(grid.model()->rowCount(), 0);
+    EXPECT_EQ(grid.model()->columnCount(), 0) << "field columns go with the query";
+}
+
+TEST_F(DBControlsTest, GridClickThatCannotPostStaysOnTheRow)
+{
+    addThreeRows();
+    qy.beforePost = [](Query& q) {
+        if (q.fieldByName(QStringLiteral("Fr_Nome")).asString().isEmpty())
+            throw DbError(QStringLiteral("Informe o nome"));
+    };
+    qy.open();
+    DBGrid grid;
+    grid.resize(500, 300);
+    grid.setDataSource(&ds);
+    grid.show();
+    QApplication::processEvents();
+
+    qy.edit();
+    qy.fieldByName(QStringLiteral("Fr_Nome")).clear();
+    clickRow(grid, 2);
+    QApplication::processEvents();
+    EXPECT_EQ(ts.messages().lastText(), QStringLiteral("Informe o nome"));
+    EXPECT_EQ(qy.state(), DsState::Edit);
+    EXPECT_EQ(qy.recNo(), 0);
+    EXPECT_EQ(grid.currentIndex().row(), 0);
+}
+
+TEST_F(DBControlsTest, GridColumnsFormatsAndColours)
+{
+    addThreeRows();
+    qy.open();
+    DBGrid grid;
+    grid.setDataSource(&ds);
+
+    // Without a column list: every field, titled by its name.
+    ASSERT_EQ(grid.model()->columnCount(), qy.fieldCount());
+    for (int c = 0; c < qy.fieldCount(); ++c)
+        EXPECT_EQ(grid.model()->headerData(c, Qt::Horizontal).toString(), qy.field(c).name());
+
+    auto negativeRed = [](Query& q, int row) {
+        return q.valueAt(row, q.fieldIndex(QStringLiteral("Fr_Valor"))).toDouble() < 0 ? QColor(Qt::red) : QColor();
+    };
+    grid.setColumns({
+        {QStringLiteral("Fr_Nome"), QStringLiteral("Cidade"), 150, QString(), nullptr, nullptr},
+        {QStringLiteral("Fr_Valor"), QStringLiteral("Valor"), 90, QStringLiteral("###,###,##0.00"), negativeRed, nullptr},
+        {QStringLiteral("Fr_Valor"), QStringLiteral("Bruto"), 0, QString(), nullptr, nullptr},
+        {QStringLiteral("Fr_Data"), QStringLiteral("Data"), 0, QString(), nullptr, nullptr},
+        {QStringLiteral("Fr_Data"), QStringLiteral("Mês"), 0, QStringLiteral("MM/yyyy"), nullptr, nullptr},
+        {QStringLiteral("Fr_Ativo"), QStringLiteral("Ativo"), 0, QString(), nullptr, nullptr},
+        {QStringLiteral("Fr_Ativo"), QStringLiteral("Ativa?"), 0, QStringLiteral("Sim;Não"), nullptr, nullptr},
+        {QStringLiteral("Fr_Qtde"), QStringLiteral("Qtde"), 0, QStringLiteral("#,##0"), nullptr,
+         [](Query&, int row) { return row == 1 ? QColor(Qt::yellow) : QColor(); }},
+        {QStringLiteral("Fr_Sumiu"), QStringLiteral("Sem campo"), 0, QString(), nullptr, nullptr},
+    });
+    const QStringList titles = {"Cidade", "Valor", "Bruto", "Data", "Mês", "Ativo", "Ativa?", "Qtde", "Sem campo"};
+    const QStringList rows[] = {
+        {"Santos", "1.234,50", "1234,5", "05/03/2024", "03/2024", "True", "Sim", "7", ""},
+        {"Campinas", "-80,25", "-80,25", "31/12/2023", "12/2023", "False", "Não", "0", ""},
+        {"Sorocaba", "", "", "", "", "", "", "", ""},
+    };
+    QAbstractItemModel* m = grid.model();
+    ASSERT_EQ(m->columnCount(), titles.size());
+    ASSERT_EQ(m->rowCount(), 3);
+    for (int c = 0; c < titles.size(); ++c)
+        EXPECT_EQ(m->headerData(c, Qt::Horizontal).toString(), titles[c]);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < titles.size(); ++c)
+            EXPECT_EQ(m->index(r, c).data().toString(), rows[r][c]) << "row " << r << " " << titles[c].toStdString();
+
+    EXPECT_EQ(m->index(1, 1).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
+    EXPECT_FALSE(m->index(0, 1).data(Qt::ForegroundRole).isValid());
+    EXPECT_EQ(m->index(1, 7).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::yellow));
+    EXPECT_FALSE(m->index(0, 7).data(Qt::BackgroundRole).isValid());
+    EXPECT_TRUE(m->index(0, 1).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight) << "numbers";
+    EXPECT_TRUE(m->index(0, 0).data(Qt::TextAlignmentRole).toInt() & Qt::AlignLeft);
+
+    EXPECT_EQ(grid.columnWidth(0), 150);
+    EXPECT_EQ(grid.columnWidth(1), 90);
+    qy.close();
+    qy.open();
+    EXPECT_EQ(m->columnCount(), titles.size()) << "a column list outlives the query";
+    EXPECT_EQ(grid.columnWidth(0), 150) << "widths come back after the query reopens";
+
+    // Cells are read-only, one whole row at a time.
+    EXPECT_FALSE(m->flags(m->index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_EQ(grid.editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(grid.selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(grid.selectionMode(), QAbstractItemView::SingleSelection);
+}
+
+TEST_F(DBControlsTest, GridTitlesFollowTheLanguage)
+{
+    addThreeRows();
+    i18n::Dictionary dictionary;
+    dictionary.add(QStringLiteral("Cidade"), QStringLiteral("City"), QStringLiteral("Ciudad"));
+    dictionary.add(QStringLiteral("Valor"), QStringLiteral("Amount"), QStringLiteral("Importe"));
+    i18n::Translator translator;
+    translator.setDictionary(&dictionary);
+
+    QDialog form;
+    auto* grid = new DBGrid(&form);
+    auto* layout = new QVBoxLayout(&form);
+    layout->addWidget(grid);
+    grid->setDataSource(&ds);
+    grid->setColumns({{QStringLiteral("Fr_Nome"), QStringLiteral("Cidade")},
+                      {QStringLiteral("Fr_Valor"), QStringLiteral("Valor")},
+                      {QStringLiteral("Fr_Qtde"), QStringLiteral("Qtde")}});
+    translator.registerForm(&form); // as a screen does when created, query still closed
+
+    auto titles = [&] {
+        QStringList t;
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            t << grid->model()->headerData(c, Qt::Horizontal).toString();
+        return t;
+    };
+    translator.setLanguage(i18n::Dictionary::English);
+    EXPECT_EQ(titles(), QStringList({"City", "Amount", "Qtde"}));
+    qy.open();
+    EXPECT_EQ(titles(), QStringList({"City", "Amount", "Qtde"})) << "opening the query keeps them";
+    translator.setLanguage(i18n::Dictionary::Spanish);
+    EXPECT_EQ(titles(), QStringList({"Ciudad", "Importe", "Qtde"}));
+    translator.setLanguage(i18n::Dictionary::Portuguese);
+    EXPECT_EQ(titles(), QStringList({"Cidade", "Valor", "Qtde"}));
+}
+
+} // namespace
