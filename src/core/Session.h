@@ -3,6 +3,9 @@
 // central data module with the connection and the translator, the session and
 // message stores, the routine holder and the shared data modules. Reached
 // through session(); tests create a fresh one per test.
+#include "core/U_EndTextos.h"
+#include "core/U_Endereco.h"
+
 #include <QSettings>
 #include <QString>
 #include <memory>
@@ -66,6 +69,10 @@ public:
     QString workFolder();
     // The locale whose day and month names the program shows.
     QString regionalLocale();
+
+    // Variables of the company profile and fixed-text units, kept between uses.
+    EnderecoVars endereco;
+    EndTextosVars textos;
 
     // Regional separators read at start-up: "," or "." or empty.
     QString SepDecimalWindows;

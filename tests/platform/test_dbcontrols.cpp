@@ -515,7 +515,7 @@ TEST_F(DBControlsTest, GridRowAndQueryRowFollowEachOther)
     EXPECT_EQ(grid.model()->columnCount(), 0) << "field columns go with the query";
 }
 
-TEST_F(DBControlsTest, GridClickThatCannotPostStaysOnTheRow)
+TEST_F(DBControlsTest, GridClickPostsTheRowBeingEditedFirst)
 {
     addThreeRows();
     qy.beforePost = [](Query& q) {
@@ -526,17 +526,39 @@ TEST_F(DBControlsTest, GridClickThatCannotPostStaysOnTheRow)
     DBGrid grid;
     grid.resize(500, 300);
     grid.setDataSource(&ds);
+    auto nome = edit(QStringLiteral("Fr_Nome"));
     grid.show();
     QApplication::processEvents();
 
+    // A post that fails keeps the row being edited and the grid on it.
     qy.edit();
-    qy.fieldByName(QStringLiteral("Fr_Nome")).clear();
+    nome->setText(QString());
     clickRow(grid, 2);
     QApplication::processEvents();
     EXPECT_EQ(ts.messages().lastText(), QStringLiteral("Informe o nome"));
     EXPECT_EQ(qy.state(), DsState::Edit);
     EXPECT_EQ(qy.recNo(), 0);
     EXPECT_EQ(grid.currentIndex().row(), 0);
+
+    nome->setText(QStringLiteral("Santos SP"));
+    clickRow(grid, 2);
+    EXPECT_EQ(qy.state(), DsState::Browse);
+    EXPECT_EQ(qy.recNo(), 2);
+    EXPECT_EQ(stored(1, QStringLiteral("Fr_Nome")), QStringLiteral("Santos SP"));
+
+    // A row being inserted goes in before the grid moves.
+    qy.insert();
+    qy.fieldByName(QStringLiteral("Fr_Codigo")).setAsInteger(20);
+    nome->setText(QStringLiteral("Itu"));
+    clickRow(grid, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(qy.state(), DsState::Browse);
+    EXPECT_EQ(grid.model()->rowCount(), 4);
+    EXPECT_EQ(qy.recNo(), 0);
+    EXPECT_EQ(grid.currentIndex().row(), 0);
+    EXPECT_EQ(nome->text(), QStringLiteral("Santos SP"));
+    EXPECT_EQ(stored(20, QStringLiteral("Fr_Nome")), QStringLiteral("Itu"));
+    EXPECT_EQ(ts.messages().count(), 1);
 }
 
 TEST_F(DBControlsTest, GridColumnsFormatsAndColours)
@@ -616,9 +638,14 @@ TEST_F(DBControlsTest, GridTitlesFollowTheLanguage)
     auto* layout = new QVBoxLayout(&form);
     layout->addWidget(grid);
     grid->setDataSource(&ds);
-    grid->setColumns({{QStringLiteral("Fr_Nome"), QStringLiteral("Cidade")},
-                      {QStringLiteral("Fr_Valor"), QStringLiteral("Valor")},
-                      {QStringLiteral("Fr_Qtde"), QStringLiteral("Qtde")}});
+    std::vector<GridColumn> columns(3);
+    columns[0].field = QStringLiteral("Fr_Nome");
+    columns[0].title = QStringLiteral("Cidade");
+    columns[1].field = QStringLiteral("Fr_Valor");
+    columns[1].title = QStringLiteral("Valor");
+    columns[2].field = QStringLiteral("Fr_Qtde");
+    columns[2].title = QStringLiteral("Qtde");
+    grid->setColumns(columns);
     translator.registerForm(&form); // as a screen does when created, query still closed
 
     auto titles = [&] {

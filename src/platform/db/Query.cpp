@@ -585,6 +585,24 @@ int Query::recordCount()
 
 int Query::fieldIndex(const QString& name) const
 {
+    // Field names are ASCII as a rule: lower them into a buffer on the stack and
+    // look that up, instead of allocating a lower-case copy on every call.
+    const qsizetype n = name.size();
+    if (n <= 64) {
+        char16_t buf[64];
+        const char16_t* src = reinterpret_cast<const char16_t*>(name.constData());
+        bool ascii = true;
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = src[i];
+            if (c >= 0x80) {
+                ascii = false;
+                break;
+            }
+            buf[i] = (c >= u'A' && c <= u'Z') ? char16_t(c + (u'a' - u'A')) : c;
+        }
+        if (ascii)
+            return fieldIndex_.value(QString::fromRawData(reinterpret_cast<const QChar*>(buf), n), -1);
+    }
     return fieldIndex_.value(name.toLower(), -1);
 }
 

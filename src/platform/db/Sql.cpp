@@ -1,5 +1,7 @@
 #include "Sql.h"
 
+#include <QHash>
+
 #include <limits>
 
 namespace db {
@@ -45,9 +47,7 @@ void scanSql(const QString& sql, OnCode code, OnOther other)
     }
 }
 
-} // namespace
-
-CompiledSql compileSql(const QString& sql, Engine engine)
+CompiledSql compileUncached(const QString& sql, Engine engine)
 {
     CompiledSql out;
     out.text.reserve(sql.size() + 8);
@@ -90,6 +90,25 @@ CompiledSql compileSql(const QString& sql, Engine engine)
             }
         },
         [&](const QString& literal) { out.text += literal; });
+    return out;
+}
+
+} // namespace
+
+CompiledSql compileSql(const QString& sql, Engine engine)
+{
+    // The same few statements are compiled again and again (a key draw or an
+    // update per posted row): keep the recent results, per thread and engine.
+    constexpr int kMaxCached = 512;
+    thread_local QHash<QString, CompiledSql> cache[2];
+    QHash<QString, CompiledSql>& c = cache[engine == Engine::PostgreSQL ? 1 : 0];
+    const auto it = c.constFind(sql);
+    if (it != c.constEnd())
+        return *it;
+    CompiledSql out = compileUncached(sql, engine);
+    if (c.size() >= kMaxCached)
+        c.clear();
+    c.insert(sql, out);
     return out;
 }
 
@@ -211,6 +230,17 @@ QDate parseIsoDate(const QString& s)
     QDate d;
     QTime t;
     return parseIsoParts(s, &d, &t, nullptr) ? d : QDate();
+}
+
+// A date-time from the driver as a local wall-clock time. One already local and
+// valid is that already: building it again would only ask the C library for the
+// time zone once more.
+QVariant wallClock(const QVariant& raw)
+{
+    const QDateTime dt = raw.toDateTime();
+    if (dt.isValid() && dt.timeSpec() == Qt::LocalTime)
+        return raw;
+    return QDateTime(dt.date(), dt.time());
 }
 
 } // namespace
@@ -374,10 +404,8 @@ QVariant fromEngine(const QVariant& raw, FieldType type)
         }
     case FieldType::Time:
     case FieldType::DateTime:
-        if (id == QMetaType::QDateTime) {
-            const QDateTime dt = raw.toDateTime();
-            return QDateTime(dt.date(), dt.time());
-        }
+        if (id == QMetaType::QDateTime)
+            return wallClock(raw);
         if (id == QMetaType::QDate) return QDateTime(raw.toDate(), QTime(0, 0));
         {
             const QDateTime dt = parseIso(raw.toString());
@@ -403,10 +431,8 @@ QVariant fromEngine(const QVariant& raw, FieldType type)
         }
         return s;
     }
-    if (id == QMetaType::QDateTime) {
-        const QDateTime dt = raw.toDateTime();
-        return QDateTime(dt.date(), dt.time());
-    }
+    if (id == QMetaType::QDateTime)
+        return wallClock(raw);
     if (id == QMetaType::LongLong || id == QMetaType::ULongLong || id == QMetaType::UInt) {
         const qlonglong v = raw.toLongLong();
         if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())

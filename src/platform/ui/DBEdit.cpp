@@ -125,6 +125,10 @@ bool DBEdit::editing() const
 
 void DBEdit::display(const QString& text)
 {
+    // Every change to the row refreshes every edit on it: one showing the same
+    // text keeps its cursor and selection.
+    if (text == this->text())
+        return;
     Flag f(updating_);
     setText(text);
     setCursorPosition(0);

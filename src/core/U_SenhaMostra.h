@@ -1,0 +1,33 @@
+#pragma once
+// The user card: who a user is, shown when a screen's last-change name is clicked.
+#include "platform/ui/MessageDlg.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+class TF_SenhaMostra : public QDialog {
+    Q_OBJECT
+public:
+    TF_SenhaMostra();
+
+    QLineEdit* E_Usu;
+    QLineEdit* E_Nom;
+    QLineEdit* E_Mai;
+    QLineEdit* E_Fon;
+    QLineEdit* E_Fax;
+    QLineEdit* E_Dep;
+    QLineEdit* E_Cid;
+    QLabel* L_Cid;
+    QLabel* L_Alteracao;
+    QToolButton* SB_Calendario;
+    QToolButton* BB_Fechar;
+    ui::MessageDlg MD;
+
+    void FormShow();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+};

@@ -1,0 +1,34 @@
+#pragma once
+// The date edit of the filter and entry screens: "dd/MM/yyyy" in every
+// language, a calendar drop-down, and an empty date, which a plain QDateEdit
+// cannot hold. The empty date is kept as the earliest date the edit accepts
+// (01/01/1900, the program's "no date") and shows as a blank.
+#include <QDate>
+#include <QDateEdit>
+#include <QString>
+
+namespace ui {
+
+class DateEdit : public QDateEdit {
+    Q_OBJECT
+public:
+    explicit DateEdit(QWidget* parent = nullptr);
+
+    bool isEmpty() const;
+    // The date, or a null QDate when empty.
+    QDate value() const;
+    // A null or invalid date empties the edit.
+    void setValue(const QDate& date);
+
+    // The date as "dd/MM/yyyy", or "" when empty; the form in which the
+    // period routines read and write it.
+    QString dateText() const;
+    // A text that is not a date empties the edit.
+    void setDateText(const QString& text);
+
+    void clear() override;
+
+    static QDate emptyDate() { return QDate(1900, 1, 1); }
+};
+
+} // namespace ui

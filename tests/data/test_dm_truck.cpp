@@ -1,0 +1,96 @@
+// The trucking data module's masters and master cost tables, and the bank
+// account table of the invoice module, as far as the shared modules use them.
+#include "support/TestSession.h"
+
+#include "core/Session.h"
+#include "invoices/U_DM_Inv.h"
+#include "platform/db/Connection.h"
+#include "platform/db/KeyGenerator.h"
+#include "platform/db/Query.h"
+#include "trucking/U_DM_Truck.h"
+
+#include <gtest/gtest.h>
+
+using namespace db;
+using testsupport::TestSession;
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+TEST(TruckInvTables, TablesHaveTheirColumnsInOrder)
+{
+    struct Case {
+        const char* table;
+        QStringList columns;
+    };
+    const Case cases[] = {
+        {"S_TruckMaster", {S("Mat_Codigo"), S("Mat_RefMaster")}},
+        {"S_CustoMaster", {S("Cum_Codigo"), S("Cum_Usuario"), S("Cum_UsuData"), S("Cum_UsuHora")}},
+        {"S_CustoMasterNew", {S("Cmn_Codigo"), S("Cmn_Usuario"), S("Cmn_UsuData"), S("Cmn_UsuHora")}},
+        {"Banco", {S("Bc_Codigo"), S("Bc_Saldo")}},
+    };
+    TestSession ts;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        Query q(&ts.session().connection());
+        q.SQL << S("SELECT * FROM ") + S(c.table) + S(" WHERE 1 = 0");
+        q.open();
+        ASSERT_EQ(q.fieldCount(), c.columns.size());
+        for (int i = 0; i < c.columns.size(); ++i)
+            EXPECT_EQ(q.fieldDefs()[size_t(i)].name.toLower(), c.columns[i].toLower());
+        EXPECT_EQ(ts.session().catalog().table(S(c.table))->key, c.columns.front());
+    }
+}
+
+// Each query draws its key from its table's counter once per insert, the row
+// is on the server at once, and an edit (the master number, a cost stamp) too.
+TEST(TruckInvTables, PostingDrawsTheKeyAndReachesTheServerAtOnce)
+{
+    struct Case {
+        Query TDM_Truck::*qy;
+        DataSource TDM_Truck::*ds;
+        const char* table;
+        const char* key;
+        const char* editCol;
+        const char* editVal;
+    };
+    const Case cases[] = {
+        {&TDM_Truck::qyMaster, &TDM_Truck::DS_Master, "S_TruckMaster", "Mat_Codigo", "Mat_RefMaster", "24/00001"},
+        {&TDM_Truck::qyCusMas, &TDM_Truck::DS_CusMas, "S_CustoMaster", "Cum_Codigo", "Cum_Usuario", "ANA"},
+        {&TDM_Truck::qyCusMasNew, &TDM_Truck::DS_CusMasNew, "S_CustoMasterNew", "Cmn_Codigo", "Cmn_Usuario", "BIA"},
+    };
+    TestSession ts;
+    ts.loginStores();
+    Connection other;
+    other.setCatalog(&ts.session().catalog());
+    other.open(ts.database().settings());
+    KeyGenerator keys(ts.session().connection());
+    TDM_Truck& truck = ts.session().truck();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        Query& qy = truck.*c.qy;
+        EXPECT_EQ((truck.*c.ds).dataSet(), &qy);
+        EXPECT_EQ(qy.sqlText(), S("SELECT * from ") + S(c.table));
+        const QString counter = S("dbo.") + S(c.table);
+        const int before = keys.next(counter);
+        qy.open();
+        qy.insert();
+        qy.post();
+        const int key = qy.fieldByName(S(c.key)).asInteger();
+        EXPECT_EQ(key, before + 1);
+        const QString byKey = S(" FROM ") + S(c.table) + S(" WHERE ") + S(c.key) + S(" = :k");
+        EXPECT_EQ(other.scalar(S("SELECT COUNT(*)") + byKey, {{S("k"), key}}).toInt(), 1);
+
+        qy.edit();
+        qy.fieldByName(S(c.editCol)).setAsString(S(c.editVal));
+        qy.post();
+        EXPECT_EQ(other.scalar(S("SELECT ") + S(c.editCol) + byKey, {{S("k"), key}}).toString(), S(c.editVal));
+        EXPECT_EQ(keys.next(counter), before + 2) << "one draw per insert, none per edit";
+        EXPECT_FALSE(qy.updatesPending());
+        qy.close();
+    }
+    EXPECT_EQ(ts.messages().count(), 0);
+}
+
+} // namespace
