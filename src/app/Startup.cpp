@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "app/PrimeiroAdmin.h"
 #include "app/U_Splash.h"
 #include "app/Unit_Inicio.h"
 #include "app/Version.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <cstdio>
 
 QString copiaAbertaText()
 {
@@ -65,6 +67,17 @@ int runProgram(QApplication& app)
     F_Inicio.I_Bandei->setPixmap(splash.Bandeira->pixmap());
     // 9. Its show handler builds the modules and reads the server's date.
     F_Inicio.show();
+    // An empty database gets its first administrator; the password is shown once.
+    if (s.connection().isOpen()) {
+        ui::runGuarded([] {
+            const QString password = CriaPrimeiroAdministrador();
+            if (!password.isEmpty()) {
+                std::printf("Primeiro acesso: usuário ADMIN, senha %s (a troca é pedida no primeiro login).\n",
+                            password.toUtf8().constData());
+                std::fflush(stdout);
+            }
+        });
+    }
     // 10.
     splash.close();
     // 11. Hints stay up for 15 seconds.

@@ -2,11 +2,21 @@
 
 #include "core/Session.h"
 #include "core/U_Constantes.h"
+#include "app/Startup.h"
+#include "app/Temporarios.h"
+#include "app/U_InicioSenha.h"
 #include "core/U_Funcao.h"
+#include "core/U_Msg.h"
+#include "data/U_DM_Central.h"
+#include "data/U_DM_Geral.h"
+#include "platform/sys/Password.h"
+#include "platform/text/Format.h"
+#include "platform/ui/Modal.h"
 #include "platform/db/Connection.h"
 #include "platform/i18n/Translator.h"
 #include "platform/ui/Guard.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -110,6 +120,8 @@ TF_Inicio::TF_Inicio() : qyBusca(&session().connection())
                        static_cast<QWidget*>(BB_Inicio), static_cast<QWidget*>(BB_Sair)})
         w->installEventFilter(this);
     connect(BB_Sair, &QPushButton::clicked, this, ui::guard([this] { BB_SairClick(); }));
+    connect(BB_Inicio, &QPushButton::clicked, this, ui::guard([this] { BB_InicioClick(); }));
+    BB_Inicio->setDefault(true);
 
     // Another copy finds this window by its class and caption.
     token_.announce(QStringLiteral("TF_Inicio"), windowTitle());
@@ -229,4 +241,203 @@ bool TF_Inicio::eventFilter(QObject* watched, QEvent* event)
         EditNome->setFocus();
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void TF_Inicio::closeEvent(QCloseEvent* e)
+{
+    ui::runGuarded([this] { FormCloseQuery(); });
+    QDialog::closeEvent(e);
+}
+
+void TF_Inicio::FormCloseQuery()
+{
+    Session& s = session();
+    if (s.hasDataModules() && s.constantes().ECodLogSen != QLatin1String("0"))
+        GravaSaidaLogSenha();
+}
+
+void TF_Inicio::CarregaUsuario(db::Query& q)
+{
+    TF_Constantes& c = session().constantes();
+    auto f = [&q](const char* name) { return q.fieldByName(QLatin1String(name)).asString(); };
+    c.ENome = f("Sen_Nome");
+    c.EUsuCodigo = f("Sen_Codigo");
+    // The session keeps no password: the store's field stays empty.
+    c.ESenha.clear();
+    c.EAssinatura = f("Sen_Assina");
+    c.ECidade = f("Sen_Cidade").replace(QChar(0x00C3), QLatin1Char('A'));
+    c.EDepartamento = f("Sen_Departamento");
+    c.ETelefone = f("Sen_Telefone");
+    c.EFax = f("Sen_Fax");
+    c.EEmail = f("Sen_Email");
+    c.ECPF = f("Sen_CPF");
+    c.ENrCartao = f("Sen_Credenc");
+    c.EEmpresa = f("Empresa");
+    c.EVendCod = f("VendCod");
+    c.EVendNome = f("VendNome");
+    c.EFilialCod = f("FilialCod");
+    c.EFilialNome = f("Filial");
+    c.EVersao = L_Versao->text();
+    if (q.fieldByName(QStringLiteral("VendCod")).isNull())
+        c.EVendCod.clear();
+}
+
+void TF_Inicio::CarregaNiveis()
+{
+    TF_Constantes& c = session().constantes();
+    qyBusca.close();
+    qyBusca.SQL.clear();
+    qyBusca.SQL << QStringLiteral("SELECT * from S_CadSenhaNivel") << QStringLiteral("where CodSenha = :ppSen");
+    qyBusca.paramByName(QStringLiteral("ppSen")).setAsInteger(c.EUsuCodigo.toInt());
+    qyBusca.open();
+    if (qyBusca.fieldByName(QStringLiteral("CodSenha")).asInteger() > 0) {
+        for (int n = 1; n <= 100; ++n)
+            c.E_Niv[n] = qyBusca.fieldByName(QStringLiteral("Nivel%1").arg(n)).asString();
+    }
+    qyBusca.close();
+}
+
+bool TF_Inicio::ConfereTrocaSenha()
+{
+    Session& s = session();
+    db::Query& q = s.geral().qyBusca;
+    q.close();
+    q.SQL.clear();
+    q.SQL << QStringLiteral("SELECT Sen_Codigo, Sen_Senha, Sen_Altera,") << QStringLiteral("sen_Nome, Sen_Prazo from CadSenha")
+          << QStringLiteral("where SEN_Codigo = :pp1");
+    q.paramByName(QStringLiteral("pp1")).setAsInteger(s.constantes().EUsuCodigo.toInt());
+    q.open();
+    const QDate login = text::parseDate(s.constantes().EDataServ);
+    const int prazo = q.fieldByName(QStringLiteral("Sen_Prazo")).asInteger();
+    const QDate altera = q.fieldByName(QStringLiteral("Sen_Altera")).asDate();
+    // An empty change date is the old zero date: always too old.
+    const QDate base = altera.isValid() ? altera : QDate(1899, 12, 30);
+    bool ok = true;
+    if (prazo > 0 && base.addDays(prazo) < login) {
+        TF_InicioSenha dlg(q.fieldByName(QStringLiteral("Sen_Codigo")).asInteger(),
+                           q.fieldByName(QStringLiteral("Sen_Senha")).asString());
+        ui::showModal(dlg);
+        ok = dlg.RetornoInicioSenha != QLatin1String("cancela");
+    }
+    q.close();
+    return ok;
+}
+
+namespace {
+
+// The newest build date that ever logged in: raised, never lowered.
+void GravaVersao(const QDate& versao)
+{
+    db::Connection& c = session().connection();
+    db::Transaction tx(c);
+    if (c.engine() == db::Engine::PostgreSQL)
+        c.exec(QStringLiteral("LOCK TABLE Versao IN SHARE ROW EXCLUSIVE MODE")); // one login at a time decides
+    const int rows = c.scalar(QStringLiteral("SELECT COUNT(1) from Versao")).toInt();
+    if (rows > 0) {
+        const QDate campo = c.scalar(QStringLiteral("SELECT MAX(Truck) from Versao")).toDate();
+        if (!campo.isValid() || campo < versao)
+            c.exec(QStringLiteral("UPDATE Versao set Truck = :versao"), {{QStringLiteral("versao"), QDateTime(versao, QTime(0, 0))}});
+    } else {
+        c.exec(QStringLiteral("INSERT INTO Versao (Truck) values (:versao)"), {{QStringLiteral("versao"), QDateTime(versao, QTime(0, 0))}});
+    }
+    tx.commit();
+}
+
+} // namespace
+
+void TF_Inicio::BB_InicioClick()
+{
+    Session& s = session();
+    TF_Constantes& c = s.constantes();
+    // 1.
+    AplicaIdioma();
+    // 2.
+    if (refuseCopyInUse())
+        return;
+    // 3.
+    FormCreate();
+    // 4.
+    qyBusca.close();
+    qyBusca.SQL.clear();
+    qyBusca.SQL << QStringLiteral("SELECT GetDate()vHoje");
+    qyBusca.open();
+    const QDate hoje = qyBusca.fieldByName(QStringLiteral("vHoje")).asDateTime().date();
+    qyBusca.close();
+    // 5. The user by name only; the password is checked here against its hash,
+    // so it never travels in a statement.
+    qyBusca.SQL.clear();
+    qyBusca.SQL << QStringLiteral("SELECT Sen_Codigo, Empresa, Sen_Idioma, Sen_Nome, Sen_Senha, Sen_Assina,")
+                << QStringLiteral("Sen_Cidade, Sen_Departamento, Sen_Telefone, Sen_Fax, Sen_Email, Sen_CPF,")
+                << QStringLiteral("Sen_Credenc, Sen_Inativo, VendNome, VendCod, FilialCod, Filial, Sen_Prazo from CadSenha")
+                << QStringLiteral("where UPPER(SEN_Nome) = UPPER(:pp1)");
+    qyBusca.paramByName(QStringLiteral("pp1")).setAsString(EditNome->text());
+    qyBusca.open();
+    const QString stored = qyBusca.fieldByName(QStringLiteral("Sen_Senha")).asString();
+    // 6. A wrong name and a wrong password give the same answer.
+    if (qyBusca.fieldByName(QStringLiteral("Sen_Codigo")).asInteger() < 1
+        || !sys::verifyPassword(stored, EditSenha->text())) {
+        qyBusca.close();
+        MD.execute(Tr(QStringLiteral("Nome / Senha inválido.")), ui::mkInformation, PegaIdioma());
+        return;
+    }
+    // 7.
+    if (qyBusca.fieldByName(QStringLiteral("Sen_Inativo")).asBoolean()) {
+        qyBusca.close();
+        MD.execute(Tr(QStringLiteral("Usuário Inativo.")), ui::mkInformation, PegaIdioma());
+        EditNome->clear();
+        EditSenha->clear();
+        return;
+    }
+    // 8.
+    CarregaUsuario(qyBusca);
+    // 9.
+    c.EDataServ = text::formatDate(hoje);
+    c.ECheckVer1 = L_Valida->text();
+    // 10.
+    const int idioma = qyBusca.fieldByName(QStringLiteral("Sen_Idioma")).asInteger();
+    if (idioma >= 1 && idioma <= 3)
+        c.EdTraducao = QString::number(idioma);
+    const int codigo = qyBusca.fieldByName(QStringLiteral("Sen_Codigo")).asInteger();
+    qyBusca.close();
+    // A password kept in the clear by an older program is hashed at its first good use.
+    if (!sys::isPasswordHash(stored))
+        s.connection().exec(QStringLiteral("UPDATE CadSenha SET Sen_Senha = :h WHERE SEN_Codigo = :c"),
+                            {{QStringLiteral("h"), sys::hashPassword(EditSenha->text())}, {QStringLiteral("c"), codigo}});
+    // 11.
+    CarregaNiveis();
+    // 12.
+    hide();
+    setWindowTitle(QStringLiteral("TRUCK"));
+    // From here on no window is visible: a failure must end the program rather
+    // than leave it running unseen.
+    try {
+        abreMenuPrincipal();
+    } catch (const db::SilentAbort&) {
+        // the box was shown by whoever aborted
+    } catch (const std::exception& e) {
+        const QString text = dynamic_cast<const db::DbError*>(&e) ? static_cast<const db::DbError&>(e).message()
+                                                                  : QString::fromLocal8Bit(e.what());
+        MD.execute(text, ui::mkError, PegaIdioma());
+    }
+    if (c.ECodLogSen != QLatin1String("0"))
+        ui::runGuarded([] { GravaSaidaLogSenha(); });
+    s.Terminate();
+}
+
+void TF_Inicio::abreMenuPrincipal()
+{
+    Session& s = session();
+    TF_Constantes& c = s.constantes();
+    // 14. An expired password must be changed before anything else.
+    if (!ConfereTrocaSenha())
+        return;
+    // 15.
+    PreparaDiretorioBDE();
+    // 16.
+    GravaLogSenha(QStringLiteral("U_Inicio"), QStringLiteral("Botão OK"), QStringLiteral("Tela de Login do Sistema"),
+                  QString(), QString(), QString());
+    // 17.
+    GravaVersao(text::parseDate(c.ECheckVer1));
+    // 20.
+    s.createMsg();
 }

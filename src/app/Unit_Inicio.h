@@ -40,17 +40,27 @@ public:
     void FormCreate();
     void FormShow();
     void BB_SairClick();
+    void BB_InicioClick();
+    void FormCloseQuery();
+
+    // Steps of the login, in the order the button runs them.
+    void CarregaUsuario(db::Query& q);
+    void CarregaNiveis();
+    // False when the user gave up the forced password change.
+    bool ConfereTrocaSenha();
 
     // The server's date and time as the login window shows them.
     static QString formatServerDate(const QDateTime& dt, const QString& localeName);
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showHint(const QString& text);
+    void abreMenuPrincipal();
     bool shown_ = false;
     sys::WindowToken token_;
 };

@@ -24,6 +24,8 @@ class TDM_Serv;
 class TDM_Truck;
 class TDM_Inv;
 class TDM_Relat;
+class TF_Menu;
+class TF_MenuGeral;
 
 class Session {
 public:
@@ -73,6 +75,11 @@ public:
     // Variables of the company profile and fixed-text units, kept between uses.
     EnderecoVars endereco;
     EndTextosVars textos;
+
+    // The main window and the dispatcher, owned by the login window once it
+    // has opened them (null before the login).
+    TF_Menu* menu = nullptr;
+    TF_MenuGeral* menuGeral = nullptr;
 
     // Regional separators read at start-up: "," or "." or empty.
     QString SepDecimalWindows;

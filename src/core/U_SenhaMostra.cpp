@@ -7,13 +7,14 @@
 #include "platform/ui/Guard.h"
 
 #include <QFormLayout>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TF_SenhaMostra::TF_SenhaMostra()
+TF_SenhaMostra::TF_SenhaMostra(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("F_SenhaMostra"));
     setWindowTitle(QStringLiteral("Senha"));
@@ -35,19 +36,26 @@ TF_SenhaMostra::TF_SenhaMostra()
     L_Cid = new QLabel(this);
     L_Cid->setObjectName(QStringLiteral("L_Cid"));
     L_Cid->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    L_Alteracao = new QLabel(QStringLiteral("Alteração"), this);
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameShape(QFrame::Panel);
+    Panel1->setFrameShadow(QFrame::Raised);
+    // Takes the focus when shown, so no edit starts selected.
+    Panel1->setFocusPolicy(Qt::StrongFocus);
+    L_Alteracao = new QLabel(QStringLiteral("Alteração"), Panel1);
     L_Alteracao->setObjectName(QStringLiteral("L_Alteracao"));
     L_Alteracao->setStyleSheet(QStringLiteral("color: red;"));
-    SB_Calendario = new QToolButton(this);
+    SB_Calendario = new QToolButton(Panel1);
     SB_Calendario->setObjectName(QStringLiteral("SB_Calendario"));
     SB_Calendario->setText(QStringLiteral("..."));
     SB_Calendario->setToolTip(QStringLiteral("Calendário"));
-    BB_Fechar = new QToolButton(this);
+    BB_Fechar = new QToolButton(Panel1);
     BB_Fechar->setObjectName(QStringLiteral("BB_Fechar"));
     BB_Fechar->setText(QStringLiteral("X"));
     BB_Fechar->setToolTip(QStringLiteral("Fechar"));
 
-    auto* top = new QHBoxLayout;
+    auto* top = new QHBoxLayout(Panel1);
+    top->setContentsMargins(4, 2, 4, 2);
     top->addWidget(L_Alteracao);
     top->addStretch();
     top->addWidget(SB_Calendario);
@@ -61,7 +69,7 @@ TF_SenhaMostra::TF_SenhaMostra()
     form->addRow(QStringLiteral("Depto"), E_Dep);
     form->addRow(L_Cid, E_Cid);
     auto* box = new QVBoxLayout(this);
-    box->addLayout(top);
+    box->addWidget(Panel1);
     box->addLayout(form);
 
     connect(SB_Calendario, &QToolButton::clicked, this, ui::guard([] { AbreCalendario(); }));
@@ -72,11 +80,11 @@ TF_SenhaMostra::TF_SenhaMostra()
 void TF_SenhaMostra::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    FormShow();
+    ui::runGuarded([this] { FormShow(); });
 }
 
 void TF_SenhaMostra::FormShow()
 {
     L_Cid->setText(session().constantes().EdLocCidade);
-    BB_Fechar->setFocus();
+    Panel1->setFocus();
 }

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -11,7 +12,7 @@ class QToolButton;
 class TF_SenhaMostra : public QDialog {
     Q_OBJECT
 public:
-    TF_SenhaMostra();
+    explicit TF_SenhaMostra(QWidget* owner = nullptr);
 
     QLineEdit* E_Usu;
     QLineEdit* E_Nom;
@@ -21,6 +22,7 @@ public:
     QLineEdit* E_Dep;
     QLineEdit* E_Cid;
     QLabel* L_Cid;
+    QFrame* Panel1; // top panel
     QLabel* L_Alteracao;
     QToolButton* SB_Calendario;
     QToolButton* BB_Fechar;

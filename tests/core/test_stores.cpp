@@ -119,8 +119,9 @@ TEST(FixedTexts, TheBillingNoticeCarriesTheBankData)
         ts.session().textos.FilialTextos = QString::fromLatin1(c.filial);
         TF_EndTextos t;
         EXPECT_EQ(t.MemoGeral.size(), c.withBank ? 3 : 0) << c.tipo;
-        if (c.withBank)
+        if (c.withBank) {
             EXPECT_EQ(t.MemoGeral, t.M_DadosBco);
+        }
     }
     TF_EndTextos t;
     EXPECT_TRUE(t.M_ObsRecibo.first().startsWith(QLatin1Char('"')));

@@ -7,8 +7,16 @@
 #include "platform/ui/Modal.h"
 
 #include <QDateTime>
+#include <QString>
+#include <ostream>
 #include <QTemporaryDir>
 #include <memory>
+
+// Readable failures for Qt strings.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace testsupport {
 

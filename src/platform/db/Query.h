@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -196,7 +197,7 @@ private:
     DsState state_ = DsState::Inactive;
     std::vector<FieldDef> fields_;
     QHash<QString, int> fieldIndex_; // lower-case name -> index
-    std::vector<std::shared_ptr<RowBuf>> rows_;
+    std::deque<std::shared_ptr<RowBuf>> rows_; // a deque: inserts at the front stay cheap
     std::vector<std::shared_ptr<RowBuf>> deleted_;
     std::vector<std::shared_ptr<RowBuf>> pending_; // in the order the changes were posted
     std::unique_ptr<QSqlQuery> cursor_;

@@ -66,6 +66,22 @@ double roundHalfAway(double v, int decimals)
     return roundWith(v, decimals, Halves::AwayFromZero);
 }
 
+double truncateTowardZero(double v, int decimals)
+{
+    const double scaled = std::fabs(v) * powerOfTen(decimals);
+    if (!std::isfinite(scaled) || scaled >= wholeLimit)
+        return v;
+    double units = std::floor(scaled);
+    // Within a hair below the next whole unit is that unit as typed.
+    if (units + 1 - scaled <= std::fmax(1e-9, scaled * 1e-13))
+        units += 1;
+    if (v < 0)
+        units = -units;
+    if (decimals >= 0)
+        return units / powerOfTen(decimals) + 0.0;
+    return units * powerOfTen(-decimals) + 0.0;
+}
+
 qint64 toCents(double v)
 {
     const double units = roundedUnits(v, 2, Halves::AwayFromZero);

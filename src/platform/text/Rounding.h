@@ -21,6 +21,12 @@ double roundHalfEven(double v, int decimals);
 // (2.5 -> 3, -2.5 -> -3, 0.125 -> 0.13 at 2 decimals).
 double roundHalfAway(double v, int decimals);
 
+// Cut to `decimals` places towards zero (1.239 -> 1.23, -1.239 -> -1.23 at 2
+// decimals), seeing through binary representation as above: 1.23 is stored
+// as 1.229999999999999982236431605997495353221893310546875 and still cuts
+// to 1.23.
+double truncateTowardZero(double v, int decimals);
+
 // The amount in whole cents, halves away from zero.
 qint64 toCents(double v);
 

@@ -1,0 +1,31 @@
+#pragma once
+// A reason text box; the follow-up agenda of a process opens it with
+// Ed_Pai "house" as the legend of the complexity grades.
+#include "platform/ui/MessageDlg.h"
+
+#include <QDialog>
+
+class QFrame;
+class QGroupBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QToolButton;
+
+class TF_Motivo : public QDialog {
+    Q_OBJECT
+public:
+    explicit TF_Motivo(QWidget* owner = nullptr);
+
+    QLineEdit* Ed_Pai; // hidden parameter
+    QFrame* Panel1;    // top panel
+    QToolButton* SB_Fechar;
+    QGroupBox* GB_Tipo;
+    QPlainTextEdit* Memo1;
+    ui::MessageDlg MD;
+
+    void FormShow();
+    void SB_FecharClick();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+};

@@ -1,0 +1,1295 @@
+#include "platform/excel/Workbook.h"
+
+#include "platform/text/Format.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QHash>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <cmath>
+
+namespace excel {
+
+QString defaultFontName()
+{
+    return QStringLiteral("Calibri");
+}
+
+// ---------------------------------------------------------------- colours
+
+QColor fromBgr(int bgr)
+{
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+int toBgr(const QColor& color)
+{
+    return color.red() | (color.green() << 8) | (color.blue() << 16);
+}
+
+namespace {
+
+int rgbOf(const QColor& c)
+{
+    return c.isValid() ? int(c.rgb() & 0xFFFFFF) : -1;
+}
+
+QColor colorOf(int rgb)
+{
+    return rgb < 0 ? QColor() : QColor::fromRgb(QRgb(0xFF000000u | unsigned(rgb)));
+}
+
+} // namespace
+
+QColor CellStyle::fontColor() const { return colorOf(fontRgb); }
+QColor CellStyle::fillColor() const { return colorOf(fillRgb); }
+
+bool CellStyle::operator==(const CellStyle& o) const
+{
+    return numberFormat == o.numberFormat && fontName == o.fontName && fontSize == o.fontSize && bold == o.bold
+        && italic == o.italic && fontRgb == o.fontRgb && fillRgb == o.fillRgb && left == o.left && top == o.top
+        && right == o.right && bottom == o.bottom && hAlign == o.hAlign;
+}
+
+// ---------------------------------------------------------------- formats
+
+QString excelFormat(const QString& portuguese)
+{
+    const QString f = portuguese.trimmed();
+    if (f.compare(QLatin1String("Geral"), Qt::CaseInsensitive) == 0
+        || f.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0)
+        return QString();
+    static const QHash<QString, QString> colours = {
+        {QStringLiteral("preto"), QStringLiteral("Black")},     {QStringLiteral("azul"), QStringLiteral("Blue")},
+        {QStringLiteral("ciano"), QStringLiteral("Cyan")},      {QStringLiteral("verde"), QStringLiteral("Green")},
+        {QStringLiteral("magenta"), QStringLiteral("Magenta")}, {QStringLiteral("vermelho"), QStringLiteral("Red")},
+        {QStringLiteral("branco"), QStringLiteral("White")},    {QStringLiteral("amarelo"), QStringLiteral("Yellow")},
+    };
+    QString out;
+    out.reserve(f.size());
+    for (int i = 0; i < f.size(); ++i) {
+        const QChar c = f.at(i);
+        if (c == QLatin1Char('"')) { // quoted text is copied
+            const int end = f.indexOf(QLatin1Char('"'), i + 1);
+            const int stop = end < 0 ? f.size() - 1 : end;
+            out += f.mid(i, stop - i + 1);
+            i = stop;
+        } else if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*')) {
+            // An escaped character, a space the width of a character, a fill.
+            out += c;
+            if (i + 1 < f.size())
+                out += f.at(++i);
+        } else if (c == QLatin1Char('[')) {
+            const int end = f.indexOf(QLatin1Char(']'), i + 1);
+            const int stop = end < 0 ? f.size() - 1 : end;
+            const QString inside = f.mid(i + 1, stop - i - 1);
+            const auto colour = colours.constFind(inside.toLower());
+            if (colour != colours.constEnd())
+                out += QLatin1Char('[') + *colour + QLatin1Char(']');
+            else if (!inside.startsWith(QLatin1Char('$')) && !inside.contains(QLatin1Char('<'))
+                     && !inside.contains(QLatin1Char('>')) && !inside.contains(QLatin1Char('=')))
+                out += QLatin1Char('[') + inside.toLower() + QLatin1Char(']'); // elapsed [h], [mm], [ss]
+            else
+                out += f.mid(i, stop - i + 1); // currency and conditions stay
+            i = stop;
+        } else if (c == QLatin1Char('.')) {
+            out += QLatin1Char(',');
+        } else if (c == QLatin1Char(',')) {
+            out += QLatin1Char('.');
+        } else if (f.mid(i, 5).compare(QLatin1String("AM/PM"), Qt::CaseInsensitive) == 0) {
+            out += f.mid(i, 5);
+            i += 4;
+        } else if (f.mid(i, 3).compare(QLatin1String("A/P"), Qt::CaseInsensitive) == 0) {
+            out += f.mid(i, 3);
+            i += 2;
+        } else if (c == QLatin1Char('A') || c == QLatin1Char('a') || c == QLatin1Char('Y')) {
+            out += QLatin1Char('y');
+        } else if (c == QLatin1Char('D') || c == QLatin1Char('M') || c == QLatin1Char('H') || c == QLatin1Char('S')) {
+            out += c.toLower();
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- addresses
+
+QString columnName(int column)
+{
+    QString s;
+    while (column > 0) {
+        const int r = (column - 1) % 26;
+        s.prepend(QChar(QLatin1Char(char('A' + r))));
+        column = (column - 1) / 26;
+    }
+    return s;
+}
+
+int columnNumber(const QString& letters)
+{
+    if (letters.isEmpty() || letters.size() > 3)
+        return 0;
+    int n = 0;
+    for (const QChar c : letters) {
+        const char u = c.toUpper().toLatin1();
+        if (u < 'A' || u > 'Z')
+            return 0;
+        n = n * 26 + (u - 'A' + 1);
+    }
+    return n <= kMaxColumn ? n : 0;
+}
+
+QString cellAddress(int row, int column)
+{
+    return columnName(column) + QString::number(row);
+}
+
+QString Area::address() const
+{
+    const QString a = cellAddress(row1, col1);
+    if (row1 == row2 && col1 == col2)
+        return a;
+    return a + QLatin1Char(':') + cellAddress(row2, col2);
+}
+
+Area makeArea(int row1, int col1, int row2, int col2)
+{
+    if (row1 > row2)
+        std::swap(row1, row2);
+    if (col1 > col2)
+        std::swap(col1, col2);
+    if (row1 < 1 || row2 > kMaxRow || col1 < 1 || col2 > kMaxColumn)
+        throw Error("Cell out of the sheet: row " + std::to_string(row1) + ".." + std::to_string(row2)
+                    + ", column " + std::to_string(col1) + ".." + std::to_string(col2));
+    return Area{row1, col1, row2, col2};
+}
+
+Area parseArea(const QString& text)
+{
+    static const QRegularExpression part(QStringLiteral("^\\$?([A-Za-z]{0,3})\\$?([0-9]{0,7})$"));
+    const QString t = text.trimmed();
+    const QStringList pieces = t.split(QLatin1Char(':'));
+    if (t.isEmpty() || pieces.size() > 2)
+        throw Error("Invalid cell address: " + text.toStdString());
+    int rows[2] = {0, 0}, cols[2] = {0, 0};
+    for (int k = 0; k < pieces.size(); ++k) {
+        const auto m = part.match(pieces.at(k).trimmed());
+        if (!m.hasMatch() || (m.captured(1).isEmpty() && m.captured(2).isEmpty()))
+            throw Error("Invalid cell address: " + text.toStdString());
+        cols[k] = m.captured(1).isEmpty() ? -1 : columnNumber(m.captured(1));
+        rows[k] = m.captured(2).isEmpty() ? -1 : m.captured(2).toInt();
+        if (cols[k] == 0 || rows[k] == 0 || rows[k] > kMaxRow)
+            throw Error("Invalid cell address: " + text.toStdString());
+    }
+    if (pieces.size() == 1) {
+        if (rows[0] < 0 || cols[0] < 0) // "A" or "3" alone is no cell
+            throw Error("Invalid cell address: " + text.toStdString());
+        return makeArea(rows[0], cols[0], rows[0], cols[0]);
+    }
+    const bool wholeCols = rows[0] < 0 && rows[1] < 0 && cols[0] > 0 && cols[1] > 0;
+    const bool wholeRows = cols[0] < 0 && cols[1] < 0 && rows[0] > 0 && rows[1] > 0;
+    if (wholeCols)
+        return makeArea(1, cols[0], kMaxRow, cols[1]);
+    if (wholeRows)
+        return makeArea(rows[0], 1, rows[1], kMaxColumn);
+    if (rows[0] < 0 || rows[1] < 0 || cols[0] < 0 || cols[1] < 0)
+        throw Error("Invalid cell address: " + text.toStdString());
+    return makeArea(rows[0], cols[0], rows[1], cols[1]);
+}
+
+// ---------------------------------------------------------------- dates
+
+namespace {
+
+const QDate kEpoch(1899, 12, 30);
+
+double serialOf(const QDateTime& when)
+{
+    return double(kEpoch.daysTo(when.date())) + when.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+QDateTime dateTimeOf(double serial)
+{
+    const double days = std::floor(serial);
+    qint64 ms = qint64(std::llround((serial - days) * 86400000.0));
+    QDate d = kEpoch.addDays(qint64(days));
+    if (ms >= 86400000) {
+        d = d.addDays(1);
+        ms = 0;
+    }
+    return QDateTime(d, QTime::fromMSecsSinceStartOfDay(int(ms)));
+}
+
+// Whether a format in the file's form shows dates or times.
+bool isDateFormat(const QString& f)
+{
+    bool date = false;
+    for (int i = 0; i < f.size(); ++i) {
+        const QChar c = f.at(i).toLower();
+        if (c == QLatin1Char('"')) {
+            const int end = f.indexOf(QLatin1Char('"'), i + 1);
+            i = end < 0 ? f.size() : end;
+        } else if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*')) {
+            ++i;
+        } else if (c == QLatin1Char('[')) {
+            const int end = f.indexOf(QLatin1Char(']'), i + 1);
+            const QString inside = f.mid(i + 1, (end < 0 ? f.size() : end) - i - 1).toLower();
+            if (inside == QLatin1String("h") || inside == QLatin1String("hh") || inside == QLatin1String("mm")
+                || inside == QLatin1String("ss"))
+                date = true;
+            i = end < 0 ? f.size() : end;
+        } else if (c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char('?')) {
+            return false;
+        } else if (c == QLatin1Char('y') || c == QLatin1Char('m') || c == QLatin1Char('d') || c == QLatin1Char('h')
+                   || c == QLatin1Char('s')) {
+            date = true;
+        }
+    }
+    return date;
+}
+
+// A date format of the file's form applied to a date: enough of the
+// spreadsheet's rules to know how wide the text is.
+QString formatDate(const QString& f, const QDateTime& dt)
+{
+    static const QLocale pt(QLocale::Portuguese, QLocale::Brazil);
+    const bool twelve = f.contains(QLatin1String("AM/PM"), Qt::CaseInsensitive)
+        || f.contains(QLatin1String("A/P"), Qt::CaseInsensitive);
+    // Tokens first, so "m" can look at its neighbours (minutes after an hour
+    // or before seconds).
+    struct Tok {
+        QChar letter; // 0 for literal text
+        int count;
+        QString text;
+    };
+    std::vector<Tok> toks;
+    for (int i = 0; i < f.size();) {
+        const QChar c = f.at(i);
+        const QChar l = c.toLower();
+        if (c == QLatin1Char('"')) {
+            const int end = f.indexOf(QLatin1Char('"'), i + 1);
+            const int stop = end < 0 ? f.size() : end;
+            toks.push_back({QChar(), 0, f.mid(i + 1, stop - i - 1)});
+            i = stop + 1;
+        } else if (c == QLatin1Char('\\')) {
+            toks.push_back({QChar(), 0, f.mid(i + 1, 1)});
+            i += 2;
+        } else if (c == QLatin1Char('_')) {
+            toks.push_back({QChar(), 0, QStringLiteral(" ")});
+            i += 2;
+        } else if (c == QLatin1Char('*')) {
+            i += 2;
+        } else if (c == QLatin1Char('[')) {
+            const int end = f.indexOf(QLatin1Char(']'), i + 1);
+            const QString inside = f.mid(i + 1, (end < 0 ? f.size() : end) - i - 1).toLower();
+            if (!inside.isEmpty() && QStringLiteral("hms").contains(inside.at(0)))
+                toks.push_back({inside.at(0), int(inside.size()), QString()});
+            i = end < 0 ? f.size() : end + 1;
+        } else if (f.mid(i, 5).compare(QLatin1String("AM/PM"), Qt::CaseInsensitive) == 0) {
+            toks.push_back({QChar(), 0, dt.time().hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM")});
+            i += 5;
+        } else if (f.mid(i, 3).compare(QLatin1String("A/P"), Qt::CaseInsensitive) == 0) {
+            toks.push_back({QChar(), 0, dt.time().hour() < 12 ? QStringLiteral("A") : QStringLiteral("P")});
+            i += 3;
+        } else if (QStringLiteral("ymdhs").contains(l)) {
+            int n = 0;
+            while (i < f.size() && f.at(i).toLower() == l) {
+                ++n;
+                ++i;
+            }
+            toks.push_back({l, n, QString()});
+        } else if (c == QLatin1Char('.') && i + 1 < f.size() && f.at(i + 1) == QLatin1Char('0')) {
+            int n = 0;
+            ++i;
+            while (i < f.size() && f.at(i) == QLatin1Char('0')) {
+                ++n;
+                ++i;
+            }
+            const int ms = dt.time().msec();
+            toks.push_back({QChar(), 0, QLatin1Char(',') + QString::number(ms).rightJustified(3, QLatin1Char('0')).left(n)});
+        } else {
+            toks.push_back({QChar(), 0, QString(c)});
+            ++i;
+        }
+    }
+    auto two = [](int v, int n) { return n >= 2 ? QString::number(v).rightJustified(2, QLatin1Char('0')) : QString::number(v); };
+    QString out;
+    for (std::size_t k = 0; k < toks.size(); ++k) {
+        const Tok& t = toks[k];
+        if (t.letter.isNull()) {
+            out += t.text;
+            continue;
+        }
+        const QDate d = dt.date();
+        const QTime tm = dt.time();
+        switch (t.letter.toLatin1()) {
+        case 'y':
+            out += t.count <= 2 ? two(d.year() % 100, 2) : QString::number(d.year());
+            break;
+        case 'm': {
+            bool minute = false;
+            for (std::size_t j = k; j-- > 0;)
+                if (!toks[j].letter.isNull()) {
+                    minute = toks[j].letter == QLatin1Char('h');
+                    break;
+                }
+            for (std::size_t j = k + 1; !minute && j < toks.size(); ++j)
+                if (!toks[j].letter.isNull()) {
+                    minute = toks[j].letter == QLatin1Char('s');
+                    break;
+                }
+            if (minute)
+                out += two(tm.minute(), t.count);
+            else if (t.count <= 2)
+                out += two(d.month(), t.count);
+            else if (t.count == 3)
+                out += pt.monthName(d.month(), QLocale::ShortFormat);
+            else if (t.count == 4)
+                out += pt.monthName(d.month(), QLocale::LongFormat);
+            else
+                out += pt.monthName(d.month(), QLocale::LongFormat).left(1);
+            break;
+        }
+        case 'd':
+            if (t.count <= 2)
+                out += two(d.day(), t.count);
+            else
+                out += pt.dayName(d.dayOfWeek(), t.count == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
+            break;
+        case 'h': {
+            int h = tm.hour();
+            if (twelve) {
+                h %= 12;
+                if (h == 0)
+                    h = 12;
+            }
+            out += two(h, t.count);
+            break;
+        }
+        case 's':
+            out += two(tm.second(), t.count);
+            break;
+        default:
+            break;
+        }
+    }
+    return out;
+}
+
+// The general format: up to 11 characters, as the spreadsheet shows numbers.
+QString generalNumber(double v)
+{
+    if (v == std::floor(v) && std::fabs(v) < 1e11)
+        return QString::number(qint64(v));
+    QString s = QString::number(v, 'g', 10);
+    s.replace(QLatin1Char('.'), QLatin1Char(','));
+    return s;
+}
+
+// A numeric format of the file's form read by the one formatting module
+// (the same placeholders; only the separators' glyphs differ, and they are
+// as wide as each other).
+QString formatNumber(const QString& f, double v)
+{
+    QString mask;
+    for (int i = 0; i < f.size(); ++i) {
+        const QChar c = f.at(i);
+        if (c == QLatin1Char('"')) {
+            const int end = f.indexOf(QLatin1Char('"'), i + 1);
+            const int stop = end < 0 ? f.size() - 1 : end;
+            mask += f.mid(i, stop - i + 1);
+            i = stop;
+        } else if (c == QLatin1Char('[')) {
+            const int end = f.indexOf(QLatin1Char(']'), i + 1);
+            const QString inside = f.mid(i + 1, (end < 0 ? f.size() : end) - i - 1);
+            if (inside.startsWith(QLatin1Char('$'))) { // currency: its symbol
+                const int dash = inside.indexOf(QLatin1Char('-'));
+                mask += QLatin1Char('"') + inside.mid(1, dash < 0 ? -1 : dash - 1) + QLatin1Char('"');
+            }
+            i = end < 0 ? f.size() : end;
+        } else if (c == QLatin1Char('\\')) {
+            if (i + 1 < f.size())
+                mask += QLatin1Char('"') + f.at(++i) + QLatin1Char('"');
+        } else if (c == QLatin1Char('_')) {
+            mask += QStringLiteral("\" \"");
+            ++i;
+        } else if (c == QLatin1Char('*')) {
+            ++i;
+        } else if (c == QLatin1Char('?')) {
+            mask += QLatin1Char('0');
+        } else {
+            mask += c;
+        }
+    }
+    return text::formatFloat(mask, v);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- metrics
+
+// Text widths for the autofit: the font's own advances when a GUI application
+// runs, else an estimate by character class. Advances are cached per font and
+// character, so fitting a long export costs a table look-up per character.
+class Workbook::Metrics {
+public:
+    double textPixels(const QString& s, const CellStyle& st)
+    {
+        Font& f = font(st);
+        double w = 0;
+        for (const QChar c : s) {
+            const char16_t u = c.unicode();
+            if (u < 128) {
+                if (f.ascii[u] < 0)
+                    f.ascii[u] = advance(f, c);
+                w += f.ascii[u];
+            } else {
+                auto it = f.other.constFind(u);
+                if (it == f.other.constEnd())
+                    it = f.other.insert(u, advance(f, c));
+                w += *it;
+            }
+        }
+        return w;
+    }
+
+    double digitPixels()
+    {
+        if (digit_ > 0)
+            return digit_;
+        CellStyle plain;
+        double d = 0;
+        for (char c = '0'; c <= '9'; ++c)
+            d = std::max(d, textPixels(QString(QLatin1Char(c)), plain));
+        digit_ = d > 0 ? d : 7.0;
+        return digit_;
+    }
+
+private:
+    struct Font {
+        double ascii[128];
+        QHash<char16_t, double> other;
+        std::unique_ptr<QFontMetricsF> fm;
+        double scale = 1.0; // estimate: size against the default size
+        bool bold = false;
+    };
+
+    Font& font(const CellStyle& st)
+    {
+        const QString key = st.effectiveFontName() + QLatin1Char('|') + QString::number(st.effectiveFontSize())
+            + (st.bold ? QLatin1String("|b") : QLatin1String("|")) + (st.italic ? QLatin1String("i") : QLatin1String(""));
+        if (key == lastKey_ && last_)
+            return *last_;
+        auto it = fonts_.find(key);
+        if (it == fonts_.end()) {
+            auto f = std::make_unique<Font>();
+            std::fill(std::begin(f->ascii), std::end(f->ascii), -1.0);
+            f->scale = st.effectiveFontSize() / kDefaultFontSize;
+            f->bold = st.bold;
+            if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+                QFont qf(st.effectiveFontName());
+                qf.setPointSizeF(st.effectiveFontSize());
+                qf.setBold(st.bold);
+                qf.setItalic(st.italic);
+                f->fm = std::make_unique<QFontMetricsF>(qf);
+            }
+            it = fonts_.emplace(key, std::move(f)).first;
+        }
+        lastKey_ = key;
+        last_ = it->second.get();
+        return *last_;
+    }
+
+    static double advance(const Font& f, QChar c)
+    {
+        if (f.fm)
+            return f.fm->horizontalAdvance(c);
+        // Without a GUI: 7 pixels a digit at the default size, narrower and
+        // wider letters by class.
+        static const QString narrow = QStringLiteral("iljtfrI.,;:'|!()[] -/\\`");
+        static const QString wide = QStringLiteral("mwMW@%");
+        double units = 1.0;
+        if (narrow.contains(c))
+            units = 0.5;
+        else if (wide.contains(c))
+            units = 1.45;
+        else if (c.isUpper())
+            units = 1.2;
+        return 7.0 * units * f.scale * (f.bold ? 1.07 : 1.0);
+    }
+
+    std::unordered_map<QString, std::unique_ptr<Font>, Workbook::KeyHash> fonts_;
+    QString lastKey_;
+    Font* last_ = nullptr;
+    double digit_ = 0;
+};
+
+std::size_t Workbook::KeyHash::operator()(const QString& s) const
+{
+    return qHash(s);
+}
+
+std::size_t Workbook::StyleHash::operator()(const CellStyle& s) const
+{
+    std::size_t h = qHash(s.numberFormat);
+    auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+    mix(qHash(s.fontName));
+    mix(qHash(s.fontSize));
+    mix(std::size_t(s.bold) | (std::size_t(s.italic) << 1));
+    mix(std::size_t(s.fontRgb));
+    mix(std::size_t(s.fillRgb));
+    for (const Side* side : {&s.left, &s.top, &s.right, &s.bottom})
+        mix(std::size_t(side->line) * 0x1000001u + std::size_t(side->rgb));
+    mix(std::size_t(s.hAlign));
+    return h;
+}
+
+double Workbook::textPixels(const QString& text, const CellStyle& style) const
+{
+    if (!metrics_)
+        metrics_ = std::make_unique<Metrics>();
+    return metrics_->textPixels(text, style);
+}
+
+double Workbook::digitPixels() const
+{
+    if (!metrics_)
+        metrics_ = std::make_unique<Metrics>();
+    return metrics_->digitPixels();
+}
+
+// ---------------------------------------------------------------- workbook
+
+Workbook::Workbook()
+{
+    styles_.push_back(CellStyle());
+    styleIds_.emplace(styles_.front(), 0);
+    addSheet();
+}
+
+Workbook::~Workbook() = default;
+
+Sheet& Workbook::sheet(int index)
+{
+    if (index < 1 || index > sheetCount())
+        throw Error("No sheet " + std::to_string(index));
+    return *sheets_[std::size_t(index - 1)];
+}
+
+Sheet* Workbook::findSheet(const QString& name)
+{
+    for (auto& s : sheets_)
+        if (s->name().compare(name, Qt::CaseInsensitive) == 0)
+            return s.get();
+    return nullptr;
+}
+
+Sheet& Workbook::addSheet(const QString& name)
+{
+    QString n = name;
+    if (n.isEmpty()) {
+        int k = sheetCount() + 1;
+        while (findSheet(QStringLiteral("Planilha%1").arg(k)))
+            ++k;
+        n = QStringLiteral("Planilha%1").arg(k);
+    }
+    sheets_.push_back(std::unique_ptr<Sheet>(new Sheet(*this, QString())));
+    try {
+        sheets_.back()->setName(n);
+    } catch (...) {
+        sheets_.pop_back();
+        throw;
+    }
+    active_ = sheetCount() - 1;
+    return *sheets_.back();
+}
+
+void Workbook::setActiveSheet(int index)
+{
+    sheet(index);
+    active_ = index - 1;
+}
+
+std::uint32_t Workbook::intern(const CellStyle& style)
+{
+    const auto it = styleIds_.find(style);
+    if (it != styleIds_.end())
+        return it->second;
+    const auto id = std::uint32_t(styles_.size());
+    styles_.push_back(style);
+    styleIds_.emplace(style, id);
+    return id;
+}
+
+std::uint32_t Workbook::derive(std::uint32_t from, const QString& key, const std::function<void(CellStyle&)>& change)
+{
+    if (!lastDerived_ || key != lastKey_) {
+        lastDerived_ = &derived_[key];
+        lastKey_ = key;
+    }
+    const auto it = lastDerived_->find(from);
+    if (it != lastDerived_->end())
+        return it->second;
+    CellStyle s = styles_[from];
+    change(s);
+    const std::uint32_t id = intern(s);
+    lastDerived_->emplace(from, id);
+    return id;
+}
+
+QString Workbook::exportFolder(QSettings& settings)
+{
+    return settings
+        .value(QStringLiteral("paths/export"),
+               QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/truck-export"))
+        .toString();
+}
+
+// ---------------------------------------------------------------- sheet
+
+Sheet::Sheet(Workbook& book, const QString& name) : book_(&book), name_(name) {}
+
+void Sheet::setName(const QString& name)
+{
+    static const QString forbidden = QStringLiteral("[]:*?/\\");
+    bool ok = !name.isEmpty() && name.size() <= 31 && !name.startsWith(QLatin1Char('\''))
+        && !name.endsWith(QLatin1Char('\''));
+    for (const QChar c : name)
+        if (forbidden.contains(c) || c.unicode() < 32)
+            ok = false;
+    if (!ok)
+        throw Error("Invalid sheet name: " + name.toStdString());
+    const Sheet* other = book_->findSheet(name);
+    if (other && other != this)
+        throw Error("A sheet with this name already exists: " + name.toStdString());
+    name_ = name;
+}
+
+int Sheet::index() const
+{
+    for (int i = 0; i < book_->sheetCount(); ++i)
+        if (&book_->sheet(i + 1) == this)
+            return i + 1;
+    return 0;
+}
+
+Range Sheet::range(const QString& from, const QString& to)
+{
+    const Area a = parseArea(from);
+    const Area b = parseArea(to);
+    return Range(*this, makeArea(std::min(a.row1, b.row1), std::min(a.col1, b.col1), std::max(a.row2, b.row2),
+                                 std::max(a.col2, b.col2)));
+}
+
+const Sheet::Cell* Sheet::findCell(int row, int col) const
+{
+    const auto it = rows_.find(row);
+    if (it == rows_.end() || col < 1 || std::size_t(col) > it->second.cells.size())
+        return nullptr;
+    const Cell& c = it->second.cells[std::size_t(col - 1)];
+    return (c.type == Empty && c.style == 0) ? nullptr : &c;
+}
+
+Sheet::Row& Sheet::rowAt(int row)
+{
+    if (lastRowPtr_ && lastRowKey_ == row)
+        return *lastRowPtr_;
+    auto it = rows_.lower_bound(row);
+    if (it == rows_.end() || it->first != row)
+        it = rows_.emplace_hint(it, row, Row());
+    lastRowKey_ = row;
+    lastRowPtr_ = &it->second;
+    return it->second;
+}
+
+Sheet::Cell& Sheet::cellAt(int row, int col)
+{
+    Row& r = rowAt(row);
+    if (r.cells.size() < std::size_t(col))
+        r.cells.resize(std::size_t(col));
+    return r.cells[std::size_t(col - 1)];
+}
+
+void Sheet::forEachCell(const Area& a, const std::function<void(Cell&)>& f)
+{
+    if (a.wholeColumns() || a.wholeRows()) {
+        for (auto it = rows_.lower_bound(a.row1); it != rows_.end() && it->first <= a.row2; ++it) {
+            auto& cells = it->second.cells;
+            const std::size_t end = std::min(cells.size(), std::size_t(a.col2));
+            for (std::size_t c = std::size_t(a.col1 - 1); c < end; ++c)
+                f(cells[c]);
+        }
+        return;
+    }
+    for (int r = a.row1; r <= a.row2; ++r) {
+        Row& row = rowAt(r);
+        if (row.cells.size() < std::size_t(a.col2))
+            row.cells.resize(std::size_t(a.col2));
+        for (int c = a.col1; c <= a.col2; ++c)
+            f(row.cells[std::size_t(c - 1)]);
+    }
+}
+
+void Sheet::restyle(const Area& area, const QString& key, const std::function<void(CellStyle&)>& change)
+{
+    Workbook& b = *book_;
+    forEachCell(area, [&](Cell& c) { c.style = b.derive(c.style, key, change); });
+}
+
+void Sheet::writeValue(const Area& area, Type type, double num, const QString& text)
+{
+    forEachCell(area, [&](Cell& c) {
+        c.type = type;
+        c.num = num;
+        c.text = text;
+    });
+}
+
+QVariant Sheet::value(int row, int col) const
+{
+    const Cell* c = findCell(row, col);
+    if (!c)
+        return QVariant();
+    switch (c->type) {
+    case Text:
+        return c->text;
+    case Number:
+        return c->num;
+    case Date:
+        return dateTimeOf(c->num);
+    case Bool:
+        return c->num != 0;
+    case Empty:
+        break;
+    }
+    return QVariant();
+}
+
+QVariant Sheet::value(const QString& address) const
+{
+    const Area a = parseArea(address);
+    return value(a.row1, a.col1);
+}
+
+const CellStyle& Sheet::style(int row, int col) const
+{
+    const Cell* c = findCell(row, col);
+    return book_->styleAt(c ? c->style : 0);
+}
+
+const CellStyle& Sheet::style(const QString& address) const
+{
+    const Area a = parseArea(address);
+    return style(a.row1, a.col1);
+}
+
+QString Sheet::displayText(int row, int col) const
+{
+    const Cell* c = findCell(row, col);
+    return c ? displayText(*c) : QString();
+}
+
+QString Sheet::displayText(const Cell& c) const
+{
+    const QString& fmt = book_->styleAt(c.style).numberFormat;
+    switch (c.type) {
+    case Empty:
+        return QString();
+    case Text:
+        return c.text;
+    case Bool:
+        return c.num != 0 ? QStringLiteral("VERDADEIRO") : QStringLiteral("FALSO");
+    case Date:
+        if (fmt.isEmpty() || fmt == QLatin1String("@") || !isDateFormat(fmt)) {
+            const QDateTime dt = dateTimeOf(c.num);
+            if (fmt.isEmpty() || fmt == QLatin1String("@"))
+                return formatDate(dt.time().msecsSinceStartOfDay() ? QStringLiteral("dd/mm/yyyy hh:mm:ss")
+                                                                   : QStringLiteral("dd/mm/yyyy"),
+                                  dt);
+            return formatNumber(fmt, c.num);
+        }
+        return formatDate(fmt, dateTimeOf(c.num));
+    case Number:
+        if (fmt.isEmpty() || fmt == QLatin1String("@"))
+            return generalNumber(c.num);
+        if (isDateFormat(fmt))
+            return (c.num < 0 || c.num > 2958465.0) ? QStringLiteral("########") : formatDate(fmt, dateTimeOf(c.num));
+        return formatNumber(fmt, c.num);
+    }
+    return QString();
+}
+
+double Sheet::columnWidth(int col) const
+{
+    const auto it = widths_.find(col);
+    return it == widths_.end() ? kDefaultColumnWidth : it->second;
+}
+
+void Sheet::setColumnWidth(int col, double characters)
+{
+    makeArea(1, col, 1, col);
+    widths_[col] = std::clamp(characters, 0.0, 255.0);
+}
+
+void Sheet::autoFit(int col1, int col2, int row1, int row2)
+{
+    const Area a = makeArea(row1, col1, row2, col2);
+    // Merged cells never widen a column; collect the merged spans per row.
+    std::map<int, std::vector<std::pair<int, int>>> merged;
+    for (const Area& m : merges_) {
+        if (!m.intersects(a))
+            continue;
+        for (int r = std::max(m.row1, a.row1); r <= std::min(m.row2, a.row2); ++r)
+            merged[r].emplace_back(m.col1, m.col2);
+    }
+    std::vector<double> widest(std::size_t(a.columns()), -1.0);
+    for (auto it = rows_.lower_bound(a.row1); it != rows_.end() && it->first <= a.row2; ++it) {
+        const auto& cells = it->second.cells;
+        const auto m = merged.find(it->first);
+        const std::size_t end = std::min(cells.size(), std::size_t(a.col2));
+        for (std::size_t c = std::size_t(a.col1 - 1); c < end; ++c) {
+            const Cell& cell = cells[c];
+            if (cell.type == Empty)
+                continue;
+            if (m != merged.end()) {
+                const int col = int(c) + 1;
+                if (std::any_of(m->second.begin(), m->second.end(),
+                                [col](const std::pair<int, int>& s) { return col >= s.first && col <= s.second; }))
+                    continue;
+            }
+            const QString text = displayText(cell);
+            const CellStyle& st = book_->styleAt(cell.style);
+            double px = 0;
+            if (text.contains(QLatin1Char('\n'))) {
+                for (const QString& line : text.split(QLatin1Char('\n')))
+                    px = std::max(px, book_->textPixels(line, st));
+            } else {
+                px = book_->textPixels(text, st);
+            }
+            double& w = widest[c - std::size_t(a.col1 - 1)];
+            w = std::max(w, px);
+        }
+    }
+    const double digit = book_->digitPixels();
+    for (int col = a.col1; col <= a.col2; ++col) {
+        const double px = widest[std::size_t(col - a.col1)];
+        if (px < 0)
+            continue;
+        // The spreadsheet's width unit is the widest digit of the default
+        // font, plus a margin of 5 pixels of a 7-pixel digit.
+        const double chars = std::ceil((px / digit + 5.0 / 7.0) * 100.0) / 100.0;
+        widths_[col] = std::min(chars, 255.0);
+    }
+}
+
+double Sheet::rowHeight(int row) const
+{
+    const auto it = rows_.find(row);
+    return (it == rows_.end() || it->second.height < 0) ? kDefaultRowHeight : it->second.height;
+}
+
+void Sheet::setRowHeight(int row, double points)
+{
+    makeArea(row, 1, row, 1);
+    rowAt(row).height = std::clamp(points, 0.0, 409.0);
+}
+
+const Area* Sheet::mergeAt(int row, int col) const
+{
+    for (const Area& m : merges_)
+        if (m.contains(row, col))
+            return &m;
+    return nullptr;
+}
+
+void Sheet::merge(const Area& area)
+{
+    Area a = area;
+    // Merging over an existing block takes it in, as the spreadsheet does.
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (auto it = merges_.begin(); it != merges_.end(); ++it) {
+            if (it->intersects(a)) {
+                a = Area{std::min(a.row1, it->row1), std::min(a.col1, it->col1), std::max(a.row2, it->row2),
+                         std::max(a.col2, it->col2)};
+                merges_.erase(it);
+                grown = true;
+                break;
+            }
+        }
+    }
+    if (a.rows() == 1 && a.columns() == 1)
+        return;
+    // Only the top-left value survives.
+    for (auto it = rows_.lower_bound(a.row1); it != rows_.end() && it->first <= a.row2; ++it) {
+        auto& cells = it->second.cells;
+        const std::size_t end = std::min(cells.size(), std::size_t(a.col2));
+        for (std::size_t c = std::size_t(a.col1 - 1); c < end; ++c) {
+            if (it->first == a.row1 && int(c) + 1 == a.col1)
+                continue;
+            cells[c].type = Empty;
+            cells[c].num = 0;
+            cells[c].text.clear();
+        }
+    }
+    merges_.push_back(a);
+}
+
+void Sheet::insertPicture(int row, int col, const QImage& image, double xScale, double yScale, QPoint offset)
+{
+    makeArea(row, col, row, col);
+    if (image.isNull())
+        throw Error("Empty picture");
+    Picture p;
+    p.row = row;
+    p.col = col;
+    p.offset = offset;
+    p.xScale = xScale > 0 ? xScale : 1.0;
+    p.yScale = yScale > 0 ? yScale : 1.0;
+    p.size = image.size();
+    QBuffer buffer(&p.png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        throw Error("The picture could not be encoded");
+    pictures_.push_back(std::move(p));
+}
+
+int Sheet::lastRow() const
+{
+    for (auto it = rows_.rbegin(); it != rows_.rend(); ++it)
+        for (const Cell& c : it->second.cells)
+            if (c.type != Empty || c.style != 0)
+                return it->first;
+    return 0;
+}
+
+int Sheet::lastColumn() const
+{
+    int last = 0;
+    for (const auto& [r, row] : rows_)
+        for (std::size_t c = row.cells.size(); c > std::size_t(last); --c)
+            if (row.cells[c - 1].type != Empty || row.cells[c - 1].style != 0) {
+                last = int(c);
+                break;
+            }
+    return last;
+}
+
+std::size_t Sheet::cellCount() const
+{
+    std::size_t n = 0;
+    for (const auto& [r, row] : rows_)
+        for (const Cell& c : row.cells)
+            if (c.type != Empty || c.style != 0)
+                ++n;
+    return n;
+}
+
+// ---------------------------------------------------------------- range
+
+Range& Range::setValue(const QString& text)
+{
+    sheet_->writeValue(area_, Sheet::Text, 0, text.left(kMaxTextLength));
+    return *this;
+}
+
+Range& Range::setValue(double number)
+{
+    if (!std::isfinite(number))
+        throw Error("Not a number for cell " + area_.address().toStdString());
+    sheet_->writeValue(area_, Sheet::Number, number, QString());
+    return *this;
+}
+
+Range& Range::setValue(bool flag)
+{
+    sheet_->writeValue(area_, Sheet::Bool, flag ? 1 : 0, QString());
+    return *this;
+}
+
+Range& Range::setValue(const QDate& date)
+{
+    if (!date.isValid())
+        return clearContents();
+    return setValue(QDateTime(date, QTime(0, 0)));
+}
+
+Range& Range::setValue(const QDateTime& when)
+{
+    if (!when.isValid())
+        return clearContents();
+    const double serial = serialOf(when);
+    if (serial < 0)
+        throw Error("Date before 1900 for cell " + area_.address().toStdString());
+    sheet_->writeValue(area_, Sheet::Date, serial, QString());
+    return *this;
+}
+
+Range& Range::setVariant(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return clearContents();
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return setValue(v.toString());
+    case QMetaType::Bool:
+        return setValue(v.toBool());
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return setValue(v.toDouble());
+    case QMetaType::QDate:
+        return setValue(v.toDate());
+    case QMetaType::QDateTime:
+        return setValue(v.toDateTime());
+    case QMetaType::QTime: {
+        const QTime t = v.toTime();
+        sheet_->writeValue(area_, Sheet::Date, t.msecsSinceStartOfDay() / 86400000.0, QString());
+        return *this;
+    }
+    default:
+        return setValue(v.toString());
+    }
+}
+
+Range& Range::clearContents()
+{
+    sheet_->writeValue(area_, Sheet::Empty, 0, QString());
+    return *this;
+}
+
+QVariant Range::value() const
+{
+    return sheet_->value(area_.row1, area_.col1);
+}
+
+Range& Range::setNumberFormat(const QString& portuguese)
+{
+    return setExcelNumberFormat(excelFormat(portuguese));
+}
+
+Range& Range::setExcelNumberFormat(const QString& format)
+{
+    sheet_->restyle(area_, QStringLiteral("nf\x1f") + format, [&format](CellStyle& s) { s.numberFormat = format; });
+    return *this;
+}
+
+QString Range::numberFormat() const
+{
+    return style().numberFormat;
+}
+
+Range& Range::setFontName(const QString& name)
+{
+    const QString n = name.compare(defaultFontName(), Qt::CaseInsensitive) == 0 ? QString() : name;
+    sheet_->restyle(area_, QStringLiteral("fn\x1f") + n, [&n](CellStyle& s) { s.fontName = n; });
+    return *this;
+}
+
+Range& Range::setFontSize(double points)
+{
+    if (!(points >= 1 && points <= 409))
+        throw Error("Invalid font size");
+    const double size = points == kDefaultFontSize ? 0 : points;
+    sheet_->restyle(area_, QStringLiteral("fs\x1f") + QString::number(size), [size](CellStyle& s) { s.fontSize = size; });
+    return *this;
+}
+
+Range& Range::setBold(bool bold)
+{
+    sheet_->restyle(area_, bold ? QStringLiteral("b1") : QStringLiteral("b0"), [bold](CellStyle& s) { s.bold = bold; });
+    return *this;
+}
+
+Range& Range::setItalic(bool italic)
+{
+    sheet_->restyle(area_, italic ? QStringLiteral("i1") : QStringLiteral("i0"),
+                    [italic](CellStyle& s) { s.italic = italic; });
+    return *this;
+}
+
+Range& Range::setFontColor(const QColor& color)
+{
+    const int rgb = rgbOf(color);
+    sheet_->restyle(area_, QStringLiteral("fc\x1f") + QString::number(rgb), [rgb](CellStyle& s) { s.fontRgb = rgb; });
+    return *this;
+}
+
+Range& Range::setFillColor(const QColor& color)
+{
+    const int rgb = rgbOf(color);
+    sheet_->restyle(area_, QStringLiteral("fill\x1f") + QString::number(rgb), [rgb](CellStyle& s) { s.fillRgb = rgb; });
+    return *this;
+}
+
+namespace {
+
+Line lineOf(int lineStyle, int weight)
+{
+    const bool medium = weight == Medium;
+    const bool thick = weight == Thick;
+    switch (lineStyle) {
+    case LineNone:
+        return Line::None;
+    case Continuous:
+        return weight == Hairline ? Line::Hair : thick ? Line::Thick : medium ? Line::Medium : Line::Thin;
+    case Dash:
+        return medium || thick ? Line::MediumDashed : Line::Dashed;
+    case Dot:
+        return Line::Dotted;
+    case DoubleLine:
+        return Line::Double;
+    case DashDot:
+        return Line::DashDot;
+    case DashDotDot:
+        return Line::DashDotDot;
+    default:
+        throw Error("Invalid border line style " + std::to_string(lineStyle));
+    }
+}
+
+} // namespace
+
+Range& Range::setBorder(int edge, int lineStyle, int weight, const QColor& color)
+{
+    if (weight != Hairline && weight != Thin && weight != Medium && weight != Thick)
+        throw Error("Invalid border weight " + std::to_string(weight));
+    const Side side{lineOf(lineStyle, weight), rgbOf(color)};
+    const QString tag = QString::number(int(side.line)) + QLatin1Char('/') + QString::number(side.rgb);
+    auto apply = [&](const Area& a, char which) {
+        if (a.row1 > a.row2 || a.col1 > a.col2)
+            return;
+        sheet_->restyle(a, QStringLiteral("bd") + QLatin1Char(which) + tag, [&side, which](CellStyle& s) {
+            switch (which) {
+            case 'L': s.left = side; break;
+            case 'T': s.top = side; break;
+            case 'R': s.right = side; break;
+            default: s.bottom = side; break;
+            }
+        });
+    };
+    const Area& a = area_;
+    switch (edge) {
+    case EdgeLeft:
+        apply(Area{a.row1, a.col1, a.row2, a.col1}, 'L');
+        break;
+    case EdgeTop:
+        apply(Area{a.row1, a.col1, a.row1, a.col2}, 'T');
+        break;
+    case EdgeBottom:
+        apply(Area{a.row2, a.col1, a.row2, a.col2}, 'B');
+        break;
+    case EdgeRight:
+        apply(Area{a.row1, a.col2, a.row2, a.col2}, 'R');
+        break;
+    case InsideVertical: // both cells at each inner line, so either reads it
+        apply(Area{a.row1, a.col1, a.row2, a.col2 - 1}, 'R');
+        apply(Area{a.row1, a.col1 + 1, a.row2, a.col2}, 'L');
+        break;
+    case InsideHorizontal:
+        apply(Area{a.row1, a.col1, a.row2 - 1, a.col2}, 'B');
+        apply(Area{a.row1 + 1, a.col1, a.row2, a.col2}, 'T');
+        break;
+    default:
+        throw Error("Invalid border edge " + std::to_string(edge));
+    }
+    return *this;
+}
+
+Range& Range::setAllBorders(int lineStyle, int weight, const QColor& color)
+{
+    for (int edge : {EdgeLeft, EdgeTop, EdgeBottom, EdgeRight, InsideVertical, InsideHorizontal})
+        setBorder(edge, lineStyle, weight, color);
+    return *this;
+}
+
+Range& Range::setHorizontalAlignment(int excelValue)
+{
+    int v = excelValue;
+    switch (excelValue) {
+    case -4131: v = AlignLeft; break;
+    case -4108: v = AlignCenter; break;
+    case -4152: v = AlignRight; break;
+    case AlignGeneral: v = 0; break;
+    case AlignLeft:
+    case AlignCenter:
+    case AlignRight:
+    case 5:     // fill
+    case 7:     // centred across the selection
+    case -4130: // justify
+        break;
+    default:
+        throw Error("Invalid horizontal alignment " + std::to_string(excelValue));
+    }
+    sheet_->restyle(area_, QStringLiteral("ha\x1f") + QString::number(v), [v](CellStyle& s) { s.hAlign = v; });
+    return *this;
+}
+
+const CellStyle& Range::style() const
+{
+    return sheet_->style(area_.row1, area_.col1);
+}
+
+Range& Range::merge()
+{
+    sheet_->merge(area_);
+    return *this;
+}
+
+Range& Range::setColumnWidth(double characters)
+{
+    for (int c = area_.col1; c <= area_.col2; ++c)
+        sheet_->setColumnWidth(c, characters);
+    return *this;
+}
+
+double Range::columnWidth() const
+{
+    return sheet_->columnWidth(area_.col1);
+}
+
+Range& Range::autoFitColumns()
+{
+    sheet_->autoFit(area_.col1, area_.col2, area_.row1, area_.row2);
+    return *this;
+}
+
+Range& Range::setRowHeight(double points)
+{
+    if (area_.wholeColumns()) { // every row: those in use carry it
+        for (auto& [r, row] : sheet_->rows_)
+            row.height = std::clamp(points, 0.0, 409.0);
+        return *this;
+    }
+    for (int r = area_.row1; r <= area_.row2; ++r)
+        sheet_->setRowHeight(r, points);
+    return *this;
+}
+
+double Range::rowHeight() const
+{
+    return sheet_->rowHeight(area_.row1);
+}
+
+Range Range::next() const
+{
+    return sheet_->cell(area_.row1, std::min(area_.col1 + 1, kMaxColumn));
+}
+
+} // namespace excel

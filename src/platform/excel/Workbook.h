@@ -1,0 +1,401 @@
+#pragma once
+// Workbooks in place of the old Excel automation.
+//
+// The exports write values first and style ranges afterwards, read column
+// widths back and widen the narrow ones, so the workbook is a model kept in
+// memory until the end: sheets of sparse rows of cells, each cell with a value
+// and an interned style. save() writes it as .xlsx through libxlsxwriter, rows
+// in order; saveAndOpen() puts it into the user's export folder and opens it
+// with the desktop, as the old program left Excel on screen.
+//
+// Colours come from the callers in Windows order (0x00BBGGRR: 255 is red) and
+// number formats in the Portuguese spreadsheet form ("###.##0,00",
+// "DD/MM/AAAA"); both are converted here, once (fromBgr, excelFormat).
+// Rows and columns count from 1, as in the spreadsheet.
+#include <QColor>
+#include <QDate>
+#include <QDateTime>
+#include <QImage>
+#include <QPoint>
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <unordered_map>
+#include <vector>
+
+class QSettings;
+
+namespace excel {
+
+// Any refusal of the layer: a bad address, an invalid sheet name, a file that
+// cannot be written. Screens let it reach ui::guard, which shows its text.
+class Error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+constexpr int kMaxRow = 1048576;
+constexpr int kMaxColumn = 16384;
+constexpr double kDefaultColumnWidth = 8.43; // characters of the default font
+constexpr double kDefaultRowHeight = 15.0;   // points
+constexpr double kDefaultFontSize = 11.0;
+constexpr int kMaxTextLength = 32767; // the most a cell holds
+QString defaultFontName();            // "Calibri"
+
+// Windows colour value (red + 256 * green + 65536 * blue) to a colour and back.
+QColor fromBgr(int bgr);
+int toBgr(const QColor& color);
+
+// A number format of the Portuguese spreadsheet form to the file's own form:
+// "." and "," swap, the year letter A becomes y and the date and time letters
+// go to lower case ("###.##0,00" -> "###,##0.00", "DD/MM/AAAA" ->
+// "dd/mm/yyyy", "HH:MM:SS" -> "hh:mm:ss"); quoted text, escaped characters and
+// "AM/PM" stay as they are; colour names in brackets become English ones;
+// "Geral" is "General". "@" (text) is the same in both.
+QString excelFormat(const QString& portuguese);
+
+// Column letters: 1 -> "A", 27 -> "AA"; columnNumber("AA") -> 27, 0 when
+// the text is not a column.
+QString columnName(int column);
+int columnNumber(const QString& letters);
+QString cellAddress(int row, int column); // (3, 2) -> "B3"
+
+// A rectangle of cells, 1-based and inclusive.
+struct Area {
+    int row1 = 1, col1 = 1, row2 = 1, col2 = 1;
+
+    int rows() const { return row2 - row1 + 1; }
+    int columns() const { return col2 - col1 + 1; }
+    bool contains(int row, int col) const { return row >= row1 && row <= row2 && col >= col1 && col <= col2; }
+    bool intersects(const Area& o) const
+    {
+        return row1 <= o.row2 && o.row1 <= row2 && col1 <= o.col2 && o.col1 <= col2;
+    }
+    bool wholeColumns() const { return row1 == 1 && row2 == kMaxRow; }
+    bool wholeRows() const { return col1 == 1 && col2 == kMaxColumn; }
+    QString address() const; // "A3:F3", or "B2" for one cell
+    bool operator==(const Area& o) const
+    {
+        return row1 == o.row1 && col1 == o.col1 && row2 == o.row2 && col2 == o.col2;
+    }
+};
+
+// Reads "B2", "A3:F3", "$A$3:$F$3", "A:C" (whole columns) or "2:4" (whole
+// rows), in either case; the corners may come in any order. Throws Error.
+Area parseArea(const QString& text);
+// Checks the bounds (1 .. kMaxRow, 1 .. kMaxColumn) and orders the corners.
+Area makeArea(int row1, int col1, int row2, int col2);
+
+// Excel's values of the automation interface, as the old code passed them.
+enum HorizontalAlignment : int {
+    AlignGeneral = 1,
+    AlignLeft = 2,
+    AlignCenter = 3,
+    AlignRight = 4,
+};
+enum Edge : int {
+    EdgeLeft = 7,
+    EdgeTop = 8,
+    EdgeBottom = 9,
+    EdgeRight = 10,
+    InsideVertical = 11,
+    InsideHorizontal = 12,
+};
+enum LineStyle : int {
+    LineNone = -4142,
+    Continuous = 1,
+    Dash = -4115,
+    DashDot = 4,
+    DashDotDot = 5,
+    Dot = -4118,
+    DoubleLine = -4119,
+};
+enum BorderWeight : int {
+    Hairline = 1,
+    Thin = 2,
+    Medium = -4138,
+    Thick = 4,
+};
+
+// How one side of one cell is drawn, in the file's terms.
+enum class Line : std::uint8_t { None, Thin, Medium, Thick, Hair, Dashed, MediumDashed, Dotted, Double, DashDot, DashDotDot };
+
+struct Side {
+    Line line = Line::None;
+    int rgb = -1; // 0xRRGGBB; -1 automatic
+    bool operator==(const Side& o) const { return line == o.line && rgb == o.rgb; }
+};
+
+// Everything a cell shows besides its value. Shared by interning: cells hold
+// an index into the workbook's table.
+struct CellStyle {
+    QString numberFormat; // the file's own form; empty is General
+    QString fontName;     // empty: the default font
+    double fontSize = 0;  // 0: the default size
+    bool bold = false;
+    bool italic = false;
+    int fontRgb = -1; // 0xRRGGBB; -1 automatic
+    int fillRgb = -1; // solid fill 0xRRGGBB; -1 none
+    Side left, top, right, bottom;
+    int hAlign = 0; // 0 general, else the automation value (2 left, 3 centred, 4 right, ...)
+
+    QColor fontColor() const; // invalid when automatic
+    QColor fillColor() const; // invalid when none
+    QString effectiveFontName() const { return fontName.isEmpty() ? defaultFontName() : fontName; }
+    double effectiveFontSize() const { return fontSize > 0 ? fontSize : kDefaultFontSize; }
+    bool operator==(const CellStyle& o) const;
+};
+
+struct Picture {
+    int row = 1, col = 1;   // top-left corner
+    QPoint offset;          // pixels from the cell's corner
+    double xScale = 1.0, yScale = 1.0;
+    QSize size;             // pixels of the image
+    QByteArray png;         // the image as PNG
+};
+
+class Sheet;
+class Workbook;
+
+// A block of cells of one sheet, as the old code addressed Excel's Range: the
+// setters apply to every cell of it (blank cells become styled blank cells),
+// the getters read its top-left cell. A whole-column or whole-row range styles
+// only the cells in use, never a million blanks.
+class Range {
+public:
+    Range(Sheet& sheet, const Area& area) : sheet_(&sheet), area_(area) {}
+
+    Sheet& sheet() const { return *sheet_; }
+    const Area& area() const { return area_; }
+    int row() const { return area_.row1; }
+    int column() const { return area_.col1; }
+    QString address() const { return area_.address(); }
+
+    Range& setValue(const QString& text);
+    Range& setValue(const char* text) { return setValue(QString::fromUtf8(text)); }
+    Range& setValue(double number);
+    Range& setValue(int number) { return setValue(double(number)); }
+    Range& setValue(long long number) { return setValue(double(number)); }
+    Range& setValue(bool flag);
+    Range& setValue(const QDate& date);
+    Range& setValue(const QDateTime& when);
+    // A string, number, date, date-time or boolean; null or invalid empties.
+    Range& setVariant(const QVariant& value);
+    Range& clearContents();
+    QVariant value() const;
+
+    // The Portuguese form, converted by excelFormat().
+    Range& setNumberFormat(const QString& portuguese);
+    // Already in the file's form ("#,##0.00", "dd/mm/yyyy", "@").
+    Range& setExcelNumberFormat(const QString& format);
+    QString numberFormat() const;
+
+    Range& setFontName(const QString& name);
+    Range& setFontSize(double points);
+    Range& setBold(bool bold = true);
+    Range& setItalic(bool italic = true);
+    Range& setFontColor(const QColor& color); // invalid: automatic
+    Range& setFontColorBgr(int bgr) { return setFontColor(fromBgr(bgr)); }
+    Range& setFillColor(const QColor& color); // invalid: no fill
+    Range& setFillColorBgr(int bgr) { return setFillColor(fromBgr(bgr)); }
+    // One edge of the range (Borders(edge).LineStyle / .Weight); the inside
+    // edges draw between the cells. LineNone removes the line.
+    Range& setBorder(int edge, int lineStyle = Continuous, int weight = Thin, const QColor& color = QColor());
+    // The four edges and both inside edges.
+    Range& setAllBorders(int lineStyle = Continuous, int weight = Thin, const QColor& color = QColor());
+    // Excel's values: 1 general, 2 left, 3 centred, 4 right (also -4131,
+    // -4108, -4152, 5 fill, 7 centred across the selection, -4130 justify).
+    Range& setHorizontalAlignment(int excelValue);
+    const CellStyle& style() const;
+
+    // Joins the range into one cell: the top-left value stays, the others go.
+    Range& merge();
+
+    // Columns of the range.
+    Range& setColumnWidth(double characters);
+    double columnWidth() const; // of the first column
+    // Fits each column of the range to the widest content of the range's rows.
+    Range& autoFitColumns();
+
+    // Rows of the range.
+    Range& setRowHeight(double points);
+    double rowHeight() const; // of the first row
+
+    // The cell to the right of the top-left cell (Range.Next).
+    Range next() const;
+
+private:
+    Sheet* sheet_;
+    Area area_;
+};
+
+class Sheet {
+public:
+    Sheet(const Sheet&) = delete;
+    Sheet& operator=(const Sheet&) = delete;
+
+    Workbook& workbook() const { return *book_; }
+    QString name() const { return name_; }
+    // 1 to 31 characters, none of []:*?/\ and unique in the workbook
+    // (case-insensitively); throws Error otherwise.
+    void setName(const QString& name);
+    int index() const; // 1-based
+
+    Range cell(int row, int col) { return Range(*this, makeArea(row, col, row, col)); }
+    Range cell(const QString& address) { return range(address); }
+    Range range(int row1, int col1, int row2, int col2) { return Range(*this, makeArea(row1, col1, row2, col2)); }
+    Range range(const QString& area) { return Range(*this, parseArea(area)); }
+    Range range(const QString& from, const QString& to);
+    Range range(const Area& area) { return Range(*this, makeArea(area.row1, area.col1, area.row2, area.col2)); }
+
+    // String, double, QDateTime or bool; invalid when the cell is empty.
+    QVariant value(int row, int col) const;
+    QVariant value(const QString& address) const;
+    // The value as the spreadsheet would show it under the cell's format (an
+    // estimate good enough to size columns).
+    QString displayText(int row, int col) const;
+    const CellStyle& style(int row, int col) const;
+    const CellStyle& style(const QString& address) const;
+    bool hasCell(int row, int col) const { return findCell(row, col) != nullptr; }
+
+    double columnWidth(int col) const;
+    void setColumnWidth(int col, double characters);
+    // Fits columns col1..col2 to their contents in rows row1..row2 (merged
+    // cells do not count, as in the spreadsheet); a column with nothing in
+    // those rows keeps its width.
+    void autoFit(int col1, int col2, int row1 = 1, int row2 = kMaxRow);
+    double rowHeight(int row) const;
+    void setRowHeight(int row, double points);
+
+    const std::vector<Area>& merges() const { return merges_; }
+    // The merged block holding the cell; nullptr when it is not merged.
+    const Area* mergeAt(int row, int col) const;
+
+    // Places an image with its top-left corner at the cell (the old code
+    // pasted the company logo from the clipboard at the active cell).
+    void insertPicture(int row, int col, const QImage& image, double xScale = 1.0, double yScale = 1.0,
+                       QPoint offset = QPoint());
+    const std::vector<Picture>& pictures() const { return pictures_; }
+
+    void setShowGridlines(bool show) { gridlines_ = show; }
+    bool showGridlines() const { return gridlines_; }
+
+    // The active cell (A1 on a new sheet) and Select.
+    Range activeCell() { return Range(*this, makeArea(active_.row1, active_.col1, active_.row1, active_.col1)); }
+    void select(const Area& area) { active_ = area; }
+    const Area& selection() const { return active_; }
+
+    int lastRow() const;    // 0 when the sheet has no cell
+    int lastColumn() const; // 0 when the sheet has no cell
+    std::size_t cellCount() const;
+
+private:
+    friend class Workbook;
+    friend class Range;
+
+    enum Type : std::uint8_t { Empty, Text, Number, Date, Bool };
+    struct Cell {
+        Type type = Empty;
+        std::uint32_t style = 0;
+        double num = 0; // number, date serial or 0/1
+        QString text;
+    };
+    struct Row {
+        std::vector<Cell> cells; // index col - 1
+        double height = -1;      // points; < 0 default
+    };
+
+    Sheet(Workbook& book, const QString& name);
+
+    const Cell* findCell(int row, int col) const;
+    Row& rowAt(int row);
+    Cell& cellAt(int row, int col);
+    // Calls f(cell) for every cell of the area, creating blank cells unless
+    // the area is whole columns or rows (then only cells in use).
+    void forEachCell(const Area& area, const std::function<void(Cell&)>& f);
+    void restyle(const Area& area, const QString& key, const std::function<void(CellStyle&)>& change);
+    void writeValue(const Area& area, Type type, double num, const QString& text);
+    void merge(const Area& area);
+    QString displayText(const Cell& cell) const;
+
+    Workbook* book_;
+    QString name_;
+    std::map<int, Row> rows_;
+    int lastRowKey_ = 0;
+    Row* lastRowPtr_ = nullptr;
+    std::map<int, double> widths_;
+    std::vector<Area> merges_;
+    std::vector<Picture> pictures_;
+    bool gridlines_ = true;
+    Area active_;
+};
+
+class Workbook {
+public:
+    // A new workbook holds one sheet, "Planilha1", which is active.
+    Workbook();
+    ~Workbook();
+    Workbook(const Workbook&) = delete;
+    Workbook& operator=(const Workbook&) = delete;
+
+    int sheetCount() const { return int(sheets_.size()); }
+    Sheet& sheet(int index); // 1-based; throws Error
+    Sheet* findSheet(const QString& name);
+    // Appends a sheet (an empty name gives "PlanilhaN") and makes it active.
+    Sheet& addSheet(const QString& name = QString());
+    Sheet& activeSheet() { return *sheets_[std::size_t(active_)]; }
+    void setActiveSheet(int index);
+
+    const CellStyle& styleAt(std::uint32_t id) const { return styles_[id]; }
+    std::size_t styleCount() const { return styles_.size(); }
+
+    // Writes the .xlsx at `path` (replacing a file there only once the new one
+    // is complete). Throws Error.
+    void save(const QString& path) const;
+
+    // Saves into the export folder (setting "paths/export", default the
+    // user's documents folder + "/truck-export") as the caption made safe for
+    // a file name plus a time stamp, never over an existing file, and opens it
+    // with the desktop unless the setting "excel/open" is false. Returns the
+    // path saved. Throws Error.
+    QString saveAndOpen(QSettings& settings, const QString& caption) const;
+    static QString exportFolder(QSettings& settings);
+
+    // Pixels of a text in a style's font, and of the widest digit of the
+    // default font: the column-width unit.
+    double textPixels(const QString& text, const CellStyle& style) const;
+    double digitPixels() const;
+
+private:
+    friend class Sheet;
+    struct StyleHash {
+        std::size_t operator()(const CellStyle& s) const;
+    };
+    class Metrics;
+
+    void writeFile(const QString& file) const;
+    std::uint32_t intern(const CellStyle& style);
+    std::uint32_t derive(std::uint32_t from, const QString& key, const std::function<void(CellStyle&)>& change);
+
+    std::vector<std::unique_ptr<Sheet>> sheets_;
+    int active_ = 0;
+    std::vector<CellStyle> styles_;
+    std::unordered_map<CellStyle, std::uint32_t, StyleHash> styleIds_;
+    // (change key, style) -> derived style: exports apply the same few
+    // changes to every row, so this saves rebuilding and hashing a style per
+    // cell.
+    QString lastKey_;
+    std::unordered_map<std::uint32_t, std::uint32_t>* lastDerived_ = nullptr;
+    struct KeyHash {
+        std::size_t operator()(const QString& s) const;
+    };
+    std::unordered_map<QString, std::unordered_map<std::uint32_t, std::uint32_t>, KeyHash> derived_;
+    mutable std::unique_ptr<Metrics> metrics_;
+};
+
+} // namespace excel

@@ -1,0 +1,15 @@
+#pragma once
+// Passwords are kept as Argon2id hash strings, never in the clear.
+#include <QString>
+
+namespace sys {
+
+QString hashPassword(const QString& password);
+// True when `password` matches `stored`. A stored value that is not a hash
+// string (a row from before hashing) is compared in constant time.
+bool verifyPassword(const QString& stored, const QString& password);
+bool isPasswordHash(const QString& stored);
+// A random password of `length` characters from A-Z and 2-9 (no look-alikes).
+QString randomPassword(int length);
+
+} // namespace sys
