@@ -3,7 +3,7 @@
 #include "core/Session.h"
 #include "core/U_Constantes.h"
 #include "core/U_Periodo.h"
-// #include "core/U_MensagemGeralExcel.h"
+#include "core/U_MensagemGeralExcel.h"
 #include "platform/i18n/Translator.h"
 #include "platform/ui/Guard.h"
 
@@ -127,7 +127,7 @@ void TF_MensagemGeral::SB_SairClick()
 
 void TF_MensagemGeral::SB_ExcelClick()
 {
-    // ExportaMensagemGeral(*this);
+    ExportaMensagemGeral(*this);
 }
 
 void TF_MensagemGeral::SB_CalendarioClick()

@@ -726,7 +726,8 @@ void Sheet::forEachCell(const Area& a, const std::function<void(Cell&)>& f)
             auto& cells = it->second.cells;
             const std::size_t end = std::min(cells.size(), std::size_t(a.col2));
             for (std::size_t c = std::size_t(a.col1 - 1); c < end; ++c)
-                f(cells[c]);
+                if (cells[c].type != Empty || cells[c].style != 0)
+                    f(cells[c]);
         }
         return;
     }
