@@ -1,5 +1,8 @@
 #include "Screens.h"
 
+#include "app/About.h"
+#include "app/U_EndTeste.h"
+#include "app/Unit_Fim.h"
 #include "core/Session.h"
 #include "platform/i18n/Translator.h"
 #include "platform/ui/Modal.h"
@@ -19,10 +22,20 @@ namespace {
 
 using Registry = QHash<QString, ScreenFactory>;
 
+template <class Screen>
+void add(Registry& registry, const char* className)
+{
+    registry.insert(QLatin1String(className),
+                    [](QWidget* owner) -> std::unique_ptr<QWidget> { return std::make_unique<Screen>(owner); });
+}
+
 // The screens the program itself brings; each area adds its own line here as
 // its screens arrive, in place of the placeholder.
-void registerProgramScreens(Registry& /*registry*/)
+void registerProgramScreens(Registry& registry)
 {
+    add<TF_fim>(registry, "TF_fim");
+    add<TAboutBox>(registry, "TAboutBox");
+    add<TF_EndTeste>(registry, "TF_EndTeste");
 }
 
 Registry& registry()

@@ -4,6 +4,9 @@
 #include "core/U_Constantes.h"
 #include "app/Startup.h"
 #include "app/Temporarios.h"
+#include "app/U_MenuGeral.h"
+#include "app/Unit_Menu.h"
+#include "core/U_Endereco.h"
 #include "app/U_InicioSenha.h"
 #include "core/U_Funcao.h"
 #include "core/U_Msg.h"
@@ -23,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -129,7 +133,15 @@ TF_Inicio::TF_Inicio() : qyBusca(&session().connection())
     FormCreate();
 }
 
-TF_Inicio::~TF_Inicio() = default;
+TF_Inicio::~TF_Inicio()
+{
+    if (Session* s = Session::current()) {
+        if (s->menu == F_Menu.get())
+            s->menu = nullptr;
+        if (s->menuGeral == F_MenuGeral.get())
+            s->menuGeral = nullptr;
+    }
+}
 
 void TF_Inicio::FormCreate()
 {
@@ -428,6 +440,14 @@ void TF_Inicio::abreMenuPrincipal()
 {
     Session& s = session();
     TF_Constantes& c = s.constantes();
+    // 13. The main window, with the company's picture and name.
+    F_Menu = std::make_unique<TF_Menu>();
+    s.menu = F_Menu.get();
+    {
+        TF_Endereco endereco;
+        F_Menu->ImageDoMenu->setPixmap(QPixmap::fromImage(endereco.ImageMenuPrincipal));
+        F_Menu->setWindowTitle(endereco.EditRazao);
+    }
     // 14. An expired password must be changed before anything else.
     if (!ConfereTrocaSenha())
         return;
@@ -438,6 +458,20 @@ void TF_Inicio::abreMenuPrincipal()
                   QString(), QString(), QString());
     // 17.
     GravaVersao(text::parseDate(c.ECheckVer1));
+    // 18.
+    F_MenuGeral = std::make_unique<TF_MenuGeral>();
+    s.menuGeral = F_MenuGeral.get();
+    // 19. The user's language, through the main window's own item (which also
+    // runs the after-command routine once).
+    if (c.EdTraducao == QLatin1String("1"))
+        F_Menu->Idioma_PORClick();
+    else if (c.EdTraducao == QLatin1String("2"))
+        F_Menu->Idioma_INGClick();
+    else if (c.EdTraducao == QLatin1String("3"))
+        F_Menu->Idioma_ESPClick();
     // 20.
     s.createMsg();
+    // 21. The whole working session runs inside this call.
+    if (!s.terminated())
+        ui::showModal(*F_Menu);
 }

@@ -6,11 +6,14 @@
 #include "platform/ui/MessageDlg.h"
 
 #include <QDialog>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStatusBar;
+class TF_Menu;
+class TF_MenuGeral;
 
 class TF_Inicio : public QDialog {
     Q_OBJECT
@@ -36,6 +39,9 @@ public:
     QLabel* StatusPanel0; // panel 0 of the status bar: hint of the focused control
     ui::MessageDlg MD;
     db::Query qyBusca;
+    // Created by the login; they live until the program ends.
+    std::unique_ptr<TF_Menu> F_Menu;
+    std::unique_ptr<TF_MenuGeral> F_MenuGeral;
 
     void FormCreate();
     void FormShow();

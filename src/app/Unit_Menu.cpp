@@ -333,6 +333,8 @@ void TF_Menu::closeEvent(QCloseEvent* e)
     }
     e->ignore();
     ui::runGuarded([this] { FecharSistemaClick(); });
+    if (session().terminated())
+        e->accept();
 }
 
 bool TF_Menu::event(QEvent* e)

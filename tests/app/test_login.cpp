@@ -6,6 +6,7 @@
 #include "app/Temporarios.h"
 #include "app/U_InicioSenha.h"
 #include "app/Unit_Inicio.h"
+#include "app/Unit_Menu.h"
 #include "core/Session.h"
 #include "core/U_Constantes.h"
 #include "platform/db/Connection.h"
@@ -17,6 +18,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSettings>
 #include <gtest/gtest.h>
 
@@ -98,7 +100,18 @@ TEST_F(LoginTest, AValidUserFillsTheSessionWithRights)
     const int ana = addUser(QStringLiteral("ANA"), QStringLiteral("SEGREDO"), 2, false, 0, QVariant(), QStringLiteral("SÃO PAULO"));
     conn().exec(QStringLiteral("INSERT INTO S_CadSenhaNivel (Codigo, CodSenha, Nivel3, Nivel4) VALUES (1, :c, 1, 0)"),
                 {{QStringLiteral("c"), ana}});
+    QString menuCaption, windowCaption;
+    bool loginHidden = false;
+    ts.screens().add<TF_Menu>([&](TF_Menu& m) {
+        menuCaption = m.M_Arquivos->title();
+        windowCaption = m.windowTitle();
+        loginHidden = !form->isVisible() && form->windowTitle() == QStringLiteral("TRUCK");
+        return 0;
+    });
     login(QStringLiteral("ana"), QStringLiteral("SEGREDO"));
+    EXPECT_EQ(menuCaption, QStringLiteral("Files")) << "the main window opens in the user's language";
+    EXPECT_EQ(windowCaption, QStringLiteral("GRUPO TAVRO"));
+    EXPECT_TRUE(loginHidden);
     EXPECT_EQ(ts.messages().count(), 0) << ts.messages().lastText().toStdString();
     EXPECT_EQ(c().ENome, QStringLiteral("ANA"));
     EXPECT_EQ(c().EUsuCodigo, QString::number(ana));
@@ -208,7 +221,7 @@ TEST_F(LoginTest, APasswordWithoutTermNeverExpires)
 {
     addUser(QStringLiteral("ANA"), QStringLiteral("SEGREDO"), 1, false, 0, QDate(2000, 1, 1));
     login(QStringLiteral("ANA"), QStringLiteral("SEGREDO"));
-    EXPECT_TRUE(ts.screens().opened().isEmpty());
+    EXPECT_EQ(ts.screens().opened(), QStringList{QStringLiteral("F_Menu")}) << "no password change on the way";
     EXPECT_EQ(logRows(), 1);
 }
 

@@ -4,11 +4,15 @@
 // words, the exit dialog, the printer and help commands and the developer items.
 #include "support/TestSession.h"
 
+#include "app/About.h"
 #include "app/Screens.h"
+#include "app/U_EndTeste.h"
 #include "app/U_MenuGeral.h"
+#include "app/Unit_Fim.h"
 #include "app/Unit_Menu.h"
 #include "core/Session.h"
 #include "core/U_Constantes.h"
+#include "data/U_DM_Central.h"
 #include "data/U_DM_Fin.h"
 #include "data/U_DM_Geral.h"
 #include "platform/db/Connection.h"
@@ -386,13 +390,16 @@ TEST_F(MenuTest, EveryMenuItemCallsItsCommandThenTheAfterCommandRoutine)
     for (const Row& r : rows)
         inTable.insert(QString::fromUtf8(r.item));
     EXPECT_EQ(inMenu, inTable);
-    EXPECT_EQ(inTable.size(), 109);
+    EXPECT_EQ(inTable.size(), 108);
 
     // Whatever later versions register, this test looks at the placeholders.
     std::vector<std::unique_ptr<ScopedScreen>> placeholders;
+    QSet<QString> classes;
     for (const Row& r : rows)
         if (r.screen)
-            placeholders.push_back(std::make_unique<ScopedScreen>(QString::fromUtf8(r.screen), ScreenFactory()));
+            classes.insert(QString::fromUtf8(r.screen));
+    for (const QString& name : classes)
+        placeholders.push_back(std::make_unique<ScopedScreen>(name, ScreenFactory()));
 
     const QString leftover = scratchFile(QStringLiteral("Del7.DB"));
     for (const Row& r : rows) {
@@ -541,7 +548,9 @@ TEST_F(MenuTest, LanguageSwitchRebuildsTheCaptions)
     menu->TraduzMenu();
     EXPECT_EQ(menu->Ajuda_2->text(), QStringLiteral("Send Suggestions"));
     EXPECT_EQ(menu->Ajuda_3->text(), QStringLiteral("Schedule Training"));
-    EXPECT_EQ(menu->HouseDel->text(), QStringLiteral("House - Deleted Record"));
+    // The help items follow the session language by themselves; the words
+    // through the dictionary follow the dictionary's language.
+    EXPECT_EQ(menu->HouseDel->text(), QStringLiteral("House - Registro Deletado"));
     EXPECT_EQ(ts.messages().count(), 0);
 }
 
@@ -585,37 +594,38 @@ TEST_F(MenuTest, InstallationAbroadCaptions)
 TEST_F(MenuTest, CloseButtonOpensTheExitDialog)
 {
     storeNewest(kRunning);
+    c().ECodLogSen = QStringLiteral("77");
+    conn().exec(QStringLiteral("INSERT INTO S_LogSenha (LS_Codigo, LS_DataIN) VALUES (77, :d)"),
+                {{QStringLiteral("d"), QDate(2025, 5, 10)}});
     menu->show();
     ts.messages().clear();
 
-    ScopedScreen placeholder(QStringLiteral("TF_fim"), ScreenFactory());
+    // "Continuar": back to the session.
+    QString label;
+    ts.screens().add<TF_fim>([&label](TF_fim& f) {
+        label = f.LabVersao->text();
+        f.SB_ContinuarClick();
+        return int(QDialog::Rejected);
+    });
     EXPECT_FALSE(menu->close());
     EXPECT_TRUE(menu->isVisible());
-    ASSERT_EQ(TF_Indisponivel::records().size(), 1);
-    EXPECT_EQ(TF_Indisponivel::records().front().className, QStringLiteral("TF_fim"));
-    EXPECT_EQ(paramsText(TF_Indisponivel::records().front().params), QStringLiteral("LabVersao=Versão: 01.05.25"));
+    EXPECT_EQ(label, QStringLiteral("Versão: 01.05.25"));
+    EXPECT_FALSE(ts.session().terminated());
 
-    // A real exit dialog gets its version label; its "Sair" ends the program,
-    // and then the window may close.
-    {
-        ScopedScreen fim(QStringLiteral("TF_fim"), [](QWidget* owner) {
-            auto d = std::make_unique<QDialog>(owner);
-            d->setObjectName(QStringLiteral("F_fim"));
-            auto* l = new QLabel(d.get());
-            l->setObjectName(QStringLiteral("LabVersao"));
-            return d;
-        });
-        QString label;
-        ts.screens().add([&label](QWidget& w) {
-            label = w.findChild<QLabel*>(QStringLiteral("LabVersao"))->text();
-            session().Terminate();
-            return 1;
-        });
-        EXPECT_TRUE(menu->close());
-        EXPECT_EQ(label, QStringLiteral("Versão: 01.05.25"));
-        EXPECT_FALSE(menu->isVisible());
-    }
-    EXPECT_EQ(ts.messages().count(), 0);
+    // "Sair": the logout is recorded, the program ends and the window goes.
+    ts.screens().add<TF_fim>([](TF_fim& f) {
+        f.SB_EncerrarClick();
+        return int(QDialog::Accepted);
+    });
+    EXPECT_TRUE(menu->close());
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_TRUE(ts.session().terminated());
+    EXPECT_EQ(ts.screens().opened(), (QStringList{QStringLiteral("F_fim"), QStringLiteral("F_fim")}));
+    db::Query q(&conn());
+    q.SQL << QStringLiteral("SELECT * from S_LogSenha where LS_Codigo = 77");
+    q.open();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("LS_DataOUT")).asDate(), kNow.date());
+    EXPECT_TRUE(TF_Indisponivel::records().isEmpty());
 }
 
 TEST_F(MenuTest, AnExceptionInACommandSkipsTheAfterCommandRoutine)
@@ -741,6 +751,11 @@ TEST_F(MenuTest, RealScreensReceiveTheirParameters)
     });
     geral->AbreDespacho();
     EXPECT_EQ(serv.toString(), QStringLiteral("desp"));
+
+    // The about box is the program's own.
+    ts.screens().add<TAboutBox>([](TAboutBox&) { return 0; });
+    geral->AbreSobre();
+    EXPECT_EQ(ts.screens().opened().last(), QStringLiteral("AboutBox"));
     EXPECT_TRUE(TF_Indisponivel::records().isEmpty());
 }
 
@@ -875,10 +890,9 @@ TEST_F(MenuTest, DeveloperItemsNeedTheDeveloperSetting)
 
     ts.session().settings().setValue(QStringLiteral("developer/mode"), true);
     ts.messages().clear();
-    ScopedScreen teste(QStringLiteral("TF_EndTeste"), ScreenFactory());
+    ts.screens().add<TF_EndTeste>([](TF_EndTeste&) { return 0; });
     menu->Kelmora1->trigger();
-    ASSERT_EQ(TF_Indisponivel::records().size(), 1);
-    EXPECT_EQ(TF_Indisponivel::records().front().className, QStringLiteral("TF_EndTeste"));
+    EXPECT_EQ(ts.screens().opened(), QStringList{QStringLiteral("F_EndTeste")});
     menu->Kelmora2->trigger();
     EXPECT_EQ(ts.screens().opened().size(), 1) << "the second item does nothing";
 

@@ -193,4 +193,25 @@ TEST_F(MensagemGeralExcel, FailureGivesTheButtonAndTheBarBack)
     EXPECT_EQ(f.ProgressBar1->value(), 0);
 }
 
+TEST_F(MensagemGeralExcel, ExcelButtonExportsAndShowsFailures)
+{
+    TF_MensagemGeral f;
+    fill(f, QStringLiteral("linha"));
+    f.SB_Excel->click();
+    EXPECT_EQ(saved().size(), 1);
+    EXPECT_EQ(ts.messages().count(), 0);
+
+    // A failure reaches the user as an error box, and the button works again.
+    const QString blocked = ts.folder() + QStringLiteral("/blocked");
+    QFile blocker(blocked);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ts.session().settings().setValue(QStringLiteral("paths/export"), blocked + QStringLiteral("/sub"));
+    f.SB_Excel->click();
+    EXPECT_EQ(ts.messages().count(), 1);
+    EXPECT_TRUE(ts.messages().lastText().contains(QStringLiteral("export folder")))
+        << ts.messages().lastText().toStdString();
+    EXPECT_TRUE(f.SB_Excel->isEnabled());
+}
+
 } // namespace

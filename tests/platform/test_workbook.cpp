@@ -146,6 +146,11 @@ TEST(WorkbookModel, ValuesOfEveryKindReadBack)
     EXPECT_EQ(s.value(4, 2), QVariant(false));
     EXPECT_FALSE(s.value(9, 9).isValid());
     EXPECT_EQ(s.lastRow(), 4);
+    s.cell(5, 1).setValue(std::size_t(7)); // counts of every integer type are numbers
+    s.cell(5, 2).setValue(qint64(1) << 40);
+    EXPECT_DOUBLE_EQ(s.value(5, 1).toDouble(), 7.0);
+    EXPECT_DOUBLE_EQ(s.value(5, 2).toDouble(), 1099511627776.0);
+    s.range("A5:B5").clearContents();
     EXPECT_EQ(s.lastColumn(), 2);
 
     // Variants, as the exports pass query fields.

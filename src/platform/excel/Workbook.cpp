@@ -104,10 +104,10 @@ QString excelFormat(const QString& portuguese)
             out += QLatin1Char(',');
         } else if (c == QLatin1Char(',')) {
             out += QLatin1Char('.');
-        } else if (f.mid(i, 5).compare(QLatin1String("AM/PM"), Qt::CaseInsensitive) == 0) {
+        } else if (QStringView(f).mid(i, 5).compare(QLatin1String("AM/PM"), Qt::CaseInsensitive) == 0) {
             out += f.mid(i, 5);
             i += 4;
-        } else if (f.mid(i, 3).compare(QLatin1String("A/P"), Qt::CaseInsensitive) == 0) {
+        } else if (QStringView(f).mid(i, 3).compare(QLatin1String("A/P"), Qt::CaseInsensitive) == 0) {
             out += f.mid(i, 3);
             i += 2;
         } else if (c == QLatin1Char('A') || c == QLatin1Char('a') || c == QLatin1Char('Y')) {
@@ -212,12 +212,20 @@ namespace {
 
 const QDate kEpoch(1899, 12, 30);
 
-double serialOf(const QDateTime& when)
+// Dates are kept as the spreadsheet's serial numbers (days since 30/12/1899,
+// the fraction the time of day). Plain dates and times, never QDateTime's
+// local time, which would ask the time-zone database for every cell.
+double serialOf(const QDate& date, const QTime& time)
 {
-    return double(kEpoch.daysTo(when.date())) + when.time().msecsSinceStartOfDay() / 86400000.0;
+    return double(kEpoch.daysTo(date)) + (time.isValid() ? time.msecsSinceStartOfDay() : 0) / 86400000.0;
 }
 
-QDateTime dateTimeOf(double serial)
+struct Moment {
+    QDate date;
+    QTime time;
+};
+
+Moment momentOf(double serial)
 {
     const double days = std::floor(serial);
     qint64 ms = qint64(std::llround((serial - days) * 86400000.0));
@@ -226,7 +234,7 @@ QDateTime dateTimeOf(double serial)
         d = d.addDays(1);
         ms = 0;
     }
-    return QDateTime(d, QTime::fromMSecsSinceStartOfDay(int(ms)));
+    return Moment{d, QTime::fromMSecsSinceStartOfDay(int(ms))};
 }
 
 // Whether a format in the file's form shows dates or times.
@@ -259,7 +267,7 @@ bool isDateFormat(const QString& f)
 
 // A date format of the file's form applied to a date: enough of the
 // spreadsheet's rules to know how wide the text is.
-QString formatDate(const QString& f, const QDateTime& dt)
+QString formatDate(const QString& f, const Moment& dt)
 {
     static const QLocale pt(QLocale::Portuguese, QLocale::Brazil);
     const bool twelve = f.contains(QLatin1String("AM/PM"), Qt::CaseInsensitive)
@@ -294,11 +302,11 @@ QString formatDate(const QString& f, const QDateTime& dt)
             if (!inside.isEmpty() && QStringLiteral("hms").contains(inside.at(0)))
                 toks.push_back({inside.at(0), int(inside.size()), QString()});
             i = end < 0 ? f.size() : end + 1;
-        } else if (f.mid(i, 5).compare(QLatin1String("AM/PM"), Qt::CaseInsensitive) == 0) {
-            toks.push_back({QChar(), 0, dt.time().hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM")});
+        } else if (QStringView(f).mid(i, 5).compare(QLatin1String("AM/PM"), Qt::CaseInsensitive) == 0) {
+            toks.push_back({QChar(), 0, dt.time.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM")});
             i += 5;
-        } else if (f.mid(i, 3).compare(QLatin1String("A/P"), Qt::CaseInsensitive) == 0) {
-            toks.push_back({QChar(), 0, dt.time().hour() < 12 ? QStringLiteral("A") : QStringLiteral("P")});
+        } else if (QStringView(f).mid(i, 3).compare(QLatin1String("A/P"), Qt::CaseInsensitive) == 0) {
+            toks.push_back({QChar(), 0, dt.time.hour() < 12 ? QStringLiteral("A") : QStringLiteral("P")});
             i += 3;
         } else if (QStringLiteral("ymdhs").contains(l)) {
             int n = 0;
@@ -314,7 +322,7 @@ QString formatDate(const QString& f, const QDateTime& dt)
                 ++n;
                 ++i;
             }
-            const int ms = dt.time().msec();
+            const int ms = dt.time.msec();
             toks.push_back({QChar(), 0, QLatin1Char(',') + QString::number(ms).rightJustified(3, QLatin1Char('0')).left(n)});
         } else {
             toks.push_back({QChar(), 0, QString(c)});
@@ -329,8 +337,8 @@ QString formatDate(const QString& f, const QDateTime& dt)
             out += t.text;
             continue;
         }
-        const QDate d = dt.date();
-        const QTime tm = dt.time();
+        const QDate d = dt.date;
+        const QTime tm = dt.time;
         switch (t.letter.toLatin1()) {
         case 'y':
             out += t.count <= 2 ? two(d.year() % 100, 2) : QString::number(d.year());
@@ -431,6 +439,128 @@ QString formatNumber(const QString& f, double v)
         }
     }
     return text::formatFloat(mask, v);
+}
+
+} // namespace
+
+namespace {
+
+// What a number format does with a value, worked out once per format.
+struct FormatInfo {
+    enum Kind : std::uint8_t { General, TextFormat, DateFormat, SimpleNumber, OtherNumber } kind = General;
+    int decimals = 0;   // SimpleNumber: fixed decimals
+    int minDigits = 0;  // SimpleNumber: zeros before the point
+    bool grouping = false;
+    bool percent = false;
+    bool known = false; // the autofit's cache
+};
+
+FormatInfo formatInfo(const QString& f)
+{
+    FormatInfo info;
+    if (f.isEmpty() || f.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0)
+        return info;
+    if (f == QLatin1String("@")) {
+        info.kind = FormatInfo::TextFormat;
+        return info;
+    }
+    if (isDateFormat(f)) {
+        info.kind = FormatInfo::DateFormat;
+        return info;
+    }
+    // "###,##0.00", "#,##0", "0.000000", "0.00%": digits, grouping, point.
+    QStringView body(f);
+    if (body.endsWith(QLatin1Char('%'))) {
+        info.percent = true;
+        body.chop(1);
+    }
+    bool point = false;
+    bool simple = !body.isEmpty();
+    for (const QChar c : body) {
+        if (c == QLatin1Char('.')) {
+            simple = simple && !point;
+            point = true;
+        } else if (c == QLatin1Char(',')) {
+            simple = simple && !point;
+            info.grouping = true;
+        } else if (c == QLatin1Char('0')) {
+            if (point)
+                ++info.decimals;
+            else
+                ++info.minDigits;
+        } else if (c == QLatin1Char('#')) {
+            simple = simple && !point;
+        } else {
+            simple = false;
+        }
+    }
+    info.kind = simple ? FormatInfo::SimpleNumber : FormatInfo::OtherNumber;
+    return info;
+}
+
+QString simpleNumber(double v, const FormatInfo& info)
+{
+    if (info.percent)
+        v *= 100;
+    QString digits = QString::number(std::fabs(v), 'f', info.decimals);
+    const int dot = digits.indexOf(QLatin1Char('.'));
+    QString whole = dot < 0 ? digits : digits.left(dot);
+    const QString frac = dot < 0 ? QString() : digits.mid(dot + 1);
+    if (whole == QLatin1String("0") && info.minDigits == 0)
+        whole.clear();
+    while (whole.size() < info.minDigits)
+        whole.prepend(QLatin1Char('0'));
+    if (info.grouping)
+        for (int i = int(whole.size()) - 3; i > 0; i -= 3)
+            whole.insert(i, QLatin1Char('.'));
+    QString out = whole;
+    if (!frac.isEmpty())
+        out += QLatin1Char(',') + frac;
+    bool zero = true;
+    for (const QChar c : digits)
+        if (c != QLatin1Char('0') && c != QLatin1Char('.'))
+            zero = false;
+    if (v < 0 && !zero)
+        out.prepend(QLatin1Char('-'));
+    if (info.percent)
+        out += QLatin1Char('%');
+    return out;
+}
+
+// A value as the spreadsheet shows it under a format: the autofit measures
+// this text. Numbers come out with the Brazilian separators, as the users'
+// spreadsheet shows them (the glyphs are as wide as the others).
+QString showValue(Sheet::Type type, double num, const QString& text, const QString& fmt, const FormatInfo& info)
+{
+    switch (type) {
+    case Sheet::Text:
+        return text;
+    case Sheet::Bool:
+        return num != 0 ? QStringLiteral("VERDADEIRO") : QStringLiteral("FALSO");
+    case Sheet::Number:
+    case Sheet::Date:
+        switch (info.kind) {
+        case FormatInfo::General:
+        case FormatInfo::TextFormat:
+            if (type == Sheet::Date) {
+                const Moment m = momentOf(num);
+                return formatDate(m.time.msecsSinceStartOfDay() ? QStringLiteral("dd/mm/yyyy hh:mm:ss")
+                                                                : QStringLiteral("dd/mm/yyyy"),
+                                  m);
+            }
+            return generalNumber(num);
+        case FormatInfo::DateFormat:
+            return (num < 0 || num > 2958465.0) ? QStringLiteral("########") : formatDate(fmt, momentOf(num));
+        case FormatInfo::SimpleNumber:
+            return simpleNumber(num, info);
+        case FormatInfo::OtherNumber:
+            return formatNumber(fmt, num);
+        }
+        break;
+    case Sheet::Empty:
+        break;
+    }
+    return QString();
 }
 
 } // namespace
@@ -704,8 +834,13 @@ Sheet::Row& Sheet::rowAt(int row)
     if (lastRowPtr_ && lastRowKey_ == row)
         return *lastRowPtr_;
     auto it = rows_.lower_bound(row);
-    if (it == rows_.end() || it->first != row)
+    if (it == rows_.end() || it->first != row) {
+        // Rows of a list are as wide as the one before: room for that many
+        // cells at once instead of growing the row cell by cell.
+        const std::size_t width = lastRowPtr_ ? lastRowPtr_->cells.size() : 0;
         it = rows_.emplace_hint(it, row, Row());
+        it->second.cells.reserve(width);
+    }
     lastRowKey_ = row;
     lastRowPtr_ = &it->second;
     return it->second;
@@ -765,8 +900,10 @@ QVariant Sheet::value(int row, int col) const
         return c->text;
     case Number:
         return c->num;
-    case Date:
-        return dateTimeOf(c->num);
+    case Date: {
+        const Moment m = momentOf(c->num);
+        return QDateTime(m.date, m.time);
+    }
     case Bool:
         return c->num != 0;
     case Empty:
@@ -801,32 +938,8 @@ QString Sheet::displayText(int row, int col) const
 
 QString Sheet::displayText(const Cell& c) const
 {
-    const QString& fmt = book_->styleAt(c.style).numberFormat;
-    switch (c.type) {
-    case Empty:
-        return QString();
-    case Text:
-        return c.text;
-    case Bool:
-        return c.num != 0 ? QStringLiteral("VERDADEIRO") : QStringLiteral("FALSO");
-    case Date:
-        if (fmt.isEmpty() || fmt == QLatin1String("@") || !isDateFormat(fmt)) {
-            const QDateTime dt = dateTimeOf(c.num);
-            if (fmt.isEmpty() || fmt == QLatin1String("@"))
-                return formatDate(dt.time().msecsSinceStartOfDay() ? QStringLiteral("dd/mm/yyyy hh:mm:ss")
-                                                                   : QStringLiteral("dd/mm/yyyy"),
-                                  dt);
-            return formatNumber(fmt, c.num);
-        }
-        return formatDate(fmt, dateTimeOf(c.num));
-    case Number:
-        if (fmt.isEmpty() || fmt == QLatin1String("@"))
-            return generalNumber(c.num);
-        if (isDateFormat(fmt))
-            return (c.num < 0 || c.num > 2958465.0) ? QStringLiteral("########") : formatDate(fmt, dateTimeOf(c.num));
-        return formatNumber(fmt, c.num);
-    }
-    return QString();
+    const CellStyle& st = book_->styleAt(c.style);
+    return showValue(c.type, c.num, c.text, st.numberFormat, formatInfo(st.numberFormat));
 }
 
 double Sheet::columnWidth(int col) const
@@ -853,6 +966,7 @@ void Sheet::autoFit(int col1, int col2, int row1, int row2)
             merged[r].emplace_back(m.col1, m.col2);
     }
     std::vector<double> widest(std::size_t(a.columns()), -1.0);
+    std::vector<FormatInfo> infos; // per style, worked out on first use
     for (auto it = rows_.lower_bound(a.row1); it != rows_.end() && it->first <= a.row2; ++it) {
         const auto& cells = it->second.cells;
         const auto m = merged.find(it->first);
@@ -867,8 +981,15 @@ void Sheet::autoFit(int col1, int col2, int row1, int row2)
                                 [col](const std::pair<int, int>& s) { return col >= s.first && col <= s.second; }))
                     continue;
             }
-            const QString text = displayText(cell);
             const CellStyle& st = book_->styleAt(cell.style);
+            if (infos.size() <= cell.style)
+                infos.resize(book_->styleCount());
+            FormatInfo& info = infos[cell.style];
+            if (!info.known) {
+                info = formatInfo(st.numberFormat);
+                info.known = true;
+            }
+            const QString text = showValue(cell.type, cell.num, cell.text, st.numberFormat, info);
             double px = 0;
             if (text.contains(QLatin1Char('\n'))) {
                 for (const QString& line : text.split(QLatin1Char('\n')))
@@ -1021,17 +1142,19 @@ Range& Range::setValue(const QDate& date)
 {
     if (!date.isValid())
         return clearContents();
-    return setValue(QDateTime(date, QTime(0, 0)));
+    if (date < kEpoch.addDays(1))
+        throw Error("Date before 1900 for cell " + area_.address().toStdString());
+    sheet_->writeValue(area_, Sheet::Date, serialOf(date, QTime()), QString());
+    return *this;
 }
 
 Range& Range::setValue(const QDateTime& when)
 {
     if (!when.isValid())
         return clearContents();
-    const double serial = serialOf(when);
-    if (serial < 0)
+    if (when.date() < kEpoch.addDays(1))
         throw Error("Date before 1900 for cell " + area_.address().toStdString());
-    sheet_->writeValue(area_, Sheet::Date, serial, QString());
+    sheet_->writeValue(area_, Sheet::Date, serialOf(when.date(), when.time()), QString());
     return *this;
 }
 

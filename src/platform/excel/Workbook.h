@@ -25,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -179,8 +180,12 @@ public:
     Range& setValue(const QString& text);
     Range& setValue(const char* text) { return setValue(QString::fromUtf8(text)); }
     Range& setValue(double number);
-    Range& setValue(int number) { return setValue(double(number)); }
-    Range& setValue(long long number) { return setValue(double(number)); }
+    // Any integer type is a number (a bool stays a boolean, a char is refused).
+    template <class T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>, int> = 0>
+    Range& setValue(T number)
+    {
+        return setValue(double(number));
+    }
     Range& setValue(bool flag);
     Range& setValue(const QDate& date);
     Range& setValue(const QDateTime& when);
@@ -294,11 +299,13 @@ public:
     int lastColumn() const; // 0 when the sheet has no cell
     std::size_t cellCount() const;
 
+    // What a cell holds (a date is its serial number with this mark).
+    enum Type : std::uint8_t { Empty, Text, Number, Date, Bool };
+
 private:
     friend class Workbook;
     friend class Range;
 
-    enum Type : std::uint8_t { Empty, Text, Number, Date, Bool };
     struct Cell {
         Type type = Empty;
         std::uint32_t style = 0;

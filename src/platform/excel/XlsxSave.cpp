@@ -17,7 +17,7 @@
 #include <xlsxwriter.h>
 
 #include <cmath>
-#include <map>
+#include <vector>
 
 namespace excel {
 
@@ -85,10 +85,11 @@ public:
 private:
     lxw_format* get(std::uint32_t style, int dateKind)
     {
-        const auto key = (std::uint64_t(style) << 2) | std::uint64_t(dateKind);
-        const auto it = cache_.find(key);
-        if (it != cache_.end())
-            return it->second;
+        const std::size_t key = std::size_t(style) * 3 + std::size_t(dateKind);
+        if (cache_.size() <= key)
+            cache_.resize(book_.styleCount() * 3, nullptr);
+        if (cache_[key])
+            return cache_[key];
         const CellStyle& s = book_.styleAt(style);
         lxw_format* f = workbook_add_format(wb_);
         const QString nf = dateKind == 1 ? QStringLiteral("dd/mm/yyyy")
@@ -132,13 +133,13 @@ private:
         }
         if (s.hAlign != 0)
             format_set_align(f, lxwAlign(s.hAlign));
-        cache_.emplace(key, f);
+        cache_[key] = f;
         return f;
     }
 
     lxw_workbook* wb_;
     const Workbook& book_;
-    std::map<std::uint64_t, lxw_format*> cache_;
+    std::vector<lxw_format*> cache_; // per style and date kind
 };
 
 // Keeps the first failure of the library's calls.

@@ -1,0 +1,1046 @@
+#include "registrations/Cadastro.h"
+
+#include "core/Session.h"
+#include "core/U_Constantes.h"
+#include "core/U_Funcao.h"
+#include "core/U_Msg.h"
+#include "core/U_Periodo.h"
+#include "data/U_DM_Geral.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Query.h"
+#include "platform/excel/Workbook.h"
+#include "platform/i18n/Translator.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/FieldText.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/Modal.h"
+
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace cadastro {
+
+namespace {
+
+template <class W>
+W* named(W* w, const char* name)
+{
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+QToolButton* botao(QWidget* parent, const char* name, const QString& text, const QString& hint)
+{
+    auto* b = named(new QToolButton(parent), name);
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return b;
+}
+
+// The screens of the family have no title-bar buttons: each closes only
+// through its own.
+void semBotoesDeJanela(QWidget* w)
+{
+    w->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+}
+
+GravaHistorico& historico()
+{
+    static GravaHistorico writer;
+    return writer;
+}
+
+// Centred cells for short codes.
+class Centrado : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->displayAlignment = Qt::AlignCenter;
+    }
+};
+
+// Binds every parameter named `name` (a name may occur several times in one
+// statement: each occurrence receives the value).
+void bind(db::Query& q, const QString& name, const QVariant& value)
+{
+    for (db::Param& p : q.params())
+        if (p.name.compare(name, Qt::CaseInsensitive) == 0)
+            p.setValue(value);
+}
+
+constexpr int kVermelho = 255;     // Windows colour order: red
+constexpr int kAzul = 0xff0000;    // blue
+constexpr int kUltimaColuna = 24;  // X
+
+} // namespace
+
+void instalaHistorico(GravaHistorico writer)
+{
+    historico() = std::move(writer);
+}
+
+QString textoMsg(QLabel* TF_Msg::*label, const char* texto)
+{
+    Session& s = session();
+    if (s.hasMsg())
+        return TF_Msg::caption(s.msg().*label);
+    return Tr(QString::fromUtf8(texto));
+}
+
+// ================================================================ filter
+
+TF_CadastroPre::TF_CadastroPre(Registro registro, QWidget* owner) : QDialog(owner), reg_(std::move(registro))
+{
+    semBotoesDeJanela(this);
+
+    QStringList itens;
+    bool temCodigo = false;
+    for (const ColunaPesquisa& c : reg_.pesquisa) {
+        itens << c.item;
+        temCodigo = temCodigo || c.valor == Valor::Codigo;
+    }
+    RG_Pesquisar = new RadioGroup(QStringLiteral("RG_Pesquisar"), QStringLiteral("Pesquisar:"), itens,
+                                  itens.size() > 3 ? 2 : 1, this);
+    RG_Ordenar = nullptr;
+    if (!reg_.ordens.empty()) {
+        QStringList ordens;
+        for (const Ordem& o : reg_.ordens)
+            ordens << o.item;
+        RG_Ordenar = new RadioGroup(QStringLiteral("RG_Ordenar"), QStringLiteral("Ordenar:"), ordens, 1, this);
+        RG_Ordenar->setItemIndex(reg_.ordemInicial);
+    }
+
+    GB_Digita = named(new QGroupBox(this), "GB_Digita");
+    Edit1 = named(new QLineEdit(GB_Digita), "Edit1");
+    forcaMaiusculas(Edit1);
+    SB_Pega = botao(GB_Digita, "SB_Pega", QStringLiteral("..."), QString());
+    SB_Pega->setEnabled(false);
+    SB_Pega->setVisible(temCodigo);
+    EdCod = named(new QLineEdit(this), "EdCod");
+    EdCod->setVisible(false);
+    auto* digita = new QHBoxLayout(GB_Digita);
+    digita->addWidget(Edit1, 1);
+    digita->addWidget(SB_Pega);
+
+    SB_OK = botao(this, "SB_OK", QStringLiteral("OK"), QStringLiteral("Iniciar Pesquisa"));
+    SB_Incluir = botao(this, "SB_Incluir", QStringLiteral("Incluir"), QStringLiteral("Incluir novo Registro"));
+    SB_Fechar = botao(this, "SB_Fechar", QStringLiteral("Fechar"), QStringLiteral("Fechar Pesquisa"));
+
+    auto* escolhas = new QHBoxLayout;
+    escolhas->addWidget(RG_Pesquisar, 1);
+    if (RG_Ordenar)
+        escolhas->addWidget(RG_Ordenar);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(SB_OK);
+    botoes->addWidget(SB_Incluir);
+    botoes->addWidget(SB_Fechar);
+    auto* box = new QVBoxLayout(this);
+    box->addLayout(escolhas);
+    box->addWidget(GB_Digita);
+    box->addLayout(botoes);
+
+    // The first search column, as the screen was designed: the value box
+    // shows the column and, for a column without typing, the column's text.
+    RG_Pesquisar->setItemIndex(reg_.pesquisaInicial);
+    const ColunaPesquisa& inicial = reg_.pesquisa.at(size_t(reg_.pesquisaInicial));
+    GB_Digita->setTitle(inicial.item);
+    const bool digitavel = inicial.valor == Valor::Prefixo;
+    Edit1->setReadOnly(!digitavel);
+    if (inicial.valor == Valor::Todos || inicial.valor == Valor::Verdade)
+        Edit1->setText(inicial.item);
+
+    connect(RG_Pesquisar, &RadioGroup::itemClicked, this, ui::guard([this] { RG_PesquisarClick(); }));
+    connect(SB_Pega, &QToolButton::clicked, this, ui::guard([this] { SB_PegaClick(); }));
+    connect(Edit1, &QLineEdit::returnPressed, this, ui::guard([this] { SB_OKClick(); }));
+    connect(SB_OK, &QToolButton::clicked, this, ui::guard([this] { SB_OKClick(); }));
+    connect(SB_Incluir, &QToolButton::clicked, this, ui::guard([this] { SB_IncluirClick(); }));
+    connect(SB_Fechar, &QToolButton::clicked, this, ui::guard([this] { SB_FecharClick(); }));
+}
+
+TF_CadastroPre::~TF_CadastroPre()
+{
+    // The hits stay open for the edit form until the filter ends.
+    ui::runGuarded([this] { fechaConsulta(); });
+}
+
+void TF_CadastroPre::pronto()
+{
+    session().translator().registerForm(this);
+}
+
+void TF_CadastroPre::fechaConsulta()
+{
+    if (reg_.consulta)
+        reg_.consulta->close();
+}
+
+void TF_CadastroPre::RG_PesquisarClick()
+{
+    const int i = RG_Pesquisar->itemIndex();
+    if (i < 0 || i >= int(reg_.pesquisa.size()))
+        return;
+    const ColunaPesquisa& c = reg_.pesquisa[size_t(i)];
+    SB_Pega->setEnabled(false);
+    SB_Pega->setToolTip(QString());
+    EdCod->clear();
+    Edit1->clear();
+    GB_Digita->setTitle(RG_Pesquisar->itemText(i));
+    switch (c.valor) {
+    case Valor::Prefixo:
+        Edit1->setReadOnly(false);
+        break;
+    case Valor::Codigo:
+        Edit1->setReadOnly(true);
+        escolheCodigo();
+        break;
+    case Valor::Verdade:
+    case Valor::Todos:
+        Edit1->setReadOnly(true);
+        Edit1->setText(RG_Pesquisar->itemText(i));
+        break;
+    }
+    Edit1->setFocus();
+}
+
+void TF_CadastroPre::SB_PegaClick()
+{
+    const int i = RG_Pesquisar->itemIndex();
+    if (i >= 0 && i < int(reg_.pesquisa.size()) && reg_.pesquisa[size_t(i)].valor == Valor::Codigo)
+        escolheCodigo();
+}
+
+void TF_CadastroPre::escolheCodigo()
+{
+    const int i = RG_Pesquisar->itemIndex();
+    const ColunaPesquisa& c = reg_.pesquisa[size_t(i)];
+    SB_Pega->setEnabled(true);
+    SB_Pega->setToolTip(RG_Pesquisar->itemText(i));
+    QString codigo, nome;
+    // A lookup closed without a choice leaves no code: the search then asks
+    // for a value instead of running with a code that was not picked.
+    EdCod->clear();
+    Edit1->clear();
+    if (c.escolhe && c.escolhe(this, codigo, nome)) {
+        EdCod->setText(codigo);
+        Edit1->setText(nome);
+    }
+}
+
+void TF_CadastroPre::SB_OKClick()
+{
+    const int i = RG_Pesquisar->itemIndex();
+    if (i < 0 || i >= int(reg_.pesquisa.size()))
+        return;
+    const ColunaPesquisa& c = reg_.pesquisa[size_t(i)];
+    const QString valor = Edit1->text();
+    bool codigoValido = false;
+    const int codigo = EdCod->text().toInt(&codigoValido);
+    const bool semValor = (c.valor == Valor::Prefixo && valor.isEmpty())
+        || (c.valor == Valor::Codigo && (valor.isEmpty() || !codigoValido));
+    if (semValor) {
+        MD.execute(Tr(QStringLiteral("Digite Nome Total ou Parcial")), ui::mkInformation, PegaIdioma());
+        Edit1->setFocus();
+        return;
+    }
+
+    db::Query& q = *reg_.consulta;
+    q.close();
+    // Only the program's own lines go into the statement; the value is bound.
+    q.SQL = reg_.selecao;
+    std::unique_ptr<TF_CadastroProcura> procura = criaProcura();
+    procura->Editparam->setText(c.palavra);
+    q.SQL << c.condicao;
+    switch (c.valor) {
+    case Valor::Prefixo:
+        for (db::Param& p : q.params())
+            p.setAsString(valor + QLatin1Char('%'));
+        break;
+    case Valor::Codigo:
+        for (db::Param& p : q.params())
+            p.setAsInteger(codigo);
+        break;
+    case Valor::Verdade:
+        for (db::Param& p : q.params())
+            p.setAsBoolean(true);
+        break;
+    case Valor::Todos:
+        break;
+    }
+    const int ordem = RG_Ordenar ? RG_Ordenar->itemIndex() : -1;
+    if (ordem >= 0 && ordem < int(reg_.ordens.size()))
+        q.SQL << reg_.ordens[size_t(ordem)].linha;
+    else if (!reg_.ordemFixa.isEmpty())
+        q.SQL << reg_.ordemFixa;
+    q.open();
+
+    // Deciding between nothing, the record and the list needs no more than
+    // three rows; a member that shows the total counts them all.
+    int hits = 0;
+    if (reg_.contagem == Contagem::Total) {
+        hits = q.recordCount();
+    } else {
+        q.first();
+        while (!q.eof() && hits < 3) {
+            ++hits;
+            q.next();
+        }
+    }
+    q.first();
+
+    if (hits == 0) {
+        MD.execute(textoMsg(&TF_Msg::Ms_PesqBranco, "Pesquisa em Branco."), ui::mkInformation, PegaIdioma());
+    } else if (hits == 1 && !reg_.listaSempre) {
+        ConfereRetornoProcura(*procura);
+    } else {
+        procura->Edit1->setText(valor);
+        procura->LabPesquisa->setText(Tr(QStringLiteral("Pesquisa")) + reg_.separadorPesquisa + valor);
+        if (RG_Ordenar && ordem >= 0)
+            procura->LabOrdena->setText(Tr(QStringLiteral("Ordenado por")) + reg_.separadorOrdem
+                                        + RG_Ordenar->itemText(ordem));
+        if (reg_.contagem == Contagem::Total)
+            procura->L_Qte->setText(QString::number(hits));
+        ui::showModal(*procura);
+        ConfereRetornoProcura(*procura);
+    }
+    procura.reset();
+    if (reg_.vida == VidaConsulta::CadaPesquisa)
+        q.close();
+}
+
+void TF_CadastroPre::ConfereRetornoProcura(TF_CadastroProcura& procura)
+{
+    if (procura.Editparam->text() == reg_.respostaFecha) {
+        reg_.consulta->close();
+        return;
+    }
+    AbreCadastro();
+}
+
+void TF_CadastroPre::AbreCadastro()
+{
+    std::unique_ptr<TF_Cadastro> f = criaCadastro();
+    f->MostraModo();
+    ui::showModal(*f);
+}
+
+void TF_CadastroPre::SB_IncluirClick()
+{
+    // A new record needs the insert right of the family.
+    if (!reg_.direitos.incluir.isEmpty() && !TemNivel(reg_.direitos.incluir))
+        return;
+    db::Query& q = *reg_.consulta;
+    q.close();
+    // A search that finds no row: the edit form gets the columns and no hit.
+    q.SQL = QStringList{QStringLiteral("SELECT * from ") + reg_.tabela,
+                        QStringLiteral("where ") + reg_.chave + QStringLiteral(" < 0")};
+    q.open();
+    struct Fecha {
+        db::Query& q;
+        ~Fecha() { ui::runGuarded([this] { q.close(); }); }
+    } fecha{q};
+    if (reg_.incluirInsere)
+        q.insert();
+    AbreCadastro();
+}
+
+void TF_CadastroPre::SB_FecharClick()
+{
+    close();
+}
+
+// ================================================================ list
+
+TF_CadastroProcura::TF_CadastroProcura(Registro registro, QWidget* owner)
+    : QDialog(owner), reg_(std::move(registro))
+{
+    semBotoesDeJanela(this);
+
+    Label1 = named(new QLabel(QStringLiteral("Digite o Nome:"), this), "Label1");
+    Edit1 = named(new QLineEdit(this), "Edit1");
+    forcaMaiusculas(Edit1);
+    SB_Confirma = botao(this, "SB_Confirma", QStringLiteral("Confirmar"), QString());
+    SB_Cancel = botao(this, "SB_Cancel", QStringLiteral("X"), QStringLiteral("Fechar"));
+    SB_Excel = botao(this, "SB_Excel", QStringLiteral("Excel"), QStringLiteral("Excel"));
+    SB_Excel->setVisible(!reg_.excel.empty());
+    LabPesquisa = named(new QLabel(this), "LabPesquisa");
+    LabOrdena = named(new QLabel(this), "LabOrdena");
+    GB_Qte = named(new QGroupBox(QStringLiteral("Qtde"), this), "GB_Qte");
+    L_Qte = named(new QLabel(GB_Qte), "L_Qte");
+    auto* qte = new QHBoxLayout(GB_Qte);
+    qte->addWidget(L_Qte);
+    GB_Qte->setVisible(reg_.contagem == Contagem::Total);
+
+    DBGrid1 = named(new ui::DBGrid(this), "DBGrid1");
+    std::vector<ui::GridColumn> colunas;
+    for (const ColunaLista& c : reg_.lista) {
+        ui::GridColumn g;
+        g.field = c.campo;
+        g.title = c.titulo;
+        g.width = c.largura;
+        colunas.push_back(std::move(g));
+    }
+    DBGrid1->setColumns(std::move(colunas));
+    DBGrid1->setDataSource(reg_.fonte);
+    auto* centrado = new Centrado(DBGrid1);
+    for (int i = 0; i < int(reg_.lista.size()); ++i)
+        if (reg_.lista[size_t(i)].centrado)
+            DBGrid1->setItemDelegateForColumn(i, centrado);
+    DBGrid1->installEventFilter(this);
+
+    ProgressBar1 = named(new QProgressBar(this), "ProgressBar1");
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+    Editparam = named(new QLineEdit(this), "Editparam");
+    Editparam->setVisible(false);
+
+    auto* topo = new QHBoxLayout;
+    topo->addWidget(Label1);
+    topo->addWidget(Edit1, 1);
+    topo->addWidget(SB_Confirma);
+    topo->addWidget(SB_Excel);
+    topo->addWidget(SB_Cancel);
+    auto* labels = new QVBoxLayout;
+    labels->addWidget(LabPesquisa);
+    labels->addWidget(LabOrdena);
+    auto* meio = new QHBoxLayout;
+    meio->addLayout(labels, 1);
+    meio->addWidget(GB_Qte);
+    auto* box = new QVBoxLayout(this);
+    box->addLayout(topo);
+    box->addLayout(meio);
+    box->addWidget(DBGrid1, 1);
+    box->addWidget(ProgressBar1);
+    resize(560, 420);
+
+    connect(Edit1, &QLineEdit::textChanged, this, ui::guard([this] { Edit1Change(); }));
+    connect(Edit1, &QLineEdit::returnPressed, this, ui::guard([this] { SB_ConfirmaClick(); }));
+    connect(SB_Confirma, &QToolButton::clicked, this, ui::guard([this] { SB_ConfirmaClick(); }));
+    connect(SB_Cancel, &QToolButton::clicked, this, ui::guard([this] { SB_CancelClick(); }));
+    connect(SB_Excel, &QToolButton::clicked, this, ui::guard([this] { SB_ExcelClick(); }));
+}
+
+void TF_CadastroProcura::pronto()
+{
+    session().translator().registerForm(this);
+}
+
+void TF_CadastroProcura::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        ui::runGuarded([this] { FormShow(); });
+    }
+}
+
+bool TF_CadastroProcura::eventFilter(QObject* watched, QEvent* event)
+{
+    // No row can be deleted from the list.
+    if (watched == DBGrid1 && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Delete && key->modifiers().testFlag(Qt::ControlModifier))
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TF_CadastroProcura::FormShow()
+{
+    Edit1->setFocus();
+    if (reg_.consulta && reg_.consulta->active())
+        reg_.consulta->first();
+}
+
+void TF_CadastroProcura::Edit1Change()
+{
+    db::Query* q = reg_.consulta;
+    if (!q || !q->active())
+        return;
+    const QString palavra = Editparam->text();
+    QString campo;
+    for (const auto& [p, c] : reg_.localiza)
+        if (p.compare(palavra, Qt::CaseInsensitive) == 0)
+            campo = c;
+    if (campo.isEmpty())
+        return;
+    const QString texto = Edit1->text();
+    if (texto.isEmpty()) {
+        q->first();
+        return;
+    }
+    db::LocateOptions o;
+    o.caseInsensitive = reg_.localizaIgnoraCaixa;
+    o.partialKey = true;
+    q->locate(campo, {texto}, o); // without such a row the current row stays
+}
+
+void TF_CadastroProcura::SB_ConfirmaClick()
+{
+    Editparam->clear();
+    done(Accepted);
+}
+
+void TF_CadastroProcura::SB_CancelClick()
+{
+    Editparam->setText(reg_.respostaFecha);
+    done(Rejected);
+}
+
+void TF_CadastroProcura::reject()
+{
+    SB_CancelClick();
+}
+
+int TF_CadastroProcura::ContaRegistros()
+{
+    db::Query& q = *reg_.consulta;
+    q.first();
+    const int n = q.recordCount();
+    q.first();
+    return n;
+}
+
+void TF_CadastroProcura::SB_ExcelClick()
+{
+    if (!reg_.direitos.excel.isEmpty() && !TemNivel(reg_.direitos.excel))
+        return;
+    // The grid does not follow the rows while they are written, and the
+    // button cannot start a second export. Both come back however the export
+    // ends, a failure included, so the list stays usable.
+    struct Restaura {
+        TF_CadastroProcura& f;
+        ~Restaura()
+        {
+            f.ProgressBar1->setValue(0);
+            f.SB_Excel->setEnabled(true);
+            f.DBGrid1->setDataSource(f.reg_.fonte);
+            ui::runGuarded([this] {
+                if (f.reg_.consulta->active())
+                    f.reg_.consulta->first();
+            });
+        }
+    } restaura{*this};
+    DBGrid1->setDataSource(nullptr);
+    SB_Excel->setEnabled(false);
+    try {
+        const int n = ContaRegistros();
+        ProgressBar1->setRange(0, qMax(n, 1));
+        ProgressBar1->setValue(0);
+        GeraExcel();
+    } catch (const db::SilentAbort&) {
+        throw;
+    } catch (const std::exception&) {
+        MD.execute(Tr(QStringLiteral("Erro ao gerar EXCEL")), ui::mkInformation, PegaIdioma());
+    }
+}
+
+void TF_CadastroProcura::GeraExcel()
+{
+    db::Query& q = *reg_.consulta;
+    excel::Workbook book;
+    excel::Sheet& sheet = book.activeSheet();
+    sheet.cell(1, 1).setValue(windowTitle());
+
+    struct Coluna {
+        const ColunaExcel* c;
+        int campo;
+        db::FieldType tipo;
+    };
+    std::vector<Coluna> colunas;
+    for (const ColunaExcel& c : reg_.excel) {
+        const db::Field f = q.fieldByName(c.campo); // a column the query lacks fails the export
+        colunas.push_back({&c, f.index(), f.type()});
+        sheet.cell(3, int(colunas.size())).setValue(Tr(c.titulo));
+    }
+
+    q.fetchAll();
+    const int linhas = q.fetchedCount();
+    int linha = 3;
+    for (int r = 0; r < linhas; ++r) {
+        ++linha;
+        ProgressBar1->setValue(ProgressBar1->value() + 1);
+        for (int j = 0; j < int(colunas.size()); ++j) {
+            const Coluna& c = colunas[size_t(j)];
+            const QVariant v = q.valueAt(r, c.campo);
+            excel::Range cell = sheet.cell(linha, j + 1);
+            if (c.c->formato.isEmpty()) {
+                // Text format first, so a value that looks like a number or a
+                // date stays as it is written in the list.
+                cell.setNumberFormat(QStringLiteral("@"));
+                cell.setValue(ui::fieldText(v, c.tipo));
+            } else {
+                cell.setNumberFormat(c.c->formato);
+                if (!v.isNull() && v.isValid())
+                    cell.setValue(v.toDouble());
+            }
+            if (c.c->alinhamento)
+                cell.setHorizontalAlignment(c.c->alinhamento);
+        }
+    }
+
+    sheet.cell(1, 1).setFontColorBgr(kVermelho).setBold(true);
+    sheet.range(3, 1, 3, kUltimaColuna).setFontColorBgr(kAzul).setBold(true);
+    // From row 3 on: the title in A1 does not widen column A.
+    sheet.range(3, 1, linha + 2, kUltimaColuna).autoFitColumns();
+    ArquivoExcel = book.saveAndOpen(session().settings(), windowTitle());
+}
+
+// ================================================================ edit form
+
+TF_Cadastro::TF_Cadastro(Registro registro, QWidget* owner) : QDialog(owner), reg_(std::move(registro))
+{
+    semBotoesDeJanela(this);
+
+    Panel1 = named(new QFrame(this), "Panel1");
+    Panel1->setFrameShape(QFrame::StyledPanel);
+    // The panel takes the focus before every navigator action, so that the
+    // field being left runs its exit check first.
+    Panel1->setFocusPolicy(Qt::StrongFocus);
+    SB_Primeiro = botao(Panel1, "SB_Primeiro", QStringLiteral("|<"), QStringLiteral("Primeiro"));
+    SB_Anterior = botao(Panel1, "SB_Anterior", QStringLiteral("<"), QStringLiteral("Anterior"));
+    SB_Proximo = botao(Panel1, "SB_Proximo", QStringLiteral(">"), QStringLiteral("Próximo"));
+    SB_Ultimo = botao(Panel1, "SB_Ultimo", QStringLiteral(">|"), QStringLiteral("Último"));
+    DBNavigator1 = named(new DBNavigator(Panel1), "DBNavigator1");
+    DBNavigator1->setVisibleButtons(reg_.botoes);
+    DBNavigator1->ConfirmDelete = reg_.navegadorConfirma;
+    DBNavigator1->button(DBNavigator::nbInsert)->setToolTip(QStringLiteral("Incluir Novo Registro"));
+    DBNavigator1->button(DBNavigator::nbDelete)->setToolTip(QStringLiteral("Excluir Registro Atual"));
+    DBNavigator1->button(DBNavigator::nbEdit)->setToolTip(QStringLiteral("Editar Registro Atual"));
+    DBNavigator1->button(DBNavigator::nbPost)->setToolTip(QStringLiteral("Confirmar Inclusão/Edição"));
+    DBNavigator1->button(DBNavigator::nbCancel)->setToolTip(QStringLiteral("Cancelar Inclusão/Edição"));
+    SB_Calendario = botao(Panel1, "SB_Calendario", QStringLiteral("Calendário"), QStringLiteral("Calendário"));
+    SB_Calculadora = botao(Panel1, "SB_Calculadora", QStringLiteral("Calculadora"), QStringLiteral("Calculadora"));
+    BB_Fechar = named(new QPushButton(QStringLiteral("Fechar"), Panel1), "BB_Fechar");
+    BB_Fechar->setAutoDefault(false);
+    auto* painel = new QHBoxLayout(Panel1);
+    for (QWidget* w : std::initializer_list<QWidget*>{SB_Primeiro, SB_Anterior, SB_Proximo, SB_Ultimo})
+        painel->addWidget(w);
+    painel->addSpacing(8);
+    painel->addWidget(DBNavigator1);
+    painel->addSpacing(8);
+    painel->addWidget(SB_Calendario);
+    painel->addWidget(SB_Calculadora);
+    painel->addStretch();
+    painel->addWidget(BB_Fechar);
+
+    Conteudo = named(new QWidget(this), "Conteudo");
+
+    GroupBox1 = named(new QGroupBox(QStringLiteral("Alteração"), this), "GroupBox1");
+    DBE_Usuario = named(new ui::DBEdit(GroupBox1), "DBE_Usuario");
+    DBE_Data = named(new ui::DBEdit(GroupBox1), "DBE_Data");
+    DBE_Hora = named(new ui::DBEdit(GroupBox1), "DBE_Hora");
+    auto* carimbo = new QHBoxLayout(GroupBox1);
+    for (ui::DBEdit* e : {DBE_Usuario, DBE_Data, DBE_Hora}) {
+        e->setReadOnly(true);
+        e->setDataSource(reg_.fonte);
+        carimbo->addWidget(e);
+    }
+    DBE_Usuario->setDataField(reg_.usuario);
+    DBE_Data->setDataField(reg_.data);
+    DBE_Hora->setDataField(reg_.hora);
+    if (!reg_.formatoData.isEmpty())
+        DBE_Data->setDisplayFormat(reg_.formatoData);
+    if (!reg_.formatoHora.isEmpty())
+        DBE_Hora->setDisplayFormat(reg_.formatoHora);
+    GroupBox1->setEnabled(false);
+
+    StatusBar1 = named(new QStatusBar(this), "StatusBar1");
+    StatusBar1->setSizeGripEnabled(false);
+    for (int i = 0; i < 2; ++i) {
+        StatusPanel[i] = new QLabel(StatusBar1);
+        StatusPanel[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        StatusPanel[i]->setFrameShape(QFrame::StyledPanel);
+        StatusBar1->addWidget(StatusPanel[i], i == 0 ? 1 : 0);
+    }
+    StatusPanel[1]->setMinimumWidth(90);
+
+    auto* box = new QVBoxLayout(this);
+    box->addWidget(Panel1);
+    box->addWidget(Conteudo, 1);
+    box->addWidget(GroupBox1);
+    box->addWidget(StatusBar1);
+
+    DBNavigator1->setDataSource(reg_.fonte);
+    DBNavigator1->BeforeAction = [this](DBNavigator::Button b) { DBNavigator1BeforeAction(b); };
+    DBNavigator1->OnClick = [this](DBNavigator::Button b) { DBNavigator1Click(b); };
+    connect(DBNavigator1, &DBNavigator::resized, this, ui::guard([this] { MostraModo(); }));
+    connect(SB_Primeiro, &QToolButton::clicked, this, ui::guard([this] { SB_PrimeiroClick(); }));
+    connect(SB_Anterior, &QToolButton::clicked, this, ui::guard([this] { SB_AnteriorClick(); }));
+    connect(SB_Proximo, &QToolButton::clicked, this, ui::guard([this] { SB_ProximoClick(); }));
+    connect(SB_Ultimo, &QToolButton::clicked, this, ui::guard([this] { SB_UltimoClick(); }));
+    connect(SB_Calendario, &QToolButton::clicked, this, ui::guard([this] { SB_CalendarioClick(); }));
+    connect(SB_Calculadora, &QToolButton::clicked, this, ui::guard([this] { SB_CalculadoraClick(); }));
+    connect(BB_Fechar, &QPushButton::clicked, this, ui::guard([this] { BB_FecharClick(); }));
+}
+
+void TF_Cadastro::pronto()
+{
+    // The fields with an exit check report when they are left.
+    for (const Duplicidade& d : reg_.duplicidades)
+        if (d.momento == Momento::SaidaDoCampo)
+            if (QWidget* w = findChild<QWidget*>(d.controle))
+                w->installEventFilter(this);
+    session().translator().registerForm(this);
+}
+
+void TF_Cadastro::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        ui::runGuarded([this] { FormShow(); });
+    }
+}
+
+bool TF_Cadastro::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (w && event->type() == QEvent::FocusIn) {
+        campoAtual_ = w;
+    } else if (w && event->type() == QEvent::FocusOut && campoAtual_ == w) {
+        // A message box or another window taking the focus is not leaving the field.
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+        if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) {
+            campoAtual_ = nullptr;
+            const QString controle = w->objectName();
+            ui::runGuarded([this, controle] { SaidaDoCampo(controle); });
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TF_Cadastro::FormShow()
+{
+    AtualizaRegistro();
+}
+
+void TF_Cadastro::MostraModo()
+{
+    StatusPanel[1]->setText(reg_.modo ? *reg_.modo : QString());
+}
+
+bool TF_Cadastro::Navegando() const
+{
+    return reg_.consulta->state() == db::DsState::Browse;
+}
+
+int TF_Cadastro::CodigoAtual() const
+{
+    db::Query& q = *reg_.consulta;
+    if (!q.active() || !q.hasField(reg_.chave))
+        return 0;
+    return q.fieldByName(reg_.chave).asInteger();
+}
+
+void TF_Cadastro::FocaPainel()
+{
+    if (QWidget* w = campoAtual_) {
+        campoAtual_ = nullptr;
+        SaidaDoCampo(w->objectName());
+    }
+    Panel1->setFocus();
+}
+
+void TF_Cadastro::Anda(const std::function<void()>& move, Fim fim)
+{
+    db::Query& q = *reg_.consulta;
+    if (!q.active())
+        return;
+    if (!Navegando()) {
+        MD.execute(textoMsg(&TF_Msg::Ms_TblModoEI, "Tabela no Modo Editar ou Incluir."), ui::mkInformation,
+                   PegaIdioma());
+        return;
+    }
+    move();
+    if (fim == Fim::Inicio && q.bof())
+        MD.execute(textoMsg(&TF_Msg::Ms_PrimeiroRec, "Primeiro Registro."), ui::mkInformation, PegaIdioma());
+    else if (fim == Fim::Final && q.eof())
+        MD.execute(textoMsg(&TF_Msg::Ms_UltimoRec, "Último Registro."), ui::mkInformation, PegaIdioma());
+    AtualizaRegistro();
+}
+
+void TF_Cadastro::SB_PrimeiroClick()
+{
+    Anda([this] { reg_.consulta->first(); }, Fim::Silencio);
+}
+
+void TF_Cadastro::SB_AnteriorClick()
+{
+    Anda([this] { reg_.consulta->prior(); }, Fim::Inicio);
+}
+
+void TF_Cadastro::SB_ProximoClick()
+{
+    Anda([this] { reg_.consulta->next(); }, Fim::Final);
+}
+
+void TF_Cadastro::SB_UltimoClick()
+{
+    Anda([this] { reg_.consulta->last(); }, Fim::Silencio);
+}
+
+void TF_Cadastro::SB_CalendarioClick()
+{
+    AbreCalendario();
+}
+
+void TF_Cadastro::SB_CalculadoraClick()
+{
+    AbreCalculadora();
+}
+
+void TF_Cadastro::BB_FecharClick()
+{
+    close();
+}
+
+bool TF_Cadastro::FormCloseQuery()
+{
+    db::Query& q = *reg_.consulta;
+    QString pendente;
+    if (q.state() == db::DsState::Edit)
+        pendente = textoMsg(&TF_Msg::Ms_EditNao, "Edição não foi Gravada ou Cancelada.");
+    else if (q.state() == db::DsState::Insert)
+        pendente = textoMsg(&TF_Msg::Ms_InsertNao, "Inclusão não foi Gravada ou Cancelada.");
+    else
+        return true;
+    const int resposta = MD.execute(pendente + QStringLiteral("\r") + textoMsg(&TF_Msg::Ms_DesejaSair, "Deseja sair ?"),
+                                    ui::mkConfirmation, PegaIdioma(), ui::Buttons::YesNo);
+    if (resposta != ui::mrYes)
+        return false;
+    q.cancel();
+    MostraModo();
+    return true;
+}
+
+void TF_Cadastro::reject()
+{
+    bool fecha = false;
+    ui::runGuarded([&] { fecha = FormCloseQuery(); });
+    if (fecha)
+        QDialog::reject();
+}
+
+void TF_Cadastro::Recusa(const QString& texto)
+{
+    MD.execute(texto, ui::mkInformation, PegaIdioma());
+    Panel1->setFocus();
+    throw db::SilentAbort();
+}
+
+void TF_Cadastro::DBNavigator1BeforeAction(DBNavigator::Button button)
+{
+    FocaPainel();
+    db::Query& q = *reg_.consulta;
+    auto para = [this] {
+        Panel1->setFocus();
+        throw db::SilentAbort();
+    };
+    if (!reg_.direitos.qualquerBotao.isEmpty() && !TemNivel(reg_.direitos.qualquerBotao))
+        para();
+    switch (button) {
+    case DBNavigator::nbInsert:
+        if (!Navegando())
+            Recusa(textoMsg(&TF_Msg::Ms_TblModoEI, "Tabela no Modo Editar ou Incluir."));
+        if (!reg_.direitos.incluir.isEmpty() && !TemNivel(reg_.direitos.incluir))
+            para();
+        break;
+    case DBNavigator::nbEdit: {
+        // An edit of an empty result starts a new row: that is an insert.
+        const QString direito = q.isEmpty() ? reg_.direitos.incluir : reg_.direitos.editar;
+        if (!direito.isEmpty() && !TemNivel(direito))
+            para();
+        break;
+    }
+    case DBNavigator::nbPost:
+        // After an exit check cancelled the change there is nothing to save.
+        if (Navegando() || !q.active())
+            throw db::SilentAbort();
+        if (!ConfereObrigatorios())
+            throw db::SilentAbort();
+        for (const Duplicidade& d : reg_.duplicidades)
+            if (d.momento == Momento::Gravacao && !ConfereDuplicidade(d))
+                throw db::SilentAbort();
+        if (!ConfereGravacao())
+            throw db::SilentAbort();
+        Carimba();
+        if (q.state() == db::DsState::Edit && !reg_.chaveHistorico.isEmpty() && historico())
+            historico()(*this, QString::number(CodigoAtual()), reg_.chaveHistorico);
+        break;
+    case DBNavigator::nbDelete:
+        ConfereExclusao();
+        break;
+    case DBNavigator::nbCancel:
+        break;
+    }
+}
+
+void TF_Cadastro::DBNavigator1Click(DBNavigator::Button button)
+{
+    // The changed marks of the checked fields start over with every action.
+    for (const Duplicidade& d : reg_.duplicidades)
+        if (auto* e = findChild<QLineEdit*>(d.controle))
+            e->setModified(false);
+    AtualizaRegistro();
+    MostraModo();
+    DepoisDaAcao(button);
+}
+
+bool TF_Cadastro::ConfereObrigatorios()
+{
+    db::Query& q = *reg_.consulta;
+    for (const Obrigatorio& o : reg_.obrigatorios) {
+        if (!q.fieldByName(o.campo).asString().trimmed().isEmpty())
+            continue;
+        MD.execute(Tr(QStringLiteral("Necessário")) + QLatin1Char(' ') + Tr(o.rotulo), ui::mkInformation,
+                   PegaIdioma());
+        if (!o.controle.isEmpty())
+            if (QWidget* w = findChild<QWidget*>(o.controle))
+                w->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void TF_Cadastro::SaidaDoCampo(const QString& controle)
+{
+    for (const Duplicidade& d : reg_.duplicidades)
+        if (d.momento == Momento::SaidaDoCampo && d.controle == controle)
+            if (!ConfereDuplicidade(d))
+                return;
+}
+
+bool TF_Cadastro::ConfereDuplicidade(const Duplicidade& d)
+{
+    db::Query& q = *reg_.consulta;
+    auto* edit = findChild<QLineEdit*>(d.controle);
+    const db::DsState estado = q.state();
+    if (estado != db::DsState::Insert && estado != db::DsState::Edit)
+        return true;
+    // On exit an edit is checked only when the user changed the field; at
+    // the save the value about to be stored is checked.
+    if (d.momento == Momento::SaidaDoCampo && estado == db::DsState::Edit && !(edit && edit->isModified()))
+        return true;
+    const QString valor = d.momento == Momento::SaidaDoCampo && edit ? edit->text()
+                                                                        : q.fieldByName(d.campo).asString();
+    if (edit && estado == db::DsState::Edit)
+        edit->setModified(false);
+    if (valor.isEmpty())
+        return true; // an empty value is the required-field check's business
+
+    // The record itself is left out: retyping its own stored value is no
+    // duplicate and must not cancel the edit.
+    db::Query& busca = session().geral().qyBusca;
+    busca.close();
+    busca.SQL = QStringList{QStringLiteral("SELECT ") + d.campo + QStringLiteral(" from ") + reg_.tabela,
+                            QStringLiteral("where UPPER(") + d.campo + QStringLiteral(") = UPPER(:Nome)"),
+                            QStringLiteral("and ") + reg_.chave + QStringLiteral(" <> :Cod")};
+    busca.paramByName(QStringLiteral("Nome")).setAsString(valor);
+    busca.paramByName(QStringLiteral("Cod")).setAsInteger(CodigoAtual());
+    busca.open();
+    const bool existe = !busca.isEmpty() && !busca.fieldByName(d.campo).asString().isEmpty();
+    busca.close();
+    if (!existe)
+        return true;
+
+    if (!d.cancela) {
+        MD.execute(Tr(d.mensagem), ui::mkWarning, PegaIdioma());
+        return true;
+    }
+    MD.execute(Tr(d.mensagem) + QStringLiteral("\r") + Tr(QStringLiteral("Operação será Cancelada.")),
+               ui::mkInformation, PegaIdioma());
+    BB_Fechar->setFocus();
+    q.cancel();
+    MostraModo();
+    return false;
+}
+
+void TF_Cadastro::Carimba()
+{
+    if (reg_.usuario.isEmpty())
+        return;
+    db::Query& q = *reg_.consulta;
+    PegaDataServidor();
+    const TF_Constantes& c = session().constantes();
+    q.fieldByName(reg_.usuario).setAsString(c.ENome);
+    if (!reg_.data.isEmpty())
+        q.fieldByName(reg_.data).setAsDate(c.HojeServidor);
+    if (!reg_.hora.isEmpty())
+        q.fieldByName(reg_.hora).setAsDateTime(c.AgoraServidor);
+}
+
+void TF_Cadastro::ConfereDireitoExclusao()
+{
+    if (!reg_.direitos.excluir.isEmpty() && !TemNivel(reg_.direitos.excluir)) {
+        Panel1->setFocus();
+        throw db::SilentAbort();
+    }
+}
+
+void TF_Cadastro::ConfereDependentes()
+{
+    const int codigo = CodigoAtual();
+    QString nome;
+    if (auto* e = findChild<QLineEdit*>(reg_.controleNome))
+        nome = e->text();
+    db::Query& busca = session().geral().qyBusca;
+    for (const Dependente& d : reg_.dependentes) {
+        busca.close();
+        busca.SQL = d.sql;
+        bind(busca, d.parametro, codigo);
+        busca.open();
+        const int cont = busca.fieldByName(QStringLiteral("cont")).asInteger();
+        busca.close();
+        if (cont <= 0)
+            continue;
+        QStringList palavras;
+        for (const QString& w : d.mensagem)
+            palavras << Tr(w);
+        Recusa(palavras.join(QLatin1Char(' ')) + QLatin1Char(' ') + nome + QStringLiteral("\r\r")
+               + Tr(reg_.rodapeRecusa));
+    }
+}
+
+void TF_Cadastro::ConfirmaExclusao()
+{
+    const int resposta = MD.execute(textoMsg(&TF_Msg::Ms_RealExcluir, "DESEJA REALMENTE EXCLUIR ?"),
+                                    ui::mkConfirmation, PegaIdioma(), ui::Buttons::YesNo);
+    if (resposta != ui::mrYes) {
+        Panel1->setFocus();
+        throw db::SilentAbort();
+    }
+}
+
+void TF_Cadastro::ConfereExclusao()
+{
+    if (!reg_.direitos.excluirDepoisDosDependentes)
+        ConfereDireitoExclusao();
+    ConfereDependentes();
+    if (reg_.direitos.excluirDepoisDosDependentes)
+        ConfereDireitoExclusao();
+    if (reg_.perguntaExclusao)
+        ConfirmaExclusao();
+}
+
+} // namespace cadastro

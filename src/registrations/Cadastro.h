@@ -1,0 +1,377 @@
+#pragma once
+// The registration family. Countries, cities, ports, terminals, clients,
+// suppliers, sellers, currencies, goods, packaging, drivers, vehicles and
+// vehicle types are kept through the same three modal screens around one query
+// of TDM_Cad1: a filter screen (search column, value, order, "Incluir"), a
+// result list (locate as you type, answer, Excel) and an edit form (movement,
+// navigator, stamp, mode word). The shape is built here once; a registration
+// describes itself in a `Registro` and derives its three screens from
+// TF_CadastroPre, TF_CadastroProcura and TF_Cadastro, adding only its own
+// fields and rules.
+//
+// Safety rules every member gets from here:
+// - the SQL of a search is assembled only from the lines of its Registro
+//   (fixed in the program); what the user types is always a bound parameter,
+//   so a typed "%" or "_" works as a pattern character and nothing else;
+// - the rights 22 (insert) and 23 (edit) guard every member that has no right
+//   of its own, besides 24 (delete) and 21 (Excel);
+// - a duplicate check leaves out the record itself.
+#include "registrations/CadastroControles.h"
+
+#include "platform/ui/MessageDlg.h"
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+class QToolButton;
+class TF_Msg;
+
+namespace db {
+class DataSource;
+class Query;
+} // namespace db
+namespace ui {
+class DBEdit;
+class DBGrid;
+} // namespace ui
+
+namespace cadastro {
+
+// How a search column takes its value.
+enum class Valor {
+    Prefixo, // typed text; the condition compares with LIKE against the text + "%"
+    Codigo,  // an integer code picked through a lookup (kept in EdCod)
+    Verdade, // nothing typed; the condition's parameter is true (inactive rows)
+    Todos,   // nothing typed; a condition without parameter
+};
+
+struct ColunaPesquisa {
+    QString item;     // the radio item ("País")
+    Valor valor = Valor::Prefixo;
+    QString condicao; // the program's own SQL line ("where Pais Like :Param")
+    QString palavra;  // the list's locate word ("Pais"); empty: the list does not locate
+    // Codigo: runs the lookup; on a choice fills the code and the name shown.
+    std::function<bool(QWidget* owner, QString& codigo, QString& nome)> escolhe;
+};
+
+struct Ordem {
+    QString item;  // the radio item ("País")
+    QString linha; // "Order by Pais"
+};
+
+// How many rows a search counts before it decides: up to the third (the list
+// shows no count) or all of them (the list shows the count in L_Qte).
+enum class Contagem { AteTres, Total };
+// Whether the query stays open after a search (until the next one, the answer
+// "Abort" or the end of the filter) or is closed at the end of every search.
+enum class VidaConsulta { AteProximaPesquisa, CadaPesquisa };
+
+struct ColunaLista {
+    QString campo;
+    QString titulo;
+    int largura = 0;
+    bool centrado = false;
+};
+
+struct ColunaExcel {
+    QString campo;
+    QString titulo;       // translated when written
+    QString formato;      // empty: text ("@"); otherwise a number format of the Portuguese form
+    int alinhamento = 0;  // 0 none; 2 left, 3 centred, 4 right
+};
+
+struct Obrigatorio {
+    QString campo;
+    QString rotulo;   // "Necessário" + " " + rotulo
+    QString controle; // objectName of the edit that receives the focus; empty: none
+};
+
+enum class Momento { SaidaDoCampo, Gravacao };
+
+struct Duplicidade {
+    QString campo;    // the column compared ("Pais")
+    QString controle; // objectName of the edit whose exit runs it
+    QString mensagem = QStringLiteral("Este Nome já Existe.");
+    Momento momento = Momento::SaidaDoCampo;
+    bool cancela = true; // false: a warning, the change goes on
+};
+
+struct Dependente {
+    QStringList sql;   // a count "cont" of the rows holding the code
+    QString parametro; // the parameter receiving the record's code (every occurrence)
+    QStringList mensagem; // words, each translated, joined with " "
+};
+
+// Rights tested by the family; an empty code is not tested.
+struct Direitos {
+    QString incluir = QStringLiteral("22");
+    QString editar = QStringLiteral("23");
+    QString excluir = QStringLiteral("24");
+    QString excel = QStringLiteral("21");
+    QString qualquerBotao;                // tested before every navigator button (charge classes: 34)
+    bool excluirDepoisDosDependentes = false; // sellers count their dependants before the right
+};
+
+struct Registro {
+    // Data: the query and data source of TDM_Cad1 and its mode text.
+    db::Query* consulta = nullptr;
+    db::DataSource* fonte = nullptr;
+    const QString* modo = nullptr;
+    QString tabela;        // "Bandeira"
+    QString chave;         // "Codigo"
+    QStringList selecao;   // "SELECT * from Bandeira"
+    QString campoNome;     // "Pais"
+    QString controleNome;  // objectName of the name edit, whose text the refusals quote
+
+    // Record stamp and its display formats.
+    QString usuario, data, hora;
+    QString formatoData, formatoHora;
+
+    // Filter.
+    std::vector<ColunaPesquisa> pesquisa;
+    int pesquisaInicial = 0;
+    std::vector<Ordem> ordens;
+    int ordemInicial = 0;
+    QString ordemFixa; // the order line when there is no choice
+    Contagem contagem = Contagem::AteTres;
+    bool listaSempre = false; // a single hit is also shown in the list
+    VidaConsulta vida = VidaConsulta::AteProximaPesquisa;
+    bool incluirInsere = true; // "Incluir" starts the new row itself
+    QString separadorPesquisa = QStringLiteral(":  ");
+    QString separadorOrdem = QStringLiteral(":  ");
+
+    // List.
+    std::vector<ColunaLista> lista;
+    std::vector<std::pair<QString, QString>> localiza; // locate word -> column
+    bool localizaIgnoraCaixa = true;
+    QString respostaFecha = QStringLiteral("Abort");
+    std::vector<ColunaExcel> excel;
+
+    // Edit form.
+    std::vector<Obrigatorio> obrigatorios;
+    std::vector<Duplicidade> duplicidades;
+    std::vector<Dependente> dependentes;
+    QString rodapeRecusa = QStringLiteral("Operação será Cancelada.");
+    Direitos direitos;
+    bool perguntaExclusao = true;   // "DESEJA REALMENTE EXCLUIR ?"
+    bool navegadorConfirma = false; // the navigator's own question follows
+    QList<DBNavigator::Button> botoes = {DBNavigator::nbInsert, DBNavigator::nbDelete, DBNavigator::nbEdit,
+                                         DBNavigator::nbPost, DBNavigator::nbCancel};
+    QString chaveHistorico; // unit key of the change history; empty: none
+};
+
+// The change history lives in its own area; it installs the routine that
+// records the changes of an edited row (called while the row is still being
+// edited, before it is posted).
+using GravaHistorico = std::function<void(QWidget& owner, const QString& codigo, const QString& chave)>;
+void instalaHistorico(GravaHistorico writer);
+
+// The caption of a label of the message store, or `texto` translated when the
+// store is not there.
+QString textoMsg(QLabel* TF_Msg::*label, const char* texto);
+
+class TF_CadastroProcura;
+class TF_Cadastro;
+
+// ---------------------------------------------------------------- filter
+
+class TF_CadastroPre : public QDialog {
+    Q_OBJECT
+public:
+    ~TF_CadastroPre() override;
+
+    RadioGroup* RG_Pesquisar;
+    RadioGroup* RG_Ordenar; // null when the order is fixed
+    QGroupBox* GB_Digita;
+    QLineEdit* Edit1;
+    QToolButton* SB_Pega; // repeats the lookup of a code column
+    QLineEdit* EdCod;     // hidden: the code picked
+    QToolButton* SB_OK;
+    QToolButton* SB_Incluir;
+    QToolButton* SB_Fechar;
+    ui::MessageDlg MD;
+
+    void RG_PesquisarClick();
+    void SB_PegaClick();
+    void SB_OKClick();
+    void SB_IncluirClick();
+    void SB_FecharClick();
+
+    // The list's answer: the edit form opens unless the list was closed.
+    void ConfereRetornoProcura(TF_CadastroProcura& procura);
+    // Opens the edit form on the query's current row.
+    void AbreCadastro();
+
+    const Registro& registro() const { return reg_; }
+
+protected:
+    TF_CadastroPre(Registro registro, QWidget* owner);
+    // The member's list and edit form.
+    virtual std::unique_ptr<TF_CadastroProcura> criaProcura() = 0;
+    virtual std::unique_ptr<TF_Cadastro> criaCadastro() = 0;
+    // Ends the constructor of the member's filter.
+    void pronto();
+
+private:
+    void escolheCodigo();
+    void fechaConsulta();
+    Registro reg_;
+};
+
+// ---------------------------------------------------------------- list
+
+class TF_CadastroProcura : public QDialog {
+    Q_OBJECT
+public:
+    QLabel* Label1;
+    QLineEdit* Edit1;
+    QToolButton* SB_Confirma;
+    QToolButton* SB_Cancel;
+    QToolButton* SB_Excel;
+    QLabel* LabPesquisa;
+    QLabel* LabOrdena;
+    QGroupBox* GB_Qte;
+    QLabel* L_Qte;
+    ui::DBGrid* DBGrid1;
+    QProgressBar* ProgressBar1;
+    QLineEdit* Editparam; // hidden: locate word in, answer out
+    ui::MessageDlg MD;
+
+    void FormShow();
+    void Edit1Change();
+    void SB_ConfirmaClick();
+    void SB_CancelClick();
+    void SB_ExcelClick();
+
+    // Counts the rows for the progress bar and returns to the first row.
+    int ContaRegistros();
+    // Writes the list into a workbook and saves it (opened unless the
+    // settings say not to); throws on failure.
+    void GeraExcel();
+    // The workbook written by the last export.
+    QString ArquivoExcel;
+
+    // Escape works as the close button.
+    void reject() override;
+
+    const Registro& registro() const { return reg_; }
+
+protected:
+    TF_CadastroProcura(Registro registro, QWidget* owner);
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void pronto();
+
+private:
+    Registro reg_;
+    bool shown_ = false;
+};
+
+// ---------------------------------------------------------------- edit form
+
+class TF_Cadastro : public QDialog {
+    Q_OBJECT
+public:
+    QFrame* Panel1;
+    QToolButton* SB_Primeiro;
+    QToolButton* SB_Anterior;
+    QToolButton* SB_Proximo;
+    QToolButton* SB_Ultimo;
+    DBNavigator* DBNavigator1;
+    QToolButton* SB_Calendario;
+    QToolButton* SB_Calculadora;
+    QPushButton* BB_Fechar;
+    QWidget* Conteudo; // the member's fields
+    QGroupBox* GroupBox1; // "Alteração"
+    ui::DBEdit* DBE_Usuario;
+    ui::DBEdit* DBE_Data;
+    ui::DBEdit* DBE_Hora;
+    QStatusBar* StatusBar1;
+    QLabel* StatusPanel[2];
+    ui::MessageDlg MD;
+
+    void FormShow();
+    void SB_PrimeiroClick();
+    void SB_AnteriorClick();
+    void SB_ProximoClick();
+    void SB_UltimoClick();
+    void SB_CalendarioClick();
+    void SB_CalculadoraClick();
+    void BB_FecharClick();
+    void DBNavigator1BeforeAction(DBNavigator::Button button);
+    void DBNavigator1Click(DBNavigator::Button button);
+    // True when the form may close (answers the pending-change question).
+    bool FormCloseQuery();
+
+    // The delete guard: right, the member's refusals, the dependants and the
+    // confirmation; throws db::SilentAbort to stop the delete.
+    virtual void ConfereExclusao();
+
+    // The exit check of a field (a duplicate check of the Registro).
+    void SaidaDoCampo(const QString& controle);
+
+    // Writes the mode text into status panel 1.
+    void MostraModo();
+
+    void reject() override;
+
+    const Registro& registro() const { return reg_; }
+    db::Query& consulta() const { return *reg_.consulta; }
+
+protected:
+    TF_Cadastro(Registro registro, QWidget* owner);
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Ends the constructor of the member's form.
+    void pronto();
+
+    // What depends on the current row (a flag, a country); after every
+    // movement, every navigator action and on show.
+    virtual void AtualizaRegistro() {}
+    // The member's own checks before a save, after the required fields;
+    // return false to stop the save.
+    virtual bool ConfereGravacao() { return true; }
+    // The member's own work after a navigator action.
+    virtual void DepoisDaAcao(DBNavigator::Button) {}
+
+    // Pieces of the delete guard, for members that order them their own way.
+    void ConfereDireitoExclusao();
+    void ConfereDependentes();
+    void ConfirmaExclusao();
+    // Shows a refusal and stops the action.
+    [[noreturn]] void Recusa(const QString& texto);
+
+    // Moves the focus to the top panel; the field being left runs its exit
+    // check first.
+    void FocaPainel();
+    // The code of the current row (0 for a new row).
+    int CodigoAtual() const;
+    bool Navegando() const;
+
+private:
+    bool ConfereObrigatorios();
+    bool ConfereDuplicidade(const Duplicidade& d);
+    void Carimba();
+    // Which end of the rows a movement reports when it reaches it.
+    enum class Fim { Silencio, Inicio, Final };
+    void Anda(const std::function<void()>& move, Fim fim);
+
+    Registro reg_;
+    QWidget* campoAtual_ = nullptr; // the watched field holding the focus
+    bool shown_ = false;
+};
+
+} // namespace cadastro

@@ -1,0 +1,869 @@
+// Countries: the filter, the list and the edit form, through their members and
+// handlers, with the rows they leave in the database and the messages shown.
+#include "support/TestSession.h"
+
+#include "app/Screens.h"
+#include "core/Session.h"
+#include "core/U_Constantes.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/Guard.h"
+#include "registrations/CadastroTelas.h"
+#include "registrations/U_DM_Cad1.h"
+#include "registrations/U_Pais.h"
+#include "registrations/U_PaisPre.h"
+#include "registrations/U_PaisProcura.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QSettings>
+#include <QStatusBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using cadastro::DBNavigator;
+using testsupport::TestSession;
+
+namespace {
+
+QString S(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+const QString kOperacaoCancelada = S("Operação será Cancelada.");
+
+// A click on a navigator button, as the button's own click runs it (whatever
+// the button's enabled state).
+void clica(cadastro::TF_Cadastro& f, DBNavigator::Button b)
+{
+    ui::runGuarded([&] { f.DBNavigator1->BtnClick(b); });
+}
+
+// Every cell with a value or a style: value, format, bold and font colour.
+const char* kDump = R"PY(
+import sys, json, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).active
+cells = {}
+for row in ws.iter_rows():
+    for c in row:
+        if c.value is None and not c.has_style: continue
+        col = c.font.color
+        cells[c.coordinate] = {'value': c.value, 'format': c.number_format, 'bold': bool(c.font.b),
+            'colour': str(col.rgb)[-6:].upper() if col is not None and col.type == 'rgb' else None}
+print(json.dumps({'cells': cells, 'maxrow': ws.max_row}))
+)PY";
+
+class PaisTest : public ::testing::Test {
+protected:
+    PaisTest()
+    {
+        ts.loginStores();
+        ts.grantRights({21, 22, 23, 24});
+        folder = ts.folder() + S("/exports");
+        ts.session().settings().setValue(S("paths/export"), folder);
+        ts.session().settings().setValue(S("excel/open"), false);
+        ts.session().constantes().ENome = S("MARIA");
+    }
+
+    db::Connection& conn() { return ts.session().connection(); }
+    TDM_Cad1& dm() { return ts.session().cad1(); }
+
+    void pais(int codigo, const char* nome, const char* capital = "", const char* sigla = "")
+    {
+        conn().exec(S("INSERT INTO Bandeira (Codigo, Pais, Capital, Pa_Sigla) VALUES (:c, :p, :k, :s)"),
+                    {{S("c"), codigo}, {S("p"), S(nome)}, {S("k"), S(capital)}, {S("s"), S(sigla)}});
+    }
+
+    int paises() { return conn().scalar(S("SELECT COUNT(*) FROM Bandeira")).toInt(); }
+    bool existe(int codigo)
+    {
+        return conn().scalar(S("SELECT COUNT(*) FROM Bandeira WHERE Codigo = :c"), {{S("c"), codigo}}).toInt() == 1;
+    }
+
+    // Chooses a search column (as a click) and a value, and an order.
+    static void pesquisa(TF_PaisPre& f, int coluna, const QString& valor = QString(), int ordem = 0)
+    {
+        f.RG_Pesquisar->setItemIndex(coluna);
+        f.RG_PesquisarClick();
+        if (!valor.isNull())
+            f.Edit1->setText(valor);
+        f.RG_Ordenar->setItemIndex(ordem);
+    }
+
+    // Opens the edit form on the one country named `nome` and runs `step` on it.
+    void noPais(const char* nome, const std::function<void(TF_Pais&)>& step)
+    {
+        TF_PaisPre pre;
+        ts.screens().add<TF_Pais>([&](TF_Pais& f) {
+            step(f);
+            return 0;
+        });
+        pesquisa(pre, 0, S(nome));
+        pre.SB_OKClick();
+        ASSERT_EQ(ts.screens().pending(), 0) << "the edit form was not opened";
+    }
+
+    QStringList saved() const { return QDir(folder).entryList({S("*.xlsx")}, QDir::Files); }
+
+    QJsonObject readBack(const QString& file)
+    {
+        QProcess p;
+        p.start(S("/usr/bin/python3"), {S("-c"), QString::fromUtf8(kDump), file});
+        if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+            ADD_FAILURE() << "openpyxl failed: " << p.readAllStandardError().toStdString();
+            return {};
+        }
+        return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    }
+
+    TestSession ts;
+    QString folder;
+};
+
+// ---------------------------------------------------------------- filter
+
+TEST_F(PaisTest, FilterAsDesigned)
+{
+    TF_PaisPre f;
+    EXPECT_EQ(f.objectName(), S("F_PaisPre"));
+    EXPECT_EQ(f.windowTitle(), S("País"));
+    EXPECT_FALSE(f.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_EQ(f.RG_Pesquisar->title(), S("Pesquisar:"));
+    ASSERT_EQ(f.RG_Pesquisar->count(), 3);
+    EXPECT_EQ(f.RG_Pesquisar->itemText(0), S("País"));
+    EXPECT_EQ(f.RG_Pesquisar->itemText(1), S("Capital"));
+    EXPECT_EQ(f.RG_Pesquisar->itemText(2), S("Todos"));
+    EXPECT_EQ(f.RG_Pesquisar->itemIndex(), 2);
+    EXPECT_EQ(f.RG_Ordenar->title(), S("Ordenar:"));
+    EXPECT_EQ(f.RG_Ordenar->itemIndex(), 0);
+    EXPECT_EQ(f.GB_Digita->title(), S("Todos"));
+    EXPECT_EQ(f.Edit1->text(), S("TODOS"));
+    EXPECT_TRUE(f.Edit1->isReadOnly());
+    EXPECT_EQ(f.SB_OK->toolTip(), S("Iniciar Pesquisa"));
+    EXPECT_EQ(f.SB_Incluir->toolTip(), S("Incluir novo Registro"));
+    EXPECT_EQ(f.SB_Fechar->toolTip(), S("Fechar Pesquisa"));
+
+    // Choosing a column clears the box and names it; a typed column is editable.
+    pesquisa(f, 1);
+    EXPECT_EQ(f.GB_Digita->title(), S("Capital"));
+    EXPECT_TRUE(f.Edit1->text().isEmpty());
+    EXPECT_FALSE(f.Edit1->isReadOnly());
+    f.Edit1->setText(S("bue"));
+    EXPECT_EQ(f.Edit1->text(), S("BUE")) << "upper case";
+    pesquisa(f, 2);
+    EXPECT_EQ(f.Edit1->text(), S("TODOS"));
+    EXPECT_TRUE(f.Edit1->isReadOnly());
+}
+
+// 0, 1 and 2 hits: the message, the edit form directly, the list then the form.
+TEST_F(PaisTest, SearchHitsDecideTheScreen)
+{
+    pais(1, "ARGENTINA", "BUENOS AIRES", "AR");
+    pais(2, "ARMENIA", "YEREVAN", "AM");
+    pais(3, "BRASIL", "BRASILIA", "BR");
+    pais(4, "CHILE", "SANTIAGO", "CL");
+
+    const struct {
+        int coluna;
+        const char* valor;
+        QStringList abertas;
+        const char* mostrado; // the country the edit form shows
+    } casos[] = {
+        {0, "ZZ", {}, nullptr},
+        {0, "BR", {S("F_Pais")}, "BRASIL"},
+        {0, "AR", {S("F_PaisProcura"), S("F_Pais")}, "ARGENTINA"},
+        {1, "SANT", {S("F_Pais")}, "CHILE"},
+        // A typed "%" or "_" is a pattern character inside the prefix match.
+        {0, "%ASI", {S("F_Pais")}, "BRASIL"},
+        {0, "A_M", {S("F_Pais")}, "ARMENIA"},
+        {0, "AR' OR '1'='1", {}, nullptr},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.valor);
+        ts.screens().clear();
+        ts.messages().clear();
+        TF_PaisPre f;
+        QString mostrado;
+        QString modo;
+        if (c.abertas.size() == 2)
+            ts.screens().add<TF_PaisProcura>([](TF_PaisProcura& l) {
+                EXPECT_EQ(l.DBGrid1->model()->rowCount(), 2);
+                l.SB_ConfirmaClick();
+                return 1;
+            });
+        if (!c.abertas.isEmpty())
+            ts.screens().add<TF_Pais>([&](TF_Pais& p) {
+                mostrado = p.DBE_Pais->text();
+                modo = p.StatusPanel[1]->text();
+                return 0;
+            });
+        pesquisa(f, c.coluna, S(c.valor));
+        f.SB_OKClick();
+        EXPECT_EQ(ts.screens().opened(), c.abertas);
+        if (c.abertas.isEmpty()) {
+            ASSERT_EQ(ts.messages().count(), 1);
+            EXPECT_EQ(ts.messages().lastText(), S("Pesquisa em Branco."));
+        } else {
+            EXPECT_EQ(ts.messages().count(), 0);
+            EXPECT_EQ(mostrado, S(c.mostrado));
+            EXPECT_EQ(modo, S("Visualizar"));
+        }
+    }
+    EXPECT_EQ(paises(), 4) << "searches change nothing";
+}
+
+// The list shows what was searched and in which order, opens on its first row,
+// locates as the user types and answers "" or "Abort".
+TEST_F(PaisTest, ListLocatesAndAnswers)
+{
+    pais(1, "ARGENTINA", "BUENOS AIRES", "AR");
+    pais(2, "BRASIL", "BRASILIA", "BR");
+    pais(3, "BOLIVIA", "LA PAZ", "BO");
+
+    TF_PaisPre f;
+    ts.screens().add<TF_PaisProcura>([&](TF_PaisProcura& l) {
+        db::Query& q = dm().qyBandeira;
+        EXPECT_EQ(l.windowTitle(), S("País"));
+        EXPECT_EQ(l.Editparam->text(), S("Pais"));
+        EXPECT_FALSE(l.Editparam->isVisible());
+        EXPECT_EQ(l.Edit1->text(), S("TODOS"));
+        EXPECT_EQ(l.LabPesquisa->text(), S("Pesquisa:  TODOS"));
+        EXPECT_EQ(l.LabOrdena->text(), S("Ordenado por:  Capital"));
+        EXPECT_FALSE(l.GB_Qte->isVisible()) << "countries show no count";
+        EXPECT_EQ(q.recNo(), 0) << "the list opens on its first row";
+        EXPECT_EQ(q.fieldByName(S("Pais")).asString(), S("BRASIL")) << "ordered by capital";
+        const auto& cols = l.DBGrid1->columns();
+        ASSERT_EQ(cols.size(), 3u);
+        EXPECT_EQ(cols[0].title, S("País"));
+        EXPECT_EQ(cols[1].title, S("Sunamam"));
+        EXPECT_EQ(cols[1].field, S("Pa_Sigla"));
+        EXPECT_EQ(cols[2].title, S("Capital"));
+
+        l.Edit1->setText(S("bol"));
+        EXPECT_EQ(l.Edit1->text(), S("BOL"));
+        EXPECT_EQ(q.fieldByName(S("Pais")).asString(), S("BOLIVIA"));
+        l.Edit1->setText(S("BOLX"));
+        EXPECT_EQ(q.fieldByName(S("Pais")).asString(), S("BOLIVIA")) << "no such row: the row stays";
+        l.Edit1->setText(S("AR"));
+        EXPECT_EQ(q.fieldByName(S("Pais")).asString(), S("ARGENTINA"));
+
+        // Ctrl+Delete in the grid is swallowed.
+        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::ControlModifier);
+        EXPECT_TRUE(static_cast<QObject&>(l).eventFilter(l.DBGrid1, &del));
+        l.SB_ConfirmaClick();
+        EXPECT_EQ(l.Editparam->text(), QString());
+        return 1;
+    });
+    ts.screens().add<TF_Pais>([](TF_Pais& p) {
+        EXPECT_EQ(p.DBE_Pais->text(), S("ARGENTINA")) << "the row the list left current";
+        return 0;
+    });
+    pesquisa(f, 2, QString(), 1);
+    f.SB_OKClick();
+    EXPECT_TRUE(dm().qyBandeira.active()) << "the hits stay open until the next search";
+
+    // Closed with its close button: no edit form, the query closed, no message.
+    ts.screens().clear();
+    ts.screens().add<TF_PaisProcura>([](TF_PaisProcura& l) {
+        l.SB_CancelClick();
+        EXPECT_EQ(l.Editparam->text(), S("Abort"));
+        return 0;
+    });
+    f.SB_OKClick();
+    EXPECT_EQ(ts.screens().opened(), QStringList{S("F_PaisProcura")});
+    EXPECT_FALSE(dm().qyBandeira.active());
+    EXPECT_EQ(ts.messages().count(), 0);
+}
+
+// "Todos" lists every country in the chosen order, whatever the box holds.
+TEST_F(PaisTest, TodosListsEveryCountryInTheChosenOrder)
+{
+    pais(1, "URUGUAI", "MONTEVIDEU");
+    pais(2, "ALEMANHA", "BERLIM");
+    pais(3, "PERU", "LIMA");
+    pais(4, "ZAMBIA", "ACRA");
+
+    const struct {
+        int ordem;
+        QStringList paises;
+    } casos[] = {
+        {0, {S("ALEMANHA"), S("PERU"), S("URUGUAI"), S("ZAMBIA")}},
+        {1, {S("ZAMBIA"), S("ALEMANHA"), S("PERU"), S("URUGUAI")}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.ordem);
+        TF_PaisPre f;
+        QStringList vistos;
+        ts.screens().add<TF_PaisProcura>([&](TF_PaisProcura& l) {
+            QAbstractItemModel* m = l.DBGrid1->model();
+            while (m->canFetchMore(QModelIndex()))
+                m->fetchMore(QModelIndex());
+            for (int r = 0; r < m->rowCount(); ++r)
+                vistos << m->index(r, 0).data().toString();
+            l.SB_CancelClick();
+            return 0;
+        });
+        pesquisa(f, 2, QString(), c.ordem);
+        f.SB_OKClick();
+        EXPECT_EQ(vistos, c.paises);
+    }
+}
+
+TEST_F(PaisTest, EmptyValueRunsNoQuery)
+{
+    pais(1, "ARGENTINA", "BUENOS AIRES");
+    for (int coluna : {0, 1}) {
+        SCOPED_TRACE(coluna);
+        ts.messages().clear();
+        TF_PaisPre f;
+        pesquisa(f, coluna, S(""));
+        f.SB_OKClick();
+        ASSERT_EQ(ts.messages().count(), 1);
+        EXPECT_EQ(ts.messages().lastText(), S("Digite Nome Total ou Parcial"));
+        EXPECT_EQ(ts.messages().shown().back().kind, ui::mkInformation);
+        EXPECT_FALSE(dm().qyBandeira.active()) << "no query ran";
+        EXPECT_TRUE(ts.screens().opened().isEmpty());
+    }
+}
+
+// The dispatcher's "País" command reaches the filter through the registry.
+TEST_F(PaisTest, DispatcherOpensTheFilter)
+{
+    registraCadastros();
+    ts.screens().add<TF_PaisPre>([](TF_PaisPre& f) {
+        EXPECT_EQ(f.RG_Pesquisar->itemIndex(), 2);
+        return 0;
+    });
+    openScreen(S("TF_PaisPre"));
+    EXPECT_EQ(ts.screens().opened(), QStringList{S("F_PaisPre")});
+}
+
+// ---------------------------------------------------------------- edit form
+
+TEST_F(PaisTest, EditFormAsDesigned)
+{
+    pais(7, "PERU", "LIMA", "PE");
+    noPais("PERU", [](TF_Pais& f) {
+        EXPECT_EQ(f.windowTitle(), S("País"));
+        EXPECT_FALSE(f.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        EXPECT_EQ(f.SB_Primeiro->toolTip(), S("Primeiro"));
+        EXPECT_EQ(f.SB_Anterior->toolTip(), S("Anterior"));
+        EXPECT_EQ(f.SB_Proximo->toolTip(), S("Próximo"));
+        EXPECT_EQ(f.SB_Ultimo->toolTip(), S("Último"));
+        const struct {
+            DBNavigator::Button b;
+            const char* hint;
+        } botoes[] = {{DBNavigator::nbInsert, "Incluir Novo Registro"},
+                      {DBNavigator::nbDelete, "Excluir Registro Atual"},
+                      {DBNavigator::nbEdit, "Editar Registro Atual"},
+                      {DBNavigator::nbPost, "Confirmar Inclusão/Edição"},
+                      {DBNavigator::nbCancel, "Cancelar Inclusão/Edição"}};
+        for (const auto& b : botoes)
+            EXPECT_EQ(f.DBNavigator1->button(b.b)->toolTip(), S(b.hint));
+        EXPECT_FALSE(f.DBNavigator1->ConfirmDelete);
+        EXPECT_EQ(f.GroupBox1->title(), S("Alteração"));
+        EXPECT_FALSE(f.GroupBox1->isEnabled());
+        EXPECT_EQ(f.DBE_Capital->text(), S("LIMA"));
+        EXPECT_EQ(f.DBE_Sigla->maxLength(), 2);
+        EXPECT_EQ(f.DBE_SA2->maxLength(), 2);
+        EXPECT_TRUE(f.DBE_Pais->isReadOnly()) << "typing changes nothing until Edit or Insert";
+        // Calendar and calculator do not touch the record.
+        f.SB_CalendarioClick();
+        f.SB_CalculadoraClick();
+        EXPECT_EQ(f.registro().consulta->state(), db::DsState::Browse);
+    });
+    EXPECT_EQ(ts.screens().opened(), (QStringList{S("F_Pais"), S("F_Calendario")}));
+}
+
+// First, prior, next and last move only while browsing.
+TEST_F(PaisTest, MovesAndTheirEnds)
+{
+    pais(1, "ANGOLA");
+    pais(2, "ARGELIA");
+    pais(3, "AUSTRIA");
+    TF_PaisPre pre;
+    ts.screens().add<TF_PaisProcura>([](TF_PaisProcura& l) {
+        l.SB_ConfirmaClick();
+        return 1;
+    });
+    ts.screens().add<TF_Pais>([this](TF_Pais& f) {
+        const struct {
+            void (TF_Pais::*click)();
+            const char* pais;
+            const char* mensagem; // nullptr: silent
+        } passos[] = {
+            {&TF_Pais::SB_AnteriorClick, "ANGOLA", "Primeiro Registro."},
+            {&TF_Pais::SB_ProximoClick, "ARGELIA", nullptr},
+            {&TF_Pais::SB_UltimoClick, "AUSTRIA", nullptr},
+            {&TF_Pais::SB_ProximoClick, "AUSTRIA", "Último Registro."},
+            {&TF_Pais::SB_PrimeiroClick, "ANGOLA", nullptr},
+        };
+        for (const auto& p : passos) {
+            ts.messages().clear();
+            (f.*p.click)();
+            EXPECT_EQ(f.DBE_Pais->text(), S(p.pais));
+            if (p.mensagem) {
+                ASSERT_EQ(ts.messages().count(), 1);
+                EXPECT_EQ(ts.messages().lastText(), S(p.mensagem));
+            } else {
+                EXPECT_EQ(ts.messages().count(), 0);
+            }
+        }
+        // While editing no button moves.
+        clica(f, DBNavigator::nbEdit);
+        for (auto click : {&TF_Pais::SB_PrimeiroClick, &TF_Pais::SB_AnteriorClick, &TF_Pais::SB_ProximoClick,
+                           &TF_Pais::SB_UltimoClick}) {
+            ts.messages().clear();
+            (f.*click)();
+            ASSERT_EQ(ts.messages().count(), 1);
+            EXPECT_EQ(ts.messages().lastText(), S("Tabela no Modo Editar ou Incluir."));
+            EXPECT_EQ(f.DBE_Pais->text(), S("ANGOLA"));
+            EXPECT_EQ(f.registro().consulta->state(), db::DsState::Edit) << "the pending change stays";
+        }
+        EXPECT_EQ(f.StatusPanel[1]->text(), S("Editar"));
+        // So does Insert.
+        ts.messages().clear();
+        clica(f, DBNavigator::nbInsert);
+        EXPECT_EQ(ts.messages().lastText(), S("Tabela no Modo Editar ou Incluir."));
+        EXPECT_EQ(f.registro().consulta->state(), db::DsState::Edit);
+        clica(f, DBNavigator::nbCancel);
+        EXPECT_EQ(f.StatusPanel[1]->text(), S("Visualizar"));
+        return 0;
+    });
+    pesquisa(pre, 0, S("A"));
+    pre.SB_OKClick();
+    EXPECT_EQ(ts.screens().pending(), 0);
+}
+
+// A save without a name is refused with the field's label and writes nothing;
+// Post while browsing does nothing at all.
+TEST_F(PaisTest, NameIsRequired)
+{
+    TF_PaisPre pre;
+    ts.screens().add<TF_Pais>([this](TF_Pais& f) {
+        EXPECT_EQ(f.registro().consulta->state(), db::DsState::Insert) << "\"Incluir\" starts the new row";
+        EXPECT_EQ(f.StatusPanel[1]->text(), S("Incluir"));
+        f.DBE_Capital->setText(S("LUGAR NENHUM"));
+        clica(f, DBNavigator::nbPost);
+        EXPECT_EQ(ts.messages().lastText(), S("Necessário País"));
+        EXPECT_EQ(f.registro().consulta->state(), db::DsState::Insert) << "the pending change stays";
+        clica(f, DBNavigator::nbCancel);
+        ts.messages().clear();
+        clica(f, DBNavigator::nbPost);
+        EXPECT_EQ(ts.messages().count(), 0) << "Post while browsing shows nothing";
+        return 0;
+    });
+    pre.SB_IncluirClick();
+    EXPECT_EQ(ts.screens().opened(), QStringList{S("F_Pais")});
+    EXPECT_EQ(paises(), 0);
+    EXPECT_FALSE(dm().qyBandeira.active()) << "closed when the new record's form closes";
+}
+
+// A save stamps the user and the server's date and time; the key is drawn at
+// the post, and the new country gets the blank flag at once.
+TEST_F(PaisTest, SaveStampsAndDrawsTheKey)
+{
+    const QDateTime agora(QDate(2025, 3, 14), QTime(10, 11, 12));
+    ts.fixClock(agora);
+    pais(40, "CHILE");
+    TF_PaisPre pre;
+    int codigo = 0;
+    ts.screens().add<TF_Pais>([&](TF_Pais& f) {
+        f.DBE_Pais->setText(S("uruguai"));
+        f.DBE_Capital->setText(S("MONTEVIDEU"));
+        f.DBE_SA2->setText(S("uy"));
+        clica(f, DBNavigator::nbPost);
+        db::Query& q = *f.registro().consulta;
+        EXPECT_EQ(q.state(), db::DsState::Browse);
+        codigo = q.fieldByName(S("Codigo")).asInteger();
+        EXPECT_EQ(f.StatusPanel[1]->text(), S("Visualizar"));
+        EXPECT_EQ(f.DBE_Usuario->text(), S("MARIA"));
+        EXPECT_FALSE(f.DBImage1->pixmap().isNull()) << "the blank flag shows after the first save";
+        return 0;
+    });
+    pre.SB_IncluirClick();
+    EXPECT_EQ(ts.messages().count(), 0);
+    EXPECT_GT(codigo, 40);
+    db::Query row(&conn());
+    row.SQL << S("SELECT * FROM Bandeira WHERE Codigo = :c");
+    row.paramByName(S("c")).setAsInteger(codigo);
+    row.open();
+    ASSERT_FALSE(row.eof());
+    EXPECT_EQ(row.fieldByName(S("Pais")).asString(), S("URUGUAI"));
+    EXPECT_EQ(row.fieldByName(S("Pa_SA2")).asString(), S("UY"));
+    EXPECT_EQ(row.fieldByName(S("Pa_Usuario")).asString(), S("MARIA"));
+    EXPECT_EQ(row.fieldByName(S("Pa_Data")).asDate(), agora.date());
+    EXPECT_EQ(row.fieldByName(S("Pa_Hora")).asDateTime(), agora);
+    EXPECT_EQ(row.fieldByName(S("Bandeira")).value().toByteArray(), TF_Pais::BandeiraBranca());
+}
+
+// The blank flag: a white bitmap, 38 by 20 pixels, 24 bits per pixel. A
+// country without a flag gets it the first time it is shown, and nothing else
+// of the row changes; shown again, nothing is written.
+TEST_F(PaisTest, BlankFlagIsStoredOnce)
+{
+    const QByteArray& bmp = TF_Pais::BandeiraBranca();
+    ASSERT_GE(bmp.size(), 30);
+    EXPECT_EQ(bmp.left(2), QByteArray("BM"));
+    EXPECT_EQ(quint8(bmp[28]) | (quint8(bmp[29]) << 8), 24) << "bits per pixel";
+    const QImage image = QImage::fromData(bmp);
+    EXPECT_EQ(image.size(), QSize(38, 20));
+    EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::white));
+
+    pais(5, "PERU", "LIMA");
+    conn().exec(S("UPDATE Bandeira SET Pa_Usuario = 'ANA' WHERE Codigo = 5"));
+    noPais("PERU", [](TF_Pais& f) { EXPECT_FALSE(f.DBImage1->pixmap().isNull()); });
+    EXPECT_EQ(conn().scalar(S("SELECT Bandeira FROM Bandeira WHERE Codigo = 5")).toByteArray(), bmp);
+    EXPECT_EQ(conn().scalar(S("SELECT Pa_Usuario FROM Bandeira WHERE Codigo = 5")).toString(), S("ANA"));
+
+    // A flag of its own is shown, not replaced.
+    const QByteArray propria = [] {
+        QImage red(10, 6, QImage::Format_RGB888);
+        red.fill(Qt::red);
+        QByteArray b;
+        QBuffer buffer(&b);
+        buffer.open(QIODevice::WriteOnly);
+        red.save(&buffer, "PNG");
+        return b;
+    }();
+    conn().exec(S("UPDATE Bandeira SET Bandeira = :b WHERE Codigo = 5"), {{S("b"), propria}});
+    noPais("PERU", [](TF_Pais& f) { EXPECT_FALSE(f.DBImage1->pixmap().isNull()); });
+    EXPECT_EQ(conn().scalar(S("SELECT Bandeira FROM Bandeira WHERE Codigo = 5")).toByteArray(), propria);
+}
+
+// A new country with an existing name is cancelled when the name is left; in
+// edit state only a changed name is checked, and the record itself is left
+// out, so retyping its own name does not cancel the edit.
+TEST_F(PaisTest, DuplicateNameOnFieldExit)
+{
+    pais(1, "BRASIL", "BRASILIA");
+    pais(2, "ARGENTINA", "BUENOS AIRES");
+    const QString recusa = S("Este Nome já Existe.") + S("\r") + kOperacaoCancelada;
+
+    TF_PaisPre pre;
+    ts.screens().add<TF_Pais>([&](TF_Pais& f) {
+        f.DBE_Pais->setText(S("brasil"));
+        f.DBE_PaisExit();
+        ASSERT_EQ(ts.messages().count(), 1);
+        EXPECT_EQ(ts.messages().lastText(), recusa);
+        EXPECT_EQ(f.registro().consulta->state(), db::DsState::Browse) << "the insert is cancelled";
+        EXPECT_EQ(f.StatusPanel[1]->text(), S("Visualizar"));
+        return 0;
+    });
+    pre.SB_IncluirClick();
+    EXPECT_EQ(paises(), 2);
+
+    const struct {
+        const char* digitado;
+        bool alterado; // typed by the user
+        bool recusa;
+    } casos[] = {
+        {"BRASIL", false, false}, // left without typing: no check
+        {"BRASIL", true, false},  // its own name retyped
+        {"ARGENTINA", true, true},
+        {"BRASIL DO SUL", true, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        ts.messages().clear();
+        noPais("BRASIL", [&](TF_Pais& f) {
+            clica(f, DBNavigator::nbEdit);
+            f.DBE_Pais->setText(S(c.digitado));
+            f.DBE_Pais->setModified(c.alterado);
+            f.DBE_PaisExit();
+            if (c.recusa) {
+                EXPECT_EQ(ts.messages().lastText(), recusa);
+                EXPECT_EQ(f.registro().consulta->state(), db::DsState::Browse);
+                EXPECT_EQ(f.DBE_Pais->text(), S("BRASIL")) << "the edit is cancelled";
+            } else {
+                EXPECT_EQ(ts.messages().count(), 0);
+                EXPECT_EQ(f.registro().consulta->state(), db::DsState::Edit);
+                clica(f, DBNavigator::nbCancel);
+            }
+            EXPECT_FALSE(f.DBE_Pais->isModified());
+        });
+    }
+    // The navigator's Post runs the exit check of the field being left first:
+    // the refused change is not saved.
+    ts.messages().clear();
+    noPais("BRASIL", [&](TF_Pais& f) {
+        clica(f, DBNavigator::nbEdit);
+        f.DBE_Pais->setText(S("ARGENTINA"));
+        f.DBE_Pais->setModified(true);
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(f.DBE_Pais, &in);
+        clica(f, DBNavigator::nbPost);
+        EXPECT_EQ(ts.messages().lastText(), recusa);
+        EXPECT_EQ(ts.messages().count(), 1) << "the post itself stops silently";
+    });
+    EXPECT_EQ(conn().scalar(S("SELECT COUNT(*) FROM Bandeira WHERE Pais = 'BRASIL'")).toInt(), 1);
+}
+
+// Deleting: right 24, "BRASIL", the rows that use the country, the question.
+TEST_F(PaisTest, DeleteRefusals)
+{
+    pais(1, "BRASIL", "BRASILIA");
+    const struct {
+        const char* insert; // a row using country 9
+        const char* mensagem;
+    } casos[] = {
+        {"INSERT INTO ConsoImp (Ci_Bandeira) VALUES (9)", "Existem Masters para"},
+        {"INSERT INTO Cliente (Cl_Codigo, Cl_Pais) VALUES (1, 9)", "Existem Clientes para"},
+        {"INSERT INTO Agente (Ag_Codigo, Ag_Pais) VALUES (1, 9)", "Existem Registros para"},
+        {"INSERT INTO Cidade (Ci_Codigo, Ci_PaisCod) VALUES (1, 9)", "Existem Registros para"},
+        {"INSERT INTO Fornecedor (Fo_Codigo, Fo_PaisCod) VALUES (1, 9)", "Existem Fornecedores para"},
+        {"INSERT INTO S_Motorista (Mot_Codigo, Mot_PaisCod) VALUES (1, 9)", "Existem Motoristas para"},
+        {"INSERT INTO A_Moeda (Mo_Codigo, Mo_CodPais) VALUES (1, 9)", "Existem Moedas para"},
+        {"INSERT INTO Portos (Po_Codigo, Po_Pais) VALUES (1, 9)", "Existem Portos para"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mensagem);
+        pais(9, "PERU");
+        conn().exec(S(c.insert));
+        ts.messages().clear();
+        noPais("PERU", [](TF_Pais& f) { clica(f, DBNavigator::nbDelete); });
+        ASSERT_EQ(ts.messages().count(), 1) << "refused before the question";
+        EXPECT_EQ(ts.messages().lastText(), S(c.mensagem) + S(" PERU\r\r") + kOperacaoCancelada);
+        EXPECT_EQ(ts.messages().shown().back().kind, ui::mkInformation);
+        EXPECT_TRUE(existe(9));
+        for (const char* t : {"ConsoImp", "Cliente", "Agente", "Cidade", "Fornecedor", "S_Motorista", "A_Moeda",
+                              "Portos", "Bandeira WHERE Codigo = 9"})
+            conn().exec(S("DELETE FROM ") + S(t));
+    }
+
+    ts.messages().clear();
+    noPais("BRASIL", [](TF_Pais& f) { clica(f, DBNavigator::nbDelete); });
+    ASSERT_EQ(ts.messages().count(), 1);
+    EXPECT_EQ(ts.messages().lastText(), S("Opção Inválida:  BRASIL\r") + kOperacaoCancelada);
+    EXPECT_TRUE(existe(1));
+}
+
+// Without right 24 nothing is deleted and nothing asked; with it the
+// question decides. The country was flagless when found: the blank flag it
+// received on show does not make its delete fail.
+TEST_F(PaisTest, DeleteNeedsTheRightAndTheAnswer)
+{
+    pais(9, "PERU", "LIMA");
+    ts.grantRights({21, 22, 23});
+    noPais("PERU", [](TF_Pais& f) { clica(f, DBNavigator::nbDelete); });
+    ASSERT_EQ(ts.messages().count(), 1);
+    EXPECT_EQ(ts.messages().lastText(), S("Necessário autorização. (24)"));
+    EXPECT_TRUE(existe(9));
+    EXPECT_EQ(conn().scalar(S("SELECT Bandeira FROM Bandeira WHERE Codigo = 9")).toByteArray(),
+              TF_Pais::BandeiraBranca());
+
+    ts.grantRights({24});
+    conn().exec(S("UPDATE Bandeira SET Bandeira = NULL WHERE Codigo = 9"));
+    for (int resposta : {ui::mrNo, ui::mrYes}) {
+        SCOPED_TRACE(resposta);
+        ts.messages().clear();
+        ts.messages().answer(resposta);
+        noPais("PERU", [&](TF_Pais& f) {
+            clica(f, DBNavigator::nbDelete);
+            EXPECT_EQ(f.registro().consulta->isEmpty(), resposta == ui::mrYes);
+        });
+        ASSERT_EQ(ts.messages().count(), 1);
+        EXPECT_EQ(ts.messages().lastText(), S("DESEJA REALMENTE EXCLUIR ?"));
+        EXPECT_EQ(ts.messages().shown().back().buttons, ui::Buttons::YesNo);
+        EXPECT_EQ(existe(9), resposta == ui::mrNo);
+    }
+}
+
+// The flag brought into the row as read does not hide a change another user
+// saved meanwhile: that delete still fails and the row stays.
+TEST_F(PaisTest, DeleteStillNoticesAnotherUsersChange)
+{
+    pais(9, "PERU", "LIMA");
+    noPais("PERU", [this](TF_Pais& f) {
+        conn().exec(S("UPDATE Bandeira SET Capital = 'CUZCO' WHERE Codigo = 9"));
+        clica(f, DBNavigator::nbDelete);
+    });
+    ASSERT_EQ(ts.messages().count(), 2);
+    EXPECT_EQ(ts.messages().shown()[0].text, S("DESEJA REALMENTE EXCLUIR ?"));
+    EXPECT_TRUE(ts.messages().lastText().endsWith(S("Update failed")));
+    EXPECT_TRUE(existe(9));
+}
+
+// An edit saved after the blank flag was stored keeps the flag.
+TEST_F(PaisTest, EditAfterTheBlankFlagKeepsIt)
+{
+    pais(9, "PERU", "LIMA");
+    noPais("PERU", [](TF_Pais& f) {
+        clica(f, DBNavigator::nbEdit);
+        f.DBE_Capital->setText(S("CUZCO"));
+        clica(f, DBNavigator::nbPost);
+    });
+    EXPECT_EQ(ts.messages().count(), 0);
+    EXPECT_EQ(conn().scalar(S("SELECT Capital FROM Bandeira WHERE Codigo = 9")).toString(), S("CUZCO"));
+    EXPECT_EQ(conn().scalar(S("SELECT Bandeira FROM Bandeira WHERE Codigo = 9")).toByteArray(),
+              TF_Pais::BandeiraBranca());
+}
+
+// Rights 22 and 23 guard insert and edit.
+TEST_F(PaisTest, InsertAndEditNeedTheirRights)
+{
+    pais(9, "PERU", "LIMA");
+    ts.grantRights({24});
+    TF_PaisPre pre;
+    pre.SB_IncluirClick();
+    EXPECT_EQ(ts.messages().lastText(), S("Necessário autorização. (22)"));
+    EXPECT_TRUE(ts.screens().opened().isEmpty());
+
+    const struct {
+        DBNavigator::Button botao;
+        const char* recusa;
+    } casos[] = {{DBNavigator::nbInsert, "Necessário autorização. (22)"},
+                 {DBNavigator::nbEdit, "Necessário autorização. (23)"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.recusa);
+        ts.messages().clear();
+        noPais("PERU", [&](TF_Pais& f) {
+            clica(f, c.botao);
+            EXPECT_EQ(f.registro().consulta->state(), db::DsState::Browse);
+        });
+        EXPECT_EQ(ts.messages().lastText(), S(c.recusa));
+    }
+}
+
+// Closing with a pending change asks; No keeps the form and the change, Yes
+// cancels it.
+TEST_F(PaisTest, ClosingWithAPendingChange)
+{
+    pais(9, "PERU", "LIMA");
+    const struct {
+        DBNavigator::Button botao;
+        const char* pergunta;
+    } casos[] = {{DBNavigator::nbEdit, "Edição não foi Gravada ou Cancelada.\rDeseja sair ?"},
+                 {DBNavigator::nbInsert, "Inclusão não foi Gravada ou Cancelada.\rDeseja sair ?"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.pergunta);
+        noPais("PERU", [&](TF_Pais& f) {
+            clica(f, c.botao);
+            f.DBE_Capital->setText(S("NOVA"));
+            ts.messages().clear();
+            ts.messages().answer(ui::mrNo);
+            f.BB_FecharClick();
+            EXPECT_EQ(ts.messages().lastText(), S(c.pergunta));
+            EXPECT_TRUE(f.isVisible());
+            EXPECT_NE(f.registro().consulta->state(), db::DsState::Browse);
+            ts.messages().answer(ui::mrYes);
+            f.BB_FecharClick();
+            EXPECT_FALSE(f.isVisible());
+            EXPECT_EQ(f.registro().consulta->state(), db::DsState::Browse);
+        });
+    }
+    EXPECT_EQ(conn().scalar(S("SELECT Capital FROM Bandeira WHERE Codigo = 9")).toString(), S("LIMA"));
+    EXPECT_EQ(paises(), 1);
+}
+
+// ---------------------------------------------------------------- Excel
+
+TEST_F(PaisTest, ExcelWritesTheList)
+{
+    pais(1, "ARGENTINA", "BUENOS AIRES", "AR");
+    pais(2, "BRASIL", "BRASILIA", "BR");
+    pais(3, "CHILE", "0012", "");
+    TF_PaisPre pre;
+    std::vector<int> progresso;
+    ts.screens().add<TF_PaisProcura>([&](TF_PaisProcura& l) {
+        QObject::connect(l.ProgressBar1, &QProgressBar::valueChanged, [&](int v) { progresso.push_back(v); });
+        l.Edit1->setText(S("CH"));
+        l.SB_ExcelClick();
+        EXPECT_TRUE(l.SB_Excel->isEnabled());
+        EXPECT_EQ(l.DBGrid1->dataSource(), &dm().DS_Bandeira);
+        EXPECT_EQ(l.ProgressBar1->maximum(), 3);
+        EXPECT_EQ(dm().qyBandeira.recNo(), 0) << "back on the first row";
+        l.SB_CancelClick();
+        return 0;
+    });
+    pesquisa(pre, 2);
+    pre.SB_OKClick();
+    EXPECT_EQ(progresso, (std::vector<int>{1, 2, 3, 0}));
+    EXPECT_EQ(ts.messages().count(), 0);
+
+    ASSERT_EQ(saved().size(), 1);
+    const QJsonObject dump = readBack(folder + S("/") + saved().first());
+    const QJsonObject cells = dump.value(S("cells")).toObject();
+    auto cell = [&](const QString& a) { return cells.value(a).toObject(); };
+    EXPECT_EQ(cell(S("A1")).value(S("value")).toString(), S("País"));
+    EXPECT_EQ(cell(S("A1")).value(S("colour")).toString(), S("FF0000"));
+    EXPECT_TRUE(cell(S("A1")).value(S("bold")).toBool());
+    const QStringList titulos = {S("País"), S("Sigla"), S("Capital")};
+    for (int i = 0; i < 3; ++i) {
+        const QJsonObject h = cell(QString(QChar('A' + i)) + S("3"));
+        EXPECT_EQ(h.value(S("value")).toString(), titulos[i]);
+        EXPECT_EQ(h.value(S("colour")).toString(), S("0000FF"));
+        EXPECT_TRUE(h.value(S("bold")).toBool());
+    }
+    const QStringList linhas[] = {{S("ARGENTINA"), S("AR"), S("BUENOS AIRES")},
+                                  {S("BRASIL"), S("BR"), S("BRASILIA")},
+                                  {S("CHILE"), QString(), S("0012")}};
+    for (int r = 0; r < 3; ++r) {
+        for (int i = 0; i < 3; ++i) {
+            const QJsonObject c = cell(QString(QChar('A' + i)) + QString::number(r + 4));
+            EXPECT_EQ(c.value(S("format")).toString(), S("@")) << r << i;
+            EXPECT_EQ(c.value(S("value")).toString(), linhas[r][i]) << r << i;
+        }
+    }
+    EXPECT_TRUE(cell(S("A7")).isEmpty()) << "one row per country";
+}
+
+TEST_F(PaisTest, ExcelNeedsRight21)
+{
+    pais(1, "ARGENTINA");
+    pais(2, "BRASIL");
+    ts.grantRights({22, 23, 24});
+    TF_PaisPre pre;
+    ts.screens().add<TF_PaisProcura>([&](TF_PaisProcura& l) {
+        l.SB_ExcelClick();
+        EXPECT_EQ(ts.messages().lastText(), S("Necessário autorização. (21)"));
+        l.SB_CancelClick();
+        return 0;
+    });
+    pesquisa(pre, 2);
+    pre.SB_OKClick();
+    EXPECT_TRUE(saved().isEmpty());
+}
+
+// A failed export says so and leaves the list usable: the button and the grid
+// come back.
+TEST_F(PaisTest, ExcelFailureLeavesTheListUsable)
+{
+    pais(1, "ARGENTINA");
+    pais(2, "BRASIL");
+    // The export folder cannot be made: a file stands where it should be.
+    QFile bloqueio(folder);
+    ASSERT_TRUE(bloqueio.open(QIODevice::WriteOnly));
+    bloqueio.close();
+    TF_PaisPre pre;
+    ts.screens().add<TF_PaisProcura>([&](TF_PaisProcura& l) {
+        l.SB_ExcelClick();
+        EXPECT_EQ(ts.messages().lastText(), S("Erro ao gerar EXCEL"));
+        EXPECT_TRUE(l.SB_Excel->isEnabled());
+        EXPECT_EQ(l.DBGrid1->dataSource(), &dm().DS_Bandeira);
+        EXPECT_EQ(l.ProgressBar1->value(), 0);
+        l.Edit1->setText(S("BR"));
+        EXPECT_EQ(dm().qyBandeira.fieldByName(S("Pais")).asString(), S("BRASIL"));
+        l.SB_CancelClick();
+        return 0;
+    });
+    pesquisa(pre, 2);
+    pre.SB_OKClick();
+}
+
+} // namespace
