@@ -5,6 +5,7 @@
 #include "platform/i18n/Translator.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Widgets.h"
 
 #include <QDate>
 #include <QGridLayout>
@@ -14,16 +15,7 @@
 
 #include <utility>
 
-namespace {
-
-template <class W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-} // namespace
+using ui::named;
 
 QString makerName()
 {

@@ -4,6 +4,7 @@
 #include "platform/i18n/Translator.h"
 #include "platform/text/Rounding.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Widgets.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -17,16 +18,7 @@
 
 #include <cmath>
 
-namespace {
-
-template <class W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-} // namespace
+using ui::named;
 
 TF_EndTeste::TF_EndTeste(QWidget* owner) : QDialog(owner)
 {

@@ -5,6 +5,7 @@
 #include "core/U_Funcao.h"
 #include "platform/i18n/Translator.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Widgets.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -13,16 +14,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-template <class W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-} // namespace
+using ui::named;
 
 TF_fim::TF_fim(QWidget* owner) : QDialog(owner)
 {

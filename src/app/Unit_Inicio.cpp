@@ -1,23 +1,24 @@
 #include "Unit_Inicio.h"
 
-#include "core/Session.h"
-#include "core/U_Constantes.h"
 #include "app/Startup.h"
 #include "app/Temporarios.h"
+#include "app/U_InicioSenha.h"
 #include "app/U_MenuGeral.h"
 #include "app/Unit_Menu.h"
+#include "core/Session.h"
+#include "core/U_Constantes.h"
 #include "core/U_Endereco.h"
-#include "app/U_InicioSenha.h"
 #include "core/U_Funcao.h"
 #include "core/U_Msg.h"
 #include "data/U_DM_Central.h"
 #include "data/U_DM_Geral.h"
-#include "platform/sys/Password.h"
-#include "platform/text/Format.h"
-#include "platform/ui/Modal.h"
 #include "platform/db/Connection.h"
 #include "platform/i18n/Translator.h"
+#include "platform/sys/Password.h"
+#include "platform/text/Format.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Modal.h"
+#include "platform/ui/Widgets.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -31,14 +32,9 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-namespace {
+using ui::named;
 
-template <class W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
+namespace {
 
 // Names and passwords are typed in upper case, at most 8 characters.
 void upperCaseEdit(QLineEdit* e)

@@ -6,6 +6,7 @@
 #include "platform/i18n/Translator.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Widgets.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -22,14 +23,9 @@
 
 #include <stdexcept>
 
-namespace {
+using ui::named;
 
-template <class W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
+namespace {
 
 // The login date, which the calendar starts from (never the workstation's).
 QDate loginDate()

@@ -3,6 +3,7 @@
 #include "core/Session.h"
 #include "platform/i18n/Translator.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Widgets.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -13,16 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-template <class W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-} // namespace
+using ui::named;
 
 TF_CopiasPrint::TF_CopiasPrint(QWidget* owner) : QDialog(owner)
 {

@@ -5,6 +5,7 @@
 #include "platform/i18n/Translator.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Widgets.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,14 +13,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
+using ui::named;
 
-template <class W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
+namespace {
 
 // Type, number, series, rate and minimum are short: centred under their titles.
 class CentredDelegate : public QStyledItemDelegate {

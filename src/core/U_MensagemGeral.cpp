@@ -2,10 +2,11 @@
 
 #include "core/Session.h"
 #include "core/U_Constantes.h"
-#include "core/U_Periodo.h"
 #include "core/U_MensagemGeralExcel.h"
+#include "core/U_Periodo.h"
 #include "platform/i18n/Translator.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Widgets.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,14 +16,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
+using ui::named;
 
-template <class W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
+namespace {
 
 QToolButton* toolButton(QWidget* parent, const char* name, const QString& text, const QString& hint)
 {

@@ -3,6 +3,7 @@
 #include "core/Session.h"
 #include "platform/i18n/Translator.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Widgets.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -12,16 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-template <class W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-} // namespace
+using ui::named;
 
 TF_Motivo::TF_Motivo(QWidget* owner) : QDialog(owner)
 {

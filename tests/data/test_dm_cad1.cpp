@@ -2,7 +2,7 @@
 // its queries draw (the login log from the counter it shares), and the queries
 // that depart from the pattern (second queries over notes, flag and agenda
 // columns, rows located by more than their key, the silent login log).
-#include "support/TestSession.h"
+#include "support/ModuleTest.h"
 
 #include "core/Session.h"
 #include "platform/db/Connection.h"
@@ -18,46 +18,13 @@ using testsupport::TestSession;
 
 namespace {
 
-const QString kServerError = QStringLiteral("Erro na comunicação com o Servidor.\rMsg: ");
+using testsupport::kServerError;
 
 QString L(const char* s) { return QString::fromLatin1(s); }
 
-class DmCad1Test : public ::testing::Test {
+class DmCad1Test : public testsupport::ModuleTest {
 protected:
-    void SetUp() override { ts.loginStores(); }
-
     TDM_Cad1& dm() { return ts.session().cad1(); }
-    Connection& conn() { return ts.session().connection(); }
-
-    std::unique_ptr<Connection> otherConnection()
-    {
-        auto c = std::make_unique<Connection>();
-        c->setCatalog(&ts.session().catalog());
-        c->open(ts.database().settings());
-        return c;
-    }
-
-    std::unique_ptr<Query> readRow(Connection& c, const QString& table, const QString& key, int code)
-    {
-        auto q = std::make_unique<Query>(&c);
-        q->SQL << QStringLiteral("SELECT * FROM %1 WHERE %2 = :pp1").arg(table, key);
-        q->paramByName(QStringLiteral("pp1")).setAsInteger(code);
-        q->open();
-        return q;
-    }
-
-    static void reopen(Query& q, const QString& sql)
-    {
-        q.close();
-        q.SQL.clear();
-        q.SQL << sql;
-        q.open();
-    }
-
-    int count(Connection& c, const QString& table)
-    {
-        return c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
-    }
 
     // A new row saved through `q`, left current there.
     int insertRow(Query& q, const QString& table, const QString& key, const QVariantList& pairs)
@@ -69,8 +36,6 @@ protected:
         q.post();
         return q.fieldByName(key).asInteger();
     }
-
-    TestSession ts;
 };
 
 using QyPtr = Query TDM_Cad1::*;

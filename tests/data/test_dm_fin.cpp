@@ -1,6 +1,6 @@
 // The finance data module on the engine under test: its tables, key draws,
 // mode texts, the stamp check of bank movements and the shared counters row.
-#include "support/TestSession.h"
+#include "support/ModuleTest.h"
 
 #include "core/Session.h"
 #include "data/U_DM_Fin.h"
@@ -19,23 +19,9 @@ namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
-class FinTest : public ::testing::Test {
+class FinTest : public testsupport::ModuleTest {
 protected:
-    void SetUp() override { ts.loginStores(); }
-
-    Connection& conn() { return ts.session().connection(); }
     TDM_Fin& fin() { return ts.session().fin(); }
-
-    // A second workstation on the same database.
-    std::unique_ptr<Connection> otherConnection()
-    {
-        auto c = std::make_unique<Connection>();
-        c->setCatalog(&ts.session().catalog());
-        c->open(ts.database().settings());
-        return c;
-    }
-
-    TestSession ts;
 };
 
 struct TableCase {

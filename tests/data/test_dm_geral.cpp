@@ -2,7 +2,7 @@
 // the keys the general module's queries draw, the rows they locate, the names
 // the database keeps unique, and the queries that depart from the pattern
 // (bank data, payment-rate scratch table, ports of a user).
-#include "support/TestSession.h"
+#include "support/ModuleTest.h"
 
 #include "core/Session.h"
 #include "data/U_DM_Geral.h"
@@ -20,48 +20,13 @@ using testsupport::TestSession;
 
 namespace {
 
-const QString kServerError = QStringLiteral("Erro na comunicação com o Servidor.\rMsg: ");
+using testsupport::kServerError;
 
 QString L(const char* s) { return QString::fromLatin1(s); }
 
-class DmGeralTest : public ::testing::Test {
+class DmGeralTest : public testsupport::ModuleTest {
 protected:
-    void SetUp() override { ts.loginStores(); }
-
     TDM_Geral& dm() { return ts.session().geral(); }
-    Connection& conn() { return ts.session().connection(); }
-
-    std::unique_ptr<Connection> otherConnection()
-    {
-        auto c = std::make_unique<Connection>();
-        c->setCatalog(&ts.session().catalog());
-        c->open(ts.database().settings());
-        return c;
-    }
-
-    std::unique_ptr<Query> readRow(Connection& c, const QString& table, const QString& key, int code)
-    {
-        auto q = std::make_unique<Query>(&c);
-        q->SQL << QStringLiteral("SELECT * FROM %1 WHERE %2 = :pp1").arg(table, key);
-        q->paramByName(QStringLiteral("pp1")).setAsInteger(code);
-        q->open();
-        return q;
-    }
-
-    static void reopen(Query& q, const QString& sql)
-    {
-        q.close();
-        q.SQL.clear();
-        q.SQL << sql;
-        q.open();
-    }
-
-    int count(Connection& c, const QString& table)
-    {
-        return c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
-    }
-
-    TestSession ts;
 };
 
 using QyPtr = Query TDM_Geral::*;

@@ -1,7 +1,7 @@
 // The process data module: its tables as created on the engine, the keys its
 // queries draw, what each update object writes, and the queries that depart
 // from the module pattern (agenda, yearly counters, totals, deleted copies).
-#include "support/TestSession.h"
+#include "support/ModuleTest.h"
 
 #include "core/Session.h"
 #include "data/U_DM_Serv.h"
@@ -18,40 +18,11 @@ using testsupport::TestSession;
 
 namespace {
 
-const QString kServerError = QStringLiteral("Erro na comunicação com o Servidor.\rMsg: ");
+using testsupport::kServerError;
 
-class DmServTest : public ::testing::Test {
+class DmServTest : public testsupport::ModuleTest {
 protected:
-    void SetUp() override { ts.loginStores(); }
-
     TDM_Serv& dm() { return ts.session().serv(); }
-    Connection& conn() { return ts.session().connection(); }
-
-    std::unique_ptr<Connection> otherConnection()
-    {
-        auto c = std::make_unique<Connection>();
-        c->setCatalog(&ts.session().catalog());
-        c->open(ts.database().settings());
-        return c;
-    }
-
-    // One row read back through a plain query, typed by the catalog.
-    std::unique_ptr<Query> readRow(Connection& c, const QString& table, const QString& key, int code)
-    {
-        auto q = std::make_unique<Query>(&c);
-        q->SQL << QStringLiteral("SELECT * FROM %1 WHERE %2 = :pp1").arg(table, key);
-        q->paramByName(QStringLiteral("pp1")).setAsInteger(code);
-        q->open();
-        return q;
-    }
-
-    static void reopen(Query& q, const QString& sql)
-    {
-        q.close();
-        q.SQL.clear();
-        q.SQL << sql;
-        q.open();
-    }
 
     // A new process saved through the process editor's query, left current there.
     int newProcess()
@@ -66,8 +37,6 @@ protected:
         q.post();
         return q.fieldByName(QStringLiteral("Sv_Codigo")).asInteger();
     }
-
-    TestSession ts;
 };
 
 // The agenda's values of one save, in the agenda's column order.

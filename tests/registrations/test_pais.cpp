@@ -17,6 +17,7 @@
 #include "registrations/U_PaisProcura.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -83,10 +84,12 @@ protected:
     db::Connection& conn() { return ts.session().connection(); }
     TDM_Cad1& dm() { return ts.session().cad1(); }
 
+    // A country as the program stores it: empty texts are NULL.
     void pais(int codigo, const char* nome, const char* capital = "", const char* sigla = "")
     {
+        auto texto = [](const char* t) { return *t ? QVariant(S(t)) : QVariant(); };
         conn().exec(S("INSERT INTO Bandeira (Codigo, Pais, Capital, Pa_Sigla) VALUES (:c, :p, :k, :s)"),
-                    {{S("c"), codigo}, {S("p"), S(nome)}, {S("k"), S(capital)}, {S("s"), S(sigla)}});
+                    {{S("c"), codigo}, {S("p"), S(nome)}, {S("k"), texto(capital)}, {S("s"), texto(sigla)}});
     }
 
     int paises() { return conn().scalar(S("SELECT COUNT(*) FROM Bandeira")).toInt(); }
@@ -109,7 +112,7 @@ protected:
     void noPais(const char* nome, const std::function<void(TF_Pais&)>& step)
     {
         TF_PaisPre pre;
-        ts.screens().add<TF_Pais>([&](TF_Pais& f) {
+        ts.screens().add<TF_Pais>([&](TF_Pais& f) -> int {
             step(f);
             return 0;
         });
@@ -201,13 +204,13 @@ TEST_F(PaisTest, SearchHitsDecideTheScreen)
         QString mostrado;
         QString modo;
         if (c.abertas.size() == 2)
-            ts.screens().add<TF_PaisProcura>([](TF_PaisProcura& l) {
+            ts.screens().add<TF_PaisProcura>([](TF_PaisProcura& l) -> int {
                 EXPECT_EQ(l.DBGrid1->model()->rowCount(), 2);
                 l.SB_ConfirmaClick();
                 return 1;
             });
         if (!c.abertas.isEmpty())
-            ts.screens().add<TF_Pais>([&](TF_Pais& p) {
+            ts.screens().add<TF_Pais>([&](TF_Pais& p) -> int {
                 mostrado = p.DBE_Pais->text();
                 modo = p.StatusPanel[1]->text();
                 return 0;
@@ -236,7 +239,7 @@ TEST_F(PaisTest, ListLocatesAndAnswers)
     pais(3, "BOLIVIA", "LA PAZ", "BO");
 
     TF_PaisPre f;
-    ts.screens().add<TF_PaisProcura>([&](TF_PaisProcura& l) {
+    ts.screens().add<TF_PaisProcura>([&](TF_PaisProcura& l) -> int {
         db::Query& q = dm().qyBandeira;
         EXPECT_EQ(l.windowTitle(), S("País"));
         EXPECT_EQ(l.Editparam->text(), S("Pais"));
@@ -248,7 +251,9 @@ TEST_F(PaisTest, ListLocatesAndAnswers)
         EXPECT_EQ(q.recNo(), 0) << "the list opens on its first row";
         EXPECT_EQ(q.fieldByName(S("Pais")).asString(), S("BRASIL")) << "ordered by capital";
         const auto& cols = l.DBGrid1->columns();
-        ASSERT_EQ(cols.size(), 3u);
+        EXPECT_EQ(cols.size(), 3u);
+        if (cols.size() < 3)
+            return 1;
         EXPECT_EQ(cols[0].title, S("País"));
         EXPECT_EQ(cols[1].title, S("Sunamam"));
         EXPECT_EQ(cols[1].field, S("Pa_Sigla"));
@@ -269,7 +274,7 @@ TEST_F(PaisTest, ListLocatesAndAnswers)
         EXPECT_EQ(l.Editparam->text(), QString());
         return 1;
     });
-    ts.screens().add<TF_Pais>([](TF_Pais& p) {
+    ts.screens().add<TF_Pais>([](TF_Pais& p) -> int {
         EXPECT_EQ(p.DBE_Pais->text(), S("ARGENTINA")) << "the row the list left current";
         return 0;
     });
@@ -279,7 +284,7 @@ TEST_F(PaisTest, ListLocatesAndAnswers)
 
     // Closed with its close button: no edit form, the query closed, no message.
     ts.screens().clear();
-    ts.screens().add<TF_PaisProcura>([](TF_PaisProcura& l) {
+    ts.screens().add<TF_PaisProcura>([](TF_PaisProcura& l) -> int {
         l.SB_CancelClick();
         EXPECT_EQ(l.Editparam->text(), S("Abort"));
         return 0;
@@ -309,7 +314,7 @@ TEST_F(PaisTest, TodosListsEveryCountryInTheChosenOrder)
         SCOPED_TRACE(c.ordem);
         TF_PaisPre f;
         QStringList vistos;
-        ts.screens().add<TF_PaisProcura>([&](TF_PaisProcura& l) {
+        ts.screens().add<TF_PaisProcura>([&](TF_PaisProcura& l) -> int {
             QAbstractItemModel* m = l.DBGrid1->model();
             while (m->canFetchMore(QModelIndex()))
                 m->fetchMore(QModelIndex());
@@ -345,7 +350,7 @@ TEST_F(PaisTest, EmptyValueRunsNoQuery)
 TEST_F(PaisTest, DispatcherOpensTheFilter)
 {
     registraCadastros();
-    ts.screens().add<TF_PaisPre>([](TF_PaisPre& f) {
+    ts.screens().add<TF_PaisPre>([](TF_PaisPre& f) -> int {
         EXPECT_EQ(f.RG_Pesquisar->itemIndex(), 2);
         return 0;
     });
@@ -397,11 +402,11 @@ TEST_F(PaisTest, MovesAndTheirEnds)
     pais(2, "ARGELIA");
     pais(3, "AUSTRIA");
     TF_PaisPre pre;
-    ts.screens().add<TF_PaisProcura>([](TF_PaisProcura& l) {
+    ts.screens().add<TF_PaisProcura>([](TF_PaisProcura& l) -> int {
         l.SB_ConfirmaClick();
         return 1;
     });
-    ts.screens().add<TF_Pais>([this](TF_Pais& f) {
+    ts.screens().add<TF_Pais>([this](TF_Pais& f) -> int {
         const struct {
             void (TF_Pais::*click)();
             const char* pais;
@@ -418,7 +423,7 @@ TEST_F(PaisTest, MovesAndTheirEnds)
             (f.*p.click)();
             EXPECT_EQ(f.DBE_Pais->text(), S(p.pais));
             if (p.mensagem) {
-                ASSERT_EQ(ts.messages().count(), 1);
+                EXPECT_EQ(ts.messages().count(), 1);
                 EXPECT_EQ(ts.messages().lastText(), S(p.mensagem));
             } else {
                 EXPECT_EQ(ts.messages().count(), 0);
@@ -430,7 +435,7 @@ TEST_F(PaisTest, MovesAndTheirEnds)
                            &TF_Pais::SB_UltimoClick}) {
             ts.messages().clear();
             (f.*click)();
-            ASSERT_EQ(ts.messages().count(), 1);
+            EXPECT_EQ(ts.messages().count(), 1);
             EXPECT_EQ(ts.messages().lastText(), S("Tabela no Modo Editar ou Incluir."));
             EXPECT_EQ(f.DBE_Pais->text(), S("ANGOLA"));
             EXPECT_EQ(f.registro().consulta->state(), db::DsState::Edit) << "the pending change stays";
@@ -455,7 +460,7 @@ TEST_F(PaisTest, MovesAndTheirEnds)
 TEST_F(PaisTest, NameIsRequired)
 {
     TF_PaisPre pre;
-    ts.screens().add<TF_Pais>([this](TF_Pais& f) {
+    ts.screens().add<TF_Pais>([this](TF_Pais& f) -> int {
         EXPECT_EQ(f.registro().consulta->state(), db::DsState::Insert) << "\"Incluir\" starts the new row";
         EXPECT_EQ(f.StatusPanel[1]->text(), S("Incluir"));
         f.DBE_Capital->setText(S("LUGAR NENHUM"));
@@ -483,7 +488,7 @@ TEST_F(PaisTest, SaveStampsAndDrawsTheKey)
     pais(40, "CHILE");
     TF_PaisPre pre;
     int codigo = 0;
-    ts.screens().add<TF_Pais>([&](TF_Pais& f) {
+    ts.screens().add<TF_Pais>([&](TF_Pais& f) -> int {
         f.DBE_Pais->setText(S("uruguai"));
         f.DBE_Capital->setText(S("MONTEVIDEU"));
         f.DBE_SA2->setText(S("uy"));
@@ -556,10 +561,10 @@ TEST_F(PaisTest, DuplicateNameOnFieldExit)
     const QString recusa = S("Este Nome já Existe.") + S("\r") + kOperacaoCancelada;
 
     TF_PaisPre pre;
-    ts.screens().add<TF_Pais>([&](TF_Pais& f) {
+    ts.screens().add<TF_Pais>([&](TF_Pais& f) -> int {
         f.DBE_Pais->setText(S("brasil"));
         f.DBE_PaisExit();
-        ASSERT_EQ(ts.messages().count(), 1);
+        EXPECT_EQ(ts.messages().count(), 1);
         EXPECT_EQ(ts.messages().lastText(), recusa);
         EXPECT_EQ(f.registro().consulta->state(), db::DsState::Browse) << "the insert is cancelled";
         EXPECT_EQ(f.StatusPanel[1]->text(), S("Visualizar"));
@@ -668,9 +673,9 @@ TEST_F(PaisTest, DeleteNeedsTheRightAndTheAnswer)
               TF_Pais::BandeiraBranca());
 
     ts.grantRights({24});
-    conn().exec(S("UPDATE Bandeira SET Bandeira = NULL WHERE Codigo = 9"));
     for (int resposta : {ui::mrNo, ui::mrYes}) {
         SCOPED_TRACE(resposta);
+        conn().exec(S("UPDATE Bandeira SET Bandeira = NULL WHERE Codigo = 9"));
         ts.messages().clear();
         ts.messages().answer(resposta);
         noPais("PERU", [&](TF_Pais& f) {
@@ -780,7 +785,7 @@ TEST_F(PaisTest, ExcelWritesTheList)
     pais(3, "CHILE", "0012", "");
     TF_PaisPre pre;
     std::vector<int> progresso;
-    ts.screens().add<TF_PaisProcura>([&](TF_PaisProcura& l) {
+    ts.screens().add<TF_PaisProcura>([&](TF_PaisProcura& l) -> int {
         QObject::connect(l.ProgressBar1, &QProgressBar::valueChanged, [&](int v) { progresso.push_back(v); });
         l.Edit1->setText(S("CH"));
         l.SB_ExcelClick();
@@ -829,7 +834,7 @@ TEST_F(PaisTest, ExcelNeedsRight21)
     pais(2, "BRASIL");
     ts.grantRights({22, 23, 24});
     TF_PaisPre pre;
-    ts.screens().add<TF_PaisProcura>([&](TF_PaisProcura& l) {
+    ts.screens().add<TF_PaisProcura>([&](TF_PaisProcura& l) -> int {
         l.SB_ExcelClick();
         EXPECT_EQ(ts.messages().lastText(), S("Necessário autorização. (21)"));
         l.SB_CancelClick();
@@ -851,7 +856,7 @@ TEST_F(PaisTest, ExcelFailureLeavesTheListUsable)
     ASSERT_TRUE(bloqueio.open(QIODevice::WriteOnly));
     bloqueio.close();
     TF_PaisPre pre;
-    ts.screens().add<TF_PaisProcura>([&](TF_PaisProcura& l) {
+    ts.screens().add<TF_PaisProcura>([&](TF_PaisProcura& l) -> int {
         l.SB_ExcelClick();
         EXPECT_EQ(ts.messages().lastText(), S("Erro ao gerar EXCEL"));
         EXPECT_TRUE(l.SB_Excel->isEnabled());

@@ -170,10 +170,13 @@ bool Field::isNull() const
 
 QString Field::asString() const
 {
-    const QVariant v = value();
+    return toText(value(), type());
+}
+
+QString Field::toText(const QVariant& v, FieldType t)
+{
     if (!v.isValid() || v.isNull())
         return QString();
-    const FieldType t = type();
     switch (v.metaType().id()) {
     case QMetaType::Bool:
         return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");

@@ -54,6 +54,9 @@ public:
     QVariant oldValue() const;
     bool isNull() const;
     QString asString() const;
+    // A value as text, the way asString shows it (dates "dd/MM/yyyy", booleans
+    // "True"/"False", floats with "," decimals); for grids and edits over any row.
+    static QString toText(const QVariant& v, FieldType type);
     int asInteger() const;
     qint64 asLargeInt() const;
     double asFloat() const;

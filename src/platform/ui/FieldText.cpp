@@ -1,5 +1,6 @@
 #include "platform/ui/FieldText.h"
 
+#include "platform/db/Query.h"
 #include "platform/text/Format.h"
 
 #include <QDate>
@@ -9,14 +10,6 @@
 namespace ui {
 
 namespace {
-
-// Field::asString's own float form: 15 significant digits, "," for the point.
-QString plainFloat(double d)
-{
-    QString s = QString::number(d, 'g', 15);
-    s.replace(QLatin1Char('.'), QLatin1Char(','));
-    return s;
-}
 
 bool isNumber(int metaType)
 {
@@ -68,25 +61,7 @@ QString fieldText(const QVariant& value, db::FieldType type, const QString& form
         }
     }
 
-    switch (id) {
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::QDate:
-        return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case QMetaType::QDateTime: {
-        const QDateTime dt = value.toDateTime();
-        if (type == db::FieldType::Time)
-            return dt.time().toString(QStringLiteral("HH:mm:ss"));
-        if (dt.time() == QTime(0, 0))
-            return dt.date().toString(QStringLiteral("dd/MM/yyyy"));
-        return dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    }
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return plainFloat(value.toDouble());
-    default:
-        return value.toString();
-    }
+    return db::Field::toText(value, type);
 }
 
 } // namespace ui
