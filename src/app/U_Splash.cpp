@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPixmap>
 #include <QVBoxLayout>
 
 namespace {
@@ -19,6 +20,7 @@ TF_Splash::TF_Splash()
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
     setStyleSheet(QStringLiteral("background: white;"));
     Bandeira = label(this, "Bandeira", QString());
+    Bandeira->setPixmap(QPixmap(QStringLiteral(":/pictures/bandeira.png")));
     Image1 = label(this, "Image1", QStringLiteral("TRUCK"));
     Image1->setStyleSheet(QStringLiteral("font: bold 28pt; color: #1f3f7f;"));
     Label1 = label(this, "Label1", QStringLiteral("Carregando..."));

@@ -71,6 +71,7 @@ TF_Inicio::TF_Inicio() : qyBusca(&session().connection())
     I_Bandei = named(new QLabel(this), "I_Bandei");
     Image1 = named(new QLabel(this), "Image1");
     Image2 = named(new QLabel(this), "Image2");
+    Image2->setPixmap(QPixmap(QStringLiteral(":/pictures/semconexao.png")));
     Image2->hide();
     L_Nome = named(new QLabel(QStringLiteral("Usuário:"), this), "L_Nome");
     EditNome = named(new QLineEdit(this), "EditNome");
@@ -217,6 +218,12 @@ void TF_Inicio::FormShow()
         Image2->show();
         Image1->hide();
         BB_Inicio->setEnabled(false);
+    }
+    // 6. The login picture of the company profile.
+    {
+        TF_Endereco endereco;
+        if (!endereco.ImageEntrada.isNull())
+            Image1->setPixmap(QPixmap::fromImage(endereco.ImageEntrada));
     }
     // 7.
     EditNome->setFocus();
