@@ -8,6 +8,7 @@
 #include "core/U_Constantes.h"
 #include "core/U_Funcao.h"
 #include "platform/sys/Sys.h"
+#include "registrations/CadastroTelas.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/HintPause.h"
 #include "platform/ui/MessageDlg.h"
@@ -47,6 +48,8 @@ int runProgram(QApplication& app)
     if (refuseSecondCopy())
         return 0;
     Session s(sys::settingsFile());
+    // The registration screens the menu opens by class name.
+    registraCadastros();
     ui::currentLanguageIndex = [] {
         Session* cur = Session::current();
         return cur ? PegaIdioma() : 1;

@@ -27,6 +27,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QToolButton>
@@ -270,18 +271,21 @@ void TF_CadastroPre::SB_OKClick()
     std::unique_ptr<TF_CadastroProcura> procura = criaProcura();
     procura->Editparam->setText(c.palavra);
     q.SQL << c.condicao;
+    // The condition's parameter, whatever the member named it.
+    auto poeValor = [&](const QVariant& v) {
+        for (db::Param& p : q.params())
+            if (c.condicao.contains(QLatin1Char(':') + p.name, Qt::CaseInsensitive))
+                p.setValue(v);
+    };
     switch (c.valor) {
     case Valor::Prefixo:
-        for (db::Param& p : q.params())
-            p.setAsString(valor + QLatin1Char('%'));
+        poeValor(QString(valor + QLatin1Char('%')));
         break;
     case Valor::Codigo:
-        for (db::Param& p : q.params())
-            p.setAsInteger(codigo);
+        poeValor(codigo);
         break;
     case Valor::Verdade:
-        for (db::Param& p : q.params())
-            p.setAsBoolean(true);
+        poeValor(true);
         break;
     case Valor::Todos:
         break;
@@ -312,7 +316,13 @@ void TF_CadastroPre::SB_OKClick()
     } else if (hits == 1 && !reg_.listaSempre) {
         ConfereRetornoProcura(*procura);
     } else {
-        procura->Edit1->setText(valor);
+        {
+            // The list opens on its first row whatever the copied value would
+            // locate, so the copy runs no locate: over a long list that would
+            // read every row before the first is shown.
+            const QSignalBlocker sem(procura->Edit1);
+            procura->Edit1->setText(valor);
+        }
         procura->LabPesquisa->setText(Tr(QStringLiteral("Pesquisa")) + reg_.separadorPesquisa + valor);
         if (RG_Ordenar && ordem >= 0)
             procura->LabOrdena->setText(Tr(QStringLiteral("Ordenado por")) + reg_.separadorOrdem
@@ -760,6 +770,29 @@ void TF_Cadastro::FocaPainel()
         SaidaDoCampo(w->objectName());
     }
     Panel1->setFocus();
+}
+
+QToolButton* TF_Cadastro::AdicionaBotao(const char* name, const QString& text, const QString& hint)
+{
+    QToolButton* b = botao(Panel1, name, text, hint);
+    auto* painel = static_cast<QHBoxLayout*>(Panel1->layout());
+    painel->insertWidget(painel->indexOf(SB_Calculadora) + 1, b);
+    return b;
+}
+
+bool TF_Cadastro::ConfereRegistroNavegando()
+{
+    if (!Navegando()) {
+        MD.execute(textoMsg(&TF_Msg::Ms_TblModoEI, "Tabela no Modo Editar ou Incluir."), ui::mkInformation,
+                   PegaIdioma());
+        return false;
+    }
+    if (CodigoAtual() < 1) {
+        MD.execute(textoMsg(&TF_Msg::Ms_NaoTemRegistro, "Não tem Registro selecionado"), ui::mkInformation,
+                   PegaIdioma());
+        return false;
+    }
+    return true;
 }
 
 void TF_Cadastro::Anda(const std::function<void()>& move, Fim fim)

@@ -254,13 +254,14 @@ public:
     void Edit1Change();
     void SB_ConfirmaClick();
     void SB_CancelClick();
-    void SB_ExcelClick();
+    // A member with an export screen of its own (the fleet lists) replaces it.
+    virtual void SB_ExcelClick();
 
     // Counts the rows for the progress bar and returns to the first row.
     int ContaRegistros();
     // Writes the list into a workbook and saves it (opened unless the
     // settings say not to); throws on failure.
-    void GeraExcel();
+    virtual void GeraExcel();
     // The workbook written by the last export.
     QString ArquivoExcel;
 
@@ -357,6 +358,13 @@ protected:
     // Moves the focus to the top panel; the field being left runs its exit
     // check first.
     void FocaPainel();
+    // A button of the member (contact e-mails, attachments, notes) placed in
+    // the top panel after the calculator.
+    QToolButton* AdicionaBotao(const char* name, const QString& text, const QString& hint);
+    // What the record's own buttons ask first: the form browsing
+    // ("Tabela no Modo Editar ou Incluir.") on a saved record ("Não tem
+    // Registro selecionado"); false after the message.
+    bool ConfereRegistroNavegando();
     // The code of the current row (0 for a new row).
     int CodigoAtual() const;
     bool Navegando() const;

@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QRadioButton>
 #include <QToolButton>
+#include <QValidator>
 
 namespace cadastro {
 
@@ -62,18 +63,25 @@ QString RadioGroup::itemText(int index) const
 
 // ---------------------------------------------------------------- upper case
 
+namespace {
+
+// Turns whatever enters the edit into upper case before the edit reports a
+// change, so a typed lower-case letter gives one change, not two.
+class Maiusculas : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
+} // namespace
+
 void forcaMaiusculas(QLineEdit* edit)
 {
-    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit](const QString& text) {
-        const QString upper = text.toUpper();
-        if (upper == text)
-            return;
-        const int cursor = edit->cursorPosition();
-        const bool modified = edit->isModified();
-        edit->setText(upper);
-        edit->setCursorPosition(cursor);
-        edit->setModified(modified);
-    });
+    edit->setValidator(new Maiusculas(edit));
 }
 
 // ---------------------------------------------------------------- DBNavigator

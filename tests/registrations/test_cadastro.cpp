@@ -113,9 +113,16 @@ public:
         DBE_Nome->setCharCase(ui::DBEdit::Upper);
         auto* box = new QVBoxLayout(Conteudo);
         box->addWidget(DBE_Nome);
+        SB_Email = AdicionaBotao("SB_Email", S("E-Mail"), S("E-Mail"));
+        QObject::connect(SB_Email, &QToolButton::clicked, this, [this] {
+            if (ConfereRegistroNavegando())
+                ++emails;
+        });
         pronto();
     }
     ui::DBEdit* DBE_Nome;
+    QToolButton* SB_Email;
+    int emails = 0;
     int atualizacoes = 0;
 
 protected:
@@ -324,8 +331,9 @@ TEST_F(CadastroTest, RightsOfTheNavigator)
 TEST_F(CadastroTest, SaveChecksStampAndHistory)
 {
     ts.fixClock(QDateTime(QDate(2025, 6, 30), QTime(8, 9, 10)));
-    cidade(1, "SANTOS", 1, "BRASIL");
-    cidade(2, "SANTIAGO", 2, "CHILE");
+    // Keys the key generator does not hand out on either engine.
+    cidade(901, "SANTOS", 1, "BRASIL");
+    cidade(902, "SANTIAGO", 2, "CHILE");
     QStringList historico;
     instalaHistorico([&](QWidget&, const QString& codigo, const QString& chave) {
         historico << codigo + S("/") + chave + S("/")
@@ -359,7 +367,7 @@ TEST_F(CadastroTest, SaveChecksStampAndHistory)
     clica(f, DBNavigator::nbPost);
     EXPECT_EQ(ts.messages().count(), 0);
     EXPECT_EQ(q.state(), db::DsState::Browse);
-    EXPECT_EQ(historico, QStringList{S("1/U_Cidade/SANTOS/pendente")});
+    EXPECT_EQ(historico, QStringList{S("901/U_Cidade/SANTOS/pendente")});
     EXPECT_EQ(f.DBE_Usuario->text(), S("JOAO"));
     EXPECT_EQ(f.DBE_Data->text(), S("30/06/2025"));
     EXPECT_EQ(f.DBE_Hora->text(), S("08:09:10"));
@@ -416,6 +424,34 @@ TEST_F(CadastroTest, DeleteGuardInTheMembersOrder)
         }
         EXPECT_EQ(cidades(), c.apagada ? 0 : 1);
     }
+    q.close();
+}
+
+// A member's own button in the top panel asks for a saved record and a
+// browsing form before it acts.
+TEST_F(CadastroTest, MembersOwnButton)
+{
+    cidade(901, "SANTOS", 1);
+    Registro r = registroCidade(&escolha);
+    db::Query& q = *r.consulta;
+    q.SQL = QStringList{S("SELECT * from Cidade")};
+    q.open();
+    TF_CidadeTeste f(r, nullptr);
+    EXPECT_EQ(f.SB_Email->parentWidget(), f.Panel1);
+    f.SB_Email->click();
+    EXPECT_EQ(f.emails, 1);
+    clica(f, DBNavigator::nbEdit);
+    f.SB_Email->click();
+    EXPECT_EQ(ts.messages().lastText(), S("Tabela no Modo Editar ou Incluir."));
+    clica(f, DBNavigator::nbCancel);
+    clica(f, DBNavigator::nbInsert);
+    clica(f, DBNavigator::nbCancel);
+    q.close();
+    q.SQL = QStringList{S("SELECT * from Cidade where Ci_Codigo < 0")};
+    q.open();
+    f.SB_Email->click();
+    EXPECT_EQ(ts.messages().lastText(), S("Não tem Registro selecionado"));
+    EXPECT_EQ(f.emails, 1);
     q.close();
 }
 

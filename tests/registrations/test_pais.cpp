@@ -503,7 +503,8 @@ TEST_F(PaisTest, SaveStampsAndDrawsTheKey)
     });
     pre.SB_IncluirClick();
     EXPECT_EQ(ts.messages().count(), 0);
-    EXPECT_GT(codigo, 40);
+    EXPECT_GT(codigo, 0);
+    EXPECT_NE(codigo, 40);
     db::Query row(&conn());
     row.SQL << S("SELECT * FROM Bandeira WHERE Codigo = :c");
     row.paramByName(S("c")).setAsInteger(codigo);

@@ -1,0 +1,260 @@
+// Benchmark (not a test): the country list over a large table, through the
+// real screens (filter "Todos" ordered by name, the list, locate as you type),
+// next to the bare engine doing the nearest same work.
+//
+//   bench_pais_list [--rows N] [--runs R] [--excel] [--pg "host=... port=... dbname=... user=..."]
+//
+// The PostgreSQL server may also be named by TRUCK_BENCH_PG; without one the
+// run is on SQLite (a file in a temporary folder).
+//
+// First rows: from the click on "OK" to the list shown with its grid holding
+// rows and its visible part painted. The bare reference runs the same
+// statement with QSqlQuery and reads the first 200 rows.
+// Locate: a name typed one character at a time into the list's edit; each
+// keystroke moves the list to the first row that begins with the text. The
+// first keystroke of a list also fetches the rows up to the match; the
+// figures separate it. A text that matches nothing scans every row.
+// Excel (with --excel): the whole list written and saved as a workbook.
+#include "core/Session.h"
+#include "core/U_Constantes.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/MessageDlg.h"
+#include "platform/ui/Modal.h"
+#include "registrations/U_DM_Cad1.h"
+#include "registrations/U_PaisPre.h"
+#include "registrations/U_PaisProcura.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QUuid>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+QString S(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+double ms(qint64 ns)
+{
+    return double(ns) / 1e6;
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Country-like names, deterministic, unique by their suffix.
+QString nome(int i)
+{
+    static const char* const silabas[] = {"BA", "RE", "MI", "SO", "LA", "TU", "NE", "GO", "PA", "RI",
+                                          "CO", "DA", "VE", "LU", "MO", "ZA", "QUI", "TRE", "SAN", "POR"};
+    unsigned x = unsigned(i) * 2654435761u;
+    QString n;
+    for (int k = 0; k < 3; ++k) {
+        n += QString::fromLatin1(silabas[x % 20]);
+        x /= 20;
+    }
+    return n + QStringLiteral(" %1").arg(i, 6, 10, QLatin1Char('0'));
+}
+
+void seed(db::Connection& c, int rows)
+{
+    QSqlQuery q(c.database());
+    c.begin();
+    q.prepare(S("INSERT INTO Bandeira (Codigo, Pais, Capital, Pa_Sigla) VALUES (?, ?, ?, ?)"));
+    for (int i = 1; i <= rows; ++i) {
+        q.bindValue(0, i);
+        q.bindValue(1, nome(i));
+        q.bindValue(2, S("CAPITAL ") + QString::number(i % 997));
+        q.bindValue(3, QString(QChar('A' + i % 26)) + QChar('A' + (i / 26) % 26));
+        q.exec();
+    }
+    c.commit();
+}
+
+struct Figures {
+    std::vector<double> firstRows, bareFirstRows, firstKey, otherKeys, noMatch, excel;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    int rows = 100000;
+    int runs = 5;
+    bool withExcel = false;
+    QString pg = qEnvironmentVariable("TRUCK_BENCH_PG");
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--rows") && i + 1 < args.size())
+            rows = args[++i].toInt();
+        else if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
+            runs = args[++i].toInt();
+        else if (args[i] == QLatin1String("--excel"))
+            withExcel = true;
+        else if (args[i] == QLatin1String("--pg") && i + 1 < args.size())
+            pg = args[++i];
+    }
+
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(S("truck.ini"));
+    QString schema;
+    {
+        QSettings s(ini, QSettings::IniFormat);
+        s.beginGroup(S("database"));
+        if (pg.isEmpty()) {
+            s.setValue(S("engine"), S("sqlite"));
+            s.setValue(S("file"), dir.filePath(S("bench.db")));
+        } else {
+            const db::ConnectionSettings p = db::ConnectionSettings::fromPgString(pg);
+            schema = S("bench_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+            db::Connection admin;
+            admin.open(p);
+            admin.exec(S("CREATE SCHEMA ") + schema);
+            admin.close();
+            s.setValue(S("engine"), S("postgres"));
+            s.setValue(S("host"), p.host);
+            s.setValue(S("port"), p.port);
+            s.setValue(S("name"), p.database);
+            s.setValue(S("user"), p.user);
+            s.setValue(S("password"), p.password);
+            s.setValue(S("schema"), schema);
+        }
+        s.endGroup();
+        s.setValue(S("paths/work"), dir.filePath(S("work")));
+        s.setValue(S("paths/export"), dir.filePath(S("export")));
+        s.setValue(S("excel/open"), false);
+        s.sync();
+    }
+
+    Figures f;
+    {
+        Session session(ini);
+        Session::setCurrent(&session);
+        session.ensureConnected();
+        session.createDataModules();
+        session.createFuncao();
+        session.createConstantes();
+        session.createMsg();
+        for (int n : {21, 22, 23, 24})
+            session.constantes().E_Niv[n] = S("True");
+
+        QElapsedTimer t;
+        t.start();
+        seed(session.connection(), rows);
+        std::printf("engine %s, %d countries seeded in %.0f ms\n", pg.isEmpty() ? "SQLite" : "PostgreSQL", rows,
+                    ms(t.nsecsElapsed()));
+
+        // The name typed: a row in the last tenth of the order, so that the
+        // locate walks most of the list.
+        QStringList nomes;
+        {
+            QSqlQuery q(session.connection().database());
+            q.exec(S("SELECT Pais FROM Bandeira ORDER BY Pais"));
+            while (q.next())
+                nomes << q.value(0).toString();
+        }
+        const QString alvo = nomes.at(int(nomes.size() * 0.93));
+
+        ui::MessageRecorder messages;
+        for (int run = 0; run < runs; ++run) {
+            // Bare engine: the same statement, the first 200 rows read.
+            {
+                QElapsedTimer b;
+                b.start();
+                QSqlQuery q(session.connection().database());
+                q.setForwardOnly(true);
+                q.prepare(S("SELECT * from Bandeira where Codigo > 0 Order by Pais"));
+                q.exec();
+                int n = 0;
+                while (n < 200 && q.next()) {
+                    for (int c = 0; c < q.record().count(); ++c)
+                        (void)q.value(c);
+                    ++n;
+                }
+                f.bareFirstRows.push_back(ms(b.nsecsElapsed()));
+            }
+
+            ui::ModalScript script;
+            QElapsedTimer clock;
+            script.add<TF_PaisProcura>([&](TF_PaisProcura& l) {
+                // Shown: the grid holds rows and its visible part is painted.
+                const int shown = l.DBGrid1->model()->rowCount();
+                l.DBGrid1->resize(600, 400);
+                (void)l.DBGrid1->viewport()->grab();
+                f.firstRows.push_back(ms(clock.nsecsElapsed()));
+                if (shown == 0)
+                    std::printf("the list showed no rows\n");
+
+                for (int k = 1; k <= alvo.size(); ++k) {
+                    QElapsedTimer key;
+                    key.start();
+                    l.Edit1->setText(alvo.left(k));
+                    (k == 1 ? f.firstKey : f.otherKeys).push_back(ms(key.nsecsElapsed()));
+                }
+                if (session.cad1().qyBandeira.fieldByName(S("Pais")).asString() != alvo)
+                    std::printf("locate missed %s\n", qPrintable(alvo));
+                QElapsedTimer miss;
+                miss.start();
+                l.Edit1->setText(S("ZZZZZ"));
+                f.noMatch.push_back(ms(miss.nsecsElapsed()));
+
+                if (withExcel) {
+                    QElapsedTimer x;
+                    x.start();
+                    l.SB_ExcelClick();
+                    f.excel.push_back(ms(x.nsecsElapsed()));
+                }
+                l.SB_CancelClick();
+                return 0;
+            });
+            TF_PaisPre pre;
+            pre.RG_Pesquisar->setItemIndex(2);
+            pre.RG_PesquisarClick();
+            pre.RG_Ordenar->setItemIndex(0);
+            clock.start();
+            pre.SB_OKClick();
+        }
+        if (messages.count() > 0)
+            std::printf("messages shown: %d (last: %s)\n", messages.count(), qPrintable(messages.lastText()));
+        Session::setCurrent(nullptr);
+    }
+    if (!schema.isEmpty()) {
+        db::Connection c;
+        c.open(db::ConnectionSettings::fromPgString(pg));
+        c.exec(S("DROP SCHEMA IF EXISTS ") + schema + S(" CASCADE"));
+    }
+
+    std::printf("runs: %d (medians)\n", runs);
+    std::printf("first rows shown, list screens   %8.1f ms\n", median(f.firstRows));
+    std::printf("first 200 rows, bare engine      %8.1f ms   (ratio %.2f)\n", median(f.bareFirstRows),
+                median(f.firstRows) / std::max(median(f.bareFirstRows), 1e-9));
+    std::printf("locate, first keystroke          %8.2f ms\n", median(f.firstKey));
+    std::printf("locate, further keystrokes       %8.2f ms   (max %.2f ms)\n", median(f.otherKeys),
+                f.otherKeys.empty() ? 0.0 : *std::max_element(f.otherKeys.begin(), f.otherKeys.end()));
+    std::printf("locate, no match (all rows)      %8.2f ms\n", median(f.noMatch));
+    if (withExcel)
+        std::printf("Excel export of the whole list   %8.0f ms\n", median(f.excel));
+    return 0;
+}
