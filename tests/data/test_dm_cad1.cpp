@@ -54,10 +54,7 @@ TEST_F(DmCad1Test, TablesHaveTheirColumnCounts)
         {"Portos", 21},     {"TxOutClasse", 22},   {"TxOutPorto", 7},
     };
     for (const auto& c : cases) {
-        Query q(&conn());
-        q.SQL << QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(L(c.table));
-        q.open();
-        EXPECT_EQ(int(q.fieldDefs().size()), c.columns) << c.table;
+        EXPECT_EQ(columnNames(L(c.table)).size(), c.columns) << c.table;
     }
 
     // The client's 170 statement columns leave the notes memo to the notes query;

@@ -44,10 +44,7 @@ TEST_F(DmGeralTest, TablesHaveTheirColumnCounts)
         {"CliFinanceiro", 32}, {"A_Taxas", 6},      {"A_TaxasDet", 7},        {"tmp_NewTxPgto", 3},
     };
     for (const auto& c : cases) {
-        Query q(&conn());
-        q.SQL << QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(L(c.table));
-        q.open();
-        EXPECT_EQ(int(q.fieldDefs().size()), c.columns) << c.table;
+        EXPECT_EQ(columnNames(L(c.table)).size(), c.columns) << c.table;
     }
 
     // Positions the flag loops and the account groups depend on.
@@ -64,11 +61,9 @@ TEST_F(DmGeralTest, TablesHaveTheirColumnCounts)
         {"CliFinanceiro", 31, "ClFi_CNPJ4"},
     };
     for (const auto& p : positions) {
-        Query q(&conn());
-        q.SQL << QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(L(p.table));
-        q.open();
-        ASSERT_LT(p.index, q.fieldCount()) << p.table;
-        EXPECT_EQ(q.fieldDefs()[size_t(p.index)].name.toLower(), L(p.column).toLower()) << p.table << " #" << p.index;
+        const QStringList cols = columnNames(L(p.table));
+        ASSERT_LT(p.index, cols.size()) << p.table;
+        EXPECT_EQ(cols[p.index], L(p.column).toLower()) << p.table << " #" << p.index;
     }
 }
 

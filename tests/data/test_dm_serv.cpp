@@ -79,10 +79,7 @@ TEST_F(DmServTest, TablesHaveTheirColumnCountsAndOrder)
         {"S_Adianta", 16},
     };
     for (const auto& c : cases) {
-        Query q(&conn());
-        q.SQL << QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(QLatin1String(c.table));
-        q.open();
-        EXPECT_EQ(int(q.fieldDefs().size()), c.columns) << c.table;
+        EXPECT_EQ(columnNames(QLatin1String(c.table)).size(), c.columns) << c.table;
     }
 
     // Positions that the slot rule and the copies depend on.
@@ -109,12 +106,9 @@ TEST_F(DmServTest, TablesHaveTheirColumnCountsAndOrder)
         {"S_AdicionalNew", 20, "Adn_PgHora"},   {"tmp_Total", 0, "Tp_Sigla"},
     };
     for (const auto& p : positions) {
-        Query q(&conn());
-        q.SQL << QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(QLatin1String(p.table));
-        q.open();
-        ASSERT_LT(p.index, q.fieldCount()) << p.table;
-        EXPECT_EQ(q.fieldDefs()[size_t(p.index)].name.toLower(), QString::fromLatin1(p.column).toLower())
-            << p.table << " #" << p.index;
+        const QStringList cols = columnNames(QLatin1String(p.table));
+        ASSERT_LT(p.index, cols.size()) << p.table;
+        EXPECT_EQ(cols[p.index], QString::fromLatin1(p.column).toLower()) << p.table << " #" << p.index;
     }
     Query q(&conn());
     q.SQL << QStringLiteral("SELECT * FROM S_ServicoDel WHERE 1 = 0");

@@ -36,12 +36,15 @@ int ModuleTest::count(db::Connection& c, const QString& table)
     return c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
 }
 
-int ModuleTest::columnCount(const QString& table)
+QStringList ModuleTest::columnNames(const QString& table)
 {
     db::Query q(&conn());
     q.SQL << QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table);
     q.open();
-    return int(q.fieldDefs().size());
+    QStringList names;
+    for (const auto& f : q.fieldDefs())
+        names << f.name.toLower();
+    return names;
 }
 
 } // namespace testsupport

@@ -25,8 +25,8 @@ protected:
     std::unique_ptr<db::Query> readRow(db::Connection& c, const QString& table, const QString& key, int code);
     static void reopen(db::Query& q, const QString& sql);
     int count(db::Connection& c, const QString& table);
-    // The number of columns the engine holds for a table.
-    int columnCount(const QString& table);
+    // The engine's columns of a table, in order, in lower case.
+    QStringList columnNames(const QString& table);
 
     TestSession ts;
 };
