@@ -201,6 +201,7 @@ void Connection::open(const ConnectionSettings& settings)
         QSqlDatabase::removeDatabase(name_);
         throw DbError(err.isEmpty() ? QStringLiteral("Could not connect to the database") : err);
     }
+    open_ = true;
     if (settings.engine == Engine::SQLite) {
         rawExec(QStringLiteral("PRAGMA journal_mode=WAL"));
         rawExec(QStringLiteral("PRAGMA synchronous=NORMAL"));
@@ -224,7 +225,9 @@ void Connection::open(const ConnectionSettings& settings)
 
 void Connection::close()
 {
+    open_ = false;
     stmtCache_.clear();
+    scalarTypes_.clear();
     oneShot_.reset();
     cursors_.clear();
     depth_ = 0;
@@ -264,7 +267,12 @@ void Connection::rawExec(const QString& sql)
 int Connection::execCompiled(const CompiledSql& stmt, const std::function<QVariant(const QString&)>& value,
                              QSqlQuery** keep)
 {
-    if (!isOpen())
+    return execBound(stmt, [&](int i) { return value(stmt.params[i]); }, keep);
+}
+
+int Connection::execBound(const CompiledSql& stmt, const std::function<QVariant(int)>& valueAt, QSqlQuery** keep)
+{
+    if (!open_)
         throw DbError(QStringLiteral("Database not connected"));
     if (doomed_)
         throw DbError(QStringLiteral("Transaction rolled back"));
@@ -297,7 +305,7 @@ int Connection::execCompiled(const CompiledSql& stmt, const std::function<QVaria
     }
     std::shared_ptr<QSqlQuery> q = slot; // keep alive even if the cache is cleared
     for (int i = 0; i < stmt.params.size(); ++i)
-        q->bindValue(i, value(stmt.params[i]));
+        q->bindValue(i, valueAt(i));
     if (!q->exec()) {
         lastError_ = errorText(q->lastError());
         q->finish();
@@ -334,8 +342,12 @@ QVariant Connection::scalar(const QString& sql, const ParamList& params)
     }, &q);
     QVariant v;
     if (q->next()) {
-        const QString col = q->record().fieldName(0);
-        v = fromEngine(q->value(0), catalog_ ? catalog_->columnType(col) : FieldType::Unknown);
+        auto it = scalarTypes_.constFind(stmt.text);
+        if (it == scalarTypes_.constEnd()) {
+            const QString col = q->record().fieldName(0);
+            it = scalarTypes_.insert(stmt.text, catalog_ ? catalog_->columnType(col) : FieldType::Unknown);
+        }
+        v = fromEngine(q->value(0), *it);
     }
     q->finish();
     return v;

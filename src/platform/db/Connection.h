@@ -69,6 +69,8 @@ public:
     // each parameter's engine value by its lower-case name. Returns rows changed.
     int execCompiled(const CompiledSql& stmt, const std::function<QVariant(const QString&)>& value,
                      QSqlQuery** keep = nullptr);
+    // The same, with each parameter's value given by its position.
+    int execBound(const CompiledSql& stmt, const std::function<QVariant(int)>& valueAt, QSqlQuery** keep = nullptr);
     CompiledSql compile(const QString& sql) const { return compileSql(sql, engine()); }
 
     // Transactions nest: only the outermost begin and commit reach the engine; a
@@ -111,7 +113,9 @@ private:
     QDateTime fixedClock_;
     std::set<Query*> cursors_;
     QHash<QString, std::shared_ptr<QSqlQuery>> stmtCache_;
-    std::shared_ptr<QSqlQuery> oneShot_; // the last unprepared statement a caller reads
+    std::shared_ptr<QSqlQuery> oneShot_;
+    QHash<QString, FieldType> scalarTypes_; // first column's type per statement
+    bool open_ = false; // the last unprepared statement a caller reads
     QString lastError_;
 };
 

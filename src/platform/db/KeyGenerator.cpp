@@ -46,16 +46,20 @@ int KeyGenerator::next(const QString& tabela)
     const QString counter = normaliseTableName(tabela);
     if (counter.isEmpty())
         throw DbError(QStringLiteral("No table given for a new key"));
-    if (c_.engine() == Engine::PostgreSQL) {
-        const QString seq = sequenceName(counter);
-        ensureSequence(seq, counter);
-        return c_.scalar(QStringLiteral("SELECT nextval('%1')").arg(seq)).toInt();
+    auto it = statements_.constFind(counter);
+    if (it == statements_.constEnd()) {
+        if (c_.engine() == Engine::PostgreSQL) {
+            const QString seq = sequenceName(counter);
+            ensureSequence(seq, counter);
+            it = statements_.insert(counter, QStringLiteral("SELECT nextval('%1')").arg(seq));
+        } else {
+            it = statements_.insert(counter, QStringLiteral(
+                "INSERT INTO truck_keys (tabela, ultimo) VALUES (:t, %1 + 1) "
+                "ON CONFLICT (tabela) DO UPDATE SET ultimo = truck_keys.ultimo + 1 RETURNING ultimo")
+                .arg(maxKeySql(c_.catalog(), counter)));
+        }
     }
-    const QString sql = QStringLiteral(
-        "INSERT INTO truck_keys (tabela, ultimo) VALUES (:t, %1 + 1) "
-        "ON CONFLICT (tabela) DO UPDATE SET ultimo = truck_keys.ultimo + 1 RETURNING ultimo")
-        .arg(maxKeySql(c_.catalog(), counter));
-    const QVariant v = c_.scalar(sql, {{QStringLiteral("t"), counter}});
+    const QVariant v = c_.engine() == Engine::PostgreSQL ? c_.scalar(*it) : c_.scalar(*it, {{QStringLiteral("t"), counter}});
     if (!v.isValid())
         throw DbError(QStringLiteral("The key generator returned no value"));
     return v.toInt();

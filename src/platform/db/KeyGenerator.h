@@ -3,6 +3,7 @@
 // out twice whichever workstation asks. The program never computes MAX + 1.
 #include "Connection.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace db {
@@ -19,6 +20,7 @@ private:
     void ensureSequence(const QString& seq, const QString& counter);
     Connection& c_;
     QSet<QString> known_;
+    QHash<QString, QString> statements_; // counter -> the statement that draws from it
 };
 
 } // namespace db

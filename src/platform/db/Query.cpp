@@ -5,6 +5,7 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <atomic>
 #include <cmath>
 #include <optional>
 
@@ -363,6 +364,10 @@ void Query::open()
 
     fields_.clear();
     fieldIndex_.clear();
+    // Unique across all queries, so nothing keyed on it can mistake one
+    // query's fields for another's (a new query may reuse an old address).
+    static std::atomic<quint64> generations{0};
+    fieldsGeneration_ = ++generations;
     const QSqlRecord rec = q->record();
     const Catalog* cat = conn_->catalog();
     for (int i = 0; i < rec.count(); ++i) {

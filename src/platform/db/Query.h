@@ -144,6 +144,8 @@ public:
     // Fields.
     int fieldCount() const { return int(fields_.size()); }
     const std::vector<FieldDef>& fieldDefs() const { return fields_; }
+    // Changes each time the query opens with a new set of fields.
+    quint64 fieldsGeneration() const { return fieldsGeneration_; }
     Field fieldByName(const QString& name);
     Field field(int index) { return Field(this, index); }
     Field operator[](const QString& name) { return fieldByName(name); }
@@ -199,6 +201,7 @@ private:
     Connection* conn_;
     DsState state_ = DsState::Inactive;
     std::vector<FieldDef> fields_;
+    quint64 fieldsGeneration_ = 0;
     QHash<QString, int> fieldIndex_; // lower-case name -> index
     std::deque<std::shared_ptr<RowBuf>> rows_; // a deque: inserts at the front stay cheap
     std::vector<std::shared_ptr<RowBuf>> deleted_;

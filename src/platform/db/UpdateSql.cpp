@@ -5,6 +5,7 @@ namespace db {
 void UpdateSql::setLayout(const TableLayout& layout, const Options& options)
 {
     layout_ = std::make_shared<TableLayout>(layout);
+    modify_ = insert_ = delete_ = Compiled{};
     const QString table = layout.engineName();
     QStringList cols = options.only.isEmpty() ? layout.columnNames() : options.only;
 
@@ -47,11 +48,17 @@ void UpdateSql::setLayout(const TableLayout& layout, const Options& options)
 
 const CompiledSql& UpdateSql::compiled(Compiled& slot, const QStringList& lines, Connection& c)
 {
+    // The statement lines are public and may be edited by a screen; a list
+    // still shared with the copy taken at the last compile has not changed.
+    if (!lines.isEmpty() && slot.lines.isSharedWith(lines) && !slot.sql.text.isEmpty())
+        return slot.sql;
     const QString text = lines.join(QLatin1Char('\n'));
     if (slot.source != text || slot.sql.text.isEmpty()) {
         slot.source = text;
         slot.sql = c.compile(text);
+        slot.forQuery = nullptr;
     }
+    slot.lines = lines;
     return slot.sql;
 }
 
@@ -66,26 +73,35 @@ void UpdateSql::apply(Query& q, UpdateKind kind, const RowBuf& row)
         throw DbError(QStringLiteral("No SQL statement available"));
     Compiled& slot = kind == UpdateKind::Modify ? modify_ : kind == UpdateKind::Insert ? insert_ : delete_;
     const CompiledSql& stmt = compiled(slot, lines, *c);
-    const Engine engine = c->engine();
-    const Catalog* cat = c->catalog();
-    const int rows = c->execCompiled(stmt, [&](const QString& lname) {
-        const bool old = lname.startsWith(QLatin1String("old_"));
-        const QString col = old ? lname.mid(4) : lname;
-        const int i = q.fieldIndex(col);
-        if (i < 0)
-            return QVariant(); // a column the query does not return is written as NULL
-        FieldType type = FieldType::Unknown;
-        int size = 0;
-        if (const ColumnDef* def = layout_ ? layout_->column(col) : nullptr) {
-            type = def->type;
-            size = def->size;
-        } else if (cat) {
-            type = cat->columnType(col);
-            size = cat->columnSize(col);
+    if (slot.forQuery != &q || slot.forFields != q.fieldsGeneration()) {
+        const Catalog* cat = c->catalog();
+        slot.bindings.clear();
+        for (const QString& lname : stmt.params) {
+            Binding b;
+            b.old = lname.startsWith(QLatin1String("old_"));
+            const QString col = b.old ? lname.mid(4) : lname;
+            b.field = q.fieldIndex(col);
+            if (const ColumnDef* def = layout_ ? layout_->column(col) : nullptr) {
+                b.type = def->type;
+                b.size = def->size;
+            } else if (cat) {
+                b.type = cat->columnType(col);
+                b.size = cat->columnSize(col);
+            }
+            if (b.type == FieldType::Unknown && b.field >= 0)
+                b.type = q.fieldDefs()[size_t(b.field)].type;
+            slot.bindings.push_back(b);
         }
-        if (type == FieldType::Unknown)
-            type = q.fieldDefs()[size_t(i)].type;
-        return toEngine(old ? row.old[size_t(i)] : row.cur[size_t(i)], type, size, engine);
+        slot.forQuery = &q;
+        slot.forFields = q.fieldsGeneration();
+    }
+    const Engine engine = c->engine();
+    const std::vector<Binding>& bindings = slot.bindings;
+    const int rows = c->execBound(stmt, [&](int i) {
+        const Binding& b = bindings[size_t(i)];
+        if (b.field < 0)
+            return QVariant(); // a column the query does not return is written as NULL
+        return toEngine(b.old ? row.old[size_t(b.field)] : row.cur[size_t(b.field)], b.type, b.size, engine);
     });
     if (rows != 1 && !(kind == UpdateKind::Delete && DeleteSQL.size() == 1))
         throw DbError(QStringLiteral("Update failed"));

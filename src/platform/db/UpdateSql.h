@@ -35,9 +35,20 @@ public:
     void apply(Query& q, UpdateKind kind, const RowBuf& row);
 
 private:
+    // Where each parameter's value comes from in the query's row.
+    struct Binding {
+        int field = -1; // -1: a column the query does not return (NULL)
+        bool old = false;
+        FieldType type = FieldType::Unknown;
+        int size = 0;
+    };
     struct Compiled {
+        QStringList lines; // a shared copy: unchanged while still shared
         QString source;
         CompiledSql sql;
+        const Query* forQuery = nullptr;
+        quint64 forFields = 0;
+        std::vector<Binding> bindings;
     };
     const CompiledSql& compiled(Compiled& slot, const QStringList& lines, Connection& c);
 
