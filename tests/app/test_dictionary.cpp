@@ -1,0 +1,107 @@
+// Every text a screen shows in Portuguese has its English and Spanish in the
+// dictionary: the translator can only switch what the dictionary knows.
+#include "support/TestSession.h"
+
+#include "app/About.h"
+#include "app/U_EndTeste.h"
+#include "app/U_InicioSenha.h"
+#include "app/U_MenuGeral.h"
+#include "app/U_Splash.h"
+#include "app/Unit_Fim.h"
+#include "app/Unit_Inicio.h"
+#include "app/Unit_Menu.h"
+#include "core/Session.h"
+#include "core/U_Calendario.h"
+#include "core/U_CopiasPrint.h"
+#include "core/U_FilialEscolhe.h"
+#include "core/U_MensagemGeral.h"
+#include "core/U_Motivo.h"
+#include "core/U_Msg.h"
+#include "core/U_SenhaMostra.h"
+#include "data/U_DM_Central.h"
+#include "platform/i18n/Dictionary.h"
+#include "registrations/U_Pais.h"
+#include "registrations/U_PaisPre.h"
+#include "registrations/U_PaisProcura.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QSet>
+#include <gtest/gtest.h>
+
+using testsupport::TestSession;
+
+namespace {
+
+// Texts that are data or symbols rather than words to translate.
+bool isWord(const QString& t)
+{
+    static const QRegularExpression letters(QStringLiteral("[A-Za-zÀ-ÿ]{2,}"));
+    return letters.match(t).hasMatch();
+}
+
+void collect(QWidget* w, QSet<QString>& texts)
+{
+    auto add = [&texts](const QString& t) {
+        if (isWord(t))
+            texts.insert(t);
+    };
+    add(w->windowTitle());
+    add(w->toolTip());
+    for (QWidget* c : w->findChildren<QWidget*>()) {
+        add(c->toolTip());
+        if (auto* l = qobject_cast<QLabel*>(c))
+            add(l->text());
+        if (auto* b = qobject_cast<QAbstractButton*>(c))
+            add(b->text());
+        if (auto* g = qobject_cast<QGroupBox*>(c))
+            add(g->title());
+        if (auto* m = qobject_cast<QMenu*>(c))
+            add(m->title());
+    }
+    for (QAction* a : w->findChildren<QAction*>()) {
+        add(a->text());
+        add(a->toolTip() == a->text() ? QString() : a->toolTip());
+    }
+}
+
+} // namespace
+
+TEST(Dictionary, EveryScreenTextHasItsTranslations)
+{
+    TestSession ts;
+    ts.loginStores();
+    std::vector<std::unique_ptr<QWidget>> screens;
+    screens.push_back(std::make_unique<TF_Inicio>());
+    screens.push_back(std::make_unique<TF_InicioSenha>(1, QString()));
+    screens.push_back(std::make_unique<TF_Menu>());
+    screens.push_back(std::make_unique<TF_MenuGeral>());
+    screens.push_back(std::make_unique<TF_fim>());
+    screens.push_back(std::make_unique<TAboutBox>());
+    screens.push_back(std::make_unique<TF_EndTeste>());
+    screens.push_back(std::make_unique<TF_Calendario>());
+    screens.push_back(std::make_unique<TF_CopiasPrint>());
+    screens.push_back(std::make_unique<TF_FilialEscolhe>());
+    screens.push_back(std::make_unique<TF_MensagemGeral>());
+    screens.push_back(std::make_unique<TF_Motivo>());
+    screens.push_back(std::make_unique<TF_SenhaMostra>());
+    screens.push_back(std::make_unique<TF_Pais>());
+    screens.push_back(std::make_unique<TF_PaisPre>());
+    screens.push_back(std::make_unique<TF_PaisProcura>());
+    QSet<QString> texts;
+    for (auto& s : screens)
+        collect(s.get(), texts);
+    collect(&ts.session().msg(), texts);
+
+    const i18n::Dictionary& dic = ts.session().central().IvBDic;
+    QStringList missing;
+    for (const QString& t : texts)
+        if (dic.translate(t, 1).isEmpty() || dic.translate(t, 2).isEmpty() || !dic.contains(t))
+            missing << t;
+    missing.sort();
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QStringLiteral("\n")).toStdString();
+}
