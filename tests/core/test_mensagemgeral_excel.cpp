@@ -1,5 +1,6 @@
 // The message list's workbook: the cells it writes, in the model's terms and
 // read back from the saved file with openpyxl.
+#include "support/Python.h"
 #include "support/TestSession.h"
 
 #include "core/Session.h"
@@ -72,14 +73,7 @@ protected:
             ADD_FAILURE() << "expected one workbook, found " << files.size();
             return {};
         }
-        QProcess p;
-        p.start(QStringLiteral("/usr/bin/python3"),
-                {QStringLiteral("-c"), QString::fromUtf8(kDump), folder + QLatin1Char('/') + files.first()});
-        if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-            ADD_FAILURE() << "openpyxl failed: " << p.readAllStandardError().toStdString();
-            return {};
-        }
-        return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+        return testsupport::pythonJson(kDump, folder + QLatin1Char('/') + files.first());
     }
 
     TestSession ts;

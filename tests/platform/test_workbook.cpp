@@ -1,5 +1,6 @@
 // The workbook layer: the model (addresses, values, formats, colours, styles,
 // widths, autofit, merges) and the saved .xlsx read back with openpyxl.
+#include "support/Python.h"
 #include "platform/excel/Workbook.h"
 
 #include <gtest/gtest.h>
@@ -479,13 +480,7 @@ print(json.dumps(out))
 
 QJsonObject readBack(const QString& path)
 {
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(kDump), path});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-        ADD_FAILURE() << "openpyxl failed: " << p.readAllStandardError().toStdString();
-        return {};
-    }
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    return testsupport::pythonJson(kDump, path);
 }
 
 QJsonObject sheetOf(const QJsonObject& dump, int index)

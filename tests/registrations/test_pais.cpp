@@ -1,5 +1,6 @@
 // Countries: the filter, the list and the edit form, through their members and
 // handlers, with the rows they leave in the database and the messages shown.
+#include "support/Python.h"
 #include "support/TestSession.h"
 
 #include "app/Screens.h"
@@ -123,16 +124,7 @@ protected:
 
     QStringList saved() const { return QDir(folder).entryList({S("*.xlsx")}, QDir::Files); }
 
-    QJsonObject readBack(const QString& file)
-    {
-        QProcess p;
-        p.start(S("/usr/bin/python3"), {S("-c"), QString::fromUtf8(kDump), file});
-        if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-            ADD_FAILURE() << "openpyxl failed: " << p.readAllStandardError().toStdString();
-            return {};
-        }
-        return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-    }
+    QJsonObject readBack(const QString& file) { return testsupport::pythonJson(kDump, file); }
 
     TestSession ts;
     QString folder;
