@@ -1,6 +1,7 @@
 #include "U_MenuGeral.h"
 
 #include "core/Session.h"
+#include "platform/sys/Sys.h"
 #include "core/U_Constantes.h"
 #include "core/U_Funcao.h"
 #include "data/U_DM_Central.h"
@@ -37,7 +38,6 @@ const QString kTruck = QStringLiteral("truck");
 const QString kDesp = QStringLiteral("desp");
 const QString kServ = QStringLiteral("serv");
 
-const QString kSettingPrinter = QStringLiteral("printing/default");
 const QString kSettingHelpBase = QStringLiteral("help/base");
 const QString kSettingSupportMail = QStringLiteral("help/supportMail");
 const QString kSettingDeveloper = QStringLiteral("developer/mode");
@@ -329,25 +329,24 @@ void TF_MenuGeral::TrocaImpressoraPadrao()
                    ui::mkWarning, PegaIdioma(), ui::Buttons::YesNo)
         != ui::mrYes)
         return;
-    QSettings& settings = session().settings();
     if (!PrintDialog1) {
         printer_ = new QPrinter;
         PrintDialog1 = new QPrintDialog(printer_, this);
         PrintDialog1->setObjectName(QStringLiteral("PrintDialog1"));
     }
-    const QString atual = settings.value(kSettingPrinter).toString();
+    // The print system's default for this user (CUPS: the lpoptions default):
+    // every program the user runs, this one included, prints there next.
+    const QString arquivo = sys::printerOptionsFile(session().settings());
+    const QString atual = sys::defaultPrinterName(arquivo);
     if (!atual.isEmpty())
         printer_->setPrinterName(atual);
     if (ui::showModal(*PrintDialog1) != QDialog::Accepted)
         return;
-    // The program's own default for this user: every print of the program
-    // starts on it, whatever the desktop's default is.
     const QString escolhida = printer_->printerName();
-    if (escolhida.isEmpty())
-        settings.remove(kSettingPrinter);
-    else
-        settings.setValue(kSettingPrinter, escolhida);
-    settings.sync();
+    if (escolhida.isEmpty() || escolhida == atual)
+        return;
+    if (!sys::setDefaultPrinter(arquivo, escolhida))
+        MD.execute(Tr(QStringLiteral("Não foi possível alterar a impressora padrão.")), ui::mkError, PegaIdioma());
 }
 
 // ---------------------------------------------------------------- help

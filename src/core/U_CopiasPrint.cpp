@@ -1,6 +1,7 @@
 #include "U_CopiasPrint.h"
 
 #include "core/Session.h"
+#include "platform/sys/Sys.h"
 #include "platform/i18n/Translator.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Widgets.h"
@@ -79,8 +80,9 @@ void TF_CopiasPrint::FormShow()
 {
     // The platform's default printer, read now: it may have changed since the
     // last report.
-    const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
-    Label5->setText(printer.isNull() ? QString() : printer.printerName());
+    const QString nome = sys::defaultPrinterName(sys::printerOptionsFile(session().settings()));
+    const QPrinterInfo printer = QPrinterInfo::printerInfo(nome);
+    Label5->setText(nome);
     Label4->setText(printer.isNull() ? QString() : printer.location());
 }
 

@@ -2,9 +2,13 @@
 
 #include "core/Session.h"
 #include "core/U_Constantes.h"
+#include "core/U_Funcao.h"
 #include "core/U_MensagemGeralExcel.h"
 #include "core/U_Periodo.h"
+#include "platform/db/Errors.h"
+#include "platform/excel/Workbook.h"
 #include "platform/i18n/Translator.h"
+#include "platform/ui/MessageDlg.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Widgets.h"
 
@@ -123,7 +127,17 @@ void TF_MensagemGeral::SB_SairClick()
 
 void TF_MensagemGeral::SB_ExcelClick()
 {
-    ExportaMensagemGeral(*this);
+    // The same box as the other list exports, in the user's language, with the
+    // folder the workbook was going to.
+    try {
+        ExportaMensagemGeral(*this);
+    } catch (const db::SilentAbort&) {
+        throw;
+    } catch (const std::exception&) {
+        MD.execute(Tr(QStringLiteral("Erro ao gerar EXCEL")) + QStringLiteral("\r")
+                       + excel::Workbook::exportFolder(session().settings()),
+                   ui::mkError, PegaIdioma());
+    }
 }
 
 void TF_MensagemGeral::SB_CalendarioClick()

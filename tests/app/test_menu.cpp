@@ -12,6 +12,8 @@
 #include "app/Unit_Menu.h"
 #include "core/Session.h"
 #include "core/U_Constantes.h"
+#include "core/U_CopiasPrint.h"
+#include "platform/sys/Sys.h"
 #include "data/U_DM_Central.h"
 #include "data/U_DM_Fin.h"
 #include "data/U_DM_Geral.h"
@@ -35,6 +37,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QFileInfo>
 #include <QSet>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -847,31 +850,56 @@ TEST_F(MenuTest, ManualsOpenThePageOfTheLanguage)
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
 }
 
-TEST_F(MenuTest, DefaultPrinterIsTheUsersChoice)
+TEST_F(MenuTest, DefaultPrinterIsThePrintSystemsDefaultForTheUser)
 {
-    QSettings& settings = ts.session().settings();
-    const QString key = QStringLiteral("printing/default");
+    // The session's lpoptions file lies in the test's own folder.
+    const QString lpoptions = sys::printerOptionsFile(ts.session().settings());
+    {
+        QDir().mkpath(QFileInfo(lpoptions).absolutePath());
+        QFile f(lpoptions);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Default Recepcao media=A4\nDest Escritorio sides=two-sided-long-edge\nDest Escritorio/rascunho\n");
+    }
 
     ts.messages().answer(ui::mrNo);
     geral->TrocaImpressoraPadrao();
     EXPECT_TRUE(ts.screens().opened().isEmpty()) << "No: the printer dialog is not shown";
-    EXPECT_FALSE(settings.contains(key));
 
     // Cancelled: nothing changes.
     ts.screens().add<QPrintDialog>([](QPrintDialog&) { return int(QDialog::Rejected); });
     geral->TrocaImpressoraPadrao();
     EXPECT_EQ(ts.screens().opened(), QStringList{QStringLiteral("PrintDialog1")});
-    EXPECT_FALSE(settings.contains(key));
+    EXPECT_EQ(sys::defaultPrinterIn(lpoptions), QStringLiteral("Recepcao"));
 
-    QString chosen;
-    ts.screens().add<QPrintDialog>([&chosen](QPrintDialog& d) {
-        chosen = d.printer()->printerName();
-        return int(QDialog::Accepted);
-    });
+    // Accepted: what the dialog holds becomes the default. This machine has no
+    // print server, so the dialog can only hand back "no printer", which leaves
+    // the default alone; the write itself is the platform call below.
+    ts.screens().add<QPrintDialog>([](QPrintDialog&) { return int(QDialog::Accepted); });
     geral->TrocaImpressoraPadrao();
-    EXPECT_EQ(settings.value(key).toString(), chosen);
     EXPECT_EQ(ts.messages().count(), 3);
     EXPECT_EQ(ts.messages().shown().back().buttons, ui::Buttons::YesNo);
+    EXPECT_EQ(sys::defaultPrinterIn(lpoptions), QStringLiteral("Recepcao"));
+
+    ASSERT_TRUE(sys::setDefaultPrinter(lpoptions, QStringLiteral("Escritorio")));
+    QFile f(lpoptions);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    // The chosen printer is the default; every printer keeps its options.
+    EXPECT_EQ(QString::fromUtf8(f.readAll()),
+              QStringLiteral("Dest Recepcao media=A4\nDefault Escritorio sides=two-sided-long-edge\n"
+                             "Dest Escritorio/rascunho\n"));
+
+    // The copies dialog of every print names it.
+    TF_CopiasPrint copias;
+    ts.screens().add<TF_CopiasPrint>([](TF_CopiasPrint&) { return 0; });
+    ui::showModal(copias);
+    EXPECT_EQ(copias.Label5->text(), QStringLiteral("Escritorio"));
+
+    // A printer with no line yet is added as the default; a name CUPS could not
+    // hold is refused with a message and the file stays as it was.
+    EXPECT_TRUE(sys::setDefaultPrinter(lpoptions, QStringLiteral("Nova")));
+    EXPECT_EQ(sys::defaultPrinterIn(lpoptions), QStringLiteral("Nova"));
+    EXPECT_FALSE(sys::setDefaultPrinter(lpoptions, QStringLiteral("Nova impressora")));
+    EXPECT_EQ(sys::defaultPrinterIn(lpoptions), QStringLiteral("Nova"));
 }
 
 TEST_F(MenuTest, DeveloperItemsNeedTheDeveloperSetting)

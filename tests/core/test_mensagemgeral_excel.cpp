@@ -203,8 +203,7 @@ TEST_F(MensagemGeralExcel, ExcelButtonExportsAndShowsFailures)
     ts.session().settings().setValue(QStringLiteral("paths/export"), blocked + QStringLiteral("/sub"));
     f.SB_Excel->click();
     EXPECT_EQ(ts.messages().count(), 1);
-    EXPECT_TRUE(ts.messages().lastText().contains(QStringLiteral("export folder")))
-        << ts.messages().lastText().toStdString();
+    EXPECT_EQ(ts.messages().lastText(), QStringLiteral("Erro ao gerar EXCEL\r") + blocked + QStringLiteral("/sub"));
     EXPECT_TRUE(f.SB_Excel->isEnabled());
 }
 

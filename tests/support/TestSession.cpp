@@ -15,6 +15,8 @@ TestSession::TestSession(bool connect)
         QSettings s(ini_, QSettings::IniFormat);
         s.setValue(QStringLiteral("paths/work"), dir_.filePath(QStringLiteral("Temp/Truck")));
         s.setValue(QStringLiteral("programs/calculator"), QStringLiteral("true"));
+        // The print system's per-user default, kept away from the real one.
+        s.setValue(QStringLiteral("printing/lpoptions"), dir_.filePath(QStringLiteral("cups/lpoptions")));
         s.sync();
     }
     previous_ = Session::current();

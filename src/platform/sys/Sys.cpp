@@ -2,12 +2,20 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHostInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPrinterInfo>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSettings>
 #include <QStandardPaths>
+#include <QTextStream>
+
+#include <vector>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -72,6 +80,105 @@ bool isInside(const QString& path, const QString& folder)
     if (base.isEmpty() || target.isEmpty())
         return false;
     return target.startsWith(base + QLatin1Char('/'));
+}
+
+QString userPrinterOptionsFile()
+{
+    return QDir::homePath() + QStringLiteral("/.cups/lpoptions");
+}
+
+namespace {
+
+// One line of an lpoptions file: "Default|Dest name[/instance] [options]".
+struct LpLine {
+    QString kind; // "Default", "Dest" or "" (kept as it was)
+    QString name;
+    QString rest; // the options, with their leading blank
+    QString raw;
+};
+
+LpLine parseLpLine(const QString& raw)
+{
+    LpLine l;
+    l.raw = raw;
+    const QString t = raw.trimmed();
+    const int sp = t.indexOf(QLatin1Char(' '));
+    const QString word = sp < 0 ? t : t.left(sp);
+    if (word.compare(QLatin1String("Default"), Qt::CaseInsensitive) != 0
+        && word.compare(QLatin1String("Dest"), Qt::CaseInsensitive) != 0)
+        return l;
+    const QString after = sp < 0 ? QString() : t.mid(sp + 1).trimmed();
+    const int sp2 = after.indexOf(QLatin1Char(' '));
+    l.name = sp2 < 0 ? after : after.left(sp2);
+    l.rest = sp2 < 0 ? QString() : after.mid(sp2);
+    if (!l.name.isEmpty())
+        l.kind = word.compare(QLatin1String("Default"), Qt::CaseInsensitive) == 0 ? QStringLiteral("Default")
+                                                                                  : QStringLiteral("Dest");
+    return l;
+}
+
+std::vector<LpLine> readLpOptions(const QString& file)
+{
+    std::vector<LpLine> lines;
+    QFile f(file);
+    if (f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        QTextStream in(&f);
+        while (!in.atEnd())
+            lines.push_back(parseLpLine(in.readLine()));
+    }
+    return lines;
+}
+
+} // namespace
+
+QString defaultPrinterIn(const QString& lpoptionsFile)
+{
+    for (const LpLine& l : readLpOptions(lpoptionsFile))
+        if (l.kind == QLatin1String("Default"))
+            return l.name;
+    return {};
+}
+
+QString printerOptionsFile(const QSettings& settings)
+{
+    return settings.value(QStringLiteral("printing/lpoptions"), userPrinterOptionsFile()).toString();
+}
+
+QString defaultPrinterName(const QString& lpoptionsFile)
+{
+    const QString own = defaultPrinterIn(lpoptionsFile);
+    return own.isEmpty() ? QPrinterInfo::defaultPrinterName() : own;
+}
+
+bool setDefaultPrinter(const QString& lpoptionsFile, const QString& printer)
+{
+    // A printer name never holds a blank, a slash or a "#" (CUPS refuses them);
+    // one that does would write a line CUPS reads as something else.
+    if (printer.isEmpty() || printer.contains(QRegularExpression(QStringLiteral("[\\s/#]"))))
+        return false;
+    std::vector<LpLine> lines = readLpOptions(lpoptionsFile);
+    bool found = false;
+    for (LpLine& l : lines) {
+        if (l.kind.isEmpty())
+            continue;
+        // The printer itself (without an instance) becomes the default; every
+        // other line, the old default among them, is a plain destination.
+        const bool chosen = !found && l.name.compare(printer, Qt::CaseInsensitive) == 0;
+        found = found || chosen;
+        l.kind = chosen ? QStringLiteral("Default") : QStringLiteral("Dest");
+        l.raw = l.kind + QLatin1Char(' ') + l.name + l.rest;
+    }
+    if (!found)
+        lines.push_back(parseLpLine(QStringLiteral("Default ") + printer));
+    makeFolder(QFileInfo(lpoptionsFile).absolutePath());
+    QSaveFile out(lpoptionsFile);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Text))
+        return false;
+    QTextStream ts(&out);
+    for (const LpLine& l : lines)
+        ts << l.raw << '\n';
+    ts.flush();
+    return out.commit();
 }
 
 bool startDetached(const QString& commandLine)

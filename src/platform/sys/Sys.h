@@ -4,6 +4,7 @@
 #include <memory>
 
 class QLocalServer;
+class QSettings;
 
 namespace sys {
 
@@ -23,6 +24,21 @@ void makeFolder(const QString& path);
 QString safeFileName(const QString& text);
 // True when `path` resolves to a location inside `folder` (symbolic links followed).
 bool isInside(const QString& path, const QString& folder);
+
+// The print system's per-user default printer. CUPS keeps it as the "Default"
+// line of the user's lpoptions file, which every CUPS program (and Qt) reads.
+QString userPrinterOptionsFile(); // ~/.cups/lpoptions
+// The lpoptions file the program writes: the setting "printing/lpoptions", else
+// the user's own.
+QString printerOptionsFile(const QSettings& settings);
+// Makes `printer` the default in `lpoptionsFile`, keeping every printer's saved
+// options; false when the file could not be written.
+bool setDefaultPrinter(const QString& lpoptionsFile, const QString& printer);
+// The printer named default in `lpoptionsFile` ("" when none).
+QString defaultPrinterIn(const QString& lpoptionsFile);
+// The default printer the print system uses for this user: the lpoptions
+// default, else the system's.
+QString defaultPrinterName(const QString& lpoptionsFile);
 
 // Starts the calculator command of the settings, detached.
 bool startDetached(const QString& commandLine);
