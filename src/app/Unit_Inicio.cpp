@@ -20,6 +20,7 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/Widgets.h"
 
+#include <QKeyEvent>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QGridLayout>
@@ -264,6 +265,15 @@ void TF_Inicio::closeEvent(QCloseEvent* e)
     QDialog::closeEvent(e);
 }
 
+void TF_Inicio::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
 void TF_Inicio::FormCloseQuery()
 {
     Session& s = session();
@@ -389,8 +399,12 @@ void TF_Inicio::BB_InicioClick()
     qyBusca.open();
     const QString stored = qyBusca.fieldByName(QStringLiteral("Sen_Senha")).asString();
     // 6. A wrong name and a wrong password give the same answer.
-    if (qyBusca.fieldByName(QStringLiteral("Sen_Codigo")).asInteger() < 1
-        || !sys::verifyPassword(stored, EditSenha->text())) {
+    // An unknown name is checked against a hash of its own, so it takes as long
+    // as a wrong password and the answer's timing tells nothing either.
+    static const QString semUsuario = sys::hashPassword(sys::randomPassword(16));
+    const bool existe = qyBusca.fieldByName(QStringLiteral("Sen_Codigo")).asInteger() >= 1;
+    const bool confere = sys::verifyPassword(existe ? stored : semUsuario, EditSenha->text());
+    if (!existe || !confere) {
         qyBusca.close();
         MD.execute(Tr(QStringLiteral("Nome / Senha inválido.")), ui::mkInformation, PegaIdioma());
         return;
@@ -425,17 +439,29 @@ void TF_Inicio::BB_InicioClick()
     setWindowTitle(QStringLiteral("TRUCK"));
     // From here on no window is visible: a failure must end the program rather
     // than leave it running unseen.
+    // The ways out of a working session (the exit dialog, the version check)
+    // stamp the logout themselves and keep their time; a failure, or an end
+    // that left the row open, is stamped here.
+    bool falhou = false;
     try {
         abreMenuPrincipal();
     } catch (const db::SilentAbort&) {
         // the box was shown by whoever aborted
+        falhou = true;
     } catch (const std::exception& e) {
+        falhou = true;
         const QString text = dynamic_cast<const db::DbError*>(&e) ? static_cast<const db::DbError&>(e).message()
                                                                   : QString::fromLocal8Bit(e.what());
         MD.execute(text, ui::mkError, PegaIdioma());
     }
     if (c.ECodLogSen != QLatin1String("0"))
-        ui::runGuarded([] { GravaSaidaLogSenha(); });
+        ui::runGuarded([&] {
+            if (falhou || !s.connection().scalar(QStringLiteral("SELECT LS_Codigo FROM S_LogSenha WHERE LS_Codigo = :c "
+                                                                 "AND LS_DataOUT IS NULL"),
+                                                 {{QStringLiteral("c"), c.ECodLogSen.toInt()}})
+                                  .isNull())
+                GravaSaidaLogSenha();
+        });
     s.Terminate();
 }
 

@@ -37,6 +37,16 @@ namespace cadastro {
 
 namespace {
 
+// A message the member gives as words: each translated alone, then joined with
+// blanks (the way the screens build "Sigla" + " " + "já existe").
+QString TrPalavras(const QStringList& palavras)
+{
+    QStringList t;
+    for (const QString& w : palavras)
+        t << Tr(w);
+    return t.join(QLatin1Char(' '));
+}
+
 template <class W>
 W* named(W* w, const char* name)
 {
@@ -998,10 +1008,10 @@ bool TF_Cadastro::ConfereDuplicidade(const Duplicidade& d)
         return true;
 
     if (!d.cancela) {
-        MD.execute(Tr(d.mensagem), ui::mkWarning, PegaIdioma());
+        MD.execute(TrPalavras(d.mensagem), ui::mkWarning, PegaIdioma());
         return true;
     }
-    MD.execute(Tr(d.mensagem) + QStringLiteral("\r") + Tr(QStringLiteral("Operação será Cancelada.")),
+    MD.execute(TrPalavras(d.mensagem) + QStringLiteral("\r") + Tr(QStringLiteral("Operação será Cancelada.")),
                ui::mkInformation, PegaIdioma());
     BB_Fechar->setFocus();
     q.cancel();
@@ -1047,10 +1057,7 @@ void TF_Cadastro::ConfereDependentes()
         busca.close();
         if (cont <= 0)
             continue;
-        QStringList palavras;
-        for (const QString& w : d.mensagem)
-            palavras << Tr(w);
-        Recusa(palavras.join(QLatin1Char(' ')) + QLatin1Char(' ') + nome + QStringLiteral("\r\r")
+        Recusa(TrPalavras(d.mensagem) + QLatin1Char(' ') + nome + QStringLiteral("\r\r")
                + Tr(reg_.rodapeRecusa));
     }
 }

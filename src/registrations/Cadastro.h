@@ -104,7 +104,7 @@ enum class Momento { SaidaDoCampo, Gravacao };
 struct Duplicidade {
     QString campo;    // the column compared ("Pais")
     QString controle; // objectName of the edit whose exit runs it
-    QString mensagem = QStringLiteral("Este Nome já Existe.");
+    QStringList mensagem{QStringLiteral("Este Nome já Existe.")}; // words, each translated, joined with " "
     Momento momento = Momento::SaidaDoCampo;
     bool cancela = true; // false: a warning, the change goes on
 };

@@ -8,12 +8,15 @@
 #include "app/Unit_Inicio.h"
 #include "app/Unit_Menu.h"
 #include "core/Session.h"
+#include "core/U_Funcao.h"
 #include "core/U_Constantes.h"
 #include "platform/db/Connection.h"
 #include "platform/db/KeyGenerator.h"
 #include "platform/sys/Password.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -280,6 +283,50 @@ TEST_F(LoginTest, AFailureAfterTheWindowIsHiddenEndsTheProgram)
     EXPECT_TRUE(ts.session().terminated());
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM S_LogSenha WHERE LS_DataOUT IS NOT NULL")).toInt(), 1)
         << "the logout is stamped";
+}
+
+TEST_F(LoginTest, TheLogoutKeepsTheTimeOfTheWayOut)
+{
+    addUser(QStringLiteral("ANA"), QStringLiteral("SEGREDO"));
+    auto horaSaida = [this] {
+        db::Query q(&conn());
+        q.SQL << QStringLiteral("SELECT LS_DataOUT, LS_HoraOUT FROM S_LogSenha");
+        q.open();
+        return q.fieldByName(QStringLiteral("LS_DataOUT")).isNull()
+            ? QTime()
+            : q.fieldByName(QStringLiteral("LS_HoraOUT")).asDateTime().time();
+    };
+    // The exit dialog stamps at 10:00; the program ends a while later.
+    ts.screens().add<TF_Menu>([&](TF_Menu&) {
+        ts.fixClock(QDateTime(kHoje, QTime(10, 5)));
+        GravaSaidaLogSenha();
+        ts.fixClock(QDateTime(kHoje, QTime(10, 30)));
+        return 0;
+    });
+    login(QStringLiteral("ANA"), QStringLiteral("SEGREDO"));
+    EXPECT_EQ(horaSaida(), QTime(10, 5));
+
+    // A session that ended without stamping is stamped as the program ends.
+    conn().exec(QStringLiteral("UPDATE S_LogSenha SET LS_DataOUT = NULL, LS_HoraOUT = NULL"));
+    TF_Inicio again;
+    again.L_Valida->setText(QStringLiteral("30/04/2025"));
+    again.show();
+    ts.screens().add<TF_Menu>([](TF_Menu&) { return 0; });
+    again.EditNome->setText(QStringLiteral("ANA"));
+    again.EditSenha->setText(QStringLiteral("SEGREDO"));
+    again.BB_InicioClick();
+    EXPECT_EQ(logRows(), 2);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM S_LogSenha WHERE LS_DataOUT IS NULL")).toInt(), 1)
+        << "the first row stays as it was; the second session's row is stamped";
+}
+
+TEST_F(LoginTest, EscapeDoesNotCloseTheLoginWindow)
+{
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(form.get(), &esc);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(ts.session().terminated());
+    EXPECT_EQ(ts.messages().count(), 0);
 }
 
 TEST_F(LoginTest, FirstAdministratorOfAnEmptyDatabase)

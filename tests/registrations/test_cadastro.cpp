@@ -88,7 +88,7 @@ Registro registroCidade(Escolha* escolha)
     Duplicidade d;
     d.campo = S("Ci_Nome");
     d.controle = S("DBE_Nome");
-    d.mensagem = S("Este Código já Existe.");
+    d.mensagem = {S("Este Código"), S("já Existe.")}; // built word by word
     d.momento = Momento::Gravacao;
     r.duplicidades = {d};
     r.dependentes = {{{S("SELECT COUNT(1)cont from Cliente"), S("where Cl_CodCidade = :ppCd or Cl_Pais = :ppCd")},
