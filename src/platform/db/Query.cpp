@@ -160,7 +160,7 @@ QVariant Field::value() const
 QVariant Field::oldValue() const
 {
     const RowBuf* r = q_->current();
-    return r ? r->old[size_t(i_)] : QVariant();
+    return r ? r->oldAt(size_t(i_)) : QVariant();
 }
 
 bool Field::isNull() const
@@ -410,7 +410,6 @@ bool Query::fetchMore(int count)
         row->cur.resize(size_t(n));
         for (int i = 0; i < n; ++i)
             row->cur[size_t(i)] = fromEngine(cursor_->value(i), fields_[size_t(i)].type);
-        row->old = row->cur;
         rows_.push_back(std::move(row));
         ++added;
     }
@@ -681,7 +680,10 @@ void Query::edit()
         return;
     }
     if (beforeEdit) beforeEdit(*this);
-    editBackup_ = rows_[size_t(cur_)]->cur;
+    RowBuf& row = *rows_[size_t(cur_)];
+    if (row.old.empty())
+        row.old = row.cur;
+    editBackup_ = row.cur;
     setState(DsState::Edit);
     emit recordChanged();
 }

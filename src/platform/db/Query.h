@@ -36,8 +36,11 @@ struct FieldDef {
 struct RowBuf {
     enum Status { Unmodified, Modified, Inserted, Deleted };
     std::vector<QVariant> cur;
+    // The values as read (or as last saved). Left empty while they are the
+    // current values, so reading a long list does not copy every row.
     std::vector<QVariant> old;
     Status status = Unmodified;
+    const QVariant& oldAt(size_t i) const { return old.empty() ? cur[i] : old[i]; }
 };
 
 // A value read as the old layer read it: NULL is 0, "" or the empty date; a

@@ -101,7 +101,7 @@ void UpdateSql::apply(Query& q, UpdateKind kind, const RowBuf& row)
         const Binding& b = bindings[size_t(i)];
         if (b.field < 0)
             return QVariant(); // a column the query does not return is written as NULL
-        return toEngine(b.old ? row.old[size_t(b.field)] : row.cur[size_t(b.field)], b.type, b.size, engine);
+        return toEngine(b.old ? row.oldAt(size_t(b.field)) : row.cur[size_t(b.field)], b.type, b.size, engine);
     });
     if (rows != 1 && !(kind == UpdateKind::Delete && DeleteSQL.size() == 1))
         throw DbError(QStringLiteral("Update failed"));
