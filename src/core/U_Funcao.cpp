@@ -8,6 +8,7 @@
 #include "core/U_SenhaMostra.h"
 #include "data/U_DM_Geral.h"
 #include "platform/db/Connection.h"
+#include "platform/excel/Workbook.h"
 #include "platform/sys/Sys.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Modal.h"
@@ -300,4 +301,11 @@ void CarregaAssinatura()
             f.Image_Assina = img;
     }
     q.close();
+}
+
+void AvisaFalhaExcel(ui::MessageDlg& md)
+{
+    md.execute(Tr(QStringLiteral("Erro ao gerar EXCEL")) + QStringLiteral("\r")
+                   + excel::Workbook::exportFolder(session().settings()),
+               ui::mkError, PegaIdioma());
 }

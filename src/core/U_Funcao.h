@@ -26,6 +26,10 @@ public:
 // The session language index: 1 Portuguese, 2 English, 3 Spanish.
 int PegaIdioma();
 
+// The box of a workbook export that failed: "Erro ao gerar EXCEL" and the
+// export folder, in the user's language.
+void AvisaFalhaExcel(ui::MessageDlg& md);
+
 bool TemNivelSemAviso(const QString& codigo);
 bool TemNivel(const QString& codigo);
 void AvisaSemAutorizacao(const QString& codigo);

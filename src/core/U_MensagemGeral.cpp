@@ -134,9 +134,7 @@ void TF_MensagemGeral::SB_ExcelClick()
     } catch (const db::SilentAbort&) {
         throw;
     } catch (const std::exception&) {
-        MD.execute(Tr(QStringLiteral("Erro ao gerar EXCEL")) + QStringLiteral("\r")
-                       + excel::Workbook::exportFolder(session().settings()),
-                   ui::mkError, PegaIdioma());
+        AvisaFalhaExcel(MD);
     }
 }
 
