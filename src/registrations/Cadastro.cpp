@@ -16,6 +16,7 @@
 #include "platform/ui/FieldText.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/Widgets.h"
 
 #include <QFocusEvent>
 #include <QFrame>
@@ -47,20 +48,11 @@ QString TrPalavras(const QStringList& palavras)
     return t.join(QLatin1Char(' '));
 }
 
-template <class W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
+using ui::named;
 
 QToolButton* botao(QWidget* parent, const char* name, const QString& text, const QString& hint)
 {
-    auto* b = named(new QToolButton(parent), name);
-    b->setText(text);
-    b->setToolTip(hint);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return b;
+    return ui::textButton(parent, name, text, hint);
 }
 
 // The screens of the family have no title-bar buttons: each closes only

@@ -12,6 +12,8 @@
 #include "app/Unit_Menu.h"
 #include "core/Session.h"
 #include "core/U_Calendario.h"
+#include "core/U_ChamaPre.h"
+#include "core/U_ChamaProcura.h"
 #include "core/U_CopiasPrint.h"
 #include "core/U_FilialEscolhe.h"
 #include "core/U_MensagemGeral.h"
@@ -91,6 +93,8 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_Motivo>());
     screens.push_back(std::make_unique<TF_SenhaMostra>());
     screens.push_back(std::make_unique<TF_SenhaUsuExcel>());
+    screens.push_back(std::make_unique<TF_ChamaPre>());
+    screens.push_back(std::make_unique<TF_ChamaProcura>());
     screens.push_back(std::make_unique<TF_Pais>());
     screens.push_back(std::make_unique<TF_PaisPre>());
     screens.push_back(std::make_unique<TF_PaisProcura>());

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers for screens built in code.
 #include <QString>
+#include <QToolButton>
 
 namespace ui {
 
@@ -10,6 +11,16 @@ W* named(W* w, const char* name)
 {
     w->setObjectName(QLatin1String(name));
     return w;
+}
+
+// A named tool button that shows its text, with its hint.
+inline QToolButton* textButton(QWidget* parent, const char* name, const QString& text, const QString& hint)
+{
+    auto* b = named(new QToolButton(parent), name);
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return b;
 }
 
 } // namespace ui

@@ -1,0 +1,276 @@
+#include "core/U_ChamaPre.h"
+
+#include "core/ChamaComum.h"
+#include "core/Session.h"
+#include "core/U_ChamaProcura.h"
+#include "core/U_Funcao.h"
+#include "core/U_Msg.h"
+#include "data/U_DM_Geral.h"
+#include "platform/db/Query.h"
+#include "platform/i18n/Translator.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/Modal.h"
+#include "platform/ui/Widgets.h"
+#include "registrations/CadastroControles.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using ui::named;
+
+namespace {
+
+// One kind: the lines of its statement around the optional inactive filter,
+// its code and name columns and the title its own routine gives the lookup.
+struct Tipo {
+    const char* palavra;
+    QStringList inicio; // up to the LIKE test
+    const char* inativo; // the flag column of the inactive filter, or null
+    QString ordem;
+    const char* codigo;
+    const char* nome;
+    const char* titulo;
+};
+
+QString L(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+const std::vector<Tipo>& tipos()
+{
+    static const std::vector<Tipo> t = {
+        {"perfil",
+         {L("SELECT Pe_Codigo, Pe_Nome from S_CadSenhaPerfil"), L("where Pe_Nome Like :Param")},
+         nullptr, L("Order by Pe_Nome"), "Pe_Codigo", "Pe_Nome", "Perfil"},
+        {"vendedor",
+         {L("SELECT Ve_Codigo, Ve_Fantasia from Vendedor"), L("where Ve_Fantasia Like :Param")},
+         "Ve_Inativo", L("Order by Ve_Fantasia"), "Ve_Codigo", "Ve_Fantasia", "Vendedor"},
+        {"pais",
+         {L("SELECT Codigo, Pais from Bandeira"), L("where Pais Like :Param")},
+         nullptr, L("Order by Pais"), "Codigo", "Pais", "País"},
+        {"senha",
+         {L("SELECT Sen_Codigo, Sen_Nome, Sen_Email from CadSenha"), L("where Sen_Nome Like :Param")},
+         nullptr, L("Order by Sen_Nome"), "Sen_Codigo", "Sen_Nome", "Usuário"},
+        {"fornecedor",
+         {L("SELECT Fo_Fantasia, Fo_Codigo from Fornecedor"), L("where Fo_Fantasia Like :Param")},
+         nullptr, L("Order by Fo_Fantasia"), "Fo_Codigo", "Fo_Fantasia", "Fornecedor"},
+        {"porto",
+         {L("SELECT Po_Nome, Po_Codigo from Portos"), L("where Po_Nome Like :Param")},
+         nullptr, L("Order by Po_Nome"), "Po_Codigo", "Po_Nome", "Porto"},
+        {"terminal",
+         {L("SELECT Te_Nome, Te_Codigo from Terminal"), L("where Te_Nome Like :Param")},
+         nullptr, L("Order by Te_Nome"), "Te_Codigo", "Te_Nome", "Terminal"},
+        {"agente",
+         {L("SELECT Ag_Fanta, Ag_Codigo from Agente"), L("where Ag_Fanta Like :Param")},
+         nullptr, L("Order by Ag_Fanta"), "Ag_Codigo", "Ag_Fanta", "Agente"},
+        {"cidade",
+         {L("SELECT Ci_Codigo, Ci_Nome from Cidade"), L("where Ci_Nome Like :Param")},
+         nullptr, L("Order by Ci_Nome"), "Ci_Codigo", "Ci_Nome", "Cidade"},
+        {"motorista",
+         {L("SELECT Mot_Codigo, Mot_Fanta, Mot_RiscoData,"), L("Mot_RiscoVigen from S_Motorista"),
+          L("where Mot_Fanta Like :Param")},
+         nullptr, L("Order by Mot_Fanta"), "Mot_Codigo", "Mot_Fanta", "Motorista"},
+        // Only master agents: the rows that are their own master.
+        {"agfinanc",
+         {L("SELECT Ag_Codigo, Ag_Nome, Ag_Fanta, Ag_End, Ag_Bairro,"), L("Ag_Cid, Ag_Fone, Ag_Fax from Agente"),
+          L("where Ag_AgMasterCod = Ag_Codigo"), L("and   Ag_Fanta Like :Param")},
+         "Ag_Inativo", L("Order by Ag_Fanta"), "Ag_Codigo", "Ag_Fanta", "Agente"},
+        {"aeroporto",
+         {L("SELECT Ae_Codigo, Ae_Fanta from A_Aeroporto"), L("where Ae_Fanta Like :Param")},
+         nullptr, L("Order by Ae_Fanta"), "Ae_Codigo", "Ae_Fanta", "Aeroporto"},
+    };
+    return t;
+}
+
+// The kind of a word; the comparison is exact ("Porto" is not a kind).
+const Tipo* tipo(const QString& palavra)
+{
+    for (const Tipo& t : tipos())
+        if (palavra == QLatin1String(t.palavra))
+            return &t;
+    return nullptr;
+}
+
+bool escolhe(const char* palavra, QWidget* owner, QString& codigo, QString& nome)
+{
+    const Tipo& t = *tipo(QLatin1String(palavra));
+    return ChamaPre(owner, Tr(QString::fromUtf8(t.titulo)), QLatin1String(palavra), [&](db::Query& q) {
+        codigo = q.fieldByName(QLatin1String(t.codigo)).asString();
+        nome = q.fieldByName(QLatin1String(t.nome)).asString();
+    });
+}
+
+} // namespace
+
+QString ColunaNomeChama(const QString& palavra)
+{
+    const Tipo* t = tipo(palavra);
+    return t ? QLatin1String(t->nome) : QString();
+}
+
+QString ColunaCodigoChama(const QString& palavra)
+{
+    const Tipo* t = tipo(palavra);
+    return t ? QLatin1String(t->codigo) : QString();
+}
+
+QStringList TiposChama()
+{
+    QStringList l;
+    for (const Tipo& t : tipos())
+        l << QLatin1String(t.palavra);
+    return l;
+}
+
+TF_ChamaPre::TF_ChamaPre(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("F_ChamaPre"));
+    setWindowTitle(QStringLiteral("xxxxxxxxx"));
+    // No title-bar buttons: the dialog ends through its own buttons.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    GroupBox1 = named(new QGroupBox(QStringLiteral("Digite Nome Total ou Parcial:"), this), "GroupBox1");
+    EditNome = named(new QLineEdit(GroupBox1), "EditNome");
+    cadastro::forcaMaiusculas(EditNome);
+    auto* grupo = new QHBoxLayout(GroupBox1);
+    grupo->addWidget(EditNome);
+
+    SB_OK = ui::textButton(this, "SB_OK", QStringLiteral("OK"), QStringLiteral("Confirma"));
+    SB_Fechar = ui::textButton(this, "SB_Fechar", QStringLiteral("Fechar"), QStringLiteral("Cancelar Pesquisa"));
+    EditParam = named(new QLineEdit(QStringLiteral("EditParam"), this), "EditParam");
+    EditParam->setVisible(false);
+    EdInativo = named(new QLineEdit(QStringLiteral("EdInativo"), this), "EdInativo");
+    EdInativo->setVisible(false);
+
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(SB_OK);
+    botoes->addWidget(SB_Fechar);
+    auto* box = new QVBoxLayout(this);
+    box->addWidget(GroupBox1);
+    box->addLayout(botoes);
+    resize(360, 120);
+
+    connect(EditNome, &QLineEdit::returnPressed, this, ui::guard([this] { SB_OKClick(); }));
+    connect(SB_OK, &QToolButton::clicked, this, ui::guard([this] { SB_OKClick(); }));
+    connect(SB_Fechar, &QToolButton::clicked, this, ui::guard([this] { SB_FecharClick(); }));
+    session().translator().registerForm(this);
+}
+
+TF_ChamaPre::~TF_ChamaPre()
+{
+    // The caller has read the chosen row by now; no result survives the lookup.
+    ui::runGuarded([] { chama::consulta().close(); });
+}
+
+void TF_ChamaPre::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        ui::runGuarded([this] { FormShow(); });
+    }
+}
+
+void TF_ChamaPre::FormShow()
+{
+    EditNome->setFocus();
+}
+
+void TF_ChamaPre::MontaConsultaChama()
+{
+    db::Query& q = chama::consulta();
+    const Tipo* t = tipo(EditParam->text());
+    if (!t)
+        return;
+    q.SQL << t->inicio;
+    const bool filtraInativos = t->inativo && EdInativo->text() != QLatin1String("relatorio");
+    if (filtraInativos) {
+        const QString flag = QLatin1String(t->inativo);
+        q.SQL << QStringLiteral("and (") + flag + QStringLiteral(" is NULL")
+              << QStringLiteral("or ") + flag + QStringLiteral(" <> :ppIna)");
+    }
+    q.SQL << t->ordem;
+    if (filtraInativos)
+        q.paramByName(QStringLiteral("ppIna")).setAsBoolean(true);
+}
+
+void TF_ChamaPre::SB_OKClick()
+{
+    const QString texto = EditNome->text();
+    if (texto.isEmpty()) {
+        chama::avisaTextoVazio(MD);
+        EditNome->setFocus();
+        return;
+    }
+
+    db::Query& q = chama::consulta();
+    q.close();
+    q.SQL.clear();
+    MontaConsultaChama();
+    // Only the kind's own lines make the statement; the typed text is bound,
+    // so a "%" typed works as the wildcard and as nothing else.
+    if (!q.SQL.isEmpty())
+        q.paramByName(QStringLiteral("Param")).setAsString(texto + QLatin1Char('%'));
+    q.open();
+
+    auto procura = std::make_unique<TF_ChamaProcura>(this);
+    // The list does not know the kind yet, so the copy moves no cursor.
+    procura->EditNome->setText(texto);
+
+    const int hits = chama::contaHits();
+    if (hits == 0) {
+        MD.execute(TF_Msg::caption(session().msg().Ms_PesqBranco), ui::mkInformation, PegaIdioma());
+        return;
+    }
+    if (hits > 1) {
+        procura->EditParam->setText(EditParam->text());
+        procura->L_Qte->setText(QString::number(hits));
+        procura->MostraColuna(ColunaNomeChama(EditParam->text()));
+        procura->setWindowTitle(windowTitle());
+        ui::showModal(*procura);
+        if (procura->EditParam->text() != QLatin1String("OK"))
+            return;
+    }
+    EditParam->setText(QStringLiteral("OK"));
+    procura.reset();
+    done(Accepted);
+}
+
+void TF_ChamaPre::SB_FecharClick()
+{
+    EditParam->setText(QStringLiteral("Fechar"));
+    done(Rejected);
+}
+
+bool ChamaPre(QWidget* owner, const QString& titulo, const QString& tipo,
+              const std::function<void(db::Query&)>& le, const QString& inativo)
+{
+    TF_ChamaPre f(owner);
+    if (!titulo.isEmpty())
+        f.setWindowTitle(titulo);
+    f.EditParam->setText(tipo);
+    if (!inativo.isEmpty())
+        f.EdInativo->setText(inativo);
+    return chama::executa(f, *f.EditParam, le);
+}
+
+bool EscolhePerfil(QWidget* owner, QString& codigo, QString& nome) { return escolhe("perfil", owner, codigo, nome); }
+bool EscolheVendedor(QWidget* owner, QString& codigo, QString& nome) { return escolhe("vendedor", owner, codigo, nome); }
+bool EscolhePais(QWidget* owner, QString& codigo, QString& nome) { return escolhe("pais", owner, codigo, nome); }
+bool EscolheSenha(QWidget* owner, QString& codigo, QString& nome) { return escolhe("senha", owner, codigo, nome); }
+bool EscolheFornecedor(QWidget* owner, QString& codigo, QString& nome) { return escolhe("fornecedor", owner, codigo, nome); }
+bool EscolhePorto(QWidget* owner, QString& codigo, QString& nome) { return escolhe("porto", owner, codigo, nome); }
+bool EscolheTerminal(QWidget* owner, QString& codigo, QString& nome) { return escolhe("terminal", owner, codigo, nome); }
+bool EscolheAgente(QWidget* owner, QString& codigo, QString& nome) { return escolhe("agente", owner, codigo, nome); }
+bool EscolheCidade(QWidget* owner, QString& codigo, QString& nome) { return escolhe("cidade", owner, codigo, nome); }
+bool EscolheMotorista(QWidget* owner, QString& codigo, QString& nome) { return escolhe("motorista", owner, codigo, nome); }
+bool EscolheAgFinanc(QWidget* owner, QString& codigo, QString& nome) { return escolhe("agfinanc", owner, codigo, nome); }
+bool EscolheAeroporto(QWidget* owner, QString& codigo, QString& nome) { return escolhe("aeroporto", owner, codigo, nome); }
