@@ -18,6 +18,7 @@
 #include "core/U_Motivo.h"
 #include "core/U_Msg.h"
 #include "core/U_SenhaMostra.h"
+#include "core/U_SenhaUsu.h"
 #include "data/U_DM_Central.h"
 #include "platform/i18n/Dictionary.h"
 #include "registrations/U_Pais.h"
@@ -89,6 +90,7 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_MensagemGeral>());
     screens.push_back(std::make_unique<TF_Motivo>());
     screens.push_back(std::make_unique<TF_SenhaMostra>());
+    screens.push_back(std::make_unique<TF_SenhaUsu>());
     screens.push_back(std::make_unique<TF_Pais>());
     screens.push_back(std::make_unique<TF_PaisPre>());
     screens.push_back(std::make_unique<TF_PaisProcura>());
