@@ -21,6 +21,7 @@
 #include "core/U_Msg.h"
 #include "core/U_SenhaMostra.h"
 #include "core/U_SenhaUsuExcel.h"
+#include "core/U_SenhaUsu.h"
 #include "data/U_DM_Central.h"
 #include "platform/i18n/Dictionary.h"
 #include "registrations/U_Pais.h"
@@ -95,6 +96,7 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_SenhaUsuExcel>());
     screens.push_back(std::make_unique<TF_ChamaPre>());
     screens.push_back(std::make_unique<TF_ChamaProcura>());
+    screens.push_back(std::make_unique<TF_SenhaUsu>());
     screens.push_back(std::make_unique<TF_Pais>());
     screens.push_back(std::make_unique<TF_PaisPre>());
     screens.push_back(std::make_unique<TF_PaisProcura>());
