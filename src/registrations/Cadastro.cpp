@@ -1,5 +1,6 @@
 #include "registrations/Cadastro.h"
 
+#include "app/Screens.h"
 #include "core/Session.h"
 #include "core/U_Constantes.h"
 #include "core/U_Funcao.h"
@@ -11,15 +12,18 @@
 #include "platform/db/Query.h"
 #include "platform/excel/Workbook.h"
 #include "platform/i18n/Translator.h"
+#include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/FieldText.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Widgets.h"
+#include "registrations/U_DM_Cad1.h"
 
 #include <QFocusEvent>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -68,6 +72,22 @@ GravaHistorico& historico()
     return writer;
 }
 
+MostraHistorico& mostraHistorico()
+{
+    static MostraHistorico viewer;
+    return viewer;
+}
+
+// The values a new row starts with.
+void poeValoresNovos(const Registro& reg)
+{
+    db::Query& q = *reg.consulta;
+    if (q.state() != db::DsState::Insert)
+        return;
+    for (const auto& [campo, valor] : reg.valoresNovos)
+        q.fieldByName(campo).setValue(valor);
+}
+
 // Centred cells for short codes.
 class Centrado : public QStyledItemDelegate {
 public:
@@ -92,13 +112,17 @@ void bind(db::Query& q, const QString& name, const QVariant& value)
 
 constexpr int kVermelho = 255;     // Windows colour order: red
 constexpr int kAzul = 0xff0000;    // blue
-constexpr int kUltimaColuna = 24;  // X
 
 } // namespace
 
 void instalaHistorico(GravaHistorico writer)
 {
     historico() = std::move(writer);
+}
+
+void instalaMostraHistorico(MostraHistorico viewer)
+{
+    mostraHistorico() = std::move(viewer);
 }
 
 QString textoMsg(QLabel* TF_Msg::*label, const char* texto)
@@ -370,8 +394,10 @@ void TF_CadastroPre::SB_IncluirClick()
         db::Query& q;
         ~Fecha() { ui::runGuarded([this] { q.close(); }); }
     } fecha{q};
-    if (reg_.incluirInsere)
+    if (reg_.incluirInsere) {
         q.insert();
+        poeValoresNovos(reg_);
+    }
     AbreCadastro();
 }
 
@@ -394,6 +420,7 @@ TF_CadastroProcura::TF_CadastroProcura(Registro registro, QWidget* owner)
     SB_Cancel = botao(this, "SB_Cancel", QStringLiteral("X"), QStringLiteral("Fechar"));
     SB_Excel = botao(this, "SB_Excel", QStringLiteral("Excel"), QStringLiteral("Excel"));
     SB_Excel->setVisible(!reg_.excel.empty());
+    SB_Cancel->setVisible(!reg_.listaSoLocaliza);
     LabPesquisa = named(new QLabel(this), "LabPesquisa");
     LabOrdena = named(new QLabel(this), "LabOrdena");
     GB_Qte = named(new QGroupBox(QStringLiteral("Qtde"), this), "GB_Qte");
@@ -438,6 +465,8 @@ TF_CadastroProcura::TF_CadastroProcura(Registro registro, QWidget* owner)
     auto* meio = new QHBoxLayout;
     meio->addLayout(labels, 1);
     meio->addWidget(GB_Qte);
+    LabPesquisa->setVisible(!reg_.listaSoLocaliza);
+    LabOrdena->setVisible(!reg_.listaSoLocaliza);
     auto* box = new QVBoxLayout(this);
     box->addLayout(topo);
     box->addLayout(meio);
@@ -479,6 +508,12 @@ bool TF_CadastroProcura::eventFilter(QObject* watched, QEvent* event)
 
 void TF_CadastroProcura::FormShow()
 {
+    if (!reg_.tituloLista.isEmpty()) {
+        QStringList palavras;
+        for (const QString& w : reg_.tituloLista)
+            palavras << Tr(w);
+        setWindowTitle(palavras.join(reg_.separadorTitulo));
+    }
     Edit1->setFocus();
     if (reg_.consulta && reg_.consulta->active())
         reg_.consulta->first();
@@ -572,7 +607,7 @@ void TF_CadastroProcura::GeraExcel()
     db::Query& q = *reg_.consulta;
     excel::Workbook book;
     excel::Sheet& sheet = book.activeSheet();
-    sheet.cell(1, 1).setValue(windowTitle());
+    sheet.cell(1, reg_.excelColunaTitulo).setValue(windowTitle());
 
     struct Coluna {
         const ColunaExcel* c;
@@ -581,9 +616,13 @@ void TF_CadastroProcura::GeraExcel()
     };
     std::vector<Coluna> colunas;
     for (const ColunaExcel& c : reg_.excel) {
-        const db::Field f = q.fieldByName(c.campo); // a column the query lacks fails the export
-        colunas.push_back({&c, f.index(), f.type()});
-        sheet.cell(3, int(colunas.size())).setValue(Tr(c.titulo));
+        if (c.campo.isEmpty()) {
+            colunas.push_back({&c, -1, db::FieldType::Text});
+        } else {
+            const db::Field f = q.fieldByName(c.campo); // a column the query lacks fails the export
+            colunas.push_back({&c, f.index(), f.type()});
+        }
+        sheet.cell(3, int(colunas.size())).setValue(c.traduz ? Tr(c.titulo) : c.titulo);
     }
 
     q.fetchAll();
@@ -594,9 +633,18 @@ void TF_CadastroProcura::GeraExcel()
         ProgressBar1->setValue(ProgressBar1->value() + 1);
         for (int j = 0; j < int(colunas.size()); ++j) {
             const Coluna& c = colunas[size_t(j)];
-            const QVariant v = q.valueAt(r, c.campo);
             excel::Range cell = sheet.cell(linha, j + 1);
-            if (c.c->formato.isEmpty()) {
+            if (c.campo < 0) {
+                cell.setValue(c.c->constante);
+                continue;
+            }
+            const QVariant v = q.valueAt(r, c.campo);
+            if (!c.c->seVerdade.isEmpty()) {
+                if (ui::fieldText(v, c.tipo) == QLatin1String("True")) {
+                    cell.setNumberFormat(QStringLiteral("@"));
+                    cell.setValue(c.c->seVerdade);
+                }
+            } else if (c.c->formato.isEmpty()) {
                 // Text format first, so a value that looks like a number or a
                 // date stays as it is written in the list.
                 cell.setNumberFormat(QStringLiteral("@"));
@@ -611,10 +659,10 @@ void TF_CadastroProcura::GeraExcel()
         }
     }
 
-    sheet.cell(1, 1).setFontColorBgr(kVermelho).setBold(true);
-    sheet.range(3, 1, 3, kUltimaColuna).setFontColorBgr(kAzul).setBold(true);
-    // From row 3 on: the title in A1 does not widen column A.
-    sheet.range(3, 1, linha + 2, kUltimaColuna).autoFitColumns();
+    sheet.cell(1, reg_.excelColunaTitulo).setFontColorBgr(kVermelho).setBold(true);
+    sheet.range(3, 1, 3, reg_.excelUltimaColuna).setFontColorBgr(kAzul).setBold(true);
+    // From row 3 on: the title in row 1 does not widen its column.
+    sheet.range(3, 1, linha + 2, reg_.excelUltimaColuna).autoFitColumns();
     ArquivoExcel = book.saveAndOpen(session().settings(), windowTitle());
 }
 
@@ -704,6 +752,31 @@ TF_Cadastro::TF_Cadastro(Registro registro, QWidget* owner) : QDialog(owner), re
     connect(SB_Calendario, &QToolButton::clicked, this, ui::guard([this] { SB_CalendarioClick(); }));
     connect(SB_Calculadora, &QToolButton::clicked, this, ui::guard([this] { SB_CalculadoraClick(); }));
     connect(BB_Fechar, &QPushButton::clicked, this, ui::guard([this] { BB_FecharClick(); }));
+    SB_Calculadora->setVisible(reg_.calculadora);
+
+    // The record's own buttons, in the order the forms show them.
+    BB_Procura = nullptr;
+    SB_Change = nullptr;
+    SB_Email = nullptr;
+    if (!reg_.procuraNome.isEmpty()) {
+        BB_Procura = AdicionaBotao(reg_.procuraNome.toLatin1().constData(), QStringLiteral("Procura"),
+                                   reg_.procuraDica);
+        connect(BB_Procura, &QToolButton::clicked, this, ui::guard([this] { BB_ProcuraClick(); }));
+    }
+    if (!reg_.referenciaHistorico.isEmpty()) {
+        SB_Change = AdicionaBotao("SB_Change", QStringLiteral("Alteração"), QStringLiteral("Lista Alteração"));
+        connect(SB_Change, &QToolButton::clicked, this, ui::guard([this] { SB_ChangeClick(); }));
+    }
+    if (!reg_.tabelaEmail.isEmpty()) {
+        SB_Email = AdicionaBotao("SB_Email", QStringLiteral("E-Mail"), QStringLiteral("E-Mail"));
+        connect(SB_Email, &QToolButton::clicked, this, ui::guard([this] { SB_EmailClick(); }));
+    }
+}
+
+TF_Cadastro::~TF_Cadastro()
+{
+    if (reg_.fechaAoSair || !reg_.consultaInicial.isEmpty())
+        ui::runGuarded([this] { reg_.consulta->close(); });
 }
 
 void TF_Cadastro::pronto()
@@ -714,6 +787,24 @@ void TF_Cadastro::pronto()
             if (QWidget* w = findChild<QWidget*>(d.controle))
                 w->installEventFilter(this);
     session().translator().registerForm(this);
+
+    db::Query& q = *reg_.consulta;
+    if (!reg_.consultaInicial.isEmpty()) {
+        q.close();
+        q.SQL = reg_.consultaInicial;
+        q.open();
+        q.first();
+    }
+    if (!reg_.contagemSql.isEmpty()) {
+        db::Query& busca = session().geral().qyBusca;
+        busca.close();
+        busca.SQL = QStringList{reg_.contagemSql};
+        busca.open();
+        const int total = busca.fieldByName(QStringLiteral("cont")).asInteger();
+        busca.close();
+        StatusPanel[0]->setText(Tr(QStringLiteral("Total Cadastrado:")) + reg_.separadorContagem
+                                + QString::number(total));
+    }
 }
 
 void TF_Cadastro::showEvent(QShowEvent* event)
@@ -780,6 +871,121 @@ QToolButton* TF_Cadastro::AdicionaBotao(const char* name, const QString& text, c
     auto* painel = static_cast<QHBoxLayout*>(Panel1->layout());
     painel->insertWidget(painel->indexOf(SB_Calculadora) + 1, b);
     return b;
+}
+
+ui::DBEdit* TF_Cadastro::Campo(const char* name, const char* field, int charCase)
+{
+    auto* e = named(new ui::DBEdit(Conteudo), name);
+    e->setDataSource(reg_.fonte);
+    e->setDataField(QString::fromUtf8(field));
+    e->setCharCase(ui::DBEdit::CharCase(charCase));
+    return e;
+}
+
+ui::DBCheckBox* TF_Cadastro::Marca(const char* name, const QString& text, const char* field)
+{
+    auto* c = named(new ui::DBCheckBox(text, Conteudo), name);
+    c->setDataSource(reg_.fonte);
+    c->setDataField(QString::fromUtf8(field));
+    return c;
+}
+
+void TF_Cadastro::Linhas(const std::vector<std::pair<const char*, QWidget*>>& linhas)
+{
+    auto* grade = new QGridLayout(Conteudo);
+    int linha = 0;
+    for (const auto& [rotulo, campo] : linhas) {
+        if (rotulo)
+            grade->addWidget(new QLabel(QString::fromUtf8(rotulo), Conteudo), linha, 0);
+        grade->addWidget(campo, linha++, 1);
+    }
+    grade->setColumnStretch(1, 1);
+    grade->setRowStretch(linha, 1);
+}
+
+void TF_Cadastro::BB_ProcuraClick()
+{
+    if (!Navegando()) {
+        MD.execute(textoMsg(&TF_Msg::Ms_TblModoEI, "Tabela no Modo Editar ou Incluir."), ui::mkInformation,
+                   PegaIdioma());
+        return;
+    }
+    db::Query& q = *reg_.consulta;
+    if (reg_.procuraReabre && !reg_.consultaInicial.isEmpty()) {
+        q.close();
+        q.SQL = reg_.consultaInicial;
+        q.open();
+        q.first();
+    }
+    std::unique_ptr<TF_CadastroProcura> procura = criaProcura();
+    if (!procura)
+        return;
+    if (!reg_.localiza.empty())
+        procura->Editparam->setText(reg_.localiza.front().first);
+    // The list moves this form's query: the form shows the row it left,
+    // however it was closed.
+    ui::showModal(*procura);
+    procura.reset();
+    AtualizaRegistro();
+}
+
+void TF_Cadastro::SB_ChangeClick()
+{
+    db::Query& q = *reg_.consulta;
+    const QString codigo = QString::number(CodigoAtual());
+    const QString referencia = q.active() ? q.fieldByName(reg_.referenciaHistorico).asString() : QString();
+    if (mostraHistorico())
+        mostraHistorico()(*this, codigo, reg_.chaveHistorico, referencia);
+    else
+        openScreen(QStringLiteral("TF_ChangeArquivo"),
+                   {{QStringLiteral("EdCodigo"), codigo},
+                    {QStringLiteral("EdChave"), reg_.chaveHistorico},
+                    {QStringLiteral("EdReferencia"), referencia}},
+                   this);
+}
+
+void TF_Cadastro::PreparaEmails()
+{
+    const int codigo = CodigoAtual();
+    db::Query& email = session().cad1().qyEmail;
+    email.close();
+    email.SQL = QStringList{QStringLiteral("SELECT * from EMail"), QStringLiteral("where Em_CodCliente = :ppCod"),
+                            QStringLiteral("and Em_NomeTabela = :ppTbl")};
+    email.paramByName(QStringLiteral("ppCod")).setAsInteger(codigo);
+    email.paramByName(QStringLiteral("ppTbl")).setAsString(reg_.tabelaEmail);
+    email.open();
+}
+
+void TF_Cadastro::SB_EmailClick()
+{
+    if (!Navegando()) {
+        MD.execute(textoMsg(&TF_Msg::Ms_TblModoEI, "Tabela no Modo Editar ou Incluir."), ui::mkInformation,
+                   PegaIdioma());
+        return;
+    }
+    PreparaEmails();
+    struct Fecha {
+        ~Fecha() { ui::runGuarded([] { session().cad1().qyEmail.close(); }); }
+    } fecha;
+    const QString nome = consulta().fieldByName(reg_.campoNome).asString();
+    const QString tabela = Tr(reg_.tabelaEmail);
+    openScreen(QStringLiteral("TF_EmailCad"),
+               {{QStringLiteral("ECodCli"), QString::number(CodigoAtual())},
+                {QStringLiteral("ENomeTbl"), reg_.tabelaEmail},
+                {QStringLiteral("Caption"), tabela + QStringLiteral(": E-Mail")},
+                {QStringLiteral("Label3"), tabela + QStringLiteral("  ") + nome}},
+               this);
+}
+
+void TF_Cadastro::AvisaSeAlterando(const QStringList& palavras, const QString& separador, bool tambemIncluindo)
+{
+    const db::DsState estado = reg_.consulta->state();
+    if (estado != db::DsState::Edit && !(tambemIncluindo && estado == db::DsState::Insert))
+        return;
+    QStringList t;
+    for (const QString& w : palavras)
+        t << Tr(w);
+    MD.execute(t.join(separador), ui::mkInformation, PegaIdioma());
 }
 
 bool TF_Cadastro::ConfereRegistroNavegando()
@@ -902,6 +1108,11 @@ void TF_Cadastro::DBNavigator1BeforeAction(DBNavigator::Button button)
             para();
         break;
     case DBNavigator::nbEdit: {
+        if (reg_.editarExigeRegistro && CodigoAtual() < 1) {
+            MD.execute(textoMsg(&TF_Msg::Ms_NaoTemRegistro, "Não tem Registro selecionado"), ui::mkError,
+                       PegaIdioma());
+            para();
+        }
         // An edit of an empty result starts a new row: that is an insert.
         const QString direito = q.isEmpty() ? reg_.direitos.incluir : reg_.direitos.editar;
         if (!direito.isEmpty() && !TemNivel(direito))
@@ -937,8 +1148,15 @@ void TF_Cadastro::DBNavigator1Click(DBNavigator::Button button)
     for (const Duplicidade& d : reg_.duplicidades)
         if (auto* e = findChild<QLineEdit*>(d.controle))
             e->setModified(false);
+    poeValoresNovos(reg_);
     AtualizaRegistro();
+    StatusPanel[0]->clear(); // the total shown at the start is gone with the first action
     MostraModo();
+    const QString foco = button == DBNavigator::nbInsert && !reg_.focoDepoisIncluir.isEmpty() ? reg_.focoDepoisIncluir
+                                                                                              : reg_.focoDepois;
+    if (!foco.isEmpty())
+        if (QWidget* w = findChild<QWidget*>(foco))
+            w->setFocus();
     DepoisDaAcao(button);
 }
 

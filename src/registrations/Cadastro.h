@@ -23,6 +23,7 @@
 #include <QDialog>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -44,6 +45,7 @@ class DataSource;
 class Query;
 } // namespace db
 namespace ui {
+class DBCheckBox;
 class DBEdit;
 class DBGrid;
 } // namespace ui
@@ -87,10 +89,13 @@ struct ColunaLista {
 };
 
 struct ColunaExcel {
-    QString campo;
-    QString titulo;       // translated when written
+    QString campo;        // empty: every row receives `constante`
+    QString titulo;       // translated when written, unless `traduz` is false
     QString formato;      // empty: text ("@"); otherwise a number format of the Portuguese form
     int alinhamento = 0;  // 0 none; 2 left, 3 centred, 4 right
+    bool traduz = true;
+    QString seVerdade = QString(); // non-empty: a boolean column, this text when true and an empty cell otherwise
+    QString constante = QString(); // the text of a column without field
 };
 
 struct Obrigatorio {
@@ -159,6 +164,15 @@ struct Registro {
     bool localizaIgnoraCaixa = true;
     QString respostaFecha = QStringLiteral("Abort");
     std::vector<ColunaExcel> excel;
+    int excelColunaTitulo = 1;   // the column of the caption in row 1
+    int excelUltimaColuna = 24;  // the headers are styled and the columns fitted up to it (X)
+    // The list's caption, set when it is shown: each word translated, joined
+    // with the separator ("Tipo Veículo" + " - " + "Procura"); empty: the design caption.
+    QStringList tituloLista;
+    QString separadorTitulo = QStringLiteral(" - ");
+    // A list that only moves the query of the form that opened it: no answer,
+    // no search labels, no close button beside Confirmar.
+    bool listaSoLocaliza = false;
 
     // Edit form.
     std::vector<Obrigatorio> obrigatorios;
@@ -171,6 +185,37 @@ struct Registro {
     QList<DBNavigator::Button> botoes = {DBNavigator::nbInsert, DBNavigator::nbDelete, DBNavigator::nbEdit,
                                          DBNavigator::nbPost, DBNavigator::nbCancel};
     QString chaveHistorico; // unit key of the change history; empty: none
+    // The column naming the record in its change list: the form gets the
+    // button "Alteração" (SB_Change) that shows the list; empty: no button.
+    QString referenciaHistorico;
+    // Values every new row starts with (a new type or seller starts active).
+    std::vector<std::pair<QString, QVariant>> valoresNovos;
+    // Edit without a saved current row is refused ("Não tem Registro
+    // selecionado") instead of starting a new row.
+    bool editarExigeRegistro = false;
+    // The control that receives the focus after every navigator action, and
+    // after Insert; empty: the focus stays.
+    QString focoDepois, focoDepoisIncluir;
+    // The table name of the record's contact e-mails (rows of Email): the form
+    // gets the button "E-Mail" (SB_Email); empty: no button.
+    QString tabelaEmail;
+
+    // Entry straight into the edit form (ports, terminals, goods, packaging,
+    // the agenda) instead of a filter. The form opens these lines on the query
+    // when it is created (at its first row) and closes it when it ends; empty:
+    // the query the caller (or the filter) prepared.
+    QStringList consultaInicial;
+    bool fechaAoSair = false; // the form's end closes the query (always with consultaInicial)
+    // The total shown in status panel 0 from the form's creation to its first
+    // navigator action: "Total Cadastrado:" + separator + the count "cont" of this statement.
+    QString contagemSql;
+    QString separadorContagem = QStringLiteral(" ");
+    // The search button of an entry form, which opens the member's locate list
+    // while browsing; empty name: none.
+    QString procuraNome; // "BB_Procura", "SB_Procura"
+    QString procuraDica;
+    bool calculadora = true; // the calculator button of the top panel
+    bool procuraReabre = false; // the search first reopens consultaInicial at its first row
 };
 
 // The change history lives in its own area; it installs the routine that
@@ -178,6 +223,12 @@ struct Registro {
 // edited, before it is posted).
 using GravaHistorico = std::function<void(QWidget& owner, const QString& codigo, const QString& chave)>;
 void instalaHistorico(GravaHistorico writer);
+// ... and the routine that shows a record's change list. Until one is
+// installed the list is asked of the screen registry as "TF_ChangeArquivo"
+// with the parameters EdCodigo, EdChave and EdReferencia.
+using MostraHistorico =
+    std::function<void(QWidget& owner, const QString& codigo, const QString& chave, const QString& referencia)>;
+void instalaMostraHistorico(MostraHistorico viewer);
 
 // The caption of a label of the message store, or `texto` translated when the
 // store is not there.
@@ -302,9 +353,19 @@ public:
     ui::DBEdit* DBE_Hora;
     QStatusBar* StatusBar1;
     QLabel* StatusPanel[2];
+    QToolButton* SB_Change;  // "Alteração": null unless the Registro names a reference
+    QToolButton* SB_Email;   // "E-Mail": null unless the Registro names an e-mail table
+    QToolButton* BB_Procura; // the search of an entry form: null unless the Registro names it
     ui::MessageDlg MD;
 
+    ~TF_Cadastro() override;
+
     void FormShow();
+    void SB_ChangeClick();
+    void SB_EmailClick();
+    void BB_ProcuraClick();
+    // Opens the record's contact e-mails on TDM_Cad1.qyEmail for the registry.
+    void PreparaEmails();
     void SB_PrimeiroClick();
     void SB_AnteriorClick();
     void SB_ProximoClick();
@@ -347,6 +408,12 @@ protected:
     virtual bool ConfereGravacao() { return true; }
     // The member's own work after a navigator action.
     virtual void DepoisDaAcao(DBNavigator::Button) {}
+    // The locate list of an entry form's search button.
+    virtual std::unique_ptr<TF_CadastroProcura> criaProcura() { return nullptr; }
+    // A reminder shown when a box (INATIVO) is clicked while the record is
+    // being changed: the words translated, joined with `separador`; only in
+    // edit state unless `tambemIncluindo`.
+    void AvisaSeAlterando(const QStringList& palavras, const QString& separador, bool tambemIncluindo);
 
     // Pieces of the delete guard, for members that order them their own way.
     void ConfereDireitoExclusao();
@@ -358,6 +425,13 @@ protected:
     // Moves the focus to the top panel; the field being left runs its exit
     // check first.
     void FocaPainel();
+    // A field of the record in the member's area, bound to the form's data source.
+    ui::DBEdit* Campo(const char* name, const char* field, int charCase = 0 /* ui::DBEdit::Normal */);
+    // A tick box of the record ("INATIVO") bound to a boolean column.
+    ui::DBCheckBox* Marca(const char* name, const QString& text, const char* field);
+    // The member's fields in a grid of labelled rows: label, field (a null
+    // label leaves the first column empty).
+    void Linhas(const std::vector<std::pair<const char*, QWidget*>>& linhas);
     // A button of the member (contact e-mails, attachments, notes) placed in
     // the top panel after the calculator.
     QToolButton* AdicionaBotao(const char* name, const QString& text, const QString& hint);

@@ -2,9 +2,21 @@
 
 #include "app/Screens.h"
 #include "registrations/U_PaisPre.h"
+#include "registrations/U_TipoVeiculoPre.h"
+
+namespace {
+
+template <class T>
+void registra(const char* className)
+{
+    registerScreen(QString::fromLatin1(className),
+                   [](QWidget* owner) -> std::unique_ptr<QWidget> { return std::make_unique<T>(owner); });
+}
+
+} // namespace
 
 void registraCadastros()
 {
-    registerScreen(QStringLiteral("TF_PaisPre"),
-                   [](QWidget* owner) -> std::unique_ptr<QWidget> { return std::make_unique<TF_PaisPre>(owner); });
+    registra<TF_PaisPre>("TF_PaisPre");
+    registra<TF_TipoVeiculoPre>("TF_TipoVeiculoPre");
 }

@@ -27,6 +27,9 @@
 #include "registrations/U_Pais.h"
 #include "registrations/U_PaisPre.h"
 #include "registrations/U_PaisProcura.h"
+#include "registrations/U_TipoVeiculo.h"
+#include "registrations/U_TipoVeiculoPre.h"
+#include "registrations/U_TipoVeiculoProcura.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -100,6 +103,9 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_Pais>());
     screens.push_back(std::make_unique<TF_PaisPre>());
     screens.push_back(std::make_unique<TF_PaisProcura>());
+    screens.push_back(std::make_unique<TF_TipoVeiculo>());
+    screens.push_back(std::make_unique<TF_TipoVeiculoPre>());
+    screens.push_back(std::make_unique<TF_TipoVeiculoProcura>());
     QSet<QString> texts;
     for (auto& s : screens)
         collect(s.get(), texts);

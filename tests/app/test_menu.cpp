@@ -19,6 +19,7 @@
 #include "data/U_DM_Geral.h"
 #include "platform/db/Connection.h"
 #include "platform/i18n/Translator.h"
+#include "registrations/CadastroTelas.h"
 #include "registrations/U_DM_Cad1.h"
 
 #include <QAction>
@@ -978,6 +979,31 @@ TEST_F(MenuTest, RegistrationChooserOfTheProcessEditor)
     sub.SB_Sair->click();
     EXPECT_TRUE(TF_Indisponivel::records().isEmpty());
     EXPECT_FALSE(sub.isVisible());
+}
+
+// The registration screens that are built open from their menu items instead
+// of the placeholder; the call each item makes is checked by the table above.
+TEST_F(MenuTest, BuiltRegistrationsOpenFromTheMenu)
+{
+    registraCadastros();
+    const struct {
+        const char* item;
+        const char* form; // the objectName of the screen opened
+    } casos[] = {
+        {"M_Arq_Pais", "F_PaisPre"},
+        {"TipoVeculo1", "F_TipoVeiculoPre"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.item);
+        TF_Indisponivel::clearRecords();
+        ts.screens().clear();
+        ts.screens().add([](QWidget&) { return 0; });
+        QAction* a = action(QString::fromUtf8(c.item));
+        ASSERT_NE(a, nullptr);
+        a->trigger();
+        EXPECT_EQ(ts.screens().opened(), QStringList{QString::fromUtf8(c.form)});
+        EXPECT_TRUE(TF_Indisponivel::records().isEmpty());
+    }
 }
 
 #include "test_menu.moc"

@@ -25,22 +25,6 @@ using testsupport::TestSession;
 
 namespace {
 
-// Every cell with a value or a style: value, format, bold, font colour and
-// alignment; and the custom column widths.
-const char* kDump = R"PY(
-import sys, json, openpyxl
-ws = openpyxl.load_workbook(sys.argv[1]).active
-cells = {}
-for row in ws.iter_rows():
-    for c in row:
-        if c.value is None and not c.has_style: continue
-        col = c.font.color
-        cells[c.coordinate] = {'value': c.value, 'type': type(c.value).__name__, 'format': c.number_format,
-            'bold': bool(c.font.b), 'align': c.alignment.horizontal,
-            'colour': str(col.rgb)[-6:].upper() if col is not None and col.type == 'rgb' else None}
-widths = {k: v.width for k, v in ws.column_dimensions.items() if v.customWidth}
-print(json.dumps({'cells': cells, 'widths': widths}))
-)PY";
 
 class MensagemGeralExcel : public ::testing::Test {
 protected:
@@ -73,7 +57,7 @@ protected:
             ADD_FAILURE() << "expected one workbook, found " << files.size();
             return {};
         }
-        return testsupport::pythonJson(kDump, folder + QLatin1Char('/') + files.first());
+        return testsupport::workbookDump(folder + QLatin1Char('/') + files.first());
     }
 
     TestSession ts;

@@ -56,19 +56,6 @@ void clica(cadastro::TF_Cadastro& f, DBNavigator::Button b)
     ui::runGuarded([&] { f.DBNavigator1->BtnClick(b); });
 }
 
-// Every cell with a value or a style: value, format, bold and font colour.
-const char* kDump = R"PY(
-import sys, json, openpyxl
-ws = openpyxl.load_workbook(sys.argv[1]).active
-cells = {}
-for row in ws.iter_rows():
-    for c in row:
-        if c.value is None and not c.has_style: continue
-        col = c.font.color
-        cells[c.coordinate] = {'value': c.value, 'format': c.number_format, 'bold': bool(c.font.b),
-            'colour': str(col.rgb)[-6:].upper() if col is not None and col.type == 'rgb' else None}
-print(json.dumps({'cells': cells, 'maxrow': ws.max_row}))
-)PY";
 
 class PaisTest : public ::testing::Test {
 protected:
@@ -124,7 +111,7 @@ protected:
 
     QStringList saved() const { return QDir(folder).entryList({S("*.xlsx")}, QDir::Files); }
 
-    QJsonObject readBack(const QString& file) { return testsupport::pythonJson(kDump, file); }
+    QJsonObject readBack(const QString& file) { return testsupport::workbookDump(file); }
 
     TestSession ts;
     QString folder;

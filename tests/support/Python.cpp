@@ -17,4 +17,28 @@ QJsonObject pythonJson(const char* script, const QString& argument)
     return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
 }
 
+namespace {
+
+const char* kDump = R"PY(
+import sys, json, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).active
+cells = {}
+for row in ws.iter_rows():
+    for c in row:
+        if c.value is None and not c.has_style: continue
+        col = c.font.color
+        cells[c.coordinate] = {'value': c.value, 'type': type(c.value).__name__, 'format': c.number_format,
+            'bold': bool(c.font.b), 'align': c.alignment.horizontal,
+            'colour': str(col.rgb)[-6:].upper() if col is not None and col.type == 'rgb' else None}
+widths = {k: v.width for k, v in ws.column_dimensions.items() if v.customWidth}
+print(json.dumps({'cells': cells, 'widths': widths, 'maxrow': ws.max_row}))
+)PY";
+
+} // namespace
+
+QJsonObject workbookDump(const QString& file)
+{
+    return pythonJson(kDump, file);
+}
+
 } // namespace testsupport

@@ -1,0 +1,399 @@
+// Vehicle types: the filter, the list (also the vehicle form's type picker)
+// with its export, and the edit form.
+#include "support/Python.h"
+#include "support/TestSession.h"
+
+#include "app/Screens.h"
+#include "core/Session.h"
+#include "core/U_Constantes.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/i18n/Translator.h"
+#include "platform/ui/DBCheckBox.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/Guard.h"
+#include "registrations/CadastroTelas.h"
+#include "registrations/U_DM_Cad1.h"
+#include "registrations/U_TipoVeiculo.h"
+#include "registrations/U_TipoVeiculoPre.h"
+#include "registrations/U_TipoVeiculoProcura.h"
+
+#include <QDir>
+#include <QGroupBox>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using cadastro::DBNavigator;
+using testsupport::TestSession;
+
+namespace {
+
+QString S(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+void clica(cadastro::TF_Cadastro& f, DBNavigator::Button b)
+{
+    ui::runGuarded([&] { f.DBNavigator1->BtnClick(b); });
+}
+
+class TipoVeiculoTest : public ::testing::Test {
+protected:
+    TipoVeiculoTest()
+    {
+        ts.loginStores();
+        ts.grantRights({21, 22, 23, 24});
+        folder = ts.folder() + S("/exports");
+        ts.session().settings().setValue(S("paths/export"), folder);
+        ts.session().settings().setValue(S("excel/open"), false);
+        ts.session().constantes().ENome = S("PEDRO");
+    }
+    ~TipoVeiculoTest() override
+    {
+        cadastro::instalaHistorico(nullptr);
+        cadastro::instalaMostraHistorico(nullptr);
+    }
+
+    db::Connection& conn() { return ts.session().connection(); }
+    TDM_Cad1& dm() { return ts.session().cad1(); }
+
+    void tipo(int codigo, const char* nome, const char* descri, const char* marca = "", bool inativo = false,
+              const QVariant& eixos = QVariant(), const QVariant& lts = QVariant(), const char* obs = "")
+    {
+        auto texto = [](const char* t) { return *t ? QVariant(S(t)) : QVariant(); };
+        conn().exec(S("INSERT INTO S_TipoVeiculo (TpVei_Codigo, TpVei_Tipo, TpVei_Descri, TpVei_Marca, TpVei_Inativo, "
+                      "TpVei_Eixos, TpVei_Lts_Km, TpVei_Obs) VALUES (:c, :t, :d, :m, :i, :e, :l, :o)"),
+                    {{S("c"), codigo}, {S("t"), S(nome)}, {S("d"), texto(descri)}, {S("m"), texto(marca)},
+                     {S("i"), inativo}, {S("e"), eixos}, {S("l"), lts}, {S("o"), texto(obs)}});
+    }
+    int tipos() { return conn().scalar(S("SELECT COUNT(*) FROM S_TipoVeiculo")).toInt(); }
+
+    static void pesquisa(TF_TipoVeiculoPre& f, int coluna, const QString& valor = QString(), int ordem = 0)
+    {
+        f.RG_Pesquisar->setItemIndex(coluna);
+        f.RG_PesquisarClick();
+        if (!valor.isNull())
+            f.Edit1->setText(valor);
+        f.RG_Ordenar->setItemIndex(ordem);
+    }
+
+    // Opens the edit form on the one type named `nome` and runs `step` on it.
+    void noTipo(const char* nome, const std::function<void(TF_TipoVeiculo&)>& step)
+    {
+        TF_TipoVeiculoPre pre;
+        ts.screens().add<TF_TipoVeiculo>([&](TF_TipoVeiculo& f) -> int {
+            step(f);
+            return 0;
+        });
+        pesquisa(pre, 0, S(nome));
+        pre.SB_OKClick();
+        ASSERT_EQ(ts.screens().pending(), 0) << "the edit form was not opened";
+    }
+
+    TestSession ts;
+    QString folder;
+};
+
+} // namespace
+
+TEST_F(TipoVeiculoTest, FilterAndFormAsDesigned)
+{
+    TF_TipoVeiculoPre f;
+    EXPECT_EQ(f.windowTitle(), S("Tipo Veículo"));
+    ASSERT_EQ(f.RG_Pesquisar->count(), 3);
+    EXPECT_EQ(f.RG_Pesquisar->itemText(0), S("Tipo"));
+    EXPECT_EQ(f.RG_Pesquisar->itemText(1), S("Descrição"));
+    EXPECT_EQ(f.RG_Pesquisar->itemIndex(), 2);
+    EXPECT_EQ(f.Edit1->text(), S("TODOS"));
+    ASSERT_NE(f.RG_Ordenar, nullptr);
+    EXPECT_EQ(f.RG_Ordenar->itemText(0), S("Tipo"));
+    EXPECT_EQ(f.RG_Ordenar->itemText(1), S("Descrição"));
+    EXPECT_EQ(f.RG_Ordenar->itemIndex(), 0);
+
+    TF_TipoVeiculo e;
+    EXPECT_EQ(e.windowTitle(), S("Tipo Veículo"));
+    EXPECT_EQ(e.GroupBox1->title(), S("Alteração:"));
+    ASSERT_NE(e.SB_Change, nullptr);
+    EXPECT_EQ(e.SB_Change->text(), S("Alteração"));
+    EXPECT_EQ(e.SB_Change->toolTip(), S("Lista Alteração"));
+    EXPECT_EQ(e.SB_Email, nullptr);
+    EXPECT_EQ(e.BB_Procura, nullptr);
+    EXPECT_EQ(e.DBCB_Inativo->text(), S("INATIVO"));
+    EXPECT_FALSE(e.DBNavigator1->ConfirmDelete);
+}
+
+// A search by description finds the types whose description begins with the
+// text, in the chosen order; the list shows the labels of this member and its
+// caption word by word; the query is closed after every search.
+TEST_F(TipoVeiculoTest, SearchByDescriptionInTheChosenOrder)
+{
+    tipo(1, "TRUCK", "CAMINHAO TRUCK", "VOLVO");
+    tipo(2, "TOCO", "CAMINHAO TOCO", "SCANIA", true);
+    tipo(3, "CARRETA", "CARRETA LS", "MERCEDES");
+    TF_TipoVeiculoPre pre;
+    QStringList vistos;
+    ts.screens().add<TF_TipoVeiculoProcura>([&](TF_TipoVeiculoProcura& l) -> int {
+        EXPECT_EQ(l.windowTitle(), S("Tipo Veículo - Procura"));
+        EXPECT_EQ(l.Label1->text(), S("Digite o nome:"));
+        EXPECT_EQ(l.EditParam->text(), S("descri"));
+        EXPECT_EQ(l.LabPesquisa->text(), S("Pesquisa: CAMINHAO"));
+        EXPECT_EQ(l.LabOrdena->text(), S("Ordenado por Tipo"));
+        const auto& cols = l.DBGrid1->columns();
+        EXPECT_EQ(cols.size(), 3u);
+        QAbstractItemModel* m = l.DBGrid1->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            vistos << m->index(r, 0).data().toString();
+        // Locates by description, ignoring case.
+        l.Edit1->setText(S("caminhao tr"));
+        EXPECT_EQ(dm().qyTpVei.fieldByName(S("TpVei_Tipo")).asString(), S("TRUCK"));
+        l.SB_ConfirmaClick();
+        return 1;
+    });
+    QString mostrado;
+    ts.screens().add<TF_TipoVeiculo>([&](TF_TipoVeiculo& f) -> int {
+        mostrado = f.DBE_Tipo->text();
+        return 0;
+    });
+    pesquisa(pre, 1, S("caminhao"), 0);
+    pre.SB_OKClick();
+    EXPECT_EQ(vistos, (QStringList{S("TOCO"), S("TRUCK")})) << "inactive types are found too";
+    EXPECT_EQ(mostrado, S("TRUCK"));
+    EXPECT_FALSE(dm().qyTpVei.active()) << "closed at the end of the search";
+
+    // Closed with the close button, or a single hit: the query is closed as well.
+    ts.screens().add<TF_TipoVeiculoProcura>([](TF_TipoVeiculoProcura& l) -> int {
+        l.SB_Fechar->click();
+        EXPECT_EQ(l.EditParam->text(), S("Abort"));
+        return 0;
+    });
+    pesquisa(pre, 2);
+    pre.SB_OKClick();
+    EXPECT_FALSE(dm().qyTpVei.active());
+    ts.screens().add<TF_TipoVeiculo>([](TF_TipoVeiculo&) { return 0; });
+    pesquisa(pre, 0, S("CARR"));
+    pre.SB_OKClick();
+    EXPECT_FALSE(dm().qyTpVei.active());
+    EXPECT_EQ(ts.screens().pending(), 0);
+}
+
+// The list as the vehicle form's picker: the caller opens the query on every
+// type, sets EditParam to "tipo" and reads the current row on an empty answer.
+TEST_F(TipoVeiculoTest, ListAsTheTypePicker)
+{
+    tipo(1, "TRUCK", "CAMINHAO TRUCK");
+    tipo(2, "BITREM", "BITREM", "", true);
+    db::Query& q = dm().qyTpVei;
+    q.close();
+    q.SQL = QStringList{S("SELECT * from S_TipoVeiculo"), S("ORDER BY TpVei_Tipo")};
+    q.open();
+    TF_TipoVeiculoProcura l;
+    l.EditParam->setText(S("tipo"));
+    l.show();
+    l.Edit1->setText(S("bi"));
+    EXPECT_EQ(q.fieldByName(S("TpVei_Tipo")).asString(), S("BITREM")) << "inactive types can be picked";
+    l.Edit1->setText(S("TR"));
+    EXPECT_EQ(q.fieldByName(S("TpVei_Tipo")).asString(), S("TRUCK"));
+    l.SB_ConfirmaClick();
+    EXPECT_TRUE(l.EditParam->text().isEmpty());
+    EXPECT_GT(q.fieldByName(S("TpVei_Codigo")).asInteger(), 0);
+    q.close();
+}
+
+// "Incluir": a new type starts active, the save stamps it and draws its key;
+// an edit records the change history before it is posted.
+TEST_F(TipoVeiculoTest, NewTypeStartsActiveAndEditsKeepHistory)
+{
+    const QDateTime agora(QDate(2025, 4, 2), QTime(9, 8, 7));
+    ts.fixClock(agora);
+    QStringList historico;
+    cadastro::instalaHistorico([&](QWidget&, const QString& codigo, const QString& chave) {
+        historico << codigo + S("/") + chave + S("/") + dm().qyTpVei.fieldByName(S("TpVei_Descri")).asString();
+    });
+    TF_TipoVeiculoPre pre;
+    ts.screens().add<TF_TipoVeiculo>([&](TF_TipoVeiculo& f) -> int {
+        db::Query& q = f.consulta();
+        EXPECT_EQ(q.state(), db::DsState::Insert);
+        EXPECT_EQ(q.fieldByName(S("TpVei_Inativo")).asString(), S("False"));
+        EXPECT_FALSE(f.DBCB_Inativo->isChecked());
+        clica(f, DBNavigator::nbPost);
+        EXPECT_EQ(ts.messages().lastText(), S("Necessário Tipo"));
+        EXPECT_EQ(q.state(), db::DsState::Insert);
+        f.DBE_Tipo->setText(S("vuc"));
+        f.DBE_Descri->setText(S("veiculo urbano"));
+        f.DBE_LtsKm->setText(S("0,25"));
+        f.DBE_Eixos->setText(S("2"));
+        clica(f, DBNavigator::nbPost);
+        EXPECT_EQ(q.state(), db::DsState::Browse);
+        EXPECT_TRUE(f.StatusPanel[0]->text().isEmpty());
+        EXPECT_EQ(f.StatusPanel[1]->text(), S("Visualizar"));
+
+        // A navigator Insert also starts the new row active.
+        clica(f, DBNavigator::nbInsert);
+        EXPECT_EQ(q.fieldByName(S("TpVei_Inativo")).asString(), S("False"));
+        clica(f, DBNavigator::nbCancel);
+
+        q.first();
+        clica(f, DBNavigator::nbEdit);
+        f.DBE_Descri->setText(S("VUC 3/4"));
+        clica(f, DBNavigator::nbPost);
+        return 0;
+    });
+    pre.SB_IncluirClick();
+    EXPECT_FALSE(dm().qyTpVei.active());
+    ASSERT_EQ(tipos(), 1);
+    db::Query row(&conn());
+    row.SQL << S("SELECT * FROM S_TipoVeiculo");
+    row.open();
+    const int codigo = row.fieldByName(S("TpVei_Codigo")).asInteger();
+    EXPECT_GT(codigo, 0);
+    EXPECT_EQ(row.fieldByName(S("TpVei_Tipo")).asString(), S("VUC"));
+    EXPECT_EQ(row.fieldByName(S("TpVei_Descri")).asString(), S("VUC 3/4"));
+    EXPECT_EQ(row.fieldByName(S("TpVei_Inativo")).asString(), S("False"));
+    EXPECT_DOUBLE_EQ(row.fieldByName(S("TpVei_Lts_Km")).asFloat(), 0.25);
+    EXPECT_EQ(row.fieldByName(S("TpVei_Eixos")).asInteger(), 2);
+    EXPECT_EQ(row.fieldByName(S("TpVei_Usuario")).asString(), S("PEDRO"));
+    EXPECT_EQ(row.fieldByName(S("TpVei_UsuHora")).asDateTime(), agora);
+    EXPECT_EQ(historico, QStringList{QString::number(codigo) + S("/U_TipoVeiculo/VUC 3/4")});
+}
+
+// The type name is unique: a name in use is refused when the field is left,
+// and the change is cancelled.
+TEST_F(TipoVeiculoTest, DuplicateTypeNameCancels)
+{
+    tipo(1, "TRUCK", "A");
+    tipo(2, "TOCO", "B");
+    noTipo("TOCO", [&](TF_TipoVeiculo& f) {
+        clica(f, DBNavigator::nbEdit);
+        f.DBE_Tipo->setText(S("TRUCK"));
+        f.DBE_Tipo->setModified(true);
+        f.SaidaDoCampo(S("DBE_Tipo"));
+        EXPECT_EQ(ts.messages().lastText(), S("Este Nome já Existe.\rOperação será Cancelada."));
+        EXPECT_EQ(f.consulta().state(), db::DsState::Browse);
+        EXPECT_EQ(f.DBE_Tipo->text(), S("TOCO"));
+    });
+    EXPECT_EQ(conn().scalar(S("SELECT COUNT(*) FROM S_TipoVeiculo WHERE TpVei_Tipo = 'TRUCK'")).toInt(), 1);
+}
+
+// "INATIVO" reminds the user to note the reason while editing only.
+TEST_F(TipoVeiculoTest, InactiveReminderWhileEditing)
+{
+    tipo(1, "TRUCK", "A");
+    noTipo("TRUCK", [&](TF_TipoVeiculo& f) {
+        f.DBCB_Inativo->click();
+        EXPECT_EQ(ts.messages().count(), 0) << "browsing";
+        EXPECT_FALSE(f.DBCB_Inativo->isChecked()) << "browsing changes nothing";
+        clica(f, DBNavigator::nbEdit);
+        f.DBCB_Inativo->click();
+        EXPECT_EQ(ts.messages().lastText(), S("Observação - Motivo"));
+        EXPECT_EQ(f.consulta().fieldByName(S("TpVei_Inativo")).asString(), S("True"));
+        clica(f, DBNavigator::nbPost);
+        clica(f, DBNavigator::nbInsert);
+        ts.messages().clear();
+        f.DBCB_Inativo->click();
+        EXPECT_EQ(ts.messages().count(), 0) << "inserting";
+        clica(f, DBNavigator::nbCancel);
+    });
+    EXPECT_EQ(conn().scalar(S("SELECT TpVei_Inativo FROM S_TipoVeiculo WHERE TpVei_Codigo = 1")).toBool(), true);
+}
+
+// Vehicles using a type do not stop its delete; right 24 and the question do.
+TEST_F(TipoVeiculoTest, DeleteNeedsOnlyTheRightAndTheAnswer)
+{
+    tipo(1, "TRUCK", "A");
+    conn().exec(S("INSERT INTO S_Veiculo (Vei_Codigo, Vei_TipoCod) VALUES (1, 1)"));
+    ts.grantRights({21, 22, 23});
+    noTipo("TRUCK", [&](TF_TipoVeiculo& f) { clica(f, DBNavigator::nbDelete); });
+    EXPECT_EQ(ts.messages().lastText(), S("Necessário autorização. (24)"));
+    EXPECT_EQ(tipos(), 1);
+    ts.grantRights({24});
+    ts.messages().answer(ui::mrNo);
+    noTipo("TRUCK", [&](TF_TipoVeiculo& f) { clica(f, DBNavigator::nbDelete); });
+    EXPECT_EQ(tipos(), 1);
+    ts.messages().answer(ui::mrYes);
+    noTipo("TRUCK", [&](TF_TipoVeiculo& f) { clica(f, DBNavigator::nbDelete); });
+    EXPECT_EQ(ts.messages().lastText(), S("DESEJA REALMENTE EXCLUIR ?"));
+    EXPECT_EQ(tipos(), 0);
+}
+
+// The change list of the current type: the installed viewer, or the screen
+// registry's "TF_ChangeArquivo" with the record's code, key and reference.
+TEST_F(TipoVeiculoTest, ChangeListOfTheType)
+{
+    tipo(7, "TRUCK", "CAMINHAO TRUCK");
+    QStringList vistos;
+    cadastro::instalaMostraHistorico([&](QWidget&, const QString& c, const QString& k, const QString& r) {
+        vistos << c + S("/") + k + S("/") + r;
+    });
+    noTipo("TRUCK", [](TF_TipoVeiculo& f) { f.SB_ChangeClick(); });
+    EXPECT_EQ(vistos, QStringList{S("7/U_TipoVeiculo/CAMINHAO TRUCK")});
+
+    cadastro::instalaMostraHistorico(nullptr);
+    ScopedScreen nenhum(S("TF_ChangeArquivo"), ScreenFactory());
+    TF_Indisponivel::clearRecords();
+    noTipo("TRUCK", [this](TF_TipoVeiculo& f) {
+        ts.screens().add<TF_Indisponivel>([](TF_Indisponivel&) { return 0; });
+        f.SB_ChangeClick();
+    });
+    ASSERT_EQ(TF_Indisponivel::records().size(), 1);
+    const ScreenParams esperado{{S("EdCodigo"), S("7")},
+                                {S("EdChave"), S("U_TipoVeiculo")},
+                                {S("EdReferencia"), S("CAMINHAO TRUCK")}};
+    EXPECT_EQ(TF_Indisponivel::records().front().params, esperado);
+    TF_Indisponivel::clearRecords();
+}
+
+// The export: nine columns, "Lts/Km" untranslated, numbers as text cells and
+// "OK" only for inactive types.
+TEST_F(TipoVeiculoTest, ExcelWritesEveryColumn)
+{
+    tipo(1, "TRUCK", "CAMINHAO TRUCK", "VOLVO", false, 3, 0.4, "OBS A");
+    tipo(2, "TOCO", "CAMINHAO TOCO", "SCANIA", true, 2, 0.3);
+    ts.session().translator().setLanguage(1);
+    TF_TipoVeiculoPre pre;
+    ts.screens().add<TF_TipoVeiculoProcura>([&](TF_TipoVeiculoProcura& l) -> int {
+        l.SB_ExcelClick();
+        EXPECT_TRUE(l.SB_Excel->isEnabled());
+        l.SB_Fechar->click();
+        return 0;
+    });
+    pesquisa(pre, 2);
+    pre.SB_OKClick();
+    ts.session().translator().setLanguage(0);
+    EXPECT_EQ(ts.messages().count(), 0);
+    const QStringList saved = QDir(folder).entryList({S("*.xlsx")}, QDir::Files);
+    ASSERT_EQ(saved.size(), 1);
+    const QJsonObject cells = testsupport::workbookDump(folder + S("/") + saved.first()).value(S("cells")).toObject();
+    auto cell = [&](const char* a) { return cells.value(S(a)).toObject(); };
+    const char* titulos[] = {"Type", "Description", "Make", "Model", "Fuel", "Axles", "Lts/Km", "Inactive", "Note"};
+    for (int i = 0; i < 9; ++i) {
+        const QJsonObject h = cells.value(QString(QChar('A' + i)) + S("3")).toObject();
+        EXPECT_EQ(h.value(S("value")).toString(), S(titulos[i])) << i;
+        EXPECT_EQ(h.value(S("colour")).toString(), S("0000FF")) << i;
+    }
+    // Ordered by type: TOCO, then TRUCK.
+    EXPECT_EQ(cell("A4").value(S("value")).toString(), S("TOCO"));
+    EXPECT_EQ(cell("F4").value(S("value")).toString(), S("2"));
+    EXPECT_EQ(cell("F4").value(S("format")).toString(), S("@"));
+    EXPECT_EQ(cell("G4").value(S("value")).toString(), S("0,3"));
+    EXPECT_EQ(cell("G4").value(S("format")).toString(), S("@"));
+    EXPECT_EQ(cell("H4").value(S("value")).toString(), S("OK"));
+    EXPECT_EQ(cell("H4").value(S("format")).toString(), S("@"));
+    EXPECT_EQ(cell("A5").value(S("value")).toString(), S("TRUCK"));
+    EXPECT_FALSE(cell("H5").value(S("value")).isString()) << "active: an empty cell";
+    EXPECT_EQ(cell("I5").value(S("value")).toString(), S("OBS A"));
+    EXPECT_TRUE(cell("A6").isEmpty());
+}
+
+TEST_F(TipoVeiculoTest, DispatcherOpensTheFilter)
+{
+    registraCadastros();
+    ts.screens().add<TF_TipoVeiculoPre>([](TF_TipoVeiculoPre&) { return 0; });
+    openScreen(S("TF_TipoVeiculoPre"));
+    EXPECT_EQ(ts.screens().opened(), QStringList{S("F_TipoVeiculoPre")});
+}
