@@ -115,6 +115,14 @@ constexpr int kAzul = 0xff0000;    // blue
 
 } // namespace
 
+Dependente contaPorCodigo(const char* tabela, const char* condicao, const char* mensagem)
+{
+    return Dependente{{QStringLiteral("SELECT COUNT(1)cont from ") + QString::fromUtf8(tabela),
+                       QStringLiteral("where ") + QString::fromUtf8(condicao)},
+                      QStringLiteral("ppA"),
+                      {QString::fromUtf8(mensagem)}};
+}
+
 void instalaHistorico(GravaHistorico writer)
 {
     historico() = std::move(writer);
@@ -515,7 +523,8 @@ void TF_CadastroProcura::FormShow()
         setWindowTitle(palavras.join(reg_.separadorTitulo));
     }
     Edit1->setFocus();
-    if (reg_.consulta && reg_.consulta->active())
+    // A locate list starts where the form that opened it stands.
+    if (!reg_.listaSoLocaliza && reg_.consulta && reg_.consulta->active())
         reg_.consulta->first();
 }
 
@@ -800,7 +809,7 @@ void TF_Cadastro::pronto()
         busca.close();
         busca.SQL = QStringList{reg_.contagemSql};
         busca.open();
-        const int total = busca.fieldByName(QStringLiteral("cont")).asInteger();
+        const int total = busca.field(0).asInteger();
         busca.close();
         StatusPanel[0]->setText(Tr(QStringLiteral("Total Cadastrado:")) + reg_.separadorContagem
                                 + QString::number(total));

@@ -120,6 +120,10 @@ struct Dependente {
     QStringList mensagem; // words, each translated, joined with " "
 };
 
+// The usual dependant: "SELECT COUNT(1)cont from <tabela>", "where <condicao>"
+// with the record's code in :ppA.
+Dependente contaPorCodigo(const char* tabela, const char* condicao, const char* mensagem);
+
 // Rights tested by the family; an empty code is not tested.
 struct Direitos {
     QString incluir = QStringLiteral("22");
@@ -207,7 +211,7 @@ struct Registro {
     QStringList consultaInicial;
     bool fechaAoSair = false; // the form's end closes the query (always with consultaInicial)
     // The total shown in status panel 0 from the form's creation to its first
-    // navigator action: "Total Cadastrado:" + separator + the count "cont" of this statement.
+    // navigator action: "Total Cadastrado:" + separator + the count this statement reads.
     QString contagemSql;
     QString separadorContagem = QStringLiteral(" ");
     // The search button of an entry form, which opens the member's locate list

@@ -2,6 +2,7 @@
 
 #include "app/Screens.h"
 #include "registrations/U_PaisPre.h"
+#include "registrations/U_Terminal.h"
 #include "registrations/U_TipoVeiculoPre.h"
 
 namespace {
@@ -19,4 +20,6 @@ void registraCadastros()
 {
     registra<TF_PaisPre>("TF_PaisPre");
     registra<TF_TipoVeiculoPre>("TF_TipoVeiculoPre");
+    // The dispatcher prepares the terminal query before it opens the form.
+    registra<TF_Terminal>("TF_Terminal");
 }

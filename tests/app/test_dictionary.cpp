@@ -27,6 +27,8 @@
 #include "registrations/U_Pais.h"
 #include "registrations/U_PaisPre.h"
 #include "registrations/U_PaisProcura.h"
+#include "registrations/U_Terminal.h"
+#include "registrations/U_TerminalPesquisa.h"
 #include "registrations/U_TipoVeiculo.h"
 #include "registrations/U_TipoVeiculoPre.h"
 #include "registrations/U_TipoVeiculoProcura.h"
@@ -38,6 +40,7 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStatusBar>
 #include <gtest/gtest.h>
 
 using testsupport::TestSession;
@@ -61,7 +64,9 @@ void collect(QWidget* w, QSet<QString>& texts)
     add(w->toolTip());
     for (QWidget* c : w->findChildren<QWidget*>()) {
         add(c->toolTip());
-        if (auto* l = qobject_cast<QLabel*>(c))
+        // Status panels show what the screen counted or the data module's
+        // mode word, built in code from translated pieces.
+        if (auto* l = qobject_cast<QLabel*>(c); l && !qobject_cast<QStatusBar*>(l->parentWidget()))
             add(l->text());
         if (auto* b = qobject_cast<QAbstractButton*>(c))
             add(b->text());
@@ -103,6 +108,8 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_Pais>());
     screens.push_back(std::make_unique<TF_PaisPre>());
     screens.push_back(std::make_unique<TF_PaisProcura>());
+    screens.push_back(std::make_unique<TF_Terminal>());
+    screens.push_back(std::make_unique<TF_TerminalPesquisa>());
     screens.push_back(std::make_unique<TF_TipoVeiculo>());
     screens.push_back(std::make_unique<TF_TipoVeiculoPre>());
     screens.push_back(std::make_unique<TF_TipoVeiculoProcura>());

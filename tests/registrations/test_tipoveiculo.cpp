@@ -1,6 +1,7 @@
 // Vehicle types: the filter, the list (also the vehicle form's type picker)
 // with its export, and the edit form.
 #include "support/Python.h"
+#include "support/Cadastro.h"
 #include "support/TestSession.h"
 
 #include "app/Screens.h"
@@ -29,6 +30,7 @@
 #include <gtest/gtest.h>
 
 using cadastro::DBNavigator;
+using testsupport::clica;
 using testsupport::TestSession;
 
 namespace {
@@ -36,11 +38,6 @@ namespace {
 QString S(const char* s)
 {
     return QString::fromUtf8(s);
-}
-
-void clica(cadastro::TF_Cadastro& f, DBNavigator::Button b)
-{
-    ui::runGuarded([&] { f.DBNavigator1->BtnClick(b); });
 }
 
 class TipoVeiculoTest : public ::testing::Test {
