@@ -8,6 +8,7 @@
 #include "core/U_SenhaMostra.h"
 #include "data/U_DM_Geral.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Errors.h"
 #include "platform/excel/Workbook.h"
 #include "platform/sys/Sys.h"
 #include "platform/text/Format.h"
@@ -308,4 +309,17 @@ void AvisaFalhaExcel(ui::MessageDlg& md)
     md.execute(Tr(QStringLiteral("Erro ao gerar EXCEL")) + QStringLiteral("\r")
                    + excel::Workbook::exportFolder(session().settings()),
                ui::mkError, PegaIdioma());
+}
+
+void ExportaExcel(ui::MessageDlg& md, const std::function<void()>& gera)
+{
+    try {
+        gera();
+    } catch (const db::SilentAbort&) {
+        throw;
+    } catch (const db::DbError&) {
+        throw;
+    } catch (const std::exception&) {
+        AvisaFalhaExcel(md);
+    }
 }
