@@ -12,6 +12,12 @@
 #include "app/Unit_Menu.h"
 #include "core/Session.h"
 #include "core/U_Calendario.h"
+#include "core/U_ChamaClientePre.h"
+#include "core/U_ChamaClienteProcura.h"
+#include "core/U_ChamaFornPre.h"
+#include "core/U_ChamaFornProcura.h"
+#include "core/U_ChamaMercPre.h"
+#include "core/U_ChamaMercProcura.h"
 #include "core/U_ChamaPre.h"
 #include "core/U_ChamaProcura.h"
 #include "core/U_CopiasPrint.h"
@@ -105,6 +111,12 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_ChamaPre>());
     screens.push_back(std::make_unique<TF_ChamaProcura>());
     screens.push_back(std::make_unique<TF_SenhaUsu>());
+    screens.push_back(std::make_unique<TF_ChamaClientePre>());
+    screens.push_back(std::make_unique<TF_ChamaClienteProcura>());
+    screens.push_back(std::make_unique<TF_ChamaFornPre>());
+    screens.push_back(std::make_unique<TF_ChamaFornProcura>());
+    screens.push_back(std::make_unique<TF_ChamaMercPre>());
+    screens.push_back(std::make_unique<TF_ChamaMercProcura>());
     screens.push_back(std::make_unique<TF_Pais>());
     screens.push_back(std::make_unique<TF_PaisPre>());
     screens.push_back(std::make_unique<TF_PaisProcura>());
