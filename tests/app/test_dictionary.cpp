@@ -18,6 +18,8 @@
 #include "core/U_Motivo.h"
 #include "core/U_Msg.h"
 #include "core/U_SenhaMostra.h"
+#include "core/U_Senha.h"
+#include "core/U_SenhaProcura.h"
 #include "core/U_SenhaUsu.h"
 #include "data/U_DM_Central.h"
 #include "platform/i18n/Dictionary.h"
@@ -91,6 +93,8 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_Motivo>());
     screens.push_back(std::make_unique<TF_SenhaMostra>());
     screens.push_back(std::make_unique<TF_SenhaUsu>());
+    screens.push_back(std::make_unique<TF_Senha>());
+    screens.push_back(std::make_unique<TF_SenhaProcura>());
     screens.push_back(std::make_unique<TF_Pais>());
     screens.push_back(std::make_unique<TF_PaisPre>());
     screens.push_back(std::make_unique<TF_PaisProcura>());
