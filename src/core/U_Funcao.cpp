@@ -322,4 +322,18 @@ void ExportaExcel(ui::MessageDlg& md, const std::function<void()>& gera)
     } catch (const std::exception&) {
         AvisaFalhaExcel(md);
     }
+void CarregaUsuarioSessao(db::Query& q)
+    TF_Constantes& c = session().constantes();
+    auto f = [&q](const char* name) { return q.fieldByName(QLatin1String(name)).asString(); };
+    c.ENome = f("Sen_Nome");
+    c.EUsuCodigo = f("Sen_Codigo");
+    c.ESenha.clear();
+    c.EAssinatura = f("Sen_Assina");
+    c.ECidade = f("Sen_Cidade").replace(QChar(0x00C3), QLatin1Char('A'));
+    c.EDepartamento = f("Sen_Departamento");
+    c.ETelefone = f("Sen_Telefone");
+    c.EFax = f("Sen_Fax");
+    c.EEmail = f("Sen_Email");
+    c.ECPF = f("Sen_CPF");
+    c.ENrCartao = f("Sen_Credenc");
 }

@@ -45,6 +45,10 @@ void GravaSaidaLogSenha();
 void LimpaLogSenha();
 
 void MostraUsuario(const QString& nome);
+// Copies the user fields of a CadSenha row into the session store (name, code,
+// signature, city with "Ã" as "A", department, phones, e-mail, CPF, customs
+// card). The session keeps no password: ESenha is emptied.
+void CarregaUsuarioSessao(db::Query& q);
 QString PegaSiglaMoeda(int codigo);
 void AtualizaSaldoBanco(int banco, double valor);
 // Fills the company header variables from a company profile the caller created.

@@ -2,6 +2,7 @@
 
 #include "app/Screens.h"
 #include "core/Session.h"
+#include "core/TelaRegistro.h"
 #include "core/U_Constantes.h"
 #include "core/U_Funcao.h"
 #include "core/U_Msg.h"
@@ -734,15 +735,7 @@ TF_Cadastro::TF_Cadastro(Registro registro, QWidget* owner) : QDialog(owner), re
         DBE_Hora->setDisplayFormat(reg_.formatoHora);
     GroupBox1->setEnabled(false);
 
-    StatusBar1 = named(new QStatusBar(this), "StatusBar1");
-    StatusBar1->setSizeGripEnabled(false);
-    for (int i = 0; i < 2; ++i) {
-        StatusPanel[i] = new QLabel(StatusBar1);
-        StatusPanel[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        StatusPanel[i]->setFrameShape(QFrame::StyledPanel);
-        StatusBar1->addWidget(StatusPanel[i], i == 0 ? 1 : 0);
-    }
-    StatusPanel[1]->setMinimumWidth(90);
+    StatusBar1 = registro::barraStatus(this, StatusPanel, 0, 90);
 
     auto* box = new QVBoxLayout(this);
     box->addWidget(Panel1);
@@ -1014,20 +1007,8 @@ bool TF_Cadastro::ConfereRegistroNavegando()
 
 void TF_Cadastro::Anda(const std::function<void()>& move, Fim fim)
 {
-    db::Query& q = *reg_.consulta;
-    if (!q.active())
-        return;
-    if (!Navegando()) {
-        MD.execute(textoMsg(&TF_Msg::Ms_TblModoEI, "Tabela no Modo Editar ou Incluir."), ui::mkInformation,
-                   PegaIdioma());
-        return;
-    }
-    move();
-    if (fim == Fim::Inicio && q.bof())
-        MD.execute(textoMsg(&TF_Msg::Ms_PrimeiroRec, "Primeiro Registro."), ui::mkInformation, PegaIdioma());
-    else if (fim == Fim::Final && q.eof())
-        MD.execute(textoMsg(&TF_Msg::Ms_UltimoRec, "Último Registro."), ui::mkInformation, PegaIdioma());
-    AtualizaRegistro();
+    if (registro::anda(*reg_.consulta, MD, move, fim))
+        AtualizaRegistro();
 }
 
 void TF_Cadastro::SB_PrimeiroClick()
@@ -1067,19 +1048,8 @@ void TF_Cadastro::BB_FecharClick()
 
 bool TF_Cadastro::FormCloseQuery()
 {
-    db::Query& q = *reg_.consulta;
-    QString pendente;
-    if (q.state() == db::DsState::Edit)
-        pendente = textoMsg(&TF_Msg::Ms_EditNao, "Edição não foi Gravada ou Cancelada.");
-    else if (q.state() == db::DsState::Insert)
-        pendente = textoMsg(&TF_Msg::Ms_InsertNao, "Inclusão não foi Gravada ou Cancelada.");
-    else
-        return true;
-    const int resposta = MD.execute(pendente + QStringLiteral("\r") + textoMsg(&TF_Msg::Ms_DesejaSair, "Deseja sair ?"),
-                                    ui::mkConfirmation, PegaIdioma(), ui::Buttons::YesNo);
-    if (resposta != ui::mrYes)
+    if (!registro::confirmaSaida(*reg_.consulta, MD, true))
         return false;
-    q.cancel();
     MostraModo();
     return true;
 }

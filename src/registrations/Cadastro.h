@@ -16,6 +16,7 @@
 // - the rights 22 (insert) and 23 (edit) guard every member that has no right
 //   of its own, besides 24 (delete) and 21 (Excel);
 // - a duplicate check leaves out the record itself.
+#include "core/TelaRegistro.h"
 #include "registrations/CadastroControles.h"
 
 #include "platform/ui/MessageDlg.h"
@@ -452,7 +453,7 @@ private:
     bool ConfereDuplicidade(const Duplicidade& d);
     void Carimba();
     // Which end of the rows a movement reports when it reaches it.
-    enum class Fim { Silencio, Inicio, Final };
+    using Fim = registro::Fim;
     void Anda(const std::function<void()>& move, Fim fim);
 
     Registro reg_;

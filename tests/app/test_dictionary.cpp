@@ -27,6 +27,8 @@
 #include "core/U_Msg.h"
 #include "core/U_SenhaMostra.h"
 #include "core/U_SenhaUsuExcel.h"
+#include "core/U_Senha.h"
+#include "core/U_SenhaProcura.h"
 #include "core/U_SenhaUsu.h"
 #include "data/U_DM_Central.h"
 #include "platform/i18n/Dictionary.h"
@@ -117,6 +119,8 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_ChamaFornProcura>());
     screens.push_back(std::make_unique<TF_ChamaMercPre>());
     screens.push_back(std::make_unique<TF_ChamaMercProcura>());
+    screens.push_back(std::make_unique<TF_Senha>());
+    screens.push_back(std::make_unique<TF_SenhaProcura>());
     screens.push_back(std::make_unique<TF_Pais>());
     screens.push_back(std::make_unique<TF_PaisPre>());
     screens.push_back(std::make_unique<TF_PaisProcura>());
