@@ -154,14 +154,14 @@ TF_CadastroPre::TF_CadastroPre(Registro registro, QWidget* owner) : QDialog(owne
         itens << c.item;
         temCodigo = temCodigo || c.valor == Valor::Codigo;
     }
-    RG_Pesquisar = new RadioGroup(QStringLiteral("RG_Pesquisar"), QStringLiteral("Pesquisar:"), itens,
+    RG_Pesquisar = new RadioGroup(QStringLiteral("RG_Pesquisar"), reg_.tituloPesquisar, itens,
                                   itens.size() > 3 ? 2 : 1, this);
     RG_Ordenar = nullptr;
     if (!reg_.ordens.empty()) {
         QStringList ordens;
         for (const Ordem& o : reg_.ordens)
             ordens << o.item;
-        RG_Ordenar = new RadioGroup(QStringLiteral("RG_Ordenar"), QStringLiteral("Ordenar:"), ordens, 1, this);
+        RG_Ordenar = new RadioGroup(QStringLiteral("RG_Ordenar"), reg_.tituloOrdenar, ordens, 1, this);
         RG_Ordenar->setItemIndex(reg_.ordemInicial);
     }
 

@@ -151,6 +151,8 @@ struct Registro {
     QString formatoData, formatoHora;
 
     // Filter.
+    QString tituloPesquisar = QStringLiteral("Pesquisar:");
+    QString tituloOrdenar = QStringLiteral("Ordenar:");
     std::vector<ColunaPesquisa> pesquisa;
     int pesquisaInicial = 0;
     std::vector<Ordem> ordens;

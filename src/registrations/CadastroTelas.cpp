@@ -4,6 +4,7 @@
 #include "registrations/U_PaisPre.h"
 #include "registrations/U_Terminal.h"
 #include "registrations/U_TipoVeiculoPre.h"
+#include "registrations/U_VendedorPre.h"
 
 namespace {
 
@@ -22,4 +23,5 @@ void registraCadastros()
     registra<TF_TipoVeiculoPre>("TF_TipoVeiculoPre");
     // The dispatcher prepares the terminal query before it opens the form.
     registra<TF_Terminal>("TF_Terminal");
+    registra<TF_VendedorPre>("TF_VendedorPre");
 }

@@ -40,6 +40,9 @@
 #include "registrations/U_TipoVeiculo.h"
 #include "registrations/U_TipoVeiculoPre.h"
 #include "registrations/U_TipoVeiculoProcura.h"
+#include "registrations/U_Vendedor.h"
+#include "registrations/U_VendedorPre.h"
+#include "registrations/U_VendedorProcura.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -129,6 +132,9 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_TipoVeiculo>());
     screens.push_back(std::make_unique<TF_TipoVeiculoPre>());
     screens.push_back(std::make_unique<TF_TipoVeiculoProcura>());
+    screens.push_back(std::make_unique<TF_Vendedor>());
+    screens.push_back(std::make_unique<TF_VendedorPre>());
+    screens.push_back(std::make_unique<TF_VendedorProcura>());
     QSet<QString> texts;
     for (auto& s : screens)
         collect(s.get(), texts);

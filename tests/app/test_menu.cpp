@@ -1017,6 +1017,7 @@ TEST_F(MenuTest, BuiltRegistrationsOpenFromTheMenu)
         {"M_Arq_Pais", "F_PaisPre"},
         {"TipoVeculo1", "F_TipoVeiculoPre"},
         {"M_Arq_Terminal", "F_Terminal"},
+        {"M_Arq_Vendedor", "F_VendedorPre"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.item);
