@@ -1,6 +1,7 @@
 #include "registrations/CadastroTelas.h"
 
 #include "app/Screens.h"
+#include "registrations/U_Agenda.h"
 #include "registrations/U_Embalagem.h"
 #include "registrations/U_Mercadoria.h"
 #include "registrations/U_PaisPre.h"
@@ -28,4 +29,5 @@ void registraCadastros()
     registra<TF_VendedorPre>("TF_VendedorPre");
     registra<TF_Mercadoria>("TF_Mercadoria");
     registra<TF_Embalagem>("TF_Embalagem");
+    registra<TF_Agenda>("TF_Agenda");
 }

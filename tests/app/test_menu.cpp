@@ -996,6 +996,7 @@ TEST_F(MenuTest, BuiltRegistrationsOpenFromTheMenu)
         {"M_Arq_Vendedor", "F_VendedorPre"},
         {"M_Arq_Mercadoria", "F_Mercadoria"},
         {"M_Arq_Embagem", "F_Embalagem"},
+        {"M_Arq_Agenda", "F_Agenda"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.item);
