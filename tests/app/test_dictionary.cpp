@@ -37,6 +37,12 @@
 #include "registrations/U_Pais.h"
 #include "registrations/U_PaisPre.h"
 #include "registrations/U_PaisProcura.h"
+#include "registrations/U_Agenda.h"
+#include "registrations/U_AgendaProcura.h"
+#include "registrations/U_Embalagem.h"
+#include "registrations/U_EmbalagemProcura.h"
+#include "registrations/U_Mercadoria.h"
+#include "registrations/U_MercadoriaProcura.h"
 #include "registrations/U_Terminal.h"
 #include "registrations/U_TerminalPesquisa.h"
 #include "registrations/U_TipoVeiculo.h"
@@ -137,6 +143,12 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_TipoVeiculoPre>());
     screens.push_back(std::make_unique<TF_TipoVeiculoProcura>());
     screens.push_back(std::make_unique<TF_Vendedor>());
+    screens.push_back(std::make_unique<TF_Agenda>());
+    screens.push_back(std::make_unique<TF_AgendaProcura>());
+    screens.push_back(std::make_unique<TF_Mercadoria>());
+    screens.push_back(std::make_unique<TF_MercadoriaProcura>());
+    screens.push_back(std::make_unique<TF_Embalagem>());
+    screens.push_back(std::make_unique<TF_EmbalagemProcura>());
     screens.push_back(std::make_unique<TF_VendedorPre>());
     screens.push_back(std::make_unique<TF_VendedorProcura>());
     QSet<QString> texts;

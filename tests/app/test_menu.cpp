@@ -1018,6 +1018,9 @@ TEST_F(MenuTest, BuiltRegistrationsOpenFromTheMenu)
         {"TipoVeculo1", "F_TipoVeiculoPre"},
         {"M_Arq_Terminal", "F_Terminal"},
         {"M_Arq_Vendedor", "F_VendedorPre"},
+        {"M_Arq_Mercadoria", "F_Mercadoria"},
+        {"M_Arq_Embagem", "F_Embalagem"},
+        {"M_Arq_Agenda", "F_Agenda"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.item);
