@@ -1,6 +1,7 @@
 #include "registrations/CadastroTelas.h"
 
 #include "app/Screens.h"
+#include "registrations/U_CidadePre.h"
 #include "registrations/U_PaisPre.h"
 #include "registrations/U_TipoVeiculoPre.h"
 
@@ -18,5 +19,6 @@ void registra(const char* className)
 void registraCadastros()
 {
     registra<TF_PaisPre>("TF_PaisPre");
+    registra<TF_CidadePre>("TF_CidadePre");
     registra<TF_TipoVeiculoPre>("TF_TipoVeiculoPre");
 }
