@@ -3,7 +3,9 @@
 #include "app/Screens.h"
 #include "registrations/U_CidadePre.h"
 #include "registrations/U_PaisPre.h"
+#include "registrations/U_Terminal.h"
 #include "registrations/U_TipoVeiculoPre.h"
+#include "registrations/U_VendedorPre.h"
 
 namespace {
 
@@ -21,4 +23,7 @@ void registraCadastros()
     registra<TF_PaisPre>("TF_PaisPre");
     registra<TF_CidadePre>("TF_CidadePre");
     registra<TF_TipoVeiculoPre>("TF_TipoVeiculoPre");
+    // The dispatcher prepares the terminal query before it opens the form.
+    registra<TF_Terminal>("TF_Terminal");
+    registra<TF_VendedorPre>("TF_VendedorPre");
 }
