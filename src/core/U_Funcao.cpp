@@ -322,7 +322,10 @@ void ExportaExcel(ui::MessageDlg& md, const std::function<void()>& gera)
     } catch (const std::exception&) {
         AvisaFalhaExcel(md);
     }
+}
+
 void CarregaUsuarioSessao(db::Query& q)
+{
     TF_Constantes& c = session().constantes();
     auto f = [&q](const char* name) { return q.fieldByName(QLatin1String(name)).asString(); };
     c.ENome = f("Sen_Nome");

@@ -44,9 +44,7 @@ std::vector<Dependente> dependentesCidade()
                     S("where Ae_CidCod = :ppCd)")},
                    S("ppCd"),
                    {S("Existem Masters para")}},
-        Dependente{{S("SELECT COUNT(1)cont from A_House"), S("where Ho_FinalDest = :ppA")},
-                   S("ppA"),
-                   {S("Existem Houses para")}},
+        cadastro::contaPorCodigo("A_House", "Ho_FinalDest = :ppA", "Existem Houses para"),
     };
 }
 
@@ -78,6 +76,7 @@ cadastro::Registro RegistroCidade()
         ColunaPesquisa{S("País"), Valor::Codigo, S("where Ci_PaisCod = :Param"), S("Pais"), EscolhePais},
         ColunaPesquisa{S("Todos"), Valor::Todos, S("where Ci_Codigo > 0 "), S("Nome"), {}},
     };
+    r.tituloPesquisar = S("Pesquisar");
     r.pesquisaInicial = 3;
     r.ordemFixa = S("Order by Ci_Nome");
     r.contagem = cadastro::Contagem::Total;

@@ -9,7 +9,6 @@ TF_CidadePre::TF_CidadePre(QWidget* owner) : TF_CadastroPre(RegistroCidade(), ow
 {
     setObjectName(QStringLiteral("F_CidadePre"));
     setWindowTitle(QStringLiteral("Cadastro Cidades"));
-    RG_Pesquisar->setTitle(QStringLiteral("Pesquisar"));
     SB_Fechar->setToolTip(QStringLiteral("Cancelar Pesquisa"));
     pronto();
 }

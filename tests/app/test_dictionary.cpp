@@ -36,6 +36,9 @@
 #include "registrations/U_CidadePre.h"
 #include "registrations/U_CidadeProcura.h"
 #include "registrations/U_Pais.h"
+#include "registrations/U_Portos.h"
+#include "registrations/U_PortosProcura.h"
+#include "registrations/U_PortosProcuraPre.h"
 #include "registrations/U_PaisPre.h"
 #include "registrations/U_PaisProcura.h"
 #include "registrations/U_Terminal.h"
@@ -141,6 +144,9 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_Vendedor>());
     screens.push_back(std::make_unique<TF_VendedorPre>());
     screens.push_back(std::make_unique<TF_VendedorProcura>());
+    screens.push_back(std::make_unique<TF_Portos>());
+    screens.push_back(std::make_unique<TF_PortosProcuraPre>());
+    screens.push_back(std::make_unique<TF_PortosProcura>());
     QSet<QString> texts;
     for (auto& s : screens)
         collect(s.get(), texts);

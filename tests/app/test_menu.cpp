@@ -1019,6 +1019,7 @@ TEST_F(MenuTest, BuiltRegistrationsOpenFromTheMenu)
         {"M_Arq_Cidade", "F_CidadePre"},
         {"M_Arq_Terminal", "F_Terminal"},
         {"M_Arq_Vendedor", "F_VendedorPre"},
+        {"PortosVias1", "F_Portos"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.item);

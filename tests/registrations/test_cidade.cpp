@@ -2,6 +2,7 @@
 // with its count and export, and the edit form with its country button, the
 // refusals on delete and the change history.
 #include "support/Python.h"
+#include "support/Cadastro.h"
 #include "support/TestSession.h"
 
 #include "app/Screens.h"
@@ -33,17 +34,13 @@
 
 using cadastro::DBNavigator;
 using testsupport::TestSession;
+using testsupport::clica;
 
 namespace {
 
 QString S(const char* s)
 {
     return QString::fromUtf8(s);
-}
-
-void clica(cadastro::TF_Cadastro& f, DBNavigator::Button b)
-{
-    ui::runGuarded([&] { f.DBNavigator1->BtnClick(b); });
 }
 
 class CidadeTest : public ::testing::Test {
