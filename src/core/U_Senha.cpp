@@ -46,14 +46,6 @@ namespace {
 
 const QString kSenhas = QStringLiteral("Senhas");
 
-QToolButton* botao(QWidget* parent, const char* name, const QString& text, const QString& hint)
-{
-    auto* b = named(new QToolButton(parent), name);
-    b->setText(text);
-    b->setToolTip(hint);
-    return b;
-}
-
 // A masked password edit: upper case, at most 8 characters (what the login
 // window takes), shown as "#".
 void senhaMascarada(QLineEdit* e)
@@ -73,39 +65,22 @@ QString msgModoEI()
 
 } // namespace
 
-TF_Senha::TF_Senha(QWidget* owner) : QDialog(owner)
+TF_Senha::TF_Senha(QWidget* owner) : TF_UmRegistro(session().geral().qySenha, 468, 100, owner)
 {
     setObjectName(QStringLiteral("F_Senha"));
     setWindowTitle(QStringLiteral("Senha"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     TDM_Geral& g = session().geral();
     db::DataSource* ds = &g.DS_Senha;
 
-    Panel1 = named(new QFrame(this), "Panel1");
-    Panel1->setFrameShape(QFrame::StyledPanel);
-    Panel1->setFocusPolicy(Qt::StrongFocus);
-    SB_Primeiro = botao(Panel1, "SB_Primeiro", QStringLiteral("|<"), QStringLiteral("Primeiro"));
-    SB_Anterior = botao(Panel1, "SB_Anterior", QStringLiteral("<"), QStringLiteral("Anterior"));
-    SB_Proximo = botao(Panel1, "SB_Proximo", QStringLiteral(">"), QStringLiteral("Próximo"));
-    SB_Ultimo = botao(Panel1, "SB_Ultimo", QStringLiteral(">|"), QStringLiteral("Último"));
-    SB_Calendario = botao(Panel1, "SB_Calendario", QStringLiteral("..."), QStringLiteral("Calendário"));
-    DBNavigator1 = named(new DBNavigator(Panel1), "DBNavigator1");
+    SB_Calendario = registro::botao(Panel1, "SB_Calendario", QStringLiteral("..."), QStringLiteral("Calendário"));
+    inserePainel(SB_Ultimo, SB_Calendario);
     DBNavigator1->setVisibleButtons({DBNavigator::nbEdit, DBNavigator::nbPost, DBNavigator::nbCancel});
-    BB_Procura = named(new QPushButton(QStringLiteral("Procura"), Panel1), "BB_Procura");
-    BB_Fechar = named(new QPushButton(QStringLiteral("X"), Panel1), "BB_Fechar");
-    BB_Fechar->setToolTip(QStringLiteral("Fechar"));
     BB_Autorizacao = named(new QPushButton(QStringLiteral("Autorização"), Panel1), "BB_Autorizacao");
     BB_Autorizacao->setToolTip(QStringLiteral("Definir Nivel de Acesso"));
     BB_Autorizacao->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    BB_Autorizacao->setAutoDefault(false);
     BB_Autorizacao->setVisible(false);
-    auto* topo = new QHBoxLayout(Panel1);
-    for (QWidget* w : std::initializer_list<QWidget*>{SB_Primeiro, SB_Anterior, SB_Proximo, SB_Ultimo, SB_Calendario,
-                                                      DBNavigator1, BB_Procura, BB_Autorizacao})
-        topo->addWidget(w);
-    topo->addStretch();
-    topo->addWidget(BB_Fechar);
-    for (QPushButton* b : {BB_Procura, BB_Fechar, BB_Autorizacao})
-        b->setAutoDefault(false);
+    inserePainel(BB_Procura, BB_Autorizacao);
 
     auto dbEdit = [&](const char* name, const char* field) {
         auto* e = named(new ui::DBEdit(this), name);
@@ -174,7 +149,6 @@ TF_Senha::TF_Senha(QWidget* owner) : QDialog(owner)
     aniv->addRow(named(new QLabel(QStringLiteral("DIA"), GroupBox2), "Label13"), CB_Dia);
     aniv->addRow(named(new QLabel(QStringLiteral("MÊS"), GroupBox2), "Label14"), CB_Mes);
 
-    StatusBar1 = registro::barraStatus(this, StatusPanel, 468, 100);
 
     auto* lado = new QVBoxLayout;
     lado->addWidget(GroupBox1);
@@ -202,16 +176,8 @@ TF_Senha::TF_Senha(QWidget* owner) : QDialog(owner)
     }
 
     DBNavigator1->setDataSource(ds);
-    DBNavigator1->BeforeAction = [this](DBNavigator::Button b) { DBNavigator1BeforeAction(b); };
-    DBNavigator1->OnClick = [this](DBNavigator::Button b) { DBNavigator1Click(b); };
-    connect(SB_Primeiro, &QToolButton::clicked, this, ui::guard([this] { SB_PrimeiroClick(); }));
-    connect(SB_Anterior, &QToolButton::clicked, this, ui::guard([this] { SB_AnteriorClick(); }));
-    connect(SB_Proximo, &QToolButton::clicked, this, ui::guard([this] { SB_ProximoClick(); }));
-    connect(SB_Ultimo, &QToolButton::clicked, this, ui::guard([this] { SB_UltimoClick(); }));
     connect(SB_Calendario, &QToolButton::clicked, this, ui::guard([this] { SB_CalendarioClick(); }));
-    connect(BB_Procura, &QPushButton::clicked, this, ui::guard([this] { BB_ProcuraClick(); }));
     connect(BB_Autorizacao, &QPushButton::clicked, this, ui::guard([this] { BB_AutorizacaoClick(); }));
-    connect(BB_Fechar, &QPushButton::clicked, this, [this] { close(); });
     connect(CB_Dia, qOverload<int>(&QComboBox::activated), this, ui::guard([this] { CB_AniversarioChange(); }));
     connect(CB_Mes, qOverload<int>(&QComboBox::activated), this, ui::guard([this] { CB_AniversarioChange(); }));
     connect(DBCB_Cidade, qOverload<int>(&QComboBox::activated), this, ui::guard([this] { DBCB_CidadeChange(); }));
@@ -235,15 +201,6 @@ bool TF_Senha::administrador() const
 bool TF_Senha::navegando() const
 {
     return session().geral().qySenha.state() == db::DsState::Browse;
-}
-
-void TF_Senha::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    if (!shown_) {
-        shown_ = true;
-        ui::runGuarded([this] { FormShow(); });
-    }
 }
 
 bool TF_Senha::eventFilter(QObject* watched, QEvent* event)
@@ -322,32 +279,6 @@ void TF_Senha::DBRG_IdiomaClick()
 }
 
 // ---------------------------------------------------------------- movement
-
-void TF_Senha::anda(const std::function<void()>& move, registro::Fim fim)
-{
-    if (registro::anda(session().geral().qySenha, MD, move, fim))
-        MostraAniversario();
-}
-
-void TF_Senha::SB_PrimeiroClick()
-{
-    anda([] { session().geral().qySenha.first(); }, registro::Fim::Silencio);
-}
-
-void TF_Senha::SB_AnteriorClick()
-{
-    anda([] { session().geral().qySenha.prior(); }, registro::Fim::Inicio);
-}
-
-void TF_Senha::SB_ProximoClick()
-{
-    anda([] { session().geral().qySenha.next(); }, registro::Fim::Final);
-}
-
-void TF_Senha::SB_UltimoClick()
-{
-    anda([] { session().geral().qySenha.last(); }, registro::Fim::Silencio);
-}
 
 void TF_Senha::SB_CalendarioClick()
 {
@@ -525,14 +456,6 @@ bool TF_Senha::FormCloseQuery()
         return false;
     GroupBox1->setVisible(false);
     return true;
-}
-
-void TF_Senha::reject()
-{
-    bool fecha = false;
-    ui::runGuarded([&] { fecha = FormCloseQuery(); });
-    if (fecha)
-        QDialog::reject();
 }
 
 // ---------------------------------------------------------------- routines

@@ -27,20 +27,12 @@ class QStatusBar;
 class QToolButton;
 namespace ui { class DBEdit; }
 
-class TF_Senha : public QDialog {
+class TF_Senha : public TF_UmRegistro {
     Q_OBJECT
 public:
     explicit TF_Senha(QWidget* owner = nullptr);
 
-    QFrame* Panel1;
-    QToolButton* SB_Primeiro;
-    QToolButton* SB_Anterior;
-    QToolButton* SB_Proximo;
-    QToolButton* SB_Ultimo;
     QToolButton* SB_Calendario;
-    cadastro::DBNavigator* DBNavigator1;
-    QPushButton* BB_Procura;
-    QPushButton* BB_Fechar;
     QPushButton* BB_Autorizacao;
 
     ui::DBEdit* DBE_Nome;         // SEN_NOME
@@ -64,27 +56,19 @@ public:
     QComboBox* CB_Dia;
     QComboBox* CB_Mes;
 
-    QStatusBar* StatusBar1;
-    QLabel* StatusPanel[2];
-    ui::MessageDlg MD;
 
-    void FormShow();
-    void SB_PrimeiroClick();
-    void SB_AnteriorClick();
-    void SB_ProximoClick();
-    void SB_UltimoClick();
+    void FormShow() override;
     void SB_CalendarioClick();
-    void BB_ProcuraClick();
+    void BB_ProcuraClick() override;
     void BB_AutorizacaoClick();
-    void DBNavigator1BeforeAction(cadastro::DBNavigator::Button button);
-    void DBNavigator1Click(cadastro::DBNavigator::Button button);
+    void DBNavigator1BeforeAction(cadastro::DBNavigator::Button button) override;
+    void DBNavigator1Click(cadastro::DBNavigator::Button button) override;
     void Edit1Exit();
     void Ed_SenhaExit();
     void CB_AniversarioChange();
     void DBCB_CidadeChange();
     void DBRG_IdiomaClick();
-    bool FormCloseQuery();
-    void reject() override;
+    bool FormCloseQuery() override;
 
     // Routines of the screen.
     void ValoresIniciaisUsuario();
@@ -98,7 +82,7 @@ public:
     void AtualizaSessaoUsuario();
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void DepoisDeAndar() override { MostraAniversario(); }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -106,11 +90,9 @@ private:
     bool navegando() const;
     void mostraModo();
     void mostraCampos(bool limpaSenha);
-    void anda(const std::function<void()>& move, registro::Fim fim);
     void naoAutorizado();
     [[noreturn]] void para(const QString& texto, QWidget* foco = nullptr);
 
-    bool shown_ = false;
     int linhaMostrada_ = -1;
     QString nomeAntes_;                   // the row's name when the edit started
     std::optional<QDate> aniversario_;    // the birthday of the save under way

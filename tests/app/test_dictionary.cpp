@@ -28,6 +28,8 @@
 #include "core/U_SenhaMostra.h"
 #include "core/U_SenhaUsuExcel.h"
 #include "core/U_Senha.h"
+#include "core/U_SenhaPerfil.h"
+#include "core/U_SenhaPerfilProcura.h"
 #include "core/U_SenhaProcura.h"
 #include "core/U_SenhaUsu.h"
 #include "data/U_DM_Central.h"
@@ -130,6 +132,8 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_ChamaMercProcura>());
     screens.push_back(std::make_unique<TF_Senha>());
     screens.push_back(std::make_unique<TF_SenhaProcura>());
+    screens.push_back(std::make_unique<TF_SenhaPerfil>());
+    screens.push_back(std::make_unique<TF_SenhaPerfilProcura>());
     screens.push_back(std::make_unique<TF_Pais>());
     screens.push_back(std::make_unique<TF_PaisPre>());
     screens.push_back(std::make_unique<TF_PaisProcura>());

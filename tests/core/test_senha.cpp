@@ -339,9 +339,11 @@ TEST_F(SenhaTest, ClosingWithAPendingChangeAsks)
         acao(f, DBNavigator::nbEdit);
         f.DBE_Telefone->setText(QStringLiteral("555"));
         // Moving, searching and the authorisation wait for the save.
-        for (auto click : {&TF_Senha::SB_ProximoClick, &TF_Senha::BB_ProcuraClick, &TF_Senha::BB_AutorizacaoClick}) {
+        const std::function<void()> clicks[] = {[&f] { f.SB_ProximoClick(); }, [&f] { f.BB_ProcuraClick(); },
+                                                [&f] { f.BB_AutorizacaoClick(); }};
+        for (const auto& click : clicks) {
             ts.messages().clear();
-            (f.*click)();
+            click();
             EXPECT_EQ(ts.messages().lastText(), QStringLiteral("Table in Edit or Insert Mode."));
         }
         ts.messages().answer(ui::mrNo);
