@@ -30,6 +30,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -554,7 +555,7 @@ void TF_CadastroProcura::Edit1Change()
 
 void TF_CadastroProcura::SB_ConfirmaClick()
 {
-    Editparam->clear();
+    Editparam->setText(reg_.respostaConfirma);
     done(Accepted);
 }
 
@@ -733,7 +734,11 @@ TF_Cadastro::TF_Cadastro(Registro registro, QWidget* owner) : QDialog(owner), re
         DBE_Data->setDisplayFormat(reg_.formatoData);
     if (!reg_.formatoHora.isEmpty())
         DBE_Hora->setDisplayFormat(reg_.formatoHora);
-    GroupBox1->setEnabled(false);
+    GroupBox1->setEnabled(reg_.cartaoUsuario);
+    if (reg_.cartaoUsuario) {
+        DBE_Usuario->setToolTip(QStringLiteral("Detalhe usuário"));
+        DBE_Usuario->installEventFilter(this);
+    }
 
     StatusBar1 = registro::barraStatus(this, StatusPanel, 0, 90);
 
@@ -821,6 +826,10 @@ void TF_Cadastro::showEvent(QShowEvent* event)
 bool TF_Cadastro::eventFilter(QObject* watched, QEvent* event)
 {
     auto* w = qobject_cast<QWidget*>(watched);
+    if (w == DBE_Usuario && event->type() == QEvent::MouseButtonPress) {
+        ui::runGuarded([this] { DBE_UsuarioClick(); });
+        return QDialog::eventFilter(watched, event);
+    }
     if (w && event->type() == QEvent::FocusIn) {
         campoAtual_ = w;
     } else if (w && event->type() == QEvent::FocusOut && campoAtual_ == w) {
@@ -912,6 +921,12 @@ void TF_Cadastro::BB_ProcuraClick()
                    PegaIdioma());
         return;
     }
+    Pesquisa();
+    AtualizaRegistro();
+}
+
+void TF_Cadastro::Pesquisa()
+{
     db::Query& q = *reg_.consulta;
     if (reg_.procuraReabre && !reg_.consultaInicial.isEmpty()) {
         q.close();
@@ -927,8 +942,6 @@ void TF_Cadastro::BB_ProcuraClick()
     // The list moves this form's query: the form shows the row it left,
     // however it was closed.
     ui::showModal(*procura);
-    procura.reset();
-    AtualizaRegistro();
 }
 
 void TF_Cadastro::SB_ChangeClick()
@@ -944,6 +957,11 @@ void TF_Cadastro::SB_ChangeClick()
                     {QStringLiteral("EdChave"), reg_.chaveHistorico},
                     {QStringLiteral("EdReferencia"), referencia}},
                    this);
+}
+
+void TF_Cadastro::DBE_UsuarioClick()
+{
+    MostraUsuario(DBE_Usuario->text());
 }
 
 void TF_Cadastro::PreparaEmails()
@@ -1003,6 +1021,26 @@ bool TF_Cadastro::ConfereRegistroNavegando()
         return false;
     }
     return true;
+}
+
+void TF_Cadastro::MostraImagem(QLabel* label, const QByteArray& bytes)
+{
+    QPixmap pm;
+    if (!bytes.isEmpty() && pm.loadFromData(bytes))
+        label->setPixmap(pm.scaled(label->size() - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    else
+        label->clear();
+}
+
+bool TF_Cadastro::EscolheEditando(const std::function<bool(QWidget*, QString&, QString&)>& escolhe,
+                                  QString& codigo, QString& nome)
+{
+    if (Navegando()) {
+        MD.execute(textoMsg(&TF_Msg::Ms_TblVisualiza, "Tabela no modo Visualizar."), ui::mkInformation,
+                   PegaIdioma());
+        return false;
+    }
+    return escolhe(this, codigo, nome);
 }
 
 void TF_Cadastro::Anda(const std::function<void()>& move, Fim fim)
@@ -1079,6 +1117,7 @@ void TF_Cadastro::DBNavigator1BeforeAction(DBNavigator::Button button)
     };
     if (!reg_.direitos.qualquerBotao.isEmpty() && !TemNivel(reg_.direitos.qualquerBotao))
         para();
+    AntesDaAcao(button);
     switch (button) {
     case DBNavigator::nbInsert:
         if (!Navegando())

@@ -4,8 +4,10 @@
 #include "registrations/U_Agenda.h"
 #include "registrations/U_Embalagem.h"
 #include "registrations/U_Mercadoria.h"
+#include "registrations/U_CidadePre.h"
 #include "registrations/U_PaisPre.h"
 #include "registrations/U_Terminal.h"
+#include "registrations/U_Portos.h"
 #include "registrations/U_TipoVeiculoPre.h"
 #include "registrations/U_VendedorPre.h"
 
@@ -23,6 +25,9 @@ void registra(const char* className)
 void registraCadastros()
 {
     registra<TF_PaisPre>("TF_PaisPre");
+    registra<TF_CidadePre>("TF_CidadePre");
+    // The caller prepares the ports query and closes it afterwards.
+    registra<TF_Portos>("TF_Portos");
     registra<TF_TipoVeiculoPre>("TF_TipoVeiculoPre");
     // The dispatcher prepares the terminal query before it opens the form.
     registra<TF_Terminal>("TF_Terminal");

@@ -34,7 +34,13 @@
 #include "core/U_SenhaUsu.h"
 #include "data/U_DM_Central.h"
 #include "platform/i18n/Dictionary.h"
+#include "registrations/U_Cidade.h"
+#include "registrations/U_CidadePre.h"
+#include "registrations/U_CidadeProcura.h"
 #include "registrations/U_Pais.h"
+#include "registrations/U_Portos.h"
+#include "registrations/U_PortosProcura.h"
+#include "registrations/U_PortosProcuraPre.h"
 #include "registrations/U_PaisPre.h"
 #include "registrations/U_PaisProcura.h"
 #include "registrations/U_Agenda.h"
@@ -142,6 +148,9 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_TipoVeiculo>());
     screens.push_back(std::make_unique<TF_TipoVeiculoPre>());
     screens.push_back(std::make_unique<TF_TipoVeiculoProcura>());
+    screens.push_back(std::make_unique<TF_Cidade>());
+    screens.push_back(std::make_unique<TF_CidadePre>());
+    screens.push_back(std::make_unique<TF_CidadeProcura>());
     screens.push_back(std::make_unique<TF_Vendedor>());
     screens.push_back(std::make_unique<TF_Agenda>());
     screens.push_back(std::make_unique<TF_AgendaProcura>());
@@ -151,6 +160,9 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_EmbalagemProcura>());
     screens.push_back(std::make_unique<TF_VendedorPre>());
     screens.push_back(std::make_unique<TF_VendedorProcura>());
+    screens.push_back(std::make_unique<TF_Portos>());
+    screens.push_back(std::make_unique<TF_PortosProcuraPre>());
+    screens.push_back(std::make_unique<TF_PortosProcura>());
     QSet<QString> texts;
     for (auto& s : screens)
         collect(s.get(), texts);
