@@ -1,6 +1,7 @@
 #include "registrations/CadastroTelas.h"
 
 #include "app/Screens.h"
+#include "registrations/U_MoedaPre.h"
 #include "registrations/U_PaisPre.h"
 #include "registrations/U_TipoVeiculoPre.h"
 
@@ -19,4 +20,5 @@ void registraCadastros()
 {
     registra<TF_PaisPre>("TF_PaisPre");
     registra<TF_TipoVeiculoPre>("TF_TipoVeiculoPre");
+    registra<TF_MoedaPre>("TF_MoedaPre");
 }

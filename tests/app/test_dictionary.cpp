@@ -24,6 +24,9 @@
 #include "core/U_SenhaUsu.h"
 #include "data/U_DM_Central.h"
 #include "platform/i18n/Dictionary.h"
+#include "registrations/U_Moeda.h"
+#include "registrations/U_MoedaPre.h"
+#include "registrations/U_MoedaProcura.h"
 #include "registrations/U_Pais.h"
 #include "registrations/U_PaisPre.h"
 #include "registrations/U_PaisProcura.h"
@@ -106,6 +109,9 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_TipoVeiculo>());
     screens.push_back(std::make_unique<TF_TipoVeiculoPre>());
     screens.push_back(std::make_unique<TF_TipoVeiculoProcura>());
+    screens.push_back(std::make_unique<TF_Moeda>());
+    screens.push_back(std::make_unique<TF_MoedaPre>());
+    screens.push_back(std::make_unique<TF_MoedaProcura>());
     QSet<QString> texts;
     for (auto& s : screens)
         collect(s.get(), texts);
