@@ -3,6 +3,7 @@
 #include "app/Screens.h"
 #include "registrations/U_MoedaPre.h"
 #include "registrations/U_PaisPre.h"
+#include "registrations/U_Taxas.h"
 #include "registrations/U_TipoVeiculoPre.h"
 
 namespace {
@@ -21,4 +22,5 @@ void registraCadastros()
     registra<TF_PaisPre>("TF_PaisPre");
     registra<TF_TipoVeiculoPre>("TF_TipoVeiculoPre");
     registra<TF_MoedaPre>("TF_MoedaPre");
+    registra<TF_Taxas>("TF_Taxas");
 }

@@ -28,6 +28,9 @@
 #include "registrations/U_MoedaPre.h"
 #include "registrations/U_MoedaProcura.h"
 #include "registrations/U_Pais.h"
+#include "registrations/U_Taxas.h"
+#include "registrations/U_TaxasPre.h"
+#include "registrations/U_TaxasProcura.h"
 #include "registrations/U_PaisPre.h"
 #include "registrations/U_PaisProcura.h"
 #include "registrations/U_TipoVeiculo.h"
@@ -112,6 +115,9 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_Moeda>());
     screens.push_back(std::make_unique<TF_MoedaPre>());
     screens.push_back(std::make_unique<TF_MoedaProcura>());
+    screens.push_back(std::make_unique<TF_Taxas>());
+    screens.push_back(std::make_unique<TF_TaxasPre>());
+    screens.push_back(std::make_unique<TF_TaxasProcura>());
     QSet<QString> texts;
     for (auto& s : screens)
         collect(s.get(), texts);

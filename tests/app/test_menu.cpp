@@ -993,6 +993,9 @@ TEST_F(MenuTest, BuiltRegistrationsOpenFromTheMenu)
         {"M_Arq_Pais", "F_PaisPre"},
         {"TipoVeculo1", "F_TipoVeiculoPre"},
         {"Moeda", "F_MoedaPre"},
+        {"TaxasDiarias_T", "F_Taxas"},
+        {"TaxasDiarias_D", "F_Taxas"},
+        {"TaxasDiarias_S", "F_Taxas"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.item);
