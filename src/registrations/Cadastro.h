@@ -16,6 +16,7 @@
 // - the rights 22 (insert) and 23 (edit) guard every member that has no right
 //   of its own, besides 24 (delete) and 21 (Excel);
 // - a duplicate check leaves out the record itself.
+#include "core/TelaRegistro.h"
 #include "registrations/CadastroControles.h"
 
 #include "platform/ui/MessageDlg.h"
@@ -125,6 +126,10 @@ struct Dependente {
     QStringList mensagem; // words, each translated, joined with " "
 };
 
+// The usual dependant: "SELECT COUNT(1)cont from <tabela>", "where <condicao>"
+// with the record's code in :ppA.
+Dependente contaPorCodigo(const char* tabela, const char* condicao, const char* mensagem);
+
 // Rights tested by the family; an empty code is not tested.
 struct Direitos {
     QString incluir = QStringLiteral("22");
@@ -151,6 +156,8 @@ struct Registro {
     QString formatoData, formatoHora;
 
     // Filter.
+    QString tituloPesquisar = QStringLiteral("Pesquisar:");
+    QString tituloOrdenar = QStringLiteral("Ordenar:");
     std::vector<ColunaPesquisa> pesquisa;
     int pesquisaInicial = 0;
     std::vector<Ordem> ordens;
@@ -212,7 +219,7 @@ struct Registro {
     QStringList consultaInicial;
     bool fechaAoSair = false; // the form's end closes the query (always with consultaInicial)
     // The total shown in status panel 0 from the form's creation to its first
-    // navigator action: "Total Cadastrado:" + separator + the count "cont" of this statement.
+    // navigator action: "Total Cadastrado:" + separator + the count this statement reads.
     QString contagemSql;
     QString separadorContagem = QStringLiteral(" ");
     // The search button of an entry form, which opens the member's locate list
@@ -241,13 +248,12 @@ QString textoMsg(QLabel* TF_Msg::*label, const char* texto);
 
 // Pieces of the edit forms, for the forms that are built outside the family
 // (the daily rates) as well: the four movement buttons with their hints, the
-// navigator's hints, the disabled stamp group "Alteração" over the columns
-// user, date and time, and the two-panel status bar (panel 1: mode text).
+// navigator's hints and the disabled stamp group "Alteração" over the columns
+// user, date and time.
 void BotoesMovimento(QWidget* painel, QToolButton* (&botoes)[4]);
 void DicasNavegador(DBNavigator* navegador);
 QGroupBox* GrupoAlteracao(QWidget* form, db::DataSource* fonte, const QStringList& campos, const QString& formatoData,
                           const QString& formatoHora, ui::DBEdit* (&carimbo)[3]);
-QStatusBar* BarraStatus(QWidget* form, QLabel* (&paineis)[2]);
 
 class TF_CadastroProcura;
 class TF_Cadastro;
@@ -463,7 +469,7 @@ private:
     bool ConfereDuplicidade(const Duplicidade& d);
     void Carimba();
     // Which end of the rows a movement reports when it reaches it.
-    enum class Fim { Silencio, Inicio, Final };
+    using Fim = registro::Fim;
     void Anda(const std::function<void()>& move, Fim fim);
 
     Registro reg_;

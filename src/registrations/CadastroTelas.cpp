@@ -4,7 +4,9 @@
 #include "registrations/U_MoedaPre.h"
 #include "registrations/U_PaisPre.h"
 #include "registrations/U_Taxas.h"
+#include "registrations/U_Terminal.h"
 #include "registrations/U_TipoVeiculoPre.h"
+#include "registrations/U_VendedorPre.h"
 
 namespace {
 
@@ -23,4 +25,7 @@ void registraCadastros()
     registra<TF_TipoVeiculoPre>("TF_TipoVeiculoPre");
     registra<TF_MoedaPre>("TF_MoedaPre");
     registra<TF_Taxas>("TF_Taxas");
+    // The dispatcher prepares the terminal query before it opens the form.
+    registra<TF_Terminal>("TF_Terminal");
+    registra<TF_VendedorPre>("TF_VendedorPre");
 }

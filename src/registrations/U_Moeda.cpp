@@ -148,8 +148,10 @@ TF_Moeda::TF_Moeda(QWidget* owner) : TF_Cadastro(RegistroMoeda(), owner)
     grade->setRowStretch(5, 1);
 
     connect(SB_PaisInc, &QToolButton::clicked, this, ui::guard([this] { SB_PaisIncClick(); }));
-    for (ui::DBCheckBox* m : {DBCB_Local, DBCB_Dolar, DBCB_Euro, DBCB_Inativo})
-        connect(m, &QCheckBox::clicked, this, ui::guard([this, m] { MarcaClick(m); }));
+    ui::DBCheckBox* const caixas[] = {DBCB_Local, DBCB_Dolar, DBCB_Euro, DBCB_Inativo};
+    for (int i = 0; i < 4; ++i)
+        connect(caixas[i], &QCheckBox::clicked, this,
+                ui::guard([this, m = caixas[i], campo = kMarcas[i]] { MarcaClick(m, campo); }));
     resize(520, 380);
     pronto();
 }
@@ -190,13 +192,13 @@ void TF_Moeda::MostraPaisMoeda()
     busca.close();
 }
 
-void TF_Moeda::MarcaClick(ui::DBCheckBox* marcada)
+void TF_Moeda::MarcaClick(ui::DBCheckBox* marcada, const char* campoMarcado)
 {
     db::Query& q = consulta();
     if (Navegando() || !q.active() || !marcada->isChecked())
         return;
     for (const char* campo : kMarcas)
-        if (S(campo) != marcada->dataField())
+        if (qstrcmp(campo, campoMarcado) != 0)
             q.fieldByName(S(campo)).setAsBoolean(false);
 }
 

@@ -39,8 +39,9 @@ public:
     bool ConfereMarcasMoeda();
     // Picks the currency's country (one active currency per country).
     void SB_PaisIncClick();
-    // A flag ticked while changing the row clears the other three.
-    void MarcaClick(ui::DBCheckBox* marcada);
+    // A flag (the box of column `campo`) ticked while changing the row
+    // clears the other three.
+    void MarcaClick(ui::DBCheckBox* marcada, const char* campo);
 
 protected:
     void FormShowMoeda();

@@ -1,6 +1,7 @@
 #include "registrations/U_Taxas.h"
 
 #include "core/Session.h"
+#include "core/TelaRegistro.h"
 #include "core/U_Constantes.h"
 #include "core/U_Funcao.h"
 #include "core/U_Msg.h"
@@ -156,7 +157,7 @@ TF_Taxas::TF_Taxas(QWidget* owner) : QDialog(owner)
     DBE_Usuario = carimbo[0];
     DBE_Data = carimbo[1];
     DBE_Hora = carimbo[2];
-    StatusBar1 = cadastro::BarraStatus(this, StatusPanel);
+    StatusBar1 = registro::barraStatus(this, StatusPanel, 0, 90);
 
     auto* box = new QVBoxLayout(this);
     box->addWidget(Panel1);
@@ -355,42 +356,31 @@ void TF_Taxas::SB_CancelClick()
     BotoesData();
 }
 
-void TF_Taxas::Anda(const std::function<void()>& move, Fim fim)
+void TF_Taxas::Anda(registro::Movimento movimento)
 {
-    db::Query& q = taxas();
-    if (!navegando(q)) {
-        Informa(textoMsg(&TF_Msg::Ms_TblModoEI, "Tabela no Modo Editar ou Incluir."));
-        return;
-    }
-    if (q.active()) {
-        move();
-        if (fim == Fim::Inicio && q.bof())
-            Informa(Tr(S("Primeiro Registro.")));
-        else if (fim == Fim::Final && q.eof())
-            Informa(Tr(S("Último Registro.")));
-    }
+    registro::anda(taxas(), MD, movimento);
     Panel1->setFocus();
     CarregaTaxasDia();
 }
 
 void TF_Taxas::SB_PrimeiroClick()
 {
-    Anda([] { taxas().first(); }, Fim::Silencio);
+    Anda(registro::Movimento::Primeiro);
 }
 
 void TF_Taxas::SB_AnteriorClick()
 {
-    Anda([] { taxas().prior(); }, Fim::Inicio);
+    Anda(registro::Movimento::Anterior);
 }
 
 void TF_Taxas::SB_ProximoClick()
 {
-    Anda([] { taxas().next(); }, Fim::Final);
+    Anda(registro::Movimento::Proximo);
 }
 
 void TF_Taxas::SB_UltimoClick()
 {
-    Anda([] { taxas().last(); }, Fim::Silencio);
+    Anda(registro::Movimento::Ultimo);
 }
 
 void TF_Taxas::BitBtn2Click()

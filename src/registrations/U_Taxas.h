@@ -5,13 +5,12 @@
 // reaches its period search through a button. A new date is saved with its
 // own buttons and receives the rate 1 of the local currency; the rates are
 // entered through the rate navigator. Nothing is deleted here.
+#include "core/TelaRegistro.h"
 #include "registrations/CadastroControles.h"
 
 #include "platform/ui/MessageDlg.h"
 
 #include <QDialog>
-
-#include <functional>
 
 class QFrame;
 class QGroupBox;
@@ -88,8 +87,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    enum class Fim { Silencio, Inicio, Final };
-    void Anda(const std::function<void()>& move, Fim fim);
+    // A date movement; the rates of the date reached follow.
+    void Anda(registro::Movimento movimento);
     void BotoesData();
     void MostraModo();
     void Informa(const QString& texto);

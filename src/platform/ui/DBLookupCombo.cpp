@@ -1,11 +1,11 @@
 #include "platform/ui/DBLookupCombo.h"
 
-#include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
 
 namespace ui {
 
-DBLookupCombo::DBLookupCombo(QWidget* parent) : QComboBox(parent)
+DBLookupCombo::DBLookupCombo(QWidget* parent)
+    : QComboBox(parent), link_(this, [this] { refresh(); }), list_(this, [this] { reloadList(); })
 {
     setEditable(false);
     connect(this, qOverload<int>(&QComboBox::activated), this, &DBLookupCombo::chosen);
@@ -13,35 +13,21 @@ DBLookupCombo::DBLookupCombo(QWidget* parent) : QComboBox(parent)
 
 void DBLookupCombo::setDataSource(db::DataSource* source)
 {
-    disconnect(onState_);
-    disconnect(onData_);
-    disconnect(onDataSet_);
-    source_ = source;
-    if (source_) {
-        onState_ = connect(source_, &db::DataSource::stateChanged, this, &DBLookupCombo::refresh);
-        onData_ = connect(source_, &db::DataSource::dataChanged, this, &DBLookupCombo::refresh);
-        onDataSet_ = connect(source_, &db::DataSource::dataSetChanged, this, &DBLookupCombo::refresh);
-    }
+    link_.setDataSource(source);
     refresh();
 }
 
 void DBLookupCombo::setDataField(const QString& name)
 {
-    field_ = name;
+    link_.setField(name);
     refresh();
 }
 
 void DBLookupCombo::setListSource(db::DataSource* list, const QString& keyField, const QString& listField)
 {
-    disconnect(onList1_);
-    disconnect(onList2_);
-    list_ = list;
-    keyField_ = keyField;
+    list_.setDataSource(list);
+    list_.setField(keyField);
     listField_ = listField;
-    if (list_) {
-        onList1_ = connect(list_, &db::DataSource::stateChanged, this, &DBLookupCombo::reloadList);
-        onList2_ = connect(list_, &db::DataSource::dataSetChanged, this, &DBLookupCombo::reloadList);
-    }
     reloadList();
 }
 
@@ -50,16 +36,14 @@ void DBLookupCombo::reloadList()
     updating_ = true;
     clear();
     keys_.clear();
-    db::Query* l = list_ ? list_->dataSet() : nullptr;
-    if (l && l->active()) {
-        const int key = l->fieldIndex(keyField_);
-        const int text = l->fieldIndex(listField_);
-        if (key >= 0 && text >= 0) {
-            l->fetchAll();
-            for (int r = 0; r < l->fetchedCount(); ++r) {
-                keys_.push_back(l->valueAt(r, key));
-                addItem(l->valueAt(r, text).toString());
-            }
+    db::Query* l = list_.query();
+    const int key = list_.fieldIndex();
+    const int text = key >= 0 ? l->fieldIndex(listField_) : -1;
+    if (text >= 0) {
+        l->fetchAll();
+        for (int r = 0; r < l->fetchedCount(); ++r) {
+            keys_.push_back(l->valueAt(r, key));
+            addItem(l->valueAt(r, text).toString());
         }
     }
     updating_ = false;
@@ -71,28 +55,16 @@ QVariant DBLookupCombo::keyAt(int index) const
     return index >= 0 && index < int(keys_.size()) ? keys_[size_t(index)] : QVariant();
 }
 
-db::Query* DBLookupCombo::query() const
-{
-    return source_ ? source_->dataSet() : nullptr;
-}
-
-bool DBLookupCombo::editing() const
-{
-    const db::Query* q = query();
-    return q && (q->state() == db::DsState::Edit || q->state() == db::DsState::Insert);
-}
-
 void DBLookupCombo::refresh()
 {
     if (updating_)
         return;
     int index = -1;
-    db::Query* q = query();
-    if (q && q->active() && !field_.isEmpty() && q->fieldIndex(field_) >= 0 && (editing() || q->recNo() >= 0)) {
-        const QVariant v = q->fieldByName(field_).value();
+    if (link_.hasRow()) {
+        const QVariant v = link_.query()->field(link_.fieldIndex()).value();
         if (!v.isNull())
             for (int i = 0; i < int(keys_.size()); ++i)
-                if (keys_[size_t(i)] == v || keys_[size_t(i)].toString() == v.toString()) {
+                if (keys_[size_t(i)].toString() == v.toString()) {
                     index = i;
                     break;
                 }
@@ -106,13 +78,14 @@ void DBLookupCombo::chosen(int index)
 {
     if (updating_)
         return;
-    if (!editing()) {
+    const int fi = link_.fieldIndex();
+    if (fi < 0 || !link_.editing()) {
         refresh();
         return;
     }
     updating_ = true;
     try {
-        query()->fieldByName(field_).setValue(keyAt(index));
+        link_.query()->field(fi).setValue(keyAt(index));
     } catch (...) {
         updating_ = false;
         throw;

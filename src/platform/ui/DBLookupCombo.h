@@ -2,17 +2,12 @@
 // A drop-down bound to one key field of a data source's current row, offering
 // the rows of a second data source (the list) by one of their columns: the
 // field stores the chosen row's key, the box shows that row's text.
+#include "platform/ui/FieldLink.h"
+
 #include <QComboBox>
-#include <QPointer>
-#include <QString>
 #include <QVariant>
 
 #include <vector>
-
-namespace db {
-class DataSource;
-class Query;
-} // namespace db
 
 namespace ui {
 
@@ -26,24 +21,22 @@ public:
 
     void setDataSource(db::DataSource* source);
     void setDataField(const QString& name);
-    // The list: its rows are offered in their order, showing `listField`.
+    // The list: its rows are offered in their order, showing `listField`; it
+    // is read again whenever the list's dataset opens, closes or changes.
     void setListSource(db::DataSource* list, const QString& keyField, const QString& listField);
 
-    // Reads the list rows again (after the list query was reopened).
     void reloadList();
     // The key of the row offered at `index`.
     QVariant keyAt(int index) const;
 
 private:
-    db::Query* query() const;
-    bool editing() const;
     void refresh();
     void chosen(int index);
 
-    QPointer<db::DataSource> source_, list_;
-    QString field_, keyField_, listField_;
+    FieldLink link_;
+    FieldLink list_;
+    QString listField_;
     std::vector<QVariant> keys_;
-    QMetaObject::Connection onState_, onData_, onDataSet_, onList1_, onList2_;
     bool updating_ = false;
 };
 
