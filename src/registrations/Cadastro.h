@@ -68,6 +68,9 @@ struct ColunaPesquisa {
     QString palavra;  // the list's locate word ("Pais"); empty: the list does not locate
     // Codigo: runs the lookup; on a choice fills the code and the name shown.
     std::function<bool(QWidget* owner, QString& codigo, QString& nome)> escolhe;
+    // Prefixo: an empty value searches every row (the LIKE gets "%" alone)
+    // instead of asking for a value.
+    bool aceitaVazio = false;
 };
 
 struct Ordem {
@@ -87,6 +90,7 @@ struct ColunaLista {
     QString titulo;
     int largura = 0;
     bool centrado = false;
+    QString formato = QString(); // the grid's display format (DBEdit::setDisplayFormat); empty: none
 };
 
 struct ColunaExcel {
@@ -97,6 +101,7 @@ struct ColunaExcel {
     bool traduz = true;
     QString seVerdade = QString(); // non-empty: a boolean column, this text when true and an empty cell otherwise
     QString constante = QString(); // the text of a column without field
+    bool numero = false; // written as a number even when `formato` is empty (Excel's own format)
 };
 
 struct Obrigatorio {
@@ -244,6 +249,15 @@ void instalaMostraHistorico(MostraHistorico viewer);
 // The caption of a label of the message store, or `texto` translated when the
 // store is not there.
 QString textoMsg(QLabel* TF_Msg::*label, const char* texto);
+
+// Pieces of the edit forms, for the forms that are built outside the family
+// (the daily rates) as well: the four movement buttons with their hints, the
+// navigator's hints and the disabled stamp group "Alteração" over the columns
+// user, date and time.
+void BotoesMovimento(QWidget* painel, QToolButton* (&botoes)[4]);
+void DicasNavegador(DBNavigator* navegador);
+QGroupBox* GrupoAlteracao(QWidget* form, db::DataSource* fonte, const QStringList& campos, const QString& formatoData,
+                          const QString& formatoHora, ui::DBEdit* (&carimbo)[3]);
 
 class TF_CadastroProcura;
 class TF_Cadastro;

@@ -5,7 +5,9 @@
 #include "registrations/U_Embalagem.h"
 #include "registrations/U_Mercadoria.h"
 #include "registrations/U_CidadePre.h"
+#include "registrations/U_MoedaPre.h"
 #include "registrations/U_PaisPre.h"
+#include "registrations/U_Taxas.h"
 #include "registrations/U_Terminal.h"
 #include "registrations/U_Portos.h"
 #include "registrations/U_TipoVeiculoPre.h"
@@ -29,6 +31,8 @@ void registraCadastros()
     // The caller prepares the ports query and closes it afterwards.
     registra<TF_Portos>("TF_Portos");
     registra<TF_TipoVeiculoPre>("TF_TipoVeiculoPre");
+    registra<TF_MoedaPre>("TF_MoedaPre");
+    registra<TF_Taxas>("TF_Taxas");
     // The dispatcher prepares the terminal query before it opens the form.
     registra<TF_Terminal>("TF_Terminal");
     registra<TF_VendedorPre>("TF_VendedorPre");

@@ -41,6 +41,13 @@
 #include "registrations/U_Portos.h"
 #include "registrations/U_PortosProcura.h"
 #include "registrations/U_PortosProcuraPre.h"
+#include "registrations/U_Moeda.h"
+#include "registrations/U_MoedaPre.h"
+#include "registrations/U_MoedaProcura.h"
+#include "registrations/U_Pais.h"
+#include "registrations/U_Taxas.h"
+#include "registrations/U_TaxasPre.h"
+#include "registrations/U_TaxasProcura.h"
 #include "registrations/U_PaisPre.h"
 #include "registrations/U_PaisProcura.h"
 #include "registrations/U_Agenda.h"
@@ -151,6 +158,12 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_Cidade>());
     screens.push_back(std::make_unique<TF_CidadePre>());
     screens.push_back(std::make_unique<TF_CidadeProcura>());
+    screens.push_back(std::make_unique<TF_Moeda>());
+    screens.push_back(std::make_unique<TF_MoedaPre>());
+    screens.push_back(std::make_unique<TF_MoedaProcura>());
+    screens.push_back(std::make_unique<TF_Taxas>());
+    screens.push_back(std::make_unique<TF_TaxasPre>());
+    screens.push_back(std::make_unique<TF_TaxasProcura>());
     screens.push_back(std::make_unique<TF_Vendedor>());
     screens.push_back(std::make_unique<TF_Agenda>());
     screens.push_back(std::make_unique<TF_AgendaProcura>());
