@@ -9,6 +9,7 @@
 #include "core/U_LogSenhaPre.h"
 #include "core/U_Msg.h"
 #include "core/U_Periodo.h"
+#include "core/U_SenhaPerfil.h"
 #include "core/U_SenhaUsu.h"
 #include "core/U_SenhaUsuExcel.h"
 #include "data/U_DM_Geral.h"
@@ -727,7 +728,10 @@ void TF_SenhaAutoriza::SB_PerfilGeralClick()
     p.SQL << QStringLiteral("SELECT * from S_CadSenhaPerfil") << QStringLiteral("ORDER BY Pe_Nome");
     p.open();
     p.first();
-    openScreen(QStringLiteral("TF_SenhaPerfil"), {}, this);
+    {
+        TF_SenhaPerfil editor(this);
+        ui::showModal(editor);
+    }
     p.close();
     // The profile editor may have changed users: back to the same name.
     db::Query& q = senha();

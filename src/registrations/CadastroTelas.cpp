@@ -1,6 +1,9 @@
 #include "registrations/CadastroTelas.h"
 
 #include "app/Screens.h"
+#include "registrations/U_Agenda.h"
+#include "registrations/U_Embalagem.h"
+#include "registrations/U_Mercadoria.h"
 #include "registrations/U_MoedaPre.h"
 #include "registrations/U_PaisPre.h"
 #include "registrations/U_Taxas.h"
@@ -28,4 +31,7 @@ void registraCadastros()
     // The dispatcher prepares the terminal query before it opens the form.
     registra<TF_Terminal>("TF_Terminal");
     registra<TF_VendedorPre>("TF_VendedorPre");
+    registra<TF_Mercadoria>("TF_Mercadoria");
+    registra<TF_Embalagem>("TF_Embalagem");
+    registra<TF_Agenda>("TF_Agenda");
 }

@@ -43,6 +43,12 @@
 #include "registrations/U_TaxasProcura.h"
 #include "registrations/U_PaisPre.h"
 #include "registrations/U_PaisProcura.h"
+#include "registrations/U_Agenda.h"
+#include "registrations/U_AgendaProcura.h"
+#include "registrations/U_Embalagem.h"
+#include "registrations/U_EmbalagemProcura.h"
+#include "registrations/U_Mercadoria.h"
+#include "registrations/U_MercadoriaProcura.h"
 #include "registrations/U_Terminal.h"
 #include "registrations/U_TerminalPesquisa.h"
 #include "registrations/U_TipoVeiculo.h"
@@ -149,6 +155,12 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_TaxasPre>());
     screens.push_back(std::make_unique<TF_TaxasProcura>());
     screens.push_back(std::make_unique<TF_Vendedor>());
+    screens.push_back(std::make_unique<TF_Agenda>());
+    screens.push_back(std::make_unique<TF_AgendaProcura>());
+    screens.push_back(std::make_unique<TF_Mercadoria>());
+    screens.push_back(std::make_unique<TF_MercadoriaProcura>());
+    screens.push_back(std::make_unique<TF_Embalagem>());
+    screens.push_back(std::make_unique<TF_EmbalagemProcura>());
     screens.push_back(std::make_unique<TF_VendedorPre>());
     screens.push_back(std::make_unique<TF_VendedorProcura>());
     QSet<QString> texts;

@@ -1022,6 +1022,9 @@ TEST_F(MenuTest, BuiltRegistrationsOpenFromTheMenu)
         {"TaxasDiarias_S", "F_Taxas"},
         {"M_Arq_Terminal", "F_Terminal"},
         {"M_Arq_Vendedor", "F_VendedorPre"},
+        {"M_Arq_Mercadoria", "F_Mercadoria"},
+        {"M_Arq_Embagem", "F_Embalagem"},
+        {"M_Arq_Agenda", "F_Agenda"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.item);
