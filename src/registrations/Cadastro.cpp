@@ -2,6 +2,7 @@
 
 #include "app/Screens.h"
 #include "core/Session.h"
+#include "core/U_ChamaPre.h"
 #include "core/U_Constantes.h"
 #include "core/U_Funcao.h"
 #include "core/U_Msg.h"
@@ -79,13 +80,18 @@ MostraHistorico& mostraHistorico()
 }
 
 // The values a new row starts with.
-void poeValoresNovos(const Registro& reg)
+void poeValores(const Registro& reg, const std::vector<std::pair<QString, QVariant>>& valores)
 {
     db::Query& q = *reg.consulta;
     if (q.state() != db::DsState::Insert)
         return;
-    for (const auto& [campo, valor] : reg.valoresNovos)
+    for (const auto& [campo, valor] : valores)
         q.fieldByName(campo).setValue(valor);
+}
+
+void poeValoresNovos(const Registro& reg)
+{
+    poeValores(reg, reg.valoresNovos);
 }
 
 // Centred cells for short codes.
@@ -123,6 +129,24 @@ void instalaHistorico(GravaHistorico writer)
 void instalaMostraHistorico(MostraHistorico viewer)
 {
     mostraHistorico() = std::move(viewer);
+}
+
+void GravaHistoricoInstalado(QWidget& owner, const QString& codigo, const QString& chave)
+{
+    if (historico())
+        historico()(owner, codigo, chave);
+}
+
+void MostraHistoricoInstalado(QWidget& owner, const QString& codigo, const QString& chave, const QString& referencia)
+{
+    if (mostraHistorico())
+        mostraHistorico()(owner, codigo, chave, referencia);
+    else
+        openScreen(QStringLiteral("TF_ChangeArquivo"),
+                   {{QStringLiteral("EdCodigo"), codigo},
+                    {QStringLiteral("EdChave"), chave},
+                    {QStringLiteral("EdReferencia"), referencia}},
+                   &owner);
 }
 
 QString textoMsg(QLabel* TF_Msg::*label, const char* texto)
@@ -396,7 +420,7 @@ void TF_CadastroPre::SB_IncluirClick()
     } fecha{q};
     if (reg_.incluirInsere) {
         q.insert();
-        poeValoresNovos(reg_);
+        poeValores(reg_, reg_.valoresIncluir ? *reg_.valoresIncluir : reg_.valoresNovos);
     }
     AbreCadastro();
 }
@@ -419,7 +443,7 @@ TF_CadastroProcura::TF_CadastroProcura(Registro registro, QWidget* owner)
     SB_Confirma = botao(this, "SB_Confirma", QStringLiteral("Confirmar"), QString());
     SB_Cancel = botao(this, "SB_Cancel", QStringLiteral("X"), QStringLiteral("Fechar"));
     SB_Excel = botao(this, "SB_Excel", QStringLiteral("Excel"), QStringLiteral("Excel"));
-    SB_Excel->setVisible(!reg_.excel.empty());
+    SB_Excel->setVisible(!reg_.excel.empty() || reg_.telaExcel);
     SB_Cancel->setVisible(!reg_.listaSoLocaliza);
     LabPesquisa = named(new QLabel(this), "LabPesquisa");
     LabOrdena = named(new QLabel(this), "LabOrdena");
@@ -590,6 +614,12 @@ void TF_CadastroProcura::SB_ExcelClick()
     } restaura{*this};
     DBGrid1->setDataSource(nullptr);
     SB_Excel->setEnabled(false);
+    if (reg_.telaExcel) {
+        // The option screen writes the workbook itself; it gets every row.
+        const int n = ContaRegistros();
+        reg_.telaExcel(this, n);
+        return;
+    }
     try {
         const int n = ContaRegistros();
         ProgressBar1->setRange(0, qMax(n, 1));
@@ -725,15 +755,7 @@ TF_Cadastro::TF_Cadastro(Registro registro, QWidget* owner) : QDialog(owner), re
         DBE_Hora->setDisplayFormat(reg_.formatoHora);
     GroupBox1->setEnabled(false);
 
-    StatusBar1 = named(new QStatusBar(this), "StatusBar1");
-    StatusBar1->setSizeGripEnabled(false);
-    for (int i = 0; i < 2; ++i) {
-        StatusPanel[i] = new QLabel(StatusBar1);
-        StatusPanel[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        StatusPanel[i]->setFrameShape(QFrame::StyledPanel);
-        StatusBar1->addWidget(StatusPanel[i], i == 0 ? 1 : 0);
-    }
-    StatusPanel[1]->setMinimumWidth(90);
+    StatusBar1 = BarraDeStatus(this, StatusPanel);
 
     auto* box = new QVBoxLayout(this);
     box->addWidget(Panel1);
@@ -934,14 +956,7 @@ void TF_Cadastro::SB_ChangeClick()
     db::Query& q = *reg_.consulta;
     const QString codigo = QString::number(CodigoAtual());
     const QString referencia = q.active() ? q.fieldByName(reg_.referenciaHistorico).asString() : QString();
-    if (mostraHistorico())
-        mostraHistorico()(*this, codigo, reg_.chaveHistorico, referencia);
-    else
-        openScreen(QStringLiteral("TF_ChangeArquivo"),
-                   {{QStringLiteral("EdCodigo"), codigo},
-                    {QStringLiteral("EdChave"), reg_.chaveHistorico},
-                    {QStringLiteral("EdReferencia"), referencia}},
-                   this);
+    MostraHistoricoInstalado(*this, codigo, reg_.chaveHistorico, referencia);
 }
 
 void TF_Cadastro::PreparaEmails()
@@ -986,6 +1001,26 @@ void TF_Cadastro::AvisaSeAlterando(const QStringList& palavras, const QString& s
     for (const QString& w : palavras)
         t << Tr(w);
     MD.execute(t.join(separador), ui::mkInformation, PegaIdioma());
+}
+
+bool TF_Cadastro::ConfereAlterando()
+{
+    if (!Navegando())
+        return true;
+    MD.execute(textoMsg(&TF_Msg::Ms_TblVisualiza, "Tabela no modo Visualizar."), ui::mkInformation, PegaIdioma());
+    return false;
+}
+
+bool TF_Cadastro::EscolheNaConsulta(const QString& tipo, const QString& titulo,
+                                    const std::vector<std::pair<QString, QString>>& campos)
+{
+    if (!ConfereAlterando())
+        return false;
+    db::Query& q = *reg_.consulta;
+    return ChamaPre(this, Tr(titulo), tipo, [&](db::Query& escolhido) {
+        for (const auto& [destino, origem] : campos)
+            q.fieldByName(destino).setValue(escolhido.fieldByName(origem).value());
+    });
 }
 
 bool TF_Cadastro::ConfereRegistroNavegando()
@@ -1056,9 +1091,8 @@ void TF_Cadastro::BB_FecharClick()
     close();
 }
 
-bool TF_Cadastro::FormCloseQuery()
+bool ConfirmaSaida(ui::MessageDlg& md, db::Query& q)
 {
-    db::Query& q = *reg_.consulta;
     QString pendente;
     if (q.state() == db::DsState::Edit)
         pendente = textoMsg(&TF_Msg::Ms_EditNao, "Edição não foi Gravada ou Cancelada.");
@@ -1066,11 +1100,32 @@ bool TF_Cadastro::FormCloseQuery()
         pendente = textoMsg(&TF_Msg::Ms_InsertNao, "Inclusão não foi Gravada ou Cancelada.");
     else
         return true;
-    const int resposta = MD.execute(pendente + QStringLiteral("\r") + textoMsg(&TF_Msg::Ms_DesejaSair, "Deseja sair ?"),
+    const int resposta = md.execute(pendente + QStringLiteral("\r") + textoMsg(&TF_Msg::Ms_DesejaSair, "Deseja sair ?"),
                                     ui::mkConfirmation, PegaIdioma(), ui::Buttons::YesNo);
     if (resposta != ui::mrYes)
         return false;
     q.cancel();
+    return true;
+}
+
+QStatusBar* BarraDeStatus(QWidget* form, QLabel* (&paineis)[2])
+{
+    auto* barra = named(new QStatusBar(form), "StatusBar1");
+    barra->setSizeGripEnabled(false);
+    for (int i = 0; i < 2; ++i) {
+        paineis[i] = new QLabel(barra);
+        paineis[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        paineis[i]->setFrameShape(QFrame::StyledPanel);
+        barra->addWidget(paineis[i], i == 0 ? 1 : 0);
+    }
+    paineis[1]->setMinimumWidth(90);
+    return barra;
+}
+
+bool TF_Cadastro::FormCloseQuery()
+{
+    if (!ConfirmaSaida(MD, *reg_.consulta))
+        return false;
     MostraModo();
     return true;
 }
@@ -1131,8 +1186,8 @@ void TF_Cadastro::DBNavigator1BeforeAction(DBNavigator::Button button)
         if (!ConfereGravacao())
             throw db::SilentAbort();
         Carimba();
-        if (q.state() == db::DsState::Edit && !reg_.chaveHistorico.isEmpty() && historico())
-            historico()(*this, QString::number(CodigoAtual()), reg_.chaveHistorico);
+        if (q.state() == db::DsState::Edit && !reg_.chaveHistorico.isEmpty())
+            GravaHistoricoInstalado(*this, QString::number(CodigoAtual()), reg_.chaveHistorico);
         break;
     case DBNavigator::nbDelete:
         ConfereExclusao();

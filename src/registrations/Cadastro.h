@@ -27,6 +27,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -169,6 +170,10 @@ struct Registro {
     // The list's caption, set when it is shown: each word translated, joined
     // with the separator ("Tipo Veículo" + " - " + "Procura"); empty: the design caption.
     QStringList tituloLista;
+    // A list whose Excel button opens an option screen of its own (the fleet
+    // lists): after the right and the count of every row, this opens it with
+    // the list as owner and the count.
+    std::function<void(QWidget* lista, int linhas)> telaExcel;
     QString separadorTitulo = QStringLiteral(" - ");
     // A list that only moves the query of the form that opened it: no answer,
     // no search labels, no close button beside Confirmar.
@@ -190,6 +195,9 @@ struct Registro {
     QString referenciaHistorico;
     // Values every new row starts with (a new type or seller starts active).
     std::vector<std::pair<QString, QVariant>> valoresNovos;
+    // The values of a new row started by the filter's "Incluir", where they
+    // differ from valoresNovos (a vehicle leaves "Próprio" unanswered there).
+    std::optional<std::vector<std::pair<QString, QVariant>>> valoresIncluir;
     // Edit without a saved current row is refused ("Não tem Registro
     // selecionado") instead of starting a new row.
     bool editarExigeRegistro = false;
@@ -229,6 +237,19 @@ void instalaHistorico(GravaHistorico writer);
 using MostraHistorico =
     std::function<void(QWidget& owner, const QString& codigo, const QString& chave, const QString& referencia)>;
 void instalaMostraHistorico(MostraHistorico viewer);
+// Records the changes of a row being edited through the installed routine
+// (nothing when none is installed).
+void GravaHistoricoInstalado(QWidget& owner, const QString& codigo, const QString& chave);
+// Shows a record's change list through the installed viewer or the screen
+// registry.
+void MostraHistoricoInstalado(QWidget& owner, const QString& codigo, const QString& chave, const QString& referencia);
+
+// The two-panel status bar of the registration screens (panel 1 shows the
+// mode text), created on `form` with its panels in `paineis`.
+QStatusBar* BarraDeStatus(QWidget* form, QLabel* (&paineis)[2]);
+// Before a form closes while `consulta` is being edited or inserted: asks
+// whether to leave; Yes cancels the change. False: the form stays open.
+bool ConfirmaSaida(ui::MessageDlg& md, db::Query& consulta);
 
 // The caption of a label of the message store, or `texto` translated when the
 // store is not there.
@@ -360,7 +381,8 @@ public:
 
     ~TF_Cadastro() override;
 
-    void FormShow();
+    // On show: the row-dependent refresh; a member adds its own.
+    virtual void FormShow();
     void SB_ChangeClick();
     void SB_EmailClick();
     void BB_ProcuraClick();
@@ -382,8 +404,9 @@ public:
     // confirmation; throws db::SilentAbort to stop the delete.
     virtual void ConfereExclusao();
 
-    // The exit check of a field (a duplicate check of the Registro).
-    void SaidaDoCampo(const QString& controle);
+    // The exit check of a field (a duplicate check of the Registro); a
+    // member with a check of its own extends it.
+    virtual void SaidaDoCampo(const QString& controle);
 
     // Writes the mode text into status panel 1.
     void MostraModo();
@@ -439,6 +462,15 @@ protected:
     // ("Tabela no Modo Editar ou Incluir.") on a saved record ("Não tem
     // Registro selecionado"); false after the message.
     bool ConfereRegistroNavegando();
+    // What the record's pick buttons ask first: the row being edited or
+    // inserted ("Tabela no modo Visualizar." while browsing); false after the message.
+    bool ConfereAlterando();
+    // A pick button of the record: refused while browsing; on a choice in the
+    // lookup of `tipo` (titled with the translated `titulo`) copies the
+    // chosen row's columns into the record, as pairs (record column, lookup
+    // column). True when a row was chosen.
+    bool EscolheNaConsulta(const QString& tipo, const QString& titulo,
+                           const std::vector<std::pair<QString, QString>>& campos);
     // The code of the current row (0 for a new row).
     int CodigoAtual() const;
     bool Navegando() const;

@@ -3,6 +3,7 @@
 #include "app/Screens.h"
 #include "registrations/U_PaisPre.h"
 #include "registrations/U_TipoVeiculoPre.h"
+#include "registrations/U_VeiculoPre.h"
 
 namespace {
 
@@ -19,4 +20,5 @@ void registraCadastros()
 {
     registra<TF_PaisPre>("TF_PaisPre");
     registra<TF_TipoVeiculoPre>("TF_TipoVeiculoPre");
+    registra<TF_VeiculoPre>("TF_VeiculoPre");
 }

@@ -30,6 +30,10 @@
 #include "registrations/U_TipoVeiculo.h"
 #include "registrations/U_TipoVeiculoPre.h"
 #include "registrations/U_TipoVeiculoProcura.h"
+#include "registrations/U_Veiculo.h"
+#include "registrations/U_VeiculoPre.h"
+#include "registrations/U_VeiculoProcura.h"
+#include "registrations/U_VeiculoAgenda.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -106,6 +110,13 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_TipoVeiculo>());
     screens.push_back(std::make_unique<TF_TipoVeiculoPre>());
     screens.push_back(std::make_unique<TF_TipoVeiculoProcura>());
+    {
+        auto veiculo = std::make_unique<TF_Veiculo>();
+        new TF_VeiculoAgenda(*veiculo); // a child of the form: collected with it
+        screens.push_back(std::move(veiculo));
+    }
+    screens.push_back(std::make_unique<TF_VeiculoPre>());
+    screens.push_back(std::make_unique<TF_VeiculoProcura>());
     QSet<QString> texts;
     for (auto& s : screens)
         collect(s.get(), texts);

@@ -992,6 +992,7 @@ TEST_F(MenuTest, BuiltRegistrationsOpenFromTheMenu)
     } casos[] = {
         {"M_Arq_Pais", "F_PaisPre"},
         {"TipoVeculo1", "F_TipoVeiculoPre"},
+        {"M_Arq_Veiculo", "F_VeiculoPre"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.item);

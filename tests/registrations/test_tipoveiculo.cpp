@@ -1,6 +1,7 @@
 // Vehicle types: the filter, the list (also the vehicle form's type picker)
 // with its export, and the edit form.
 #include "support/Python.h"
+#include "support/CadastroTeste.h"
 #include "support/TestSession.h"
 
 #include "app/Screens.h"
@@ -29,6 +30,8 @@
 #include <gtest/gtest.h>
 
 using cadastro::DBNavigator;
+using testsupport::clica;
+using testsupport::pesquisa;
 using testsupport::TestSession;
 
 namespace {
@@ -38,31 +41,8 @@ QString S(const char* s)
     return QString::fromUtf8(s);
 }
 
-void clica(cadastro::TF_Cadastro& f, DBNavigator::Button b)
-{
-    ui::runGuarded([&] { f.DBNavigator1->BtnClick(b); });
-}
-
-class TipoVeiculoTest : public ::testing::Test {
+class TipoVeiculoTest : public testsupport::CadastroTeste {
 protected:
-    TipoVeiculoTest()
-    {
-        ts.loginStores();
-        ts.grantRights({21, 22, 23, 24});
-        folder = ts.folder() + S("/exports");
-        ts.session().settings().setValue(S("paths/export"), folder);
-        ts.session().settings().setValue(S("excel/open"), false);
-        ts.session().constantes().ENome = S("PEDRO");
-    }
-    ~TipoVeiculoTest() override
-    {
-        cadastro::instalaHistorico(nullptr);
-        cadastro::instalaMostraHistorico(nullptr);
-    }
-
-    db::Connection& conn() { return ts.session().connection(); }
-    TDM_Cad1& dm() { return ts.session().cad1(); }
-
     void tipo(int codigo, const char* nome, const char* descri, const char* marca = "", bool inativo = false,
               const QVariant& eixos = QVariant(), const QVariant& lts = QVariant(), const char* obs = "")
     {
@@ -74,30 +54,11 @@ protected:
     }
     int tipos() { return conn().scalar(S("SELECT COUNT(*) FROM S_TipoVeiculo")).toInt(); }
 
-    static void pesquisa(TF_TipoVeiculoPre& f, int coluna, const QString& valor = QString(), int ordem = 0)
-    {
-        f.RG_Pesquisar->setItemIndex(coluna);
-        f.RG_PesquisarClick();
-        if (!valor.isNull())
-            f.Edit1->setText(valor);
-        f.RG_Ordenar->setItemIndex(ordem);
-    }
-
     // Opens the edit form on the one type named `nome` and runs `step` on it.
     void noTipo(const char* nome, const std::function<void(TF_TipoVeiculo&)>& step)
     {
-        TF_TipoVeiculoPre pre;
-        ts.screens().add<TF_TipoVeiculo>([&](TF_TipoVeiculo& f) -> int {
-            step(f);
-            return 0;
-        });
-        pesquisa(pre, 0, S(nome));
-        pre.SB_OKClick();
-        ASSERT_EQ(ts.screens().pending(), 0) << "the edit form was not opened";
+        noRegistro<TF_TipoVeiculoPre, TF_TipoVeiculo>(0, S(nome), step);
     }
-
-    TestSession ts;
-    QString folder;
 };
 
 } // namespace
