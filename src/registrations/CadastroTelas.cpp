@@ -1,6 +1,7 @@
 #include "registrations/CadastroTelas.h"
 
 #include "app/Screens.h"
+#include "registrations/U_MotoristaPre.h"
 #include "registrations/U_PaisPre.h"
 #include "registrations/U_TipoVeiculoPre.h"
 #include "registrations/U_VeiculoPre.h"
@@ -21,4 +22,5 @@ void registraCadastros()
     registra<TF_PaisPre>("TF_PaisPre");
     registra<TF_TipoVeiculoPre>("TF_TipoVeiculoPre");
     registra<TF_VeiculoPre>("TF_VeiculoPre");
+    registra<TF_MotoristaPre>("TF_MotoristaPre");
 }

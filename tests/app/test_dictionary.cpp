@@ -30,6 +30,10 @@
 #include "registrations/U_TipoVeiculo.h"
 #include "registrations/U_TipoVeiculoPre.h"
 #include "registrations/U_TipoVeiculoProcura.h"
+#include "registrations/U_Motorista.h"
+#include "registrations/U_MotoristaAgenda.h"
+#include "registrations/U_MotoristaPre.h"
+#include "registrations/U_MotoristaProcura.h"
 #include "registrations/U_Veiculo.h"
 #include "registrations/U_VeiculoPre.h"
 #include "registrations/U_VeiculoProcura.h"
@@ -117,6 +121,13 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     }
     screens.push_back(std::make_unique<TF_VeiculoPre>());
     screens.push_back(std::make_unique<TF_VeiculoProcura>());
+    {
+        auto motorista = std::make_unique<TF_Motorista>();
+        new TF_MotoristaAgenda(*motorista); // a child of the form: collected with it
+        screens.push_back(std::move(motorista));
+    }
+    screens.push_back(std::make_unique<TF_MotoristaPre>());
+    screens.push_back(std::make_unique<TF_MotoristaProcura>());
     QSet<QString> texts;
     for (auto& s : screens)
         collect(s.get(), texts);

@@ -993,6 +993,7 @@ TEST_F(MenuTest, BuiltRegistrationsOpenFromTheMenu)
         {"M_Arq_Pais", "F_PaisPre"},
         {"TipoVeculo1", "F_TipoVeiculoPre"},
         {"M_Arq_Veiculo", "F_VeiculoPre"},
+        {"M_Arq_Motorista", "F_MotoristaPre"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.item);

@@ -84,15 +84,6 @@ protected:
         pre.SB_IncluirClick();
         ASSERT_EQ(ts.screens().pending(), 0);
     }
-    // The next lookup of the kind picks the row named `nome`.
-    void escolheNaConsulta(const char* nome)
-    {
-        ts.screens().add<TF_ChamaPre>([nome](TF_ChamaPre& c) -> int {
-            c.EditNome->setText(S(nome));
-            c.SB_OKClick();
-            return 1;
-        });
-    }
     // The next type list confirms the type named `nome`.
     void escolheTipo(const char* nome)
     {

@@ -6,6 +6,7 @@
 #include "support/TestSession.h"
 
 #include "core/Session.h"
+#include "core/U_ChamaPre.h"
 #include "core/U_Constantes.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Guard.h"
@@ -70,6 +71,16 @@ protected:
         pesquisa(pre, coluna, valor);
         pre.SB_OKClick();
         ASSERT_EQ(ts.screens().pending(), 0) << "the edit form was not opened";
+    }
+
+    // The next lookup dialog picks the row whose name begins with `nome`.
+    void escolheNaConsulta(const char* nome)
+    {
+        ts.screens().add<TF_ChamaPre>([nome](TF_ChamaPre& c) -> int {
+            c.EditNome->setText(QString::fromUtf8(nome));
+            c.SB_OKClick();
+            return 1;
+        });
     }
 
     TestSession ts;
