@@ -47,10 +47,7 @@ namespace {
 // blanks (the way the screens build "Sigla" + " " + "já existe").
 QString TrPalavras(const QStringList& palavras)
 {
-    QStringList t;
-    for (const QString& w : palavras)
-        t << Tr(w);
-    return t.join(QLatin1Char(' '));
+    return TraduzPalavras(palavras);
 }
 
 using ui::named;
@@ -120,6 +117,14 @@ constexpr int kVermelho = 255;     // Windows colour order: red
 constexpr int kAzul = 0xff0000;    // blue
 
 } // namespace
+
+QString TraduzPalavras(const QStringList& palavras, const QString& separador)
+{
+    QStringList t;
+    for (const QString& w : palavras)
+        t << Tr(w);
+    return t.join(separador);
+}
 
 void instalaHistorico(GravaHistorico writer)
 {
@@ -532,12 +537,8 @@ bool TF_CadastroProcura::eventFilter(QObject* watched, QEvent* event)
 
 void TF_CadastroProcura::FormShow()
 {
-    if (!reg_.tituloLista.isEmpty()) {
-        QStringList palavras;
-        for (const QString& w : reg_.tituloLista)
-            palavras << Tr(w);
-        setWindowTitle(palavras.join(reg_.separadorTitulo));
-    }
+    if (!reg_.tituloLista.isEmpty())
+        setWindowTitle(TraduzPalavras(reg_.tituloLista, reg_.separadorTitulo));
     Edit1->setFocus();
     if (reg_.consulta && reg_.consulta->active())
         reg_.consulta->first();
@@ -997,10 +998,7 @@ void TF_Cadastro::AvisaSeAlterando(const QStringList& palavras, const QString& s
     const db::DsState estado = reg_.consulta->state();
     if (estado != db::DsState::Edit && !(tambemIncluindo && estado == db::DsState::Insert))
         return;
-    QStringList t;
-    for (const QString& w : palavras)
-        t << Tr(w);
-    MD.execute(t.join(separador), ui::mkInformation, PegaIdioma());
+    MD.execute(TraduzPalavras(palavras, separador), ui::mkInformation, PegaIdioma());
 }
 
 bool TF_Cadastro::ConfereAlterando()

@@ -244,6 +244,10 @@ void GravaHistoricoInstalado(QWidget& owner, const QString& codigo, const QStrin
 // registry.
 void MostraHistoricoInstalado(QWidget& owner, const QString& codigo, const QString& chave, const QString& referencia);
 
+// A text built word by word: each word translated alone, then joined with
+// `separador` ("Veículo" + " - " + "Procura").
+QString TraduzPalavras(const QStringList& palavras, const QString& separador = QStringLiteral(" "));
+
 // The two-panel status bar of the registration screens (panel 1 shows the
 // mode text), created on `form` with its panels in `paineis`.
 QStatusBar* BarraDeStatus(QWidget* form, QLabel* (&paineis)[2]);

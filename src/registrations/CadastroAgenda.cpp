@@ -89,10 +89,7 @@ void TF_CadastroAgenda::showEvent(QShowEvent* event)
 
 void TF_CadastroAgenda::FormShow()
 {
-    QStringList palavras;
-    for (const QString& w : ag_.titulo)
-        palavras << Tr(w);
-    setWindowTitle(palavras.join(QStringLiteral(" - ")));
+    setWindowTitle(TraduzPalavras(ag_.titulo, QStringLiteral(" - ")));
     MostraModo();
 }
 

@@ -8,9 +8,11 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBMemo.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Modal.h"
 #include "platform/ui/Widgets.h"
 #include "registrations/U_DM_Cad1.h"
 #include "registrations/U_MotoristaAgenda.h"
+#include "registrations/U_MotoristaExcel.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -61,6 +63,11 @@ cadastro::Registro RegistroMotorista()
     r.lista = {{S("Mot_Fanta"), S("Fantasia"), 160, false}, {S("Mot_Nome"), S("Nome"), 260, false}};
     r.localiza = {{S("fanta"), S("Mot_Fanta")}, {S("nome"), S("Mot_Nome")}};
     r.tituloLista = {S("Motorista"), S("Procura")};
+    r.telaExcel = [](QWidget* lista, int linhas) {
+        TF_MotoristaExcel opcoes(lista);
+        opcoes.Label2->setText(QString::number(linhas));
+        ui::showModal(opcoes);
+    };
 
     // The country is required even without a CPF; both refusals put the
     // focus on the short name.

@@ -15,6 +15,7 @@
 #include "registrations/U_DM_Cad1.h"
 #include "registrations/U_TipoVeiculoProcura.h"
 #include "registrations/U_VeiculoAgenda.h"
+#include "registrations/U_VeiculoExcel.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -78,6 +79,11 @@ cadastro::Registro RegistroVeiculo()
                {S("Vei_MotoNome"), S("Motorista"), 160, false}};
     r.localiza = {{S("descri"), S("Vei_Descricao")}, {S("tipo"), S("Vei_TipoNome")}};
     r.tituloLista = {S("Veículo"), S("Procura")};
+    r.telaExcel = [](QWidget* lista, int linhas) {
+        TF_VeiculoExcel opcoes(lista);
+        opcoes.Label2->setText(QString::number(linhas));
+        ui::showModal(opcoes);
+    };
 
     r.obrigatorios = {{S("Vei_TipoNome"), S("Tipo"), S("DBE_TipoNome")}};
     // A vehicle that trucking rows still name is not refused: they keep the

@@ -32,12 +32,14 @@
 #include "registrations/U_TipoVeiculoProcura.h"
 #include "registrations/U_Motorista.h"
 #include "registrations/U_MotoristaAgenda.h"
+#include "registrations/U_MotoristaExcel.h"
 #include "registrations/U_MotoristaPre.h"
 #include "registrations/U_MotoristaProcura.h"
 #include "registrations/U_Veiculo.h"
 #include "registrations/U_VeiculoPre.h"
 #include "registrations/U_VeiculoProcura.h"
 #include "registrations/U_VeiculoAgenda.h"
+#include "registrations/U_VeiculoExcel.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -128,6 +130,8 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     }
     screens.push_back(std::make_unique<TF_MotoristaPre>());
     screens.push_back(std::make_unique<TF_MotoristaProcura>());
+    screens.push_back(std::make_unique<TF_VeiculoExcel>());
+    screens.push_back(std::make_unique<TF_MotoristaExcel>());
     QSet<QString> texts;
     for (auto& s : screens)
         collect(s.get(), texts);
