@@ -9,6 +9,7 @@
 #include "core/U_Funcao.h"
 #include "platform/sys/Sys.h"
 #include "registrations/CadastroTelas.h"
+#include "core/SenhaTelas.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/HintPause.h"
 #include "platform/ui/MessageDlg.h"
@@ -50,6 +51,8 @@ int runProgram(QApplication& app)
     Session s(sys::settingsFile());
     // The registration screens the menu opens by class name.
     registraCadastros();
+    // The user administration screens.
+    registraTelasSenha();
     ui::currentLanguageIndex = [] {
         Session* cur = Session::current();
         return cur ? PegaIdioma() : 1;

@@ -285,18 +285,7 @@ void TF_Inicio::CarregaUsuario(db::Query& q)
 {
     TF_Constantes& c = session().constantes();
     auto f = [&q](const char* name) { return q.fieldByName(QLatin1String(name)).asString(); };
-    c.ENome = f("Sen_Nome");
-    c.EUsuCodigo = f("Sen_Codigo");
-    // The session keeps no password: the store's field stays empty.
-    c.ESenha.clear();
-    c.EAssinatura = f("Sen_Assina");
-    c.ECidade = f("Sen_Cidade").replace(QChar(0x00C3), QLatin1Char('A'));
-    c.EDepartamento = f("Sen_Departamento");
-    c.ETelefone = f("Sen_Telefone");
-    c.EFax = f("Sen_Fax");
-    c.EEmail = f("Sen_Email");
-    c.ECPF = f("Sen_CPF");
-    c.ENrCartao = f("Sen_Credenc");
+    CarregaUsuarioSessao(q);
     c.EEmpresa = f("Empresa");
     c.EVendCod = f("VendCod");
     c.EVendNome = f("VendNome");

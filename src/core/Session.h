@@ -3,6 +3,7 @@
 // central data module with the connection and the translator, the session and
 // message stores, the routine holder and the shared data modules. Reached
 // through session(); tests create a fresh one per test.
+#include "core/FuncaoRotinaVars.h"
 #include "core/U_EndTextos.h"
 #include "core/U_Endereco.h"
 
@@ -75,6 +76,8 @@ public:
     // Variables of the company profile and fixed-text units, kept between uses.
     EnderecoVars endereco;
     EndTextosVars textos;
+    // The charge-class picker's last choice (ConceitoNome, ConceitoCodigo).
+    FuncaoRotinaVars rotina;
 
     // The main window and the dispatcher, owned by the login window once it
     // has opened them (null before the login).

@@ -3,26 +3,14 @@
 #include "core/ChamaComum.h"
 #include "core/Session.h"
 #include "core/U_ChamaProcura.h"
-#include "core/U_Funcao.h"
-#include "core/U_Msg.h"
-#include "data/U_DM_Geral.h"
 #include "platform/db/Query.h"
-#include "platform/i18n/Translator.h"
 #include "platform/ui/Guard.h"
-#include "platform/ui/Modal.h"
 #include "platform/ui/Widgets.h"
-#include "registrations/CadastroControles.h"
 
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
-#include <QVBoxLayout>
 
-#include <memory>
-
-using ui::named;
 
 namespace {
 
@@ -129,54 +117,21 @@ QStringList TiposChama()
     return l;
 }
 
-TF_ChamaPre::TF_ChamaPre(QWidget* owner) : QDialog(owner)
+TF_ChamaPre::TF_ChamaPre(QWidget* owner) : Dialogo(owner, "F_ChamaPre", QStringLiteral("xxxxxxxxx"))
 {
-    setObjectName(QStringLiteral("F_ChamaPre"));
-    setWindowTitle(QStringLiteral("xxxxxxxxx"));
-    // No title-bar buttons: the dialog ends through its own buttons.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-
-    GroupBox1 = named(new QGroupBox(QStringLiteral("Digite Nome Total ou Parcial:"), this), "GroupBox1");
-    EditNome = named(new QLineEdit(GroupBox1), "EditNome");
-    cadastro::forcaMaiusculas(EditNome);
-    auto* grupo = new QHBoxLayout(GroupBox1);
-    grupo->addWidget(EditNome);
-
+    EditNome = chama::maiusculas(this, "EditNome");
+    GroupBox1 = chama::grupo(this, "GroupBox1", QStringLiteral("Digite Nome Total ou Parcial:"), EditNome);
     SB_OK = ui::textButton(this, "SB_OK", QStringLiteral("OK"), QStringLiteral("Confirma"));
     SB_Fechar = ui::textButton(this, "SB_Fechar", QStringLiteral("Fechar"), QStringLiteral("Cancelar Pesquisa"));
-    EditParam = named(new QLineEdit(QStringLiteral("EditParam"), this), "EditParam");
-    EditParam->setVisible(false);
-    EdInativo = named(new QLineEdit(QStringLiteral("EdInativo"), this), "EdInativo");
-    EdInativo->setVisible(false);
-
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(SB_OK);
-    botoes->addWidget(SB_Fechar);
-    auto* box = new QVBoxLayout(this);
-    box->addWidget(GroupBox1);
-    box->addLayout(botoes);
+    EditParam = chama::oculto(this, "EditParam");
+    EdInativo = chama::oculto(this, "EdInativo");
+    monta({GroupBox1}, SB_OK, SB_Fechar);
     resize(360, 120);
 
     connect(EditNome, &QLineEdit::returnPressed, this, ui::guard([this] { SB_OKClick(); }));
     connect(SB_OK, &QToolButton::clicked, this, ui::guard([this] { SB_OKClick(); }));
     connect(SB_Fechar, &QToolButton::clicked, this, ui::guard([this] { SB_FecharClick(); }));
-    session().translator().registerForm(this);
-}
-
-TF_ChamaPre::~TF_ChamaPre()
-{
-    // The caller has read the chosen row by now; no result survives the lookup.
-    ui::runGuarded([] { chama::consulta().close(); });
-}
-
-void TF_ChamaPre::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!shown_) {
-        shown_ = true;
-        ui::runGuarded([this] { FormShow(); });
-    }
+    pronto();
 }
 
 void TF_ChamaPre::FormShow()
@@ -204,44 +159,15 @@ void TF_ChamaPre::MontaConsultaChama()
 
 void TF_ChamaPre::SB_OKClick()
 {
-    const QString texto = EditNome->text();
-    if (texto.isEmpty()) {
-        chama::avisaTextoVazio(MD);
-        EditNome->setFocus();
-        return;
-    }
-
-    db::Query& q = chama::consulta();
-    q.close();
-    q.SQL.clear();
-    MontaConsultaChama();
-    // Only the kind's own lines make the statement; the typed text is bound,
-    // so a "%" typed works as the wildcard and as nothing else.
-    if (!q.SQL.isEmpty())
-        q.paramByName(QStringLiteral("Param")).setAsString(texto + QLatin1Char('%'));
-    q.open();
-
-    auto procura = std::make_unique<TF_ChamaProcura>(this);
-    // The list does not know the kind yet, so the copy moves no cursor.
-    procura->EditNome->setText(texto);
-
-    const int hits = chama::contaHits();
-    if (hits == 0) {
-        MD.execute(TF_Msg::caption(session().msg().Ms_PesqBranco), ui::mkInformation, PegaIdioma());
-        return;
-    }
-    if (hits > 1) {
-        procura->EditParam->setText(EditParam->text());
-        procura->L_Qte->setText(QString::number(hits));
-        procura->MostraColuna(ColunaNomeChama(EditParam->text()));
-        procura->setWindowTitle(windowTitle());
-        ui::showModal(*procura);
-        if (procura->EditParam->text() != QLatin1String("OK"))
-            return;
-    }
-    EditParam->setText(QStringLiteral("OK"));
-    procura.reset();
-    done(Accepted);
+    pesquisa(EditNome, EditParam, [this](db::Query&) { MontaConsultaChama(); }, [this](int hits) {
+        // The copied text moves no cursor: the list does not know the kind yet.
+        TF_ChamaProcura procura(this);
+        procura.EditNome->setText(EditNome->text());
+        procura.EditParam->setText(EditParam->text());
+        procura.MostraColuna(ColunaNomeChama(EditParam->text()));
+        procura.setWindowTitle(windowTitle());
+        return chama::mostraLista(procura, *procura.L_Qte, hits, *procura.EditParam) == QLatin1String("OK");
+    });
 }
 
 void TF_ChamaPre::SB_FecharClick()

@@ -5,9 +5,8 @@
 // in EditParam ("Fechar" when the user closed the dialog; the kind word still
 // there means nothing was chosen). The caller reads the row before freeing
 // the dialog: its destruction closes qyChama.
-#include "platform/ui/MessageDlg.h"
+#include "core/ChamaComum.h"
 
-#include <QDialog>
 #include <QString>
 #include <QStringList>
 
@@ -18,11 +17,10 @@ class QLineEdit;
 class QToolButton;
 namespace db { class Query; }
 
-class TF_ChamaPre : public QDialog {
+class TF_ChamaPre : public chama::Dialogo {
     Q_OBJECT
 public:
     explicit TF_ChamaPre(QWidget* owner = nullptr);
-    ~TF_ChamaPre() override;
 
     QGroupBox* GroupBox1;
     QLineEdit* EditNome;
@@ -32,20 +30,13 @@ public:
     QLineEdit* EditParam;
     // Hidden: "relatorio" offers inactive sellers and agents too.
     QLineEdit* EdInativo;
-    ui::MessageDlg MD;
 
-    void FormShow();
+    void FormShow() override;
     void SB_OKClick();
     void SB_FecharClick();
     // Writes the kind's statement into TDM_Geral.qyChama (nothing for a word
     // that is not a kind: opening then fails).
     void MontaConsultaChama();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    bool shown_ = false;
 };
 
 // The name column of a kind (the column searched, listed and located);

@@ -1,8 +1,7 @@
 #pragma once
 // The hits of the generic lookup: the rows of TDM_Geral.qyChama in one
 // column, the cursor following what the user types. Only TF_ChamaPre opens it.
-#include <QDialog>
-#include <QString>
+#include "core/ChamaComum.h"
 
 class QGroupBox;
 class QLabel;
@@ -11,7 +10,7 @@ class QPushButton;
 class QToolButton;
 namespace ui { class DBGrid; }
 
-class TF_ChamaProcura : public QDialog {
+class TF_ChamaProcura : public chama::Lista {
     Q_OBJECT
 public:
     explicit TF_ChamaProcura(QWidget* owner = nullptr);
@@ -26,17 +25,10 @@ public:
     // Hidden: the kind word on entry, the answer ("OK" or "Abort") on exit.
     QLineEdit* EditParam;
 
-    void FormShow();
     void EditNomeChange();
     void BB_OkClick();
     void SB_FecharClick();
 
     // Shows the kind's name column in the grid's only column.
     void MostraColuna(const QString& campo);
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    bool shown_ = false;
 };

@@ -8,6 +8,7 @@
 #include "core/U_SenhaMostra.h"
 #include "data/U_DM_Geral.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Errors.h"
 #include "platform/excel/Workbook.h"
 #include "platform/sys/Sys.h"
 #include "platform/text/Format.h"
@@ -308,4 +309,34 @@ void AvisaFalhaExcel(ui::MessageDlg& md)
     md.execute(Tr(QStringLiteral("Erro ao gerar EXCEL")) + QStringLiteral("\r")
                    + excel::Workbook::exportFolder(session().settings()),
                ui::mkError, PegaIdioma());
+}
+
+void ExportaExcel(ui::MessageDlg& md, const std::function<void()>& gera)
+{
+    try {
+        gera();
+    } catch (const db::SilentAbort&) {
+        throw;
+    } catch (const db::DbError&) {
+        throw;
+    } catch (const std::exception&) {
+        AvisaFalhaExcel(md);
+    }
+}
+
+void CarregaUsuarioSessao(db::Query& q)
+{
+    TF_Constantes& c = session().constantes();
+    auto f = [&q](const char* name) { return q.fieldByName(QLatin1String(name)).asString(); };
+    c.ENome = f("Sen_Nome");
+    c.EUsuCodigo = f("Sen_Codigo");
+    c.ESenha.clear();
+    c.EAssinatura = f("Sen_Assina");
+    c.ECidade = f("Sen_Cidade").replace(QChar(0x00C3), QLatin1Char('A'));
+    c.EDepartamento = f("Sen_Departamento");
+    c.ETelefone = f("Sen_Telefone");
+    c.EFax = f("Sen_Fax");
+    c.EEmail = f("Sen_Email");
+    c.ECPF = f("Sen_CPF");
+    c.ENrCartao = f("Sen_Credenc");
 }

@@ -10,6 +10,8 @@
 #include <QDialog>
 #include <QImage>
 
+#include <functional>
+
 class TF_Endereco;
 
 class TF_Funcao : public QDialog {
@@ -29,6 +31,9 @@ int PegaIdioma();
 // The box of a workbook export that failed: "Erro ao gerar EXCEL" and the
 // export folder, in the user's language.
 void AvisaFalhaExcel(ui::MessageDlg& md);
+// Runs a workbook export: a failure of the workbook or of its file shows that
+// box; database errors and silent aborts go on to the caller.
+void ExportaExcel(ui::MessageDlg& md, const std::function<void()>& gera);
 
 bool TemNivelSemAviso(const QString& codigo);
 bool TemNivel(const QString& codigo);
@@ -40,6 +45,10 @@ void GravaSaidaLogSenha();
 void LimpaLogSenha();
 
 void MostraUsuario(const QString& nome);
+// Copies the user fields of a CadSenha row into the session store (name, code,
+// signature, city with "Ã" as "A", department, phones, e-mail, CPF, customs
+// card). The session keeps no password: ESenha is emptied.
+void CarregaUsuarioSessao(db::Query& q);
 QString PegaSiglaMoeda(int codigo);
 void AtualizaSaldoBanco(int banco, double valor);
 // Fills the company header variables from a company profile the caller created.

@@ -129,13 +129,7 @@ void TF_MensagemGeral::SB_ExcelClick()
 {
     // The same box as the other list exports, in the user's language, with the
     // folder the workbook was going to.
-    try {
-        ExportaMensagemGeral(*this);
-    } catch (const db::SilentAbort&) {
-        throw;
-    } catch (const std::exception&) {
-        AvisaFalhaExcel(MD);
-    }
+    ExportaExcel(MD, [this] { ExportaMensagemGeral(*this); });
 }
 
 void TF_MensagemGeral::SB_CalendarioClick()

@@ -162,7 +162,8 @@ void PaginasNivel::atualiza()
     const bool ativa = q && q->active() && !q->isEmpty();
     for (int n = 1; n <= TF_Nivel::kNiveis; ++n) {
         bool marcada = false;
-        if (ativa && q->hasField(campo(n)))
+        // A code that cannot be granted shows unchecked, whatever is stored.
+        if (ativa && caixas_[n]->isEnabled() && q->hasField(campo(n)))
             marcada = q->fieldByName(campo(n)).asBoolean();
         caixas_[n]->setChecked(marcada);
     }

@@ -1,6 +1,7 @@
 #include "U_SenhaUsu.h"
 
 #include "core/Session.h"
+#include "core/TelaRegistro.h"
 #include "core/U_Nivel.h"
 #include "data/U_DM_Geral.h"
 #include "platform/i18n/Translator.h"
@@ -64,15 +65,7 @@ TF_SenhaUsu::TF_SenhaUsu(QWidget* owner) : QDialog(owner)
     for (int n = 1; n <= TF_Nivel::kNiveis; ++n)
         DBCB_N[n] = PageControl1->caixa(n);
 
-    StatusBar1 = named(new QStatusBar(this), "StatusBar1");
-    StatusBar1->setSizeGripEnabled(false);
-    for (int i = 0; i < 2; ++i) {
-        StatusPanel[i] = new QLabel(StatusBar1);
-        StatusPanel[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        StatusBar1->addWidget(StatusPanel[i], i == 0 ? 1 : 0);
-    }
-    StatusPanel[0]->setMinimumWidth(500);
-    StatusPanel[1]->setMinimumWidth(50);
+    StatusBar1 = registro::barraStatus(this, StatusPanel, 500, 50);
 
     auto* box = new QVBoxLayout(this);
     box->addWidget(Panel1);

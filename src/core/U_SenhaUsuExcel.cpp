@@ -164,15 +164,7 @@ void TF_SenhaUsuExcel::SB_ExcelClick()
     SB_Excel->setEnabled(false);
     ProgressBar1->setRange(0, qMax(EdQte->text().toInt(), 0));
     ProgressBar1->setValue(0);
-    try {
-        GeraExcel();
-    } catch (const db::SilentAbort&) {
-        throw;
-    } catch (const db::DbError&) {
-        throw;
-    } catch (const std::exception&) {
-        AvisaFalhaExcel(MD);
-    }
+    ExportaExcel(MD, [this] { GeraExcel(); });
 }
 
 void TF_SenhaUsuExcel::GeraExcel()

@@ -3,6 +3,7 @@
 #include "app/Screens.h"
 #include "core/Session.h"
 #include "core/U_ChamaPre.h"
+#include "core/TelaRegistro.h"
 #include "core/U_Constantes.h"
 #include "core/U_Funcao.h"
 #include "core/U_Msg.h"
@@ -126,6 +127,14 @@ QString TraduzPalavras(const QStringList& palavras, const QString& separador)
     return t.join(separador);
 }
 
+Dependente contaPorCodigo(const char* tabela, const char* condicao, const char* mensagem)
+{
+    return Dependente{{QStringLiteral("SELECT COUNT(1)cont from ") + QString::fromUtf8(tabela),
+                       QStringLiteral("where ") + QString::fromUtf8(condicao)},
+                      QStringLiteral("ppA"),
+                      {QString::fromUtf8(mensagem)}};
+}
+
 void instalaHistorico(GravaHistorico writer)
 {
     historico() = std::move(writer);
@@ -174,14 +183,14 @@ TF_CadastroPre::TF_CadastroPre(Registro registro, QWidget* owner) : QDialog(owne
         itens << c.item;
         temCodigo = temCodigo || c.valor == Valor::Codigo;
     }
-    RG_Pesquisar = new RadioGroup(QStringLiteral("RG_Pesquisar"), QStringLiteral("Pesquisar:"), itens,
+    RG_Pesquisar = new RadioGroup(QStringLiteral("RG_Pesquisar"), reg_.tituloPesquisar, itens,
                                   itens.size() > 3 ? 2 : 1, this);
     RG_Ordenar = nullptr;
     if (!reg_.ordens.empty()) {
         QStringList ordens;
         for (const Ordem& o : reg_.ordens)
             ordens << o.item;
-        RG_Ordenar = new RadioGroup(QStringLiteral("RG_Ordenar"), QStringLiteral("Ordenar:"), ordens, 1, this);
+        RG_Ordenar = new RadioGroup(QStringLiteral("RG_Ordenar"), reg_.tituloOrdenar, ordens, 1, this);
         RG_Ordenar->setItemIndex(reg_.ordemInicial);
     }
 
@@ -540,7 +549,8 @@ void TF_CadastroProcura::FormShow()
     if (!reg_.tituloLista.isEmpty())
         setWindowTitle(TraduzPalavras(reg_.tituloLista, reg_.separadorTitulo));
     Edit1->setFocus();
-    if (reg_.consulta && reg_.consulta->active())
+    // A locate list starts where the form that opened it stands.
+    if (!reg_.listaSoLocaliza && reg_.consulta && reg_.consulta->active())
         reg_.consulta->first();
 }
 
@@ -756,7 +766,7 @@ TF_Cadastro::TF_Cadastro(Registro registro, QWidget* owner) : QDialog(owner), re
         DBE_Hora->setDisplayFormat(reg_.formatoHora);
     GroupBox1->setEnabled(false);
 
-    StatusBar1 = BarraDeStatus(this, StatusPanel);
+    StatusBar1 = registro::barraStatus(this, StatusPanel, 0, 90);
 
     auto* box = new QVBoxLayout(this);
     box->addWidget(Panel1);
@@ -823,7 +833,7 @@ void TF_Cadastro::pronto()
         busca.close();
         busca.SQL = QStringList{reg_.contagemSql};
         busca.open();
-        const int total = busca.fieldByName(QStringLiteral("cont")).asInteger();
+        const int total = busca.field(0).asInteger();
         busca.close();
         StatusPanel[0]->setText(Tr(QStringLiteral("Total Cadastrado:")) + reg_.separadorContagem
                                 + QString::number(total));
@@ -1038,20 +1048,8 @@ bool TF_Cadastro::ConfereRegistroNavegando()
 
 void TF_Cadastro::Anda(const std::function<void()>& move, Fim fim)
 {
-    db::Query& q = *reg_.consulta;
-    if (!q.active())
-        return;
-    if (!Navegando()) {
-        MD.execute(textoMsg(&TF_Msg::Ms_TblModoEI, "Tabela no Modo Editar ou Incluir."), ui::mkInformation,
-                   PegaIdioma());
-        return;
-    }
-    move();
-    if (fim == Fim::Inicio && q.bof())
-        MD.execute(textoMsg(&TF_Msg::Ms_PrimeiroRec, "Primeiro Registro."), ui::mkInformation, PegaIdioma());
-    else if (fim == Fim::Final && q.eof())
-        MD.execute(textoMsg(&TF_Msg::Ms_UltimoRec, "Último Registro."), ui::mkInformation, PegaIdioma());
-    AtualizaRegistro();
+    if (registro::anda(*reg_.consulta, MD, move, fim))
+        AtualizaRegistro();
 }
 
 void TF_Cadastro::SB_PrimeiroClick()
@@ -1089,40 +1087,9 @@ void TF_Cadastro::BB_FecharClick()
     close();
 }
 
-bool ConfirmaSaida(ui::MessageDlg& md, db::Query& q)
-{
-    QString pendente;
-    if (q.state() == db::DsState::Edit)
-        pendente = textoMsg(&TF_Msg::Ms_EditNao, "Edição não foi Gravada ou Cancelada.");
-    else if (q.state() == db::DsState::Insert)
-        pendente = textoMsg(&TF_Msg::Ms_InsertNao, "Inclusão não foi Gravada ou Cancelada.");
-    else
-        return true;
-    const int resposta = md.execute(pendente + QStringLiteral("\r") + textoMsg(&TF_Msg::Ms_DesejaSair, "Deseja sair ?"),
-                                    ui::mkConfirmation, PegaIdioma(), ui::Buttons::YesNo);
-    if (resposta != ui::mrYes)
-        return false;
-    q.cancel();
-    return true;
-}
-
-QStatusBar* BarraDeStatus(QWidget* form, QLabel* (&paineis)[2])
-{
-    auto* barra = named(new QStatusBar(form), "StatusBar1");
-    barra->setSizeGripEnabled(false);
-    for (int i = 0; i < 2; ++i) {
-        paineis[i] = new QLabel(barra);
-        paineis[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        paineis[i]->setFrameShape(QFrame::StyledPanel);
-        barra->addWidget(paineis[i], i == 0 ? 1 : 0);
-    }
-    paineis[1]->setMinimumWidth(90);
-    return barra;
-}
-
 bool TF_Cadastro::FormCloseQuery()
 {
-    if (!ConfirmaSaida(MD, *reg_.consulta))
+    if (!registro::confirmaSaida(*reg_.consulta, MD, true))
         return false;
     MostraModo();
     return true;

@@ -16,6 +16,7 @@
 // - the rights 22 (insert) and 23 (edit) guard every member that has no right
 //   of its own, besides 24 (delete) and 21 (Excel);
 // - a duplicate check leaves out the record itself.
+#include "core/TelaRegistro.h"
 #include "registrations/CadastroControles.h"
 
 #include "platform/ui/MessageDlg.h"
@@ -121,6 +122,10 @@ struct Dependente {
     QStringList mensagem; // words, each translated, joined with " "
 };
 
+// The usual dependant: "SELECT COUNT(1)cont from <tabela>", "where <condicao>"
+// with the record's code in :ppA.
+Dependente contaPorCodigo(const char* tabela, const char* condicao, const char* mensagem);
+
 // Rights tested by the family; an empty code is not tested.
 struct Direitos {
     QString incluir = QStringLiteral("22");
@@ -147,6 +152,8 @@ struct Registro {
     QString formatoData, formatoHora;
 
     // Filter.
+    QString tituloPesquisar = QStringLiteral("Pesquisar:");
+    QString tituloOrdenar = QStringLiteral("Ordenar:");
     std::vector<ColunaPesquisa> pesquisa;
     int pesquisaInicial = 0;
     std::vector<Ordem> ordens;
@@ -215,7 +222,7 @@ struct Registro {
     QStringList consultaInicial;
     bool fechaAoSair = false; // the form's end closes the query (always with consultaInicial)
     // The total shown in status panel 0 from the form's creation to its first
-    // navigator action: "Total Cadastrado:" + separator + the count "cont" of this statement.
+    // navigator action: "Total Cadastrado:" + separator + the count this statement reads.
     QString contagemSql;
     QString separadorContagem = QStringLiteral(" ");
     // The search button of an entry form, which opens the member's locate list
@@ -247,13 +254,6 @@ void MostraHistoricoInstalado(QWidget& owner, const QString& codigo, const QStri
 // A text built word by word: each word translated alone, then joined with
 // `separador` ("Veículo" + " - " + "Procura").
 QString TraduzPalavras(const QStringList& palavras, const QString& separador = QStringLiteral(" "));
-
-// The two-panel status bar of the registration screens (panel 1 shows the
-// mode text), created on `form` with its panels in `paineis`.
-QStatusBar* BarraDeStatus(QWidget* form, QLabel* (&paineis)[2]);
-// Before a form closes while `consulta` is being edited or inserted: asks
-// whether to leave; Yes cancels the change. False: the form stays open.
-bool ConfirmaSaida(ui::MessageDlg& md, db::Query& consulta);
 
 // The caption of a label of the message store, or `texto` translated when the
 // store is not there.
@@ -484,7 +484,7 @@ private:
     bool ConfereDuplicidade(const Duplicidade& d);
     void Carimba();
     // Which end of the rows a movement reports when it reaches it.
-    enum class Fim { Silencio, Inicio, Final };
+    using Fim = registro::Fim;
     void Anda(const std::function<void()>& move, Fim fim);
 
     Registro reg_;

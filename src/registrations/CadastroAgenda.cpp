@@ -1,6 +1,7 @@
 #include "registrations/CadastroAgenda.h"
 
 #include "core/Session.h"
+#include "core/TelaRegistro.h"
 #include "core/U_Funcao.h"
 #include "core/U_Msg.h"
 #include "platform/db/DataSource.h"
@@ -56,7 +57,7 @@ TF_CadastroAgenda::TF_CadastroAgenda(Agenda agenda, TF_Cadastro& registro)
     DBMemo1->setDataSource(ag_.fonte);
     DBMemo1->setDataField(ag_.campoMemo);
 
-    StatusBar1 = BarraDeStatus(this, StatusPanel);
+    StatusBar1 = registro::barraStatus(this, StatusPanel, 0, 90);
 
     auto* box = new QVBoxLayout(this);
     box->addWidget(Panel1);
@@ -138,7 +139,7 @@ void TF_CadastroAgenda::BB_FecharClick()
 
 bool TF_CadastroAgenda::FormCloseQuery()
 {
-    if (!ConfirmaSaida(MD, *ag_.consulta))
+    if (!registro::confirmaSaida(*ag_.consulta, MD, true))
         return false;
     MostraModo();
     return true;

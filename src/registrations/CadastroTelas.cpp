@@ -1,10 +1,15 @@
 #include "registrations/CadastroTelas.h"
 
 #include "app/Screens.h"
+#include "registrations/U_Agenda.h"
+#include "registrations/U_Embalagem.h"
+#include "registrations/U_Mercadoria.h"
 #include "registrations/U_MotoristaPre.h"
 #include "registrations/U_PaisPre.h"
+#include "registrations/U_Terminal.h"
 #include "registrations/U_TipoVeiculoPre.h"
 #include "registrations/U_VeiculoPre.h"
+#include "registrations/U_VendedorPre.h"
 
 namespace {
 
@@ -23,4 +28,10 @@ void registraCadastros()
     registra<TF_TipoVeiculoPre>("TF_TipoVeiculoPre");
     registra<TF_VeiculoPre>("TF_VeiculoPre");
     registra<TF_MotoristaPre>("TF_MotoristaPre");
+    // The dispatcher prepares the terminal query before it opens the form.
+    registra<TF_Terminal>("TF_Terminal");
+    registra<TF_VendedorPre>("TF_VendedorPre");
+    registra<TF_Mercadoria>("TF_Mercadoria");
+    registra<TF_Embalagem>("TF_Embalagem");
+    registra<TF_Agenda>("TF_Agenda");
 }

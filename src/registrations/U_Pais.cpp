@@ -33,20 +33,15 @@ QString S(const char* s)
 // not deleted, so that no row is left pointing at a country that is gone.
 std::vector<cadastro::Dependente> dependentesPais()
 {
-    auto conta = [](const char* tabela, const char* coluna, const char* mensagem) {
-        return cadastro::Dependente{{S("SELECT COUNT(1)cont from ") + S(tabela), S("where ") + S(coluna) + S(" = :ppA")},
-                                    S("ppA"),
-                                    {S(mensagem)}};
-    };
     return {
-        conta("ConsoImp", "Ci_Bandeira", "Existem Masters para"),
-        conta("Cliente", "Cl_Pais", "Existem Clientes para"),
-        conta("Agente", "Ag_Pais", "Existem Registros para"),
-        conta("Cidade", "Ci_PaisCod", "Existem Registros para"),
-        conta("Fornecedor", "Fo_PaisCod", "Existem Fornecedores para"),
-        conta("S_Motorista", "Mot_PaisCod", "Existem Motoristas para"),
-        conta("A_Moeda", "Mo_CodPais", "Existem Moedas para"),
-        conta("Portos", "Po_Pais", "Existem Portos para"),
+        cadastro::contaPorCodigo("ConsoImp", "Ci_Bandeira = :ppA", "Existem Masters para"),
+        cadastro::contaPorCodigo("Cliente", "Cl_Pais = :ppA", "Existem Clientes para"),
+        cadastro::contaPorCodigo("Agente", "Ag_Pais = :ppA", "Existem Registros para"),
+        cadastro::contaPorCodigo("Cidade", "Ci_PaisCod = :ppA", "Existem Registros para"),
+        cadastro::contaPorCodigo("Fornecedor", "Fo_PaisCod = :ppA", "Existem Fornecedores para"),
+        cadastro::contaPorCodigo("S_Motorista", "Mot_PaisCod = :ppA", "Existem Motoristas para"),
+        cadastro::contaPorCodigo("A_Moeda", "Mo_CodPais = :ppA", "Existem Moedas para"),
+        cadastro::contaPorCodigo("Portos", "Po_Pais = :ppA", "Existem Portos para"),
     };
 }
 

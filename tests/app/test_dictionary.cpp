@@ -12,6 +12,12 @@
 #include "app/Unit_Menu.h"
 #include "core/Session.h"
 #include "core/U_Calendario.h"
+#include "core/U_ChamaClientePre.h"
+#include "core/U_ChamaClienteProcura.h"
+#include "core/U_ChamaFornPre.h"
+#include "core/U_ChamaFornProcura.h"
+#include "core/U_ChamaMercPre.h"
+#include "core/U_ChamaMercProcura.h"
 #include "core/U_ChamaPre.h"
 #include "core/U_ChamaProcura.h"
 #include "core/U_CopiasPrint.h"
@@ -21,12 +27,24 @@
 #include "core/U_Msg.h"
 #include "core/U_SenhaMostra.h"
 #include "core/U_SenhaUsuExcel.h"
+#include "core/U_Senha.h"
+#include "core/U_SenhaPerfil.h"
+#include "core/U_SenhaPerfilProcura.h"
+#include "core/U_SenhaProcura.h"
 #include "core/U_SenhaUsu.h"
 #include "data/U_DM_Central.h"
 #include "platform/i18n/Dictionary.h"
 #include "registrations/U_Pais.h"
 #include "registrations/U_PaisPre.h"
 #include "registrations/U_PaisProcura.h"
+#include "registrations/U_Agenda.h"
+#include "registrations/U_AgendaProcura.h"
+#include "registrations/U_Embalagem.h"
+#include "registrations/U_EmbalagemProcura.h"
+#include "registrations/U_Mercadoria.h"
+#include "registrations/U_MercadoriaProcura.h"
+#include "registrations/U_Terminal.h"
+#include "registrations/U_TerminalPesquisa.h"
 #include "registrations/U_TipoVeiculo.h"
 #include "registrations/U_TipoVeiculoPre.h"
 #include "registrations/U_TipoVeiculoProcura.h"
@@ -40,6 +58,9 @@
 #include "registrations/U_VeiculoProcura.h"
 #include "registrations/U_VeiculoAgenda.h"
 #include "registrations/U_VeiculoExcel.h"
+#include "registrations/U_Vendedor.h"
+#include "registrations/U_VendedorPre.h"
+#include "registrations/U_VendedorProcura.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -48,6 +69,7 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStatusBar>
 #include <gtest/gtest.h>
 
 using testsupport::TestSession;
@@ -71,7 +93,9 @@ void collect(QWidget* w, QSet<QString>& texts)
     add(w->toolTip());
     for (QWidget* c : w->findChildren<QWidget*>()) {
         add(c->toolTip());
-        if (auto* l = qobject_cast<QLabel*>(c))
+        // Status panels show what the screen counted or the data module's
+        // mode word, built in code from translated pieces.
+        if (auto* l = qobject_cast<QLabel*>(c); l && !qobject_cast<QStatusBar*>(l->parentWidget()))
             add(l->text());
         if (auto* b = qobject_cast<QAbstractButton*>(c))
             add(b->text());
@@ -110,9 +134,21 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_ChamaPre>());
     screens.push_back(std::make_unique<TF_ChamaProcura>());
     screens.push_back(std::make_unique<TF_SenhaUsu>());
+    screens.push_back(std::make_unique<TF_ChamaClientePre>());
+    screens.push_back(std::make_unique<TF_ChamaClienteProcura>());
+    screens.push_back(std::make_unique<TF_ChamaFornPre>());
+    screens.push_back(std::make_unique<TF_ChamaFornProcura>());
+    screens.push_back(std::make_unique<TF_ChamaMercPre>());
+    screens.push_back(std::make_unique<TF_ChamaMercProcura>());
+    screens.push_back(std::make_unique<TF_Senha>());
+    screens.push_back(std::make_unique<TF_SenhaProcura>());
+    screens.push_back(std::make_unique<TF_SenhaPerfil>());
+    screens.push_back(std::make_unique<TF_SenhaPerfilProcura>());
     screens.push_back(std::make_unique<TF_Pais>());
     screens.push_back(std::make_unique<TF_PaisPre>());
     screens.push_back(std::make_unique<TF_PaisProcura>());
+    screens.push_back(std::make_unique<TF_Terminal>());
+    screens.push_back(std::make_unique<TF_TerminalPesquisa>());
     screens.push_back(std::make_unique<TF_TipoVeiculo>());
     screens.push_back(std::make_unique<TF_TipoVeiculoPre>());
     screens.push_back(std::make_unique<TF_TipoVeiculoProcura>());
@@ -132,6 +168,15 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_MotoristaProcura>());
     screens.push_back(std::make_unique<TF_VeiculoExcel>());
     screens.push_back(std::make_unique<TF_MotoristaExcel>());
+    screens.push_back(std::make_unique<TF_Vendedor>());
+    screens.push_back(std::make_unique<TF_Agenda>());
+    screens.push_back(std::make_unique<TF_AgendaProcura>());
+    screens.push_back(std::make_unique<TF_Mercadoria>());
+    screens.push_back(std::make_unique<TF_MercadoriaProcura>());
+    screens.push_back(std::make_unique<TF_Embalagem>());
+    screens.push_back(std::make_unique<TF_EmbalagemProcura>());
+    screens.push_back(std::make_unique<TF_VendedorPre>());
+    screens.push_back(std::make_unique<TF_VendedorProcura>());
     QSet<QString> texts;
     for (auto& s : screens)
         collect(s.get(), texts);

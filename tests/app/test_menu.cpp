@@ -11,6 +11,9 @@
 #include "app/Unit_Fim.h"
 #include "app/Unit_Menu.h"
 #include "core/Session.h"
+#include "core/SenhaTelas.h"
+#include "core/U_Senha.h"
+#include "platform/ui/DBEdit.h"
 #include "core/U_Constantes.h"
 #include "core/U_CopiasPrint.h"
 #include "platform/sys/Sys.h"
@@ -763,6 +766,27 @@ TEST_F(MenuTest, RealScreensReceiveTheirParameters)
     EXPECT_TRUE(TF_Indisponivel::records().isEmpty());
 }
 
+TEST_F(MenuTest, UserItemOpensTheRealUserScreenOnTheOwnRow)
+{
+    registraTelasSenha();
+    conn().exec(QStringLiteral("INSERT INTO CadSenha (SEN_Codigo, Sen_Nome) VALUES (1, 'ANABELA')"));
+    conn().exec(QStringLiteral("INSERT INTO CadSenha (SEN_Codigo, Sen_Nome) VALUES (2, 'ANA')"));
+    QString linha;
+    ts.screens().add<TF_Senha>([this, &linha](TF_Senha& f) {
+        db::Query& q = ts.session().geral().qySenha;
+        EXPECT_TRUE(q.active());
+        EXPECT_EQ(q.sqlText(), QStringLiteral("SELECT * from CadSenha\nOrder by SEN_Nome"));
+        linha = f.DBE_Nome->text();
+        return 0;
+    });
+    menu->M_Arq_Senha->trigger();
+    unregisterScreen(QStringLiteral("TF_Senha"));
+    EXPECT_EQ(linha, QStringLiteral("ANA"));
+    EXPECT_TRUE(TF_Indisponivel::records().isEmpty());
+    EXPECT_EQ(ts.screens().opened().front(), QStringLiteral("F_Senha"));
+    EXPECT_FALSE(ts.session().geral().qySenha.active()) << "closed after the screen";
+}
+
 TEST_F(MenuTest, PlaceholderSaysTheScreenIsNotAvailable)
 {
     ScopedScreen none(QStringLiteral("TF_Agenda"), ScreenFactory());
@@ -994,6 +1018,11 @@ TEST_F(MenuTest, BuiltRegistrationsOpenFromTheMenu)
         {"TipoVeculo1", "F_TipoVeiculoPre"},
         {"M_Arq_Veiculo", "F_VeiculoPre"},
         {"M_Arq_Motorista", "F_MotoristaPre"},
+        {"M_Arq_Terminal", "F_Terminal"},
+        {"M_Arq_Vendedor", "F_VendedorPre"},
+        {"M_Arq_Mercadoria", "F_Mercadoria"},
+        {"M_Arq_Embagem", "F_Embalagem"},
+        {"M_Arq_Agenda", "F_Agenda"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.item);

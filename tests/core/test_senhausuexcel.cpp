@@ -13,7 +13,6 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -27,19 +26,6 @@ namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
-// Every written cell: address -> value (as text), and the style of a few.
-const char* kCells = R"PY(
-import sys, json, openpyxl
-ws = openpyxl.load_workbook(sys.argv[1]).active
-out = {}
-for row in ws.iter_rows():
-    for c in row:
-        if c.value is None: continue
-        col = c.font.color
-        out[c.coordinate] = [str(c.value), c.number_format, bool(c.font.b),
-            str(col.rgb)[-6:].upper() if col is not None and col.type == 'rgb' else '']
-print(json.dumps(out))
-)PY";
 
 class SenhaUsuExcelTest : public ::testing::Test {
 protected:
@@ -71,14 +57,20 @@ protected:
         const QStringList files = QDir(folder).entryList({S("*.xlsx")}, QDir::Files);
         if (files.size() != 1)
             return {};
-        const QJsonObject cells = testsupport::pythonJson(kCells, folder + S("/") + files.first());
+        const QJsonObject cells = testsupport::workbookDump(folder + S("/") + files.first()).value(S("cells")).toObject();
         QFile::remove(folder + S("/") + files.first());
         return cells;
     }
 
-    static QString value(const QJsonObject& cells, const char* address)
+    static QJsonValue at(const QJsonObject& cells, const char* address, const char* what = "value")
     {
-        return cells.value(S(address)).toArray().at(0).toString();
+        return cells.value(S(address)).toObject().value(S(what));
+    }
+    static QString value(const QJsonObject& cells, const char* address) { return at(cells, address).toString(); }
+    static bool empty(const QJsonObject& cells, const char* address)
+    {
+        const QJsonValue v = at(cells, address);
+        return v.isNull() || v.isUndefined();
     }
 
     TestSession ts;
@@ -119,33 +111,33 @@ TEST_F(SenhaUsuExcelTest, TickedColumnsInTheirOrderThenTheProfileThenTheRights)
     EXPECT_EQ(ts.messages().count(), 0) << ts.messages().lastText().toStdString();
 
     EXPECT_EQ(value(cells, "B1"), S("GRUPO TAVRO"));
-    EXPECT_EQ(cells.value(S("B1")).toArray().at(3).toString(), S("FF0000"));
+    EXPECT_EQ(at(cells, "B1", "colour").toString(), S("FF0000"));
     const char* headers[][2] = {{"A3", "."},        {"B3", "Usuário"}, {"C3", "Idioma"}, {"D3", "Aniversário"},
                                 {"E3", "Perfil"},   {"F3", "1"},       {"AS3", "40"}};
     for (const auto& h : headers)
         EXPECT_EQ(value(cells, h[0]), S(h[1])) << h[0];
-    EXPECT_FALSE(cells.contains(S("AT3"))) << "rights 41 to 100 stay out";
-    EXPECT_TRUE(cells.value(S("B3")).toArray().at(2).toBool());
-    EXPECT_EQ(cells.value(S("B3")).toArray().at(3).toString(), S("0000FF"));
+    EXPECT_TRUE(empty(cells, "AT3")) << "rights 41 to 100 stay out";
+    EXPECT_TRUE(at(cells, "B3", "bold").toBool());
+    EXPECT_EQ(at(cells, "B3", "colour").toString(), S("0000FF"));
 
     // Users in the query's order (by name); column A stays empty.
-    EXPECT_FALSE(cells.contains(S("A4")));
+    EXPECT_TRUE(empty(cells, "A4"));
     EXPECT_EQ(value(cells, "B4"), S("ANA"));
     EXPECT_EQ(value(cells, "C4"), S("Inglês"));
-    EXPECT_FALSE(cells.contains(S("D4"))) << "no contact row: no birthday";
+    EXPECT_TRUE(empty(cells, "D4")) << "no contact row: no birthday";
     EXPECT_EQ(value(cells, "E4"), S("GERENTE"));
-    EXPECT_EQ(cells.value(S("E4")).toArray().at(1).toString(), S("@"));
+    EXPECT_EQ(at(cells, "E4", "format").toString(), S("@"));
     EXPECT_EQ(value(cells, "F4"), S("OK"));
-    EXPECT_FALSE(cells.contains(S("H4"))) << "right 3 is not held";
+    EXPECT_TRUE(empty(cells, "H4")) << "right 3 is not held";
     EXPECT_EQ(value(cells, "AS4"), S("OK"));
-    EXPECT_FALSE(cells.contains(S("AT4")));
+    EXPECT_TRUE(empty(cells, "AT4"));
 
     EXPECT_EQ(value(cells, "B5"), S("BETO"));
-    EXPECT_FALSE(cells.contains(S("C5"))) << "an unknown language writes nothing";
+    EXPECT_TRUE(empty(cells, "C5")) << "an unknown language writes nothing";
     EXPECT_EQ(value(cells, "D5"), S("09/07"));
     for (const char* c : {"F5", "AS5"})
-        EXPECT_FALSE(cells.contains(S(c))) << "a user without a rights row gets empty right cells";
-    EXPECT_FALSE(cells.contains(S("B6")));
+        EXPECT_TRUE(empty(cells, c)) << "a user without a rights row gets empty right cells";
+    EXPECT_TRUE(empty(cells, "B6"));
     EXPECT_EQ(f.ProgressBar1->value(), 0);
     EXPECT_TRUE(f.SB_Excel->isEnabled());
 }

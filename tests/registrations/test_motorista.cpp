@@ -58,7 +58,7 @@ protected:
 
     void noMotorista(const char* fanta, const std::function<void(TF_Motorista&)>& step)
     {
-        noRegistro<TF_MotoristaPre, TF_Motorista>(0, S(fanta), step);
+        testsupport::noRegistro<TF_MotoristaPre, TF_Motorista>(ts, S(fanta), step);
     }
 };
 

@@ -1,7 +1,7 @@
 // Vehicle types: the filter, the list (also the vehicle form's type picker)
 // with its export, and the edit form.
 #include "support/Python.h"
-#include "support/CadastroTeste.h"
+#include "support/Cadastro.h"
 #include "support/TestSession.h"
 
 #include "app/Screens.h"
@@ -41,8 +41,26 @@ QString S(const char* s)
     return QString::fromUtf8(s);
 }
 
-class TipoVeiculoTest : public testsupport::CadastroTeste {
+class TipoVeiculoTest : public ::testing::Test {
 protected:
+    TipoVeiculoTest()
+    {
+        ts.loginStores();
+        ts.grantRights({21, 22, 23, 24});
+        folder = ts.folder() + S("/exports");
+        ts.session().settings().setValue(S("paths/export"), folder);
+        ts.session().settings().setValue(S("excel/open"), false);
+        ts.session().constantes().ENome = S("PEDRO");
+    }
+    ~TipoVeiculoTest() override
+    {
+        cadastro::instalaHistorico(nullptr);
+        cadastro::instalaMostraHistorico(nullptr);
+    }
+
+    db::Connection& conn() { return ts.session().connection(); }
+    TDM_Cad1& dm() { return ts.session().cad1(); }
+
     void tipo(int codigo, const char* nome, const char* descri, const char* marca = "", bool inativo = false,
               const QVariant& eixos = QVariant(), const QVariant& lts = QVariant(), const char* obs = "")
     {
@@ -54,11 +72,13 @@ protected:
     }
     int tipos() { return conn().scalar(S("SELECT COUNT(*) FROM S_TipoVeiculo")).toInt(); }
 
-    // Opens the edit form on the one type named `nome` and runs `step` on it.
     void noTipo(const char* nome, const std::function<void(TF_TipoVeiculo&)>& step)
     {
-        noRegistro<TF_TipoVeiculoPre, TF_TipoVeiculo>(0, S(nome), step);
+        testsupport::noRegistro<TF_TipoVeiculoPre, TF_TipoVeiculo>(ts, S(nome), step);
     }
+
+    TestSession ts;
+    QString folder;
 };
 
 } // namespace

@@ -71,7 +71,7 @@ protected:
     // Opens the edit form on the one vehicle described `descricao` and runs `step` on it.
     void noVeiculo(const char* descricao, const std::function<void(TF_Veiculo&)>& step)
     {
-        noRegistro<TF_VeiculoPre, TF_Veiculo>(0, S(descricao), step);
+        testsupport::noRegistro<TF_VeiculoPre, TF_Veiculo>(ts, S(descricao), step);
     }
     // Starts a new vehicle with the filter's "Incluir".
     void novo(const std::function<void(TF_Veiculo&)>& step)

@@ -1,8 +1,9 @@
 #pragma once
-// What the registration tests share: a logged-in session with the family's
-// rights (21 Excel, 22 insert, 23 edit, 24 delete), a user name for the
-// stamps, an export folder whose workbooks are not opened, and the steps that
-// drive a filter and a navigator.
+// A fixture for the registration tests: a logged-in session with the
+// family's rights (21 Excel, 22 insert, 23 edit, 24 delete), a user name for
+// the stamps, an export folder whose workbooks are not opened, and the lookup
+// dialog's answer.
+#include "support/Cadastro.h"
 #include "support/TestSession.h"
 
 #include "core/Session.h"
@@ -19,24 +20,6 @@
 #include <functional>
 
 namespace testsupport {
-
-// A click on a navigator button, its refusals shown as the program shows them.
-inline void clica(cadastro::TF_Cadastro& f, cadastro::DBNavigator::Button b)
-{
-    ui::runGuarded([&] { f.DBNavigator1->BtnClick(b); });
-}
-
-// Picks search column `coluna` of a filter, types `valor` (unless null) and
-// picks order `ordem`.
-inline void pesquisa(cadastro::TF_CadastroPre& f, int coluna, const QString& valor = QString(), int ordem = 0)
-{
-    f.RG_Pesquisar->setItemIndex(coluna);
-    f.RG_PesquisarClick();
-    if (!valor.isNull())
-        f.Edit1->setText(valor);
-    if (f.RG_Ordenar)
-        f.RG_Ordenar->setItemIndex(ordem);
-}
 
 class CadastroTeste : public ::testing::Test {
 protected:
@@ -57,21 +40,6 @@ protected:
 
     db::Connection& conn() { return ts.session().connection(); }
     TDM_Cad1& dm() { return ts.session().cad1(); }
-
-    // A filter `Pre` searches `valor` in its column `coluna`; the edit form
-    // `Form` opened on the single hit runs `step`.
-    template <class Pre, class Form>
-    void noRegistro(int coluna, const QString& valor, const std::function<void(Form&)>& step)
-    {
-        Pre pre;
-        ts.screens().add<Form>([&](Form& f) -> int {
-            step(f);
-            return 0;
-        });
-        pesquisa(pre, coluna, valor);
-        pre.SB_OKClick();
-        ASSERT_EQ(ts.screens().pending(), 0) << "the edit form was not opened";
-    }
 
     // The next lookup dialog picks the row whose name begins with `nome`.
     void escolheNaConsulta(const char* nome)

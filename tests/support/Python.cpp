@@ -27,7 +27,8 @@ for row in ws.iter_rows():
     for c in row:
         if c.value is None and not c.has_style: continue
         col = c.font.color
-        cells[c.coordinate] = {'value': c.value, 'type': type(c.value).__name__, 'format': c.number_format,
+        v = c.value.isoformat() if hasattr(c.value, 'isoformat') else c.value
+        cells[c.coordinate] = {'value': v, 'type': type(c.value).__name__, 'format': c.number_format,
             'bold': bool(c.font.b), 'align': c.alignment.horizontal,
             'colour': str(col.rgb)[-6:].upper() if col is not None and col.type == 'rgb' else None}
 widths = {k: v.width for k, v in ws.column_dimensions.items() if v.customWidth}

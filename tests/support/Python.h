@@ -9,7 +9,7 @@ namespace testsupport {
 QJsonObject pythonJson(const char* script, const QString& argument);
 
 // The first sheet of a saved workbook: {"cells": {"A1": {value, type, format,
-// bold, align, colour (RRGGBB or null)}, ...}, "widths": {"A": w, ...} (the
+// bold, align, colour (RRGGBB or null)} (dates and times as ISO text), ...}, "widths": {"A": w, ...} (the
 // custom column widths), "maxrow": n}, every cell with a value or a style.
 QJsonObject workbookDump(const QString& file);
 

@@ -1,13 +1,8 @@
 #pragma once
 // A check box bound to one boolean field of a data source's current row.
-#include <QCheckBox>
-#include <QPointer>
-#include <QString>
+#include "platform/ui/FieldLink.h"
 
-namespace db {
-class DataSource;
-class Query;
-} // namespace db
+#include <QCheckBox>
 
 namespace ui {
 
@@ -21,22 +16,15 @@ public:
     explicit DBCheckBox(const QString& text, QWidget* parent = nullptr);
 
     void setDataSource(db::DataSource* source);
-    db::DataSource* dataSource() const { return source_; }
     void setDataField(const QString& name);
-    const QString& dataField() const { return field_; }
 
 protected:
     void nextCheckState() override;
 
 private:
-    db::Query* query() const;
-    int fieldIndex() const;
-    bool editing() const;
     void refresh();
 
-    QPointer<db::DataSource> source_;
-    QMetaObject::Connection onState_, onData_, onDataSet_;
-    QString field_;
+    FieldLink link_;
     bool updating_ = false;
 };
 

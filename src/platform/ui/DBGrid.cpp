@@ -175,6 +175,8 @@ QVariant DBGridModel::headerData(int section, Qt::Orientation orientation, int r
     if (orientation == Qt::Horizontal && section >= 0 && section < int(cols_.size())
         && (role == Qt::DisplayRole || role == Qt::EditRole))
         return cols_[size_t(section)].title;
+    if (orientation == Qt::Horizontal && role == Qt::BackgroundRole && titleFill_.value(section).isValid())
+        return titleFill_.value(section);
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
@@ -190,6 +192,15 @@ bool DBGridModel::setHeaderData(int section, Qt::Orientation orientation, const 
         autoTitles_.insert(c.field.toLower(), c.title);
     emit headerDataChanged(orientation, section, section);
     return true;
+}
+
+void DBGridModel::setTitleBackground(int section, const QColor& colour)
+{
+    if (colour.isValid())
+        titleFill_.insert(section, colour);
+    else
+        titleFill_.remove(section);
+    emit headerDataChanged(Qt::Horizontal, section, section);
 }
 
 Qt::ItemFlags DBGridModel::flags(const QModelIndex& index) const

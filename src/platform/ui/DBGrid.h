@@ -56,6 +56,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
                        int role = Qt::EditRole) override;
+    // The fill of a column's title (the screens mark the ordering column);
+    // an invalid colour keeps the default.
+    void setTitleBackground(int section, const QColor& colour);
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
@@ -78,6 +81,7 @@ private:
     QPointer<db::DataSource> source_;
     QMetaObject::Connection onData_, onDataSet_;
     bool own_ = false;
+    QHash<int, QColor> titleFill_;
     std::vector<GridColumn> cols_;
     std::vector<int> fieldIdx_;
     QHash<QString, QString> autoTitles_; // lower-case field -> title given through setHeaderData

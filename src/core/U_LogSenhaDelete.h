@@ -1,0 +1,27 @@
+#pragma once
+// Deletes the log row current in the list, or every row of a period.
+#include "platform/ui/MessageDlg.h"
+
+#include <QDialog>
+
+class QGroupBox;
+class QPushButton;
+namespace cadastro { class RadioGroup; }
+namespace ui { class DateEdit; }
+
+class TF_LogSenhaDelete : public QDialog {
+    Q_OBJECT
+public:
+    explicit TF_LogSenhaDelete(QWidget* owner = nullptr);
+
+    cadastro::RadioGroup* RG_Deletar;
+    QGroupBox* GroupBox1;
+    ui::DateEdit* DateEdit1;
+    ui::DateEdit* DateEdit2;
+    QPushButton* SB_Confirma;
+    QPushButton* SB_Cancela;
+    ui::MessageDlg MD;
+
+    void RG_DeletarClick();
+    void SB_ConfirmaClick();
+};

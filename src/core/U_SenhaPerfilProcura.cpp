@@ -1,0 +1,153 @@
+#include "U_SenhaPerfilProcura.h"
+
+#include "core/Session.h"
+#include "data/U_DM_Geral.h"
+#include "platform/excel/Workbook.h"
+#include "platform/i18n/Translator.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/Widgets.h"
+#include "registrations/CadastroControles.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using ui::named;
+
+namespace {
+
+constexpr int kVermelho = 255;   // Windows colour order: red
+constexpr int kAzul = 0xff0000;  // blue
+constexpr int kUltimaColuna = 20; // T
+
+} // namespace
+
+TF_SenhaPerfilProcura::TF_SenhaPerfilProcura(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("F_SenhaPerfilProcura"));
+    setWindowTitle(QStringLiteral("Perfil"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    Edit1 = named(new QLineEdit(this), "Edit1");
+    cadastro::forcaMaiusculas(Edit1);
+    DBGrid1 = named(new ui::DBGrid(this), "DBGrid1");
+    std::vector<ui::GridColumn> colunas(1);
+    colunas[0].field = QStringLiteral("Pe_Nome");
+    colunas[0].title = QStringLiteral("Nome");
+    DBGrid1->setColumns(std::move(colunas));
+    DBGrid1->gridModel()->setTitleBackground(0, QColor(Qt::yellow));
+    DBGrid1->setDataSource(&session().geral().DS_Perfil);
+    DBGrid1->installEventFilter(this);
+    BitBtn1 = named(new QPushButton(QStringLiteral("OK"), this), "BitBtn1");
+    BitBtn1->setAutoDefault(false);
+    SB_Excel = named(new QToolButton(this), "SB_Excel");
+    SB_Excel->setText(QStringLiteral("XLS"));
+    SB_Excel->setToolTip(QStringLiteral("Excel"));
+    ProgressBar1 = named(new QProgressBar(this), "ProgressBar1");
+    ProgressBar1->setValue(0);
+
+    auto* linha = new QHBoxLayout;
+    linha->addWidget(named(new QLabel(QStringLiteral("Digite nome:"), this), "Label1"));
+    linha->addWidget(Edit1, 1);
+    linha->addWidget(SB_Excel);
+    linha->addWidget(BitBtn1);
+    auto* box = new QVBoxLayout(this);
+    box->addLayout(linha);
+    box->addWidget(DBGrid1, 1);
+    box->addWidget(ProgressBar1);
+
+    connect(Edit1, &QLineEdit::textChanged, this, ui::guard([this] { Edit1Change(); }));
+    connect(SB_Excel, &QToolButton::clicked, this, ui::guard([this] { SB_ExcelClick(); }));
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    session().translator().registerForm(this);
+}
+
+void TF_SenhaPerfilProcura::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!shown_) {
+        shown_ = true;
+        ui::runGuarded([this] { FormShow(); });
+    }
+}
+
+bool TF_SenhaPerfilProcura::eventFilter(QObject* watched, QEvent* event)
+{
+    // Ctrl+Delete in the grid deletes nothing.
+    if (watched == DBGrid1 && event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (k->key() == Qt::Key_Delete && (k->modifiers() & Qt::ControlModifier))
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TF_SenhaPerfilProcura::FormShow()
+{
+    Edit1->setFocus();
+}
+
+void TF_SenhaPerfilProcura::Edit1Change()
+{
+    db::Query& q = session().geral().qyPerfil;
+    if (!q.active() || Edit1->text().isEmpty())
+        return;
+    q.locate(QStringLiteral("Pe_Nome"), {Edit1->text()}, db::LocateOptions{true, true});
+}
+
+void TF_SenhaPerfilProcura::SB_ExcelClick()
+{
+    db::Query& q = session().geral().qyPerfil;
+    db::Query& busca = session().geral().qyBusca;
+    busca.close();
+    busca.SQL = QStringList{QStringLiteral("SELECT COUNT(*)Contagem from S_CadSenhaPerfil")};
+    busca.open();
+    const int total = busca.fieldByName(QStringLiteral("Contagem")).asInteger();
+    busca.close();
+    // The grid does not follow the rows while they are written, and the button
+    // cannot start a second export; both come back however the export ends.
+    struct Restaura {
+        TF_SenhaPerfilProcura& f;
+        int linha;
+        ~Restaura()
+        {
+            f.ProgressBar1->setValue(0);
+            f.DBGrid1->setDataSource(&session().geral().DS_Perfil);
+            db::Query& q = session().geral().qyPerfil;
+            if (q.active() && linha >= 0)
+                q.moveTo(linha);
+            f.SB_Excel->setEnabled(true);
+        }
+    } restaura{*this, q.recNo()};
+    SB_Excel->setEnabled(false);
+    DBGrid1->setDataSource(nullptr);
+    ProgressBar1->setRange(0, qMax(total, 1));
+    ProgressBar1->setValue(0);
+    ExportaPerfisExcel();
+}
+
+void TF_SenhaPerfilProcura::ExportaPerfisExcel()
+{
+    db::Query& q = session().geral().qyPerfil;
+    excel::Workbook book;
+    excel::Sheet& sheet = book.activeSheet();
+    sheet.cell(1, 1).setValue(QStringLiteral("Perfil de Usuários"));
+    sheet.cell(3, 1).setValue(QStringLiteral("Nome"));
+    int linha = 3;
+    q.first();
+    while (!q.eof()) {
+        ++linha;
+        sheet.cell(linha, 1).setValue(q.fieldByName(QStringLiteral("Pe_Nome")).asString());
+        ProgressBar1->setValue(ProgressBar1->value() + 1);
+        q.next();
+    }
+    sheet.range(1, 1, 1, kUltimaColuna).setFontColorBgr(kVermelho).setBold(true);
+    sheet.range(3, 1, 3, kUltimaColuna).setFontColorBgr(kAzul).setBold(true);
+    sheet.range(3, 1, linha + 2, kUltimaColuna).autoFitColumns();
+    ArquivoExcel = book.saveAndOpen(session().settings(), windowTitle());
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The list of the users: order by login name, full name, city or branch, and
+// locate as the user types. Works on TDM_Geral.qySenha; the row current when
+// it closes is the row the caller shows.
+#include "platform/ui/MessageDlg.h"
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+namespace cadastro { class RadioGroup; }
+namespace ui { class DBGrid; }
+
+class TF_SenhaProcura : public QDialog {
+    Q_OBJECT
+public:
+    explicit TF_SenhaProcura(QWidget* owner = nullptr);
+
+    QLineEdit* EdNome;
+    cadastro::RadioGroup* RG_Ordenar;
+    ui::DBGrid* DBGrid1;
+    QPushButton* BitBtn1;
+    ui::MessageDlg MD;
+
+    void FormShow();
+    void RG_OrdenarClick();
+    void EdNomeChange();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool shown_ = false;
+};

@@ -1,0 +1,32 @@
+#pragma once
+// A drop-down list bound to one text field of a data source's current row.
+#include "platform/ui/FieldLink.h"
+
+#include <QComboBox>
+#include <QStringList>
+
+namespace ui {
+
+// Shows the field's text whether or not it is one of the entries offered; a
+// choice from the list changes the field only while the dataset is being
+// edited or inserted (otherwise the shown text comes back).
+class DBComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit DBComboBox(QWidget* parent = nullptr);
+
+    void setDataSource(db::DataSource* source);
+    void setDataField(const QString& name);
+    // The entries offered for choice.
+    void setEntries(const QStringList& entries);
+
+private:
+    void refresh();
+    void onActivated(int index);
+
+    FieldLink link_;
+    QStringList entries_;
+    bool updating_ = false;
+};
+
+} // namespace ui

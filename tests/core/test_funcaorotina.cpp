@@ -1,0 +1,346 @@
+// The routine holder of the charge and cost screens: the edit guard, the
+// charge-class picker, the container number, the English date, the bank date
+// window and the Incoterms list.
+#include "support/TestSession.h"
+
+#include "app/Screens.h"
+#include "core/Session.h"
+#include "core/U_Constantes.h"
+#include "core/U_FuncaoRotina.h"
+#include "data/U_DM_Serv.h"
+#include "platform/db/Connection.h"
+#include "platform/i18n/Translator.h"
+#include "registrations/U_DM_Cad1.h"
+#include "trucking/U_DM_Truck.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+
+using testsupport::TestSession;
+
+namespace {
+
+QString S(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+const QDate kDia(2025, 3, 14);
+
+class FuncaoRotinaTest : public ::testing::Test {
+protected:
+    FuncaoRotinaTest() { ts.loginStores(); }
+
+    db::Connection& conn() { return ts.session().connection(); }
+
+    TestSession ts;
+};
+
+struct Guarda {
+    const char* nome;
+    bool (TF_FuncaoRotina::*rotina)(int);
+    const char* tabela;
+    const char* prefixo;
+    std::function<db::Query&(Session&)> memoria;
+};
+
+const Guarda kGuardas[] = {
+    {"CustoMaster", &TF_FuncaoRotina::ConfereEdicaoCustoMaster, "S_CustoMaster", "Cum",
+     [](Session& s) -> db::Query& { return s.truck().qyCusMas; }},
+    {"CustoMasterNew", &TF_FuncaoRotina::ConfereEdicaoCustoMasterNew, "S_CustoMasterNew", "Cmn",
+     [](Session& s) -> db::Query& { return s.truck().qyCusMasNew; }},
+    {"Custo", &TF_FuncaoRotina::ConfereEdicaoCusto, "S_Custo", "Cus",
+     [](Session& s) -> db::Query& { return s.serv().qyCusto; }},
+    {"CustoNew", &TF_FuncaoRotina::ConfereEdicaoCustoNew, "S_CustoNew", "Csn",
+     [](Session& s) -> db::Query& { return s.serv().qyCusServNew; }},
+    {"Adicional", &TF_FuncaoRotina::ConfereEdicaoAdicional, "S_Adicional", "Adc",
+     [](Session& s) -> db::Query& { return s.serv().qyAdicional; }},
+    {"AdicionalNew", &TF_FuncaoRotina::ConfereEdicaoAdicionalNew, "S_AdicionalNew", "Adn",
+     [](Session& s) -> db::Query& { return s.serv().qyAdcNew; }},
+};
+
+const QString kConflito = S("- Verificar Formatação Numérica (Não usar ponto como separador)\r\r"
+                            "- Existem dois usuários editando essa tela ao mesmo tempo.\r\r"
+                            "Registro ORIGINAL Alterado Por:\r\r%1\r\r"
+                            "Necessário Cancelar e Fechar a tela.");
+
+} // namespace
+
+// ---------------------------------------------------------------- edit guard
+
+// Every guarded table: the stamp read by the screen still stored answers
+// false silently (whoever the user); a second later answers true with the
+// stored user, date and time; a row gone answers true with no stamp.
+TEST_F(FuncaoRotinaTest, EditGuardOfEveryTable)
+{
+    for (const Guarda& g : kGuardas) {
+        SCOPED_TRACE(g.nome);
+        ts.messages().clear();
+        const QString t = S(g.tabela), p = S(g.prefixo);
+        conn().exec(S("INSERT INTO %1 (%2_Codigo, %2_Usuario, %2_UsuData, %2_UsuHora) VALUES (5, 'ANA', :d, :h)")
+                        .arg(t, p),
+                    {{S("d"), kDia}, {S("h"), QDateTime(kDia, QTime(10, 20, 30, 400))}});
+        db::Query& memoria = g.memoria(ts.session());
+        memoria.close();
+        memoria.SQL = QStringList{S("SELECT * from ") + t};
+        memoria.open();
+
+        auto muda = [&](const char* usuario, QTime hora) {
+            conn().exec(S("UPDATE %1 SET %2_Usuario = :u, %2_UsuHora = :h WHERE %2_Codigo = 5").arg(t, p),
+                        {{S("u"), S(usuario)}, {S("h"), QDateTime(kDia, hora)}});
+        };
+        {
+            TF_FuncaoRotina h;
+            EXPECT_FALSE((h.*g.rotina)(5));
+            muda("BETO", QTime(10, 20, 30, 900)); // same second, another user
+            EXPECT_FALSE((h.*g.rotina)(5));
+            EXPECT_EQ(ts.messages().count(), 0);
+        }
+        {
+            TF_FuncaoRotina h;
+            muda("BETO", QTime(10, 20, 31));
+            EXPECT_TRUE((h.*g.rotina)(5));
+            ASSERT_EQ(ts.messages().count(), 1);
+            EXPECT_EQ(ts.messages().lastText(), kConflito.arg(S("BETO  14/03/2025  10:20:31")));
+            EXPECT_EQ(ts.messages().shown().back().kind, ui::mkInformation);
+            EXPECT_EQ(ts.messages().shown().back().buttons, ui::Buttons::Ok);
+            EXPECT_FALSE(h.qyUP.active());
+        }
+        {
+            conn().exec(S("DELETE FROM %1 WHERE %2_Codigo = 5").arg(t, p));
+            TF_FuncaoRotina h;
+            EXPECT_TRUE((h.*g.rotina)(5));
+            EXPECT_EQ(ts.messages().lastText(), kConflito.arg(S("    ")));
+        }
+        EXPECT_TRUE(memoria.active());
+        EXPECT_EQ(memoria.fieldByName(p + S("_Usuario")).asString(), S("ANA")) << "the screen's row is untouched";
+    }
+}
+
+// The three lines follow the installation's language; any other value keeps
+// one Portuguese line.
+TEST_F(FuncaoRotinaTest, ConflictMessageLanguages)
+{
+    const struct {
+        const char* traducao;
+        const char* inicio;
+        const char* fim;
+    } casos[] = {
+        {"2", "- Check Numeric Formatting (Do not use dot as separator)\r\r"
+              "- There are two users editing this screen at the same time.\r\r",
+         "\r\rNecessary Cancel and Close screen."},
+        {"3", "- Comprobar el formato numérico (No use el punto como separador)\r\r"
+              "- Hay dos usuarios editando esta pantalla al mismo tiempo.\r\r",
+         "\r\rNecessario Anular y Cerrar la pantalla."},
+        {"9", "(Existem dois usuários editando essa tela ao mesmo tempo.)\r\r\r\r", "\r\r"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.traducao);
+        ts.session().constantes().EdTraducao = S(c.traducao);
+        TF_FuncaoRotina h;
+        h.AvisaEdicaoSimultanea(S("ANA"), S("14/03/2025"), S("10:20:30"));
+        EXPECT_EQ(ts.messages().lastText(),
+                  S(c.inicio) + S("Registro ORIGINAL Alterado Por:\r\rANA  14/03/2025  10:20:30") + S(c.fim));
+    }
+}
+
+// ---------------------------------------------------------------- class picker
+
+namespace {
+
+// Stands in for the charge-class list: the fields the picker fills.
+class ListaDeClasses : public QDialog {
+public:
+    explicit ListaDeClasses(QWidget* owner) : QDialog(owner)
+    {
+        setObjectName(S("F_TxOutroClasseProcura"));
+        EdTipo = new QLineEdit(S("EdTipo"), this);
+        EdTipo->setObjectName(S("EdTipo"));
+        L_Porto = new QLabel(S("L_Porto"), this);
+        L_Porto->setObjectName(S("L_Porto"));
+    }
+    QLineEdit* EdTipo;
+    QLabel* L_Porto;
+};
+
+} // namespace
+
+TEST_F(FuncaoRotinaTest, ClassPickerOffersActiveClassesOfTheModeAndSide)
+{
+    const struct {
+        int codigo;
+        const char* nome;
+        const char* modal;
+        const char* lado;
+        QVariant inativo;
+    } classes[] = {
+        {1, "FRETE", "TRUCK", "House", false},      {2, "ARMAZENAGEM", "TRUCK", "House", QVariant()},
+        {3, "PEDAGIO", "TRUCK", "House", true},     {4, "SEGURO", "TRUCK", "Master", false},
+        {5, "ADUANA", "MARITIMO", "House", false},
+    };
+    for (const auto& c : classes)
+        conn().exec(S("INSERT INTO TxOutClasse (To_Codigo, To_Nome, To_Modal, To_MblHbl, To_Inativo) "
+                      "VALUES (:c, :n, :m, :l, :i)"),
+                    {{S("c"), c.codigo}, {S("n"), S(c.nome)}, {S("m"), S(c.modal)}, {S("l"), S(c.lado)},
+                     {S("i"), c.inativo}});
+    ScopedScreen lista(S("TF_TxOutroClasseProcura"),
+                       [](QWidget* owner) -> std::unique_ptr<QWidget> { return std::make_unique<ListaDeClasses>(owner); });
+    db::Query& q = ts.session().cad1().qyOutClas;
+    FuncaoRotinaVars& v = ts.session().rotina;
+
+    ts.screens().add<ListaDeClasses>([&](ListaDeClasses& l) -> int {
+        EXPECT_EQ(l.EdTipo->text(), S("pegar"));
+        EXPECT_EQ(l.L_Porto->text(), QString());
+        QStringList nomes;
+        for (q.first(); !q.eof(); q.next())
+            nomes << q.fieldByName(S("To_Nome")).asString();
+        EXPECT_EQ(nomes, (QStringList{S("ARMAZENAGEM"), S("FRETE")}));
+        q.last();
+        return QDialog::Accepted; // "Confirmar"
+    });
+    {
+        TF_FuncaoRotina h;
+        h.EscolheConceito(S("TRUCK"), S("House"), S("Local"), 0);
+    }
+    EXPECT_EQ(v.ConceitoNome, S("FRETE"));
+    EXPECT_EQ(v.ConceitoCodigo, 1);
+    EXPECT_FALSE(q.active());
+
+    // Closed without confirming: nothing, whatever the earlier choice was.
+    ts.screens().add<ListaDeClasses>([&](ListaDeClasses&) -> int { return QDialog::Rejected; });
+    TF_FuncaoRotina h;
+    h.EscolheConceito(S("TRUCK"), S("Master"));
+    EXPECT_TRUE(v.ConceitoNome.isEmpty());
+    EXPECT_EQ(v.ConceitoCodigo, 0);
+
+    // "Confirmar" on an empty list chooses nothing.
+    ts.screens().add<ListaDeClasses>([&](ListaDeClasses&) -> int { return QDialog::Accepted; });
+    h.EscolheConceito(S("TRUCK"), S("Invoice"));
+    EXPECT_TRUE(v.ConceitoNome.isEmpty());
+    EXPECT_EQ(v.ConceitoCodigo, 0);
+    EXPECT_EQ(ts.screens().pending(), 0);
+}
+
+// Until the class list is built, its placeholder answers: nothing is chosen.
+TEST_F(FuncaoRotinaTest, ClassPickerThroughThePlaceholder)
+{
+    ASSERT_FALSE(isScreenRegistered(S("TF_TxOutroClasseProcura")));
+    TF_Indisponivel::clearRecords();
+    ts.session().rotina.ConceitoNome = S("ANTIGO");
+    TF_FuncaoRotina h;
+    h.EscolheConceito(S("TRUCK"), S("House"));
+    ASSERT_EQ(TF_Indisponivel::records().size(), 1);
+    EXPECT_EQ(TF_Indisponivel::records()[0].className, S("TF_TxOutroClasseProcura"));
+    EXPECT_EQ(TF_Indisponivel::records()[0].params,
+              (ScreenParams{{S("EdTipo"), S("pegar")}, {S("L_Porto"), QString()}}));
+    EXPECT_TRUE(ts.session().rotina.ConceitoNome.isEmpty());
+    EXPECT_FALSE(ts.session().cad1().qyOutClas.active());
+}
+
+// ---------------------------------------------------------------- container
+
+TEST_F(FuncaoRotinaTest, ContainerCheckDigit)
+{
+    const struct {
+        const char* numero;
+        bool valido;
+    } casos[] = {
+        {"CSQU3054383", true},   // sum 6185, 6185 mod 11 = 3
+        {"csqu 305438-3", true}, // punctuation removed, upper case
+        {"CSQU.305438/3", true},
+        {"CSQU3054384", false},
+        {"ABCU1000080", true},   // sum 4454, mod 11 = 10, counted as 0
+        {"ABCU1000081", false},
+        {"XXXX", true},
+        {"xxxx-anything", true},
+        {"CSQU30A4383", false},  // a letter where a digit belongs
+        {"CSQU305438X", false},
+        {"CSQU305438", false},   // too short
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(ConfereDigitoContainer(S(c.numero)), c.valido) << c.numero;
+
+    EXPECT_EQ(ValorLetraContainer(QLatin1Char('A')), 10);
+    EXPECT_EQ(ValorLetraContainer(QLatin1Char('K')), 21);
+    EXPECT_EQ(ValorLetraContainer(QLatin1Char('L')), 23);
+    EXPECT_EQ(ValorLetraContainer(QLatin1Char('V')), 34);
+    EXPECT_EQ(ValorLetraContainer(QLatin1Char('Z')), 38);
+    EXPECT_EQ(ValorLetraContainer(QLatin1Char('7')), 0);
+}
+
+TEST_F(FuncaoRotinaTest, ContainerLayout)
+{
+    EXPECT_EQ(FormataContainer(S("CSQU3054383")), S("CSQU-305438-3"));
+    EXPECT_EQ(FormataContainer(S("csqu 305438-3")), S("csqu-305438-3"));
+    EXPECT_EQ(FormataContainer(S("CSQU30")), S("CSQU-30-"));
+    EXPECT_EQ(FormataContainer(QString()), S("--"));
+}
+
+// ---------------------------------------------------------------- English date
+
+TEST_F(FuncaoRotinaTest, EnglishDate)
+{
+    EXPECT_EQ(DataIngles(S("05/03/2024")), S("March  5,  2024"));
+    EXPECT_EQ(DataIngles(S("31/12/1999")), S("December  31,  1999"));
+    EXPECT_EQ(DataIngles(S("1/1/2025")), S("January  1,  2025"));
+    EXPECT_THROW(DataIngles(S("31/02/2024")), std::invalid_argument);
+    EXPECT_THROW(DataIngles(S("março")), std::invalid_argument);
+}
+
+// ---------------------------------------------------------------- bank date
+
+TEST_F(FuncaoRotinaTest, BankDateWindowWithoutCheck)
+{
+    TF_Constantes& c = ts.session().constantes();
+    c.Ed_CheckBco = S("False");
+    const QDate hoje(2025, 6, 1);
+    c.HojeServidor = hoje;
+    ts.fixClock(QDateTime(QDate(2030, 1, 1), QTime(8, 0))); // not read without the check
+    TF_FuncaoRotina h;
+    EXPECT_TRUE(h.ValidaDataBanco(hoje.addDays(90)));
+    EXPECT_TRUE(h.ValidaDataBanco(hoje.addDays(-90)));
+    EXPECT_EQ(ts.messages().count(), 0);
+    EXPECT_FALSE(h.ValidaDataBanco(hoje.addDays(91)));
+    EXPECT_EQ(ts.messages().lastText(), S("Data inválida.\r\rMAIOR QUE 90 DIAS"));
+    EXPECT_EQ(ts.messages().shown().back().kind, ui::mkInformation);
+    EXPECT_FALSE(h.ValidaDataBanco(hoje.addDays(-91)));
+    EXPECT_EQ(ts.messages().lastText(), S("Data inválida.\r\rMENOR QUE 90 dias"));
+    EXPECT_EQ(c.HojeServidor, hoje);
+}
+
+TEST_F(FuncaoRotinaTest, BankDateWindowWithCheckReadsTheServerClock)
+{
+    TF_Constantes& c = ts.session().constantes();
+    c.Ed_CheckBco = S("True");
+    c.HojeServidor = QDate(2000, 1, 1);
+    const QDate hoje(2025, 6, 1);
+    ts.fixClock(QDateTime(hoje, QTime(23, 59)));
+    TF_FuncaoRotina h;
+    EXPECT_TRUE(h.ValidaDataBanco(hoje.addDays(30)));
+    EXPECT_EQ(c.HojeServidor, hoje);
+    EXPECT_TRUE(h.ValidaDataBanco(hoje.addDays(-30)));
+    EXPECT_FALSE(h.ValidaDataBanco(hoje.addDays(31)));
+    EXPECT_EQ(ts.messages().lastText(), S("Data inválida.\r\rMAIOR QUE 30 DIAS"));
+
+    ts.session().translator().setLanguage(1);
+    EXPECT_FALSE(h.ValidaDataBanco(hoje.addDays(-31)));
+    EXPECT_EQ(ts.messages().lastText(), S("Invalid date.\r\rLESS THAN 30 days"));
+}
+
+// ---------------------------------------------------------------- Incoterms
+
+TEST_F(FuncaoRotinaTest, IncotermsList)
+{
+    TF_FuncaoRotina h;
+    QStringList itens;
+    for (int i = 0; i < h.CB_Incoterms->count(); ++i)
+        itens << h.CB_Incoterms->itemText(i);
+    EXPECT_EQ(itens, (QStringList{S("FOB"), S("EX WORKS"), S("CIF"), S("FCA"), S("FAS"), S("CFR"), S("CPT"),
+                                  S("CIP"), S("DAF"), S("DES"), S("DEQ"), S("DDU"), S("DDP"), S("DAP"), S("DAT")}));
+    EXPECT_EQ(h.CB_Incoterms->maxVisibleItems(), 20);
+}

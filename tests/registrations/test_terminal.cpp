@@ -1,0 +1,255 @@
+// Terminals: an edit form opened on the caller's query, with its locate list,
+// the total, right 21 for the delete, the refusals and the contact e-mails.
+#include "support/Cadastro.h"
+#include "support/TestSession.h"
+
+#include "app/Screens.h"
+#include "core/Session.h"
+#include "core/U_Constantes.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/Guard.h"
+#include "registrations/CadastroTelas.h"
+#include "registrations/U_DM_Cad1.h"
+#include "registrations/U_Terminal.h"
+#include "registrations/U_TerminalPesquisa.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using cadastro::DBNavigator;
+using testsupport::clica;
+using testsupport::TestSession;
+
+namespace {
+
+QString S(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+class TerminalTest : public ::testing::Test {
+protected:
+    TerminalTest()
+    {
+        ts.loginStores();
+        ts.grantRights({21, 22, 23});
+        ts.session().constantes().ENome = S("LUCAS");
+    }
+    ~TerminalTest() override
+    {
+        cadastro::instalaHistorico(nullptr);
+        dm().qyTerminal.close();
+    }
+
+    db::Connection& conn() { return ts.session().connection(); }
+    TDM_Cad1& dm() { return ts.session().cad1(); }
+
+    void terminal(int codigo, const char* nome)
+    {
+        conn().exec(S("INSERT INTO Terminal (Te_Codigo, Te_Nome) VALUES (:c, :n)"), {{S("c"), codigo}, {S("n"), S(nome)}});
+    }
+    int terminais() { return conn().scalar(S("SELECT COUNT(*) FROM Terminal")).toInt(); }
+
+    // The query as the dispatcher prepares it.
+    void prepara()
+    {
+        db::Query& q = dm().qyTerminal;
+        q.close();
+        q.SQL = QStringList{S("SELECT * from Terminal"), S("ORDER By Te_Nome")};
+        q.open();
+        q.first();
+    }
+
+    TestSession ts;
+};
+
+} // namespace
+
+// The form shows the total once; the first navigator action clears it. The
+// form never closes the caller's query.
+TEST_F(TerminalTest, FormOnTheCallersQueryWithTheTotal)
+{
+    terminal(1, "BANDEIRANTES");
+    terminal(2, "ECOPORTO");
+    terminal(3, "LIBRA");
+    prepara();
+    {
+        TF_Terminal f;
+        EXPECT_EQ(f.windowTitle(), S("Terminal"));
+        EXPECT_EQ(f.DBNavigator2->objectName(), S("DBNavigator2"));
+        EXPECT_FALSE(f.SB_Calculadora->isVisibleTo(&f)) << "no calculator";
+        ASSERT_NE(f.SB_Procura, nullptr);
+        EXPECT_EQ(f.SB_Procura->text(), S("Procura"));
+        EXPECT_EQ(f.SB_Procura->toolTip(), S("Pesquisa por Nome"));
+        ASSERT_NE(f.SB_Email, nullptr);
+        EXPECT_EQ(f.SB_Email->text(), S("E-Mail"));
+        ASSERT_NE(f.SB_Change, nullptr);
+        EXPECT_EQ(f.DBEdit1->text(), S("BANDEIRANTES"));
+        EXPECT_EQ(f.StatusPanel[0]->text(), S("Total Cadastrado:  3"));
+        clica(f, DBNavigator::nbEdit);
+        EXPECT_TRUE(f.StatusPanel[0]->text().isEmpty());
+        EXPECT_EQ(f.StatusPanel[1]->text(), S("Editar"));
+        clica(f, DBNavigator::nbCancel);
+    }
+    EXPECT_TRUE(dm().qyTerminal.active()) << "the caller closes it";
+}
+
+// Edit without a terminal is refused (error box); Insert works and draws the key.
+TEST_F(TerminalTest, EditNeedsATerminalInsertStampsIt)
+{
+    ts.fixClock(QDateTime(QDate(2025, 1, 20), QTime(14, 0, 1)));
+    prepara();
+    TF_Terminal f;
+    clica(f, DBNavigator::nbEdit);
+    EXPECT_EQ(ts.messages().lastText(), S("Não tem Registro selecionado"));
+    EXPECT_EQ(ts.messages().shown().back().kind, ui::mkError);
+    EXPECT_EQ(f.consulta().state(), db::DsState::Browse);
+
+    clica(f, DBNavigator::nbInsert);
+    clica(f, DBNavigator::nbPost);
+    EXPECT_EQ(ts.messages().lastText(), S("Necessário Nome"));
+    f.DBEdit1->setText(S("santos brasil"));
+    f.DBEdit15->setText(S("Contato@Terminal.COM"));
+    clica(f, DBNavigator::nbPost);
+    EXPECT_EQ(f.consulta().state(), db::DsState::Browse);
+    ASSERT_EQ(terminais(), 1);
+    EXPECT_GT(conn().scalar(S("SELECT Te_Codigo FROM Terminal")).toInt(), 0);
+    EXPECT_EQ(conn().scalar(S("SELECT Te_Nome FROM Terminal")).toString(), S("SANTOS BRASIL"));
+    EXPECT_EQ(conn().scalar(S("SELECT Te_Email FROM Terminal")).toString(), S("contato@terminal.com"));
+    EXPECT_EQ(conn().scalar(S("SELECT Te_Usuario FROM Terminal")).toString(), S("LUCAS"));
+}
+
+// A name in use is refused when the field is left; an edit records its history.
+TEST_F(TerminalTest, DuplicateNameAndHistory)
+{
+    terminal(1, "BANDEIRANTES");
+    terminal(2, "LIBRA");
+    QStringList historico;
+    cadastro::instalaHistorico([&](QWidget&, const QString& c, const QString& k) { historico << c + S("/") + k; });
+    prepara();
+    TF_Terminal f;
+    clica(f, DBNavigator::nbInsert);
+    f.DBEdit1->setText(S("LIBRA"));
+    f.SaidaDoCampo(S("DBEdit1"));
+    EXPECT_EQ(ts.messages().lastText(), S("Este Nome já Existe.\rOperação será Cancelada."));
+    EXPECT_EQ(f.consulta().state(), db::DsState::Browse);
+    clica(f, DBNavigator::nbEdit);
+    f.DBEdit6->setText(S("AV PORTUARIA"));
+    clica(f, DBNavigator::nbPost);
+    EXPECT_EQ(historico, QStringList{S("1/U_Terminal")});
+    EXPECT_EQ(terminais(), 2);
+}
+
+// Right 21, not 24, deletes a terminal; the sibling program's rows refuse it
+// in their order, each message ending in "Não é possível deletar.".
+TEST_F(TerminalTest, DeleteUnderRight21AndTheRefusals)
+{
+    terminal(4, "LIBRA");
+    const struct {
+        std::initializer_list<int> direitos;
+        QStringList linhas; // rows naming terminal 4
+        const char* mensagem;
+        bool exclui;
+    } casos[] = {
+        {{22, 23, 24}, {}, "Necessário autorização. (21)", false},
+        {{21},
+         {S("INSERT INTO ConsoExp (Co_Terminal) VALUES (4)"), S("INSERT INTO ConsoImp (Ci_Terminal) VALUES (4)")},
+         "Existem Consolidadas para LIBRA\r\rNão é possível deletar.",
+         false},
+        {{21}, {S("INSERT INTO ConsoImp (Ci_Terminal) VALUES (4)")}, "Existem Masters para LIBRA\r\rNão é possível deletar.", false},
+        {{21}, {S("INSERT INTO TarPorto (Tp_CodTerminal) VALUES (4)")}, "Existem Registros para LIBRA\r\rNão é possível deletar.", false},
+        {{21}, {}, "DESEJA REALMENTE EXCLUIR ?", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mensagem);
+        for (const char* t : {"ConsoExp", "ConsoImp", "TarPorto"})
+            conn().exec(S("DELETE FROM ") + S(t));
+        for (const QString& l : c.linhas)
+            conn().exec(l);
+        ts.grantRights(c.direitos);
+        ts.messages().clear();
+        ts.messages().answer(ui::mrYes);
+        prepara();
+        TF_Terminal f;
+        clica(f, DBNavigator::nbDelete);
+        EXPECT_EQ(ts.messages().lastText(), S(c.mensagem));
+        EXPECT_EQ(terminais(), c.exclui ? 0 : 1);
+    }
+}
+
+// The locate list moves the form's query, however it is closed; it cannot be
+// opened while the form edits.
+TEST_F(TerminalTest, LocateListMovesTheForm)
+{
+    terminal(1, "BANDEIRANTES");
+    terminal(2, "ECOPORTO");
+    terminal(3, "LIBRA");
+    prepara();
+    TF_Terminal f;
+    ts.screens().add<TF_TerminalPesquisa>([](TF_TerminalPesquisa& l) -> int {
+        EXPECT_EQ(l.windowTitle(), S("Terminal - Procura"));
+        EXPECT_EQ(l.Label1->text(), S("Digite o nome:"));
+        EXPECT_FALSE(l.SB_Excel->isVisibleTo(&l));
+        EXPECT_FALSE(l.SB_Cancel->isVisibleTo(&l));
+        EXPECT_EQ(l.BitBtn1->text(), S("Confirmar"));
+        l.Edit1->setText(S("eco"));
+        l.reject(); // closed without Confirmar
+        return 0;
+    });
+    f.BB_ProcuraClick();
+    EXPECT_EQ(f.DBEdit1->text(), S("ECOPORTO"));
+    EXPECT_EQ(ts.screens().pending(), 0);
+
+    clica(f, DBNavigator::nbEdit);
+    f.BB_ProcuraClick();
+    f.SB_EmailClick();
+    EXPECT_EQ(ts.messages().count(), 2);
+    EXPECT_EQ(ts.messages().lastText(), S("Tabela no Modo Editar ou Incluir."));
+    EXPECT_EQ(ts.screens().opened(), QStringList{S("F_TerminalPesquisa")});
+    clica(f, DBNavigator::nbCancel);
+}
+
+// The contact e-mails: the registry receives the terminal's code and table,
+// and qyEmail holds only that terminal's rows while it is shown.
+TEST_F(TerminalTest, ContactEmailsOfTheTerminal)
+{
+    terminal(1, "LIBRA");
+    terminal(2, "ECOPORTO");
+    auto email = [&](int codigo, int dono, const char* tabela) {
+        conn().exec(S("INSERT INTO Email (Em_Codigo, Em_CodCliente, Em_NomeTabela, Em_EMail) VALUES (:c, :d, :t, 'x@y')"),
+                    {{S("c"), codigo}, {S("d"), dono}, {S("t"), S(tabela)}});
+    };
+    email(1, 1, "Terminal");
+    email(2, 1, "Terminal");
+    email(3, 1, "Cliente");
+    email(4, 2, "Terminal");
+    QStringList vistos;
+    ScopedScreen registro(S("TF_EmailCad"), [&](QWidget* owner) -> std::unique_ptr<QWidget> {
+        auto d = std::make_unique<QDialog>(owner);
+        d->setObjectName(S("F_EmailCad"));
+        for (const char* n : {"ECodCli", "ENomeTbl"})
+            (new QLineEdit(d.get()))->setObjectName(S(n));
+        (new QLabel(d.get()))->setObjectName(S("Label3"));
+        return d;
+    });
+    ts.screens().add([&](QWidget& w) {
+        db::Query& q = dm().qyEmail;
+        int linhas = 0;
+        for (q.first(); !q.eof(); q.next())
+            ++linhas;
+        vistos << w.findChild<QLineEdit*>(S("ECodCli"))->text() << w.findChild<QLineEdit*>(S("ENomeTbl"))->text()
+               << w.windowTitle() << w.findChild<QLabel*>(S("Label3"))->text() << QString::number(linhas);
+        return 0;
+    });
+    prepara(); // ECOPORTO first
+    TF_Terminal f;
+    f.SB_ProximoClick();
+    f.SB_EmailClick();
+    EXPECT_EQ(vistos, (QStringList{S("1"), S("Terminal"), S("Terminal: E-Mail"), S("Terminal  LIBRA"), S("2")}));
+    EXPECT_FALSE(dm().qyEmail.active()) << "closed after the registry";
+}
