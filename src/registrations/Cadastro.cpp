@@ -2,6 +2,7 @@
 
 #include "app/Screens.h"
 #include "core/Session.h"
+#include "core/U_ChamaPre.h"
 #include "core/TelaRegistro.h"
 #include "core/U_Constantes.h"
 #include "core/U_Funcao.h"
@@ -48,10 +49,7 @@ namespace {
 // blanks (the way the screens build "Sigla" + " " + "já existe").
 QString TrPalavras(const QStringList& palavras)
 {
-    QStringList t;
-    for (const QString& w : palavras)
-        t << Tr(w);
-    return t.join(QLatin1Char(' '));
+    return TraduzPalavras(palavras);
 }
 
 using ui::named;
@@ -81,13 +79,18 @@ MostraHistorico& mostraHistorico()
 }
 
 // The values a new row starts with.
-void poeValoresNovos(const Registro& reg)
+void poeValores(const Registro& reg, const std::vector<std::pair<QString, QVariant>>& valores)
 {
     db::Query& q = *reg.consulta;
     if (q.state() != db::DsState::Insert)
         return;
-    for (const auto& [campo, valor] : reg.valoresNovos)
+    for (const auto& [campo, valor] : valores)
         q.fieldByName(campo).setValue(valor);
+}
+
+void poeValoresNovos(const Registro& reg)
+{
+    poeValores(reg, reg.valoresNovos);
 }
 
 // Centred cells for short codes.
@@ -117,6 +120,14 @@ constexpr int kAzul = 0xff0000;    // blue
 
 } // namespace
 
+QString TraduzPalavras(const QStringList& palavras, const QString& separador)
+{
+    QStringList t;
+    for (const QString& w : palavras)
+        t << Tr(w);
+    return t.join(separador);
+}
+
 Dependente contaPorCodigo(const char* tabela, const char* condicao, const char* mensagem)
 {
     return Dependente{{QStringLiteral("SELECT COUNT(1)cont from ") + QString::fromUtf8(tabela),
@@ -133,6 +144,24 @@ void instalaHistorico(GravaHistorico writer)
 void instalaMostraHistorico(MostraHistorico viewer)
 {
     mostraHistorico() = std::move(viewer);
+}
+
+void GravaHistoricoInstalado(QWidget& owner, const QString& codigo, const QString& chave)
+{
+    if (historico())
+        historico()(owner, codigo, chave);
+}
+
+void MostraHistoricoInstalado(QWidget& owner, const QString& codigo, const QString& chave, const QString& referencia)
+{
+    if (mostraHistorico())
+        mostraHistorico()(owner, codigo, chave, referencia);
+    else
+        openScreen(QStringLiteral("TF_ChangeArquivo"),
+                   {{QStringLiteral("EdCodigo"), codigo},
+                    {QStringLiteral("EdChave"), chave},
+                    {QStringLiteral("EdReferencia"), referencia}},
+                   &owner);
 }
 
 QString textoMsg(QLabel* TF_Msg::*label, const char* texto)
@@ -449,7 +478,7 @@ void TF_CadastroPre::SB_IncluirClick()
     } fecha{q};
     if (reg_.incluirInsere) {
         q.insert();
-        poeValoresNovos(reg_);
+        poeValores(reg_, reg_.valoresIncluir ? *reg_.valoresIncluir : reg_.valoresNovos);
     }
     AbreCadastro();
 }
@@ -472,7 +501,7 @@ TF_CadastroProcura::TF_CadastroProcura(Registro registro, QWidget* owner)
     SB_Confirma = botao(this, "SB_Confirma", QStringLiteral("Confirmar"), QString());
     SB_Cancel = botao(this, "SB_Cancel", QStringLiteral("X"), QStringLiteral("Fechar"));
     SB_Excel = botao(this, "SB_Excel", QStringLiteral("Excel"), QStringLiteral("Excel"));
-    SB_Excel->setVisible(!reg_.excel.empty());
+    SB_Excel->setVisible(!reg_.excel.empty() || reg_.telaExcel);
     SB_Cancel->setVisible(!reg_.listaSoLocaliza);
     LabPesquisa = named(new QLabel(this), "LabPesquisa");
     LabOrdena = named(new QLabel(this), "LabOrdena");
@@ -562,12 +591,8 @@ bool TF_CadastroProcura::eventFilter(QObject* watched, QEvent* event)
 
 void TF_CadastroProcura::FormShow()
 {
-    if (!reg_.tituloLista.isEmpty()) {
-        QStringList palavras;
-        for (const QString& w : reg_.tituloLista)
-            palavras << Tr(w);
-        setWindowTitle(palavras.join(reg_.separadorTitulo));
-    }
+    if (!reg_.tituloLista.isEmpty())
+        setWindowTitle(TraduzPalavras(reg_.tituloLista, reg_.separadorTitulo));
     Edit1->setFocus();
     // A locate list starts where the form that opened it stands.
     if (!reg_.listaSoLocaliza && reg_.consulta && reg_.consulta->active())
@@ -645,6 +670,12 @@ void TF_CadastroProcura::SB_ExcelClick()
     } restaura{*this};
     DBGrid1->setDataSource(nullptr);
     SB_Excel->setEnabled(false);
+    if (reg_.telaExcel) {
+        // The option screen writes the workbook itself; it gets every row.
+        const int n = ContaRegistros();
+        reg_.telaExcel(this, n);
+        return;
+    }
     try {
         const int n = ContaRegistros();
         ProgressBar1->setRange(0, qMax(n, 1));
@@ -981,14 +1012,7 @@ void TF_Cadastro::SB_ChangeClick()
     db::Query& q = *reg_.consulta;
     const QString codigo = QString::number(CodigoAtual());
     const QString referencia = q.active() ? q.fieldByName(reg_.referenciaHistorico).asString() : QString();
-    if (mostraHistorico())
-        mostraHistorico()(*this, codigo, reg_.chaveHistorico, referencia);
-    else
-        openScreen(QStringLiteral("TF_ChangeArquivo"),
-                   {{QStringLiteral("EdCodigo"), codigo},
-                    {QStringLiteral("EdChave"), reg_.chaveHistorico},
-                    {QStringLiteral("EdReferencia"), referencia}},
-                   this);
+    MostraHistoricoInstalado(*this, codigo, reg_.chaveHistorico, referencia);
 }
 
 void TF_Cadastro::DBE_UsuarioClick()
@@ -1034,10 +1058,27 @@ void TF_Cadastro::AvisaSeAlterando(const QStringList& palavras, const QString& s
     const db::DsState estado = reg_.consulta->state();
     if (estado != db::DsState::Edit && !(tambemIncluindo && estado == db::DsState::Insert))
         return;
-    QStringList t;
-    for (const QString& w : palavras)
-        t << Tr(w);
-    MD.execute(t.join(separador), ui::mkInformation, PegaIdioma());
+    MD.execute(TraduzPalavras(palavras, separador), ui::mkInformation, PegaIdioma());
+}
+
+bool TF_Cadastro::ConfereAlterando()
+{
+    if (!Navegando())
+        return true;
+    MD.execute(textoMsg(&TF_Msg::Ms_TblVisualiza, "Tabela no modo Visualizar."), ui::mkInformation, PegaIdioma());
+    return false;
+}
+
+bool TF_Cadastro::EscolheNaConsulta(const QString& tipo, const QString& titulo,
+                                    const std::vector<std::pair<QString, QString>>& campos)
+{
+    if (!ConfereAlterando())
+        return false;
+    db::Query& q = *reg_.consulta;
+    return ChamaPre(this, Tr(titulo), tipo, [&](db::Query& escolhido) {
+        for (const auto& [destino, origem] : campos)
+            q.fieldByName(destino).setValue(escolhido.fieldByName(origem).value());
+    });
 }
 
 bool TF_Cadastro::ConfereRegistroNavegando()
@@ -1181,8 +1222,8 @@ void TF_Cadastro::DBNavigator1BeforeAction(DBNavigator::Button button)
         if (!ConfereGravacao())
             throw db::SilentAbort();
         Carimba();
-        if (q.state() == db::DsState::Edit && !reg_.chaveHistorico.isEmpty() && historico())
-            historico()(*this, QString::number(CodigoAtual()), reg_.chaveHistorico);
+        if (q.state() == db::DsState::Edit && !reg_.chaveHistorico.isEmpty())
+            GravaHistoricoInstalado(*this, QString::number(CodigoAtual()), reg_.chaveHistorico);
         break;
     case DBNavigator::nbDelete:
         ConfereExclusao();

@@ -28,6 +28,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -182,6 +183,10 @@ struct Registro {
     // The list's caption, set when it is shown: each word translated, joined
     // with the separator ("Tipo Veículo" + " - " + "Procura"); empty: the design caption.
     QStringList tituloLista;
+    // A list whose Excel button opens an option screen of its own (the fleet
+    // lists): after the right and the count of every row, this opens it with
+    // the list as owner and the count.
+    std::function<void(QWidget* lista, int linhas)> telaExcel;
     QString separadorTitulo = QStringLiteral(" - ");
     // A list that only moves the query of the form that opened it: no answer,
     // no search labels, no close button beside Confirmar.
@@ -203,6 +208,9 @@ struct Registro {
     QString referenciaHistorico;
     // Values every new row starts with (a new type or seller starts active).
     std::vector<std::pair<QString, QVariant>> valoresNovos;
+    // The values of a new row started by the filter's "Incluir", where they
+    // differ from valoresNovos (a vehicle leaves "Próprio" unanswered there).
+    std::optional<std::vector<std::pair<QString, QVariant>>> valoresIncluir;
     // Edit without a saved current row is refused ("Não tem Registro
     // selecionado") instead of starting a new row.
     bool editarExigeRegistro = false;
@@ -245,6 +253,16 @@ void instalaHistorico(GravaHistorico writer);
 using MostraHistorico =
     std::function<void(QWidget& owner, const QString& codigo, const QString& chave, const QString& referencia)>;
 void instalaMostraHistorico(MostraHistorico viewer);
+// Records the changes of a row being edited through the installed routine
+// (nothing when none is installed).
+void GravaHistoricoInstalado(QWidget& owner, const QString& codigo, const QString& chave);
+// Shows a record's change list through the installed viewer or the screen
+// registry.
+void MostraHistoricoInstalado(QWidget& owner, const QString& codigo, const QString& chave, const QString& referencia);
+
+// A text built word by word: each word translated alone, then joined with
+// `separador` ("Veículo" + " - " + "Procura").
+QString TraduzPalavras(const QStringList& palavras, const QString& separador = QStringLiteral(" "));
 
 // The caption of a label of the message store, or `texto` translated when the
 // store is not there.
@@ -386,7 +404,8 @@ public:
 
     ~TF_Cadastro() override;
 
-    void FormShow();
+    // On show: the row-dependent refresh; a member adds its own.
+    virtual void FormShow();
     void SB_ChangeClick();
     void SB_EmailClick();
     // The user card of the last changer (Registro::cartaoUsuario).
@@ -410,8 +429,9 @@ public:
     // confirmation; throws db::SilentAbort to stop the delete.
     virtual void ConfereExclusao();
 
-    // The exit check of a field (a duplicate check of the Registro).
-    void SaidaDoCampo(const QString& controle);
+    // The exit check of a field (a duplicate check of the Registro); a
+    // member with a check of its own extends it.
+    virtual void SaidaDoCampo(const QString& controle);
 
     // Writes the mode text into status panel 1.
     void MostraModo();
@@ -483,6 +503,15 @@ protected:
     // Shows a stored picture (a flag) fitted into a picture label; nothing
     // when the bytes are empty or not a picture.
     static void MostraImagem(QLabel* label, const QByteArray& bytes);
+    // What the record's pick buttons ask first: the row being edited or
+    // inserted ("Tabela no modo Visualizar." while browsing); false after the message.
+    bool ConfereAlterando();
+    // A pick button of the record: refused while browsing; on a choice in the
+    // lookup of `tipo` (titled with the translated `titulo`) copies the
+    // chosen row's columns into the record, as pairs (record column, lookup
+    // column). True when a row was chosen.
+    bool EscolheNaConsulta(const QString& tipo, const QString& titulo,
+                           const std::vector<std::pair<QString, QString>>& campos);
     // The code of the current row (0 for a new row).
     int CodigoAtual() const;
     bool Navegando() const;

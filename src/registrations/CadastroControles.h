@@ -34,6 +34,8 @@ public:
     int count() const;
     QRadioButton* item(int index) const;
     QString itemText(int index) const;
+    // Leaves no item checked.
+    void clearSelection();
 
 signals:
     // A click of the user (or a click made by code) on item `index`.
@@ -41,6 +43,34 @@ signals:
 
 private:
     QButtonGroup* buttons_;
+};
+
+// A radio group bound to one field of a data source's current row: item i
+// stands for values[i]. A row whose field holds none of the values (an empty
+// field) shows no item checked. A click changes the field only while the
+// dataset is being edited or inserted; otherwise the group shows the stored
+// value again.
+class DBRadioGroup : public RadioGroup {
+    Q_OBJECT
+public:
+    DBRadioGroup(const QString& name, const QString& title, const QStringList& items, QList<QVariant> values,
+                 int columns, QWidget* parent = nullptr);
+
+    void setDataSource(db::DataSource* source);
+    void setDataField(const QString& name);
+
+private:
+    db::Query* query() const;
+    int fieldIndex() const;
+    bool editing() const;
+    void refresh();
+    void onClicked(int index);
+
+    QList<QVariant> values_;
+    db::DataSource* source_ = nullptr;
+    QMetaObject::Connection onState_, onData_, onDataSet_;
+    QString field_;
+    bool updating_ = false;
 };
 
 // Upper case for every text typed or pasted into a search edit.

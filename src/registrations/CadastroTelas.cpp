@@ -6,11 +6,13 @@
 #include "registrations/U_Mercadoria.h"
 #include "registrations/U_CidadePre.h"
 #include "registrations/U_MoedaPre.h"
+#include "registrations/U_MotoristaPre.h"
 #include "registrations/U_PaisPre.h"
 #include "registrations/U_Taxas.h"
 #include "registrations/U_Terminal.h"
 #include "registrations/U_Portos.h"
 #include "registrations/U_TipoVeiculoPre.h"
+#include "registrations/U_VeiculoPre.h"
 #include "registrations/U_VendedorPre.h"
 
 namespace {
@@ -33,6 +35,8 @@ void registraCadastros()
     registra<TF_TipoVeiculoPre>("TF_TipoVeiculoPre");
     registra<TF_MoedaPre>("TF_MoedaPre");
     registra<TF_Taxas>("TF_Taxas");
+    registra<TF_VeiculoPre>("TF_VeiculoPre");
+    registra<TF_MotoristaPre>("TF_MotoristaPre");
     // The dispatcher prepares the terminal query before it opens the form.
     registra<TF_Terminal>("TF_Terminal");
     registra<TF_VendedorPre>("TF_VendedorPre");

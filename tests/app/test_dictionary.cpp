@@ -61,6 +61,16 @@
 #include "registrations/U_TipoVeiculo.h"
 #include "registrations/U_TipoVeiculoPre.h"
 #include "registrations/U_TipoVeiculoProcura.h"
+#include "registrations/U_Motorista.h"
+#include "registrations/U_MotoristaAgenda.h"
+#include "registrations/U_MotoristaExcel.h"
+#include "registrations/U_MotoristaPre.h"
+#include "registrations/U_MotoristaProcura.h"
+#include "registrations/U_Veiculo.h"
+#include "registrations/U_VeiculoPre.h"
+#include "registrations/U_VeiculoProcura.h"
+#include "registrations/U_VeiculoAgenda.h"
+#include "registrations/U_VeiculoExcel.h"
 #include "registrations/U_Vendedor.h"
 #include "registrations/U_VendedorPre.h"
 #include "registrations/U_VendedorProcura.h"
@@ -164,6 +174,22 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_Taxas>());
     screens.push_back(std::make_unique<TF_TaxasPre>());
     screens.push_back(std::make_unique<TF_TaxasProcura>());
+    {
+        auto veiculo = std::make_unique<TF_Veiculo>();
+        new TF_VeiculoAgenda(*veiculo); // a child of the form: collected with it
+        screens.push_back(std::move(veiculo));
+    }
+    screens.push_back(std::make_unique<TF_VeiculoPre>());
+    screens.push_back(std::make_unique<TF_VeiculoProcura>());
+    {
+        auto motorista = std::make_unique<TF_Motorista>();
+        new TF_MotoristaAgenda(*motorista); // a child of the form: collected with it
+        screens.push_back(std::move(motorista));
+    }
+    screens.push_back(std::make_unique<TF_MotoristaPre>());
+    screens.push_back(std::make_unique<TF_MotoristaProcura>());
+    screens.push_back(std::make_unique<TF_VeiculoExcel>());
+    screens.push_back(std::make_unique<TF_MotoristaExcel>());
     screens.push_back(std::make_unique<TF_Vendedor>());
     screens.push_back(std::make_unique<TF_Agenda>());
     screens.push_back(std::make_unique<TF_AgendaProcura>());

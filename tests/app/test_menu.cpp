@@ -1021,6 +1021,8 @@ TEST_F(MenuTest, BuiltRegistrationsOpenFromTheMenu)
         {"TaxasDiarias_T", "F_Taxas"},
         {"TaxasDiarias_D", "F_Taxas"},
         {"TaxasDiarias_S", "F_Taxas"},
+        {"M_Arq_Veiculo", "F_VeiculoPre"},
+        {"M_Arq_Motorista", "F_MotoristaPre"},
         {"M_Arq_Terminal", "F_Terminal"},
         {"M_Arq_Vendedor", "F_VendedorPre"},
         {"M_Arq_Mercadoria", "F_Mercadoria"},

@@ -1,0 +1,386 @@
+#include "registrations/U_Veiculo.h"
+
+#include "core/Session.h"
+#include "core/U_ChamaPre.h"
+#include "core/U_Funcao.h"
+#include "core/U_Msg.h"
+#include "data/U_DM_Geral.h"
+#include "platform/db/Query.h"
+#include "platform/i18n/Translator.h"
+#include "platform/ui/DBCheckBox.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/Modal.h"
+#include "platform/ui/Widgets.h"
+#include "registrations/U_DM_Cad1.h"
+#include "registrations/U_TipoVeiculoProcura.h"
+#include "registrations/U_VeiculoAgenda.h"
+#include "registrations/U_VeiculoExcel.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+using cadastro::ColunaPesquisa;
+using cadastro::Valor;
+
+namespace {
+
+QString S(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+// A driver's risk date counts only when it is set: the empty date is NULL or
+// not after 01/01/1900.
+bool dataDefinida(const QDate& d)
+{
+    return d.isValid() && d > QDate(1900, 1, 1);
+}
+
+} // namespace
+
+cadastro::Registro RegistroVeiculo()
+{
+    TDM_Cad1& dm = session().cad1();
+    cadastro::Registro r;
+    r.consulta = &dm.qyVeiculo;
+    r.fonte = &dm.DS_Veiculo;
+    r.modo = &dm.ModoVeiculo;
+    r.tabela = S("S_Veiculo");
+    r.chave = S("Vei_Codigo");
+    r.selecao = {S("SELECT * from S_Veiculo")};
+    r.campoNome = S("Vei_Descricao");
+    r.controleNome = S("DBE_Descricao");
+    r.usuario = S("Vei_Usuario");
+    r.data = S("Vei_UsuData");
+    r.hora = S("Vei_UsuHora");
+    r.formatoData = S("dd/MM/yyyy");
+    r.formatoHora = S("HH:mm:ss");
+
+    // No search leaves out inactive vehicles.
+    r.pesquisa = {
+        ColunaPesquisa{S("Descrição"), Valor::Prefixo, S("where Vei_Descricao Like :pp1"), S("descri"), {}},
+        ColunaPesquisa{S("Tipo"), Valor::Prefixo, S("where Vei_TipoNome Like :pp1"), S("tipo"), {}},
+        ColunaPesquisa{S("Todos"), Valor::Todos, S("where Vei_Codigo > 0 "), S("tipo"), {}},
+    };
+    r.pesquisaInicial = 2;
+    r.ordens = {{S("Descrição"), S("Order by Vei_Descricao")}, {S("Tipo"), S("Order by Vei_TipoNome")}};
+    r.vida = cadastro::VidaConsulta::CadaPesquisa;
+    r.separadorPesquisa = S(": ");
+    r.separadorOrdem = S(" ");
+
+    r.lista = {{S("Vei_Descricao"), S("Descrição"), 200, false},
+               {S("Vei_TipoNome"), S("Tipo"), 120, false},
+               {S("Vei_Placa"), S("Placa"), 80, false},
+               {S("Vei_MotoNome"), S("Motorista"), 160, false}};
+    r.localiza = {{S("descri"), S("Vei_Descricao")}, {S("tipo"), S("Vei_TipoNome")}};
+    r.tituloLista = {S("Veículo"), S("Procura")};
+    r.telaExcel = [](QWidget* lista, int linhas) {
+        TF_VeiculoExcel opcoes(lista);
+        opcoes.Label2->setText(QString::number(linhas));
+        ui::showModal(opcoes);
+    };
+
+    r.obrigatorios = {{S("Vei_TipoNome"), S("Tipo"), S("DBE_TipoNome")}};
+    // A vehicle that trucking rows still name is not refused: they keep the
+    // plate and driver they copied.
+    r.chaveHistorico = S("U_Veiculo");
+    r.referenciaHistorico = S("Vei_Descricao");
+    // A navigator Insert starts an active vehicle that is not the company's
+    // own; the filter's "Incluir" leaves "Próprio" unanswered.
+    r.valoresNovos = {{S("Vei_Inativo"), false}, {S("Vei_Proprio"), false}};
+    r.valoresIncluir = std::vector<std::pair<QString, QVariant>>{{S("Vei_Inativo"), false}};
+    r.fechaAoSair = true;
+    return r;
+}
+
+cadastro::Agenda AgendaVeiculo()
+{
+    TDM_Cad1& dm = session().cad1();
+    cadastro::Agenda a;
+    a.consulta = &dm.qyVeiAg;
+    a.fonte = &dm.DS_VeiAg;
+    a.modo = &dm.ModoVeiAg;
+    a.sql = {S("SELECT Vei_Codigo, Vei_Agenda from S_Veiculo"), S("where Vei_Codigo  = :pp1")};
+    a.campoMemo = S("Vei_Agenda");
+    a.campoTitulo = S("Vei_Descricao");
+    a.titulo = {S("Veículo"), S("Observação")};
+    a.chaveHistorico = S("U_VeiculoAgenda");
+    return a;
+}
+
+TF_Veiculo::TF_Veiculo(QWidget* owner) : TF_Cadastro(RegistroVeiculo(), owner)
+{
+    using ui::DBEdit;
+    setObjectName(S("F_Veiculo"));
+    setWindowTitle(S("Veículo"));
+    GroupBox1->setTitle(S("Alteração:"));
+    SB_Agenda = AdicionaBotao("SB_Agenda", S("Agenda"), S("Agenda / Observação"));
+
+    auto grupo = [this](const char* name, const char* title) {
+        auto* g = ui::named(new QGroupBox(S(title), Conteudo), name);
+        new QGridLayout(g);
+        return g;
+    };
+    // Label and field pairs, `porLinha` pairs a row.
+    auto poe = [](QGroupBox* g, const std::vector<std::pair<QWidget*, QWidget*>>& pares, int porLinha) {
+        auto* grade = static_cast<QGridLayout*>(g->layout());
+        int i = 0;
+        for (const auto& [rotulo, campo] : pares) {
+            const int linha = i / porLinha, coluna = (i % porLinha) * 2;
+            if (rotulo)
+                grade->addWidget(rotulo, linha, coluna);
+            grade->addWidget(campo, linha, coluna + 1);
+            ++i;
+        }
+    };
+    auto rotulo = [this](const char* text) { return new QLabel(S(text), Conteudo); };
+    auto somenteLeitura = [](DBEdit* e) {
+        e->setReadOnly(true);
+        return e;
+    };
+    auto botao = [this](const char* name, const char* text, const char* hint = "") {
+        return ui::textButton(Conteudo, name, S(text), S(hint));
+    };
+
+    GB_Veiculo = grupo("GB_Veiculo", "Veículo");
+    SB_Tipo = botao("SB_Tipo", "Tipo");
+    DBE_TipoNome = somenteLeitura(Campo("DBE_TipoNome", "Vei_TipoNome", DBEdit::Upper));
+    DBE_Descricao = Campo("DBE_Descricao", "Vei_Descricao", DBEdit::Upper);
+    DBE_Combustivel = Campo("DBE_Combustivel", "Vei_Combustivel", DBEdit::Upper);
+    DBE_LtsKm = Campo("DBE_LtsKm", "Vei_Lts_Km");
+    DBE_Eixos = Campo("DBE_Eixos", "Vei_Eixos");
+    DBE_Marca = Campo("DBE_Marca", "Vei_Marca", DBEdit::Upper);
+    DBE_Modelo = Campo("DBE_Modelo", "Vei_Modelo", DBEdit::Upper);
+    DBE_Placa = Campo("DBE_Placa", "Vei_Placa", DBEdit::Upper);
+    DBE_Ano = Campo("DBE_Ano", "Vei_Ano");
+    DBE_Placa->setMaxLength(8);
+    DBE_Ano->setMaxLength(4);
+    DBE_Cor = Campo("DBE_Cor", "Vei_Cor", DBEdit::Upper);
+    SB_CidadeVeiculo = botao("SB_CidadeVeiculo", "Cidade");
+    DBE_CidadeNome = somenteLeitura(Campo("DBE_CidadeNome", "Vei_CidadeNome", DBEdit::Upper));
+    DBE_Renavan = Campo("DBE_Renavan", "Vei_Renavan", DBEdit::Upper);
+    DBE_Chassi = Campo("DBE_Chassi", "Vei_Chassi", DBEdit::Upper);
+    DBE_Estado = Campo("DBE_Estado", "Vei_Estado", DBEdit::Upper);
+    DBE_Obs = Campo("DBE_Obs", "Vei_Obs");
+    RG_Proprio = new cadastro::DBRadioGroup(S("RG_Proprio"), S("Próprio"), {S("SIM"), S("NÃO")}, {true, false}, 2,
+                                            Conteudo);
+    RG_Proprio->setDataSource(registro().fonte);
+    RG_Proprio->setDataField(S("Vei_Proprio"));
+    DBCB_Inativo = Marca("DBCB_Inativo", S("INATIVO"), "Vei_Inativo");
+    poe(GB_Veiculo,
+        {{SB_Tipo, DBE_TipoNome},
+         {rotulo("Descrição"), DBE_Descricao},
+         {rotulo("Combustível"), DBE_Combustivel},
+         {rotulo("Lts/Km"), DBE_LtsKm},
+         {rotulo("Eixos"), DBE_Eixos},
+         {rotulo("Marca"), DBE_Marca},
+         {rotulo("Modelo"), DBE_Modelo},
+         {rotulo("Placa"), DBE_Placa},
+         {rotulo("Ano"), DBE_Ano},
+         {rotulo("Cor"), DBE_Cor},
+         {SB_CidadeVeiculo, DBE_CidadeNome},
+         {rotulo("Renavan"), DBE_Renavan},
+         {rotulo("Chassi"), DBE_Chassi},
+         {rotulo("Estado"), DBE_Estado},
+         {rotulo("Observação"), DBE_Obs},
+         {RG_Proprio, DBCB_Inativo}},
+        2);
+
+    GB_Proprietario = grupo("GB_Proprietario", "Proprietário");
+    DBE_PropNome = Campo("DBE_PropNome", "Vei_Prop_Nome", DBEdit::Upper);
+    DBE_PropEnde = Campo("DBE_PropEnde", "Vei_Prop_Ende", DBEdit::Upper);
+    SB_VeiculoProp = botao("SB_VeiculoProp", "Cidade");
+    DBE_PropCidNome = somenteLeitura(Campo("DBE_PropCidNome", "Vei_Prop_CidNome", DBEdit::Upper));
+    DBE_PropEstado = Campo("DBE_PropEstado", "Vei_Prop_Estado", DBEdit::Upper);
+    DBE_PropTelefone = Campo("DBE_PropTelefone", "Vei_Prop_Telefone");
+    DBE_PropObs = Campo("DBE_PropObs", "Vei_Prop_Obs");
+    poe(GB_Proprietario,
+        {{rotulo("Nome"), DBE_PropNome},
+         {rotulo("Endereço"), DBE_PropEnde},
+         {SB_VeiculoProp, DBE_PropCidNome},
+         {rotulo("Estado"), DBE_PropEstado},
+         {rotulo("Telefone"), DBE_PropTelefone},
+         {rotulo("Observação"), DBE_PropObs}},
+        1);
+
+    GB_Seguradora = grupo("GB_Seguradora", "Seguradora");
+    DBE_Seguradora = Campo("DBE_Seguradora", "Vei_Seg_Seguradora", DBEdit::Upper);
+    DBE_Corretora = Campo("DBE_Corretora", "Vei_Seg_Corretora", DBEdit::Upper);
+    DBE_Apolice = Campo("DBE_Apolice", "Vei_Seg_Apolice", DBEdit::Upper);
+    DBE_Vencimento = Campo("DBE_Vencimento", "Vei_Seg_Vencimento");
+    DBE_Vencimento->setDisplayFormat(S("dd/MM/yyyy"));
+    DBE_SegTelefone = Campo("DBE_SegTelefone", "Vei_Seg_Telefone");
+    DBE_Contato = Campo("DBE_Contato", "Vei_Seg_Contato", DBEdit::Upper);
+    DBE_SegObs = Campo("DBE_SegObs", "Vei_Seg_Obs");
+    poe(GB_Seguradora,
+        {{rotulo("Seguradora"), DBE_Seguradora},
+         {rotulo("Corretora"), DBE_Corretora},
+         {rotulo("Apólice"), DBE_Apolice},
+         {rotulo("Vencimento"), DBE_Vencimento},
+         {rotulo("Telefone"), DBE_SegTelefone},
+         {rotulo("Contato"), DBE_Contato},
+         {rotulo("Observação"), DBE_SegObs}},
+        1);
+
+    GB_Motorista = grupo("GB_Motorista", "Motorista");
+    SB_Moto = botao("SB_Moto", "Nome");
+    DBE_MotoNome = somenteLeitura(Campo("DBE_MotoNome", "Vei_MotoNome"));
+    SB_DelMoto = botao("SB_DelMoto", "X", "Motorista");
+    LabAvalia = ui::named(rotulo("Data Avaliação"), "LabAvalia");
+    DBE_MotoAvalia = somenteLeitura(Campo("DBE_MotoAvalia", "Vei_MotoAvalia"));
+    DBE_MotoVigencia = somenteLeitura(Campo("DBE_MotoVigencia", "Vei_MotoVigencia"));
+    for (DBEdit* e : {DBE_MotoAvalia, DBE_MotoVigencia})
+        e->setDisplayFormat(S("dd/MM/yyyy"));
+    {
+        auto* grade = static_cast<QGridLayout*>(GB_Motorista->layout());
+        grade->addWidget(SB_Moto, 0, 0);
+        grade->addWidget(DBE_MotoNome, 0, 1);
+        grade->addWidget(SB_DelMoto, 0, 2);
+        grade->addWidget(LabAvalia, 1, 0);
+        grade->addWidget(DBE_MotoAvalia, 1, 1);
+        grade->addWidget(rotulo("Vigência"), 2, 0);
+        grade->addWidget(DBE_MotoVigencia, 2, 1);
+    }
+
+    auto* grade = new QGridLayout(Conteudo);
+    grade->addWidget(GB_Veiculo, 0, 0, 1, 2);
+    grade->addWidget(GB_Proprietario, 1, 0);
+    grade->addWidget(GB_Seguradora, 1, 1);
+    grade->addWidget(GB_Motorista, 2, 0, 1, 2);
+    resize(760, 720);
+
+    // The type name is read-only but takes the focus: leaving it runs the
+    // one-vehicle-per-type check.
+    DBE_TipoNome->installEventFilter(this);
+
+    connect(SB_Agenda, &QToolButton::clicked, this, ui::guard([this] { SB_AgendaClick(); }));
+    connect(SB_Tipo, &QToolButton::clicked, this, ui::guard([this] { SB_TipoClick(); }));
+    connect(SB_Moto, &QToolButton::clicked, this, ui::guard([this] { SB_MotoClick(); }));
+    connect(SB_DelMoto, &QToolButton::clicked, this, ui::guard([this] { SB_DelMotoClick(); }));
+    connect(SB_CidadeVeiculo, &QToolButton::clicked, this, ui::guard([this] { SB_CidadeVeiculoClick(); }));
+    connect(SB_VeiculoProp, &QToolButton::clicked, this, ui::guard([this] { SB_VeiculoPropClick(); }));
+    connect(DBCB_Inativo, &QCheckBox::clicked, this, ui::guard([this] { DBCB_InativoClick(); }));
+    pronto();
+}
+
+void TF_Veiculo::FormShow()
+{
+    TF_Cadastro::FormShow();
+    LabAvalia->setText(Tr(S("Data")) + S(" ") + Tr(S("Avaliação")));
+}
+
+void TF_Veiculo::SB_TipoClick()
+{
+    if (!ConfereAlterando())
+        return;
+    db::Query& tp = session().cad1().qyTpVei;
+    tp.close();
+    // Every type, inactive ones included.
+    tp.SQL = QStringList{S("SELECT * from S_TipoVeiculo"), S("ORDER BY TpVei_Tipo")};
+    tp.open();
+    tp.first();
+    struct Fecha {
+        db::Query& q;
+        ~Fecha() { ui::runGuarded([this] { q.close(); }); }
+    } fecha{tp};
+    TF_TipoVeiculoProcura lista(this);
+    lista.EditParam->setText(S("tipo"));
+    lista.LabPesquisa->setText(Tr(S("Pesquisa")) + S(": ") + Tr(S("Tipo")));
+    lista.LabOrdena->setText(Tr(S("Ordenado por")) + S(" ") + Tr(S("Tipo")));
+    ui::showModal(lista);
+    if (!lista.EditParam->text().isEmpty() || tp.isEmpty() || tp.fieldByName(S("TpVei_Codigo")).asInteger() <= 0)
+        return;
+    db::Query& q = consulta();
+    const std::pair<const char*, const char*> copia[] = {
+        {"Vei_TipoCod", "TpVei_Codigo"}, {"Vei_TipoNome", "TpVei_Tipo"},
+        {"Vei_Descricao", "TpVei_Descri"}, {"Vei_Marca", "TpVei_Marca"},
+        {"Vei_Modelo", "TpVei_Modelo"}, {"Vei_Eixos", "TpVei_Eixos"},
+        {"Vei_Lts_Km", "TpVei_Lts_Km"}, {"Vei_Combustivel", "TpVei_Combustivel"},
+    };
+    for (const auto& [veiculo, tipo] : copia)
+        q.fieldByName(S(veiculo)).setValue(tp.fieldByName(S(tipo)).value());
+}
+
+void TF_Veiculo::SaidaDoCampo(const QString& controle)
+{
+    TF_Cadastro::SaidaDoCampo(controle);
+    if (controle == QLatin1String("DBE_TipoNome"))
+        DBE_TipoNomeExit();
+}
+
+void TF_Veiculo::DBE_TipoNomeExit()
+{
+    db::Query& q = consulta();
+    if (q.state() != db::DsState::Insert)
+        return;
+    db::Query& busca = session().geral().qyBusca;
+    busca.close();
+    busca.SQL = QStringList{S("SELECT Vei_Codigo from S_Veiculo"), S("where Vei_TipoCod = :pp1")};
+    busca.paramByName(S("pp1")).setAsInteger(q.fieldByName(S("Vei_TipoCod")).asInteger());
+    busca.open();
+    const bool usado = !busca.isEmpty() && busca.fieldByName(S("Vei_Codigo")).asInteger() > 0;
+    busca.close();
+    if (!usado)
+        return;
+    MD.execute(Tr(S("Este Nome já Existe.")) + S("\r") + Tr(S("Operação será Cancelada.")), ui::mkInformation,
+               PegaIdioma());
+    BB_Fechar->setFocus();
+    q.cancel();
+    MostraModo();
+}
+
+void TF_Veiculo::SB_MotoClick()
+{
+    if (!ConfereAlterando())
+        return;
+    db::Query& q = consulta();
+    ChamaPre(this, Tr(S("Motorista")), S("motorista"), [&](db::Query& m) {
+        q.fieldByName(S("Vei_MotoCod")).setAsInteger(m.fieldByName(S("Mot_Codigo")).asInteger());
+        q.fieldByName(S("Vei_MotoNome")).setAsString(m.fieldByName(S("Mot_Fanta")).asString());
+        // A date the driver lacks leaves the vehicle's date as it was.
+        const QDate avalia = m.fieldByName(S("Mot_RiscoData")).asDate();
+        if (dataDefinida(avalia))
+            q.fieldByName(S("Vei_MotoAvalia")).setAsDate(avalia);
+        const QDate vigencia = m.fieldByName(S("Mot_RiscoVigen")).asDate();
+        if (dataDefinida(vigencia))
+            q.fieldByName(S("Vei_MotoVigencia")).setAsDate(vigencia);
+    });
+}
+
+void TF_Veiculo::SB_DelMotoClick()
+{
+    if (!ConfereAlterando())
+        return;
+    db::Query& q = consulta();
+    for (const char* campo : {"Vei_MotoCod", "Vei_MotoNome", "Vei_MotoAvalia", "Vei_MotoVigencia"})
+        q.fieldByName(S(campo)).clear();
+}
+
+// The state is not filled from the city.
+void TF_Veiculo::SB_CidadeVeiculoClick()
+{
+    EscolheNaConsulta(S("cidade"), S("Cidade"), {{S("Vei_CidadeNome"), S("Ci_Nome")}, {S("Vei_CidadeCod"), S("Ci_Codigo")}});
+}
+
+void TF_Veiculo::SB_VeiculoPropClick()
+{
+    EscolheNaConsulta(S("cidade"), S("Cidade"),
+                      {{S("Vei_Prop_CidNome"), S("Ci_Nome")}, {S("Vei_Prop_CidCod"), S("Ci_Codigo")}});
+}
+
+void TF_Veiculo::DBCB_InativoClick()
+{
+    AvisaSeAlterando({S("Observação"), S("Motivo")}, S(" - "), false);
+}
+
+void TF_Veiculo::SB_AgendaClick()
+{
+    cadastro::AbreAgenda(*this, AgendaVeiculo(), [](cadastro::TF_Cadastro& f) -> std::unique_ptr<QDialog> {
+        return std::make_unique<TF_VeiculoAgenda>(static_cast<TF_Veiculo&>(f));
+    });
+}

@@ -1,0 +1,294 @@
+// Drivers: the filter, the list, the edit form with its CPF rule, unique short
+// name, city and country pickers, and the notes window.
+#include "support/CadastroTeste.h"
+#include "support/TestSession.h"
+
+#include "app/Screens.h"
+#include "core/Session.h"
+#include "core/U_ChamaPre.h"
+#include "core/U_Constantes.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DBCheckBox.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DBMemo.h"
+#include "platform/ui/Guard.h"
+#include "registrations/CadastroTelas.h"
+#include "registrations/U_DM_Cad1.h"
+#include "registrations/U_Motorista.h"
+#include "registrations/U_MotoristaAgenda.h"
+#include "registrations/U_MotoristaPre.h"
+#include "registrations/U_MotoristaProcura.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using cadastro::DBNavigator;
+using testsupport::clica;
+using testsupport::pesquisa;
+using testsupport::TestSession;
+
+namespace {
+
+QString S(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+class MotoristaTest : public testsupport::CadastroTeste {
+protected:
+    db::Query& q() { return dm().qyMotorista; }
+    QString campo(const char* nome) { return q().fieldByName(S(nome)).asString(); }
+
+    void motorista(int codigo, const char* fanta, const char* nome, const char* pais = "BRASIL", bool inativo = false)
+    {
+        conn().exec(S("INSERT INTO S_Motorista (Mot_Codigo, Mot_Fanta, Mot_Nome, Mot_PaisNome, Mot_Inativo) "
+                      "VALUES (:c, :f, :n, :p, :i)"),
+                    {{S("c"), codigo}, {S("f"), S(fanta)}, {S("n"), S(nome)}, {S("p"), S(pais)}, {S("i"), inativo}});
+    }
+    QVariant coluna(int codigo, const char* nome)
+    {
+        return conn().scalar(S("SELECT %1 FROM S_Motorista WHERE Mot_Codigo = :c").arg(S(nome)), {{S("c"), codigo}});
+    }
+    int motoristas() { return conn().scalar(S("SELECT COUNT(*) FROM S_Motorista")).toInt(); }
+
+    void noMotorista(const char* fanta, const std::function<void(TF_Motorista&)>& step)
+    {
+        testsupport::noRegistro<TF_MotoristaPre, TF_Motorista>(ts, S(fanta), step);
+    }
+};
+
+} // namespace
+
+TEST_F(MotoristaTest, ScreensAsDesigned)
+{
+    TF_MotoristaPre f;
+    EXPECT_EQ(f.windowTitle(), S("Motorista"));
+    ASSERT_EQ(f.RG_Pesquisar->count(), 3);
+    EXPECT_EQ(f.RG_Pesquisar->itemText(0), S("Fantasia"));
+    EXPECT_EQ(f.RG_Pesquisar->itemText(1), S("Nome"));
+    EXPECT_EQ(f.RG_Pesquisar->itemIndex(), 2);
+    ASSERT_NE(f.RG_Ordenar, nullptr);
+    EXPECT_EQ(f.RG_Ordenar->itemText(f.RG_Ordenar->itemIndex()), S("Nome"));
+
+    TF_MotoristaProcura l;
+    QStringList titulos;
+    for (const auto& c : l.DBGrid1->columns())
+        titulos << c.title;
+    EXPECT_EQ(titulos, (QStringList{S("Fantasia"), S("Nome")}));
+
+    TF_Motorista e;
+    EXPECT_EQ(e.windowTitle(), S("Motorista"));
+    EXPECT_EQ(e.GB_Risco->title(), S("Classificação de Risco"));
+    EXPECT_TRUE(e.DBE_PaisNome->isReadOnly());
+    EXPECT_TRUE(e.DBE_CidadeNome->isReadOnly());
+    EXPECT_TRUE(e.DBM_Agenda->isReadOnly());
+    EXPECT_EQ(e.SB_Agenda->toolTip(), S("Agenda / Observação"));
+}
+
+// A search by name finds inactive drivers too, in the chosen order, with the
+// family's labels (two blanks after each colon); the query is closed after.
+TEST_F(MotoristaTest, SearchByNameAndLocate)
+{
+    motorista(1, "ZE", "JOSE DA SILVA");
+    motorista(2, "TONHO", "ANTONIO SOUZA", "BRASIL", true);
+    motorista(3, "JOAO", "JOAO PEREIRA");
+    TF_MotoristaPre pre;
+    QStringList vistos;
+    ts.screens().add<TF_MotoristaProcura>([&](TF_MotoristaProcura& l) -> int {
+        EXPECT_EQ(l.windowTitle(), S("Motorista - Procura"));
+        EXPECT_EQ(l.EditParam->text(), S("nome"));
+        EXPECT_EQ(l.LabPesquisa->text(), S("Pesquisa:  J"));
+        EXPECT_EQ(l.LabOrdena->text(), S("Ordenado por:  Fantasia"));
+        QAbstractItemModel* m = l.DBGrid1->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            vistos << m->index(r, 0).data().toString();
+        l.Edit1->setText(S("jose"));
+        EXPECT_EQ(campo("Mot_Fanta"), S("ZE"));
+        l.SB_ConfirmaClick();
+        return 1;
+    });
+    QString aberto;
+    ts.screens().add<TF_Motorista>([&](TF_Motorista& f) -> int {
+        aberto = f.DBE_Fanta->text();
+        return 0;
+    });
+    pesquisa(pre, 1, S("J"), 1);
+    pre.SB_OKClick();
+    EXPECT_EQ(vistos, (QStringList{S("JOAO"), S("ZE")}));
+    EXPECT_EQ(aberto, S("ZE"));
+    EXPECT_FALSE(q().active());
+
+    ts.screens().add<TF_MotoristaProcura>([&](TF_MotoristaProcura& l) -> int {
+        EXPECT_EQ(l.DBGrid1->model()->rowCount(), 3) << "inactive drivers are found";
+        l.SB_Fechar->click();
+        return 0;
+    });
+    pesquisa(pre, 2);
+    pre.SB_OKClick();
+    EXPECT_FALSE(q().active());
+}
+
+// The save: short name and country required (focus on the short name), the
+// CPF rule, the stamp; a new driver starts active.
+TEST_F(MotoristaTest, SaveRulesAndCpf)
+{
+    conn().exec(S("INSERT INTO Bandeira (Codigo, Pais) VALUES (1, 'BRASIL')"));
+    conn().exec(S("INSERT INTO Bandeira (Codigo, Pais) VALUES (2, 'ARGENTINA')"));
+    const QDateTime agora(QDate(2025, 4, 2), QTime(9, 8, 7));
+    ts.fixClock(agora);
+    TF_MotoristaPre pre;
+    ts.screens().add<TF_Motorista>([&](TF_Motorista& f) -> int {
+        EXPECT_EQ(q().state(), db::DsState::Insert);
+        EXPECT_EQ(campo("Mot_Inativo"), S("False"));
+        clica(f, DBNavigator::nbPost);
+        EXPECT_EQ(ts.messages().lastText(), S("Necessário Fantasia"));
+        f.DBE_Fanta->setText(S("ze"));
+        f.DBE_CPF->setText(S("111.444.777-35"));
+        clica(f, DBNavigator::nbPost);
+        EXPECT_EQ(ts.messages().lastText(), S("Necessário País")) << "even without a valid CPF";
+        EXPECT_EQ(f.focusWidget(), f.DBE_Fanta);
+
+        escolheNaConsulta("ARG");
+        f.SB_PaisClick();
+        EXPECT_EQ(f.DBE_PaisNome->text(), S("ARGENTINA"));
+        clica(f, DBNavigator::nbPost);
+        EXPECT_EQ(q().state(), db::DsState::Browse);
+        EXPECT_EQ(f.focusWidget(), f.Panel1);
+        return 0;
+    });
+    pre.SB_IncluirClick();
+    ASSERT_EQ(motoristas(), 1);
+    const int codigo = conn().scalar(S("SELECT Mot_Codigo FROM S_Motorista")).toInt();
+    EXPECT_TRUE(coluna(codigo, "Mot_CPF").isNull()) << "not Brazilian: the CPF is saved empty";
+    EXPECT_EQ(coluna(codigo, "Mot_PaisCod").toInt(), 2);
+    EXPECT_EQ(coluna(codigo, "Mot_Usuario").toString(), S("PEDRO"));
+
+    // Brazilian drivers: punctuation removed, padded to 11 digits, formatted;
+    // failing check digits stop the save and keep the row in edit.
+    const struct {
+        const char* digitado;
+        const char* gravado; // nullptr: refused
+    } casos[] = {
+        {"11144477735", "111.444.777-35"},
+        {"111 444 777/35", "111.444.777-35"},
+        {"1234567890", "012.345.678-90"},
+        {"11144477736", nullptr},
+        {"", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        ts.messages().clear();
+        noMotorista("ZE", [&](TF_Motorista& f) {
+            clica(f, DBNavigator::nbEdit);
+            escolheNaConsulta("BRA");
+            f.SB_PaisClick();
+            f.DBE_CPF->setText(S(c.digitado));
+            clica(f, DBNavigator::nbPost);
+            if (!c.gravado) {
+                EXPECT_EQ(ts.messages().lastText(), S("CPF - INVÁLIDO"));
+                EXPECT_EQ(ts.messages().shown().back().kind, ui::mkError);
+                EXPECT_EQ(q().state(), db::DsState::Edit);
+                clica(f, DBNavigator::nbCancel);
+            } else {
+                EXPECT_EQ(q().state(), db::DsState::Browse);
+            }
+        });
+        if (c.gravado) {
+            EXPECT_EQ(coluna(codigo, "Mot_CPF").toString(), S(c.gravado));
+        }
+    }
+}
+
+// The short name is unique: a name in use is refused when the field is left
+// and the change cancelled.
+TEST_F(MotoristaTest, DuplicateShortNameCancels)
+{
+    motorista(1, "ZE", "JOSE");
+    motorista(2, "TONHO", "ANTONIO");
+    noMotorista("TONHO", [&](TF_Motorista& f) {
+        clica(f, DBNavigator::nbEdit);
+        f.DBE_Fanta->setText(S("ZE"));
+        f.DBE_Fanta->setModified(true);
+        f.SaidaDoCampo(S("DBE_Fanta"));
+        EXPECT_EQ(ts.messages().lastText(), S("Este Nome já Existe.\rOperação será Cancelada."));
+        EXPECT_EQ(q().state(), db::DsState::Browse);
+    });
+    EXPECT_EQ(coluna(2, "Mot_Fanta").toString(), S("TONHO"));
+}
+
+// City and country pickers are refused while browsing; the city fills code
+// and name; "INATIVO" reminds with its own words; the delete needs the right
+// and the answer only.
+TEST_F(MotoristaTest, PickersReminderAndDelete)
+{
+    motorista(1, "ZE", "JOSE");
+    conn().exec(S("INSERT INTO Cidade (Ci_Codigo, Ci_Nome) VALUES (3, 'CAMPINAS')"));
+    conn().exec(S("INSERT INTO S_Veiculo (Vei_Codigo, Vei_MotoCod) VALUES (1, 1)"));
+    noMotorista("ZE", [&](TF_Motorista& f) {
+        for (QToolButton* b : {f.SB_Cidade, f.SB_Pais}) {
+            ts.messages().clear();
+            b->click();
+            EXPECT_EQ(ts.messages().lastText(), S("Tabela no modo Visualizar."));
+        }
+        clica(f, DBNavigator::nbEdit);
+        escolheNaConsulta("CAMP");
+        f.SB_CidadeClick();
+        f.DBCB_Inativo->click();
+        EXPECT_EQ(ts.messages().lastText(), S("Observação Motivo"));
+        clica(f, DBNavigator::nbPost);
+    });
+    EXPECT_EQ(coluna(1, "Mot_CidadeCod").toInt(), 3);
+    EXPECT_EQ(coluna(1, "Mot_CidadeNome").toString(), S("CAMPINAS"));
+    EXPECT_TRUE(coluna(1, "Mot_Estado").isNull());
+    EXPECT_EQ(coluna(1, "Mot_Inativo").toBool(), true);
+
+    ts.messages().answer(ui::mrYes);
+    noMotorista("ZE", [&](TF_Motorista& f) { clica(f, DBNavigator::nbDelete); });
+    EXPECT_EQ(ts.messages().lastText(), S("DESEJA REALMENTE EXCLUIR ?"));
+    EXPECT_EQ(motoristas(), 0) << "a driver still assigned to vehicles is deleted";
+}
+
+// The notes window of a driver: saved with its history; the form's memo shows
+// the new notes after the window closes.
+TEST_F(MotoristaTest, NotesWindow)
+{
+    motorista(1, "ZE", "JOSE");
+    QStringList historico;
+    cadastro::instalaHistorico([&](QWidget&, const QString& codigo, const QString& chave) {
+        historico << codigo + S("/") + chave;
+    });
+    QStringList mostrados;
+    cadastro::instalaMostraHistorico([&](QWidget&, const QString& c, const QString& k, const QString& r) {
+        mostrados << c + S("/") + k + S("/") + r;
+    });
+    noMotorista("ZE", [&](TF_Motorista& f) {
+        ts.screens().add<TF_MotoristaAgenda>([&](TF_MotoristaAgenda& a) -> int {
+            EXPECT_EQ(a.windowTitle(), S("Motorista - Observação"));
+            EXPECT_EQ(a.DBE_Titulo->text(), S("ZE"));
+            a.SB_ChangeClick();
+            a.DBNavigator1->BtnClick(DBNavigator::nbEdit);
+            a.DBMemo1->setPlainText(S("exame em dia"));
+            a.DBNavigator1->BtnClick(DBNavigator::nbPost);
+            return 0;
+        });
+        f.SB_AgendaClick();
+        EXPECT_EQ(f.DBM_Agenda->toPlainText(), S("exame em dia"));
+        EXPECT_EQ(campo("Mot_Fanta"), S("ZE"));
+    });
+    EXPECT_EQ(coluna(1, "Mot_Agenda").toString(), S("exame em dia"));
+    EXPECT_EQ(historico, QStringList{S("1/U_MotoristaAgenda")});
+    EXPECT_EQ(mostrados, QStringList{S("1/U_MotoristaAgenda/ZE")});
+}
+
+TEST_F(MotoristaTest, DispatcherOpensTheFilter)
+{
+    registraCadastros();
+    ts.screens().add<TF_MotoristaPre>([](TF_MotoristaPre&) { return 0; });
+    openScreen(S("TF_MotoristaPre"));
+    EXPECT_EQ(ts.screens().opened(), QStringList{S("F_MotoristaPre")});
+}
