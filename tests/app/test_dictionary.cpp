@@ -40,6 +40,9 @@
 #include "registrations/U_Agenda.h"
 #include "registrations/U_AgendaProcura.h"
 #include "registrations/U_Embalagem.h"
+#include "registrations/U_Fornecedor.h"
+#include "registrations/U_FornecedorPre.h"
+#include "registrations/U_FornecedorProcura.h"
 #include "registrations/U_EmbalagemProcura.h"
 #include "registrations/U_Mercadoria.h"
 #include "registrations/U_MercadoriaProcura.h"
@@ -151,6 +154,9 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_EmbalagemProcura>());
     screens.push_back(std::make_unique<TF_VendedorPre>());
     screens.push_back(std::make_unique<TF_VendedorProcura>());
+    screens.push_back(std::make_unique<TF_Fornecedor>());
+    screens.push_back(std::make_unique<TF_FornecedorPre>());
+    screens.push_back(std::make_unique<TF_FornecedorProcura>());
     QSet<QString> texts;
     for (auto& s : screens)
         collect(s.get(), texts);

@@ -1021,6 +1021,7 @@ TEST_F(MenuTest, BuiltRegistrationsOpenFromTheMenu)
         {"M_Arq_Mercadoria", "F_Mercadoria"},
         {"M_Arq_Embagem", "F_Embalagem"},
         {"M_Arq_Agenda", "F_Agenda"},
+        {"M_Arq_Fornecedor", "F_FornecedorPre"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.item);
