@@ -30,6 +30,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -141,6 +142,49 @@ QString textoMsg(QLabel* TF_Msg::*label, const char* texto)
         return TF_Msg::caption(s.msg().*label);
     return Tr(QString::fromUtf8(texto));
 }
+
+// ================================================================ shared pieces
+
+void BotoesMovimento(QWidget* painel, QToolButton* (&botoes)[4])
+{
+    botoes[0] = botao(painel, "SB_Primeiro", QStringLiteral("|<"), QStringLiteral("Primeiro"));
+    botoes[1] = botao(painel, "SB_Anterior", QStringLiteral("<"), QStringLiteral("Anterior"));
+    botoes[2] = botao(painel, "SB_Proximo", QStringLiteral(">"), QStringLiteral("Próximo"));
+    botoes[3] = botao(painel, "SB_Ultimo", QStringLiteral(">|"), QStringLiteral("Último"));
+}
+
+void DicasNavegador(DBNavigator* navegador)
+{
+    navegador->button(DBNavigator::nbInsert)->setToolTip(QStringLiteral("Incluir Novo Registro"));
+    navegador->button(DBNavigator::nbDelete)->setToolTip(QStringLiteral("Excluir Registro Atual"));
+    navegador->button(DBNavigator::nbEdit)->setToolTip(QStringLiteral("Editar Registro Atual"));
+    navegador->button(DBNavigator::nbPost)->setToolTip(QStringLiteral("Confirmar Inclusão/Edição"));
+    navegador->button(DBNavigator::nbCancel)->setToolTip(QStringLiteral("Cancelar Inclusão/Edição"));
+}
+
+QGroupBox* GrupoAlteracao(QWidget* form, db::DataSource* fonte, const QStringList& campos, const QString& formatoData,
+                          const QString& formatoHora, ui::DBEdit* (&carimbo)[3])
+{
+    auto* grupo = named(new QGroupBox(QStringLiteral("Alteração"), form), "GroupBox1");
+    carimbo[0] = named(new ui::DBEdit(grupo), "DBE_Usuario");
+    carimbo[1] = named(new ui::DBEdit(grupo), "DBE_Data");
+    carimbo[2] = named(new ui::DBEdit(grupo), "DBE_Hora");
+    auto* linha = new QHBoxLayout(grupo);
+    for (int i = 0; i < 3; ++i) {
+        ui::DBEdit* e = carimbo[i];
+        e->setReadOnly(true);
+        e->setDataSource(fonte);
+        linha->addWidget(e);
+        e->setDataField(campos.value(i));
+    }
+    if (!formatoData.isEmpty())
+        carimbo[1]->setDisplayFormat(formatoData);
+    if (!formatoHora.isEmpty())
+        carimbo[2]->setDisplayFormat(formatoHora);
+    grupo->setEnabled(false);
+    return grupo;
+}
+
 
 // ================================================================ filter
 
@@ -291,7 +335,7 @@ void TF_CadastroPre::SB_OKClick()
     const QString valor = Edit1->text();
     bool codigoValido = false;
     const int codigo = EdCod->text().toInt(&codigoValido);
-    const bool semValor = (c.valor == Valor::Prefixo && valor.isEmpty())
+    const bool semValor = (c.valor == Valor::Prefixo && valor.isEmpty() && !c.aceitaVazio)
         || (c.valor == Valor::Codigo && (valor.isEmpty() || !codigoValido));
     if (semValor) {
         MD.execute(Tr(QStringLiteral("Digite Nome Total ou Parcial")), ui::mkInformation, PegaIdioma());
@@ -446,6 +490,7 @@ TF_CadastroProcura::TF_CadastroProcura(Registro registro, QWidget* owner)
         g.field = c.campo;
         g.title = c.titulo;
         g.width = c.largura;
+        g.format = c.formato;
         colunas.push_back(std::move(g));
     }
     DBGrid1->setColumns(std::move(colunas));
@@ -555,7 +600,7 @@ void TF_CadastroProcura::Edit1Change()
 
 void TF_CadastroProcura::SB_ConfirmaClick()
 {
-    Editparam->clear();
+    Editparam->setText(reg_.respostaConfirma);
     done(Accepted);
 }
 
@@ -659,13 +704,14 @@ void TF_CadastroProcura::GeraExcel()
                     cell.setNumberFormat(QStringLiteral("@"));
                     cell.setValue(c.c->seVerdade);
                 }
-            } else if (c.c->formato.isEmpty()) {
+            } else if (c.c->formato.isEmpty() && !c.c->numero) {
                 // Text format first, so a value that looks like a number or a
                 // date stays as it is written in the list.
                 cell.setNumberFormat(QStringLiteral("@"));
                 cell.setValue(ui::fieldText(v, c.tipo));
             } else {
-                cell.setNumberFormat(c.c->formato);
+                if (!c.c->formato.isEmpty())
+                    cell.setNumberFormat(c.c->formato);
                 if (!v.isNull() && v.isValid())
                     cell.setValue(v.toDouble());
             }
@@ -692,18 +738,16 @@ TF_Cadastro::TF_Cadastro(Registro registro, QWidget* owner) : QDialog(owner), re
     // The panel takes the focus before every navigator action, so that the
     // field being left runs its exit check first.
     Panel1->setFocusPolicy(Qt::StrongFocus);
-    SB_Primeiro = botao(Panel1, "SB_Primeiro", QStringLiteral("|<"), QStringLiteral("Primeiro"));
-    SB_Anterior = botao(Panel1, "SB_Anterior", QStringLiteral("<"), QStringLiteral("Anterior"));
-    SB_Proximo = botao(Panel1, "SB_Proximo", QStringLiteral(">"), QStringLiteral("Próximo"));
-    SB_Ultimo = botao(Panel1, "SB_Ultimo", QStringLiteral(">|"), QStringLiteral("Último"));
+    QToolButton* movimento[4];
+    BotoesMovimento(Panel1, movimento);
+    SB_Primeiro = movimento[0];
+    SB_Anterior = movimento[1];
+    SB_Proximo = movimento[2];
+    SB_Ultimo = movimento[3];
     DBNavigator1 = named(new DBNavigator(Panel1), "DBNavigator1");
     DBNavigator1->setVisibleButtons(reg_.botoes);
     DBNavigator1->ConfirmDelete = reg_.navegadorConfirma;
-    DBNavigator1->button(DBNavigator::nbInsert)->setToolTip(QStringLiteral("Incluir Novo Registro"));
-    DBNavigator1->button(DBNavigator::nbDelete)->setToolTip(QStringLiteral("Excluir Registro Atual"));
-    DBNavigator1->button(DBNavigator::nbEdit)->setToolTip(QStringLiteral("Editar Registro Atual"));
-    DBNavigator1->button(DBNavigator::nbPost)->setToolTip(QStringLiteral("Confirmar Inclusão/Edição"));
-    DBNavigator1->button(DBNavigator::nbCancel)->setToolTip(QStringLiteral("Cancelar Inclusão/Edição"));
+    DicasNavegador(DBNavigator1);
     SB_Calendario = botao(Panel1, "SB_Calendario", QStringLiteral("Calendário"), QStringLiteral("Calendário"));
     SB_Calculadora = botao(Panel1, "SB_Calculadora", QStringLiteral("Calculadora"), QStringLiteral("Calculadora"));
     BB_Fechar = named(new QPushButton(QStringLiteral("Fechar"), Panel1), "BB_Fechar");
@@ -721,24 +765,17 @@ TF_Cadastro::TF_Cadastro(Registro registro, QWidget* owner) : QDialog(owner), re
 
     Conteudo = named(new QWidget(this), "Conteudo");
 
-    GroupBox1 = named(new QGroupBox(QStringLiteral("Alteração"), this), "GroupBox1");
-    DBE_Usuario = named(new ui::DBEdit(GroupBox1), "DBE_Usuario");
-    DBE_Data = named(new ui::DBEdit(GroupBox1), "DBE_Data");
-    DBE_Hora = named(new ui::DBEdit(GroupBox1), "DBE_Hora");
-    auto* carimbo = new QHBoxLayout(GroupBox1);
-    for (ui::DBEdit* e : {DBE_Usuario, DBE_Data, DBE_Hora}) {
-        e->setReadOnly(true);
-        e->setDataSource(reg_.fonte);
-        carimbo->addWidget(e);
+    ui::DBEdit* carimbo[3];
+    GroupBox1 = GrupoAlteracao(this, reg_.fonte, {reg_.usuario, reg_.data, reg_.hora}, reg_.formatoData,
+                               reg_.formatoHora, carimbo);
+    DBE_Usuario = carimbo[0];
+    DBE_Data = carimbo[1];
+    DBE_Hora = carimbo[2];
+    GroupBox1->setEnabled(reg_.cartaoUsuario);
+    if (reg_.cartaoUsuario) {
+        DBE_Usuario->setToolTip(QStringLiteral("Detalhe usuário"));
+        DBE_Usuario->installEventFilter(this);
     }
-    DBE_Usuario->setDataField(reg_.usuario);
-    DBE_Data->setDataField(reg_.data);
-    DBE_Hora->setDataField(reg_.hora);
-    if (!reg_.formatoData.isEmpty())
-        DBE_Data->setDisplayFormat(reg_.formatoData);
-    if (!reg_.formatoHora.isEmpty())
-        DBE_Hora->setDisplayFormat(reg_.formatoHora);
-    GroupBox1->setEnabled(false);
 
     StatusBar1 = registro::barraStatus(this, StatusPanel, 0, 90);
 
@@ -826,6 +863,10 @@ void TF_Cadastro::showEvent(QShowEvent* event)
 bool TF_Cadastro::eventFilter(QObject* watched, QEvent* event)
 {
     auto* w = qobject_cast<QWidget*>(watched);
+    if (w == DBE_Usuario && event->type() == QEvent::MouseButtonPress) {
+        ui::runGuarded([this] { DBE_UsuarioClick(); });
+        return QDialog::eventFilter(watched, event);
+    }
     if (w && event->type() == QEvent::FocusIn) {
         campoAtual_ = w;
     } else if (w && event->type() == QEvent::FocusOut && campoAtual_ == w) {
@@ -917,6 +958,12 @@ void TF_Cadastro::BB_ProcuraClick()
                    PegaIdioma());
         return;
     }
+    Pesquisa();
+    AtualizaRegistro();
+}
+
+void TF_Cadastro::Pesquisa()
+{
     db::Query& q = *reg_.consulta;
     if (reg_.procuraReabre && !reg_.consultaInicial.isEmpty()) {
         q.close();
@@ -932,8 +979,6 @@ void TF_Cadastro::BB_ProcuraClick()
     // The list moves this form's query: the form shows the row it left,
     // however it was closed.
     ui::showModal(*procura);
-    procura.reset();
-    AtualizaRegistro();
 }
 
 void TF_Cadastro::SB_ChangeClick()
@@ -949,6 +994,11 @@ void TF_Cadastro::SB_ChangeClick()
                     {QStringLiteral("EdChave"), reg_.chaveHistorico},
                     {QStringLiteral("EdReferencia"), referencia}},
                    this);
+}
+
+void TF_Cadastro::DBE_UsuarioClick()
+{
+    MostraUsuario(DBE_Usuario->text());
 }
 
 void TF_Cadastro::PreparaEmails()
@@ -1011,6 +1061,26 @@ bool TF_Cadastro::ConfereRegistroNavegando()
         return false;
     }
     return true;
+}
+
+void TF_Cadastro::MostraImagem(QLabel* label, const QByteArray& bytes)
+{
+    QPixmap pm;
+    if (!bytes.isEmpty() && pm.loadFromData(bytes))
+        label->setPixmap(pm.scaled(label->size() - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    else
+        label->clear();
+}
+
+bool TF_Cadastro::EscolheEditando(const std::function<bool(QWidget*, QString&, QString&)>& escolhe,
+                                  QString& codigo, QString& nome)
+{
+    if (Navegando()) {
+        MD.execute(textoMsg(&TF_Msg::Ms_TblVisualiza, "Tabela no modo Visualizar."), ui::mkInformation,
+                   PegaIdioma());
+        return false;
+    }
+    return escolhe(this, codigo, nome);
 }
 
 void TF_Cadastro::Anda(const std::function<void()>& move, Fim fim)
@@ -1087,6 +1157,7 @@ void TF_Cadastro::DBNavigator1BeforeAction(DBNavigator::Button button)
     };
     if (!reg_.direitos.qualquerBotao.isEmpty() && !TemNivel(reg_.direitos.qualquerBotao))
         para();
+    AntesDaAcao(button);
     switch (button) {
     case DBNavigator::nbInsert:
         if (!Navegando())

@@ -68,6 +68,9 @@ struct ColunaPesquisa {
     QString palavra;  // the list's locate word ("Pais"); empty: the list does not locate
     // Codigo: runs the lookup; on a choice fills the code and the name shown.
     std::function<bool(QWidget* owner, QString& codigo, QString& nome)> escolhe;
+    // Prefixo: an empty value searches every row (the LIKE gets "%" alone)
+    // instead of asking for a value.
+    bool aceitaVazio = false;
 };
 
 struct Ordem {
@@ -87,6 +90,7 @@ struct ColunaLista {
     QString titulo;
     int largura = 0;
     bool centrado = false;
+    QString formato = QString(); // the grid's display format (DBEdit::setDisplayFormat); empty: none
 };
 
 struct ColunaExcel {
@@ -97,6 +101,7 @@ struct ColunaExcel {
     bool traduz = true;
     QString seVerdade = QString(); // non-empty: a boolean column, this text when true and an empty cell otherwise
     QString constante = QString(); // the text of a column without field
+    bool numero = false; // written as a number even when `formato` is empty (Excel's own format)
 };
 
 struct Obrigatorio {
@@ -170,6 +175,7 @@ struct Registro {
     std::vector<std::pair<QString, QString>> localiza; // locate word -> column
     bool localizaIgnoraCaixa = true;
     QString respostaFecha = QStringLiteral("Abort");
+    QString respostaConfirma; // what Confirmar leaves in Editparam ("OK" for cities)
     std::vector<ColunaExcel> excel;
     int excelColunaTitulo = 1;   // the column of the caption in row 1
     int excelUltimaColuna = 24;  // the headers are styled and the columns fitted up to it (X)
@@ -210,6 +216,9 @@ struct Registro {
     QString tabelaEmail;
     // The e-mails are refused for a record not yet saved ("Não tem Registro selecionado").
     bool emailExigeRegistro = false;
+    // A click on the stamp's user name shows that user's card: the group
+    // "Alteração" is then enabled (its fields stay read-only).
+    bool cartaoUsuario = false;
 
     // Entry straight into the edit form (ports, terminals, goods, packaging,
     // the agenda) instead of a filter. The form opens these lines on the query
@@ -244,6 +253,15 @@ void instalaMostraHistorico(MostraHistorico viewer);
 // The caption of a label of the message store, or `texto` translated when the
 // store is not there.
 QString textoMsg(QLabel* TF_Msg::*label, const char* texto);
+
+// Pieces of the edit forms, for the forms that are built outside the family
+// (the daily rates) as well: the four movement buttons with their hints, the
+// navigator's hints and the disabled stamp group "Alteração" over the columns
+// user, date and time.
+void BotoesMovimento(QWidget* painel, QToolButton* (&botoes)[4]);
+void DicasNavegador(DBNavigator* navegador);
+QGroupBox* GrupoAlteracao(QWidget* form, db::DataSource* fonte, const QStringList& campos, const QString& formatoData,
+                          const QString& formatoHora, ui::DBEdit* (&carimbo)[3]);
 
 class TF_CadastroProcura;
 class TF_Cadastro;
@@ -314,7 +332,8 @@ public:
 
     void FormShow();
     void Edit1Change();
-    void SB_ConfirmaClick();
+    // A list that answers by moving another query (ports) adds its move.
+    virtual void SB_ConfirmaClick();
     void SB_CancelClick();
     // A member with an export screen of its own (the fleet lists) replaces it.
     virtual void SB_ExcelClick();
@@ -374,6 +393,8 @@ public:
     void FormShow();
     void SB_ChangeClick();
     void SB_EmailClick();
+    // The user card of the last changer (Registro::cartaoUsuario).
+    void DBE_UsuarioClick();
     void BB_ProcuraClick();
     // Opens the record's contact e-mails on TDM_Cad1.qyEmail for the registry.
     void PreparaEmails();
@@ -419,8 +440,16 @@ protected:
     virtual bool ConfereGravacao() { return true; }
     // The member's own work after a navigator action.
     virtual void DepoisDaAcao(DBNavigator::Button) {}
+    // The member's own refusals before a navigator action (a record that
+    // cannot be edited), after the focus left the field; stop with Recusa.
+    virtual void AntesDaAcao(DBNavigator::Button) {}
     // The locate list of an entry form's search button.
     virtual std::unique_ptr<TF_CadastroProcura> criaProcura() { return nullptr; }
+    // What the search button of an entry form does while browsing: the
+    // member's locate list on the form's query (a member with a search of its
+    // own, such as an order chooser, replaces it). The row-dependent refresh
+    // follows.
+    virtual void Pesquisa();
     // A reminder shown when a box (INATIVO) is clicked while the record is
     // being changed: the words translated, joined with `separador`; only in
     // edit state unless `tambemIncluindo`.
@@ -453,6 +482,14 @@ protected:
     // ("Tabela no Modo Editar ou Incluir.") on a saved record ("Não tem
     // Registro selecionado"); false after the message.
     bool ConfereRegistroNavegando();
+    // A picker button of the record (a country): refused while browsing
+    // ("Tabela no modo Visualizar."); otherwise runs the lookup. True on a
+    // choice, with its code and name.
+    bool EscolheEditando(const std::function<bool(QWidget*, QString&, QString&)>& escolhe, QString& codigo,
+                         QString& nome);
+    // Shows a stored picture (a flag) fitted into a picture label; nothing
+    // when the bytes are empty or not a picture.
+    static void MostraImagem(QLabel* label, const QByteArray& bytes);
     // The code of the current row (0 for a new row).
     int CodigoAtual() const;
     bool Navegando() const;

@@ -5,8 +5,12 @@
 #include "registrations/U_Embalagem.h"
 #include "registrations/U_FornecedorPre.h"
 #include "registrations/U_Mercadoria.h"
+#include "registrations/U_CidadePre.h"
+#include "registrations/U_MoedaPre.h"
 #include "registrations/U_PaisPre.h"
+#include "registrations/U_Taxas.h"
 #include "registrations/U_Terminal.h"
+#include "registrations/U_Portos.h"
 #include "registrations/U_TipoVeiculoPre.h"
 #include "registrations/U_VendedorPre.h"
 
@@ -24,7 +28,12 @@ void registra(const char* className)
 void registraCadastros()
 {
     registra<TF_PaisPre>("TF_PaisPre");
+    registra<TF_CidadePre>("TF_CidadePre");
+    // The caller prepares the ports query and closes it afterwards.
+    registra<TF_Portos>("TF_Portos");
     registra<TF_TipoVeiculoPre>("TF_TipoVeiculoPre");
+    registra<TF_MoedaPre>("TF_MoedaPre");
+    registra<TF_Taxas>("TF_Taxas");
     // The dispatcher prepares the terminal query before it opens the form.
     registra<TF_Terminal>("TF_Terminal");
     registra<TF_VendedorPre>("TF_VendedorPre");

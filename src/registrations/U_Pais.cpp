@@ -214,11 +214,7 @@ void TF_Pais::DBE_PaisExit()
 
 void TF_Pais::mostraImagem(const QByteArray& imagem)
 {
-    QPixmap pm;
-    if (!imagem.isEmpty() && pm.loadFromData(imagem))
-        DBImage1->setPixmap(pm.scaled(DBImage1->size() - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    else
-        DBImage1->clear();
+    MostraImagem(DBImage1, imagem);
 }
 
 void TF_Pais::MostraBandeira()

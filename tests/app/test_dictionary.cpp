@@ -34,7 +34,20 @@
 #include "core/U_SenhaUsu.h"
 #include "data/U_DM_Central.h"
 #include "platform/i18n/Dictionary.h"
+#include "registrations/U_Cidade.h"
+#include "registrations/U_CidadePre.h"
+#include "registrations/U_CidadeProcura.h"
 #include "registrations/U_Pais.h"
+#include "registrations/U_Portos.h"
+#include "registrations/U_PortosProcura.h"
+#include "registrations/U_PortosProcuraPre.h"
+#include "registrations/U_Moeda.h"
+#include "registrations/U_MoedaPre.h"
+#include "registrations/U_MoedaProcura.h"
+#include "registrations/U_Pais.h"
+#include "registrations/U_Taxas.h"
+#include "registrations/U_TaxasPre.h"
+#include "registrations/U_TaxasProcura.h"
 #include "registrations/U_PaisPre.h"
 #include "registrations/U_PaisProcura.h"
 #include "registrations/U_Agenda.h"
@@ -145,6 +158,15 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_TipoVeiculo>());
     screens.push_back(std::make_unique<TF_TipoVeiculoPre>());
     screens.push_back(std::make_unique<TF_TipoVeiculoProcura>());
+    screens.push_back(std::make_unique<TF_Cidade>());
+    screens.push_back(std::make_unique<TF_CidadePre>());
+    screens.push_back(std::make_unique<TF_CidadeProcura>());
+    screens.push_back(std::make_unique<TF_Moeda>());
+    screens.push_back(std::make_unique<TF_MoedaPre>());
+    screens.push_back(std::make_unique<TF_MoedaProcura>());
+    screens.push_back(std::make_unique<TF_Taxas>());
+    screens.push_back(std::make_unique<TF_TaxasPre>());
+    screens.push_back(std::make_unique<TF_TaxasProcura>());
     screens.push_back(std::make_unique<TF_Vendedor>());
     screens.push_back(std::make_unique<TF_Agenda>());
     screens.push_back(std::make_unique<TF_AgendaProcura>());
@@ -157,6 +179,9 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_Fornecedor>());
     screens.push_back(std::make_unique<TF_FornecedorPre>());
     screens.push_back(std::make_unique<TF_FornecedorProcura>());
+    screens.push_back(std::make_unique<TF_Portos>());
+    screens.push_back(std::make_unique<TF_PortosProcuraPre>());
+    screens.push_back(std::make_unique<TF_PortosProcura>());
     QSet<QString> texts;
     for (auto& s : screens)
         collect(s.get(), texts);

@@ -1016,12 +1016,18 @@ TEST_F(MenuTest, BuiltRegistrationsOpenFromTheMenu)
     } casos[] = {
         {"M_Arq_Pais", "F_PaisPre"},
         {"TipoVeculo1", "F_TipoVeiculoPre"},
+        {"M_Arq_Cidade", "F_CidadePre"},
+        {"Moeda", "F_MoedaPre"},
+        {"TaxasDiarias_T", "F_Taxas"},
+        {"TaxasDiarias_D", "F_Taxas"},
+        {"TaxasDiarias_S", "F_Taxas"},
         {"M_Arq_Terminal", "F_Terminal"},
         {"M_Arq_Vendedor", "F_VendedorPre"},
         {"M_Arq_Mercadoria", "F_Mercadoria"},
         {"M_Arq_Embagem", "F_Embalagem"},
         {"M_Arq_Agenda", "F_Agenda"},
         {"M_Arq_Fornecedor", "F_FornecedorPre"},
+        {"PortosVias1", "F_Portos"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.item);

@@ -14,6 +14,7 @@
 #include "platform/i18n/Translator.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/FieldText.h"
 
 #include <QApplication>
@@ -665,3 +666,46 @@ TEST_F(DBControlsTest, GridTitlesFollowTheLanguage)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- DBLookupCombo
+
+// The box offers the list's rows by name and shows the row whose key the
+// field holds; a choice writes the key only while the row is being changed;
+// the list is read again when its query is reopened.
+TEST_F(DBControlsTest, LookupComboShowsAndWritesTheKey)
+{
+    addThreeRows();
+    Query lista(&conn());
+    lista.SQL << QStringLiteral("SELECT Fr_Codigo, Fr_Nome FROM T_Frete WHERE Fr_Codigo > 1 ORDER BY Fr_Nome");
+    DataSource dsLista(&lista);
+    lista.open();
+    qy.open(); // row 1: Fr_Qtde = 7, no such key in the list
+    ui::DBLookupCombo box;
+    box.setDataSource(&ds);
+    box.setDataField(QStringLiteral("Fr_Qtde"));
+    box.setListSource(&dsLista, QStringLiteral("Fr_Codigo"), QStringLiteral("Fr_Nome"));
+    ASSERT_EQ(box.count(), 2);
+    EXPECT_EQ(box.itemText(0), QStringLiteral("Campinas"));
+    EXPECT_EQ(box.keyAt(1).toInt(), 3);
+    EXPECT_EQ(box.currentIndex(), -1);
+
+    emit box.activated(1); // browsing: nothing is written
+    EXPECT_EQ(qy.fieldByName(QStringLiteral("Fr_Qtde")).asInteger(), 7);
+    EXPECT_EQ(box.currentIndex(), -1);
+
+    qy.edit();
+    box.setCurrentIndex(1);
+    emit box.activated(1);
+    EXPECT_EQ(qy.fieldByName(QStringLiteral("Fr_Qtde")).asInteger(), 3);
+    qy.post();
+    EXPECT_EQ(stored(1, QStringLiteral("Fr_Qtde")), QStringLiteral("3"));
+    EXPECT_EQ(box.currentText(), QStringLiteral("Sorocaba"));
+    qy.next(); // row 2: Fr_Qtde = 0
+    EXPECT_EQ(box.currentIndex(), -1);
+
+    lista.close();
+    EXPECT_EQ(box.count(), 0);
+    lista.SQL = QStringList{QStringLiteral("SELECT Fr_Codigo, Fr_Nome FROM T_Frete ORDER BY Fr_Codigo")};
+    lista.open();
+    EXPECT_EQ(box.count(), 3);
+}

@@ -7,7 +7,9 @@ namespace ui {
 DBComboBox::DBComboBox(QWidget* parent) : QComboBox(parent), link_(this, [this] { refresh(); })
 {
     setEditable(false);
+    setInsertPolicy(QComboBox::NoInsert);
     connect(this, qOverload<int>(&QComboBox::activated), this, &DBComboBox::onActivated);
+    connect(this, &QComboBox::editTextChanged, this, &DBComboBox::onEdited);
 }
 
 void DBComboBox::setDataSource(db::DataSource* source)
@@ -43,6 +45,8 @@ void DBComboBox::refresh()
         i = count() - 1;
     }
     setCurrentIndex(i);
+    if (isEditable())
+        setEditText(text);
     updating_ = false;
 }
 
@@ -55,6 +59,28 @@ void DBComboBox::onActivated(int index)
         link_.query()->field(fi).setAsString(itemText(index));
     else
         refresh();
+}
+
+void DBComboBox::onEdited(const QString& text)
+{
+    const int fi = link_.fieldIndex();
+    if (updating_ || !isEditable() || fi < 0)
+        return;
+    if (!link_.editing()) {
+        refresh();
+        return;
+    }
+    db::Field f = link_.query()->field(fi);
+    if (f.asString() == text)
+        return;
+    updating_ = true;
+    try {
+        f.setAsString(text);
+    } catch (...) {
+        updating_ = false;
+        throw;
+    }
+    updating_ = false;
 }
 
 } // namespace ui

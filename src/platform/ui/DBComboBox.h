@@ -9,7 +9,9 @@ namespace ui {
 
 // Shows the field's text whether or not it is one of the entries offered; a
 // choice from the list changes the field only while the dataset is being
-// edited or inserted (otherwise the shown text comes back).
+// edited or inserted (otherwise the shown text comes back). Made editable
+// (QComboBox::setEditable), it also takes any text typed, on the same terms:
+// the entries are then only suggestions.
 class DBComboBox : public QComboBox {
     Q_OBJECT
 public:
@@ -23,6 +25,7 @@ public:
 private:
     void refresh();
     void onActivated(int index);
+    void onEdited(const QString& text);
 
     FieldLink link_;
     QStringList entries_;

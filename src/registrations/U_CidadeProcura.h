@@ -1,0 +1,10 @@
+#pragma once
+// The list of the cities found, with their count: locate as the user types,
+// answer, Excel.
+#include "registrations/Cadastro.h"
+
+class TF_CidadeProcura : public cadastro::TF_CadastroProcura {
+    Q_OBJECT
+public:
+    explicit TF_CidadeProcura(QWidget* owner = nullptr);
+};

@@ -1,0 +1,115 @@
+#include "registrations/U_PortosProcuraPre.h"
+
+#include "core/Session.h"
+#include "core/U_Funcao.h"
+#include "data/U_DM_Geral.h"
+#include "platform/db/Query.h"
+#include "platform/i18n/Translator.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/Modal.h"
+#include "platform/ui/Widgets.h"
+#include "registrations/CadastroControles.h"
+#include "registrations/U_PortosProcura.h"
+
+#include <QColor>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <iterator>
+
+namespace {
+
+QString S(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+// The orders offered: the item, its order line, the locate word of the list
+// and the list's column ordered by, whose title is marked.
+struct OrdemPorto {
+    const char* item;
+    const char* linha;
+    const char* palavra;
+    int coluna;
+};
+const OrdemPorto kOrdens[] = {
+    {"Nome", "Order By Po_Nome", "Nome", 0},   {"Tipo", "Order By Po_Tipo", "Tipo", 1},
+    {"Sigla", "Order By Po_Sigla", "Sigla", 3}, {"Pgto", "Order By Po_PcPgto", "Pgto", 4},
+    {"Pais", "Order By Pais", "Pais", 2},
+};
+
+} // namespace
+
+TF_PortosProcuraPre::TF_PortosProcuraPre(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(S("F_PortosProcuraPre"));
+    setWindowTitle(S("Portos"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    QStringList itens;
+    for (const OrdemPorto& o : kOrdens)
+        itens << S(o.item);
+    RG_Ordenar = new cadastro::RadioGroup(S("RG_Ordenar"), S("Ordenar por:"), itens, 3, this);
+    RG_Ordenar->setItemIndex(0);
+    SB_OK = ui::textButton(this, "SB_OK", S("OK"), QString());
+    SB_Fechar = ui::textButton(this, "SB_Fechar", S("Fechar"), QString());
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(SB_OK);
+    botoes->addWidget(SB_Fechar);
+    auto* box = new QVBoxLayout(this);
+    box->addWidget(RG_Ordenar);
+    box->addLayout(botoes);
+    connect(SB_OK, &QToolButton::clicked, this, ui::guard([this] { SB_OKClick(); }));
+    connect(SB_Fechar, &QToolButton::clicked, this, ui::guard([this] { SB_FecharClick(); }));
+    session().translator().registerForm(this);
+}
+
+void TF_PortosProcuraPre::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        ui::runGuarded([this] { FormShow(); });
+    }
+}
+
+void TF_PortosProcuraPre::FormShow()
+{
+    setWindowTitle(Tr(S("Portos")) + S(" - ") + Tr(S("Procura")));
+}
+
+void TF_PortosProcuraPre::SB_OKClick()
+{
+    const int i = RG_Ordenar->itemIndex();
+    if (i < 0 || i >= int(std::size(kOrdens)))
+        return;
+    const OrdemPorto& o = kOrdens[i];
+    db::Query& q = session().geral().qyChama;
+    q.close();
+    // Every port, also those without a country.
+    q.SQL = QStringList{S("SELECT Po_Nome, Po_Tipo, Po_Sigla, Po_PcPgto,"), S("Po_Codigo, Po_SiglaSunamam, Po_SuperVia,"),
+                        S("Po_Mercante, Po_RegiaoNome, Pais from Portos"), S("LEFT OUTER JOIN Bandeira"),
+                        S("ON Po_Pais = Codigo"), S(o.linha)};
+    {
+        TF_PortosProcura lista(this);
+        lista.Label2->setText(Tr(S("Ordenado por")) + S(" ") + RG_Ordenar->itemText(i));
+        lista.EditParam->setText(S(o.palavra));
+        lista.DBGrid1->gridModel()->setTitleBackground(o.coluna, QColor(Qt::yellow));
+        struct Fecha {
+            db::Query& q;
+            ~Fecha() { ui::runGuarded([this] { q.close(); }); }
+        } fecha{q};
+        q.open();
+        ui::showModal(lista);
+    }
+    close();
+}
+
+void TF_PortosProcuraPre::SB_FecharClick()
+{
+    close();
+}

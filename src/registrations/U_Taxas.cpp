@@ -1,0 +1,515 @@
+#include "registrations/U_Taxas.h"
+
+#include "core/Session.h"
+#include "core/TelaRegistro.h"
+#include "core/U_Constantes.h"
+#include "core/U_Funcao.h"
+#include "core/U_Msg.h"
+#include "data/U_DM_Geral.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Query.h"
+#include "platform/i18n/Translator.h"
+#include "platform/text/Format.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DBLookupCombo.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/Modal.h"
+#include "platform/ui/Widgets.h"
+#include "registrations/Cadastro.h"
+#include "registrations/U_DM_Cad1.h"
+#include "registrations/U_TaxasPre.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using cadastro::DBNavigator;
+using cadastro::textoMsg;
+
+namespace {
+
+QString S(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+db::Query& taxas()
+{
+    return session().geral().qyTaxas;
+}
+
+db::Query& txDet()
+{
+    return session().geral().qyTxDet;
+}
+
+bool navegando(db::Query& q)
+{
+    return q.state() == db::DsState::Browse || q.state() == db::DsState::Inactive;
+}
+
+const QString kFormatoTaxa = QStringLiteral("###,###,##0.000000");
+
+} // namespace
+
+TF_Taxas::TF_Taxas(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(S("F_Taxas"));
+    setWindowTitle(S("Taxas Diárias"));
+    // No title-bar buttons: the form closes only through SB_Fechar.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    TDM_Geral& geral = session().geral();
+
+    Panel1 = ui::named(new QFrame(this), "Panel1");
+    Panel1->setFrameShape(QFrame::StyledPanel);
+    Panel1->setFocusPolicy(Qt::StrongFocus);
+    SB_Incluir = ui::textButton(Panel1, "SB_Incluir", S("Incluir"), S("Incluir novo registro"));
+    SB_Gravar = ui::textButton(Panel1, "SB_Gravar", S("Gravar"), S("Grava Alteração"));
+    SB_Cancel = ui::textButton(Panel1, "SB_Cancel", S("Cancelar"), S("Cancela Alteração"));
+    QToolButton* movimento[4];
+    cadastro::BotoesMovimento(Panel1, movimento);
+    SB_Primeiro = movimento[0];
+    SB_Anterior = movimento[1];
+    SB_Proximo = movimento[2];
+    SB_Ultimo = movimento[3];
+    BitBtn2 = ui::named(new QPushButton(S("Pesquisa"), Panel1), "BitBtn2");
+    BitBtn2->setAutoDefault(false);
+    SB_Fechar = ui::textButton(Panel1, "SB_Fechar", S("Fechar"), S("Fechar"));
+    SB_Gravar->setEnabled(false);
+    SB_Cancel->setEnabled(false);
+    auto* painel = new QHBoxLayout(Panel1);
+    for (QWidget* w : std::initializer_list<QWidget*>{SB_Incluir, SB_Gravar, SB_Cancel})
+        painel->addWidget(w);
+    painel->addSpacing(8);
+    for (QWidget* w : std::initializer_list<QWidget*>{SB_Primeiro, SB_Anterior, SB_Proximo, SB_Ultimo})
+        painel->addWidget(w);
+    painel->addSpacing(8);
+    painel->addWidget(BitBtn2);
+    painel->addStretch();
+    painel->addWidget(SB_Fechar);
+
+    GB_Ref = ui::named(new QGroupBox(S("Referência"), this), "GB_Ref");
+    DBDateEdit1 = ui::named(new ui::DBEdit(GB_Ref), "DBDateEdit1");
+    DBDateEdit1->setDataSource(&geral.DS_Taxas);
+    DBDateEdit1->setDataField(S("Tx_Data"));
+    DBDateEdit1->setDisplayFormat(S("dd/MM/yyyy"));
+    DBDateEdit1->setStyleSheet(S("color: red; font-weight: bold;"));
+    auto* ref = new QHBoxLayout(GB_Ref);
+    ref->addWidget(new QLabel(S("Data"), GB_Ref));
+    ref->addWidget(DBDateEdit1);
+    ref->addStretch();
+
+    PageControl1 = ui::named(new QTabWidget(this), "PageControl1");
+    auto* pagina = new QWidget(PageControl1);
+    pagina->setObjectName(S("TS_Taxas"));
+    PageControl1->addTab(pagina, S("Taxas"));
+    DBGrid1 = ui::named(new ui::DBGrid(pagina), "DBGrid1");
+    std::vector<ui::GridColumn> colunas(2);
+    colunas[0].field = S("Mo_Sigla");
+    colunas[0].title = S("Moeda");
+    colunas[0].width = 80;
+    colunas[1].field = S("TxDt_Taxa");
+    colunas[1].title = S("Taxa");
+    colunas[1].width = 140;
+    colunas[1].format = kFormatoTaxa;
+    DBGrid1->setColumns(std::move(colunas));
+    DBGrid1->setDataSource(&geral.DS_TxDet);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    GB_Cadastro = ui::named(new QGroupBox(S("Cadastro"), pagina), "GB_Cadastro");
+    Label1 = ui::named(new QLabel(S("Moeda"), GB_Cadastro), "Label1");
+    DBMoeda1 = ui::named(new ui::DBLookupCombo(GB_Cadastro), "DBMoeda1");
+    DBMoeda1->setDataSource(&geral.DS_TxDet);
+    DBMoeda1->setDataField(S("TxDt_Moeda"));
+    L_Taxa = ui::named(new QLabel(S("Taxa"), GB_Cadastro), "L_Taxa");
+    DBEdit3 = ui::named(new ui::DBEdit(GB_Cadastro), "DBEdit3");
+    DBEdit3->setDataSource(&geral.DS_TxDet);
+    DBEdit3->setDataField(S("TxDt_Taxa"));
+    DBNavigator1 = ui::named(new DBNavigator(GB_Cadastro), "DBNavigator1");
+    DBNavigator1->setVisibleButtons(
+        {DBNavigator::nbInsert, DBNavigator::nbEdit, DBNavigator::nbPost, DBNavigator::nbCancel});
+    DBNavigator1->ConfirmDelete = false;
+    cadastro::DicasNavegador(DBNavigator1);
+    DBNavigator1->setDataSource(&geral.DS_TxDet);
+    auto* cadastro = new QGridLayout(GB_Cadastro);
+    cadastro->addWidget(Label1, 0, 0);
+    cadastro->addWidget(DBMoeda1, 1, 0);
+    cadastro->addWidget(L_Taxa, 2, 0);
+    cadastro->addWidget(DBEdit3, 3, 0);
+    cadastro->addWidget(DBNavigator1, 4, 0);
+    cadastro->setRowStretch(5, 1);
+    auto* taxasLayout = new QHBoxLayout(pagina);
+    taxasLayout->addWidget(DBGrid1, 1);
+    taxasLayout->addWidget(GB_Cadastro);
+
+    ui::DBEdit* carimbo[3];
+    GroupBox1 = cadastro::GrupoAlteracao(this, &geral.DS_Taxas, {S("Tx_Usuario"), S("Tx_UsuData"), S("Tx_UsuHora")},
+                                         S("dd/MM/yyyy"), S("HH:mm:ss"), carimbo);
+    DBE_Usuario = carimbo[0];
+    DBE_Data = carimbo[1];
+    DBE_Hora = carimbo[2];
+    StatusBar1 = registro::barraStatus(this, StatusPanel, 0, 90);
+
+    auto* box = new QVBoxLayout(this);
+    box->addWidget(Panel1);
+    box->addWidget(GB_Ref);
+    box->addWidget(PageControl1, 1);
+    box->addWidget(GroupBox1);
+    box->addWidget(StatusBar1);
+    resize(560, 460);
+
+    DBNavigator1->BeforeAction = [this](DBNavigator::Button b) { DBNavigator1BeforeAction(b); };
+    DBNavigator1->OnClick = [this](DBNavigator::Button b) { DBNavigator1Click(b); };
+    connect(SB_Incluir, &QToolButton::clicked, this, ui::guard([this] { SB_IncluirClick(); }));
+    connect(SB_Gravar, &QToolButton::clicked, this, ui::guard([this] { SB_GravarClick(); }));
+    connect(SB_Cancel, &QToolButton::clicked, this, ui::guard([this] { SB_CancelClick(); }));
+    connect(SB_Primeiro, &QToolButton::clicked, this, ui::guard([this] { SB_PrimeiroClick(); }));
+    connect(SB_Anterior, &QToolButton::clicked, this, ui::guard([this] { SB_AnteriorClick(); }));
+    connect(SB_Proximo, &QToolButton::clicked, this, ui::guard([this] { SB_ProximoClick(); }));
+    connect(SB_Ultimo, &QToolButton::clicked, this, ui::guard([this] { SB_UltimoClick(); }));
+    connect(BitBtn2, &QPushButton::clicked, this, ui::guard([this] { BitBtn2Click(); }));
+    connect(SB_Fechar, &QToolButton::clicked, this, ui::guard([this] { SB_FecharClick(); }));
+    session().translator().registerForm(this);
+
+    // The dates, newest last, and the form on the newest.
+    db::Query& q = taxas();
+    q.close();
+    q.SQL = QStringList{S("SELECT * from A_Taxas"), S("Order by Tx_Data")};
+    q.open();
+    q.last();
+    CarregaTaxasDia();
+    MostraModo();
+    // The currencies offered for a new rate: the active ones, by symbol.
+    db::Query& moeda = session().cad1().qyMoeda;
+    moeda.close();
+    moeda.SQL = QStringList{S("SELECT * from A_Moeda"), S("where Mo_Inativo = :pp1"), S("Order by Mo_Sigla")};
+    moeda.paramByName(S("pp1")).setAsBoolean(false);
+    moeda.open();
+    DBMoeda1->setListSource(&session().cad1().DS_Moeda, S("Mo_Codigo"), S("Mo_Sigla"));
+}
+
+TF_Taxas::~TF_Taxas()
+{
+    ui::runGuarded([] {
+        session().cad1().qyMoeda.close();
+        taxas().close();
+        txDet().close();
+    });
+}
+
+void TF_Taxas::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        ui::runGuarded([this] { FormShow(); });
+    }
+}
+
+void TF_Taxas::FormShow()
+{
+    setWindowTitle(Tr(S("Cadastro")) + S(" - ") + Tr(S("Taxas Diárias")));
+    const QString titulo = Tr(S("Taxa")) + S(" (") + session().constantes().EdLocSigla + S(")");
+    L_Taxa->setText(titulo);
+    DBGrid1->model()->setHeaderData(1, Qt::Horizontal, titulo);
+    Panel1->setFocus();
+}
+
+void TF_Taxas::MostraModo()
+{
+    StatusPanel[1]->setText(session().geral().ModoTaxas);
+}
+
+void TF_Taxas::Informa(const QString& texto)
+{
+    MD.execute(texto, ui::mkInformation, PegaIdioma());
+}
+
+int TF_Taxas::CodigoData() const
+{
+    db::Query& q = taxas();
+    if (!q.active() || q.isEmpty())
+        return 0;
+    return q.fieldByName(S("Tx_Codigo")).asInteger();
+}
+
+void TF_Taxas::CarregaTaxasDia()
+{
+    const int codigo = CodigoData();
+    db::Query& d = txDet();
+    d.close();
+    d.SQL = QStringList{S("SELECT * from A_TaxasDet"), S("LEFT OUTER JOIN A_Moeda ON TxDt_Moeda = Mo_Codigo"),
+                        S("where TxDt_CodTaxa = :pp1"), S("Order by Mo_Sigla")};
+    d.paramByName(S("pp1")).setAsInteger(codigo);
+    d.open();
+}
+
+void TF_Taxas::BotoesData()
+{
+    const bool pendente = !navegando(taxas());
+    SB_Incluir->setEnabled(!pendente);
+    SB_Gravar->setEnabled(pendente);
+    SB_Cancel->setEnabled(pendente);
+    DBGrid1->setEnabled(!pendente && navegando(txDet()));
+    MostraModo();
+    Panel1->setFocus();
+    CarregaTaxasDia();
+}
+
+void TF_Taxas::SB_IncluirClick()
+{
+    db::Query& q = taxas();
+    q.last();
+    PegaDataServidor();
+    const QDate hoje = session().constantes().HojeServidor;
+    const QDate ultima = q.isEmpty() ? QDate() : q.fieldByName(S("Tx_Data")).asDate();
+    q.append();
+    // Today, unless today is taken already: then the user types the date.
+    if (!(ultima.isValid() && ultima >= hoje))
+        q.fieldByName(S("Tx_Data")).setAsDate(hoje);
+    BotoesData();
+}
+
+void TF_Taxas::SB_GravarClick()
+{
+    Panel1->setFocus();
+    db::Query& q = taxas();
+    if (q.state() != db::DsState::Insert && q.state() != db::DsState::Edit)
+        return;
+    const QDate data = text::parseDate(DBDateEdit1->text());
+    if (!data.isValid()) {
+        Informa(Tr(S("Necessário")) + S(" ") + Tr(S("Data")));
+        return;
+    }
+    db::Query& busca = session().geral().qyBusca;
+    busca.close();
+    busca.SQL = QStringList{S("SELECT Tx_Codigo from A_Taxas"), S("where Tx_Data = :pp1")};
+    busca.paramByName(S("pp1")).setAsDate(data);
+    busca.open();
+    const bool existe = !busca.isEmpty() && busca.fieldByName(S("Tx_Codigo")).asInteger() > 0;
+    busca.close();
+    if (existe) {
+        Informa(GB_Ref->title() + S(" ") + Tr(S("já existe")));
+        return;
+    }
+    PegaDataServidor();
+    const TF_Constantes& c = session().constantes();
+    q.fieldByName(S("Tx_Data")).setAsDate(data);
+    q.fieldByName(S("Tx_Usuario")).setAsString(c.ENome);
+    q.fieldByName(S("Tx_UsuData")).setAsDate(c.HojeServidor);
+    q.fieldByName(S("Tx_UsuHora")).setAsDateTime(c.AgoraServidor);
+    q.post(); // the key is drawn, the row applied and committed at once
+    if (CodigoData() > 0)
+        IncluiTaxaLocal();
+    BotoesData();
+}
+
+void TF_Taxas::IncluiTaxaLocal()
+{
+    const int codigo = CodigoData();
+    db::Query& busca = session().geral().qyBusca;
+    busca.close();
+    busca.SQL = QStringList{S("SELECT Mo_Codigo from A_Moeda"), S("where Mo_Local = :pp1")};
+    busca.paramByName(S("pp1")).setAsBoolean(true);
+    busca.open();
+    const int local = busca.isEmpty() ? 0 : busca.fieldByName(S("Mo_Codigo")).asInteger();
+    busca.close();
+    if (local <= 0)
+        return;
+    busca.SQL = QStringList{S("SELECT TxDt_Codigo from A_TaxasDet"), S("where TxDt_CodTaxa = :pp1"),
+                            S("and   TxDt_Moeda = :pp2")};
+    busca.paramByName(S("pp1")).setAsInteger(codigo);
+    busca.paramByName(S("pp2")).setAsInteger(local);
+    busca.open();
+    const bool temTaxa = !busca.isEmpty();
+    busca.close();
+    if (temTaxa)
+        return;
+    const TF_Constantes& c = session().constantes();
+    db::Query& d = txDet();
+    if (!d.active())
+        CarregaTaxasDia();
+    d.append();
+    d.fieldByName(S("TxDt_CodTaxa")).setAsInteger(codigo);
+    d.fieldByName(S("TxDt_Taxa")).setAsFloat(1);
+    d.fieldByName(S("TxDt_Moeda")).setAsInteger(local);
+    d.fieldByName(S("TxDt_Usuario")).setAsString(c.ENome);
+    d.fieldByName(S("TxDt_UsuData")).setAsDate(c.HojeServidor);
+    d.fieldByName(S("TxDt_UsuHora")).setAsDateTime(c.AgoraServidor);
+    d.post();
+}
+
+void TF_Taxas::SB_CancelClick()
+{
+    db::Query& q = taxas();
+    if (!navegando(q))
+        q.cancel();
+    BotoesData();
+}
+
+void TF_Taxas::Anda(registro::Movimento movimento)
+{
+    registro::anda(taxas(), MD, movimento);
+    Panel1->setFocus();
+    CarregaTaxasDia();
+}
+
+void TF_Taxas::SB_PrimeiroClick()
+{
+    Anda(registro::Movimento::Primeiro);
+}
+
+void TF_Taxas::SB_AnteriorClick()
+{
+    Anda(registro::Movimento::Anterior);
+}
+
+void TF_Taxas::SB_ProximoClick()
+{
+    Anda(registro::Movimento::Proximo);
+}
+
+void TF_Taxas::SB_UltimoClick()
+{
+    Anda(registro::Movimento::Ultimo);
+}
+
+void TF_Taxas::BitBtn2Click()
+{
+    if (!navegando(taxas())) {
+        Informa(textoMsg(&TF_Msg::Ms_TblModoEI, "Tabela no Modo Editar ou Incluir."));
+        return;
+    }
+    {
+        TF_TaxasPre pre(this);
+        ui::showModal(pre);
+    }
+    Panel1->setFocus();
+    CarregaTaxasDia();
+    DBGrid1->setEnabled(true);
+    DBMoeda1->setEnabled(true);
+}
+
+void TF_Taxas::DBNavigator1BeforeAction(DBNavigator::Button button)
+{
+    Panel1->setFocus();
+    db::Query& d = txDet();
+    auto para = [] { throw db::SilentAbort(); };
+    // A rate belongs to a saved date.
+    if (!navegando(taxas()) || CodigoData() < 1) {
+        Informa(Tr(S("Necessário")) + S(" ") + Tr(S("Incluir")) + S(" ") + GB_Ref->title());
+        DBDateEdit1->setFocus();
+        para();
+    }
+    switch (button) {
+    case DBNavigator::nbInsert:
+        if (!navegando(d)) {
+            Informa(textoMsg(&TF_Msg::Ms_TblModoEI, "Tabela no Modo Editar ou Incluir."));
+            para();
+        }
+        break;
+    case DBNavigator::nbEdit:
+        if (!d.active() || d.isEmpty() || d.fieldByName(S("TxDt_Codigo")).asInteger() < 1) {
+            Informa(textoMsg(&TF_Msg::Ms_NaoTemRegistro, "Não tem Registro selecionado"));
+            para();
+        }
+        break;
+    case DBNavigator::nbPost: {
+        if (navegando(d))
+            para();
+        if (d.fieldByName(S("TxDt_Taxa")).asFloat() == 0) {
+            Informa(Tr(S("Necessário")) + S(" ") + L_Taxa->text());
+            DBEdit3->setFocus();
+            para();
+        }
+        if (d.fieldByName(S("TxDt_Moeda")).asInteger() == 0) {
+            Informa(Tr(S("Necessário")) + S(" ") + Tr(S("Moeda")));
+            DBMoeda1->setFocus();
+            para();
+        }
+        if (DBMoeda1->isEnabled() && !ConfereMoedaTaxa())
+            para();
+        PegaDataServidor();
+        const TF_Constantes& c = session().constantes();
+        d.fieldByName(S("TxDt_Usuario")).setAsString(c.ENome);
+        d.fieldByName(S("TxDt_UsuData")).setAsDate(c.HojeServidor);
+        d.fieldByName(S("TxDt_UsuHora")).setAsDateTime(c.AgoraServidor);
+        break;
+    }
+    case DBNavigator::nbDelete:
+        para(); // rates are never deleted here
+        break;
+    case DBNavigator::nbCancel:
+        break;
+    }
+}
+
+bool TF_Taxas::ConfereMoedaTaxa()
+{
+    db::Query& d = txDet();
+    db::Query& busca = session().geral().qyBusca;
+    busca.close();
+    busca.SQL = QStringList{S("SELECT TxDt_Codigo from A_TaxasDet"), S("where TxDt_CodTaxa = :pp1"),
+                            S("and   TxDt_Moeda = :pp2")};
+    busca.paramByName(S("pp1")).setAsInteger(CodigoData());
+    busca.paramByName(S("pp2")).setAsInteger(d.fieldByName(S("TxDt_Moeda")).asInteger());
+    busca.open();
+    const bool existe = !busca.isEmpty();
+    busca.close();
+    if (!existe)
+        return true;
+    Informa(Label1->text() + S(" ") + Tr(S("já existe")));
+    d.fieldByName(S("TxDt_Moeda")).setAsInteger(0);
+    return false;
+}
+
+void TF_Taxas::DBNavigator1Click(DBNavigator::Button button)
+{
+    db::Query& d = txDet();
+    if (button == DBNavigator::nbPost)
+        CarregaTaxasDia(); // re-sorted by symbol
+    if (button == DBNavigator::nbInsert && d.state() == db::DsState::Insert)
+        d.fieldByName(S("TxDt_CodTaxa")).setAsInteger(CodigoData());
+    DBGrid1->setEnabled(navegando(d));
+    // The currency of a saved rate never changes.
+    DBMoeda1->setEnabled(button != DBNavigator::nbEdit);
+}
+
+bool TF_Taxas::FormCloseQuery()
+{
+    Panel1->setFocus();
+    db::Query& q = taxas();
+    if (navegando(q))
+        return true;
+    const int resposta = MD.execute(textoMsg(&TF_Msg::Ms_EditNao, "Edição não foi Gravada ou Cancelada.") + S("\r\r")
+                                        + textoMsg(&TF_Msg::Ms_DesejaSair, "Deseja sair ?"),
+                                    ui::mkConfirmation, PegaIdioma(), ui::Buttons::YesNo);
+    if (resposta != ui::mrYes)
+        return false;
+    q.cancel();
+    MostraModo();
+    return true;
+}
+
+void TF_Taxas::SB_FecharClick()
+{
+    if (FormCloseQuery())
+        done(Rejected);
+}
+
+void TF_Taxas::reject()
+{
+    bool fecha = false;
+    ui::runGuarded([&] { fecha = FormCloseQuery(); });
+    if (fecha)
+        QDialog::reject();
+}

@@ -1,0 +1,115 @@
+#include "registrations/U_TaxasPre.h"
+
+#include "core/Session.h"
+#include "core/U_Funcao.h"
+#include "core/U_Msg.h"
+#include "core/U_Periodo.h"
+#include "data/U_DM_Geral.h"
+#include "platform/db/Query.h"
+#include "platform/i18n/Translator.h"
+#include "platform/text/Format.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/Modal.h"
+#include "platform/ui/Widgets.h"
+#include "registrations/Cadastro.h"
+#include "registrations/U_TaxasProcura.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString S(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+} // namespace
+
+TF_TaxasPre::TF_TaxasPre(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(S("F_TaxasPre"));
+    setWindowTitle(S("TAXA"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    GB_Periodo = ui::named(new QGroupBox(S("Período:"), this), "GB_Periodo");
+    DateEdit1 = ui::named(new ui::DateEdit(GB_Periodo), "DateEdit1");
+    DateEdit2 = ui::named(new ui::DateEdit(GB_Periodo), "DateEdit2");
+    DateEdit1->clear();
+    DateEdit2->clear();
+    CheckBox1 = ui::named(new QCheckBox(GB_Periodo), "CheckBox1");
+    CheckBox2 = ui::named(new QCheckBox(GB_Periodo), "CheckBox2");
+    CheckBox3 = ui::named(new QCheckBox(GB_Periodo), "CheckBox3");
+    CheckBox4 = ui::named(new QCheckBox(GB_Periodo), "CheckBox4");
+    auto* periodo = new QGridLayout(GB_Periodo);
+    periodo->addWidget(new QLabel(S("De:"), GB_Periodo), 0, 0);
+    periodo->addWidget(DateEdit1, 0, 1);
+    periodo->addWidget(new QLabel(S("Até:"), GB_Periodo), 1, 0);
+    periodo->addWidget(DateEdit2, 1, 1);
+    periodo->addWidget(CheckBox1, 0, 2);
+    periodo->addWidget(CheckBox2, 1, 2);
+    periodo->addWidget(CheckBox3, 0, 3);
+    periodo->addWidget(CheckBox4, 1, 3);
+
+    SB_Procura = ui::textButton(this, "SB_Procura", S("Iniciar Pesquisa"), S("Iniciar Pesquisa"));
+    SB_Fechar = ui::textButton(this, "SB_Fechar", S("Fechar"), S("Fechar"));
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(SB_Procura);
+    botoes->addWidget(SB_Fechar);
+    auto* box = new QVBoxLayout(this);
+    box->addWidget(GB_Periodo);
+    box->addLayout(botoes);
+
+    LigaPeriodo(CheckBox1, CheckBox2, CheckBox3, CheckBox4, DateEdit1, DateEdit2);
+    connect(SB_Procura, &QToolButton::clicked, this, ui::guard([this] { SB_ProcuraClick(); }));
+    connect(SB_Fechar, &QToolButton::clicked, this, ui::guard([this] { SB_FecharClick(); }));
+    session().translator().registerForm(this);
+}
+
+void TF_TaxasPre::SB_ProcuraClick()
+{
+    setFocus();
+    if (!ValidaPeriodo(DateEdit1->dateText(), DateEdit2->dateText()).isEmpty()) {
+        // The message named the date at fault: the focus goes to it.
+        const bool fimErrado = text::parseDate(DateEdit1->dateText()).isValid()
+            && !text::parseDate(DateEdit2->dateText()).isValid();
+        (fimErrado ? DateEdit2 : DateEdit1)->setFocus();
+        return;
+    }
+    PesquisaPeriodo();
+    db::Query& d = session().geral().qyTxDet;
+    if (d.isEmpty() || d.fieldByName(S("Tx_Codigo")).asInteger() <= 0) {
+        MD.execute(cadastro::textoMsg(&TF_Msg::Ms_PesqBranco, "Pesquisa em Branco."), ui::mkInformation,
+                   PegaIdioma());
+        return;
+    }
+    {
+        TF_TaxasProcura procura(this);
+        ui::showModal(procura);
+    }
+    done(Accepted);
+}
+
+void TF_TaxasPre::PesquisaPeriodo()
+{
+    db::Query& d = session().geral().qyTxDet;
+    d.close();
+    d.SQL = QStringList{S("SELECT * from A_TaxasDet"), S("LEFT OUTER JOIN A_Taxas ON TxDt_CodTaxa = Tx_Codigo"),
+                        S("LEFT OUTER JOIN A_Moeda ON TxDt_Moeda = Mo_Codigo"),
+                        S("where Tx_Data >= :pp1 and Tx_Data <= :pp2"), S("Order by Tx_Data, Mo_Sigla")};
+    d.paramByName(S("pp1")).setAsDate(DateEdit1->value());
+    d.paramByName(S("pp2")).setAsDate(DateEdit2->value());
+    d.open();
+}
+
+void TF_TaxasPre::SB_FecharClick()
+{
+    done(Rejected);
+}

@@ -1,0 +1,470 @@
+// Daily exchange rates: the date form with its rates, the period filter and
+// the rate list with its export, through their members and handlers.
+#include "support/Python.h"
+#include "support/TestSession.h"
+
+#include "app/Screens.h"
+#include "core/Session.h"
+#include "core/U_Constantes.h"
+#include "data/U_DM_Geral.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DBLookupCombo.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/Guard.h"
+#include "registrations/CadastroTelas.h"
+#include "registrations/U_DM_Cad1.h"
+#include "registrations/U_Taxas.h"
+#include "registrations/U_TaxasPre.h"
+#include "registrations/U_TaxasProcura.h"
+
+#include <QDir>
+#include <QGroupBox>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using cadastro::DBNavigator;
+using testsupport::TestSession;
+
+namespace {
+
+QString S(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+void clica(TF_Taxas& f, DBNavigator::Button b)
+{
+    ui::runGuarded([&] { f.DBNavigator1->BtnClick(b); });
+}
+
+void escolheMoeda(TF_Taxas& f, const char* sigla)
+{
+    const int i = f.DBMoeda1->findText(S(sigla));
+    ASSERT_GE(i, 0) << sigla;
+    f.DBMoeda1->setCurrentIndex(i);
+    emit f.DBMoeda1->activated(i);
+}
+
+const QDate kHoje(2026, 3, 9);
+
+class TaxasTest : public ::testing::Test {
+protected:
+    TaxasTest()
+    {
+        ts.loginStores();
+        ts.grantRights({});
+        folder = ts.folder() + S("/exports");
+        ts.session().settings().setValue(S("paths/export"), folder);
+        ts.session().settings().setValue(S("excel/open"), false);
+        ts.session().constantes().ENome = S("PAULO");
+        ts.fixClock(QDateTime(kHoje, QTime(8, 15, 0)));
+        moeda(1, "REAL", "R$", true);
+        moeda(2, "DOLAR", "USD");
+        moeda(3, "EURO", "EUR");
+        moeda(4, "CRUZEIRO", "CR$", false, true);
+    }
+
+    db::Connection& conn() { return ts.session().connection(); }
+    TDM_Geral& geral() { return ts.session().geral(); }
+
+    // Fixture keys stay clear of the keys the screens draw: a PostgreSQL
+    // sequence was set when the schema was made, before these rows.
+    static constexpr int kChave = 100;
+
+    void moeda(int codigo, const char* nome, const char* sigla, bool local = false, bool inativo = false)
+    {
+        codigo += kChave;
+        conn().exec(S("INSERT INTO A_Moeda (Mo_Codigo, Mo_Nome, Mo_Sigla, Mo_Local, Mo_Inativo) "
+                      "VALUES (:c, :n, :s, :l, :i)"),
+                    {{S("c"), codigo}, {S("n"), S(nome)}, {S("s"), S(sigla)}, {S("l"), local}, {S("i"), inativo}});
+    }
+    void data(int codigo, const QDate& d)
+    {
+        codigo += kChave;
+        conn().exec(S("INSERT INTO A_Taxas (Tx_Codigo, Tx_Data) VALUES (:c, :d)"), {{S("c"), codigo}, {S("d"), d}});
+    }
+    void taxa(int codigo, int codTaxa, int moeda, double valor, const char* usuario = "ANA")
+    {
+        codigo += kChave;
+        codTaxa += kChave;
+        moeda += kChave;
+        conn().exec(S("INSERT INTO A_TaxasDet (TxDt_Codigo, TxDt_CodTaxa, TxDt_Moeda, TxDt_Taxa, TxDt_Usuario, "
+                      "TxDt_UsuData) VALUES (:c, :t, :m, :v, :u, :d)"),
+                    {{S("c"), codigo},
+                     {S("t"), codTaxa},
+                     {S("m"), moeda},
+                     {S("v"), valor},
+                     {S("u"), S(usuario)},
+                     {S("d"), QDate(2026, 3, 1)}});
+    }
+    // The rates stored under a date, "symbol=rate" by symbol.
+    QStringList taxasDe(const QDate& d)
+    {
+        db::Query q(&conn());
+        q.SQL = QStringList{S("SELECT Mo_Sigla, TxDt_Taxa, TxDt_Usuario FROM A_TaxasDet"),
+                            S("JOIN A_Taxas ON TxDt_CodTaxa = Tx_Codigo JOIN A_Moeda ON TxDt_Moeda = Mo_Codigo"),
+                            S("WHERE Tx_Data = :d ORDER BY Mo_Sigla")};
+        q.paramByName(S("d")).setAsDate(d);
+        q.open();
+        QStringList l;
+        for (q.first(); !q.eof(); q.next())
+            l << q.fieldByName(S("Mo_Sigla")).asString() + S("=")
+                    + QString::number(q.fieldByName(S("TxDt_Taxa")).asFloat());
+        return l;
+    }
+    QStringList grade(TF_Taxas& f)
+    {
+        QStringList l;
+        QAbstractItemModel* m = f.DBGrid1->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            l << m->index(r, 0).data().toString() + S("=") + m->index(r, 1).data().toString();
+        return l;
+    }
+    int datas() { return conn().scalar(S("SELECT COUNT(*) FROM A_Taxas")).toInt(); }
+
+    void semana()
+    {
+        data(1, QDate(2026, 3, 5));
+        data(2, QDate(2026, 3, 6));
+        taxa(1, 1, 1, 1);
+        taxa(2, 1, 2, 5.1);
+        taxa(3, 2, 2, 5.2);
+        taxa(4, 2, 3, 6.123456);
+        taxa(5, 2, 1, 1);
+    }
+
+    TestSession ts;
+    QString folder;
+};
+
+} // namespace
+
+// The form opens on the newest date with its rates by symbol; the currency
+// box offers the active currencies; the rate is titled by the local symbol.
+TEST_F(TaxasTest, OpensOnTheNewestDate)
+{
+    semana();
+    TF_Taxas f;
+    f.show();
+    EXPECT_EQ(f.windowTitle(), S("Cadastro - Taxas Diárias"));
+    EXPECT_FALSE(f.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_EQ(f.DBDateEdit1->text(), S("06/03/2026"));
+    EXPECT_EQ(grade(f), (QStringList{S("EUR=6,123456"), S("R$=1,000000"), S("USD=5,200000")}));
+    EXPECT_EQ(f.L_Taxa->text(), S("Taxa (R$)"));
+    EXPECT_EQ(f.DBGrid1->model()->headerData(1, Qt::Horizontal).toString(), S("Taxa (R$)"));
+    EXPECT_EQ(f.StatusPanel[1]->text(), S("Visualizar"));
+    QStringList oferecidas;
+    for (int i = 0; i < f.DBMoeda1->count(); ++i)
+        oferecidas << f.DBMoeda1->itemText(i);
+    EXPECT_EQ(oferecidas, (QStringList{S("EUR"), S("R$"), S("USD")})) << "inactive currencies are not offered";
+    EXPECT_TRUE(f.SB_Incluir->isEnabled());
+    EXPECT_FALSE(f.SB_Gravar->isEnabled());
+    EXPECT_FALSE(f.SB_Cancel->isEnabled());
+    EXPECT_EQ(f.SB_Incluir->toolTip(), S("Incluir novo registro"));
+    EXPECT_EQ(f.GB_Ref->title(), S("Referência"));
+    EXPECT_TRUE(f.DBNavigator1->button(DBNavigator::nbDelete)->isHidden());
+
+    // Moving through the dates reloads the rates; the ends say so.
+    f.SB_AnteriorClick();
+    EXPECT_EQ(grade(f), (QStringList{S("R$=1,000000"), S("USD=5,100000")}));
+    f.SB_AnteriorClick();
+    EXPECT_EQ(ts.messages().lastText(), S("Primeiro Registro."));
+    f.SB_UltimoClick();
+    f.SB_ProximoClick();
+    EXPECT_EQ(ts.messages().lastText(), S("Último Registro."));
+    EXPECT_EQ(f.DBDateEdit1->text(), S("06/03/2026"));
+}
+
+// A new date after yesterday's is today; saving it adds the local rate 1
+// with the stamp of the server clock.
+TEST_F(TaxasTest, NewDateIsTodayAndGetsTheLocalRate)
+{
+    data(1, kHoje.addDays(-1));
+    TF_Taxas f;
+    f.show();
+    f.SB_IncluirClick();
+    EXPECT_EQ(geral().qyTaxas.state(), db::DsState::Insert);
+    EXPECT_EQ(f.DBDateEdit1->text(), S("09/03/2026"));
+    EXPECT_FALSE(f.SB_Incluir->isEnabled());
+    EXPECT_TRUE(f.SB_Gravar->isEnabled());
+    EXPECT_FALSE(f.DBGrid1->isEnabled());
+    EXPECT_EQ(f.StatusPanel[1]->text(), S("Incluir"));
+    EXPECT_TRUE(grade(f).isEmpty());
+
+    // Nothing moves or searches while the date is pending; no rate yet.
+    f.SB_PrimeiroClick();
+    EXPECT_EQ(ts.messages().lastText(), S("Tabela no Modo Editar ou Incluir."));
+    f.BitBtn2Click();
+    EXPECT_EQ(ts.messages().lastText(), S("Tabela no Modo Editar ou Incluir."));
+    clica(f, DBNavigator::nbInsert);
+    EXPECT_EQ(ts.messages().lastText(), S("Necessário Incluir Referência"));
+    EXPECT_EQ(geral().qyTxDet.state(), db::DsState::Browse);
+    EXPECT_TRUE(ts.screens().opened().isEmpty());
+
+    f.SB_GravarClick();
+    EXPECT_EQ(geral().qyTaxas.state(), db::DsState::Browse);
+    EXPECT_TRUE(f.SB_Incluir->isEnabled());
+    EXPECT_FALSE(f.SB_Gravar->isEnabled());
+    EXPECT_TRUE(f.DBGrid1->isEnabled());
+    EXPECT_EQ(datas(), 2);
+    EXPECT_EQ(taxasDe(kHoje), QStringList{S("R$=1")});
+    EXPECT_EQ(grade(f), QStringList{S("R$=1,000000")});
+    EXPECT_EQ(conn().scalar(S("SELECT Tx_Usuario FROM A_Taxas WHERE Tx_Data = :d"), {{S("d"), kHoje}}).toString(),
+              S("PAULO"));
+    EXPECT_EQ(conn().scalar(S("SELECT COUNT(*) FROM A_TaxasDet WHERE TxDt_Usuario = 'PAULO'")).toInt(), 1);
+    EXPECT_EQ(f.DBE_Usuario->text(), S("PAULO"));
+    EXPECT_EQ(f.DBE_Hora->text(), S("08:15:00"));
+}
+
+// With today's date stored the new date starts empty: an empty or stored date
+// is refused and stays pending; another date is saved; without a local
+// currency the new date has no rates; Cancel drops a pending date.
+TEST_F(TaxasTest, NewDateWhenTodayExists)
+{
+    data(1, kHoje);
+    conn().exec(S("UPDATE A_Moeda SET Mo_Local = :f"), {{S("f"), false}});
+    TF_Taxas f;
+    f.show();
+    f.SB_IncluirClick();
+    EXPECT_TRUE(f.DBDateEdit1->text().isEmpty());
+    f.SB_GravarClick();
+    EXPECT_EQ(ts.messages().lastText(), S("Necessário Data"));
+    f.DBDateEdit1->setText(S("09/03/2026"));
+    f.SB_GravarClick();
+    EXPECT_EQ(ts.messages().lastText(), S("Referência já existe"));
+    EXPECT_EQ(geral().qyTaxas.state(), db::DsState::Insert);
+    EXPECT_EQ(datas(), 1);
+    f.DBDateEdit1->setText(S("10/03/2026"));
+    f.SB_GravarClick();
+    EXPECT_EQ(geral().qyTaxas.state(), db::DsState::Browse);
+    EXPECT_EQ(datas(), 2);
+    EXPECT_TRUE(taxasDe(QDate(2026, 3, 10)).isEmpty());
+
+    f.SB_IncluirClick();
+    f.SB_CancelClick();
+    EXPECT_EQ(geral().qyTaxas.state(), db::DsState::Browse);
+    EXPECT_TRUE(f.SB_Incluir->isEnabled());
+    EXPECT_EQ(datas(), 2);
+}
+
+// Rates: 0 and no currency are refused; a currency already rated on the date
+// is refused and cleared; a negative rate is accepted; the same currency on
+// another date is accepted; an edited rate keeps its currency.
+TEST_F(TaxasTest, RateEntry)
+{
+    semana();
+    TF_Taxas f;
+    f.show();
+    db::Query& d = geral().qyTxDet;
+    f.SB_AnteriorClick(); // 05/03: R$ and USD
+    ts.messages().clear();
+    clica(f, DBNavigator::nbInsert);
+    ASSERT_EQ(d.state(), db::DsState::Insert);
+    EXPECT_EQ(d.fieldByName(S("TxDt_CodTaxa")).asInteger(), 1 + kChave);
+    EXPECT_FALSE(f.DBGrid1->isEnabled());
+    clica(f, DBNavigator::nbInsert);
+    EXPECT_EQ(ts.messages().lastText(), S("Tabela no Modo Editar ou Incluir."));
+    clica(f, DBNavigator::nbPost);
+    EXPECT_EQ(ts.messages().lastText(), S("Necessário Taxa (R$)"));
+    f.DBEdit3->setText(S("-0,5"));
+    clica(f, DBNavigator::nbPost);
+    EXPECT_EQ(ts.messages().lastText(), S("Necessário Moeda"));
+    escolheMoeda(f, "USD");
+    EXPECT_EQ(d.fieldByName(S("TxDt_Moeda")).asInteger(), 2 + kChave);
+    clica(f, DBNavigator::nbPost);
+    EXPECT_EQ(ts.messages().lastText(), S("Moeda já existe"));
+    EXPECT_EQ(d.fieldByName(S("TxDt_Moeda")).asInteger(), 0);
+    EXPECT_EQ(f.DBMoeda1->currentIndex(), -1);
+    EXPECT_EQ(d.state(), db::DsState::Insert);
+    escolheMoeda(f, "EUR");
+    clica(f, DBNavigator::nbPost);
+    EXPECT_EQ(d.state(), db::DsState::Browse);
+    EXPECT_TRUE(f.DBGrid1->isEnabled());
+    EXPECT_EQ(grade(f), (QStringList{S("EUR=-0,500000"), S("R$=1,000000"), S("USD=5,100000")}));
+    EXPECT_EQ(taxasDe(QDate(2026, 3, 5)), (QStringList{S("EUR=-0.5"), S("R$=1"), S("USD=5.1")}));
+
+    // Editing USD: the currency box is locked until the next action.
+    ASSERT_TRUE(d.locate(S("Mo_Sigla"), {S("USD")}));
+    clica(f, DBNavigator::nbEdit);
+    EXPECT_EQ(d.state(), db::DsState::Edit);
+    EXPECT_FALSE(f.DBMoeda1->isEnabled());
+    f.DBEdit3->setText(S("5,15"));
+    clica(f, DBNavigator::nbPost);
+    EXPECT_TRUE(f.DBMoeda1->isEnabled());
+    EXPECT_EQ(taxasDe(QDate(2026, 3, 5)), (QStringList{S("EUR=-0.5"), S("R$=1"), S("USD=5.15")}));
+}
+
+// Edit without a rate row is refused.
+TEST_F(TaxasTest, EditWithoutARate)
+{
+    data(1, kHoje);
+    TF_Taxas f;
+    f.show();
+    clica(f, DBNavigator::nbEdit);
+    EXPECT_EQ(ts.messages().lastText(), S("Não tem Registro selecionado"));
+    EXPECT_EQ(geral().qyTxDet.state(), db::DsState::Browse);
+    // No date at all: a rate needs a saved date first.
+    conn().exec(S("DELETE FROM A_Taxas"));
+    TF_Taxas g;
+    g.show();
+    clica(g, DBNavigator::nbInsert);
+    EXPECT_EQ(ts.messages().lastText(), S("Necessário Incluir Referência"));
+}
+
+// The period filter refuses bad periods, with the focus on the date at fault.
+TEST_F(TaxasTest, PeriodChecks)
+{
+    semana();
+    const struct {
+        QDate de, ate;
+        const char* mensagem;
+        int kind;
+        bool focoFim;
+    } casos[] = {
+        {QDate(), QDate(2026, 3, 6), "Data Inicial Inválida.", ui::mkError, false},
+        {QDate(2026, 3, 5), QDate(), "Data Final Inválida.", ui::mkError, true},
+        {QDate(2026, 3, 6), QDate(2026, 3, 5), "Data Inicial maior que Data Final.", ui::mkInformation, false},
+        {QDate(2026, 2, 1), QDate(2026, 2, 28), "Pesquisa em Branco.", ui::mkInformation, false},
+    };
+    TF_TaxasPre pre;
+    pre.show();
+    EXPECT_EQ(pre.windowTitle(), S("TAXA"));
+    EXPECT_TRUE(pre.DateEdit1->isEmpty());
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mensagem);
+        ts.messages().clear();
+        pre.DateEdit1->setValue(c.de);
+        pre.DateEdit2->setValue(c.ate);
+        pre.SB_ProcuraClick();
+        ASSERT_EQ(ts.messages().count(), 1);
+        EXPECT_EQ(ts.messages().lastText(), S(c.mensagem));
+        EXPECT_EQ(ts.messages().shown().back().kind, c.kind);
+        if (QString::fromUtf8(c.mensagem) != S("Pesquisa em Branco.")) {
+            EXPECT_EQ(pre.focusWidget(), c.focoFim ? pre.DateEdit2 : pre.DateEdit1);
+        }
+        EXPECT_TRUE(pre.isVisible());
+    }
+    EXPECT_TRUE(ts.screens().opened().isEmpty());
+}
+
+// A one-day period lists that day's rates, opens on the last row with the
+// count; "OK" positions the form on the chosen row's date.
+TEST_F(TaxasTest, SearchPositionsTheForm)
+{
+    semana();
+    TF_Taxas f;
+    f.show();
+    ts.screens().add<TF_TaxasPre>([](TF_TaxasPre& pre) -> int {
+        pre.DateEdit1->setValue(QDate(2026, 3, 5));
+        pre.DateEdit2->setValue(QDate(2026, 3, 5));
+        pre.SB_ProcuraClick();
+        EXPECT_FALSE(pre.isVisible()) << "the filter closes after the list";
+        return pre.result();
+    });
+    ts.screens().add<TF_TaxasProcura>([&](TF_TaxasProcura& l) -> int {
+        EXPECT_EQ(l.windowTitle(), S("TAXA - Procura"));
+        EXPECT_EQ(l.L_Qte->text(), S("2"));
+        EXPECT_EQ(l.GB_Qte->title(), S("Quant"));
+        EXPECT_EQ(geral().qyTxDet.fieldByName(S("Mo_Sigla")).asString(), S("USD")) << "on the last row";
+        EXPECT_EQ(l.DBGrid1->columns().size(), 5u);
+        l.BitBtn2Click();
+        return 1;
+    });
+    f.BitBtn2Click();
+    EXPECT_EQ(ts.screens().pending(), 0);
+    EXPECT_EQ(f.DBDateEdit1->text(), S("05/03/2026"));
+    EXPECT_EQ(grade(f), (QStringList{S("R$=1,000000"), S("USD=5,100000")}));
+
+    // Closed without "OK": the form stays on its date.
+    ts.screens().add<TF_TaxasPre>([](TF_TaxasPre& pre) -> int {
+        pre.DateEdit1->setValue(QDate(2026, 3, 1));
+        pre.DateEdit2->setValue(QDate(2026, 3, 31));
+        pre.SB_ProcuraClick();
+        return pre.result();
+    });
+    ts.screens().add<TF_TaxasProcura>([](TF_TaxasProcura& l) -> int {
+        EXPECT_EQ(l.L_Qte->text(), S("5"));
+        l.SB_Fechar->click();
+        return 0;
+    });
+    f.BitBtn2Click();
+    EXPECT_EQ(f.DBDateEdit1->text(), S("05/03/2026"));
+    EXPECT_EQ(ts.screens().pending(), 0);
+}
+
+// The export: rates as numbers with six decimals, everything else as text.
+TEST_F(TaxasTest, ExcelWritesRatesAsNumbers)
+{
+    semana();
+    ts.session().SepDecimalWindows = S(",");
+    ts.session().SepMilharWindows = S(".");
+    TF_TaxasPre pre;
+    ts.screens().add<TF_TaxasProcura>([](TF_TaxasProcura& l) -> int {
+        l.SB_ExcelClick();
+        EXPECT_TRUE(l.SB_Excel->isEnabled());
+        return 0;
+    });
+    pre.DateEdit1->setValue(QDate(2026, 3, 6));
+    pre.DateEdit2->setValue(QDate(2026, 3, 6));
+    pre.SB_ProcuraClick();
+    EXPECT_EQ(ts.messages().count(), 0);
+    const QStringList saved = QDir(folder).entryList({S("*.xlsx")}, QDir::Files);
+    ASSERT_EQ(saved.size(), 1);
+    const QJsonObject cells = testsupport::workbookDump(folder + S("/") + saved.first()).value(S("cells")).toObject();
+    auto cell = [&](const char* a) { return cells.value(S(a)).toObject(); };
+    EXPECT_EQ(cell("A1").value(S("value")).toString(), S("TAXA - Procura"));
+    const char* titulos[] = {"Data", "Moeda", "Taxa", "Usuario", "Alteração"};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(cells.value(QString(QChar('A' + i)) + S("3")).toObject().value(S("value")).toString(),
+                  S(titulos[i]));
+    EXPECT_EQ(cell("A4").value(S("value")).toString(), S("06/03/2026"));
+    EXPECT_EQ(cell("A4").value(S("format")).toString(), S("@"));
+    EXPECT_EQ(cell("B4").value(S("value")).toString(), S("EUR"));
+    EXPECT_DOUBLE_EQ(cell("C4").value(S("value")).toDouble(), 6.123456);
+    EXPECT_TRUE(cell("C4").value(S("value")).isDouble());
+    EXPECT_TRUE(cell("C4").value(S("format")).toString().contains(S("000000")));
+    EXPECT_EQ(cell("C4").value(S("align")).toString(), S("right"));
+    EXPECT_EQ(cell("D4").value(S("value")).toString(), S("ANA"));
+    EXPECT_EQ(cell("E4").value(S("value")).toString(), S("01/03/2026"));
+    EXPECT_EQ(cell("B6").value(S("value")).toString(), S("USD"));
+    EXPECT_TRUE(cell("A7").isEmpty());
+}
+
+// Closing with a pending date asks; No keeps it, Yes drops it; the end of the
+// form closes its queries.
+TEST_F(TaxasTest, ClosingWithAPendingDate)
+{
+    data(1, kHoje.addDays(-3));
+    {
+        TF_Taxas f;
+        f.show();
+        f.SB_IncluirClick();
+        ts.messages().answer(ui::mrNo);
+        f.SB_FecharClick();
+        EXPECT_EQ(ts.messages().lastText(), S("Edição não foi Gravada ou Cancelada.\r\rDeseja sair ?"));
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(geral().qyTaxas.state(), db::DsState::Insert);
+        ts.messages().answer(ui::mrYes);
+        f.SB_FecharClick();
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(geral().qyTaxas.state(), db::DsState::Browse);
+    }
+    EXPECT_EQ(datas(), 1);
+    EXPECT_FALSE(geral().qyTaxas.active());
+    EXPECT_FALSE(geral().qyTxDet.active());
+    EXPECT_FALSE(ts.session().cad1().qyMoeda.active());
+}
+
+TEST_F(TaxasTest, DispatcherOpensTheForm)
+{
+    registraCadastros();
+    ts.screens().add<TF_Taxas>([](TF_Taxas&) { return 0; });
+    openScreen(S("TF_Taxas"));
+    EXPECT_EQ(ts.screens().opened(), QStringList{S("F_Taxas")});
+}
