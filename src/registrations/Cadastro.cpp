@@ -378,7 +378,8 @@ void TF_CadastroPre::SB_OKClick()
     q.SQL = reg_.selecao;
     std::unique_ptr<TF_CadastroProcura> procura = criaProcura();
     procura->Editparam->setText(c.palavra);
-    q.SQL << c.condicao;
+    if (!c.condicao.isEmpty()) // a column of every row has no condition of its own
+        q.SQL << c.condicao;
     // The condition's parameter, whatever the member named it.
     auto poeValor = [&](const QVariant& v) {
         for (db::Param& p : q.params())
@@ -663,8 +664,12 @@ void TF_CadastroProcura::SB_ExcelClick()
             f.SB_Excel->setEnabled(true);
             f.DBGrid1->setDataSource(f.reg_.fonte);
             ui::runGuarded([this] {
-                if (f.reg_.consulta->active())
+                // The export walks every row: the list is left on the first
+                // row again or, where the member keeps it, on the last.
+                if (f.reg_.consulta->active() && f.reg_.excelVoltaAoInicio)
                     f.reg_.consulta->first();
+                else if (f.reg_.consulta->active())
+                    f.reg_.consulta->last();
             });
         }
     } restaura{*this};
@@ -693,7 +698,7 @@ void TF_CadastroProcura::GeraExcel()
     db::Query& q = *reg_.consulta;
     excel::Workbook book;
     excel::Sheet& sheet = book.activeSheet();
-    sheet.cell(1, reg_.excelColunaTitulo).setValue(windowTitle());
+    sheet.cell(1, reg_.excelColunaTitulo).setValue(reg_.excelTitulo.isEmpty() ? windowTitle() : Tr(reg_.excelTitulo));
 
     struct Coluna {
         const ColunaExcel* c;
@@ -1034,7 +1039,10 @@ void TF_Cadastro::PreparaEmails()
 
 void TF_Cadastro::SB_EmailClick()
 {
-    if (!Navegando()) {
+    if (reg_.emailExigeRegistro) {
+        if (!ConfereRegistroNavegando())
+            return;
+    } else if (!Navegando()) {
         MD.execute(textoMsg(&TF_Msg::Ms_TblModoEI, "Tabela no Modo Editar ou Incluir."), ui::mkInformation,
                    PegaIdioma());
         return;
@@ -1253,8 +1261,13 @@ void TF_Cadastro::DBNavigator1Click(DBNavigator::Button button)
 
 bool TF_Cadastro::ConfereObrigatorios()
 {
+    return ConfereObrigatorios(reg_.obrigatorios);
+}
+
+bool TF_Cadastro::ConfereObrigatorios(const std::vector<Obrigatorio>& campos)
+{
     db::Query& q = *reg_.consulta;
-    for (const Obrigatorio& o : reg_.obrigatorios) {
+    for (const Obrigatorio& o : campos) {
         if (!q.fieldByName(o.campo).asString().trimmed().isEmpty())
             continue;
         MD.execute(Tr(QStringLiteral("Necessário")) + QLatin1Char(' ') + Tr(o.rotulo), ui::mkInformation,

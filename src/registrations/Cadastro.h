@@ -180,6 +180,8 @@ struct Registro {
     std::vector<ColunaExcel> excel;
     int excelColunaTitulo = 1;   // the column of the caption in row 1
     int excelUltimaColuna = 24;  // the headers are styled and the columns fitted up to it (X)
+    QString excelTitulo;         // the title in row 1, translated; empty: the list's caption
+    bool excelVoltaAoInicio = true; // after the export the query returns to its first row (else stays on its last)
     // The list's caption, set when it is shown: each word translated, joined
     // with the separator ("Tipo Veículo" + " - " + "Procura"); empty: the design caption.
     QStringList tituloLista;
@@ -220,6 +222,8 @@ struct Registro {
     // The table name of the record's contact e-mails (rows of Email): the form
     // gets the button "E-Mail" (SB_Email); empty: no button.
     QString tabelaEmail;
+    // The e-mails are refused for a record not yet saved ("Não tem Registro selecionado").
+    bool emailExigeRegistro = false;
     // A click on the stamp's user name shows that user's card: the group
     // "Alteração" is then enabled (its fields stay read-only).
     bool cartaoUsuario = false;
@@ -475,6 +479,9 @@ protected:
     void ConfereDireitoExclusao();
     void ConfereDependentes();
     void ConfirmaExclusao();
+    // Tests the given required fields in order, as the save does with the
+    // Registro's own; false after the message.
+    bool ConfereObrigatorios(const std::vector<Obrigatorio>& campos);
     // Shows a refusal and stops the action.
     [[noreturn]] void Recusa(const QString& texto);
 

@@ -3,6 +3,7 @@
 #include "app/Screens.h"
 #include "registrations/U_Agenda.h"
 #include "registrations/U_Embalagem.h"
+#include "registrations/U_FornecedorPre.h"
 #include "registrations/U_Mercadoria.h"
 #include "registrations/U_CidadePre.h"
 #include "registrations/U_MoedaPre.h"
@@ -43,4 +44,5 @@ void registraCadastros()
     registra<TF_Mercadoria>("TF_Mercadoria");
     registra<TF_Embalagem>("TF_Embalagem");
     registra<TF_Agenda>("TF_Agenda");
+    registra<TF_FornecedorPre>("TF_FornecedorPre");
 }

@@ -53,6 +53,9 @@
 #include "registrations/U_Agenda.h"
 #include "registrations/U_AgendaProcura.h"
 #include "registrations/U_Embalagem.h"
+#include "registrations/U_Fornecedor.h"
+#include "registrations/U_FornecedorPre.h"
+#include "registrations/U_FornecedorProcura.h"
 #include "registrations/U_EmbalagemProcura.h"
 #include "registrations/U_Mercadoria.h"
 #include "registrations/U_MercadoriaProcura.h"
@@ -199,6 +202,9 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_EmbalagemProcura>());
     screens.push_back(std::make_unique<TF_VendedorPre>());
     screens.push_back(std::make_unique<TF_VendedorProcura>());
+    screens.push_back(std::make_unique<TF_Fornecedor>());
+    screens.push_back(std::make_unique<TF_FornecedorPre>());
+    screens.push_back(std::make_unique<TF_FornecedorProcura>());
     screens.push_back(std::make_unique<TF_Portos>());
     screens.push_back(std::make_unique<TF_PortosProcuraPre>());
     screens.push_back(std::make_unique<TF_PortosProcura>());

@@ -1028,6 +1028,7 @@ TEST_F(MenuTest, BuiltRegistrationsOpenFromTheMenu)
         {"M_Arq_Mercadoria", "F_Mercadoria"},
         {"M_Arq_Embagem", "F_Embalagem"},
         {"M_Arq_Agenda", "F_Agenda"},
+        {"M_Arq_Fornecedor", "F_FornecedorPre"},
         {"PortosVias1", "F_Portos"},
     };
     for (const auto& c : casos) {
