@@ -79,8 +79,10 @@ cadastro::Registro RegistroFornecedor()
     r.excelTitulo = S("Fornecedor");
     r.excelVoltaAoInicio = false;
 
-    // No right guards suppliers; the save runs its own checks in order.
-    r.direitos = cadastro::Direitos{QString(), QString(), QString(), QString(), QString(), false};
+    // Suppliers have no right of their own: the family's insert (22) and edit
+    // (23) rights guard them; delete and export test none. The save runs its
+    // own checks in order.
+    r.direitos = cadastro::Direitos{QStringLiteral("22"), QStringLiteral("23"), QString(), QString(), QString(), false};
     r.navegadorConfirma = true;
     r.tabelaEmail = S("Fornecedor");
     r.emailExigeRegistro = true;

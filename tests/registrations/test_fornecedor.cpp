@@ -48,6 +48,8 @@ protected:
     FornecedorTest()
     {
         ts.loginStores();
+        // The family's insert and edit rights; delete and export need none.
+        ts.grantRights({22, 23});
         folder = ts.folder() + S("/exports");
         ts.session().settings().setValue(S("paths/export"), folder);
         ts.session().settings().setValue(S("excel/open"), false);
