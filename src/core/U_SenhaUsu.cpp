@@ -134,6 +134,8 @@ void TF_SenhaUsu::SB_GravaClick()
     // The buttons go back first: a refused save drops the change (the data
     // module's update error) and leaves nothing to save or cancel.
     botoes(false);
+    // The rights row and the user row are saved together or not at all.
+    db::Transaction unit(session().connection());
     g.qySenNivel.post();
     mostraModo();
     // Rights set by hand: the user no longer follows a profile.
@@ -142,6 +144,7 @@ void TF_SenhaUsu::SB_GravaClick()
     for (const char* f : {"Sen_PerfilCod_Truck", "Sen_PerfilNome_Truck", "Sen_PerfilData_Truck"})
         u.fieldByName(QLatin1String(f)).clear();
     u.post();
+    unit.commit();
 }
 
 void TF_SenhaUsu::SB_CancelaClick()

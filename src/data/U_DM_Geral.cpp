@@ -63,6 +63,9 @@ TableLayout layoutCadSenha()
     // login pick either, and the user screen's own check is only a select that
     // another workstation can overtake.
     t.index({S("SEN_NOME")}, true);
+    // The password, its date and the inactive flag belong to the screens that
+    // change them; every other save of the user row leaves them as stored.
+    t.whenChanged(S("SEN_SENHA")).whenChanged(S("Sen_Altera")).whenChanged(S("Sen_Inativo"));
     return t;
 }
 

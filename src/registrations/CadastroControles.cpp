@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 #include <QValidator>
+#include <optional>
 
 namespace cadastro {
 
@@ -246,6 +247,12 @@ void DBNavigator::BtnClick(Button b)
     db::Query* q = query();
     if (!q || !q->active())
         return;
+    // A save or a delete is one unit with everything its handlers write
+    // before and after it (rights, ports, contacts, history rows): a failure
+    // anywhere leaves none of it, and the queries show what the database holds.
+    std::optional<db::Transaction> unit;
+    if ((b == nbPost || b == nbDelete) && q->connection())
+        unit.emplace(*q->connection());
     if (BeforeAction)
         BeforeAction(b);
     switch (b) {
@@ -274,6 +281,8 @@ void DBNavigator::BtnClick(Button b)
     }
     if (OnClick)
         OnClick(b);
+    if (unit)
+        unit->commit();
 }
 
 void DBNavigator::resizeEvent(QResizeEvent* event)

@@ -307,9 +307,13 @@ void TF_Taxas::SB_GravarClick()
     q.fieldByName(S("Tx_Usuario")).setAsString(c.ENome);
     q.fieldByName(S("Tx_UsuData")).setAsDate(c.HojeServidor);
     q.fieldByName(S("Tx_UsuHora")).setAsDateTime(c.AgoraServidor);
-    q.post(); // the key is drawn, the row applied and committed at once
+    // A new date and its local rate 1 are saved together: a date without the
+    // local rate would price every local amount at zero.
+    db::Transaction unit(session().connection());
+    q.post(); // the key is drawn and the row applied
     if (CodigoData() > 0)
         IncluiTaxaLocal();
+    unit.commit();
     BotoesData();
 }
 

@@ -429,7 +429,10 @@ TEST(UpdateStatements, GeneratedFromTheLayout)
     EXPECT_EQ(up.ModifySQL.first(), QStringLiteral("update T_Cidade"));
     EXPECT_EQ(up.ModifySQL[2], QStringLiteral("  Ci_Codigo = :Ci_Codigo,"));
     EXPECT_TRUE(up.ModifySQL.contains(QStringLiteral("  Ci_Codigo = :OLD_Ci_Codigo and")));
-    EXPECT_EQ(up.ModifySQL.last(), QStringLiteral("  Ci_UsuHora IS NOT DISTINCT FROM :OLD_Ci_UsuHora"));
+    EXPECT_TRUE(up.ModifySQL.contains(QStringLiteral("  Ci_UsuHora IS NOT DISTINCT FROM :OLD_Ci_UsuHora and")));
+    // The whole stamp of the last change locates the row, the user included.
+    EXPECT_EQ(up.ModifySQL.last(), QStringLiteral("  Ci_Usuario IS NOT DISTINCT FROM :OLD_Ci_Usuario"));
+    EXPECT_EQ(up.DeleteSQL.last(), up.ModifySQL.last());
     EXPECT_EQ(up.InsertSQL[1].count(QLatin1Char(',')), 8);
     EXPECT_EQ(up.DeleteSQL.first(), QStringLiteral("delete from T_Cidade"));
 

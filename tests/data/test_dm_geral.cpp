@@ -209,8 +209,9 @@ TEST_F(DmGeralTest, ModifyAndDeleteAlsoRequireTheOwnerRead)
         const UpdateSql& up = *q.updateObject;
         const QString where = QStringLiteral("where\n  %1 = :OLD_%1 and\n  %2 IS NOT DISTINCT FROM :OLD_%2")
                                   .arg(L(c.key), L(c.owner));
-        EXPECT_TRUE(up.ModifySQL.join(QLatin1Char('\n')).endsWith(where));
-        EXPECT_TRUE(up.DeleteSQL.join(QLatin1Char('\n')).endsWith(where));
+        // Tables with the stamp of the last change also match the stamp after these.
+        EXPECT_TRUE(up.ModifySQL.join(QLatin1Char('\n')).contains(where));
+        EXPECT_TRUE(up.DeleteSQL.join(QLatin1Char('\n')).contains(where));
 
         reopen(q, QStringLiteral("SELECT * from %1 where %2 < 0").arg(table, L(c.key)));
         q.insert();

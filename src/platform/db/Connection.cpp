@@ -232,6 +232,10 @@ void Connection::close()
     cursors_.clear();
     depth_ = 0;
     doomed_ = false;
+    begun_ = false;
+    failed_ = false;
+    savepoints_ = 0;
+    undo_.clear();
     if (QSqlDatabase::contains(name_)) {
         {
             QSqlDatabase db = QSqlDatabase::database(name_, false);
@@ -274,8 +278,9 @@ int Connection::execBound(const CompiledSql& stmt, const std::function<QVariant(
 {
     if (!open_)
         throw DbError(QStringLiteral("Database not connected"));
-    if (doomed_)
+    if (doomed_ || failed_)
         throw DbError(QStringLiteral("Transaction rolled back"));
+    ensureBegun();
     if (stmt.params.isEmpty()) {
         // Statements without parameters run as they are: PostgreSQL cannot
         // prepare DDL, and there is nothing to bind.
@@ -283,6 +288,7 @@ int Connection::execBound(const CompiledSql& stmt, const std::function<QVariant(
         q->setForwardOnly(true);
         if (!q->exec(stmt.text)) {
             lastError_ = errorText(q->lastError());
+            failUnit();
             throw DbError(lastError_);
         }
         const int rows = q->isSelect() ? -1 : q->numRowsAffected();
@@ -299,6 +305,7 @@ int Connection::execBound(const CompiledSql& stmt, const std::function<QVariant(
         if (!q->prepare(stmt.text)) {
             lastError_ = errorText(q->lastError());
             stmtCache_.remove(stmt.text);
+            failUnit();
             throw DbError(lastError_);
         }
         slot = q;
@@ -309,6 +316,7 @@ int Connection::execBound(const CompiledSql& stmt, const std::function<QVariant(
     if (!q->exec()) {
         lastError_ = errorText(q->lastError());
         q->finish();
+        failUnit();
         throw DbError(lastError_);
     }
     const int rows = q->isSelect() ? -1 : q->numRowsAffected();
@@ -358,17 +366,56 @@ void Connection::begin()
     if (doomed_)
         throw DbError(QStringLiteral("Transaction rolled back"));
     if (depth_ == 0) {
-        if (engine() == Engine::SQLite) {
-            // On SQLite a query still stepping through its rows would see this
-            // unit's writes and lose its pending reads at a rollback: lists
-            // open now keep the rows as they were before the unit.
-            drainCursors();
-            rawExec(QStringLiteral("BEGIN IMMEDIATE"));
-        } else {
-            rawExec(QStringLiteral("BEGIN"));
-        }
+        begun_ = false;
+        failed_ = false;
+        savepoints_ = 0;
     }
     ++depth_;
+}
+
+void Connection::ensureBegun()
+{
+    if (depth_ == 0 || begun_)
+        return;
+    if (engine() == Engine::SQLite) {
+        // On SQLite a query still stepping through its rows would see this
+        // unit's writes and lose its pending reads at a rollback: lists
+        // open now keep the rows as they were before the unit.
+        drainCursors();
+        rawExec(QStringLiteral("BEGIN IMMEDIATE"));
+    } else {
+        rawExec(QStringLiteral("BEGIN"));
+    }
+    begun_ = true;
+}
+
+void Connection::failUnit()
+{
+    if (depth_ > 0 && savepoints_ == 0)
+        failed_ = true;
+}
+
+void Connection::onRollback(std::function<void()> undo)
+{
+    if (depth_ > 0)
+        undo_.push_back(std::move(undo));
+}
+
+void Connection::endUnit(bool committed)
+{
+    begun_ = false;
+    failed_ = false;
+    savepoints_ = 0;
+    std::vector<std::function<void()>> undo;
+    undo.swap(undo_);
+    if (committed)
+        return;
+    for (auto it = undo.rbegin(); it != undo.rend(); ++it) {
+        try {
+            (*it)();
+        } catch (...) {
+        }
+    }
 }
 
 void Connection::commit()
@@ -381,14 +428,34 @@ void Connection::commit()
             doomed_ = false;
         throw DbError(QStringLiteral("Transaction rolled back"));
     }
-    if (depth_ == 0) {
-        try {
-            rawExec(QStringLiteral("COMMIT"));
-        } catch (const DbError&) {
-            try { rawExec(QStringLiteral("ROLLBACK")); } catch (...) {}
-            throw;
-        }
+    if (depth_ > 0)
+        return;
+    if (!begun_) {
+        endUnit(true);
+        return;
     }
+    if (failed_) {
+        if (engine() == Engine::SQLite)
+            drainCursors();
+        try { rawExec(QStringLiteral("ROLLBACK")); } catch (const DbError&) {}
+        const QString why = lastError_;
+        endUnit(false);
+        throw DbError(QStringLiteral("Transaction rolled back") + (why.isEmpty() ? QString() : QStringLiteral(": ") + why));
+    }
+    // Through the driver: PostgreSQL answers COMMIT with ROLLBACK when the
+    // transaction was aborted, and only the driver tells that reply apart.
+    QSqlDatabase db = database();
+    if (!db.commit()) {
+        lastError_ = errorText(db.lastError());
+        if (lastError_.isEmpty())
+            lastError_ = QStringLiteral("Transaction rolled back");
+        if (engine() == Engine::SQLite)
+            drainCursors();
+        try { rawExec(QStringLiteral("ROLLBACK")); } catch (const DbError&) {}
+        endUnit(false);
+        throw DbError(lastError_);
+    }
+    endUnit(true);
 }
 
 void Connection::rollback()
@@ -397,9 +464,12 @@ void Connection::rollback()
         return;
     --depth_;
     if (!doomed_) {
-        if (engine() == Engine::SQLite)
-            drainCursors();
-        try { rawExec(QStringLiteral("ROLLBACK")); } catch (const DbError&) {}
+        if (begun_) {
+            if (engine() == Engine::SQLite)
+                drainCursors();
+            try { rawExec(QStringLiteral("ROLLBACK")); } catch (const DbError&) {}
+        }
+        endUnit(false);
         doomed_ = depth_ > 0;
     } else if (depth_ == 0) {
         doomed_ = false;
@@ -408,7 +478,7 @@ void Connection::rollback()
 
 bool Connection::tryWork(const std::function<void()>& work, QString* error)
 {
-    if (depth_ == 0 || doomed_) {
+    if (depth_ == 0 || doomed_ || failed_) {
         try {
             work();
             return true;
@@ -417,10 +487,19 @@ bool Connection::tryWork(const std::function<void()>& work, QString* error)
             return false;
         }
     }
+    ensureBegun();
     const QString sp = QStringLiteral("sp_%1").arg(++savepointSeq_);
     rawExec(QStringLiteral("SAVEPOINT ") + sp);
+    ++savepoints_;
+    struct Level {
+        int& n;
+        ~Level() { --n; }
+    };
     try {
-        work();
+        {
+            Level level{savepoints_};
+            work();
+        }
         rawExec(QStringLiteral("RELEASE SAVEPOINT ") + sp);
         return true;
     } catch (const DbError& e) {
@@ -430,7 +509,9 @@ bool Connection::tryWork(const std::function<void()>& work, QString* error)
         try {
             rawExec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + sp);
             rawExec(QStringLiteral("RELEASE SAVEPOINT ") + sp);
-        } catch (const DbError&) {}
+        } catch (const DbError&) {
+            failUnit();
+        }
         return false;
     }
 }

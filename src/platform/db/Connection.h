@@ -75,11 +75,25 @@ public:
 
     // Transactions nest: only the outermost begin and commit reach the engine; a
     // rollback at any depth rolls the whole unit back and the outer levels fail.
+    // The engine's BEGIN is sent with the unit's first statement, so a unit that
+    // writes nothing (a refused save, a question answered No) costs nothing and
+    // holds no lock while a dialog waits for the user.
+    // A statement that fails inside a unit fails the unit (unless it ran under
+    // tryWork's savepoint): every later statement and the commit are refused,
+    // as PostgreSQL itself refuses them, so no engine reports work as saved
+    // that the other would have lost.
     void begin();
     void commit();
     void rollback();
     int depth() const { return depth_; }
     bool inTransaction() const { return depth_ > 0; }
+    bool unitFailed() const { return failed_; }
+    // A statement run outside execBound (a query's own cursor) failed.
+    void failUnit();
+
+    // Work to undo in memory when the unit rolls back (queries put back the rows
+    // they applied in it), run newest first; dropped when the unit commits.
+    void onRollback(std::function<void()> undo);
 
     // Runs `work`; when it throws DbError the error is swallowed and false returned.
     // Inside a transaction the work runs under a savepoint, so the failure does not
@@ -101,6 +115,8 @@ public:
 
 private:
     void rawExec(const QString& sql);
+    void ensureBegun();
+    void endUnit(bool committed);
     void registerSqliteFunctions();
     void applyClockSetting();
 
@@ -108,8 +124,12 @@ private:
     QString name_;
     const Catalog* catalog_ = nullptr;
     int depth_ = 0;
-    bool doomed_ = false;
+    bool begun_ = false;     // the engine's BEGIN of the open unit has been sent
+    bool doomed_ = false;    // rolled back at an inner level: the outer levels fail
+    bool failed_ = false;    // a statement failed in the unit: it can only roll back
+    int savepoints_ = 0;     // tryWork levels open: their failures stay theirs
     int savepointSeq_ = 0;
+    std::vector<std::function<void()>> undo_;
     QDateTime fixedClock_;
     std::set<Query*> cursors_;
     QHash<QString, std::shared_ptr<QSqlQuery>> stmtCache_;

@@ -18,6 +18,28 @@ TableLayout& TableLayout::where(const QString& column)
     return *this;
 }
 
+TableLayout& TableLayout::whenChanged(const QString& column)
+{
+    writtenWhenChanged << column;
+    return *this;
+}
+
+QStringList TableLayout::stampColumns() const
+{
+    // Only the whole trio is the stamp of the last change: a lone user column
+    // (who approved, who issued) is data, not a stamp.
+    QStringList out;
+    if (prefix.isEmpty())
+        return out;
+    for (const char* suffix : {"_Usuario", "_UsuData", "_UsuHora"}) {
+        const ColumnDef* c = column(prefix + QLatin1String(suffix));
+        if (!c)
+            return {};
+        out << c->name;
+    }
+    return out;
+}
+
 TableLayout& TableLayout::index(const QStringList& cols, bool unique)
 {
     indexes.push_back({cols, unique});

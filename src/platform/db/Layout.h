@@ -36,6 +36,10 @@ public:
     bool temporary = false; // a session temporary table (tmp_<name>)
     std::vector<ColumnDef> columns;
     QStringList extraWhere; // columns that modify and delete also compare with their old value
+    // Columns one screen owns on a row that other screens save too (a user's
+    // password, its date, the inactive flag): a modify writes them only when
+    // the saving row changed them, so another workstation's change survives.
+    QStringList writtenWhenChanged;
     std::vector<IndexDef> indexes;
 
     TableLayout& col(const QString& name, FieldType type, int size = 0);
@@ -49,6 +53,10 @@ public:
     TableLayout& boolean(const QString& name) { return col(name, FieldType::Bool); }
     TableLayout& blob(const QString& name) { return col(name, FieldType::Blob); }
     TableLayout& where(const QString& column);
+    TableLayout& whenChanged(const QString& column);
+    // The stamp of the last change when the layout has all of it:
+    // <prefix>_Usuario, <prefix>_UsuData, <prefix>_UsuHora; empty otherwise.
+    QStringList stampColumns() const;
     TableLayout& index(const QStringList& columns, bool unique = false);
 
     const ColumnDef* column(const QString& name) const;

@@ -2,6 +2,7 @@
 
 #include "UpdateSql.h"
 
+#include <QPointer>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
@@ -342,14 +343,20 @@ void Query::open()
     if (!conn_)
         throw DbError(QStringLiteral("%1: no database connection").arg(objectName()));
     if (beforeOpen) beforeOpen(*this);
+    if (conn_->unitFailed())
+        throw DbError(QStringLiteral("Transaction rolled back"));
     compileIfChanged();
     const CompiledSql stmt = conn_->compile(sqlText());
     auto q = std::make_unique<QSqlQuery>(conn_->database());
     // SQLite steps rows as they are read; the PostgreSQL client receives the result
     // whole, so the driver's cache is the only copy we would add to it.
     q->setForwardOnly(conn_->engine() == Engine::SQLite);
+    auto failed = [&] {
+        conn_->failUnit();
+        return DbError(q->lastError().databaseText().isEmpty() ? q->lastError().text() : q->lastError().databaseText());
+    };
     if (!q->prepare(stmt.text))
-        throw DbError(q->lastError().databaseText().isEmpty() ? q->lastError().text() : q->lastError().databaseText());
+        throw failed();
     for (int i = 0; i < stmt.params.size(); ++i) {
         QVariant v;
         for (const Param& p : params_)
@@ -358,7 +365,7 @@ void Query::open()
         q->bindValue(i, v);
     }
     if (!q->exec())
-        throw DbError(q->lastError().databaseText().isEmpty() ? q->lastError().text() : q->lastError().databaseText());
+        throw failed();
     if (!q->isSelect())
         throw DbError(QStringLiteral("%1: the statement returned no result set").arg(objectName()));
 
@@ -771,6 +778,7 @@ void Query::remove()
         throw DbError(QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(objectName()));
     if (beforeDelete) beforeDelete(*this);
     auto row = rows_[size_t(cur_)];
+    row->removedAt = cur_;
     rows_.erase(rows_.begin() + cur_);
     auto it = std::find(pending_.begin(), pending_.end(), row);
     if (it != pending_.end())
@@ -816,7 +824,7 @@ void Query::applyUpdates()
         const UpdateKind kind = row->status == RowBuf::Inserted ? UpdateKind::Insert
             : row->status == RowBuf::Deleted ? UpdateKind::Delete : UpdateKind::Modify;
         try {
-            updateObject->apply(*this, kind, *row);
+            applyOne(*row, kind);
         } catch (const DbError& e) {
             if (unit)
                 unit->rollback();
@@ -832,16 +840,140 @@ void Query::applyUpdates()
         unit->commit();
 }
 
+void Query::applyOne(RowBuf& row, UpdateKind kind)
+{
+    // Inside a caller's unit a handler may carry on after the error: the
+    // statement then runs under a savepoint, so its failure leaves the rest of
+    // the unit usable on PostgreSQL as on SQLite.
+    if (!conn_->inTransaction() || !onUpdateError) {
+        updateObject->apply(*this, kind, row);
+        return;
+    }
+    std::optional<DbError> failure;
+    conn_->tryWork([&] {
+        try {
+            updateObject->apply(*this, kind, row);
+        } catch (const DbError& e) {
+            failure = e;
+            throw;
+        }
+    });
+    if (failure)
+        throw *failure;
+}
+
+QVariant Query::storedForm(const QVariant& v, size_t field) const
+{
+    if (!v.isValid() || v.isNull())
+        return v;
+    const FieldDef& f = fields_[field];
+    switch (f.type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+        if (v.metaType().id() == QMetaType::QString) {
+            const QString s = v.toString();
+            if (s.isEmpty())
+                return QVariant();
+            if (f.size > 0 && s.size() > f.size)
+                return s.left(f.size);
+        }
+        return v;
+    case FieldType::Time:
+    case FieldType::DateTime:
+        if (v.metaType().id() == QMetaType::QDateTime) {
+            const QDateTime dt = v.toDateTime();
+            if (dt.time().msec() != 0)
+                return QDateTime(dt.date(), QTime(dt.time().hour(), dt.time().minute(), dt.time().second()));
+        }
+        return v;
+    default:
+        return v;
+    }
+}
+
 void Query::commitUpdates()
 {
+    std::vector<std::shared_ptr<RowBuf>> saved;
+    const bool inUnit = conn_ && conn_->inTransaction();
+    if (inUnit)
+        saved = pending_;
+    std::vector<std::vector<QVariant>> before;
+    std::vector<RowBuf::Status> kinds;
+    if (inUnit) {
+        before.reserve(saved.size());
+        kinds.reserve(saved.size());
+        for (const auto& row : saved) {
+            kinds.push_back(row->status);
+            before.push_back(row->status == RowBuf::Inserted ? std::vector<QVariant>()
+                             : row->old.empty() ? row->cur : row->old);
+        }
+    }
     for (const auto& row : pending_) {
-        if (row->status != RowBuf::Deleted) {
-            row->status = RowBuf::Unmodified;
-            row->old = row->cur;
+        if (row->status == RowBuf::Deleted)
+            continue;
+        row->status = RowBuf::Unmodified;
+        // The old values are now the row as stored; kept apart from the
+        // current values only where the two differ.
+        row->old.clear();
+        for (size_t i = 0; i < row->cur.size(); ++i) {
+            QVariant stored = storedForm(row->cur[i], i);
+            if (row->old.empty() && stored == row->cur[i] && stored.isNull() == row->cur[i].isNull())
+                continue;
+            if (row->old.empty())
+                row->old = row->cur;
+            row->old[i] = std::move(stored);
         }
     }
     pending_.clear();
     deleted_.clear();
+    if (inUnit && !saved.empty()) {
+        // Until the unit commits these changes can still be rolled back: keep
+        // what each row was, so the screen then shows what the database holds.
+        QPointer<Query> self(this);
+        const quint64 generation = fieldsGeneration_;
+        conn_->onRollback([self, generation, saved, kinds, before]() {
+            if (!self || self->fieldsGeneration_ != generation || !self->active())
+                return;
+            Query& q = *self;
+            for (size_t k = saved.size(); k-- > 0;) {
+                const auto& row = saved[k];
+                auto at = std::find(q.rows_.begin(), q.rows_.end(), row);
+                switch (kinds[k]) {
+                case RowBuf::Inserted:
+                    if (at != q.rows_.end())
+                        q.rows_.erase(at);
+                    break;
+                case RowBuf::Modified:
+                    row->cur = before[k];
+                    row->old.clear();
+                    row->status = RowBuf::Unmodified;
+                    break;
+                case RowBuf::Deleted:
+                    row->cur = before[k];
+                    row->old.clear();
+                    row->status = RowBuf::Unmodified;
+                    if (at == q.rows_.end())
+                        q.rows_.insert(q.rows_.begin() + qBound(0, row->removedAt, int(q.rows_.size())), row);
+                    row->removedAt = -1;
+                    break;
+                case RowBuf::Unmodified:
+                    break;
+                }
+            }
+            q.afterRowsRestored();
+        });
+    }
+}
+
+void Query::afterRowsRestored()
+{
+    if (cur_ >= int(rows_.size()))
+        cur_ = int(rows_.size()) - 1;
+    if (cur_ < 0 && !rows_.empty())
+        cur_ = 0;
+    eof_ = rows_.empty();
+    emit dataSetChanged();
+    emit recordChanged();
 }
 
 void Query::cancelUpdates()
@@ -862,23 +994,25 @@ void Query::cancelUpdates()
             row->cur = row->old;
             row->status = RowBuf::Unmodified;
             break;
-        case RowBuf::Deleted:
+        case RowBuf::Deleted: {
+            // Back where it stood, with the values read: an edit posted
+            // before the delete is cancelled with it.
+            if (!row->old.empty())
+                row->cur = row->old;
             row->status = RowBuf::Unmodified;
-            rows_.insert(rows_.begin() + qBound(0, cur_ < 0 ? 0 : cur_, int(rows_.size())), row);
+            const int at = row->removedAt >= 0 ? row->removedAt : (cur_ < 0 ? 0 : cur_);
+            rows_.insert(rows_.begin() + qBound(0, at, int(rows_.size())), row);
+            cur_ = qBound(0, at, int(rows_.size()) - 1);
+            row->removedAt = -1;
             break;
+        }
         case RowBuf::Unmodified:
             break;
         }
     }
     pending_.clear();
     deleted_.clear();
-    if (cur_ >= int(rows_.size()))
-        cur_ = int(rows_.size()) - 1;
-    if (cur_ < 0 && !rows_.empty())
-        cur_ = 0;
-    eof_ = rows_.empty();
-    emit dataSetChanged();
-    emit recordChanged();
+    afterRowsRestored();
 }
 
 } // namespace db

@@ -40,6 +40,7 @@ struct RowBuf {
     // current values, so reading a long list does not copy every row.
     std::vector<QVariant> old;
     Status status = Unmodified;
+    int removedAt = -1; // where a deleted row stood, to put it back there
     const QVariant& oldAt(size_t i) const { return old.empty() ? cur[i] : old[i]; }
 };
 
@@ -200,6 +201,12 @@ private:
     void beginNewRow(bool atEnd);
     void discardCursor();
     void compileIfChanged();
+    void applyOne(RowBuf& row, UpdateKind kind);
+    // The value a column holds once written (empty text is NULL, long text is
+    // cut, times lose their milliseconds), so the next save's old values
+    // match the row as stored.
+    QVariant storedForm(const QVariant& v, size_t field) const;
+    void afterRowsRestored();
 
     Connection* conn_;
     DsState state_ = DsState::Inactive;

@@ -293,7 +293,7 @@ QDateTime parseIso(const QString& s, bool* dateOnly)
     return QDateTime(d, t);
 }
 
-QVariant toEngine(const QVariant& value, FieldType type, int size, Engine engine)
+QVariant toEngine(const QVariant& value, FieldType type, int size, Engine engine, ValueRole role)
 {
     Q_UNUSED(engine);
     if (!value.isValid() || value.isNull())
@@ -334,6 +334,8 @@ QVariant toEngine(const QVariant& value, FieldType type, int size, Engine engine
     case FieldType::Text:
     case FieldType::Memo: {
         QString s = value.toString();
+        if (role == ValueRole::Old)
+            return s.isNull() ? QVariant() : QVariant(s.isEmpty() ? QString(QLatin1String("")) : s);
         if (s.isEmpty())
             return QVariant(); // empty text is stored as NULL
         if (size > 0 && s.size() > size)

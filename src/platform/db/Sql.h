@@ -25,9 +25,13 @@ CompiledSql compileSql(const QString& sql, Engine engine);
 // The parameter names of a statement, in order of first occurrence, as written.
 QStringList parameterNames(const QString& sql);
 
+// A new value follows the column's rules (empty text is NULL, long text is
+// cut); an old value, which locates a row as read, is bound as it is.
+enum class ValueRole { New, Old };
+
 // Program value -> engine value. `type` is the declared column type when known
 // (Unknown otherwise); `size` cuts longer texts as the old server silently did.
-QVariant toEngine(const QVariant& value, FieldType type, int size, Engine engine);
+QVariant toEngine(const QVariant& value, FieldType type, int size, Engine engine, ValueRole role = ValueRole::New);
 // Engine value -> program value of the declared type (Unknown: inferred).
 QVariant fromEngine(const QVariant& raw, FieldType type);
 

@@ -16,18 +16,29 @@ void UpdateSql::setLayout(const TableLayout& layout, const Options& options)
 
     // The key locates the row; every further where column compares NULL-safely,
     // so a NULL read from the server still matches as it did on the old server.
+    // Where the statement writes the stamp of the last change, the stamp read
+    // must still be there: a row another workstation saved meanwhile is not
+    // overwritten but fails with "Update failed".
+    QStringList whereCols = layout.extraWhere;
+    for (const QString& stamp : layout.stampColumns())
+        if (setCols.contains(stamp, Qt::CaseInsensitive) && !whereCols.contains(stamp, Qt::CaseInsensitive))
+            whereCols << stamp;
     QStringList where;
     where << QStringLiteral("  %1 = :OLD_%1").arg(layout.key);
-    for (const QString& extra : layout.extraWhere)
+    for (const QString& extra : whereCols)
         where << QStringLiteral("  %1 IS NOT DISTINCT FROM :OLD_%1").arg(extra);
     for (int i = 0; i + 1 < where.size(); ++i)
         where[i] += QStringLiteral(" and");
 
-    ModifySQL.clear();
-    ModifySQL << QStringLiteral("update ") + table << QStringLiteral("set");
-    for (int i = 0; i < setCols.size(); ++i)
-        ModifySQL << QStringLiteral("  %1 = :%1%2").arg(setCols[i], i + 1 < setCols.size() ? QStringLiteral(",") : QString());
-    ModifySQL << QStringLiteral("where") << where;
+    table_ = table;
+    setCols_ = setCols;
+    where_ = where;
+    guarded_.clear();
+    modifyVariants_.clear();
+    for (const QString& g : layout.writtenWhenChanged)
+        if (setCols.contains(g, Qt::CaseInsensitive) && guarded_.size() < 32)
+            guarded_ << g;
+    ModifySQL = modifyLines(table, setCols, where);
 
     QStringList params;
     for (const QString& c : cols)
@@ -44,6 +55,33 @@ void UpdateSql::setLayout(const TableLayout& layout, const Options& options)
         if (!options.deleteWithoutWhere)
             DeleteSQL << QStringLiteral("where") << where;
     }
+}
+
+QStringList UpdateSql::modifyLines(const QString& table, const QStringList& setCols, const QStringList& where)
+{
+    QStringList lines;
+    lines << QStringLiteral("update ") + table << QStringLiteral("set");
+    for (int i = 0; i < setCols.size(); ++i)
+        lines << QStringLiteral("  %1 = :%1%2").arg(setCols[i], i + 1 < setCols.size() ? QStringLiteral(",") : QString());
+    lines << QStringLiteral("where") << where;
+    return lines;
+}
+
+quint32 UpdateSql::unchangedGuarded(const Query& q, const RowBuf& row) const
+{
+    quint32 mask = 0;
+    for (int i = 0; i < guarded_.size(); ++i) {
+        const int f = q.fieldIndex(guarded_[i]);
+        if (f < 0)
+            continue; // not selected: the layout check reports it
+        const QVariant& now = row.cur[size_t(f)];
+        const QVariant& was = row.oldAt(size_t(f));
+        const bool nowNull = !now.isValid() || now.isNull();
+        const bool wasNull = !was.isValid() || was.isNull();
+        if (nowNull == wasNull && (nowNull || now == was))
+            mask |= 1u << i;
+    }
+    return mask;
 }
 
 const CompiledSql& UpdateSql::compiled(Compiled& slot, const QStringList& lines, Connection& c)
@@ -71,8 +109,24 @@ void UpdateSql::apply(Query& q, UpdateKind kind, const RowBuf& row)
         : kind == UpdateKind::Insert ? InsertSQL : DeleteSQL;
     if (lines.isEmpty())
         throw DbError(QStringLiteral("No SQL statement available"));
-    Compiled& slot = kind == UpdateKind::Modify ? modify_ : kind == UpdateKind::Insert ? insert_ : delete_;
-    const CompiledSql& stmt = compiled(slot, lines, *c);
+    Compiled* slotp = kind == UpdateKind::Modify ? &modify_ : kind == UpdateKind::Insert ? &insert_ : &delete_;
+    const QStringList* linesp = &lines;
+    if (kind == UpdateKind::Modify && !guarded_.isEmpty()) {
+        if (const quint32 mask = unchangedGuarded(q, row)) {
+            auto& variant = modifyVariants_[mask];
+            if (variant.first.isEmpty()) {
+                QStringList cols = setCols_;
+                for (int i = 0; i < guarded_.size(); ++i)
+                    if (mask & (1u << i))
+                        cols.removeIf([&](const QString& c) { return c.compare(guarded_[i], Qt::CaseInsensitive) == 0; });
+                variant.first = modifyLines(table_, cols, where_);
+            }
+            linesp = &variant.first;
+            slotp = &variant.second;
+        }
+    }
+    Compiled& slot = *slotp;
+    const CompiledSql& stmt = compiled(slot, *linesp, *c);
     if (slot.forQuery != &q || slot.forFields != q.fieldsGeneration()) {
         const Catalog* cat = c->catalog();
         slot.bindings.clear();
@@ -101,7 +155,11 @@ void UpdateSql::apply(Query& q, UpdateKind kind, const RowBuf& row)
         const Binding& b = bindings[size_t(i)];
         if (b.field < 0)
             return QVariant(); // a column the query does not return is written as NULL
-        return toEngine(b.old ? row.oldAt(size_t(b.field)) : row.cur[size_t(b.field)], b.type, b.size, engine);
+        // Old values locate the row as it was read: bound as they are, never
+        // emptied to NULL nor cut to the declared size.
+        if (b.old)
+            return toEngine(row.oldAt(size_t(b.field)), b.type, 0, engine, ValueRole::Old);
+        return toEngine(row.cur[size_t(b.field)], b.type, b.size, engine);
     });
     if (rows != 1 && !(kind == UpdateKind::Delete && DeleteSQL.size() == 1))
         throw DbError(QStringLiteral("Update failed"));

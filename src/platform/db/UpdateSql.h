@@ -6,6 +6,7 @@
 #include "Sql.h"
 
 #include <QStringList>
+#include <map>
 
 namespace db {
 
@@ -51,9 +52,16 @@ private:
         std::vector<Binding> bindings;
     };
     const CompiledSql& compiled(Compiled& slot, const QStringList& lines, Connection& c);
+    static QStringList modifyLines(const QString& table, const QStringList& setCols, const QStringList& where);
+    // The modify for a row that left some of the layout's write-when-changed
+    // columns as read: bit i set leaves out guarded_[i].
+    quint32 unchangedGuarded(const Query& q, const RowBuf& row) const;
 
     std::shared_ptr<TableLayout> layout_;
     Compiled modify_, insert_, delete_;
+    QString table_;
+    QStringList setCols_, where_, guarded_;
+    std::map<quint32, std::pair<QStringList, Compiled>> modifyVariants_;
 };
 
 } // namespace db
