@@ -444,3 +444,203 @@ TEST(UpdateStatements, GeneratedFromTheLayout)
 }
 
 } // namespace
+
+namespace {
+
+// A statement that failed inside a unit fails the unit on both engines: the
+// commit never reports success for work PostgreSQL already threw away.
+TEST_F(DataLayerTest, ACommitAfterAFailedStatementFailsAndLeavesNothing)
+{
+    auto tryCommitAfterFailure = [&] {
+        Transaction tx(conn());
+        conn().exec(QStringLiteral("INSERT INTO T_Cidade (Ci_Codigo, Ci_Nome) VALUES (1, 'A')"));
+        try {
+            conn().exec(QStringLiteral("INSERT INTO T_Cidade (Ci_Codigo, Ci_Nome) VALUES (1, 'B')"));
+            ADD_FAILURE() << "the duplicate key should fail";
+        } catch (const DbError&) {
+            // The caller swallows the error and goes on.
+        }
+        EXPECT_THROW(conn().exec(QStringLiteral("INSERT INTO T_Cidade (Ci_Codigo, Ci_Nome) VALUES (2, 'C')")), DbError)
+            << "a failed unit takes no further statement";
+        EXPECT_TRUE(conn().unitFailed());
+        tx.commit();
+    };
+    EXPECT_THROW(tryCommitAfterFailure(), DbError);
+    EXPECT_EQ(conn().depth(), 0);
+    EXPECT_EQ(countRows(*otherConnection()), 0) << "all or nothing, and here nothing";
+
+    // The connection is usable again for the next unit.
+    {
+        Transaction tx(conn());
+        conn().exec(QStringLiteral("INSERT INTO T_Cidade (Ci_Codigo, Ci_Nome) VALUES (3, 'D')"));
+        tx.commit();
+    }
+    EXPECT_EQ(countRows(*otherConnection()), 1);
+}
+
+// A unit that never reaches the engine holds no lock: another workstation
+// writes while a question of this one is still open.
+TEST_F(DataLayerTest, AUnitTakesTheEngineOnlyAtItsFirstStatement)
+{
+    Transaction tx(conn());
+    auto other = otherConnection();
+    other->exec(QStringLiteral("INSERT INTO T_Cidade (Ci_Codigo, Ci_Nome) VALUES (7, 'Outra')"));
+    tx.commit();
+    EXPECT_EQ(countRows(conn()), 1);
+}
+
+// Old values locate the row exactly as it was read: an empty text and a
+// text longer than the column's declared size (rows written by the sibling
+// programs or an import) can be saved and deleted.
+TEST_F(DataLayerTest, OldValuesAreBoundAsRead)
+{
+    // The table itself holds longer texts than this program's layout allows.
+    TableLayout narrow = *catalog.table(QStringLiteral("T_Cidade"));
+    narrow.columns[size_t(narrow.columnIndex(QStringLiteral("Ci_Usuario")))].size = 3;
+    narrow.where(QStringLiteral("Ci_Nome"));
+    UpdateSql upNarrow(narrow);
+    if (conn().engine() == Engine::PostgreSQL)
+        conn().exec(QStringLiteral("ALTER TABLE T_Cidade ALTER COLUMN Ci_Usuario TYPE TEXT"));
+    conn().exec(QStringLiteral("INSERT INTO T_Cidade (Ci_Codigo, Ci_Nome, Ci_Usuario) VALUES (1, '', 'IMPORTADOR'), "
+                               "(2, 'Santos', 'IMPORTADOR')"));
+    qy.updateObject = &upNarrow;
+    qy.open();
+    for (int id : {1, 2}) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(qy.locate(QStringLiteral("Ci_Codigo"), {id}));
+        ui::runGuarded([&] {
+            qy.edit();
+            qy.fieldByName(QStringLiteral("Ci_UF")).setAsString(QStringLiteral("SP"));
+            qy.post();
+        });
+        EXPECT_EQ(ts.messages().count(), 0) << ts.messages().lastText().toStdString();
+        EXPECT_EQ(countRows(conn(), QStringLiteral("Ci_UF = 'SP' AND Ci_Codigo = %1").arg(id)), 1);
+    }
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT Ci_Usuario FROM T_Cidade WHERE Ci_Codigo = 2")).toString(),
+              QStringLiteral("IMP")) << "a new value still follows the column's size";
+    ASSERT_TRUE(qy.locate(QStringLiteral("Ci_Codigo"), {1}));
+    ui::runGuarded([&] { qy.remove(); });
+    EXPECT_EQ(ts.messages().count(), 0) << ts.messages().lastText().toStdString();
+    EXPECT_EQ(countRows(conn()), 1);
+}
+
+// The stamp of the last change locates a modify: a save of another
+// workstation is never silently undone, while this screen may save the same
+// row again and again (its old values are then the values it wrote, as stored).
+TEST_F(DataLayerTest, AStampedRowSavedElsewhereIsNotOverwritten)
+{
+    qy.open();
+    const int id = addCity(QStringLiteral("Santos"));
+    for (int i = 0; i < 2; ++i) {
+        qy.edit();
+        qy.fieldByName(QStringLiteral("Ci_UF")).setAsString(i ? QStringLiteral("SP") : QString());
+        qy.fieldByName(QStringLiteral("Ci_Usuario")).setAsString(QString()); // stored as NULL
+        qy.fieldByName(QStringLiteral("Ci_UsuData")).setAsDate(QDate(2025, 3, 15));
+        qy.fieldByName(QStringLiteral("Ci_UsuHora")).setAsDateTime(QDateTime(QDate(2025, 3, 15), QTime(9, 30, 15, 640)));
+        qy.post();
+        ASSERT_EQ(ts.messages().count(), 0) << "save " << i << ": " << ts.messages().lastText().toStdString();
+    }
+
+    auto other = otherConnection();
+    other->exec(QStringLiteral("UPDATE T_Cidade SET Ci_Nome = 'Santos B', Ci_Usuario = 'BETO' WHERE Ci_Codigo = :c"),
+                {{QStringLiteral("c"), id}});
+    ui::runGuarded([&] {
+        qy.edit();
+        qy.fieldByName(QStringLiteral("Ci_UF")).setAsString(QStringLiteral("RJ"));
+        qy.fieldByName(QStringLiteral("Ci_Usuario")).setAsString(QStringLiteral("ANA"));
+        qy.post();
+    });
+    EXPECT_EQ(ts.messages().lastText(), QStringLiteral("Erro na comunicação com o Servidor.\rMsg: Update failed"));
+    EXPECT_EQ(countRows(*other, QStringLiteral("Ci_Nome = 'Santos B' AND Ci_UF = 'SP' AND Ci_Usuario = 'BETO'")), 1);
+}
+
+// Columns a layout writes only when the row changed them keep what another
+// workstation stored, whatever an older copy of the row says.
+TEST_F(DataLayerTest, ColumnsWrittenOnlyWhenChanged)
+{
+    TableLayout owned = *catalog.table(QStringLiteral("T_Cidade"));
+    owned.whenChanged(QStringLiteral("Ci_Valor")).whenChanged(QStringLiteral("Ci_Ativo"));
+    UpdateSql upOwned(owned);
+    qy.updateObject = &upOwned;
+    qy.open();
+    const int id = addCity(QStringLiteral("Santos"));
+    auto other = otherConnection();
+    other->exec(QStringLiteral("UPDATE T_Cidade SET Ci_Valor = 9.5, Ci_Ativo = :t WHERE Ci_Codigo = :c"),
+                {{QStringLiteral("t"), true}, {QStringLiteral("c"), id}});
+
+    qy.edit();
+    qy.fieldByName(QStringLiteral("Ci_UF")).setAsString(QStringLiteral("SP"));
+    qy.post();
+    EXPECT_EQ(countRows(*other, QStringLiteral("Ci_UF = 'SP' AND Ci_Valor = 9.5")), 1) << "unchanged here: kept";
+
+    qy.edit();
+    qy.fieldByName(QStringLiteral("Ci_Valor")).setAsFloat(1.25);
+    qy.post();
+    EXPECT_EQ(countRows(*other, QStringLiteral("Ci_Valor = 1.25")), 1) << "changed here: written";
+    EXPECT_EQ(other->scalar(QStringLiteral("SELECT Ci_Ativo FROM T_Cidade")).toInt(), 1) << "the other flag untouched";
+}
+
+// A unit rolled back after its rows were applied puts them back on screen:
+// the inserted row goes, the edited row shows what was read, the deleted row
+// returns to its place.
+TEST_F(DataLayerTest, ARolledBackUnitShowsWhatTheDatabaseHolds)
+{
+    conn().exec(QStringLiteral("INSERT INTO T_Cidade (Ci_Codigo, Ci_Nome) VALUES (101, 'A'), (102, 'B'), (103, 'C')"));
+    qy.SQL = QStringList{QStringLiteral("SELECT * from T_Cidade order by Ci_Codigo")};
+    qy.open();
+    {
+        Transaction tx(conn());
+        qy.moveTo(0);
+        qy.edit();
+        qy.fieldByName(QStringLiteral("Ci_Nome")).setAsString(QStringLiteral("A2"));
+        qy.post();
+        qy.edit();
+        qy.fieldByName(QStringLiteral("Ci_Nome")).setAsString(QStringLiteral("A3"));
+        qy.post();
+        qy.moveTo(1);
+        qy.remove(); // B
+        addCity(QStringLiteral("D"));
+        EXPECT_EQ(qy.recordCount(), 3);
+    }
+    EXPECT_FALSE(qy.updatesPending());
+    QStringList names;
+    for (qy.first(); !qy.eof(); qy.next())
+        names << qy.fieldByName(QStringLiteral("Ci_Nome")).asString();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
+    EXPECT_EQ(countRows(conn()), 3);
+
+    // The rows put back save as read.
+    qy.moveTo(1);
+    qy.edit();
+    qy.fieldByName(QStringLiteral("Ci_UF")).setAsString(QStringLiteral("SP"));
+    qy.post();
+    EXPECT_EQ(ts.messages().count(), 0) << ts.messages().lastText().toStdString();
+    EXPECT_EQ(countRows(conn(), QStringLiteral("Ci_Nome = 'B' AND Ci_UF = 'SP'")), 1);
+}
+
+// An edit posted and then a delete of the same row, both cancelled: the row
+// is back in its place with the values read and nothing is pending.
+TEST_F(DataLayerTest, CancellingAnEditAndADeleteOfOneRowRestoresTheRowAsRead)
+{
+    conn().exec(QStringLiteral("INSERT INTO T_Cidade (Ci_Codigo, Ci_Nome) VALUES (1, 'A'), (2, 'B'), (3, 'C')"));
+    Query q(&conn());
+    q.SQL << QStringLiteral("SELECT * from T_Cidade order by Ci_Codigo");
+    q.updateObject = &up;
+    q.open();
+    q.moveTo(1);
+    q.edit();
+    q.fieldByName(QStringLiteral("Ci_Nome")).setAsString(QStringLiteral("typed"));
+    q.post();
+    q.remove();
+    q.moveTo(0);
+    q.cancelUpdates();
+    EXPECT_FALSE(q.updatesPending());
+    ASSERT_EQ(q.recordCount(), 3);
+    EXPECT_EQ(q.recNo(), 1) << "positioned on the row put back";
+    QStringList names;
+    for (q.first(); !q.eof(); q.next())
+        names << q.fieldByName(QStringLiteral("Ci_Nome")).asString();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
+}
+
+} // namespace

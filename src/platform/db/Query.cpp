@@ -862,35 +862,6 @@ void Query::applyOne(RowBuf& row, UpdateKind kind)
         throw *failure;
 }
 
-QVariant Query::storedForm(const QVariant& v, size_t field) const
-{
-    if (!v.isValid() || v.isNull())
-        return v;
-    const FieldDef& f = fields_[field];
-    switch (f.type) {
-    case FieldType::Text:
-    case FieldType::Memo:
-        if (v.metaType().id() == QMetaType::QString) {
-            const QString s = v.toString();
-            if (s.isEmpty())
-                return QVariant();
-            if (f.size > 0 && s.size() > f.size)
-                return s.left(f.size);
-        }
-        return v;
-    case FieldType::Time:
-    case FieldType::DateTime:
-        if (v.metaType().id() == QMetaType::QDateTime) {
-            const QDateTime dt = v.toDateTime();
-            if (dt.time().msec() != 0)
-                return QDateTime(dt.date(), QTime(dt.time().hour(), dt.time().minute(), dt.time().second()));
-        }
-        return v;
-    default:
-        return v;
-    }
-}
-
 void Query::commitUpdates()
 {
     std::vector<std::shared_ptr<RowBuf>> saved;
@@ -912,17 +883,23 @@ void Query::commitUpdates()
         if (row->status == RowBuf::Deleted)
             continue;
         row->status = RowBuf::Unmodified;
-        // The old values are now the row as stored; kept apart from the
-        // current values only where the two differ.
+        // The old values are now the row as the table holds it; kept apart
+        // from the current values only where the two differ.
         row->old.clear();
-        for (size_t i = 0; i < row->cur.size(); ++i) {
-            QVariant stored = storedForm(row->cur[i], i);
-            if (row->old.empty() && stored == row->cur[i] && stored.isNull() == row->cur[i].isNull())
-                continue;
-            if (row->old.empty())
-                row->old = row->cur;
-            row->old[i] = std::move(stored);
+        if (row->storedValid) {
+            auto same = [](const QVariant& a, const QVariant& b) {
+                const bool an = !a.isValid() || a.isNull(), bn = !b.isValid() || b.isNull();
+                return an == bn && (an || a == b);
+            };
+            for (size_t i = 0; i < row->cur.size(); ++i) {
+                if (!same(row->stored[i], row->cur[i])) {
+                    row->old = std::move(row->stored);
+                    break;
+                }
+            }
         }
+        row->stored.clear();
+        row->storedValid = false;
     }
     pending_.clear();
     deleted_.clear();

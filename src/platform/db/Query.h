@@ -41,6 +41,10 @@ struct RowBuf {
     std::vector<QVariant> old;
     Status status = Unmodified;
     int removedAt = -1; // where a deleted row stood, to put it back there
+    // The row as the table holds it after the last applied insert or modify;
+    // it becomes the old values when the change is committed.
+    std::vector<QVariant> stored;
+    bool storedValid = false;
     const QVariant& oldAt(size_t i) const { return old.empty() ? cur[i] : old[i]; }
 };
 
@@ -202,10 +206,6 @@ private:
     void discardCursor();
     void compileIfChanged();
     void applyOne(RowBuf& row, UpdateKind kind);
-    // The value a column holds once written (empty text is NULL, long text is
-    // cut, times lose their milliseconds), so the next save's old values
-    // match the row as stored.
-    QVariant storedForm(const QVariant& v, size_t field) const;
     void afterRowsRestored();
 
     Connection* conn_;

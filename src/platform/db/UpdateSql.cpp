@@ -100,7 +100,7 @@ const CompiledSql& UpdateSql::compiled(Compiled& slot, const QStringList& lines,
     return slot.sql;
 }
 
-void UpdateSql::apply(Query& q, UpdateKind kind, const RowBuf& row)
+void UpdateSql::apply(Query& q, UpdateKind kind, RowBuf& row)
 {
     Connection* c = q.connection();
     if (!c)
@@ -151,18 +151,33 @@ void UpdateSql::apply(Query& q, UpdateKind kind, const RowBuf& row)
     }
     const Engine engine = c->engine();
     const std::vector<Binding>& bindings = slot.bindings;
-    const int rows = c->execBound(stmt, [&](int i) {
-        const Binding& b = bindings[size_t(i)];
+    std::vector<QVariant> values(bindings.size());
+    for (size_t i = 0; i < bindings.size(); ++i) {
+        const Binding& b = bindings[i];
         if (b.field < 0)
-            return QVariant(); // a column the query does not return is written as NULL
+            continue; // a column the query does not return is written as NULL
         // Old values locate the row as it was read: bound as they are, never
         // emptied to NULL nor cut to the declared size.
-        if (b.old)
-            return toEngine(row.oldAt(size_t(b.field)), b.type, 0, engine, ValueRole::Old);
-        return toEngine(row.cur[size_t(b.field)], b.type, b.size, engine);
-    });
+        values[i] = b.old ? toEngine(row.oldAt(size_t(b.field)), b.type, 0, engine, ValueRole::Old)
+                          : toEngine(row.cur[size_t(b.field)], b.type, b.size, engine);
+    }
+    const int rows = c->execBound(stmt, [&](int i) { return values[size_t(i)]; });
     if (rows != 1 && !(kind == UpdateKind::Delete && DeleteSQL.size() == 1))
         throw DbError(QStringLiteral("Update failed"));
+    if (kind == UpdateKind::Delete)
+        return;
+    // The row as the table now holds it: what this statement wrote, in the
+    // form the engine keeps it (empty text NULL, long text cut, whole
+    // seconds), and for the columns it left alone what was read. The next
+    // save's old values must match it.
+    const auto& defs = q.fieldDefs();
+    row.stored = row.old.empty() ? row.cur : row.old;
+    for (size_t i = 0; i < bindings.size(); ++i) {
+        const Binding& b = bindings[i];
+        if (!b.old && b.field >= 0)
+            row.stored[size_t(b.field)] = fromEngine(values[i], defs[size_t(b.field)].type);
+    }
+    row.storedValid = true;
 }
 
 } // namespace db

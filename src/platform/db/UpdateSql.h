@@ -33,7 +33,9 @@ public:
 
     // Runs the statement of `kind` for one cached row of `q`. A statement that
     // changes a number of rows other than one fails with "Update failed".
-    void apply(Query& q, UpdateKind kind, const RowBuf& row);
+    // After an insert or modify the row's `stored` values are the row as the
+    // table now holds it.
+    void apply(Query& q, UpdateKind kind, RowBuf& row);
 
 private:
     // Where each parameter's value comes from in the query's row.
