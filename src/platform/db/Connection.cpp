@@ -369,6 +369,7 @@ void Connection::begin()
         begun_ = false;
         failed_ = false;
         savepoints_ = 0;
+        ++unitSerial_;
     }
     ++depth_;
 }

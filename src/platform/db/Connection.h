@@ -88,6 +88,8 @@ public:
     int depth() const { return depth_; }
     bool inTransaction() const { return depth_ > 0; }
     bool unitFailed() const { return failed_; }
+    // Tells one outermost unit from the next.
+    quint64 unitSerial() const { return unitSerial_; }
     // A statement run outside execBound (a query's own cursor) failed.
     void failUnit();
 
@@ -129,6 +131,7 @@ private:
     bool failed_ = false;    // a statement failed in the unit: it can only roll back
     int savepoints_ = 0;     // tryWork levels open: their failures stay theirs
     int savepointSeq_ = 0;
+    quint64 unitSerial_ = 0;
     std::vector<std::function<void()>> undo_;
     QDateTime fixedClock_;
     std::set<Query*> cursors_;

@@ -447,6 +447,7 @@ void Query::close()
     rows_.clear();
     pending_.clear();
     deleted_.clear();
+    journal_.clear();
     editRow_.reset();
     cur_ = -1;
     eof_ = bof_ = true;
@@ -864,20 +865,24 @@ void Query::applyOne(RowBuf& row, UpdateKind kind)
 
 void Query::commitUpdates()
 {
-    std::vector<std::shared_ptr<RowBuf>> saved;
-    const bool inUnit = conn_ && conn_->inTransaction();
-    if (inUnit)
-        saved = pending_;
-    std::vector<std::vector<QVariant>> before;
-    std::vector<RowBuf::Status> kinds;
-    if (inUnit) {
-        before.reserve(saved.size());
-        kinds.reserve(saved.size());
-        for (const auto& row : saved) {
-            kinds.push_back(row->status);
-            before.push_back(row->status == RowBuf::Inserted ? std::vector<QVariant>()
-                             : row->old.empty() ? row->cur : row->old);
+    if (conn_ && conn_->inTransaction() && !pending_.empty()) {
+        // Until the unit commits these changes can still be rolled back: keep
+        // what each row was, so the screen then shows what the database holds.
+        if (journalUnit_ != conn_->unitSerial()) {
+            journal_.clear();
+            journalUnit_ = conn_->unitSerial();
+            QPointer<Query> self(this);
+            const quint64 generation = fieldsGeneration_;
+            conn_->onRollback([self, generation] {
+                if (self)
+                    self->undoUnit(generation);
+            });
         }
+        for (const auto& row : pending_)
+            journal_.push_back({row, row->status,
+                                row->status == RowBuf::Inserted ? std::vector<QVariant>()
+                                : row->old.empty()              ? row->cur
+                                                                : row->old});
     }
     for (const auto& row : pending_) {
         if (row->status == RowBuf::Deleted)
@@ -886,7 +891,7 @@ void Query::commitUpdates()
         // The old values are now the row as the table holds it; kept apart
         // from the current values only where the two differ.
         row->old.clear();
-        if (row->storedValid) {
+        if (row->storedValid && !row->stored.empty()) {
             auto same = [](const QVariant& a, const QVariant& b) {
                 const bool an = !a.isValid() || a.isNull(), bn = !b.isValid() || b.isNull();
                 return an == bn && (an || a == b);
@@ -903,43 +908,37 @@ void Query::commitUpdates()
     }
     pending_.clear();
     deleted_.clear();
-    if (inUnit && !saved.empty()) {
-        // Until the unit commits these changes can still be rolled back: keep
-        // what each row was, so the screen then shows what the database holds.
-        QPointer<Query> self(this);
-        const quint64 generation = fieldsGeneration_;
-        conn_->onRollback([self, generation, saved, kinds, before]() {
-            if (!self || self->fieldsGeneration_ != generation || !self->active())
-                return;
-            Query& q = *self;
-            for (size_t k = saved.size(); k-- > 0;) {
-                const auto& row = saved[k];
-                auto at = std::find(q.rows_.begin(), q.rows_.end(), row);
-                switch (kinds[k]) {
-                case RowBuf::Inserted:
-                    if (at != q.rows_.end())
-                        q.rows_.erase(at);
-                    break;
-                case RowBuf::Modified:
-                    row->cur = before[k];
-                    row->old.clear();
-                    row->status = RowBuf::Unmodified;
-                    break;
-                case RowBuf::Deleted:
-                    row->cur = before[k];
-                    row->old.clear();
-                    row->status = RowBuf::Unmodified;
-                    if (at == q.rows_.end())
-                        q.rows_.insert(q.rows_.begin() + qBound(0, row->removedAt, int(q.rows_.size())), row);
-                    row->removedAt = -1;
-                    break;
-                case RowBuf::Unmodified:
-                    break;
-                }
-            }
-            q.afterRowsRestored();
-        });
+}
+
+void Query::undoUnit(quint64 generation)
+{
+    std::vector<UndoEntry> journal;
+    journal.swap(journal_);
+    journalUnit_ = 0;
+    if (fieldsGeneration_ != generation || !active())
+        return;
+    for (auto e = journal.rbegin(); e != journal.rend(); ++e) {
+        const auto& row = e->row;
+        auto at = std::find(rows_.begin(), rows_.end(), row);
+        switch (e->kind) {
+        case RowBuf::Inserted:
+            if (at != rows_.end())
+                rows_.erase(at);
+            break;
+        case RowBuf::Modified:
+        case RowBuf::Deleted:
+            row->cur = e->before;
+            row->old.clear();
+            row->status = RowBuf::Unmodified;
+            if (e->kind == RowBuf::Deleted && at == rows_.end())
+                rows_.insert(rows_.begin() + qBound(0, row->removedAt, int(rows_.size())), row);
+            row->removedAt = -1;
+            break;
+        case RowBuf::Unmodified:
+            break;
+        }
     }
+    afterRowsRestored();
 }
 
 void Query::afterRowsRestored()

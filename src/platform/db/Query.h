@@ -206,6 +206,7 @@ private:
     void discardCursor();
     void compileIfChanged();
     void applyOne(RowBuf& row, UpdateKind kind);
+    void undoUnit(quint64 generation);
     void afterRowsRestored();
 
     Connection* conn_;
@@ -223,6 +224,15 @@ private:
     std::shared_ptr<RowBuf> editRow_;   // row being inserted (not yet in rows_)
     std::vector<QVariant> editBackup_;  // values before edit(), for cancel
     int insertAt_ = -1;
+    // Rows applied in the connection's open unit, as they were before, to put
+    // back on screen if the unit rolls back.
+    struct UndoEntry {
+        std::shared_ptr<RowBuf> row;
+        RowBuf::Status kind;
+        std::vector<QVariant> before;
+    };
+    std::vector<UndoEntry> journal_;
+    quint64 journalUnit_ = 0;
     // Parameters.
     QString paramsFor_;
     std::vector<Param> params_;

@@ -1,5 +1,7 @@
 #include "UpdateSql.h"
 
+#include <algorithm>
+
 namespace db {
 
 void UpdateSql::setLayout(const TableLayout& layout, const Options& options)
@@ -146,6 +148,11 @@ void UpdateSql::apply(Query& q, UpdateKind kind, RowBuf& row)
                 b.type = q.fieldDefs()[size_t(b.field)].type;
             slot.bindings.push_back(b);
         }
+        std::vector<bool> covered(size_t(q.fieldCount()), false);
+        for (const Binding& b : slot.bindings)
+            if (!b.old && b.field >= 0)
+                covered[size_t(b.field)] = true;
+        slot.writesEveryField = std::all_of(covered.begin(), covered.end(), [](bool v) { return v; });
         slot.forQuery = &q;
         slot.forFields = q.fieldsGeneration();
     }
@@ -169,13 +176,40 @@ void UpdateSql::apply(Query& q, UpdateKind kind, RowBuf& row)
     // The row as the table now holds it: what this statement wrote, in the
     // form the engine keeps it (empty text NULL, long text cut, whole
     // seconds), and for the columns it left alone what was read. The next
-    // save's old values must match it.
+    // save's old values must match it. Most rows are stored as they are on
+    // screen: then nothing is copied.
     const auto& defs = q.fieldDefs();
-    row.stored = row.old.empty() ? row.cur : row.old;
-    for (size_t i = 0; i < bindings.size(); ++i) {
+    row.stored.clear();
+    auto storedDiffers = [](const QVariant& v, const Binding& b) {
+        if (!v.isValid() || v.isNull())
+            return false;
+        switch (b.type) {
+        case FieldType::Text:
+        case FieldType::Memo:
+            return v.metaType().id() != QMetaType::QString || v.toString().isEmpty()
+                || (b.size > 0 && v.toString().size() > b.size);
+        case FieldType::Time:
+        case FieldType::DateTime:
+            return v.metaType().id() != QMetaType::QDateTime || v.toDateTime().time().msec() != 0;
+        case FieldType::Date:
+            return v.metaType().id() != QMetaType::QDate;
+        default:
+            return false;
+        }
+    };
+    bool differs = !slot.writesEveryField && !row.old.empty();
+    for (size_t i = 0; i < bindings.size() && !differs; ++i) {
         const Binding& b = bindings[i];
-        if (!b.old && b.field >= 0)
-            row.stored[size_t(b.field)] = fromEngine(values[i], defs[size_t(b.field)].type);
+        if (!b.old && b.field >= 0 && storedDiffers(row.cur[size_t(b.field)], b))
+            differs = true;
+    }
+    if (differs) {
+        row.stored = row.old.empty() ? row.cur : row.old;
+        for (size_t i = 0; i < bindings.size(); ++i) {
+            const Binding& b = bindings[i];
+            if (!b.old && b.field >= 0)
+                row.stored[size_t(b.field)] = fromEngine(values[i], defs[size_t(b.field)].type);
+        }
     }
     row.storedValid = true;
 }

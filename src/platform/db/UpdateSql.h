@@ -52,6 +52,7 @@ private:
         const Query* forQuery = nullptr;
         quint64 forFields = 0;
         std::vector<Binding> bindings;
+        bool writesEveryField = false; // every field of the query has a new value bound
     };
     const CompiledSql& compiled(Compiled& slot, const QStringList& lines, Connection& c);
     static QStringList modifyLines(const QString& table, const QStringList& setCols, const QStringList& where);
