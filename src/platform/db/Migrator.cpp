@@ -122,6 +122,37 @@ void Migrator::engineObjects()
     }
 }
 
+// Rows may arrive with their own keys (another program, an import), so at every
+// start each counter is raised to at least the highest key of its table. It is
+// never lowered: another workstation may have drawn beyond the table's rows.
+void Migrator::alignKeys(const TableLayout& t, bool emptyTable)
+{
+    const QString maxKey = QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2").arg(t.key, t.table);
+    if (c_.engine() == Engine::SQLite) {
+        if (emptyTable)
+            return;
+        // Counters not drawn from yet start above the table's keys at their first draw.
+        c_.exec(QStringLiteral("UPDATE truck_keys SET ultimo = MAX(ultimo, (%1)) WHERE tabela = :c").arg(maxKey),
+                {{QStringLiteral("c"), t.counterName()}});
+        return;
+    }
+    const QString seq = KeyGenerator::sequenceName(t.counterName());
+    if (!c_.scalar(QStringLiteral("SELECT to_regclass(:s) IS NOT NULL"), {{QStringLiteral("s"), seq}}).toBool()) {
+        // Created with its start in one statement; a workstation's key generator
+        // may be creating it too, outside this lock.
+        const qint64 start = emptyTable ? 1 : c_.scalar(maxKey).toLongLong() + 1;
+        c_.exec(QStringLiteral("CREATE SEQUENCE IF NOT EXISTS %1 START WITH %2").arg(seq).arg(start));
+        record(QStringLiteral("sequence:") + seq);
+    }
+    if (emptyTable)
+        return;
+    // The next value is last_value + 1 once called, last_value itself before;
+    // setval only when that would not be above the highest key.
+    c_.exec(QStringLiteral("SELECT setval('%1', mx.m, true) FROM %1 s, (%2) AS mx(m) "
+                           "WHERE mx.m > s.last_value OR (mx.m = s.last_value AND NOT s.is_called)")
+                .arg(seq, maxKey));
+}
+
 QStringList Migrator::run()
 {
     applied_.clear();
@@ -136,7 +167,8 @@ QStringList Migrator::run()
         const TableLayout& t = *tp;
         if (t.temporary)
             continue;
-        if (!tableExists(t.table)) {
+        const bool created = !tableExists(t.table);
+        if (created) {
             c_.exec(createTableDdl(t, c_.engine()));
             record(QStringLiteral("table:") + t.table);
         } else {
@@ -155,14 +187,8 @@ QStringList Migrator::run()
             if (!recorded(QStringLiteral("index:") + name))
                 record(QStringLiteral("index:") + name);
         }
-        if (pg && !t.key.isEmpty()) {
-            const QString seq = KeyGenerator::sequenceName(t.counterName());
-            if (!c_.scalar(QStringLiteral("SELECT to_regclass(:s) IS NOT NULL"), {{QStringLiteral("s"), seq}}).toBool()) {
-                c_.exec(QStringLiteral("CREATE SEQUENCE %1").arg(seq));
-                c_.exec(QStringLiteral("SELECT setval('%1', (SELECT COALESCE(MAX(%2), 0) FROM %3) + 1, false)").arg(seq, t.key, t.table));
-                record(QStringLiteral("sequence:") + seq);
-            }
-        }
+        if (!t.key.isEmpty())
+            alignKeys(t, created);
     }
     tx.commit();
     return applied_;

@@ -27,6 +27,7 @@ private:
     void record(const QString& item);
     bool recorded(const QString& item);
     void engineObjects();
+    void alignKeys(const TableLayout& t, bool emptyTable);
 
     Connection& c_;
     const Catalog& cat_;
