@@ -1,6 +1,5 @@
 // The migrator on an existing database: key counters catch up with rows that
-// arrived with their own keys, changed column sizes and types reach the engine,
-// and text sorts the same way on both engines.
+// arrived with their own keys; a database whose text would not compare is refused.
 #include "support/TestDb.h"
 
 #include "platform/db/Connection.h"
@@ -121,6 +120,30 @@ TEST_F(SchemaTest, ProcessesCreatingTheSameCounterAtOnceDrawDistinctKeys)
     }
     EXPECT_EQ(lines, 1200);
     EXPECT_EQ(keys.size(), 1200) << "no key handed out twice";
+}
+
+TEST_F(SchemaTest, APostgreSqlDatabaseWithTheCCharacterTypeIsRefused)
+{
+    if (!pg())
+        GTEST_SKIP() << "a PostgreSQL database setting";
+    const QString name = QStringLiteral("truck_ctype_c_%1").arg(QCoreApplication::applicationPid());
+    conn.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + name);
+    conn.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'").arg(name));
+    ConnectionSettings s = db.settings();
+    s.database = name;
+    s.schema.clear();
+    Connection c;
+    try {
+        c.open(s);
+        ADD_FAILURE() << "the connection should be refused";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("The PostgreSQL database %1 was created with LC_CTYPE=C; accented letters "
+                                              "would not compare. Create it with a UTF-8 character type (for example "
+                                              "LC_CTYPE=pt_BR.UTF-8 or C.UTF-8).").arg(name));
+    }
+    EXPECT_FALSE(c.isOpen());
+    c.close();
+    conn.exec(QStringLiteral("DROP DATABASE ") + name);
 }
 
 } // namespace
