@@ -1,10 +1,15 @@
 // The migrator on an existing database: key counters catch up with rows that
-// arrived with their own keys; a database whose text would not compare is refused.
+// arrived with their own keys, changed column sizes and types reach the engine,
+// text sorts the same way on both engines, and a database whose text would not
+// compare is refused.
 #include "support/TestDb.h"
+#include "support/TestSession.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/KeyGenerator.h"
 #include "platform/db/Migrator.h"
+#include "platform/db/Query.h"
+#include "platform/db/UpdateSql.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -18,12 +23,36 @@ using namespace db;
 
 namespace {
 
-TableLayout goodsLayout()
+TableLayout goodsLayout(int nameSize = 20)
 {
     TableLayout t(QStringLiteral("T_Carga"), QStringLiteral("Ca"), QStringLiteral("Ca_Codigo"));
-    t.integer(QStringLiteral("Ca_Codigo")).text(QStringLiteral("Ca_Nome"), 20);
+    t.integer(QStringLiteral("Ca_Codigo")).text(QStringLiteral("Ca_Nome"), nameSize);
     return t;
 }
+
+// A table whose one value column a later layout declares otherwise.
+TableLayout changingLayout(const ColumnDef& valor, bool withExtra = false)
+{
+    TableLayout t(QStringLiteral("T_Muda"), QStringLiteral("Mu"), QStringLiteral("Mu_Codigo"));
+    t.integer(QStringLiteral("Mu_Codigo")).col(QStringLiteral("Mu_Valor"), valor.type, valor.size);
+    if (withExtra)
+        t.text(QStringLiteral("Mu_Extra"), 10);
+    return t;
+}
+
+TableLayout wordsLayout()
+{
+    TableLayout t(QStringLiteral("T_Palavra"), QStringLiteral("Pa"), QStringLiteral("Pa_Codigo"));
+    t.integer(QStringLiteral("Pa_Codigo")).text(QStringLiteral("Pa_Texto"), 20).memo(QStringLiteral("Pa_Memo"));
+    t.index({QStringLiteral("Pa_Texto")}, true);
+    return t;
+}
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+// ICU's order for Brazilian Portuguese: letters first, then accents, then case.
+const QStringList kSortedWords{S("abacaxi"), S("agua"), S("água"), S("Água"), S("ÁGUA"),
+                               S("BANANA"), S("ZE"), S("Zé"), S("ZINCO")};
 
 // A database as a program start finds it; each migrate() is another start.
 class SchemaTest : public ::testing::Test {
@@ -39,6 +68,26 @@ protected:
     }
 
     bool pg() const { return conn.engine() == Engine::PostgreSQL; }
+
+    void insertWords()
+    {
+        const QStringList words{S("BANANA"), S("ZINCO"), S("abacaxi"), S("ÁGUA"), S("água"),
+                                S("Água"), S("agua"), S("Zé"), S("ZE")};
+        for (int i = 0; i < words.size(); ++i)
+            conn.exec(QStringLiteral("INSERT INTO T_Palavra (Pa_Codigo, Pa_Texto, Pa_Memo) VALUES (:k, :w, :w)"),
+                      {{QStringLiteral("k"), i + 1}, {QStringLiteral("w"), words[i]}});
+    }
+
+    QStringList sortedBy(const QString& column)
+    {
+        Query q(&conn);
+        q.SQL << QStringLiteral("SELECT %1 FROM T_Palavra ORDER BY %1").arg(column);
+        q.open();
+        QStringList out;
+        for (; !q.eof(); q.next())
+            out << q.field(0).asString();
+        return out;
+    }
 
     void insertRows(int from, int to)
     {
@@ -120,6 +169,130 @@ TEST_F(SchemaTest, ProcessesCreatingTheSameCounterAtOnceDrawDistinctKeys)
     }
     EXPECT_EQ(lines, 1200);
     EXPECT_EQ(keys.size(), 1200) << "no key handed out twice";
+}
+
+TEST_F(SchemaTest, AWiderTextColumnTakesTheLongerValueOnBothEngines)
+{
+    migrate(goodsLayout(20));
+    conn.exec(QStringLiteral("INSERT INTO T_Carga (Ca_Codigo, Ca_Nome) VALUES (1, 'Arroz')"));
+
+    const QStringList applied = migrate(goodsLayout(40));
+    EXPECT_EQ(applied, QStringList{QStringLiteral("alter:T_Carga.Ca_Nome:VARCHAR(40)")});
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM truck_schema WHERE item = 'alter:T_Carga.Ca_Nome:VARCHAR(40)'")).toInt(), 1);
+
+    const QString longer = QStringLiteral("Arroz agulhinha tipo 1 em fardos de 30kg");
+    ASSERT_EQ(longer.size(), 40);
+    UpdateSql up(*catalogs.back()->table(QStringLiteral("T_Carga")));
+    Query qy(&conn);
+    qy.cachedUpdates = true;
+    qy.updateObject = &up;
+    qy.SQL << QStringLiteral("SELECT * FROM T_Carga");
+    qy.open();
+    qy.edit();
+    qy.fieldByName(QStringLiteral("Ca_Nome")).setAsString(longer);
+    qy.post();
+    qy.applyUpdates();
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT Ca_Nome FROM T_Carga WHERE Ca_Codigo = 1")).toString(), longer);
+
+    EXPECT_TRUE(migrate(goodsLayout(40)).isEmpty()) << "applied once";
+}
+
+TEST_F(SchemaTest, ColumnTypesChangeOnlyWhereNoValueCanBeLost)
+{
+    const bool pgEngine = pg();
+    struct Case {
+        ColumnDef from;
+        ColumnDef to;
+        const char* value; // as an SQL literal
+        QString item;    // what the run records; empty: nothing to change on this engine
+        QString refused; // the old and new type the refusal names
+    };
+    const Case cases[] = {
+        {{"", FieldType::Text, 20}, {"", FieldType::Text, 40}, "'abc'", QStringLiteral("VARCHAR(40)"), {}},
+        {{"", FieldType::Text, 20}, {"", FieldType::Memo}, "'abc'", QStringLiteral("TEXT"), {}},
+        {{"", FieldType::Integer}, {"", FieldType::Float}, "7", pgEngine ? QStringLiteral("DOUBLE PRECISION") : QStringLiteral("REAL"), {}},
+        {{"", FieldType::Integer}, {"", FieldType::Text, 12}, "7", QStringLiteral("VARCHAR(12)"), {}},
+        {{"", FieldType::Integer}, {"", FieldType::Memo}, "7", QStringLiteral("TEXT"), {}},
+        {{"", FieldType::Date}, {"", FieldType::DateTime}, "'2024-05-06'", pgEngine ? QStringLiteral("TIMESTAMP(0)") : QString(), {}},
+        {{"", FieldType::Text, 40}, {"", FieldType::Text, 20}, "'abc'", {}, QStringLiteral("from VARCHAR(40) to VARCHAR(20)")},
+        {{"", FieldType::Memo}, {"", FieldType::Text, 20}, "'abc'", {}, QStringLiteral("from TEXT to VARCHAR(20)")},
+        {{"", FieldType::Memo}, {"", FieldType::Integer}, "'abc'", {}, QStringLiteral("from TEXT to INTEGER")},
+        {{"", FieldType::Float}, {"", FieldType::Integer}, "7.5", {},
+         pgEngine ? QStringLiteral("from DOUBLE PRECISION to INTEGER") : QStringLiteral("from REAL to INTEGER")},
+        {{"", FieldType::Date}, {"", FieldType::Integer}, "'2024-05-06'", {},
+         pgEngine ? QStringLiteral("from DATE to INTEGER") : QStringLiteral("from TEXT to INTEGER")},
+    };
+    migrate(changingLayout(cases[0].from));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 -> %2").arg(int(c.from.type)).arg(int(c.to.type)).toStdString()
+                     + " " + c.item.toStdString() + c.refused.toStdString());
+        conn.exec(QStringLiteral("DROP TABLE T_Muda"));
+        migrate(changingLayout(c.from));
+        conn.exec(QStringLiteral("INSERT INTO T_Muda (Mu_Codigo, Mu_Valor) VALUES (1, %1)").arg(QLatin1String(c.value)));
+        const QVariant stored = conn.scalar(QStringLiteral("SELECT Mu_Valor FROM T_Muda"));
+        const int itemsBefore = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM truck_schema")).toInt();
+
+        if (c.refused.isEmpty()) {
+            const QStringList applied = migrate(changingLayout(c.to));
+            EXPECT_EQ(applied, c.item.isEmpty() ? QStringList{} : QStringList{QStringLiteral("alter:T_Muda.Mu_Valor:") + c.item});
+            const QVariant now = conn.scalar(QStringLiteral("SELECT Mu_Valor FROM T_Muda"));
+            if (c.to.type == FieldType::DateTime)
+                EXPECT_EQ(now.toDateTime(), stored.toDateTime());
+            else
+                EXPECT_EQ(now.toString(), stored.toString());
+            EXPECT_TRUE(migrate(changingLayout(c.to)).isEmpty());
+            continue;
+        }
+        try {
+            migrate(changingLayout(c.to, true));
+            ADD_FAILURE() << "the change should stop the run";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("T_Muda.Mu_Valor"))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(c.refused)) << e.message().toStdString();
+        }
+        EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM truck_schema")).toInt(), itemsBefore);
+        conn.setCatalog(catalogs[catalogs.size() - 2].get()); // the layout the table still has
+        EXPECT_EQ(conn.scalar(QStringLiteral("SELECT Mu_Valor FROM T_Muda")), stored) << "the table is as it was";
+        EXPECT_THROW(conn.exec(QStringLiteral("SELECT Mu_Extra FROM T_Muda")), DbError) << "nothing of the run stays";
+        // The old layout still finds everything in place.
+        EXPECT_TRUE(migrate(changingLayout(c.from)).isEmpty());
+    }
+}
+
+TEST_F(SchemaTest, TextSortsByPortugueseRulesOnBothEngines)
+{
+    migrate(wordsLayout());
+    insertWords();
+    EXPECT_EQ(sortedBy(QStringLiteral("Pa_Texto")), kSortedWords);
+    EXPECT_EQ(sortedBy(QStringLiteral("Pa_Memo")), kSortedWords);
+}
+
+TEST_F(SchemaTest, AnExistingTableTakesTheCollationOnceAndKeepsItsRowsAndIndexes)
+{
+    migrate(goodsLayout()); // the schema table and counters of an older version
+    // A table as an older version made it: no collation, and on SQLite no sizes.
+    conn.exec(pg() ? QStringLiteral("CREATE TABLE T_Palavra (Pa_Codigo INTEGER NOT NULL PRIMARY KEY, "
+                                    "Pa_Texto VARCHAR(20), Pa_Memo TEXT)")
+                   : QStringLiteral("CREATE TABLE T_Palavra (Pa_Codigo INTEGER NOT NULL PRIMARY KEY, "
+                                    "Pa_Texto TEXT, Pa_Memo TEXT)"));
+    conn.exec(QStringLiteral("CREATE UNIQUE INDEX ix_t_palavra_pa_texto ON T_Palavra (Pa_Texto)"));
+    insertWords();
+
+    const QStringList applied = migrate(wordsLayout());
+    QStringList expected{QStringLiteral("collation:T_Palavra")};
+    if (!pg())
+        expected.prepend(QStringLiteral("alter:T_Palavra.Pa_Texto:VARCHAR(20)")); // the size, declared at last
+    expected << QStringLiteral("index:ix_t_palavra_pa_texto");
+    if (pg())
+        expected << QStringLiteral("sequence:key_t_palavra");
+    EXPECT_EQ(applied, expected);
+
+    EXPECT_EQ(sortedBy(QStringLiteral("Pa_Texto")), kSortedWords);
+    EXPECT_EQ(sortedBy(QStringLiteral("Pa_Memo")), kSortedWords);
+    EXPECT_THROW(conn.exec(QStringLiteral("INSERT INTO T_Palavra (Pa_Codigo, Pa_Texto) VALUES (99, 'ZE')")), DbError)
+        << "the unique index holds";
+    EXPECT_TRUE(migrate(wordsLayout()).isEmpty()) << "applied once";
+    EXPECT_EQ(KeyGenerator(conn).next(QStringLiteral("T_Palavra")), 10);
 }
 
 TEST_F(SchemaTest, APostgreSqlDatabaseWithTheCCharacterTypeIsRefused)
