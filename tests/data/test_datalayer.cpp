@@ -114,9 +114,9 @@ TEST_F(DataLayerTest, InsertDrawsItsKeyOnceAndEditNever)
 TEST_F(DataLayerTest, CountersStartAboveExistingKeys)
 {
     conn().exec(QStringLiteral("INSERT INTO T_Cidade (Ci_Codigo, Ci_Nome) VALUES (500, 'Velha')"));
+    Migrator(conn(), catalog).run(); // the next start
     KeyGenerator keys(conn());
-    EXPECT_EQ(keys.next(QStringLiteral("dbo.T_Cidade")), conn().engine() == Engine::PostgreSQL ? 1 : 501)
-        << "PostgreSQL sequences start when the table is created";
+    EXPECT_EQ(keys.next(QStringLiteral("dbo.T_Cidade")), 501);
     EXPECT_EQ(keys.next(QStringLiteral("dbo.Outro")), 1) << "an unknown counter starts at 1";
 }
 

@@ -2,6 +2,7 @@
 
 #include "Query.h"
 
+#include <QCollator>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -13,6 +14,9 @@
 #include <QUuid>
 
 #include <sqlite3.h>
+
+#include <algorithm>
+#include <cstring>
 
 namespace db {
 
@@ -109,6 +113,30 @@ void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     const QString pat = argText(argv[0]).toCaseFolded();
     const QString str = argText(argv[1]).toCaseFolded();
     sqlite3_result_int(ctx, likeMatch(pat, str, esc, hasEsc) ? 1 : 0);
+}
+
+// Text sorts by Portuguese rules, ICU's pt-BR as PostgreSQL's "pt-BR-x-icu"
+// applies them (case and accents weigh after the letters: abacaxi, ÁGUA, BANANA).
+// Texts the rules find equal fall back to their bytes, as PostgreSQL does, so
+// that only identical texts are equal and unique keys stay as they were.
+int ptbrCompare(void* collator, int n1, const void* s1, int n2, const void* s2)
+{
+    if (n1 == n2 && (n1 == 0 || std::memcmp(s1, s2, size_t(n1)) == 0))
+        return 0; // an equality lookup needs no rules
+    const int r = static_cast<QCollator*>(collator)->compare(QString::fromUtf8(static_cast<const char*>(s1), n1),
+                                                             QString::fromUtf8(static_cast<const char*>(s2), n2));
+    if (r != 0)
+        return r < 0 ? -1 : 1;
+    const int common = std::min(n1, n2);
+    const int b = common == 0 ? 0 : std::memcmp(s1, s2, size_t(common));
+    if (b != 0)
+        return b < 0 ? -1 : 1;
+    return n1 < n2 ? -1 : (n1 > n2 ? 1 : 0);
+}
+
+void deleteCollator(void* collator)
+{
+    delete static_cast<QCollator*>(collator);
 }
 
 void fnGetDate(sqlite3_context* ctx, int, sqlite3_value**)
@@ -220,6 +248,16 @@ void Connection::open(const ConnectionSettings& settings)
         if (!tz.isEmpty())
             tryWork([&] { exec(QStringLiteral("SELECT set_config('TimeZone', :tz, false)"), {{QStringLiteral("tz"), tz}}); });
         applyClockSetting();
+        // upper(), lower() and ILIKE change only ASCII letters under the C
+        // character type: "são" would stay "SãO" and accented searches miss.
+        const QString ctype = scalar(QStringLiteral("SHOW lc_ctype")).toString();
+        if (ctype == QLatin1String("C") || ctype == QLatin1String("POSIX")) {
+            db = QSqlDatabase(); // the last handle, so that close() can remove the connection
+            close();
+            throw DbError(QStringLiteral("The PostgreSQL database %1 was created with LC_CTYPE=%2; accented letters "
+                                         "would not compare. Create it with a UTF-8 character type (for example "
+                                         "LC_CTYPE=pt_BR.UTF-8 or C.UTF-8).").arg(settings.database, ctype));
+        }
     }
 }
 
@@ -257,6 +295,13 @@ void Connection::registerSqliteFunctions()
     sqlite3_create_function(h, "like", 2, det, nullptr, fnLike, nullptr, nullptr);
     sqlite3_create_function(h, "like", 3, det, nullptr, fnLike, nullptr, nullptr);
     sqlite3_create_function(h, "getdate", 0, SQLITE_UTF8, &fixedClock_, fnGetDate, nullptr, nullptr);
+    // The collation every text column of the layouts declares; SQLite frees the
+    // collator with the connection.
+    auto* collator = new QCollator(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    if (sqlite3_create_collation_v2(h, "PTBR", SQLITE_UTF8, collator, ptbrCompare, deleteCollator) != SQLITE_OK) {
+        delete collator;
+        throw DbError(QStringLiteral("Could not register the PTBR collation: %1").arg(QString::fromUtf8(sqlite3_errmsg(h))));
+    }
 }
 
 void Connection::rawExec(const QString& sql)

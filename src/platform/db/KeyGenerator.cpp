@@ -32,10 +32,13 @@ void KeyGenerator::ensureSequence(const QString& seq, const QString& counter)
     const bool exists = c_.scalar(QStringLiteral("SELECT to_regclass(:s) IS NOT NULL"),
                                   {{QStringLiteral("s"), seq}}).toBool();
     if (!exists) {
-        // Two workstations may create it at once; the loser's error is harmless.
+        // The start value goes with the creation, in one statement: a setval after
+        // it could take the sequence back below keys another workstation has just
+        // drawn from it. Two workstations may create it at once; the loser's
+        // error is harmless.
+        const qint64 start = c_.scalar(QStringLiteral("SELECT ") + maxKeySql(c_.catalog(), counter)).toLongLong() + 1;
         c_.tryWork([&] {
-            c_.exec(QStringLiteral("CREATE SEQUENCE IF NOT EXISTS ") + seq);
-            c_.exec(QStringLiteral("SELECT setval('%1', %2 + 1, false)").arg(seq, maxKeySql(c_.catalog(), counter)));
+            c_.exec(QStringLiteral("CREATE SEQUENCE IF NOT EXISTS %1 START WITH %2").arg(seq).arg(start));
         });
     }
     known_.insert(seq);

@@ -2,43 +2,164 @@
 
 #include "KeyGenerator.h"
 
+#include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <sqlite3.h>
+
+#include <algorithm>
+
 namespace db {
 
-QString columnDdl(const ColumnDef& c, Engine engine, bool isKey)
+namespace {
+
+// Text sorts alike on both engines: PostgreSQL's ICU collation for Brazilian
+// Portuguese, and on SQLite the same rules registered by the connection.
+const QLatin1String kPgCollation("pt-BR-x-icu");
+const QLatin1String kSqliteCollation("PTBR");
+
+bool isText(const ColumnDef& c)
+{
+    return c.type == FieldType::Text || c.type == FieldType::Memo;
+}
+
+bool hasCollation(const Migrator::ColumnInfo& h, Engine engine)
+{
+    return h.collation.compare(engine == Engine::PostgreSQL ? kPgCollation : kSqliteCollation, Qt::CaseInsensitive) == 0;
+}
+
+// A column type as an engine declares it, reduced to what decides whether a
+// column can take another type without losing or misreading a value.
+enum class Kind { Integer, Real, Varchar, Text, Date, Timestamp, Blob, Other };
+
+struct SqlType {
+    Kind kind = Kind::Other;
+    int size = 0; // Varchar: the maximum length
+    QString name; // as declared ("VARCHAR(20)")
+};
+
+SqlType layoutType(const ColumnDef& c, Engine engine)
 {
     const bool pg = engine == Engine::PostgreSQL;
-    QString type;
     switch (c.type) {
     case FieldType::Integer:
     case FieldType::Bool:
     case FieldType::Unknown:
-        type = QStringLiteral("INTEGER");
         break;
     case FieldType::Float:
-        type = pg ? QStringLiteral("DOUBLE PRECISION") : QStringLiteral("REAL");
-        break;
+        return {Kind::Real, 0, pg ? QStringLiteral("DOUBLE PRECISION") : QStringLiteral("REAL")};
+    // SQLite does not limit a text to its declared size (the query cuts values);
+    // it declares the size all the same, so that a later layout's change shows.
     case FieldType::Text:
-        type = (pg && c.size > 0) ? QStringLiteral("VARCHAR(%1)").arg(c.size) : QStringLiteral("TEXT");
-        break;
+        if (c.size > 0)
+            return {Kind::Varchar, c.size, QStringLiteral("VARCHAR(%1)").arg(c.size)};
+        return {Kind::Text, 0, QStringLiteral("TEXT")};
     case FieldType::Memo:
-        type = QStringLiteral("TEXT");
-        break;
+        return {Kind::Text, 0, QStringLiteral("TEXT")};
     // SQLite keeps dates as ISO text so that they compare and sort as dates.
     case FieldType::Date:
-        type = pg ? QStringLiteral("DATE") : QStringLiteral("TEXT");
-        break;
+        return pg ? SqlType{Kind::Date, 0, QStringLiteral("DATE")} : SqlType{Kind::Text, 0, QStringLiteral("TEXT")};
     case FieldType::Time:
     case FieldType::DateTime:
-        type = pg ? QStringLiteral("TIMESTAMP(0)") : QStringLiteral("TEXT");
-        break;
+        return pg ? SqlType{Kind::Timestamp, 0, QStringLiteral("TIMESTAMP(0)")} : SqlType{Kind::Text, 0, QStringLiteral("TEXT")};
     case FieldType::Blob:
-        type = pg ? QStringLiteral("BYTEA") : QStringLiteral("BLOB");
-        break;
+        return {Kind::Blob, 0, pg ? QStringLiteral("BYTEA") : QStringLiteral("BLOB")};
     }
-    QString ddl = c.name + QLatin1Char(' ') + type;
+    return {Kind::Integer, 0, QStringLiteral("INTEGER")};
+}
+
+// PostgreSQL's information_schema.columns: data_type, character_maximum_length.
+SqlType pgType(const QString& dataType, const QVariant& maxLength)
+{
+    const QString d = dataType.toLower();
+    const QString name = d.toUpper();
+    if (d == QLatin1String("character varying")) {
+        if (maxLength.isNull())
+            return {Kind::Text, 0, QStringLiteral("VARCHAR")};
+        return {Kind::Varchar, maxLength.toInt(), QStringLiteral("VARCHAR(%1)").arg(maxLength.toInt())};
+    }
+    if (d == QLatin1String("text"))
+        return {Kind::Text, 0, name};
+    if (d == QLatin1String("integer") || d == QLatin1String("smallint") || d == QLatin1String("bigint"))
+        return {Kind::Integer, 0, name};
+    if (d == QLatin1String("double precision") || d == QLatin1String("real") || d == QLatin1String("numeric"))
+        return {Kind::Real, 0, name};
+    if (d == QLatin1String("date"))
+        return {Kind::Date, 0, name};
+    if (d.startsWith(QLatin1String("timestamp")))
+        return {Kind::Timestamp, 0, name};
+    if (d == QLatin1String("bytea"))
+        return {Kind::Blob, 0, name};
+    return {Kind::Other, 0, name};
+}
+
+// SQLite's declared type: those this program declares, others by their affinity.
+SqlType sqliteType(const QString& declared)
+{
+    static const QRegularExpression varchar(QStringLiteral("^VARCHAR\\s*\\(\\s*(\\d+)\\s*\\)$"));
+    const QString d = declared.trimmed().toUpper();
+    const auto m = varchar.match(d);
+    if (m.hasMatch())
+        return {Kind::Varchar, m.captured(1).toInt(), QStringLiteral("VARCHAR(%1)").arg(m.captured(1))};
+    if (d.contains(QLatin1String("INT")))
+        return {Kind::Integer, 0, d};
+    if (d.contains(QLatin1String("CHAR")) || d.contains(QLatin1String("CLOB")) || d.contains(QLatin1String("TEXT")))
+        return {Kind::Text, 0, d};
+    if (d.contains(QLatin1String("REAL")) || d.contains(QLatin1String("FLOA")) || d.contains(QLatin1String("DOUB")))
+        return {Kind::Real, 0, d};
+    if (d == QLatin1String("BLOB"))
+        return {Kind::Blob, 0, d};
+    return {Kind::Other, 0, d.isEmpty() ? QStringLiteral("(none)") : d};
+}
+
+// The changes a later layout may make to an existing column: a longer text, a
+// text without limit, a whole number that becomes a fraction or a text, a date
+// that gains its time. Anything else could cut or misread what the column holds.
+enum class Change { None, Widen, Refuse };
+
+Change changeOf(const SqlType& from, const SqlType& to)
+{
+    if (from.kind == to.kind) {
+        if (from.kind != Kind::Varchar || from.size == to.size)
+            return Change::None;
+        return to.size > from.size ? Change::Widen : Change::Refuse;
+    }
+    switch (from.kind) {
+    case Kind::Integer:
+        return to.kind == Kind::Real || to.kind == Kind::Varchar || to.kind == Kind::Text ? Change::Widen : Change::Refuse;
+    case Kind::Varchar:
+        return to.kind == Kind::Text ? Change::Widen : Change::Refuse;
+    case Kind::Date:
+        return to.kind == Kind::Timestamp ? Change::Widen : Change::Refuse;
+    default:
+        return Change::Refuse;
+    }
+}
+
+const Migrator::ColumnInfo* findColumn(const std::vector<Migrator::ColumnInfo>& have, const QString& name)
+{
+    for (const auto& h : have)
+        if (h.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &h;
+    return nullptr;
+}
+
+QString ddlType(const ColumnDef& c, Engine engine)
+{
+    const QString type = layoutType(c, engine).name;
+    if (!isText(c))
+        return type;
+    return type + (engine == Engine::PostgreSQL ? QStringLiteral(" COLLATE \"%1\"").arg(kPgCollation)
+                                                : QStringLiteral(" COLLATE %1").arg(kSqliteCollation));
+}
+
+} // namespace
+
+QString columnDdl(const ColumnDef& c, Engine engine, bool isKey)
+{
+    QString ddl = c.name + QLatin1Char(' ') + ddlType(c, engine);
     if (isKey)
         ddl += QStringLiteral(" NOT NULL PRIMARY KEY");
     return ddl;
@@ -78,23 +199,141 @@ bool Migrator::tableExists(const QString& table)
                      {{QStringLiteral("t"), table}}).toInt() > 0;
 }
 
-QStringList Migrator::existingColumns(const QString& table)
+std::vector<Migrator::ColumnInfo> Migrator::existingColumns(const QString& table)
 {
     QSqlQuery q(c_.database());
-    if (c_.engine() == Engine::PostgreSQL) {
-        q.prepare(QStringLiteral("SELECT column_name FROM information_schema.columns "
-                                 "WHERE table_schema = current_schema() AND table_name = ?"));
+    const bool pg = c_.engine() == Engine::PostgreSQL;
+    if (pg) {
+        q.prepare(QStringLiteral("SELECT column_name, data_type, character_maximum_length, collation_name FROM information_schema.columns "
+                                 "WHERE table_schema = current_schema() AND table_name = ? ORDER BY ordinal_position"));
         q.addBindValue(table.toLower());
     } else {
-        q.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+        q.prepare(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"));
         q.addBindValue(table);
     }
     if (!q.exec())
         throw DbError(q.lastError().text());
-    QStringList cols;
-    while (q.next())
-        cols << q.value(0).toString().toLower();
+    std::vector<ColumnInfo> cols;
+    while (q.next()) {
+        if (pg)
+            cols.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2), q.value(3).toString()});
+        else
+            cols.push_back({q.value(0).toString(), q.value(1).toString(), QVariant(), QString()});
+    }
+    if (!pg) {
+        // SQLite tells a column's collation only through its C interface.
+        const QVariant v = c_.database().driver()->handle();
+        if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+            throw DbError(QStringLiteral("SQLite handle not available"));
+        sqlite3* h = *static_cast<sqlite3* const*>(v.constData());
+        for (auto& col : cols) {
+            const char* collation = nullptr;
+            if (sqlite3_table_column_metadata(h, nullptr, table.toUtf8().constData(), col.name.toUtf8().constData(),
+                                              nullptr, &collation, nullptr, nullptr, nullptr) == SQLITE_OK && collation)
+                col.collation = QString::fromUtf8(collation);
+        }
+    }
     return cols;
+}
+
+// Existing columns take the layout's types where the change is safe; a change
+// that could cut or misread values stops the whole run before anything changes.
+void Migrator::bringColumns(const TableLayout& t)
+{
+    const Engine engine = c_.engine();
+    const bool pg = engine == Engine::PostgreSQL;
+    const std::vector<ColumnInfo> have = existingColumns(t.table);
+    // SQLite tables made before text had its sizes and collation declared have
+    // TEXT for every text; the size is declared now (SQLite never enforced it).
+    const bool sizesUndeclared = !pg && std::none_of(have.begin(), have.end(), [&](const ColumnInfo& h) {
+        return sqliteType(h.type).kind == Kind::Varchar || hasCollation(h, engine);
+    });
+    std::vector<const ColumnDef*> missing, changed, recollated;
+    for (const auto& col : t.columns) {
+        const ColumnInfo* h = findColumn(have, col.name);
+        if (!h) {
+            missing.push_back(&col);
+            continue;
+        }
+        const SqlType from = pg ? pgType(h->type, h->length) : sqliteType(h->type);
+        const SqlType to = layoutType(col, engine);
+        Change change = changeOf(from, to);
+        if (sizesUndeclared && from.kind == Kind::Text && to.kind == Kind::Varchar)
+            change = Change::Widen;
+        if (change == Change::Refuse)
+            throw DbError(QStringLiteral("The database was not changed: column %1.%2 would change from %3 to %4, "
+                                         "which could cut or misread the values it holds.")
+                              .arg(t.table, col.name, from.name, to.name));
+        if (change == Change::Widen)
+            changed.push_back(&col);
+        // Text already there takes the collation; a column that becomes text
+        // takes it with its new type.
+        if (isText(col) && (from.kind == Kind::Text || from.kind == Kind::Varchar) && !hasCollation(*h, engine))
+            recollated.push_back(&col);
+    }
+    if (!pg && (!changed.empty() || !recollated.empty())) {
+        rebuildSqliteTable(t, have);
+    } else {
+        for (const ColumnDef* col : missing)
+            c_.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(t.table, columnDdl(*col, engine, false)));
+        // One statement, so the table and its indexes are rewritten once.
+        QStringList alters;
+        for (const auto& col : t.columns) {
+            const bool typeChanges = std::find(changed.begin(), changed.end(), &col) != changed.end();
+            if (typeChanges || std::find(recollated.begin(), recollated.end(), &col) != recollated.end())
+                alters << QStringLiteral("ALTER COLUMN %1 TYPE %2").arg(col.name, ddlType(col, engine));
+        }
+        if (!alters.isEmpty())
+            c_.exec(QStringLiteral("ALTER TABLE %1 %2").arg(t.table, alters.join(QStringLiteral(", "))));
+    }
+    for (const ColumnDef* col : missing)
+        record(QStringLiteral("column:%1.%2").arg(t.table, col->name));
+    for (const ColumnDef* col : changed)
+        record(QStringLiteral("alter:%1.%2:%3").arg(t.table, col->name, layoutType(*col, engine).name));
+    if (!recollated.empty())
+        record(QStringLiteral("collation:") + t.table);
+}
+
+// SQLite changes no declared type in place: the table is made again from the
+// layout and filled from the old one by column name.
+void Migrator::rebuildSqliteTable(const TableLayout& t, const std::vector<ColumnInfo>& have)
+{
+    c_.drainCursors();
+    QStringList defs, copied;
+    for (const auto& col : t.columns)
+        defs << columnDdl(col, Engine::SQLite, !t.key.isEmpty() && col.name.compare(t.key, Qt::CaseInsensitive) == 0);
+    for (const auto& h : have) {
+        // Columns the layout no longer lists keep their values and declared type.
+        if (!t.column(h.name)) {
+            QString def = h.type.isEmpty() ? h.name : h.name + QLatin1Char(' ') + h.type;
+            if (!h.collation.isEmpty() && h.collation.compare(QLatin1String("BINARY"), Qt::CaseInsensitive) != 0)
+                def += QStringLiteral(" COLLATE ") + h.collation;
+            defs << def;
+        }
+        copied << h.name;
+    }
+    // Indexes and triggers go with the old table; they are made again as they were.
+    QStringList objects;
+    {
+        QSqlQuery q(c_.database());
+        q.prepare(QStringLiteral("SELECT sql FROM sqlite_master WHERE type IN ('index', 'trigger') "
+                                 "AND tbl_name = ? COLLATE NOCASE AND sql IS NOT NULL"));
+        q.addBindValue(t.table);
+        if (!q.exec())
+            throw DbError(q.lastError().text());
+        while (q.next())
+            objects << q.value(0).toString();
+    }
+    const QString rebuilt = QStringLiteral("truck_rebuild_") + t.table;
+    c_.exec(QStringLiteral("CREATE TABLE %1 (\n  %2\n)").arg(rebuilt, defs.join(QStringLiteral(",\n  "))));
+    c_.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(rebuilt, copied.join(QStringLiteral(", ")), t.table));
+    c_.exec(QStringLiteral("DROP TABLE ") + t.table);
+    c_.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(rebuilt, t.table));
+    for (const QString& sql : objects) {
+        QSqlQuery q(c_.database());
+        if (!q.exec(sql))
+            throw DbError(q.lastError().text());
+    }
 }
 
 bool Migrator::recorded(const QString& item)
@@ -122,13 +361,50 @@ void Migrator::engineObjects()
     }
 }
 
+// Rows may arrive with their own keys (another program, an import), so at every
+// start each counter is raised to at least the highest key of its table. It is
+// never lowered: another workstation may have drawn beyond the table's rows.
+void Migrator::alignKeys(const TableLayout& t, bool emptyTable)
+{
+    const QString maxKey = QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2").arg(t.key, t.table);
+    if (c_.engine() == Engine::SQLite) {
+        if (emptyTable)
+            return;
+        // Counters not drawn from yet start above the table's keys at their first draw.
+        c_.exec(QStringLiteral("UPDATE truck_keys SET ultimo = MAX(ultimo, (%1)) WHERE tabela = :c").arg(maxKey),
+                {{QStringLiteral("c"), t.counterName()}});
+        return;
+    }
+    const QString seq = KeyGenerator::sequenceName(t.counterName());
+    if (!c_.scalar(QStringLiteral("SELECT to_regclass(:s) IS NOT NULL"), {{QStringLiteral("s"), seq}}).toBool()) {
+        // Created with its start in one statement; a workstation's key generator
+        // may be creating it too, outside this lock.
+        const qint64 start = emptyTable ? 1 : c_.scalar(maxKey).toLongLong() + 1;
+        c_.exec(QStringLiteral("CREATE SEQUENCE IF NOT EXISTS %1 START WITH %2").arg(seq).arg(start));
+        record(QStringLiteral("sequence:") + seq);
+    }
+    if (emptyTable)
+        return;
+    // The next value is last_value + 1 once called, last_value itself before;
+    // setval only when that would not be above the highest key.
+    c_.exec(QStringLiteral("SELECT setval('%1', mx.m, true) FROM %1 s, (%2) AS mx(m) "
+                           "WHERE mx.m > s.last_value OR (mx.m = s.last_value AND NOT s.is_called)")
+                .arg(seq, maxKey));
+}
+
 QStringList Migrator::run()
 {
     applied_.clear();
     Transaction tx(c_);
     const bool pg = c_.engine() == Engine::PostgreSQL;
-    if (pg)
+    if (pg) {
         c_.exec(QStringLiteral("SELECT pg_advisory_xact_lock(740521)")); // one migrator at a time
+        if (c_.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_collation WHERE collname = :n"),
+                      {{QStringLiteral("n"), QString(kPgCollation)}}).toInt() == 0)
+            throw DbError(QStringLiteral("The PostgreSQL server lacks ICU collations (no collation %1), so text "
+                                         "could not sort by Portuguese rules. Use a PostgreSQL server built with ICU support.")
+                              .arg(kPgCollation));
+    }
     c_.exec(pg ? QStringLiteral("CREATE TABLE IF NOT EXISTS truck_schema (item VARCHAR(300) NOT NULL PRIMARY KEY, applied_at TIMESTAMP(0))")
                : QStringLiteral("CREATE TABLE IF NOT EXISTS truck_schema (item TEXT NOT NULL PRIMARY KEY, applied_at TEXT)"));
     engineObjects();
@@ -136,17 +412,12 @@ QStringList Migrator::run()
         const TableLayout& t = *tp;
         if (t.temporary)
             continue;
-        if (!tableExists(t.table)) {
+        const bool created = !tableExists(t.table);
+        if (created) {
             c_.exec(createTableDdl(t, c_.engine()));
             record(QStringLiteral("table:") + t.table);
         } else {
-            const QStringList have = existingColumns(t.table);
-            for (const auto& col : t.columns) {
-                if (have.contains(col.name.toLower()))
-                    continue;
-                c_.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(t.table, columnDdl(col, c_.engine(), false)));
-                record(QStringLiteral("column:%1.%2").arg(t.table, col.name));
-            }
+            bringColumns(t);
         }
         for (const auto& ix : t.indexes) {
             QString name = QStringLiteral("ix_%1_%2").arg(t.table, ix.columns.join(QLatin1Char('_'))).toLower();
@@ -155,14 +426,8 @@ QStringList Migrator::run()
             if (!recorded(QStringLiteral("index:") + name))
                 record(QStringLiteral("index:") + name);
         }
-        if (pg && !t.key.isEmpty()) {
-            const QString seq = KeyGenerator::sequenceName(t.counterName());
-            if (!c_.scalar(QStringLiteral("SELECT to_regclass(:s) IS NOT NULL"), {{QStringLiteral("s"), seq}}).toBool()) {
-                c_.exec(QStringLiteral("CREATE SEQUENCE %1").arg(seq));
-                c_.exec(QStringLiteral("SELECT setval('%1', (SELECT COALESCE(MAX(%2), 0) FROM %3) + 1, false)").arg(seq, t.key, t.table));
-                record(QStringLiteral("sequence:") + seq);
-            }
-        }
+        if (!t.key.isEmpty())
+            alignKeys(t, created);
     }
     tx.commit();
     return applied_;
