@@ -308,12 +308,19 @@ void TF_Taxas::SB_GravarClick()
     q.fieldByName(S("Tx_UsuData")).setAsDate(c.HojeServidor);
     q.fieldByName(S("Tx_UsuHora")).setAsDateTime(c.AgoraServidor);
     // A new date and its local rate 1 are saved together: a date without the
-    // local rate would price every local amount at zero.
-    db::Transaction unit(session().connection());
-    q.post(); // the key is drawn and the row applied
-    if (CodigoData() > 0)
-        IncluiTaxaLocal();
-    unit.commit();
+    // local rate would price every local amount at zero. A refused save
+    // leaves the form browsing the dates that are stored, so the buttons
+    // follow the query whatever the outcome.
+    try {
+        db::Transaction unit(session().connection());
+        q.post(); // the key is drawn and the row applied
+        if (CodigoData() > 0)
+            IncluiTaxaLocal();
+        unit.commit();
+    } catch (...) {
+        BotoesData();
+        throw;
+    }
     BotoesData();
 }
 
