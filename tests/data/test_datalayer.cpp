@@ -644,3 +644,37 @@ TEST_F(DataLayerTest, CancellingAnEditAndADeleteOfOneRowRestoresTheRowAsRead)
 }
 
 } // namespace
+
+namespace {
+
+// Two screens of one session hold the same stamped row: the one that saves
+// refreshes the other's copy, so the other's next save is not refused as
+// stale and keeps what the first one wrote.
+TEST_F(DataLayerTest, ASaveRefreshesTheSameRowInTheSessionsOtherQueries)
+{
+    conn().exec(QStringLiteral("INSERT INTO T_Cidade (Ci_Codigo, Ci_Nome) VALUES (101, 'Santos'), (102, 'Campinas')"));
+    Query other(&conn());
+    other.SQL << QStringLiteral("SELECT * from T_Cidade order by Ci_Codigo");
+    other.updateObject = &up;
+    dm.handleUpdateErrors(other);
+    other.open();
+    other.moveTo(0);
+    qy.open();
+    ASSERT_TRUE(qy.locate(QStringLiteral("Ci_Codigo"), {101}));
+    qy.edit();
+    qy.fieldByName(QStringLiteral("Ci_Nome")).setAsString(QStringLiteral("Santos SP"));
+    qy.fieldByName(QStringLiteral("Ci_Usuario")).setAsString(QStringLiteral("ANA"));
+    qy.fieldByName(QStringLiteral("Ci_UsuData")).setAsDate(QDate(2025, 3, 15));
+    qy.post();
+    EXPECT_EQ(other.fieldByName(QStringLiteral("Ci_Nome")).asString(), QStringLiteral("Santos SP"));
+
+    other.edit();
+    other.fieldByName(QStringLiteral("Ci_UF")).setAsString(QStringLiteral("SP"));
+    other.post();
+    other.applyUpdates();
+    other.commitUpdates();
+    EXPECT_EQ(ts.messages().count(), 0) << ts.messages().lastText().toStdString();
+    EXPECT_EQ(countRows(*otherConnection(), QStringLiteral("Ci_Nome = 'Santos SP' AND Ci_UF = 'SP' AND Ci_Usuario = 'ANA'")), 1);
+}
+
+} // namespace

@@ -209,9 +209,11 @@ TEST_F(DmServTest, SavingTheProcessKeepsWhatTheAgendaSavedMeanwhile)
                         params);
         }
 
-        // The process editor still holds the row as it read it before the agenda save.
+        // Another workstation's agenda save leaves the process editor holding the
+        // row as it read it; a save of this session refreshes its copy.
         Query& sv = dm().qyServ;
-        EXPECT_EQ(sv.fieldByName(QStringLiteral("Sv_StatusServico")).asString(), QStringLiteral("Aguardando"));
+        EXPECT_EQ(sv.fieldByName(QStringLiteral("Sv_StatusServico")).asString(),
+                  throughAgenda ? QStringLiteral("Em trânsito") : QStringLiteral("Aguardando"));
         sv.edit();
         sv.fieldByName(QStringLiteral("Sv_Descricao")).setAsString(QStringLiteral("Carga perigosa"));
         sv.fieldByName(QStringLiteral("Sv_CargaIMO")).setAsBoolean(true);

@@ -268,6 +268,7 @@ void Connection::close()
     scalarTypes_.clear();
     oneShot_.reset();
     cursors_.clear();
+    editors_.clear();
     depth_ = 0;
     doomed_ = false;
     begun_ = false;

@@ -113,6 +113,12 @@ public:
     void unregisterCursor(Query* q) { cursors_.erase(q); }
     void drainCursors();
 
+    // Open queries that save through an update object: a row one of them saves
+    // is refreshed in the others' copies (see Query::takeSavedRow).
+    void registerEditor(Query* q) { editors_.insert(q); }
+    void unregisterEditor(Query* q) { editors_.erase(q); }
+    const std::set<Query*>& editors() const { return editors_; }
+
     QString lastError() const { return lastError_; }
 
 private:
@@ -135,6 +141,7 @@ private:
     std::vector<std::function<void()>> undo_;
     QDateTime fixedClock_;
     std::set<Query*> cursors_;
+    std::set<Query*> editors_;
     QHash<QString, std::shared_ptr<QSqlQuery>> stmtCache_;
     std::shared_ptr<QSqlQuery> oneShot_;
     QHash<QString, FieldType> scalarTypes_; // first column's type per statement

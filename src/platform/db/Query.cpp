@@ -299,6 +299,8 @@ Query::Query(Connection* connection, QObject* parent) : QObject(parent), conn_(c
 Query::~Query()
 {
     discardCursor();
+    if (conn_)
+        conn_->unregisterEditor(this);
 }
 
 void Query::compileIfChanged()
@@ -392,6 +394,8 @@ void Query::open()
     deleted_.clear();
     cursor_ = std::move(q);
     conn_->registerCursor(this);
+    if (updateObject)
+        conn_->registerEditor(this);
     fetchMore(kChunk);
     cur_ = rows_.empty() ? -1 : 0;
     bof_ = true;
@@ -444,6 +448,8 @@ void Query::close()
         return;
     if (beforeClose) beforeClose(*this);
     discardCursor();
+    if (conn_)
+        conn_->unregisterEditor(this);
     rows_.clear();
     pending_.clear();
     deleted_.clear();
@@ -939,6 +945,50 @@ void Query::undoUnit(quint64 generation)
         }
     }
     afterRowsRestored();
+}
+
+void Query::takeSavedRow(const QString& keyField, const QVariant& key,
+                         const std::vector<std::pair<QString, QVariant>>& written)
+{
+    const int k = fieldIndex(keyField);
+    if (k < 0 || !key.isValid() || key.isNull())
+        return;
+    auto same = [](const QVariant& a, const QVariant& b) {
+        const bool an = !a.isValid() || a.isNull(), bn = !b.isValid() || b.isNull();
+        return an == bn && (an || a == b);
+    };
+    std::vector<std::pair<int, const QVariant*>> fields;
+    for (const auto& w : written) {
+        const int f = fieldIndex(w.first);
+        if (f >= 0 && f != k)
+            fields.push_back({f, &w.second});
+    }
+    if (fields.empty())
+        return;
+    bool changed = false;
+    for (int r = 0; r < int(rows_.size()); ++r) {
+        RowBuf& row = *rows_[size_t(r)];
+        if (row.status == RowBuf::Deleted || row.cur[size_t(k)].toLongLong() != key.toLongLong())
+            continue;
+        const bool editing = state_ == DsState::Edit && r == cur_;
+        for (const auto& [f, value] : fields) {
+            const size_t i = size_t(f);
+            const bool untouched = same(row.cur[i], row.oldAt(i));
+            if (!row.old.empty())
+                row.old[i] = *value;
+            if (untouched) {
+                row.cur[i] = *value;
+                if (editing && i < editBackup_.size())
+                    editBackup_[i] = *value;
+            } else if (row.old.empty()) {
+                row.old = row.cur;
+                row.old[i] = *value;
+            }
+        }
+        changed = true;
+    }
+    if (changed)
+        emit recordChanged();
 }
 
 void Query::afterRowsRestored()

@@ -174,6 +174,13 @@ public:
     void commitUpdates();
     void cancelUpdates();
 
+    // Another query of this session saved the row whose `keyField` is `key`:
+    // this copy takes the values written (name, value as the table holds it),
+    // old values included, keeping what the user changed here meanwhile, so
+    // this screen's next save is not refused as stale.
+    void takeSavedRow(const QString& keyField, const QVariant& key,
+                      const std::vector<std::pair<QString, QVariant>>& written);
+
     // Rows as fetched so far, for grids.
     int fetchedCount() const { return int(rows_.size()); }
     bool fetchedAll() const { return !cursor_; }

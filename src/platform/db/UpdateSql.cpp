@@ -212,6 +212,30 @@ void UpdateSql::apply(Query& q, UpdateKind kind, RowBuf& row)
         }
     }
     row.storedValid = true;
+
+    // Other open queries of this session over the same table take the values
+    // just written into their copy of the row.
+    if (layout_ && !layout_->key.isEmpty() && c->editors().size() > 1) {
+        const int k = q.fieldIndex(layout_->key);
+        if (k >= 0) {
+            std::vector<std::pair<QString, QVariant>> written;
+            for (size_t i = 0; i < bindings.size(); ++i) {
+                const Binding& b = bindings[i];
+                if (b.old || b.field < 0)
+                    continue;
+                const size_t f = size_t(b.field);
+                written.push_back({defs[f].name, row.stored.empty() ? row.cur[f] : row.stored[f]});
+            }
+            const QVariant key = row.cur[size_t(k)];
+            const std::set<Query*> others = c->editors();
+            for (Query* other : others) {
+                if (other == &q || !other->updateObject || !other->updateObject->layout()
+                    || other->updateObject->layout()->table.compare(layout_->table, Qt::CaseInsensitive) != 0)
+                    continue;
+                other->takeSavedRow(layout_->key, key, written);
+            }
+        }
+    }
 }
 
 } // namespace db
