@@ -15,7 +15,8 @@ enum class Engine { SQLite, PostgreSQL };
 
 // A statement ready for the engine: ":name" parameters replaced by "?", in order
 // of occurrence, and the dialect applied (LIKE on PostgreSQL is ILIKE, so text
-// comparisons ignore case as on the old server).
+// comparisons ignore case as on the old server, with an empty ESCAPE unless the
+// statement gives one, so that only "%" and "_" are special as on SQLite).
 struct CompiledSql {
     QString text;
     QStringList params; // lower-case names, one per occurrence
