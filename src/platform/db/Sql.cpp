@@ -520,6 +520,18 @@ QVariant toEngine(const QVariant& value, FieldType type, int size, Engine engine
     }
 }
 
+QVariant bindParam(const Catalog* catalog, const QString& name, const QVariant& value, Engine engine)
+{
+    // An old value must find the row as it was read: no empty-to-NULL, no cut.
+    // It still travels in the engine's form (dates as the layer's one text).
+    if (!catalog || name.startsWith(QLatin1String("old_"), Qt::CaseInsensitive))
+        return toEngine(value, FieldType::Unknown, 0, engine);
+    const FieldType type = catalog->columnType(name);
+    if (type == FieldType::Unknown)
+        return toEngine(value, FieldType::Unknown, 0, engine);
+    return toEngine(value, type, catalog->columnSize(name), engine);
+}
+
 QVariant fromEngine(const QVariant& raw, FieldType type)
 {
     if (!raw.isValid() || raw.isNull())

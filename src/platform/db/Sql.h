@@ -29,6 +29,13 @@ QStringList parameterNames(const QString& sql);
 // Program value -> engine value. `type` is the declared column type when known
 // (Unknown otherwise); `size` cuts longer texts as the old server silently did.
 QVariant toEngine(const QVariant& value, FieldType type, int size, Engine engine);
+// The engine value of a parameter given by name, without a column type: one
+// named after a column the catalog knows (one type across its tables) is
+// bound as that column is written (empty text as NULL, long text cut to its
+// size); an "OLD_<col>" parameter holds a value as read and is bound untyped,
+// without those rules, so it finds the row as it was; any other name is bound
+// untyped too. Statements run directly on the connection bind so.
+QVariant bindParam(const Catalog* catalog, const QString& name, const QVariant& value, Engine engine);
 // Engine value -> program value of the declared type (Unknown: inferred).
 QVariant fromEngine(const QVariant& raw, FieldType type);
 
