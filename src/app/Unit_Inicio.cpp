@@ -12,6 +12,7 @@
 #include "core/U_Msg.h"
 #include "data/U_DM_Central.h"
 #include "data/U_DM_Geral.h"
+#include "data/UpdateColumnsCheck.h"
 #include "platform/db/Connection.h"
 #include "platform/i18n/Translator.h"
 #include "platform/sys/Password.h"
@@ -204,6 +205,7 @@ void TF_Inicio::FormShow()
     L_Senha->setText(Tr(QStringLiteral("Senha:")));
     BB_Sair->setText(Tr(QStringLiteral("Sair")));
     // 5. The server's date and time; without a server only "Sair" works.
+    bool conectado = false;
     try {
         s.ensureConnected();
         qyBusca.close();
@@ -212,6 +214,7 @@ void TF_Inicio::FormShow()
         qyBusca.open();
         EditData->setText(formatServerDate(qyBusca.fieldByName(QStringLiteral("vHoje")).asDateTime(), s.regionalLocale()));
         qyBusca.close();
+        conectado = true;
     } catch (const std::exception&) {
         qyBusca.close();
         EditData->setText(Tr(QStringLiteral("Computador sem conexão com o servidor.")));
@@ -219,6 +222,16 @@ void TF_Inicio::FormShow()
         Image2->show();
         Image1->hide();
         BB_Inicio->setEnabled(false);
+    }
+    // A module query that does not return a column its update object writes
+    // would save NULL over that column: such a program is not started.
+    if (conectado) {
+        try {
+            checkUpdateColumns(s);
+        } catch (const db::DbError& e) {
+            MD.execute(e.message(), ui::mkError, PegaIdioma());
+            BB_Inicio->setEnabled(false);
+        }
     }
     // 6. The login picture of the company profile.
     {

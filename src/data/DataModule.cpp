@@ -69,6 +69,8 @@ void TDataModule::usePattern(db::Query& qy, db::UpdateSql& up, const QString& ke
     qy.setConnection(&session().connection());
     qy.cachedUpdates = true;
     qy.updateObject = &up;
+    if (!updateQueries_.contains(&qy))
+        updateQueries_ << &qy;
     drawKeyOnInsert(qy, keyField, keyTable);
     qy.afterPost = applyAndCommit;
     qy.afterDelete = applyAndCommit;
@@ -77,4 +79,13 @@ void TDataModule::usePattern(db::Query& qy, db::UpdateSql& up, const QString& ke
         ds->setDataSet(&qy);
         bindMode(*ds, modeText);
     }
+}
+
+QList<db::Query*> TDataModule::updateQueries() const
+{
+    QList<db::Query*> out;
+    for (const QPointer<db::Query>& q : updateQueries_)
+        if (q)
+            out << q.data();
+    return out;
 }

@@ -6,7 +6,9 @@
 #include "platform/db/UpdateSql.h"
 #include "platform/ui/MessageDlg.h"
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
 
 class TDataModule : public QObject {
     Q_OBJECT
@@ -31,4 +33,11 @@ public:
     static void applyAndCommit(db::Query& qy);
     void handleUpdateErrors(db::Query& qy);
     static void bindMode(db::DataSource& ds, QString* modeText);
+
+    // The queries given an update object through usePattern, in that order
+    // (those still alive); the start-up check of the written columns reads them.
+    QList<db::Query*> updateQueries() const;
+
+private:
+    QList<QPointer<db::Query>> updateQueries_;
 };

@@ -416,7 +416,7 @@ TEST(StatementText, ParametersAndDialect)
 {
     const CompiledSql pg = compileSql(QStringLiteral("select ':x' a, b::text from t where n like :pp1 -- :no\n and m = :PP1 or UNLIKE = :pp2"),
                                       Engine::PostgreSQL);
-    EXPECT_EQ(pg.text, QStringLiteral("select ':x' a, b::text from t where n ILIKE ? -- :no\n and m = ? or UNLIKE = ?"));
+    EXPECT_EQ(pg.text, QStringLiteral("select ':x' a, b::text from t where n ILIKE ? ESCAPE '' -- :no\n and m = ? or UNLIKE = ?"));
     EXPECT_EQ(pg.params, (QStringList{QStringLiteral("pp1"), QStringLiteral("pp1"), QStringLiteral("pp2")}));
     EXPECT_EQ(compileSql(QStringLiteral("a like :p"), Engine::SQLite).text, QStringLiteral("a like ?"));
     EXPECT_EQ(parameterNames(QStringLiteral("x = :ppCod or y = :PPCOD and z = :pp2")),

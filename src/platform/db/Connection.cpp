@@ -379,7 +379,7 @@ int Connection::exec(const QString& sql, const ParamList& params)
     return execCompiled(stmt, [&](const QString& name) {
         for (const auto& p : params)
             if (p.first.compare(name, Qt::CaseInsensitive) == 0)
-                return toEngine(p.second, FieldType::Unknown, 0, engine());
+                return bindParam(catalog_, name, p.second, engine());
         return QVariant();
     });
 }
@@ -391,7 +391,7 @@ QVariant Connection::scalar(const QString& sql, const ParamList& params)
     execCompiled(stmt, [&](const QString& name) {
         for (const auto& p : params)
             if (p.first.compare(name, Qt::CaseInsensitive) == 0)
-                return toEngine(p.second, FieldType::Unknown, 0, engine());
+                return bindParam(catalog_, name, p.second, engine());
         return QVariant();
     }, &q);
     QVariant v;

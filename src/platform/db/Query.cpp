@@ -363,7 +363,7 @@ void Query::open()
         QVariant v;
         for (const Param& p : params_)
             if (p.name.compare(stmt.params[i], Qt::CaseInsensitive) == 0)
-                v = toEngine(p.value, FieldType::Unknown, 0, conn_->engine());
+                v = bindParam(conn_->catalog(), p.name, p.value, conn_->engine());
         q->bindValue(i, v);
     }
     if (!q->exec())
@@ -472,7 +472,7 @@ int Query::execSql()
     return conn_->execCompiled(stmt, [&](const QString& name) {
         for (const Param& p : params_)
             if (p.name.compare(name, Qt::CaseInsensitive) == 0)
-                return toEngine(p.value, FieldType::Unknown, 0, engine);
+                return bindParam(conn_->catalog(), p.name, p.value, engine);
         return QVariant();
     });
 }

@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include <limits>
+#include <vector>
 
 namespace db {
 
@@ -36,10 +37,16 @@ void scanSql(const QString& sql, OnCode code, OnOther other)
             if (j < 0) j = n;
             other(sql.mid(i, j - i));
             i = j;
+        } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
+            int j = sql.indexOf(QLatin1String("*/"), i + 2);
+            j = j < 0 ? n : j + 2;
+            other(sql.mid(i, j - i));
+            i = j;
         } else {
             int j = i;
             while (j < n && sql[j] != QLatin1Char('\'') && sql[j] != QLatin1Char('"')
-                   && !(sql[j] == QLatin1Char('-') && j + 1 < n && sql[j + 1] == QLatin1Char('-')))
+                   && !(sql[j] == QLatin1Char('-') && j + 1 < n && sql[j + 1] == QLatin1Char('-'))
+                   && !(sql[j] == QLatin1Char('/') && j + 1 < n && sql[j + 1] == QLatin1Char('*')))
                 ++j;
             code(sql.mid(i, j - i));
             i = j;
@@ -47,49 +54,183 @@ void scanSql(const QString& sql, OnCode code, OnOther other)
     }
 }
 
+// A statement cut into the pieces the compiler looks at. Literals (quoted
+// strings and quoted identifiers) and comments are kept whole, so nothing in
+// them is ever taken for a parameter or a keyword.
+struct Token {
+    enum Kind { Space, Word, Param, Cast, Literal, Comment, Other };
+    Kind kind;
+    int begin;
+    int end;
+};
+
+std::vector<Token> tokenize(const QString& sql)
+{
+    std::vector<Token> out;
+    const int n = sql.size();
+    int i = 0;
+    while (i < n) {
+        const QChar c = sql[i];
+        int j = i + 1;
+        Token::Kind kind = Token::Other;
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            while (j < n) {
+                if (sql[j] == c) {
+                    if (j + 1 < n && sql[j + 1] == c) { j += 2; continue; }
+                    break;
+                }
+                ++j;
+            }
+            j = qMin(j + 1, n);
+            kind = Token::Literal;
+        } else if (c == QLatin1Char('-') && j < n && sql[j] == QLatin1Char('-')) {
+            j = sql.indexOf(QLatin1Char('\n'), i);
+            if (j < 0) j = n;
+            kind = Token::Comment;
+        } else if (c == QLatin1Char('/') && j < n && sql[j] == QLatin1Char('*')) {
+            j = sql.indexOf(QLatin1String("*/"), i + 2);
+            j = j < 0 ? n : j + 2;
+            kind = Token::Comment;
+        } else if (c == QLatin1Char(':') && j < n && sql[j] == QLatin1Char(':')) { // PostgreSQL cast
+            j = i + 2;
+            kind = Token::Cast;
+        } else if (c == QLatin1Char(':') && j < n && isIdentStart(sql[j])) {
+            while (j < n && isIdentChar(sql[j])) ++j;
+            kind = Token::Param;
+        } else if (isIdentChar(c)) {
+            while (j < n && isIdentChar(sql[j])) ++j;
+            kind = Token::Word;
+        } else if (c.isSpace()) {
+            while (j < n && sql[j].isSpace()) ++j;
+            kind = Token::Space;
+        }
+        out.push_back(Token{kind, i, j});
+        i = j;
+    }
+    return out;
+}
+
+bool isWord(const QString& sql, const Token& t, QLatin1String word)
+{
+    return t.kind == Token::Word && QStringView(sql).mid(t.begin, t.end - t.begin).compare(word, Qt::CaseInsensitive) == 0;
+}
+
+// Words that cannot continue the right operand of a LIKE: the operand ends
+// before them.
+bool endsOperand(const QString& sql, const Token& t)
+{
+    static const char* const words[] = {
+        "and",   "or",     "order",   "group",  "having", "limit",   "offset",  "union",    "except",
+        "intersect", "then", "else",  "end",    "when",   "escape",  "from",    "where",    "is",
+        "isnull", "notnull", "as",    "on",     "join",   "inner",   "full",    "cross",    "into",
+        "returning", "asc", "desc",   "for",    "window",
+    };
+    for (const char* w : words)
+        if (isWord(sql, t, QLatin1String(w)))
+            return true;
+    return false;
+}
+
+int nextSignificant(const std::vector<Token>& toks, int from)
+{
+    int i = from;
+    while (i < int(toks.size()) && (toks[size_t(i)].kind == Token::Space || toks[size_t(i)].kind == Token::Comment))
+        ++i;
+    return i;
+}
+
+// The last token of the right operand of the LIKE at `like` (-1 when it has
+// none); `escaped` tells whether the statement gives its own ESCAPE after it.
+int likeOperandEnd(const QString& sql, const std::vector<Token>& toks, int like, bool* escaped)
+{
+    *escaped = false;
+    int depth = 0; // parentheses and CASE ... END
+    int last = -1;
+    for (int i = like + 1; i < int(toks.size()); ++i) {
+        const Token& t = toks[size_t(i)];
+        if (t.kind == Token::Space || t.kind == Token::Comment)
+            continue;
+        if (t.kind == Token::Other) {
+            const QChar c = sql[t.begin];
+            if (c == QLatin1Char('(')) {
+                ++depth;
+            } else if (c == QLatin1Char(')')) {
+                if (depth == 0)
+                    break; // closes the group the LIKE stands in
+                --depth;
+            } else if (depth == 0
+                       && (c == QLatin1Char(',') || c == QLatin1Char(';') || c == QLatin1Char('=')
+                           || c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('!'))) {
+                break; // a comparison binds looser than LIKE
+            }
+        } else if (t.kind == Token::Word) {
+            if (isWord(sql, t, QLatin1String("case"))) {
+                ++depth;
+            } else if (depth > 0 && isWord(sql, t, QLatin1String("end"))) {
+                --depth;
+            } else if (depth == 0) {
+                if (isWord(sql, t, QLatin1String("escape"))) {
+                    *escaped = true;
+                    break;
+                }
+                if (endsOperand(sql, t))
+                    break;
+                // LEFT and RIGHT are functions when a parenthesis follows, joins otherwise.
+                if (isWord(sql, t, QLatin1String("left")) || isWord(sql, t, QLatin1String("right"))) {
+                    const int next = nextSignificant(toks, i + 1);
+                    if (next >= int(toks.size()) || toks[size_t(next)].kind != Token::Other
+                        || sql[toks[size_t(next)].begin] != QLatin1Char('('))
+                        break;
+                }
+            }
+        }
+        last = i;
+    }
+    return last;
+}
+
 CompiledSql compileUncached(const QString& sql, Engine engine)
 {
     CompiledSql out;
     out.text.reserve(sql.size() + 8);
-    scanSql(
-        sql,
-        [&](const QString& part) {
-            const int n = part.size();
-            int i = 0;
-            while (i < n) {
-                const QChar c = part[i];
-                if (c == QLatin1Char(':')) {
-                    if (i + 1 < n && part[i + 1] == QLatin1Char(':')) { // PostgreSQL cast
-                        out.text += QLatin1String("::");
-                        i += 2;
-                        continue;
-                    }
-                    if (i + 1 < n && isIdentStart(part[i + 1])) {
-                        int j = i + 1;
-                        while (j < n && isIdentChar(part[j])) ++j;
-                        out.params << part.mid(i + 1, j - i - 1).toLower();
-                        out.text += QLatin1Char('?');
-                        i = j;
-                        continue;
-                    }
-                }
-                if (engine == Engine::PostgreSQL && isIdentStart(c)
-                    && (i == 0 || !isIdentChar(part[i - 1]))) {
-                    int j = i;
-                    while (j < n && isIdentChar(part[j])) ++j;
-                    const QStringView word = QStringView(part).mid(i, j - i);
-                    if (word.compare(QLatin1String("like"), Qt::CaseInsensitive) == 0)
-                        out.text += QLatin1String("ILIKE");
-                    else
-                        out.text += word;
-                    i = j;
-                    continue;
-                }
-                out.text += c;
-                ++i;
-            }
-        },
-        [&](const QString& literal) { out.text += literal; });
+    const std::vector<Token> toks = tokenize(sql);
+    // On PostgreSQL LIKE is written ILIKE, which would take a backslash in the
+    // pattern for an escape; SQLite's LIKE has none unless one is given. An
+    // empty ESCAPE after the pattern leaves "%" and "_" the only special
+    // characters on both engines. A statement's own ESCAPE is kept.
+    std::vector<bool> escapeAfter;
+    if (engine == Engine::PostgreSQL) {
+        escapeAfter.assign(toks.size(), false);
+        for (int i = 0; i < int(toks.size()); ++i) {
+            if (!isWord(sql, toks[size_t(i)], QLatin1String("like")))
+                continue;
+            bool escaped = false;
+            const int end = likeOperandEnd(sql, toks, i, &escaped);
+            if (end >= 0 && !escaped)
+                escapeAfter[size_t(end)] = true;
+        }
+    }
+    for (size_t i = 0; i < toks.size(); ++i) {
+        const Token& t = toks[i];
+        const QStringView piece = QStringView(sql).mid(t.begin, t.end - t.begin);
+        switch (t.kind) {
+        case Token::Param:
+            out.params << piece.mid(1).toString().toLower();
+            out.text += QLatin1Char('?');
+            break;
+        case Token::Word:
+            if (engine == Engine::PostgreSQL && isWord(sql, t, QLatin1String("like")))
+                out.text += QLatin1String("ILIKE");
+            else
+                out.text += piece;
+            break;
+        default:
+            out.text += piece;
+            break;
+        }
+        if (!escapeAfter.empty() && escapeAfter[i])
+            out.text += QLatin1String(" ESCAPE ''");
+    }
     return out;
 }
 
@@ -379,6 +520,20 @@ QVariant toEngine(const QVariant& value, FieldType type, int size, Engine engine
     default:
         return value;
     }
+}
+
+QVariant bindParam(const Catalog* catalog, const QString& name, const QVariant& value, Engine engine)
+{
+    // An old value must find the row as it was read: no empty-to-NULL, no cut.
+    // It still travels in the engine's form (dates as the layer's one text).
+    if (!catalog)
+        return toEngine(value, FieldType::Unknown, 0, engine);
+    if (name.startsWith(QLatin1String("old_"), Qt::CaseInsensitive))
+        return toEngine(value, catalog->columnType(name.mid(4)), 0, engine, ValueRole::Old);
+    const FieldType type = catalog->columnType(name);
+    if (type == FieldType::Unknown)
+        return toEngine(value, FieldType::Unknown, 0, engine);
+    return toEngine(value, type, catalog->columnSize(name), engine);
 }
 
 QVariant fromEngine(const QVariant& raw, FieldType type)

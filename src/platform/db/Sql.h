@@ -15,7 +15,8 @@ enum class Engine { SQLite, PostgreSQL };
 
 // A statement ready for the engine: ":name" parameters replaced by "?", in order
 // of occurrence, and the dialect applied (LIKE on PostgreSQL is ILIKE, so text
-// comparisons ignore case as on the old server).
+// comparisons ignore case as on the old server, with an empty ESCAPE unless the
+// statement gives one, so that only "%" and "_" are special as on SQLite).
 struct CompiledSql {
     QString text;
     QStringList params; // lower-case names, one per occurrence
@@ -32,6 +33,14 @@ enum class ValueRole { New, Old };
 // Program value -> engine value. `type` is the declared column type when known
 // (Unknown otherwise); `size` cuts longer texts as the old server silently did.
 QVariant toEngine(const QVariant& value, FieldType type, int size, Engine engine, ValueRole role = ValueRole::New);
+// The engine value of a parameter given by name, without a column type: one
+// named after a column the catalog knows (one type across its tables) is
+// bound as that column is written (empty text as NULL, long text cut to its
+// size); an "OLD_<col>" parameter holds a value as read and is bound untyped,
+// without those rules, so it finds the row as it was; any other name is bound
+// untyped too. Statements run directly on the connection and queries' own
+// statements bind so.
+QVariant bindParam(const Catalog* catalog, const QString& name, const QVariant& value, Engine engine);
 // Engine value -> program value of the declared type (Unknown: inferred).
 QVariant fromEngine(const QVariant& raw, FieldType type);
 
