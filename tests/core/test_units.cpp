@@ -37,6 +37,18 @@ QString S(const char* s) { return QString::fromUtf8(s); }
 // BETO (12) is the administrator working at the screens.
 class UnidadeUsuarioTest : public testsupport::ModuleTest {
 protected:
+    // Edits the user on the authorisation screen and picks the profile VEN…
+    void editaComPerfilVendas(TF_SenhaAutoriza& f)
+    {
+        clica(f, DBNavigator::nbEdit);
+        ts.screens().add<TF_ChamaPre>([](TF_ChamaPre& c) -> int {
+            c.EditNome->setText(S("VEN"));
+            c.SB_OKClick();
+            return 1;
+        });
+        f.BB_PerfilClick();
+    }
+
     void SetUp() override
     {
         ModuleTest::SetUp();
@@ -162,13 +174,7 @@ TEST_F(UnidadeUsuarioTest, RefusedProfileRightsKeepTheUserRow)
     injectFault(conn(), S("S_CadSenhaNivel"), S("UPDATE"));
     TF_SenhaAutoriza f;
     f.FormShow();
-    clica(f, DBNavigator::nbEdit);
-    ts.screens().add<TF_ChamaPre>([](TF_ChamaPre& c) -> int {
-        c.EditNome->setText(S("VEN"));
-        c.SB_OKClick();
-        return 1;
-    });
-    f.BB_PerfilClick();
+    editaComPerfilVendas(f);
     f.CB_Prazo->setCurrentText(S("30"));
     f.CB_PrazoChange();
     clica(f, DBNavigator::nbPost);
@@ -185,13 +191,7 @@ TEST_F(UnidadeUsuarioTest, RefusedProfileRightsKeepTheUserRow)
 
     // Picked again once the database takes it: the profile's rights replace ANA's.
     removeFault(conn(), S("S_CadSenhaNivel"), S("UPDATE"));
-    clica(f, DBNavigator::nbEdit);
-    ts.screens().add<TF_ChamaPre>([](TF_ChamaPre& c) -> int {
-        c.EditNome->setText(S("VEN"));
-        c.SB_OKClick();
-        return 1;
-    });
-    f.BB_PerfilClick();
+    editaComPerfilVendas(f);
     clica(f, DBNavigator::nbPost);
     EXPECT_EQ(le("SELECT Sen_PerfilCod_Truck FROM CadSenha WHERE SEN_Codigo = 10").toInt(), 6);
     EXPECT_TRUE(nivel(2));

@@ -12,48 +12,6 @@ namespace {
 bool isIdentStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
 bool isIdentChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
 
-// Walks a statement, calling `code` for each stretch outside literals and comments.
-template <class OnCode, class OnOther>
-void scanSql(const QString& sql, OnCode code, OnOther other)
-{
-    const int n = sql.size();
-    int i = 0;
-    while (i < n) {
-        const QChar c = sql[i];
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            int j = i + 1;
-            while (j < n) {
-                if (sql[j] == c) {
-                    if (j + 1 < n && sql[j + 1] == c) { j += 2; continue; }
-                    break;
-                }
-                ++j;
-            }
-            j = qMin(j + 1, n);
-            other(sql.mid(i, j - i));
-            i = j;
-        } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
-            int j = sql.indexOf(QLatin1Char('\n'), i);
-            if (j < 0) j = n;
-            other(sql.mid(i, j - i));
-            i = j;
-        } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
-            int j = sql.indexOf(QLatin1String("*/"), i + 2);
-            j = j < 0 ? n : j + 2;
-            other(sql.mid(i, j - i));
-            i = j;
-        } else {
-            int j = i;
-            while (j < n && sql[j] != QLatin1Char('\'') && sql[j] != QLatin1Char('"')
-                   && !(sql[j] == QLatin1Char('-') && j + 1 < n && sql[j + 1] == QLatin1Char('-'))
-                   && !(sql[j] == QLatin1Char('/') && j + 1 < n && sql[j + 1] == QLatin1Char('*')))
-                ++j;
-            code(sql.mid(i, j - i));
-            i = j;
-        }
-    }
-}
-
 // A statement cut into the pieces the compiler looks at. Literals (quoted
 // strings and quoted identifiers) and comments are kept whole, so nothing in
 // them is ever taken for a parameter or a keyword.
@@ -257,26 +215,15 @@ QStringList parameterNames(const QString& sql)
 {
     QStringList names;
     QStringList lower;
-    scanSql(
-        sql,
-        [&](const QString& part) {
-            const int n = part.size();
-            for (int i = 0; i < n; ++i) {
-                if (part[i] != QLatin1Char(':')) continue;
-                if (i + 1 < n && part[i + 1] == QLatin1Char(':')) { ++i; continue; }
-                if (i + 1 < n && isIdentStart(part[i + 1])) {
-                    int j = i + 1;
-                    while (j < n && isIdentChar(part[j])) ++j;
-                    const QString name = part.mid(i + 1, j - i - 1);
-                    if (!lower.contains(name.toLower())) {
-                        lower << name.toLower();
-                        names << name;
-                    }
-                    i = j - 1;
-                }
-            }
-        },
-        [](const QString&) {});
+    for (const Token& t : tokenize(sql)) {
+        if (t.kind != Token::Param)
+            continue;
+        const QString name = sql.mid(t.begin + 1, t.end - t.begin - 1);
+        if (!lower.contains(name.toLower())) {
+            lower << name.toLower();
+            names << name;
+        }
+    }
     return names;
 }
 
