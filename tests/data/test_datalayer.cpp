@@ -678,3 +678,41 @@ TEST_F(DataLayerTest, ASaveRefreshesTheSameRowInTheSessionsOtherQueries)
 }
 
 } // namespace
+
+namespace {
+
+// An open list is neither drained nor disturbed by the saves and rollbacks of
+// other screens, and shows a saved row once it is opened again.
+TEST_F(DataLayerTest, AnOpenListKeepsItsRowsWhileOtherScreensSave)
+{
+    conn().exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+                               "INSERT INTO T_Cidade (Ci_Codigo, Ci_Nome) SELECT i + 1000, 'Lista' FROM n"));
+    Query list(&conn());
+    list.SQL << QStringLiteral("SELECT * from T_Cidade order by Ci_Codigo");
+    list.open();
+    list.moveTo(10);
+    const int fetched = list.fetchedCount();
+    EXPECT_LT(fetched, 1000) << "a list reads its rows as they are needed";
+
+    qy.open();
+    {
+        Transaction tx(conn());
+        addCity(QStringLiteral("Desfeita"));
+    } // rolled back
+    {
+        Transaction tx(conn());
+        addCity(QStringLiteral("Gravada"));
+        tx.commit();
+    }
+    EXPECT_EQ(list.fetchedCount(), fetched) << "the saves did not read the list to its end";
+    EXPECT_EQ(list.recNo(), 10);
+    EXPECT_EQ(list.fieldByName(QStringLiteral("Ci_Codigo")).asInteger(), 1011);
+    EXPECT_EQ(list.recordCount(), 1000);
+
+    list.close();
+    list.open();
+    EXPECT_EQ(list.recordCount(), 1001);
+    EXPECT_TRUE(list.locate(QStringLiteral("Ci_Nome"), {QStringLiteral("Gravada")}));
+}
+
+} // namespace

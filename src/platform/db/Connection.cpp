@@ -213,7 +213,9 @@ void Connection::open(const ConnectionSettings& settings)
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
         QDir().mkpath(QFileInfo(settings.file).absolutePath());
         db.setDatabaseName(settings.file);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(settings.busyTimeoutMs));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1%2")
+                                 .arg(settings.busyTimeoutMs)
+                                 .arg(settings.readOnly ? QStringLiteral(";QSQLITE_OPEN_READONLY") : QString()));
     } else {
         db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
         db.setHostName(settings.host);
@@ -231,8 +233,10 @@ void Connection::open(const ConnectionSettings& settings)
     }
     open_ = true;
     if (settings.engine == Engine::SQLite) {
-        rawExec(QStringLiteral("PRAGMA journal_mode=WAL"));
-        rawExec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        if (!settings.readOnly) {
+            rawExec(QStringLiteral("PRAGMA journal_mode=WAL"));
+            rawExec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        }
         registerSqliteFunctions();
     } else {
         rawExec(QStringLiteral("SET client_min_messages TO warning"));
@@ -261,8 +265,39 @@ void Connection::open(const ConnectionSettings& settings)
     }
 }
 
+QSqlDatabase Connection::listDatabase(const QString& sql, int* reader)
+{
+    *reader = -1;
+    if (engine() != Engine::SQLite || depth_ > 0 || settings_.readOnly
+        || sql.contains(QLatin1String("tmp_"), Qt::CaseInsensitive))
+        return database();
+    size_t i = 0;
+    while (i < readers_.size() && readerBusy_[i])
+        ++i;
+    if (i == readers_.size()) {
+        auto r = std::make_unique<Connection>();
+        r->clock_ = &fixedClock_;
+        ConnectionSettings s = settings_;
+        s.readOnly = true;
+        r->open(s);
+        readers_.push_back(std::move(r));
+        readerBusy_.push_back(false);
+    }
+    readerBusy_[i] = true;
+    *reader = int(i);
+    return readers_[i]->database();
+}
+
+void Connection::releaseReader(int reader)
+{
+    if (reader >= 0 && size_t(reader) < readerBusy_.size())
+        readerBusy_[size_t(reader)] = false;
+}
+
 void Connection::close()
 {
+    readers_.clear();
+    readerBusy_.clear();
     open_ = false;
     stmtCache_.clear();
     scalarTypes_.clear();
@@ -295,7 +330,7 @@ void Connection::registerSqliteFunctions()
     sqlite3_create_function(h, "lower", 1, det, nullptr, fnLower, nullptr, nullptr);
     sqlite3_create_function(h, "like", 2, det, nullptr, fnLike, nullptr, nullptr);
     sqlite3_create_function(h, "like", 3, det, nullptr, fnLike, nullptr, nullptr);
-    sqlite3_create_function(h, "getdate", 0, SQLITE_UTF8, &fixedClock_, fnGetDate, nullptr, nullptr);
+    sqlite3_create_function(h, "getdate", 0, SQLITE_UTF8, clock_, fnGetDate, nullptr, nullptr);
     // The collation every text column of the layouts declares; SQLite frees the
     // collator with the connection.
     auto* collator = new QCollator(QLocale(QLocale::Portuguese, QLocale::Brazil));

@@ -32,6 +32,7 @@ struct ConnectionSettings {
     QString schema;     // PostgreSQL schema to work in (tests use a fresh one)
     QString timeZone;   // PostgreSQL: the installation's time zone for the server clock
     int busyTimeoutMs = 15000;
+    bool readOnly = false; // SQLite: the list reader opens the file read-only
     int connectTimeoutS = 5;
 
     // Reads the [database] section: engine=sqlite|postgres, file, host, port,
@@ -107,6 +108,18 @@ public:
     void clearFixedClock();
     QDateTime serverNow();
 
+    // On SQLite, lists read on a second, read-only connection (WAL), so this
+    // connection's transactions never drain an open list and a save does not
+    // wait for one. The session's connection reads where only it sees the rows:
+    // inside a unit (its own uncommitted writes) and over temporary tables.
+    // Each open list holds a reader of its own: an SQLite connection keeps one
+    // snapshot while any of its statements is open, and a list opened later
+    // must see what was saved meanwhile. Returns the database a list over
+    // `sql` reads on and sets `*reader` to the reader to give back with
+    // releaseReader (-1: the session's own connection).
+    QSqlDatabase listDatabase(const QString& sql, int* reader);
+    void releaseReader(int reader);
+
     // Queries still fetching rows register here, so SQLite rollbacks and drops can
     // drain them first (the engine would otherwise abort their pending reads).
     void registerCursor(Query* q) { cursors_.insert(q); }
@@ -130,6 +143,9 @@ private:
 
     ConnectionSettings settings_;
     QString name_;
+    std::vector<std::unique_ptr<Connection>> readers_;
+    std::vector<bool> readerBusy_;
+    QDateTime* clock_ = &fixedClock_; // the reader reads its owner's clock
     const Catalog* catalog_ = nullptr;
     int depth_ = 0;
     bool begun_ = false;     // the engine's BEGIN of the open unit has been sent

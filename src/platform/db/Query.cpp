@@ -349,7 +349,15 @@ void Query::open()
         throw DbError(QStringLiteral("Transaction rolled back"));
     compileIfChanged();
     const CompiledSql stmt = conn_->compile(sqlText());
-    auto q = std::make_unique<QSqlQuery>(conn_->database());
+    discardCursor();
+    int reader = -1;
+    const QSqlDatabase readOn = conn_->listDatabase(stmt.text, &reader);
+    struct Release {
+        Connection* c;
+        int* r;
+        ~Release() { if (*r >= 0) c->releaseReader(*r); }
+    } release{conn_, &reader};
+    auto q = std::make_unique<QSqlQuery>(readOn);
     // SQLite steps rows as they are read; the PostgreSQL client receives the result
     // whole, so the driver's cache is the only copy we would add to it.
     q->setForwardOnly(conn_->engine() == Engine::SQLite);
@@ -393,7 +401,10 @@ void Query::open()
     pending_.clear();
     deleted_.clear();
     cursor_ = std::move(q);
-    conn_->registerCursor(this);
+    reader_ = reader;
+    reader = -1; // the cursor holds it now
+    if (reader_ < 0)
+        conn_->registerCursor(this);
     if (updateObject)
         conn_->registerEditor(this);
     fetchMore(kChunk);
@@ -438,8 +449,11 @@ void Query::discardCursor()
         return;
     cursor_->finish();
     cursor_.reset();
-    if (conn_)
+    if (conn_) {
         conn_->unregisterCursor(this);
+        conn_->releaseReader(reader_);
+    }
+    reader_ = -1;
 }
 
 void Query::close()

@@ -225,6 +225,7 @@ private:
     std::vector<std::shared_ptr<RowBuf>> deleted_;
     std::vector<std::shared_ptr<RowBuf>> pending_; // in the order the changes were posted
     std::unique_ptr<QSqlQuery> cursor_;
+    int reader_ = -1; // the connection's list reader the cursor reads on (-1: the connection itself)
     int cur_ = -1;
     bool eof_ = true, bof_ = true;
     // Editing state.
