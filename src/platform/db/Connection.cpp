@@ -268,8 +268,7 @@ void Connection::open(const ConnectionSettings& settings)
 QSqlDatabase Connection::listDatabase(const QString& sql, int* reader)
 {
     *reader = -1;
-    if (engine() != Engine::SQLite || depth_ > 0 || settings_.readOnly
-        || sql.contains(QLatin1String("tmp_"), Qt::CaseInsensitive))
+    if (depth_ > 0 || settings_.readOnly || sql.contains(QLatin1String("tmp_"), Qt::CaseInsensitive))
         return database();
     size_t i = 0;
     while (i < readers_.size() && readerBusy_[i])
@@ -615,7 +614,9 @@ void Connection::applyClockSetting()
     if (!isOpen() || engine() != Engine::PostgreSQL)
         return;
     exec(QStringLiteral("SELECT set_config('truck.clock', :at, false)"),
-         {{QStringLiteral("at"), fixedClock_.isValid() ? isoDateTime(fixedClock_) : QString()}});
+         {{QStringLiteral("at"), clock_->isValid() ? isoDateTime(*clock_) : QString()}});
+    for (const auto& r : readers_)
+        r->applyClockSetting();
 }
 
 QDateTime Connection::serverNow()

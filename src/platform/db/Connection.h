@@ -32,7 +32,7 @@ struct ConnectionSettings {
     QString schema;     // PostgreSQL schema to work in (tests use a fresh one)
     QString timeZone;   // PostgreSQL: the installation's time zone for the server clock
     int busyTimeoutMs = 15000;
-    bool readOnly = false; // SQLite: the list reader opens the file read-only
+    bool readOnly = false; // a list reader: SQLite opens the file read-only
     int connectTimeoutS = 5;
 
     // Reads the [database] section: engine=sqlite|postgres, file, host, port,
@@ -108,10 +108,12 @@ public:
     void clearFixedClock();
     QDateTime serverNow();
 
-    // On SQLite, lists read on a second, read-only connection (WAL), so this
-    // connection's transactions never drain an open list and a save does not
-    // wait for one. The session's connection reads where only it sees the rows:
-    // inside a unit (its own uncommitted writes) and over temporary tables.
+    // Lists read on connections of their own that never write (SQLite: opened
+    // read-only on the WAL file; PostgreSQL: rows streamed as they are read),
+    // so this connection's transactions never drain an open list, a save does
+    // not wait for one, and a long list costs no memory before it is read.
+    // The session's connection reads where only it sees the rows: inside a
+    // unit (its own uncommitted writes) and over temporary tables.
     // Each open list holds a reader of its own: an SQLite connection keeps one
     // snapshot while any of its statements is open, and a list opened later
     // must see what was saved meanwhile. Returns the database a list over

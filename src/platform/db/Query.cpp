@@ -358,9 +358,10 @@ void Query::open()
         ~Release() { if (*r >= 0) c->releaseReader(*r); }
     } release{conn_, &reader};
     auto q = std::make_unique<QSqlQuery>(readOn);
-    // SQLite steps rows as they are read; the PostgreSQL client receives the result
-    // whole, so the driver's cache is the only copy we would add to it.
-    q->setForwardOnly(conn_->engine() == Engine::SQLite);
+    // A reader streams the rows as they are read, on either engine. On the
+    // session's own PostgreSQL connection the next statement would cut a
+    // streamed result short, so there the client receives it whole.
+    q->setForwardOnly(reader >= 0 || conn_->engine() == Engine::SQLite);
     auto failed = [&] {
         conn_->failUnit();
         return DbError(q->lastError().databaseText().isEmpty() ? q->lastError().text() : q->lastError().databaseText());
