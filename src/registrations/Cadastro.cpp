@@ -1,5 +1,7 @@
 #include "registrations/Cadastro.h"
 
+#include <QRegularExpression>
+
 #include "app/Screens.h"
 #include "core/Session.h"
 #include "core/U_ChamaPre.h"
@@ -355,6 +357,28 @@ void TF_CadastroPre::escolheCodigo()
     }
 }
 
+// A prefix search on a column whose layout keeps a prefix index adds the
+// range that index answers; the LIKE stays, so the hits are the same.
+void TF_CadastroPre::usaIndicePrefixo(db::Query& q, const QString& condicao, const QString& padrao)
+{
+    static const QRegularExpression like(QStringLiteral("(\\w+)\\s+like\\s+:\\w+"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = like.match(condicao);
+    const db::Catalog* cat = q.connection() ? q.connection()->catalog() : nullptr;
+    QString lo, hi;
+    if (!m.hasMatch() || !cat || !db::prefixBounds(padrao, &lo, &hi))
+        return;
+    const QString coluna = m.captured(1);
+    bool indexada = false;
+    for (const auto& t : cat->tables())
+        indexada = indexada || t->prefixSearch.contains(coluna, Qt::CaseInsensitive);
+    if (!indexada)
+        return;
+    q.SQL << db::prefixRange(coluna, QStringLiteral("ppPrefixoIni"), QStringLiteral("ppPrefixoFim"));
+    q.paramByName(QStringLiteral("ppPrefixoIni")).setAsString(lo);
+    q.paramByName(QStringLiteral("ppPrefixoFim")).setAsString(hi);
+}
+
 void TF_CadastroPre::SB_OKClick()
 {
     const int i = RG_Pesquisar->itemIndex();
@@ -389,6 +413,7 @@ void TF_CadastroPre::SB_OKClick()
     switch (c.valor) {
     case Valor::Prefixo:
         poeValor(QString(valor + QLatin1Char('%')));
+        usaIndicePrefixo(q, c.condicao, valor + QLatin1Char('%'));
         break;
     case Valor::Codigo:
         poeValor(codigo);

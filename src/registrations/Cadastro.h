@@ -305,6 +305,7 @@ public:
     void RG_PesquisarClick();
     void SB_PegaClick();
     void SB_OKClick();
+    void usaIndicePrefixo(db::Query& q, const QString& condicao, const QString& padrao);
     void SB_IncluirClick();
     void SB_FecharClick();
 

@@ -591,22 +591,28 @@ TDM_Cad1::TDM_Cad1() : TDataModule(QStringLiteral("DM_Cad1"))
 
 void TDM_Cad1::declareLayouts(db::Catalog& catalog)
 {
-    catalog.add(layoutBandeira());
+    // The columns the registration filters search by their start.
+    auto searched = [](TableLayout t, std::initializer_list<const char*> cols) {
+        for (const char* c : cols)
+            t.searchedByPrefix({S(c)});
+        return t;
+    };
+    catalog.add(searched(layoutBandeira(), {"Pais", "Capital"}));
     catalog.add(layoutAgenda());
     catalog.add(layoutLogSenha());
-    catalog.add(layoutMoeda());
-    catalog.add(layoutFornecedor());
-    catalog.add(layoutCliente());
-    catalog.add(layoutCidade());
-    catalog.add(layoutVendedor());
+    catalog.add(searched(layoutMoeda(), {"Mo_Nome", "Mo_Sigla"}));
+    catalog.add(searched(layoutFornecedor(), {"Fo_Razao", "Fo_Fantasia", "Fo_Cnpj"}));
+    catalog.add(searched(layoutCliente(), {"Cl_Nome", "Cl_Fanta"}));
+    catalog.add(searched(layoutCidade(), {"Ci_Nome", "Ci_Estado"}));
+    catalog.add(searched(layoutVendedor(), {"Ve_Nome", "Ve_Fantasia"}));
     catalog.add(layoutEmail());
-    catalog.add(layoutMotorista());
-    catalog.add(layoutVeiculo());
-    catalog.add(layoutTipoVeiculo());
+    catalog.add(searched(layoutMotorista(), {"Mot_Nome", "Mot_Fanta"}));
+    catalog.add(searched(layoutVeiculo(), {"Vei_Descricao", "Vei_TipoNome"}));
+    catalog.add(searched(layoutTipoVeiculo(), {"TpVei_Tipo", "TpVei_Descri"}));
     catalog.add(layoutMercadoria());
     catalog.add(layoutEmbalagem());
-    catalog.add(layoutTerminal());
-    catalog.add(layoutPortos());
+    catalog.add(searched(layoutTerminal(), {"Te_Nome"}));
+    catalog.add(searched(layoutPortos(), {"Po_Nome"}));
     catalog.add(layoutTxOutClasse());
     catalog.add(layoutTxOutPorto());
 }

@@ -139,6 +139,12 @@ void deleteCollator(void* collator)
     delete static_cast<QCollator*>(collator);
 }
 
+int byteCompare(void*, int n1, const void* a, int n2, const void* b)
+{
+    const int c = std::memcmp(a, b, size_t(std::min(n1, n2)));
+    return c != 0 ? c : n1 - n2;
+}
+
 void fnGetDate(sqlite3_context* ctx, int, sqlite3_value**)
 {
     auto* fixed = static_cast<QDateTime*>(sqlite3_user_data(ctx));
@@ -330,6 +336,9 @@ void Connection::registerSqliteFunctions()
     sqlite3_create_function(h, "like", 2, det, nullptr, fnLike, nullptr, nullptr);
     sqlite3_create_function(h, "like", 3, det, nullptr, fnLike, nullptr, nullptr);
     sqlite3_create_function(h, "getdate", 0, SQLITE_UTF8, clock_, fnGetDate, nullptr, nullptr);
+    // Byte order under PostgreSQL's name for it, so the prefix-search indexes
+    // and conditions are written once for both engines.
+    sqlite3_create_collation_v2(h, "C", SQLITE_UTF8, nullptr, byteCompare, nullptr);
     // The collation every text column of the layouts declares; SQLite frees the
     // collator with the connection.
     auto* collator = new QCollator(QLocale(QLocale::Portuguese, QLocale::Brazil));

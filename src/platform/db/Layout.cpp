@@ -40,6 +40,12 @@ QStringList TableLayout::stampColumns() const
     return out;
 }
 
+TableLayout& TableLayout::searchedByPrefix(const QStringList& cols)
+{
+    prefixSearch << cols;
+    return *this;
+}
+
 TableLayout& TableLayout::index(const QStringList& cols, bool unique)
 {
     indexes.push_back({cols, unique});
@@ -117,6 +123,25 @@ int Catalog::columnSize(const QString& column) const
 const TableLayout* Catalog::byCounter(const QString& counter) const
 {
     return byCounter_.value(counter).get();
+}
+
+QString prefixRange(const QString& column, const QString& loParam, const QString& hiParam)
+{
+    return QStringLiteral("and UPPER(%1) COLLATE \"C\" >= :%2 and UPPER(%1) COLLATE \"C\" < :%3")
+        .arg(column, loParam, hiParam);
+}
+
+bool prefixBounds(const QString& pattern, QString* lo, QString* hi)
+{
+    int end = 0;
+    while (end < pattern.size() && pattern[end] != QLatin1Char('%') && pattern[end] != QLatin1Char('_'))
+        ++end;
+    if (end == 0)
+        return false;
+    *lo = pattern.left(end).toUpper();
+    // Above every text that starts with `lo`, in byte order.
+    *hi = *lo + QString::fromUcs4(U"\U0010FFFF");
+    return true;
 }
 
 QString normaliseTableName(const QString& name)

@@ -41,6 +41,9 @@ public:
     // the saving row changed them, so another workstation's change survives.
     QStringList writtenWhenChanged;
     std::vector<IndexDef> indexes;
+    // Text columns the filters search by the start of the value, ignoring
+    // case: each gets an index on its upper-cased value in byte order.
+    QStringList prefixSearch;
 
     TableLayout& col(const QString& name, FieldType type, int size = 0);
     TableLayout& integer(const QString& name) { return col(name, FieldType::Integer); }
@@ -58,6 +61,7 @@ public:
     // <prefix>_Usuario, <prefix>_UsuData, <prefix>_UsuHora; empty otherwise.
     QStringList stampColumns() const;
     TableLayout& index(const QStringList& columns, bool unique = false);
+    TableLayout& searchedByPrefix(const QStringList& columns);
 
     const ColumnDef* column(const QString& name) const;
     int columnIndex(const QString& name) const;
@@ -91,6 +95,14 @@ private:
     QHash<QString, std::shared_ptr<TableLayout>> byCounter_;
     QHash<QString, ColumnDef> columns_; // lower-case name -> type (Unknown when ambiguous)
 };
+
+// The condition that lets a case-insensitive prefix search on `column` use
+// its prefix index: " and UPPER(col) COLLATE "C" >= :lo and ... < :hi".
+QString prefixRange(const QString& column, const QString& loParam, const QString& hiParam);
+// The bounds of that range for a LIKE pattern: its text up to the first
+// wildcard, upper-cased, and that text followed by the highest character.
+// False when the pattern starts with a wildcard (no range then).
+bool prefixBounds(const QString& pattern, QString* lo, QString* hi);
 
 // "dbo.S_Servico" -> "s_servico".
 QString normaliseTableName(const QString& name);

@@ -426,6 +426,15 @@ QStringList Migrator::run()
             if (!recorded(QStringLiteral("index:") + name))
                 record(QStringLiteral("index:") + name);
         }
+        for (const QString& col : t.prefixSearch) {
+            const QString name = QStringLiteral("ix_%1_%2_up").arg(t.table, col).toLower();
+            const QString expr = c_.engine() == Engine::PostgreSQL
+                ? QStringLiteral("(UPPER(%1)) COLLATE \"C\"").arg(col)
+                : QStringLiteral("UPPER(%1) COLLATE \"C\"").arg(col);
+            c_.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)").arg(name, t.table, expr));
+            if (!recorded(QStringLiteral("index:") + name))
+                record(QStringLiteral("index:") + name);
+        }
         if (!t.key.isEmpty())
             alignKeys(t, created);
     }
