@@ -1,7 +1,7 @@
 // Statements run directly on the connection bind a parameter named after a
 // known column as that column is written: empty text as NULL, long text cut
 // to the column's size. Old values and other names are bound as given.
-#include "support/TestDb.h"
+#include "support/LayoutDb.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Migrator.h"
@@ -15,18 +15,16 @@ namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
+// The one table of these tests.
+TableLayout directParamsTestTable()
+{
+    TableLayout t(S("T_Nome"), S("Nm"), S("Nm_Codigo"));
+    t.integer(S("Nm_Codigo")).text(S("Nm_Nome"), 10).memo(S("Nm_Obs"));
+    return t;
+}
+
 class DirectParamsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        TableLayout t(S("T_Nome"), S("Nm"), S("Nm_Codigo"));
-        t.integer(S("Nm_Codigo")).text(S("Nm_Nome"), 10).memo(S("Nm_Obs"));
-        catalog.add(t);
-        conn.setCatalog(&catalog);
-        conn.open(database.settings());
-        Migrator(conn, catalog).run();
-    }
-
     // The row's name as stored: "<NULL>" for NULL.
     QString storedName(int codigo)
     {
@@ -35,9 +33,8 @@ protected:
         return v.toString();
     }
 
-    testsupport::TestDatabase database;
-    Catalog catalog;
-    Connection conn;
+    testsupport::LayoutDatabase db{directParamsTestTable()};
+    Connection& conn = db.conn;
 };
 
 TEST_F(DirectParamsTest, ParametersNamedAfterAColumnFollowItsRules)

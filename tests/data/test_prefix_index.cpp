@@ -1,6 +1,6 @@
 // A prefix search on a column the filters search by its start uses the
 // column's index on both engines and finds exactly what the LIKE alone finds.
-#include "support/TestDb.h"
+#include "support/LayoutDb.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Layout.h"
@@ -15,16 +15,18 @@ namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
+// The one table of these tests.
+TableLayout prefixIndexTestTable()
+{
+    TableLayout t(S("T_Nome"), S("Nm"), S("Nm_Codigo"));
+    t.integer(S("Nm_Codigo")).text(S("Nm_Nome"), 40).searchedByPrefix({S("Nm_Nome")});
+    return t;
+}
+
 class PrefixIndexTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        TableLayout t(S("T_Nome"), S("Nm"), S("Nm_Codigo"));
-        t.integer(S("Nm_Codigo")).text(S("Nm_Nome"), 40).searchedByPrefix({S("Nm_Nome")});
-        catalog.add(t);
-        conn.setCatalog(&catalog);
-        conn.open(database.settings());
-        Migrator(conn, catalog).run();
         const QStringList names = {S("São Tomé"), S("SANTOS"), S("santa rosa"), S("Suécia"), S("sérvia"),
                                    S("Brasil"), S("S_X"), S("S%Y"), S("SÃO PAULO"), S("Straße"), S("ÁGUA"), S("água")};
         int codigo = 0;
@@ -53,9 +55,8 @@ protected:
         return out;
     }
 
-    testsupport::TestDatabase database;
-    Catalog catalog;
-    Connection conn;
+    testsupport::LayoutDatabase db{prefixIndexTestTable()};
+    Connection& conn = db.conn;
 };
 
 TEST_F(PrefixIndexTest, TheRangeFindsWhatTheLikeFinds)

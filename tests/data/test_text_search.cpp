@@ -1,7 +1,7 @@
 // Text searches with LIKE give the same rows on both engines: only "%" and "_"
 // are wildcards (a backslash is an ordinary character), case is ignored for
 // accented letters too, and a statement's own ESCAPE is kept.
-#include "support/TestDb.h"
+#include "support/LayoutDb.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Migrator.h"
@@ -16,16 +16,18 @@ namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
+// The one table of these tests.
+TableLayout textSearchTestTable()
+{
+    TableLayout t(S("T_Texto"), S("Tx"), S("Tx_Codigo"));
+    t.integer(S("Tx_Codigo")).text(S("Tx_Nome"), 40);
+    return t;
+}
+
 class TextSearchTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        TableLayout t(S("T_Texto"), S("Tx"), S("Tx_Codigo"));
-        t.integer(S("Tx_Codigo")).text(S("Tx_Nome"), 40);
-        catalog.add(t);
-        conn.setCatalog(&catalog);
-        conn.open(database.settings());
-        Migrator(conn, catalog).run();
         int codigo = 0;
         for (const QString& nome : names)
             conn.exec(S("INSERT INTO T_Texto (Tx_Codigo, Tx_Nome) VALUES (:c, :n)"),
@@ -45,9 +47,8 @@ protected:
         return out;
     }
 
-    testsupport::TestDatabase database;
-    Catalog catalog;
-    Connection conn;
+    testsupport::LayoutDatabase db{textSearchTestTable()};
+    Connection& conn = db.conn;
     const QStringList names{S("C:\\TEMP"), S("C:TEMP"), S("SÃO PAULO"), S("ÁGUA"), S("água"),
                             S("100%"), S("100 PCT"), S("A_B"), S("AXB")};
 };
