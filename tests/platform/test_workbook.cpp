@@ -597,6 +597,47 @@ TEST(WorkbookSave, AutoFittedWidthsReachTheFile)
     EXPECT_GT(widths.value("B").toDouble(), 2 * widths.value("A").toDouble());
 }
 
+TEST(WorkbookSave, TextsSurviveRewritesSharingAndMerges)
+{
+    QTemporaryDir dir;
+    Workbook book;
+    Sheet& s = book.activeSheet();
+    // Rewriting a list leaves most of the stored text unused; what the cells
+    // hold must not change when it is dropped.
+    auto text = [](int pass, int r, int c) { return QStringLiteral("pass %1 row %2 col %3 ção").arg(pass).arg(r).arg(c); };
+    for (int pass = 0; pass < 3; ++pass)
+        for (int r = 1; r <= 2000; ++r)
+            for (int c = 1; c <= 3; ++c)
+                s.cell(r, c).setValue(text(pass, r, c));
+    s.range("B1:C500").setValue(QStringLiteral("shared"));
+    s.range("A10:C11").merge();
+    s.cell(1, 4).setValue(QString());
+    s.cell(2, 4).setValue(QStringLiteral(""));
+    for (int r = 1; r <= 2000; r += 7)
+        s.cell(r, 3).setValue(QStringLiteral("x"));
+
+    for (int r = 1; r <= 2000; ++r) {
+        const bool merged = r == 10 || r == 11;
+        EXPECT_EQ(s.value(r, 1).toString(), r == 11 ? QString() : text(2, r, 1)) << r;
+        const QString shared = QStringLiteral("shared");
+        EXPECT_EQ(s.value(r, 2).toString(), merged ? QString() : r <= 500 ? shared : text(2, r, 2)) << r;
+        const QString c = r % 7 == 1 ? QStringLiteral("x") : merged ? QString() : r <= 500 ? shared : text(2, r, 3);
+        EXPECT_EQ(s.value(r, 3).toString(), c) << r;
+    }
+    // The null and the empty text stay apart, as the strings given.
+    EXPECT_TRUE(s.value(1, 4).toString().isNull());
+    EXPECT_EQ(s.value(2, 4).typeId(), QMetaType::QString);
+    EXPECT_FALSE(s.value(2, 4).toString().isNull());
+
+    const QString path = dir.filePath("texts.xlsx");
+    book.save(path);
+    const QJsonObject sh = sheetOf(readBack(path), 0);
+    EXPECT_EQ(cellOf(sh, "A1999").value("value").toString(), text(2, 1999, 1));
+    EXPECT_EQ(cellOf(sh, "B2").value("value").toString(), "shared");
+    EXPECT_EQ(cellOf(sh, "C8").value("value").toString(), "x");
+    EXPECT_EQ(cellOf(sh, "B1500").value("value").toString(), text(2, 1500, 2));
+}
+
 TEST(WorkbookSave, SaveReplacesOnlyWhenComplete)
 {
     QTemporaryDir dir;

@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 
 namespace excel {
@@ -265,34 +266,77 @@ bool isDateFormat(const QString& f)
     return date;
 }
 
-// A date format of the file's form applied to a date: enough of the
-// spreadsheet's rules to know how wide the text is.
-QString formatDate(const QString& f, const Moment& dt)
+// Appends v in decimal, padded with zeros on the left to `width` characters
+// (as QString::number(v).rightJustified(width, '0'), without the strings).
+void appendNumber(QString& out, qint64 v, int width = 0)
 {
-    static const QLocale pt(QLocale::Portuguese, QLocale::Brazil);
-    const bool twelve = f.contains(QLatin1String("AM/PM"), Qt::CaseInsensitive)
-        || f.contains(QLatin1String("A/P"), Qt::CaseInsensitive);
-    // Tokens first, so "m" can look at its neighbours (minutes after an hour
-    // or before seconds).
-    struct Tok {
-        QChar letter; // 0 for literal text
-        int count;
-        QString text;
+    char buf[24];
+    int n = 0;
+    const bool negative = v < 0;
+    quint64 u = negative ? quint64(0) - quint64(v) : quint64(v);
+    do {
+        buf[n++] = char('0' + u % 10);
+        u /= 10;
+    } while (u);
+    if (negative)
+        buf[n++] = '-';
+    for (int k = n; k < width; ++k)
+        out += QLatin1Char('0');
+    while (n > 0)
+        out += QLatin1Char(buf[--n]);
+}
+
+// A date format of the file's form read into its parts, once per format:
+// enough of the spreadsheet's rules to know how wide a date's text is.
+struct DatePattern {
+    enum Kind : std::uint8_t { Literal, Field, AmPm, AP, Fraction };
+    struct Part {
+        Kind kind = Literal;
+        char letter = 0;     // Field: y m d h s
+        int count = 0;       // Field: letters; Fraction: digits
+        bool minute = false; // an "m" after an hour or before seconds
+        QString text;        // Literal
     };
-    std::vector<Tok> toks;
+    std::vector<Part> parts;
+    bool twelve = false; // AM/PM or A/P: hours 1 to 12
+};
+
+DatePattern datePattern(const QString& f)
+{
+    DatePattern p;
+    p.twelve = f.contains(QLatin1String("AM/PM"), Qt::CaseInsensitive)
+        || f.contains(QLatin1String("A/P"), Qt::CaseInsensitive);
+    auto literal = [&p](const QString& text) {
+        DatePattern::Part part;
+        part.text = text;
+        p.parts.push_back(std::move(part));
+    };
+    auto field = [&p](char letter, int count) {
+        DatePattern::Part part;
+        part.kind = DatePattern::Field;
+        part.letter = letter;
+        part.count = count;
+        p.parts.push_back(std::move(part));
+    };
+    auto special = [&p](DatePattern::Kind kind, int count) {
+        DatePattern::Part part;
+        part.kind = kind;
+        part.count = count;
+        p.parts.push_back(std::move(part));
+    };
     for (int i = 0; i < f.size();) {
         const QChar c = f.at(i);
         const QChar l = c.toLower();
         if (c == QLatin1Char('"')) {
             const int end = f.indexOf(QLatin1Char('"'), i + 1);
             const int stop = end < 0 ? f.size() : end;
-            toks.push_back({QChar(), 0, f.mid(i + 1, stop - i - 1)});
+            literal(f.mid(i + 1, stop - i - 1));
             i = stop + 1;
         } else if (c == QLatin1Char('\\')) {
-            toks.push_back({QChar(), 0, f.mid(i + 1, 1)});
+            literal(f.mid(i + 1, 1));
             i += 2;
         } else if (c == QLatin1Char('_')) {
-            toks.push_back({QChar(), 0, QStringLiteral(" ")});
+            literal(QStringLiteral(" "));
             i += 2;
         } else if (c == QLatin1Char('*')) {
             i += 2;
@@ -300,13 +344,13 @@ QString formatDate(const QString& f, const Moment& dt)
             const int end = f.indexOf(QLatin1Char(']'), i + 1);
             const QString inside = f.mid(i + 1, (end < 0 ? f.size() : end) - i - 1).toLower();
             if (!inside.isEmpty() && QStringLiteral("hms").contains(inside.at(0)))
-                toks.push_back({inside.at(0), int(inside.size()), QString()});
+                field(inside.at(0).toLatin1(), int(inside.size()));
             i = end < 0 ? f.size() : end + 1;
         } else if (QStringView(f).mid(i, 5).compare(QLatin1String("AM/PM"), Qt::CaseInsensitive) == 0) {
-            toks.push_back({QChar(), 0, dt.time.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM")});
+            special(DatePattern::AmPm, 0);
             i += 5;
         } else if (QStringView(f).mid(i, 3).compare(QLatin1String("A/P"), Qt::CaseInsensitive) == 0) {
-            toks.push_back({QChar(), 0, dt.time.hour() < 12 ? QStringLiteral("A") : QStringLiteral("P")});
+            special(DatePattern::AP, 0);
             i += 3;
         } else if (QStringLiteral("ymdhs").contains(l)) {
             int n = 0;
@@ -314,7 +358,7 @@ QString formatDate(const QString& f, const Moment& dt)
                 ++n;
                 ++i;
             }
-            toks.push_back({l, n, QString()});
+            field(l.toLatin1(), n);
         } else if (c == QLatin1Char('.') && i + 1 < f.size() && f.at(i + 1) == QLatin1Char('0')) {
             int n = 0;
             ++i;
@@ -322,91 +366,122 @@ QString formatDate(const QString& f, const Moment& dt)
                 ++n;
                 ++i;
             }
-            const int ms = dt.time.msec();
-            toks.push_back({QChar(), 0, QLatin1Char(',') + QString::number(ms).rightJustified(3, QLatin1Char('0')).left(n)});
+            special(DatePattern::Fraction, n);
         } else {
-            toks.push_back({QChar(), 0, QString(c)});
+            literal(QString(c));
             ++i;
         }
     }
-    auto two = [](int v, int n) { return n >= 2 ? QString::number(v).rightJustified(2, QLatin1Char('0')) : QString::number(v); };
-    QString out;
-    for (std::size_t k = 0; k < toks.size(); ++k) {
-        const Tok& t = toks[k];
-        if (t.letter.isNull()) {
-            out += t.text;
+    // "m" is minutes when the nearest field before it is an hour or the
+    // nearest after it is seconds; otherwise the month.
+    for (std::size_t k = 0; k < p.parts.size(); ++k) {
+        DatePattern::Part& part = p.parts[k];
+        if (part.kind != DatePattern::Field || part.letter != 'm')
+            continue;
+        for (std::size_t j = k; j-- > 0;)
+            if (p.parts[j].kind == DatePattern::Field) {
+                part.minute = p.parts[j].letter == 'h';
+                break;
+            }
+        for (std::size_t j = k + 1; !part.minute && j < p.parts.size(); ++j)
+            if (p.parts[j].kind == DatePattern::Field) {
+                part.minute = p.parts[j].letter == 's';
+                break;
+            }
+    }
+    return p;
+}
+
+void appendDate(QString& out, const DatePattern& p, const Moment& dt)
+{
+    static const QLocale pt(QLocale::Portuguese, QLocale::Brazil);
+    auto two = [&out](int v, int n) { appendNumber(out, v, n >= 2 ? 2 : 0); };
+    const QDate& d = dt.date;
+    const QTime& tm = dt.time;
+    for (const DatePattern::Part& part : p.parts) {
+        switch (part.kind) {
+        case DatePattern::Literal:
+            out += part.text;
+            continue;
+        case DatePattern::AmPm:
+            out += tm.hour() < 12 ? QLatin1String("AM") : QLatin1String("PM");
+            continue;
+        case DatePattern::AP:
+            out += tm.hour() < 12 ? QLatin1Char('A') : QLatin1Char('P');
+            continue;
+        case DatePattern::Fraction: {
+            const int ms = tm.msec();
+            const char digits[3] = {char('0' + ms / 100), char('0' + ms / 10 % 10), char('0' + ms % 10)};
+            out += QLatin1Char(',');
+            for (int k = 0; k < std::min(part.count, 3); ++k)
+                out += QLatin1Char(digits[k]);
             continue;
         }
-        const QDate d = dt.date;
-        const QTime tm = dt.time;
-        switch (t.letter.toLatin1()) {
-        case 'y':
-            out += t.count <= 2 ? two(d.year() % 100, 2) : QString::number(d.year());
+        case DatePattern::Field:
             break;
-        case 'm': {
-            bool minute = false;
-            for (std::size_t j = k; j-- > 0;)
-                if (!toks[j].letter.isNull()) {
-                    minute = toks[j].letter == QLatin1Char('h');
-                    break;
-                }
-            for (std::size_t j = k + 1; !minute && j < toks.size(); ++j)
-                if (!toks[j].letter.isNull()) {
-                    minute = toks[j].letter == QLatin1Char('s');
-                    break;
-                }
-            if (minute)
-                out += two(tm.minute(), t.count);
-            else if (t.count <= 2)
-                out += two(d.month(), t.count);
-            else if (t.count == 3)
+        }
+        switch (part.letter) {
+        case 'y':
+            if (part.count <= 2)
+                two(d.year() % 100, 2);
+            else
+                appendNumber(out, d.year());
+            break;
+        case 'm':
+            if (part.minute)
+                two(tm.minute(), part.count);
+            else if (part.count <= 2)
+                two(d.month(), part.count);
+            else if (part.count == 3)
                 out += pt.monthName(d.month(), QLocale::ShortFormat);
-            else if (t.count == 4)
+            else if (part.count == 4)
                 out += pt.monthName(d.month(), QLocale::LongFormat);
             else
                 out += pt.monthName(d.month(), QLocale::LongFormat).left(1);
             break;
-        }
         case 'd':
-            if (t.count <= 2)
-                out += two(d.day(), t.count);
+            if (part.count <= 2)
+                two(d.day(), part.count);
             else
-                out += pt.dayName(d.dayOfWeek(), t.count == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
+                out += pt.dayName(d.dayOfWeek(), part.count == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
             break;
         case 'h': {
             int h = tm.hour();
-            if (twelve) {
+            if (p.twelve) {
                 h %= 12;
                 if (h == 0)
                     h = 12;
             }
-            out += two(h, t.count);
+            two(h, part.count);
             break;
         }
         case 's':
-            out += two(tm.second(), t.count);
+            two(tm.second(), part.count);
             break;
         default:
             break;
         }
     }
-    return out;
 }
 
 // The general format: up to 11 characters, as the spreadsheet shows numbers.
-QString generalNumber(double v)
+void appendGeneral(QString& out, double v)
 {
-    if (v == std::floor(v) && std::fabs(v) < 1e11)
-        return QString::number(qint64(v));
-    QString s = QString::number(v, 'g', 10);
-    s.replace(QLatin1Char('.'), QLatin1Char(','));
-    return s;
+    if (v == std::floor(v) && std::fabs(v) < 1e11) {
+        appendNumber(out, qint64(v));
+        return;
+    }
+    const qsizetype from = out.size();
+    out += QString::number(v, 'g', 10);
+    for (qsizetype i = from; i < out.size(); ++i)
+        if (out.at(i) == QLatin1Char('.'))
+            out[i] = QLatin1Char(',');
 }
 
-// A numeric format of the file's form read by the one formatting module
+// A numeric format of the file's form as a mask of the one formatting module
 // (the same placeholders; only the separators' glyphs differ, and they are
 // as wide as each other).
-QString formatNumber(const QString& f, double v)
+QString numberMask(const QString& f)
 {
     QString mask;
     for (int i = 0; i < f.size(); ++i) {
@@ -438,34 +513,32 @@ QString formatNumber(const QString& f, double v)
             mask += c;
         }
     }
-    return text::formatFloat(mask, v);
+    return mask;
 }
 
-} // namespace
-
-namespace {
-
 // What a number format does with a value, worked out once per format.
-struct FormatInfo {
+struct ValueFormat {
     enum Kind : std::uint8_t { General, TextFormat, DateFormat, SimpleNumber, OtherNumber } kind = General;
-    int decimals = 0;   // SimpleNumber: fixed decimals
-    int minDigits = 0;  // SimpleNumber: zeros before the point
+    int decimals = 0;  // SimpleNumber: fixed decimals
+    int minDigits = 0; // SimpleNumber: zeros before the point
     bool grouping = false;
     bool percent = false;
-    bool known = false; // the autofit's cache
+    QString mask;     // OtherNumber: for text::formatFloat
+    DatePattern date; // DateFormat
 };
 
-FormatInfo formatInfo(const QString& f)
+ValueFormat valueFormat(const QString& f)
 {
-    FormatInfo info;
+    ValueFormat info;
     if (f.isEmpty() || f.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0)
         return info;
     if (f == QLatin1String("@")) {
-        info.kind = FormatInfo::TextFormat;
+        info.kind = ValueFormat::TextFormat;
         return info;
     }
     if (isDateFormat(f)) {
-        info.kind = FormatInfo::DateFormat;
+        info.kind = ValueFormat::DateFormat;
+        info.date = datePattern(f);
         return info;
     }
     // "###,##0.00", "#,##0", "0.000000", "0.00%": digits, grouping, point.
@@ -494,73 +567,90 @@ FormatInfo formatInfo(const QString& f)
             simple = false;
         }
     }
-    info.kind = simple ? FormatInfo::SimpleNumber : FormatInfo::OtherNumber;
+    info.kind = simple ? ValueFormat::SimpleNumber : ValueFormat::OtherNumber;
+    if (!simple)
+        info.mask = numberMask(f);
     return info;
 }
 
-QString simpleNumber(double v, const FormatInfo& info)
+void appendSimpleNumber(QString& out, double v, const ValueFormat& info)
 {
     if (info.percent)
         v *= 100;
-    QString digits = QString::number(std::fabs(v), 'f', info.decimals);
-    const int dot = digits.indexOf(QLatin1Char('.'));
-    QString whole = dot < 0 ? digits : digits.left(dot);
-    const QString frac = dot < 0 ? QString() : digits.mid(dot + 1);
+    const QString digits = QString::number(std::fabs(v), 'f', info.decimals);
+    const QStringView all(digits);
+    const qsizetype dot = all.indexOf(QLatin1Char('.'));
+    QStringView whole = dot < 0 ? all : all.left(dot);
+    const QStringView frac = dot < 0 ? QStringView() : all.mid(dot + 1);
     if (whole == QLatin1String("0") && info.minDigits == 0)
-        whole.clear();
-    while (whole.size() < info.minDigits)
-        whole.prepend(QLatin1Char('0'));
-    if (info.grouping)
-        for (int i = int(whole.size()) - 3; i > 0; i -= 3)
-            whole.insert(i, QLatin1Char('.'));
-    QString out = whole;
-    if (!frac.isEmpty())
-        out += QLatin1Char(',') + frac;
+        whole = QStringView();
     bool zero = true;
-    for (const QChar c : digits)
+    for (const QChar c : all)
         if (c != QLatin1Char('0') && c != QLatin1Char('.'))
             zero = false;
     if (v < 0 && !zero)
-        out.prepend(QLatin1Char('-'));
+        out += QLatin1Char('-');
+    // Zeros up to the minimum digits, then the whole part, a point before
+    // every group of three counted from the right.
+    const qsizetype pad = std::max<qsizetype>(0, info.minDigits - whole.size());
+    const qsizetype total = pad + whole.size();
+    for (qsizetype k = 0; k < total; ++k) {
+        if (info.grouping && k > 0 && (total - k) % 3 == 0)
+            out += QLatin1Char('.');
+        out += k < pad ? QChar(QLatin1Char('0')) : whole.at(k - pad);
+    }
+    if (!frac.isEmpty()) {
+        out += QLatin1Char(',');
+        out += frac;
+    }
     if (info.percent)
         out += QLatin1Char('%');
-    return out;
 }
 
-// A value as the spreadsheet shows it under a format: the autofit measures
-// this text. Numbers come out with the Brazilian separators, as the users'
-// spreadsheet shows them (the glyphs are as wide as the others).
-QString showValue(Sheet::Type type, double num, const QString& text, const QString& fmt, const FormatInfo& info)
+// A value as the spreadsheet shows it under a format, appended to `out`:
+// the autofit measures this text. Numbers come out with the Brazilian
+// separators, as the users' spreadsheet shows them (the glyphs are as wide as
+// the others).
+void appendShown(QString& out, Sheet::Type type, double num, QStringView text, const ValueFormat& info)
 {
     switch (type) {
     case Sheet::Text:
-        return text;
+        out += text;
+        return;
     case Sheet::Bool:
-        return num != 0 ? QStringLiteral("VERDADEIRO") : QStringLiteral("FALSO");
+        out += num != 0 ? QLatin1String("VERDADEIRO") : QLatin1String("FALSO");
+        return;
     case Sheet::Number:
     case Sheet::Date:
         switch (info.kind) {
-        case FormatInfo::General:
-        case FormatInfo::TextFormat:
+        case ValueFormat::General:
+        case ValueFormat::TextFormat:
             if (type == Sheet::Date) {
+                static const DatePattern day = datePattern(QStringLiteral("dd/mm/yyyy"));
+                static const DatePattern moment = datePattern(QStringLiteral("dd/mm/yyyy hh:mm:ss"));
                 const Moment m = momentOf(num);
-                return formatDate(m.time.msecsSinceStartOfDay() ? QStringLiteral("dd/mm/yyyy hh:mm:ss")
-                                                                : QStringLiteral("dd/mm/yyyy"),
-                                  m);
+                appendDate(out, m.time.msecsSinceStartOfDay() ? moment : day, m);
+                return;
             }
-            return generalNumber(num);
-        case FormatInfo::DateFormat:
-            return (num < 0 || num > 2958465.0) ? QStringLiteral("########") : formatDate(fmt, momentOf(num));
-        case FormatInfo::SimpleNumber:
-            return simpleNumber(num, info);
-        case FormatInfo::OtherNumber:
-            return formatNumber(fmt, num);
+            appendGeneral(out, num);
+            return;
+        case ValueFormat::DateFormat:
+            if (num < 0 || num > 2958465.0)
+                out += QLatin1String("########");
+            else
+                appendDate(out, info.date, momentOf(num));
+            return;
+        case ValueFormat::SimpleNumber:
+            appendSimpleNumber(out, num, info);
+            return;
+        case ValueFormat::OtherNumber:
+            out += text::formatFloat(info.mask, num);
+            return;
         }
-        break;
+        return;
     case Sheet::Empty:
-        break;
+        return;
     }
-    return QString();
 }
 
 } // namespace
@@ -569,28 +659,42 @@ QString showValue(Sheet::Type type, double num, const QString& text, const QStri
 
 // Text widths for the autofit: the font's own advances when a GUI application
 // runs, else an estimate by character class. Advances are cached per font and
-// character, so fitting a long export costs a table look-up per character.
+// character, and fonts per style, so fitting a long export costs a table
+// look-up per character.
 class Workbook::Metrics {
 public:
-    double textPixels(const QString& s, const CellStyle& st)
+    struct Font {
+        double ascii[128];
+        QHash<char16_t, double> other;
+        std::unique_ptr<QFontMetricsF> fm;
+        double scale = 1.0; // estimate: size against the default size
+        bool bold = false;
+    };
+
+    double width(Font& f, QStringView s)
     {
-        Font& f = font(st);
         double w = 0;
-        for (const QChar c : s) {
-            const char16_t u = c.unicode();
-            if (u < 128) {
-                if (f.ascii[u] < 0)
-                    f.ascii[u] = advance(f, c);
-                w += f.ascii[u];
-            } else {
-                auto it = f.other.constFind(u);
-                if (it == f.other.constEnd())
-                    it = f.other.insert(u, advance(f, c));
-                w += *it;
-            }
-        }
+        for (const QChar c : s)
+            w += advance(f, c);
         return w;
     }
+
+    // The widest line of a text.
+    double widestLine(Font& f, QStringView s)
+    {
+        double widest = 0, w = 0;
+        for (const QChar c : s) {
+            if (c == QLatin1Char('\n')) {
+                widest = std::max(widest, w);
+                w = 0;
+            } else {
+                w += advance(f, c);
+            }
+        }
+        return std::max(widest, w);
+    }
+
+    double textPixels(const QString& s, const CellStyle& st) { return width(font(st), s); }
 
     double digitPixels()
     {
@@ -604,21 +708,20 @@ public:
         return digit_;
     }
 
-private:
-    struct Font {
-        double ascii[128];
-        QHash<char16_t, double> other;
-        std::unique_ptr<QFontMetricsF> fm;
-        double scale = 1.0; // estimate: size against the default size
-        bool bold = false;
-    };
+    // The font of an interned style (styles never change once interned).
+    Font& fontOf(std::uint32_t id, const CellStyle& st)
+    {
+        if (byStyle_.size() <= id)
+            byStyle_.resize(std::size_t(id) + 1, nullptr);
+        if (!byStyle_[id])
+            byStyle_[id] = &font(st);
+        return *byStyle_[id];
+    }
 
     Font& font(const CellStyle& st)
     {
         const QString key = st.effectiveFontName() + QLatin1Char('|') + QString::number(st.effectiveFontSize())
             + (st.bold ? QLatin1String("|b") : QLatin1String("|")) + (st.italic ? QLatin1String("i") : QLatin1String(""));
-        if (key == lastKey_ && last_)
-            return *last_;
         auto it = fonts_.find(key);
         if (it == fonts_.end()) {
             auto f = std::make_unique<Font>();
@@ -634,12 +737,33 @@ private:
             }
             it = fonts_.emplace(key, std::move(f)).first;
         }
-        lastKey_ = key;
-        last_ = it->second.get();
-        return *last_;
+        return *it->second;
     }
 
-    static double advance(const Font& f, QChar c)
+private:
+    static double advance(Font& f, QChar c)
+    {
+        const char16_t u = c.unicode();
+        if (u < 128 && f.ascii[u] >= 0)
+            return f.ascii[u];
+        return firstAdvance(f, c);
+    }
+
+    // A character not measured yet, or beyond ASCII.
+    static double firstAdvance(Font& f, QChar c)
+    {
+        const char16_t u = c.unicode();
+        if (u < 128) {
+            f.ascii[u] = measure(f, c);
+            return f.ascii[u];
+        }
+        auto it = f.other.constFind(u);
+        if (it == f.other.constEnd())
+            it = f.other.insert(u, measure(f, c));
+        return *it;
+    }
+
+    static double measure(const Font& f, QChar c)
     {
         if (f.fm)
             return f.fm->horizontalAdvance(c);
@@ -658,14 +782,18 @@ private:
     }
 
     std::unordered_map<QString, std::unique_ptr<Font>, Workbook::KeyHash> fonts_;
-    QString lastKey_;
-    Font* last_ = nullptr;
+    std::vector<Font*> byStyle_;
     double digit_ = 0;
 };
 
 std::size_t Workbook::KeyHash::operator()(const QString& s) const
 {
     return qHash(s);
+}
+
+std::size_t Workbook::ChangeHash::operator()(const Sheet::Change& c) const
+{
+    return std::hash<std::uint64_t>()(c.value * 0x9e3779b97f4a7c15ULL ^ std::uint64_t(c.what));
 }
 
 std::size_t Workbook::StyleHash::operator()(const CellStyle& s) const
@@ -683,18 +811,21 @@ std::size_t Workbook::StyleHash::operator()(const CellStyle& s) const
     return h;
 }
 
-double Workbook::textPixels(const QString& text, const CellStyle& style) const
+Workbook::Metrics& Workbook::metrics() const
 {
     if (!metrics_)
         metrics_ = std::make_unique<Metrics>();
-    return metrics_->textPixels(text, style);
+    return *metrics_;
+}
+
+double Workbook::textPixels(const QString& text, const CellStyle& style) const
+{
+    return metrics().textPixels(text, style);
 }
 
 double Workbook::digitPixels() const
 {
-    if (!metrics_)
-        metrics_ = std::make_unique<Metrics>();
-    return metrics_->digitPixels();
+    return metrics().digitPixels();
 }
 
 // ---------------------------------------------------------------- workbook
@@ -760,17 +891,57 @@ std::uint32_t Workbook::intern(const CellStyle& style)
     return id;
 }
 
-std::uint32_t Workbook::derive(std::uint32_t from, const QString& key, const std::function<void(CellStyle&)>& change)
+std::uint32_t Workbook::nameId(const QString& name)
 {
-    if (!lastDerived_ || key != lastKey_) {
-        lastDerived_ = &derived_[key];
-        lastKey_ = key;
+    const auto it = nameIds_.find(name);
+    if (it != nameIds_.end())
+        return it->second;
+    const auto id = std::uint32_t(names_.size());
+    names_.push_back(name);
+    nameIds_.emplace(name, id);
+    return id;
+}
+
+std::uint32_t Workbook::portugueseFormatId(const QString& portuguese)
+{
+    const auto it = portugueseIds_.find(portuguese);
+    if (it != portugueseIds_.end())
+        return it->second;
+    const std::uint32_t id = nameId(excelFormat(portuguese));
+    portugueseIds_.emplace(portuguese, id);
+    return id;
+}
+
+void Workbook::apply(CellStyle& s, const Sheet::Change& c) const
+{
+    const Side side{Line(c.value & 0xFF), int(std::uint32_t(c.value >> 8))};
+    switch (c.what) {
+    case Sheet::Change::NumberFormat: s.numberFormat = names_[std::size_t(c.value)]; break;
+    case Sheet::Change::FontName: s.fontName = names_[std::size_t(c.value)]; break;
+    case Sheet::Change::FontSize: std::memcpy(&s.fontSize, &c.value, sizeof s.fontSize); break;
+    case Sheet::Change::Bold: s.bold = c.value != 0; break;
+    case Sheet::Change::Italic: s.italic = c.value != 0; break;
+    case Sheet::Change::FontColor: s.fontRgb = int(std::uint32_t(c.value)); break;
+    case Sheet::Change::Fill: s.fillRgb = int(std::uint32_t(c.value)); break;
+    case Sheet::Change::LeftSide: s.left = side; break;
+    case Sheet::Change::TopSide: s.top = side; break;
+    case Sheet::Change::RightSide: s.right = side; break;
+    case Sheet::Change::BottomSide: s.bottom = side; break;
+    case Sheet::Change::Align: s.hAlign = int(std::uint32_t(c.value)); break;
+    }
+}
+
+std::uint32_t Workbook::derive(std::uint32_t from, const Sheet::Change& change)
+{
+    if (!lastDerived_ || !(change == lastChange_)) {
+        lastDerived_ = &derived_[change];
+        lastChange_ = change;
     }
     const auto it = lastDerived_->find(from);
     if (it != lastDerived_->end())
         return it->second;
     CellStyle s = styles_[from];
-    change(s);
+    apply(s, change);
     const std::uint32_t id = intern(s);
     lastDerived_->emplace(from, id);
     return id;
@@ -875,19 +1046,71 @@ void Sheet::forEachCell(const Area& a, const std::function<void(Cell&)>& f)
     }
 }
 
-void Sheet::restyle(const Area& area, const QString& key, const std::function<void(CellStyle&)>& change)
+void Sheet::restyle(const Area& area, const Change& change)
 {
     Workbook& b = *book_;
-    forEachCell(area, [&](Cell& c) { c.style = b.derive(c.style, key, change); });
+    forEachCell(area, [&](Cell& c) { c.style = b.derive(c.style, change); });
 }
 
 void Sheet::writeValue(const Area& area, Type type, double num, const QString& text)
 {
+    std::size_t at = 0;
+    if (type == Text && !text.isEmpty()) {
+        at = texts_.size();
+        const auto* p = reinterpret_cast<const char16_t*>(text.constData());
+        texts_.insert(texts_.end(), p, p + text.size());
+    }
+    const auto length = std::uint32_t(type == Text ? text.size() : 0);
+    const bool isNull = type == Text && text.isNull();
+    std::size_t lastDropped = std::size_t(-1);
     forEachCell(area, [&](Cell& c) {
+        dropText(c, lastDropped);
         c.type = type;
+        c.nullText = isNull;
         c.num = num;
-        c.text = text;
+        c.at = at;
+        c.length = length;
     });
+    compactTexts();
+}
+
+void Sheet::dropText(const Cell& c, std::size_t& lastDropped)
+{
+    // Neighbours sharing a text (a range set at once) count it once; shared
+    // texts further apart are counted again, which only compacts sooner.
+    if (c.type != Text || c.length == 0 || c.at == lastDropped)
+        return;
+    unusedText_ += c.length;
+    lastDropped = c.at;
+}
+
+void Sheet::compactTexts()
+{
+    // Rewriting a long list cell by cell leaves most of the block unused;
+    // copying what is still used is then cheaper than keeping it.
+    if (texts_.size() < 65536 || unusedText_ <= texts_.size() / 2)
+        return;
+    std::vector<char16_t> kept;
+    std::unordered_map<std::size_t, std::size_t> moved; // old start -> new start, once per shared text
+    for (auto& [r, row] : rows_)
+        for (Cell& c : row.cells) {
+            if (c.type != Text || c.length == 0)
+                continue;
+            const auto [it, added] = moved.emplace(c.at, kept.size());
+            if (added)
+                kept.insert(kept.end(), texts_.begin() + std::ptrdiff_t(c.at),
+                            texts_.begin() + std::ptrdiff_t(c.at + c.length));
+            c.at = it->second;
+        }
+    texts_.swap(kept);
+    unusedText_ = 0;
+}
+
+QString Sheet::textString(const Cell& c) const
+{
+    if (c.length == 0)
+        return c.nullText ? QString() : QString(QLatin1String(""));
+    return textView(c).toString();
 }
 
 QVariant Sheet::value(int row, int col) const
@@ -897,7 +1120,7 @@ QVariant Sheet::value(int row, int col) const
         return QVariant();
     switch (c->type) {
     case Text:
-        return c->text;
+        return textString(*c);
     case Number:
         return c->num;
     case Date: {
@@ -938,8 +1161,11 @@ QString Sheet::displayText(int row, int col) const
 
 QString Sheet::displayText(const Cell& c) const
 {
-    const CellStyle& st = book_->styleAt(c.style);
-    return showValue(c.type, c.num, c.text, st.numberFormat, formatInfo(st.numberFormat));
+    if (c.type == Text)
+        return textString(c);
+    QString out;
+    appendShown(out, c.type, c.num, QStringView(), valueFormat(book_->styleAt(c.style).numberFormat));
+    return out;
 }
 
 double Sheet::columnWidth(int col) const
@@ -966,7 +1192,15 @@ void Sheet::autoFit(int col1, int col2, int row1, int row2)
             merged[r].emplace_back(m.col1, m.col2);
     }
     std::vector<double> widest(std::size_t(a.columns()), -1.0);
-    std::vector<FormatInfo> infos; // per style, worked out on first use
+    // Per style, worked out on its first cell: how its format shows values
+    // and its font's advances.
+    struct Fit {
+        ValueFormat format;
+        Workbook::Metrics::Font* font = nullptr;
+    };
+    std::vector<std::unique_ptr<Fit>> fits(book_->styleCount());
+    Workbook::Metrics& metrics = book_->metrics();
+    QString shown; // reused: the text of a number or date
     for (auto it = rows_.lower_bound(a.row1); it != rows_.end() && it->first <= a.row2; ++it) {
         const auto& cells = it->second.cells;
         const auto m = merged.find(it->first);
@@ -981,21 +1215,20 @@ void Sheet::autoFit(int col1, int col2, int row1, int row2)
                                 [col](const std::pair<int, int>& s) { return col >= s.first && col <= s.second; }))
                     continue;
             }
-            const CellStyle& st = book_->styleAt(cell.style);
-            if (infos.size() <= cell.style)
-                infos.resize(book_->styleCount());
-            FormatInfo& info = infos[cell.style];
-            if (!info.known) {
-                info = formatInfo(st.numberFormat);
-                info.known = true;
+            std::unique_ptr<Fit>& fit = fits[cell.style];
+            if (!fit) {
+                const CellStyle& st = book_->styleAt(cell.style);
+                fit = std::make_unique<Fit>();
+                fit->format = valueFormat(st.numberFormat);
+                fit->font = &metrics.fontOf(cell.style, st);
             }
-            const QString text = showValue(cell.type, cell.num, cell.text, st.numberFormat, info);
-            double px = 0;
-            if (text.contains(QLatin1Char('\n'))) {
-                for (const QString& line : text.split(QLatin1Char('\n')))
-                    px = std::max(px, book_->textPixels(line, st));
+            double px;
+            if (cell.type == Text) {
+                px = metrics.widestLine(*fit->font, textView(cell));
             } else {
-                px = book_->textPixels(text, st);
+                shown.resize(0);
+                appendShown(shown, cell.type, cell.num, QStringView(), fit->format);
+                px = metrics.widestLine(*fit->font, shown);
             }
             double& w = widest[c - std::size_t(a.col1 - 1)];
             w = std::max(w, px);
@@ -1052,18 +1285,19 @@ void Sheet::merge(const Area& area)
     if (a.rows() == 1 && a.columns() == 1)
         return;
     // Only the top-left value survives.
+    std::size_t lastDropped = std::size_t(-1);
     for (auto it = rows_.lower_bound(a.row1); it != rows_.end() && it->first <= a.row2; ++it) {
         auto& cells = it->second.cells;
         const std::size_t end = std::min(cells.size(), std::size_t(a.col2));
         for (std::size_t c = std::size_t(a.col1 - 1); c < end; ++c) {
             if (it->first == a.row1 && int(c) + 1 == a.col1)
                 continue;
-            cells[c].type = Empty;
-            cells[c].num = 0;
-            cells[c].text.clear();
+            dropText(cells[c], lastDropped);
+            cells[c] = Cell{Empty, false, cells[c].style};
         }
     }
     merges_.push_back(a);
+    compactTexts();
 }
 
 void Sheet::insertPicture(int row, int col, const QImage& image, double xScale, double yScale, QPoint offset)
@@ -1205,12 +1439,14 @@ QVariant Range::value() const
 
 Range& Range::setNumberFormat(const QString& portuguese)
 {
-    return setExcelNumberFormat(excelFormat(portuguese));
+    const std::uint32_t id = sheet_->book_->portugueseFormatId(portuguese);
+    sheet_->restyle(area_, {Sheet::Change::NumberFormat, id});
+    return *this;
 }
 
 Range& Range::setExcelNumberFormat(const QString& format)
 {
-    sheet_->restyle(area_, QStringLiteral("nf\x1f") + format, [&format](CellStyle& s) { s.numberFormat = format; });
+    sheet_->restyle(area_, {Sheet::Change::NumberFormat, sheet_->book_->nameId(format)});
     return *this;
 }
 
@@ -1222,7 +1458,7 @@ QString Range::numberFormat() const
 Range& Range::setFontName(const QString& name)
 {
     const QString n = name.compare(defaultFontName(), Qt::CaseInsensitive) == 0 ? QString() : name;
-    sheet_->restyle(area_, QStringLiteral("fn\x1f") + n, [&n](CellStyle& s) { s.fontName = n; });
+    sheet_->restyle(area_, {Sheet::Change::FontName, sheet_->book_->nameId(n)});
     return *this;
 }
 
@@ -1231,34 +1467,35 @@ Range& Range::setFontSize(double points)
     if (!(points >= 1 && points <= 409))
         throw Error("Invalid font size");
     const double size = points == kDefaultFontSize ? 0 : points;
-    sheet_->restyle(area_, QStringLiteral("fs\x1f") + QString::number(size), [size](CellStyle& s) { s.fontSize = size; });
+    std::uint64_t bits;
+    std::memcpy(&bits, &size, sizeof bits);
+    sheet_->restyle(area_, {Sheet::Change::FontSize, bits});
     return *this;
 }
 
 Range& Range::setBold(bool bold)
 {
-    sheet_->restyle(area_, bold ? QStringLiteral("b1") : QStringLiteral("b0"), [bold](CellStyle& s) { s.bold = bold; });
+    sheet_->restyle(area_, {Sheet::Change::Bold, bold ? 1u : 0u});
     return *this;
 }
 
 Range& Range::setItalic(bool italic)
 {
-    sheet_->restyle(area_, italic ? QStringLiteral("i1") : QStringLiteral("i0"),
-                    [italic](CellStyle& s) { s.italic = italic; });
+    sheet_->restyle(area_, {Sheet::Change::Italic, italic ? 1u : 0u});
     return *this;
 }
 
 Range& Range::setFontColor(const QColor& color)
 {
     const int rgb = rgbOf(color);
-    sheet_->restyle(area_, QStringLiteral("fc\x1f") + QString::number(rgb), [rgb](CellStyle& s) { s.fontRgb = rgb; });
+    sheet_->restyle(area_, {Sheet::Change::FontColor, std::uint32_t(rgb)});
     return *this;
 }
 
 Range& Range::setFillColor(const QColor& color)
 {
     const int rgb = rgbOf(color);
-    sheet_->restyle(area_, QStringLiteral("fill\x1f") + QString::number(rgb), [rgb](CellStyle& s) { s.fillRgb = rgb; });
+    sheet_->restyle(area_, {Sheet::Change::Fill, std::uint32_t(rgb)});
     return *this;
 }
 
@@ -1295,40 +1532,35 @@ Range& Range::setBorder(int edge, int lineStyle, int weight, const QColor& color
     if (weight != Hairline && weight != Thin && weight != Medium && weight != Thick)
         throw Error("Invalid border weight " + std::to_string(weight));
     const Side side{lineOf(lineStyle, weight), rgbOf(color)};
-    const QString tag = QString::number(int(side.line)) + QLatin1Char('/') + QString::number(side.rgb);
-    auto apply = [&](const Area& a, char which) {
+    // The side packed as the style change carries it: the line in the low
+    // byte, the colour above.
+    const std::uint64_t packed = std::uint64_t(side.line) | (std::uint64_t(std::uint32_t(side.rgb)) << 8);
+    auto apply = [&](const Area& a, Sheet::Change::What which) {
         if (a.row1 > a.row2 || a.col1 > a.col2)
             return;
-        sheet_->restyle(a, QStringLiteral("bd") + QLatin1Char(which) + tag, [&side, which](CellStyle& s) {
-            switch (which) {
-            case 'L': s.left = side; break;
-            case 'T': s.top = side; break;
-            case 'R': s.right = side; break;
-            default: s.bottom = side; break;
-            }
-        });
+        sheet_->restyle(a, {which, packed});
     };
     const Area& a = area_;
     switch (edge) {
     case EdgeLeft:
-        apply(Area{a.row1, a.col1, a.row2, a.col1}, 'L');
+        apply(Area{a.row1, a.col1, a.row2, a.col1}, Sheet::Change::LeftSide);
         break;
     case EdgeTop:
-        apply(Area{a.row1, a.col1, a.row1, a.col2}, 'T');
+        apply(Area{a.row1, a.col1, a.row1, a.col2}, Sheet::Change::TopSide);
         break;
     case EdgeBottom:
-        apply(Area{a.row2, a.col1, a.row2, a.col2}, 'B');
+        apply(Area{a.row2, a.col1, a.row2, a.col2}, Sheet::Change::BottomSide);
         break;
     case EdgeRight:
-        apply(Area{a.row1, a.col2, a.row2, a.col2}, 'R');
+        apply(Area{a.row1, a.col2, a.row2, a.col2}, Sheet::Change::RightSide);
         break;
     case InsideVertical: // both cells at each inner line, so either reads it
-        apply(Area{a.row1, a.col1, a.row2, a.col2 - 1}, 'R');
-        apply(Area{a.row1, a.col1 + 1, a.row2, a.col2}, 'L');
+        apply(Area{a.row1, a.col1, a.row2, a.col2 - 1}, Sheet::Change::RightSide);
+        apply(Area{a.row1, a.col1 + 1, a.row2, a.col2}, Sheet::Change::LeftSide);
         break;
     case InsideHorizontal:
-        apply(Area{a.row1, a.col1, a.row2 - 1, a.col2}, 'B');
-        apply(Area{a.row1 + 1, a.col1, a.row2, a.col2}, 'T');
+        apply(Area{a.row1, a.col1, a.row2 - 1, a.col2}, Sheet::Change::BottomSide);
+        apply(Area{a.row1 + 1, a.col1, a.row2, a.col2}, Sheet::Change::TopSide);
         break;
     default:
         throw Error("Invalid border edge " + std::to_string(edge));
@@ -1361,7 +1593,7 @@ Range& Range::setHorizontalAlignment(int excelValue)
     default:
         throw Error("Invalid horizontal alignment " + std::to_string(excelValue));
     }
-    sheet_->restyle(area_, QStringLiteral("ha\x1f") + QString::number(v), [v](CellStyle& s) { s.hAlign = v; });
+    sheet_->restyle(area_, {Sheet::Change::Align, std::uint32_t(v)});
     return *this;
 }
 

@@ -308,13 +308,38 @@ private:
 
     struct Cell {
         Type type = Empty;
+        bool nullText = false;    // Text: the null string, not an empty one
         std::uint32_t style = 0;
-        double num = 0; // number, date serial or 0/1
-        QString text;
+        std::uint32_t length = 0; // Text: UTF-16 units in texts_
+        double num = 0;           // number, date serial or 0/1
+        std::size_t at = 0;       // Text: where it starts in texts_
     };
     struct Row {
         std::vector<Cell> cells; // index col - 1
         double height = -1;      // points; < 0 default
+    };
+    // One change a setter makes to the styles of its cells: what changes and
+    // the new value packed in 64 bits (a number format or font name by its
+    // index in the workbook's table of names), so that the workbook finds
+    // the style it derives without building anything per cell.
+    struct Change {
+        enum What : std::uint8_t {
+            NumberFormat,
+            FontName,
+            FontSize,
+            Bold,
+            Italic,
+            FontColor,
+            Fill,
+            LeftSide,
+            TopSide,
+            RightSide,
+            BottomSide,
+            Align,
+        };
+        What what;
+        std::uint64_t value;
+        bool operator==(const Change& o) const { return what == o.what && value == o.value; }
     };
 
     Sheet(Workbook& book, const QString& name);
@@ -325,14 +350,31 @@ private:
     // Calls f(cell) for every cell of the area, creating blank cells unless
     // the area is whole columns or rows (then only cells in use).
     void forEachCell(const Area& area, const std::function<void(Cell&)>& f);
-    void restyle(const Area& area, const QString& key, const std::function<void(CellStyle&)>& change);
+    void restyle(const Area& area, const Change& change);
     void writeValue(const Area& area, Type type, double num, const QString& text);
     void merge(const Area& area);
     QString displayText(const Cell& cell) const;
+    QStringView textView(const Cell& cell) const
+    {
+        return cell.length ? QStringView(texts_.data() + cell.at, qsizetype(cell.length)) : QStringView();
+    }
+    QString textString(const Cell& cell) const;
+    // Counts a cell's text as no longer used (lastDropped: the start of the
+    // text counted just before); once most of texts_ is unused,
+    // compactTexts() copies the texts still in use together.
+    void dropText(const Cell& cell, std::size_t& lastDropped);
+    void compactTexts();
 
     Workbook* book_;
     QString name_;
     std::map<int, Row> rows_;
+    // The texts of the cells one after the other; a cell holds where its own
+    // starts and how long it is, and the cells a range sets share one copy.
+    // One growing block rather than a string per cell keeps a long list
+    // compact: fitting and saving read it in order, and the library's own
+    // cells, made while saving, are not scattered among the model's strings.
+    std::vector<char16_t> texts_;
+    std::size_t unusedText_ = 0; // units of texts_ no cell uses (at most)
     int lastRowKey_ = 0;
     Row* lastRowPtr_ = nullptr;
     std::map<int, double> widths_;
@@ -380,28 +422,42 @@ public:
 
 private:
     friend class Sheet;
+    friend class Range;
     struct StyleHash {
         std::size_t operator()(const CellStyle& s) const;
+    };
+    struct ChangeHash {
+        std::size_t operator()(const Sheet::Change& c) const;
+    };
+    struct KeyHash {
+        std::size_t operator()(const QString& s) const;
     };
     class Metrics;
 
     void writeFile(const QString& file) const;
     std::uint32_t intern(const CellStyle& style);
-    std::uint32_t derive(std::uint32_t from, const QString& key, const std::function<void(CellStyle&)>& change);
+    // The index of a number format or font name in names_, added when new.
+    std::uint32_t nameId(const QString& name);
+    // The index in names_ of a Portuguese number format's file form:
+    // converted once per distinct format, not once per cell.
+    std::uint32_t portugueseFormatId(const QString& portuguese);
+    std::uint32_t derive(std::uint32_t from, const Sheet::Change& change);
+    void apply(CellStyle& style, const Sheet::Change& change) const;
+    Metrics& metrics() const;
 
     std::vector<std::unique_ptr<Sheet>> sheets_;
     int active_ = 0;
     std::vector<CellStyle> styles_;
     std::unordered_map<CellStyle, std::uint32_t, StyleHash> styleIds_;
-    // (change key, style) -> derived style: exports apply the same few
-    // changes to every row, so this saves rebuilding and hashing a style per
-    // cell.
-    QString lastKey_;
+    std::vector<QString> names_; // number formats and font names of changes
+    std::unordered_map<QString, std::uint32_t, KeyHash> nameIds_;
+    std::unordered_map<QString, std::uint32_t, KeyHash> portugueseIds_;
+    // (change, style) -> derived style: exports apply the same few changes
+    // to every row, so this saves rebuilding and hashing a style per cell.
+    // The last change's table is kept at hand, as runs of cells share it.
+    Sheet::Change lastChange_{};
     std::unordered_map<std::uint32_t, std::uint32_t>* lastDerived_ = nullptr;
-    struct KeyHash {
-        std::size_t operator()(const QString& s) const;
-    };
-    std::unordered_map<QString, std::unordered_map<std::uint32_t, std::uint32_t>, KeyHash> derived_;
+    std::unordered_map<Sheet::Change, std::unordered_map<std::uint32_t, std::uint32_t>, ChangeHash> derived_;
     mutable std::unique_ptr<Metrics> metrics_;
 };
 

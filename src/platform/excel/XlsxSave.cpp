@@ -142,6 +142,33 @@ private:
     std::vector<lxw_format*> cache_; // per style and date kind
 };
 
+// Cell texts as the library takes them: UTF-8 ending in a zero byte. Most
+// are ASCII and are copied into one buffer kept for the whole save instead
+// of a new array per cell; the others go through Qt's converter.
+class Utf8 {
+public:
+    const char* operator()(QStringView text)
+    {
+        const auto n = std::size_t(text.size());
+        if (ascii_.size() < n + 1)
+            ascii_.resize(n + 1);
+        const QChar* p = text.constData();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (p[i].unicode() >= 0x80) {
+                other_ = text.toUtf8();
+                return other_.constData();
+            }
+            ascii_[i] = char(p[i].unicode());
+        }
+        ascii_[n] = '\0';
+        return ascii_.data();
+    }
+
+private:
+    std::vector<char> ascii_;
+    QByteArray other_;
+};
+
 // Keeps the first failure of the library's calls.
 struct Outcome {
     lxw_error first = LXW_NO_ERROR;
@@ -169,6 +196,7 @@ void Workbook::writeFile(const QString& file) const
         throw Error("The workbook could not be created: " + file.toStdString());
 
     Formats formats(wb, *this);
+    Utf8 utf8;
     Outcome out;
     for (std::size_t si = 0; si < sheets_.size(); ++si) {
         const Sheet& sh = *sheets_[si];
@@ -203,11 +231,11 @@ void Workbook::writeFile(const QString& file) const
                         out.check(worksheet_write_blank(ws, rr, cc, formats.plain(c.style)), "blank");
                     break;
                 case Sheet::Text:
-                    if (c.text.isEmpty()) {
+                    if (c.length == 0) {
                         if (c.style != 0)
                             out.check(worksheet_write_blank(ws, rr, cc, formats.plain(c.style)), "blank");
                     } else {
-                        out.check(worksheet_write_string(ws, rr, cc, c.text.toUtf8().constData(), formats.plain(c.style)),
+                        out.check(worksheet_write_string(ws, rr, cc, utf8(sh.textView(c)), formats.plain(c.style)),
                                   "text");
                     }
                     break;
