@@ -880,26 +880,31 @@ void Workbook::setActiveSheet(int index)
     active_ = index - 1;
 }
 
+namespace {
+
+// The number of `value` in `values`, appended the first time it is seen.
+template <class Ids, class Values, class Key>
+std::uint32_t internInto(Ids& ids, Values& values, const Key& value)
+{
+    const auto it = ids.find(value);
+    if (it != ids.end())
+        return it->second;
+    const auto id = std::uint32_t(values.size());
+    values.push_back(value);
+    ids.emplace(value, id);
+    return id;
+}
+
+} // namespace
+
 std::uint32_t Workbook::intern(const CellStyle& style)
 {
-    const auto it = styleIds_.find(style);
-    if (it != styleIds_.end())
-        return it->second;
-    const auto id = std::uint32_t(styles_.size());
-    styles_.push_back(style);
-    styleIds_.emplace(style, id);
-    return id;
+    return internInto(styleIds_, styles_, style);
 }
 
 std::uint32_t Workbook::nameId(const QString& name)
 {
-    const auto it = nameIds_.find(name);
-    if (it != nameIds_.end())
-        return it->second;
-    const auto id = std::uint32_t(names_.size());
-    names_.push_back(name);
-    nameIds_.emplace(name, id);
-    return id;
+    return internInto(nameIds_, names_, name);
 }
 
 std::uint32_t Workbook::portugueseFormatId(const QString& portuguese)
