@@ -48,11 +48,7 @@ protected:
             q.paramByName(S("ppIni")).setAsString(lo);
             q.paramByName(S("ppFim")).setAsString(hi);
         }
-        q.open();
-        QStringList out;
-        for (q.first(); !q.eof(); q.next())
-            out << q.fieldByName(S("Nm_Nome")).asString();
-        return out;
+        return testsupport::columnValues(q, S("Nm_Nome"));
     }
 
     testsupport::LayoutDatabase db{prefixIndexTestTable()};

@@ -40,11 +40,7 @@ protected:
         Query q(&conn);
         q.SQL << S("SELECT Tx_Nome FROM T_Texto") << S("WHERE ") + condition << S("ORDER BY Tx_Codigo");
         q.paramByName(S("pp")).setAsString(pattern);
-        q.open();
-        QStringList out;
-        for (q.first(); !q.eof(); q.next())
-            out << q.fieldByName(S("Tx_Nome")).asString();
-        return out;
+        return testsupport::columnValues(q, S("Tx_Nome"));
     }
 
     testsupport::LayoutDatabase db{textSearchTestTable()};

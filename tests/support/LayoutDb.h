@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Layout.h"
 #include "platform/db/Migrator.h"
+#include "platform/db/Query.h"
 
 #include <initializer_list>
 
@@ -26,5 +27,15 @@ public:
     db::Catalog catalog;
     db::Connection conn;
 };
+
+// Opens `q` and returns the text of `field` in every row, in the query's order.
+inline QStringList columnValues(db::Query& q, const QString& field)
+{
+    q.open();
+    QStringList out;
+    for (q.first(); !q.eof(); q.next())
+        out << q.fieldByName(field).asString();
+    return out;
+}
 
 } // namespace testsupport

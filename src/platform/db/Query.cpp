@@ -349,7 +349,6 @@ void Query::open()
         throw DbError(QStringLiteral("Transaction rolled back"));
     compileIfChanged();
     const CompiledSql stmt = conn_->compile(sqlText());
-    discardCursor();
     int reader = -1;
     const QSqlDatabase readOn = conn_->listDatabase(stmt.text, &reader);
     struct Release {
@@ -912,7 +911,7 @@ void Query::commitUpdates()
         // The old values are now the row as the table holds it; kept apart
         // from the current values only where the two differ.
         row->old.clear();
-        if (row->storedValid && !row->stored.empty()) {
+        if (!row->stored.empty()) {
             auto same = [](const QVariant& a, const QVariant& b) {
                 const bool an = !a.isValid() || a.isNull(), bn = !b.isValid() || b.isNull();
                 return an == bn && (an || a == b);
@@ -925,7 +924,6 @@ void Query::commitUpdates()
             }
         }
         row->stored.clear();
-        row->storedValid = false;
     }
     pending_.clear();
     deleted_.clear();
@@ -1025,6 +1023,7 @@ void Query::cancelUpdates()
         return;
     for (auto it = pending_.rbegin(); it != pending_.rend(); ++it) {
         const auto& row = *it;
+        row->stored.clear(); // an apply that is being undone
         switch (row->status) {
         case RowBuf::Inserted: {
             auto r = std::find(rows_.begin(), rows_.end(), row);

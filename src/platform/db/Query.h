@@ -41,10 +41,10 @@ struct RowBuf {
     std::vector<QVariant> old;
     Status status = Unmodified;
     int removedAt = -1; // where a deleted row stood, to put it back there
-    // The row as the table holds it after the last applied insert or modify;
-    // it becomes the old values when the change is committed.
+    // The row as the table holds it after the last applied insert or modify,
+    // where that differs from `cur` (empty otherwise); it becomes the old
+    // values when the change is committed.
     std::vector<QVariant> stored;
-    bool storedValid = false;
     const QVariant& oldAt(size_t i) const { return old.empty() ? cur[i] : old[i]; }
 };
 

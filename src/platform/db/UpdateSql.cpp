@@ -211,7 +211,6 @@ void UpdateSql::apply(Query& q, UpdateKind kind, RowBuf& row)
                 row.stored[size_t(b.field)] = fromEngine(values[i], defs[size_t(b.field)].type);
         }
     }
-    row.storedValid = true;
 
     // Other open queries of this session over the same table take the values
     // just written into their copy of the row.
