@@ -1,0 +1,410 @@
+// Benchmark (not a test): lists over a table of a million rows, through the
+// data layer, each figure next to plain Qt SQL doing the same statement on the
+// same engine ("bare").
+//
+//   bench_million [--rows N] [--second M] [--runs R] [--pg "host=... dbname=... user=..."] [--skip-sqlite]
+//
+// The PostgreSQL server may also be named by TRUCK_BENCH_PG; without one only
+// SQLite runs. Defaults: 1,000,000 rows in the list table, 300,000 in the
+// second, 5 runs of each timed step (medians reported).
+//
+// first rows   a list ordered by name opened and its first 200 rows read;
+//              the process's resident memory is read before and after
+// save         one row changed and committed in its own transaction, with a
+//              list of the second table open (its first 200 rows read) and
+//              with no list open
+// prefix       a case-insensitive "name starts with" search, first 200 rows;
+//              the bare figure is the engine's own indexed range query
+// count        every row of the list table counted
+// locate       a name typed into a list ordered by name: the keystroke that
+//              moves the list to a row near its end, and one near its start
+#include "platform/db/Connection.h"
+#include "platform/db/Layout.h"
+#include "platform/db/Migrator.h"
+#include "platform/db/Query.h"
+#include "platform/db/UpdateSql.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+using namespace db;
+
+namespace {
+
+const QString kList = QStringLiteral("B_Lista");
+const QString kSecond = QStringLiteral("B_Outra");
+const char* const kOrdered = "SELECT * FROM %1 ORDER BY Bl_Nome";
+
+TableLayout listLayout(const QString& table)
+{
+    TableLayout t(table, QStringLiteral("Bl"), QStringLiteral("Bl_Codigo"));
+    t.integer(QStringLiteral("Bl_Codigo"))
+        .text(QStringLiteral("Bl_Nome"), 60)
+        .text(QStringLiteral("Bl_Cidade"), 30)
+        .real(QStringLiteral("Bl_Valor"))
+        .date(QStringLiteral("Bl_Data"));
+    t.index({QStringLiteral("Bl_Nome")});
+    t.searchedByPrefix({QStringLiteral("Bl_Nome")});
+    return t;
+}
+
+double ms(qint64 ns)
+{
+    return double(ns) / 1e6;
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double timed(const std::function<void()>& work)
+{
+    QElapsedTimer t;
+    t.start();
+    work();
+    return ms(t.nsecsElapsed());
+}
+
+// Resident memory of the process in MB.
+double residentMb()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> parts = f.readAll().split(' ');
+    return parts.size() > 1 ? parts[1].toDouble() * 4096 / (1024 * 1024) : 0;
+}
+
+[[noreturn]] void fail(const QSqlQuery& q, const char* what)
+{
+    throw std::runtime_error(std::string(what) + ": " + q.lastError().text().toStdString());
+}
+
+// Names of three syllables (some accented, one in five lower case) and a
+// number that keeps them unique; the same on both engines.
+QString seedSql(Engine e, const QString& table, int rows)
+{
+    const QString syl = QStringLiteral("'BA RE MI SO LA TU NE GO PA RI CO DA VE LU MO ZA SÃOÁGUÉRIPOR'");
+    auto part = [&](const QString& div) {
+        return QStringLiteral("rtrim(substr(%1, CAST(1 + 3 * ((i * 7919 / %2) %% 20) AS integer), 3))").arg(syl, div);
+    };
+    QString name = part(QStringLiteral("1")) + QStringLiteral(" || ") + part(QStringLiteral("20"))
+        + QStringLiteral(" || ") + part(QStringLiteral("400"));
+    name.replace(QStringLiteral("%%"), QStringLiteral("%"));
+    const QString number = e == Engine::SQLite ? QStringLiteral("printf('%07d', i)")
+                                               : QStringLiteral("lpad(i::text, 7, '0')");
+    const QString full = QStringLiteral("CASE WHEN i % 5 = 0 THEN lower(%1) ELSE %1 END || ' ' || %2").arg(name, number);
+    const QString cols = QStringLiteral("i, %1, 'CIDADE ' || (i % 997), (i % 1000) * 1.25, %2")
+                             .arg(full, e == Engine::SQLite ? QStringLiteral("date('2020-01-01', '+' || (i % 2000) || ' days')")
+                                                            : QStringLiteral("date '2020-01-01' + (i % 2000)::int"));
+    if (e == Engine::SQLite)
+        return QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < %1) "
+                              "INSERT INTO %2 SELECT %3 FROM s")
+            .arg(rows)
+            .arg(table, cols);
+    return QStringLiteral("INSERT INTO %1 SELECT %2 FROM generate_series(1::bigint, %3) AS g(i)")
+        .arg(table, cols)
+        .arg(rows);
+}
+
+struct Target {
+    Engine engine = Engine::SQLite;
+    QString pgInfo;
+};
+
+// The seeded database: a SQLite file or a fresh PostgreSQL schema.
+class Seeded {
+public:
+    Seeded(const Target& t, const Catalog& catalog, int rows, int second)
+    {
+        if (t.engine == Engine::SQLite) {
+            settings_.engine = Engine::SQLite;
+            settings_.file = dir_.filePath(QStringLiteral("million.db"));
+        } else {
+            settings_ = ConnectionSettings::fromPgString(t.pgInfo);
+            schema_ = QStringLiteral("bench_million_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+            admin_.open(settings_);
+            admin_.exec(QStringLiteral("CREATE SCHEMA ") + schema_);
+            settings_.schema = schema_;
+        }
+        Connection c;
+        c.setCatalog(&catalog);
+        c.open(settings_);
+        Migrator(c, catalog).run();
+        const double took = timed([&] {
+            c.begin();
+            QSqlQuery q(c.database());
+            if (!q.exec(seedSql(t.engine, kList, rows)))
+                fail(q, "seed list");
+            if (!q.exec(seedSql(t.engine, kSecond, second)))
+                fail(q, "seed second");
+            c.commit();
+            QSqlQuery a(c.database());
+            a.exec(QString::fromLatin1(t.engine == Engine::SQLite ? "ANALYZE" : "VACUUM ANALYZE"));
+        });
+        std::printf("  seeded %d + %d rows in %.1f s\n", rows, second, took / 1000);
+    }
+    ~Seeded()
+    {
+        if (!schema_.isEmpty()) {
+            try {
+                admin_.exec(QStringLiteral("DROP SCHEMA ") + schema_ + QStringLiteral(" CASCADE"));
+            } catch (const DbError& e) {
+                std::fprintf(stderr, "could not drop schema %s: %s\n", qPrintable(schema_), qPrintable(e.message()));
+            }
+        }
+    }
+    const ConnectionSettings& settings() const { return settings_; }
+
+private:
+    QTemporaryDir dir_;
+    ConnectionSettings settings_;
+    Connection admin_;
+    QString schema_;
+};
+
+// Plain Qt SQL on a connection of its own to the same database (opened by
+// the layer only so that SQLite knows the program's collation and functions).
+class Bare {
+public:
+    explicit Bare(const ConnectionSettings& cs) { conn_.open(cs); }
+    QSqlDatabase db() const { return conn_.database(); }
+
+    // The statement's first `n` rows, every column read.
+    int firstRows(const QString& sql, const QVariantList& binds, int n)
+    {
+        QSqlQuery q(db());
+        q.setForwardOnly(true);
+        if (!q.prepare(sql))
+            fail(q, "prepare");
+        for (int i = 0; i < binds.size(); ++i)
+            q.bindValue(i, binds[i]);
+        if (!q.exec())
+            fail(q, "exec");
+        int read = 0;
+        while (read < n && q.next()) {
+            for (int c = 0; c < q.record().count(); ++c)
+                (void)q.value(c);
+            ++read;
+        }
+        return read;
+    }
+
+private:
+    Connection conn_;
+};
+
+// The layer: a list opened and its first `n` rows read, every column.
+void readFirst(Query& q, int n)
+{
+    for (int i = 0; i < n && !q.eof(); ++i) {
+        q.moveTo(i);
+        for (int c = 0; c < q.fieldCount(); ++c)
+            (void)q.field(c).value();
+    }
+}
+
+void report(const char* what, const std::vector<double>& layer, const std::vector<double>& bare, const char* goal)
+{
+    const double l = median(layer), b = median(bare);
+    std::printf("  %-34s %9.2f ms %9.2f ms %7.2fx   %s\n", what, l, b, l / std::max(b, 1e-6), goal);
+    std::fflush(stdout);
+}
+
+void bench(const char* label, const Target& target, int rows, int second, int runs)
+{
+    Catalog catalog;
+    catalog.add(listLayout(kList));
+    catalog.add(listLayout(kSecond));
+    std::printf("\n%s: %d rows in the list table, %d in the second, %d runs (medians)\n", label, rows, second, runs);
+    Seeded seeded(target, catalog, rows, second);
+    Connection conn;
+    conn.setCatalog(&catalog);
+    conn.open(seeded.settings());
+    Bare bare(seeded.settings());
+    std::printf("  %-34s %12s %12s %8s\n", "", "layer", "bare", "ratio");
+
+    const QString ordered = QString::fromLatin1(kOrdered).arg(kList);
+    // First rows and memory.
+    {
+        std::vector<double> l, b, grown;
+        for (int r = 0; r < runs; ++r) {
+            const double before = residentMb();
+            Query q(&conn);
+            q.SQL << ordered;
+            l.push_back(timed([&] {
+                q.open();
+                readFirst(q, 200);
+            }));
+            grown.push_back(residentMb() - before);
+            q.close();
+            b.push_back(timed([&] { bare.firstRows(ordered, {}, 200); }));
+        }
+        report("first 200 rows of the list", l, b, "(goal: within 100 ms)");
+        std::printf("  %-34s %9.1f MB\n", "memory grown by the open list", median(grown));
+    }
+
+    // A one-row save, with the second table's list open and with none.
+    {
+        UpdateSql up(*catalog.table(kList));
+        Query row(&conn);
+        row.cachedUpdates = true;
+        row.updateObject = &up;
+        row.SQL << QStringLiteral("SELECT * FROM B_Lista WHERE Bl_Codigo = :ppCod");
+        int key = 1;
+        auto save = [&] {
+            return timed([&] {
+                Transaction tx(conn);
+                row.close();
+                row.paramByName(QStringLiteral("ppCod")).setAsInteger(key++);
+                row.open();
+                row.edit();
+                row.fieldByName(QStringLiteral("Bl_Valor")).setAsFloat(double(key) / 4);
+                row.post();
+                row.applyUpdates();
+                tx.commit();
+                row.commitUpdates();
+            });
+        };
+        std::vector<double> open, none;
+        for (int r = 0; r < runs * 4; ++r) {
+            none.push_back(save());
+            Query list(&conn);
+            list.SQL << QString::fromLatin1(kOrdered).arg(kSecond);
+            list.open();
+            readFirst(list, 200);
+            open.push_back(save());
+            if (list.recNo() != 199)
+                throw std::runtime_error("the open list lost its place");
+        }
+        report("one-row save, list of 2nd open", open, none, "(vs no list open; goal: at most 1.50x)");
+    }
+
+    // A prefix search, next to the engine's own indexed range query.
+    {
+        const QString typed = QStringLiteral("sãoda");
+        QString lo, hi;
+        prefixBounds(typed + QLatin1Char('%'), &lo, &hi);
+        const QString range = prefixRange(QStringLiteral("Bl_Nome"), QStringLiteral("ppIni"), QStringLiteral("ppFim"));
+        std::vector<double> l, b;
+        int hits = 0, bareHits = 0;
+        for (int r = 0; r < runs; ++r) {
+            Query q(&conn);
+            q.SQL << QStringLiteral("SELECT * FROM B_Lista WHERE Bl_Nome LIKE :ppNome") << range
+                  << QStringLiteral("ORDER BY Bl_Nome");
+            q.paramByName(QStringLiteral("ppNome")).setAsString(typed + QLatin1Char('%'));
+            q.paramByName(QStringLiteral("ppIni")).setAsString(lo);
+            q.paramByName(QStringLiteral("ppFim")).setAsString(hi);
+            l.push_back(timed([&] {
+                q.open();
+                readFirst(q, 200);
+            }));
+            hits = q.fetchedCount();
+            q.close();
+            b.push_back(timed([&] {
+                bareHits = bare.firstRows(QStringLiteral("SELECT * FROM B_Lista WHERE UPPER(Bl_Nome) COLLATE \"C\" >= ? "
+                                                         "AND UPPER(Bl_Nome) COLLATE \"C\" < ? ORDER BY Bl_Nome"),
+                                          {lo, hi}, 200);
+            }));
+        }
+        report("prefix search, first rows", l, b, "(vs the indexed range; goal: at most 1.50x)");
+        std::printf("  %-34s %d / %d\n", "rows read (layer / bare)", hits, bareHits);
+    }
+
+    // Every row counted.
+    {
+        std::vector<double> l, b;
+        for (int r = 0; r < runs; ++r) {
+            l.push_back(timed([&] { conn.scalar(QStringLiteral("SELECT COUNT(*) FROM B_Lista")); }));
+            b.push_back(timed([&] { bare.firstRows(QStringLiteral("SELECT COUNT(*) FROM B_Lista"), {}, 1); }));
+        }
+        report("full count", l, b, "");
+    }
+
+    // Locate as you type, near the end and near the start of the order.
+    {
+        QStringList names;
+        for (double at : {0.97, 0.02}) {
+            QSqlQuery q(bare.db());
+            q.exec(ordered + QStringLiteral(" LIMIT 1 OFFSET ") + QString::number(int(rows * at)));
+            q.next();
+            names << q.value(1).toString();
+        }
+        const char* const labels[] = {"locate keystroke, near the end", "locate keystroke, near the start"};
+        for (int k = 0; k < 2; ++k) {
+            const QString typed = names[k].left(names[k].size() - 2); // all but the last digits
+            std::vector<double> l, b;
+            for (int r = 0; r < runs; ++r) {
+                Query q(&conn);
+                q.SQL << ordered;
+                q.open();
+                readFirst(q, 40);
+                l.push_back(timed([&] {
+                    if (!q.locate(QStringLiteral("Bl_Nome"), {typed}))
+                        throw std::runtime_error("locate found nothing");
+                    for (int c = 0; c < q.fieldCount(); ++c)
+                        (void)q.field(c).value();
+                }));
+                if (!q.fieldByName(QStringLiteral("Bl_Nome")).asString().startsWith(typed, Qt::CaseInsensitive))
+                    throw std::runtime_error("locate stopped on the wrong row");
+                b.push_back(timed([&] {
+                    bare.firstRows(QStringLiteral("SELECT * FROM B_Lista WHERE Bl_Nome >= ? ORDER BY Bl_Nome"),
+                                   {typed}, 40);
+                }));
+            }
+            report(labels[k], l, b, "(goal: within 100 ms)");
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    int rows = 1000000, second = 300000, runs = 5;
+    bool skipSqlite = false;
+    QString pg = qEnvironmentVariable("TRUCK_BENCH_PG");
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--rows") && i + 1 < args.size())
+            rows = args[++i].toInt();
+        else if (args[i] == QLatin1String("--second") && i + 1 < args.size())
+            second = args[++i].toInt();
+        else if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
+            runs = args[++i].toInt();
+        else if (args[i] == QLatin1String("--pg") && i + 1 < args.size())
+            pg = args[++i];
+        else if (args[i] == QLatin1String("--skip-sqlite"))
+            skipSqlite = true;
+    }
+    try {
+        if (!skipSqlite)
+            bench("SQLite", Target{Engine::SQLite, {}}, rows, second, runs);
+        if (!pg.isEmpty())
+            bench("PostgreSQL", Target{Engine::PostgreSQL, pg}, rows, second, runs);
+    } catch (const DbError& e) {
+        std::fprintf(stderr, "bench_million: %s\n", qPrintable(e.message()));
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_million: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
