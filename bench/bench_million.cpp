@@ -186,17 +186,45 @@ public:
     explicit Bare(const ConnectionSettings& cs) { conn_.open(cs); }
     QSqlDatabase db() const { return conn_.database(); }
 
-    // The statement's first `n` rows, every column read.
+    // The statement's first `n` rows, every column read. On PostgreSQL
+    // through a server-side cursor, as the layer reads lists there (a
+    // streamed statement is planned for all its rows, so an ordered list is
+    // sorted whole before the first row comes); the bench's own values are
+    // written into its text.
     int firstRows(const QString& sql, const QVariantList& binds, int n)
+    {
+        if (conn_.engine() == Engine::PostgreSQL && n > 1) {
+            QString text = sql;
+            for (const QVariant& b : binds)
+                text.replace(text.indexOf(QLatin1Char('?')), 1,
+                             QLatin1Char('\'') + b.toString().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''));
+            QSqlQuery c(db());
+            db().transaction();
+            if (!c.exec(QStringLiteral("DECLARE bare_list NO SCROLL CURSOR FOR ") + text))
+                fail(c, "declare");
+            const int read = readRows(QStringLiteral("FETCH FORWARD %1 FROM bare_list").arg(n), {}, n);
+            db().rollback();
+            return read;
+        }
+        return readRows(sql, binds, n);
+    }
+
+private:
+    int readRows(const QString& sql, const QVariantList& binds, int n)
     {
         QSqlQuery q(db());
         q.setForwardOnly(true);
-        if (!q.prepare(sql))
-            fail(q, "prepare");
-        for (int i = 0; i < binds.size(); ++i)
-            q.bindValue(i, binds[i]);
-        if (!q.exec())
-            fail(q, "exec");
+        if (binds.isEmpty()) {
+            if (!q.exec(sql)) // FETCH cannot be prepared
+                fail(q, "exec");
+        } else {
+            if (!q.prepare(sql))
+                fail(q, "prepare");
+            for (int i = 0; i < binds.size(); ++i)
+                q.bindValue(i, binds[i]);
+            if (!q.exec())
+                fail(q, "exec");
+        }
         int read = 0;
         while (read < n && q.next()) {
             for (int c = 0; c < q.record().count(); ++c)
@@ -206,7 +234,6 @@ public:
         return read;
     }
 
-private:
     Connection conn_;
 };
 

@@ -6,7 +6,7 @@
 TRUCK_PACKAGES=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql
-  libsqlite3-dev libsodium-dev libxlsxwriter-dev libcurl4-openssl-dev
+  libsqlite3-dev libpq-dev libsodium-dev libxlsxwriter-dev libcurl4-openssl-dev
   libgtest-dev fonts-liberation2
   poppler-utils python3-openpyxl python3-aiosmtpd
   postgresql xvfb xauth

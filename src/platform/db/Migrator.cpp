@@ -15,11 +15,6 @@ namespace db {
 
 namespace {
 
-// Text sorts alike on both engines: PostgreSQL's ICU collation for Brazilian
-// Portuguese, and on SQLite the same rules registered by the connection.
-const QLatin1String kPgCollation("pt-BR-x-icu");
-const QLatin1String kSqliteCollation("PTBR");
-
 bool isText(const ColumnDef& c)
 {
     return c.type == FieldType::Text || c.type == FieldType::Memo;
@@ -27,7 +22,7 @@ bool isText(const ColumnDef& c)
 
 bool hasCollation(const Migrator::ColumnInfo& h, Engine engine)
 {
-    return h.collation.compare(engine == Engine::PostgreSQL ? kPgCollation : kSqliteCollation, Qt::CaseInsensitive) == 0;
+    return h.collation.compare(textCollation(engine), Qt::CaseInsensitive) == 0;
 }
 
 // A column type as an engine declares it, reduced to what decides whether a
@@ -151,8 +146,7 @@ QString ddlType(const ColumnDef& c, Engine engine)
     const QString type = layoutType(c, engine).name;
     if (!isText(c))
         return type;
-    return type + (engine == Engine::PostgreSQL ? QStringLiteral(" COLLATE \"%1\"").arg(kPgCollation)
-                                                : QStringLiteral(" COLLATE %1").arg(kSqliteCollation));
+    return type + collateClause(engine);
 }
 
 } // namespace
@@ -400,10 +394,10 @@ QStringList Migrator::run()
     if (pg) {
         c_.exec(QStringLiteral("SELECT pg_advisory_xact_lock(740521)")); // one migrator at a time
         if (c_.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_collation WHERE collname = :n"),
-                      {{QStringLiteral("n"), QString(kPgCollation)}}).toInt() == 0)
+                      {{QStringLiteral("n"), textCollation(Engine::PostgreSQL)}}).toInt() == 0)
             throw DbError(QStringLiteral("The PostgreSQL server lacks ICU collations (no collation %1), so text "
                                          "could not sort by Portuguese rules. Use a PostgreSQL server built with ICU support.")
-                              .arg(kPgCollation));
+                              .arg(textCollation(Engine::PostgreSQL)));
     }
     c_.exec(pg ? QStringLiteral("CREATE TABLE IF NOT EXISTS truck_schema (item VARCHAR(300) NOT NULL PRIMARY KEY, applied_at TIMESTAMP(0))")
                : QStringLiteral("CREATE TABLE IF NOT EXISTS truck_schema (item TEXT NOT NULL PRIMARY KEY, applied_at TEXT)"));

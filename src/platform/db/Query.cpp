@@ -1,8 +1,10 @@
 #include "Query.h"
 
+#include "ListCursor.h"
 #include "UpdateSql.h"
 
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
@@ -15,6 +17,12 @@ namespace db {
 namespace {
 
 constexpr int kChunk = 200; // rows fetched at open and on each further demand
+
+} // namespace
+
+int Query::keyedCountWindow = 100000;
+
+namespace {
 
 FieldType typeFromDriver(const QSqlField& f)
 {
@@ -349,35 +357,13 @@ void Query::open()
         throw DbError(QStringLiteral("Transaction rolled back"));
     compileIfChanged();
     const CompiledSql stmt = conn_->compile(sqlText());
-    int reader = -1;
-    const QSqlDatabase readOn = conn_->listDatabase(stmt.text, &reader);
-    struct Release {
-        Connection* c;
-        int* r;
-        ~Release() { if (*r >= 0) c->releaseReader(*r); }
-    } release{conn_, &reader};
-    auto q = std::make_unique<QSqlQuery>(readOn);
-    // A reader streams the rows as they are read, on either engine. On the
-    // session's own PostgreSQL connection the next statement would cut a
-    // streamed result short, so there the client receives it whole.
-    q->setForwardOnly(reader >= 0 || conn_->engine() == Engine::SQLite);
-    auto failed = [&] {
+    std::unique_ptr<ListCursor> q;
+    try {
+        q = std::make_unique<ListCursor>(*conn_, stmt, boundValues(stmt, {}));
+    } catch (const DbError&) {
         conn_->failUnit();
-        return DbError(q->lastError().databaseText().isEmpty() ? q->lastError().text() : q->lastError().databaseText());
-    };
-    if (!q->prepare(stmt.text))
-        throw failed();
-    for (int i = 0; i < stmt.params.size(); ++i) {
-        QVariant v;
-        for (const Param& p : params_)
-            if (p.name.compare(stmt.params[i], Qt::CaseInsensitive) == 0)
-                v = bindParam(conn_->catalog(), p.name, p.value, conn_->engine());
-        q->bindValue(i, v);
+        throw;
     }
-    if (!q->exec())
-        throw failed();
-    if (!q->isSelect())
-        throw DbError(QStringLiteral("%1: the statement returned no result set").arg(objectName()));
 
     fields_.clear();
     fieldIndex_.clear();
@@ -401,9 +387,7 @@ void Query::open()
     pending_.clear();
     deleted_.clear();
     cursor_ = std::move(q);
-    reader_ = reader;
-    reader = -1; // the cursor holds it now
-    if (reader_ < 0)
+    if (cursor_->onSession())
         conn_->registerCursor(this);
     if (updateObject)
         conn_->registerEditor(this);
@@ -421,25 +405,31 @@ bool Query::fetchMore(int count)
 {
     if (!cursor_)
         return false;
-    const int n = int(fields_.size());
     int added = 0;
     while (added < count) {
         if (!cursor_->next()) {
             discardCursor();
             break;
         }
-        auto row = std::make_shared<RowBuf>();
-        row->cur.resize(size_t(n));
-        for (int i = 0; i < n; ++i)
-            row->cur[size_t(i)] = fromEngine(cursor_->value(i), fields_[size_t(i)].type);
-        rows_.push_back(std::move(row));
+        rows_.push_back(readRow(*cursor_));
         ++added;
     }
     return added > 0;
 }
 
+std::shared_ptr<RowBuf> Query::readRow(const ListCursor& c) const
+{
+    const int n = int(fields_.size());
+    auto row = std::make_shared<RowBuf>();
+    row->cur.resize(size_t(n));
+    for (int i = 0; i < n; ++i)
+        row->cur[size_t(i)] = fromEngine(c.value(i), fields_[size_t(i)].type);
+    return row;
+}
+
 void Query::fetchAll()
 {
+    closeGap();
     while (fetchMore(4096)) {}
 }
 
@@ -447,13 +437,18 @@ void Query::discardCursor()
 {
     if (!cursor_)
         return;
-    cursor_->finish();
     cursor_.reset();
-    if (conn_) {
+    if (conn_)
         conn_->unregisterCursor(this);
-        conn_->releaseReader(reader_);
-    }
-    reader_ = -1;
+}
+
+void Query::forgetGap()
+{
+    gapFront_.reset();
+    gapBack_.reset();
+    gapBegin_ = gapEnd_ = 0;
+    keyedTyped_.clear();
+    keyedFrom_ = -1;
 }
 
 void Query::close()
@@ -462,6 +457,7 @@ void Query::close()
         return;
     if (beforeClose) beforeClose(*this);
     discardCursor();
+    forgetGap();
     if (conn_)
         conn_->unregisterEditor(this);
     rows_.clear();
@@ -495,9 +491,7 @@ RowBuf* Query::current() const
 {
     if (state_ == DsState::Insert && editRow_)
         return editRow_.get();
-    if (cur_ < 0 || cur_ >= int(rows_.size()))
-        return nullptr;
-    return rows_[size_t(cur_)].get();
+    return rowPtr(cur_);
 }
 
 QVariant Query::valueAt(int row, int field) const
@@ -685,10 +679,28 @@ bool Query::locate(const QString& fieldList, const QVariantList& values, LocateO
         }
         return true;
     };
-    for (int i = 0;; ++i) {
+    int from = 0;
+    if (idx.size() == 1 && values.size() == 1 && opts.caseInsensitive && opts.partialKey
+        && fields_[size_t(idx[0])].type == FieldType::Text && !values[0].toString().isEmpty()) {
+        const QString typed = values[0].toString();
+        if (keyedFrom_ >= 0 && typed.startsWith(keyedTyped_, Qt::CaseInsensitive)) {
+            from = keyedFrom_;
+        } else {
+            // The rows read from the start answer when they hold a match.
+            const int known = gapBegin_ < gapEnd_ ? gapBegin_ : int(rows_.size());
+            while (from < known && !matches(*rows_[size_t(from)]))
+                ++from;
+            if (from >= known && !fetchedAll()) {
+                const int keyed = keyedLocate(idx[0], typed);
+                if (keyed >= 0)
+                    from = keyed;
+            }
+        }
+    }
+    for (int i = from;; ++i) {
         if (i >= int(rows_.size()) && !fetchMore(kChunk))
             return false;
-        if (matches(*rows_[size_t(i)])) {
+        if (matches(*rowPtr(i))) {
             cur_ = i;
             bof_ = i == 0;
             eof_ = false;
@@ -696,6 +708,219 @@ bool Query::locate(const QString& fieldList, const QVariantList& values, LocateO
             return true;
         }
     }
+}
+
+QVariantList Query::boundValues(const CompiledSql& stmt, const ParamList& extra) const
+{
+    QVariantList values;
+    for (const QString& name : stmt.params) {
+        QVariant v;
+        for (const Param& p : params_)
+            if (p.name.compare(name, Qt::CaseInsensitive) == 0)
+                v = bindParam(conn_->catalog(), p.name, p.value, conn_->engine());
+        for (const auto& [n, value] : extra)
+            if (n.compare(name, Qt::CaseInsensitive) == 0)
+                v = value;
+        values << v;
+    }
+    return values;
+}
+
+// Reads the list again from the first row that may begin with `typed`, in
+// the list's order made total by the table's key, and leaves the rows
+// before it unread. Returns that row's position, or -1 when the list cannot
+// be read so (its order is not the located column, its table's key is not
+// among its fields, it has changes not saved, or it reads on the session's
+// connection) and the caller reads on from the start.
+int Query::keyedLocate(int field, const QString& typed)
+{
+    if (state_ != DsState::Browse || !pending_.empty() || !deleted_.empty() || !journal_.empty()
+        || conn_->depth() > 0 || conn_->settings().readOnly || !conn_->catalog())
+        return -1;
+    const QString sql = sqlText();
+    if (sql.contains(QLatin1String("tmp_"), Qt::CaseInsensitive))
+        return -1;
+    static const QRegularExpression orderBy(
+        QStringLiteral("^(.*)\\border\\s+by\\s+(?:\\w+\\.)?(\\w+)(?:\\s+asc)?\\s*;?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression fromTable(QStringLiteral("\\bfrom\\s+(?:dbo\\.)?(\\w+)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch order = orderBy.match(sql);
+    if (!order.hasMatch() || order.captured(2).compare(fields_[size_t(field)].name, Qt::CaseInsensitive) != 0)
+        return -1;
+    const QString base = order.captured(1);
+    const QRegularExpressionMatch table = fromTable.match(base);
+    const TableLayout* layout = table.hasMatch() ? conn_->catalog()->table(table.captured(1)) : nullptr;
+    if (!layout || layout->key.isEmpty() || fieldIndex(layout->key) < 0 || fieldIndex(layout->key) == field)
+        return -1;
+    const QString c = QStringLiteral("q.") + fields_[size_t(field)].name;
+    const QString k = QStringLiteral("q.") + fields_[size_t(fieldIndex(layout->key))].name;
+
+    // Every row that may begin with the text sorts at or after the lesser of
+    // its lower- and upper-case forms in the column's collation; the rows
+    // before that bound are counted, not read. SQLite sorts NULL first,
+    // PostgreSQL last: those rows are read by statements of their own, so
+    // that each statement reads one range of the column's index in order.
+    const Engine engine = conn_->engine();
+    const QString over = QStringLiteral("select * from (\n%1\n) q where ").arg(base);
+    const QString below = over + c + QStringLiteral(" < :truck_at");
+    const QString from = over + c + QStringLiteral(" >= :truck_at order by %1, %2").arg(c, k);
+    const QString nulls = over + c + QStringLiteral(" is null order by %1").arg(k);
+    const QString nullsBack = over + c + QStringLiteral(" is null order by %1 desc").arg(k);
+
+    std::unique_ptr<ListCursor> front, after;
+    int before = 0;
+    ParamList bound;
+    try {
+        const QString lo = typed.toLower(), up = typed.toUpper();
+        const bool lowerFirst = conn_->scalar(QStringLiteral("select case when cast(:a as varchar(250))%1 < "
+                                                             "cast(:b as varchar(250)) then 1 else 0 end")
+                                                  .arg(collateClause(engine)),
+                                              {{QStringLiteral("a"), lo}, {QStringLiteral("b"), up}})
+                                      .toInt()
+            == 1;
+        bound = {{QStringLiteral("truck_at"), lowerFirst ? lo : up}};
+        auto open = [&](const QString& text) {
+            const CompiledSql stmt = conn_->compile(text);
+            return std::make_unique<ListCursor>(*conn_, stmt, boundValues(stmt, bound));
+        };
+        auto then = [&](ListCursor& cursor, const QString& text) {
+            const CompiledSql stmt = conn_->compile(text);
+            cursor.then(stmt, boundValues(stmt, bound));
+        };
+        // Counting a range compares every row in it with the bound in the
+        // collation, which over a million rows takes longer than a keystroke
+        // may; the whole list counts without comparing. So the rows before
+        // the bound are counted from whichever end is near, and only a match
+        // far from both ends counts its range.
+        auto count = [&](const QString& sql) {
+            auto counted = open(sql);
+            return counted->next() ? counted->value(0).toInt() : 0;
+        };
+        auto rows = [&](const QString& where) {
+            return count(QStringLiteral("select count(*) from (\n%1\n) q%2").arg(base, where));
+        };
+        auto upTo = [&](const QString& where) {
+            return count(QStringLiteral("select count(*) from (select 1 from (\n%1\n) q where %2 limit %3) p")
+                             .arg(base, where)
+                             .arg(keyedCountWindow));
+        };
+        const QString lowerRange = c + QStringLiteral(" < :truck_at");
+        const QString upperRange = c + QStringLiteral(" >= :truck_at");
+        const int nullRows = rows(QStringLiteral(" where %1 is null").arg(c));
+        int lower = upTo(lowerRange);
+        if (lower >= keyedCountWindow) {
+            const int upper = upTo(upperRange);
+            lower = upper < keyedCountWindow ? rows(QString()) - nullRows - upper
+                                             : rows(QStringLiteral(" where ") + lowerRange);
+        }
+        before = lower + (engine == Engine::SQLite ? nullRows : 0);
+        if (engine == Engine::SQLite) {
+            front = open(nulls);
+            then(*front, below + QStringLiteral(" order by %1, %2").arg(c, k));
+        } else {
+            front = open(below + QStringLiteral(" order by %1, %2").arg(c, k));
+        }
+        after = open(from);
+        if (engine == Engine::PostgreSQL)
+            then(*after, nulls);
+    } catch (const DbError&) {
+        return -1; // a statement the rewrite does not suit: read on from the start
+    }
+    gapBack_.reset();
+    gapBackSql_.clear();
+    gapBackSql_ << qMakePair(conn_->compile(below + QStringLiteral(" order by %1 desc, %2 desc").arg(c, k)), QVariantList());
+    if (engine == Engine::SQLite)
+        gapBackSql_ << qMakePair(conn_->compile(nullsBack), QVariantList());
+    for (auto& [stmt, values] : gapBackSql_)
+        values = boundValues(stmt, bound);
+
+    discardCursor();
+    forgetGap();
+    rows_.clear();
+    while (int(rows_.size()) < qMin(before, kChunk) && front->next())
+        rows_.push_back(readRow(*front));
+    gapBegin_ = int(rows_.size());
+    gapEnd_ = qMax(before, gapBegin_);
+    rows_.resize(size_t(gapEnd_));
+    if (gapBegin_ < gapEnd_)
+        gapFront_ = std::move(front);
+    else
+        gapBegin_ = gapEnd_ = 0;
+    cursor_ = std::move(after);
+    fetchMore(kChunk);
+    keyedTyped_ = typed;
+    keyedFrom_ = before;
+    cur_ = rows_.empty() ? -1 : qMin(cur_, int(rows_.size()) - 1);
+    emit dataSetChanged();
+    return before;
+}
+
+RowBuf* Query::rowPtr(int i) const
+{
+    if (i < 0 || i >= int(rows_.size()))
+        return nullptr;
+    if (!rows_[size_t(i)]) {
+        // Logically const: the row was always there, it is only read late.
+        try {
+            const_cast<Query*>(this)->fillGap(i);
+        } catch (const DbError&) {
+            return nullptr;
+        }
+        if (i >= int(rows_.size()))
+            return nullptr;
+    }
+    return rows_[size_t(i)].get();
+}
+
+void Query::fillGap(int i)
+{
+    if (i < gapBegin_ || i >= gapEnd_)
+        return;
+    if (i - gapBegin_ <= gapEnd_ - 1 - i) {
+        const int to = qMin(gapEnd_, i + kChunk);
+        while (gapBegin_ < to && gapFront_->next())
+            rows_[size_t(gapBegin_++)] = readRow(*gapFront_);
+        if (gapBegin_ < to)
+            dropGap();
+    } else {
+        if (!gapBack_) {
+            gapBack_ = std::make_unique<ListCursor>(*conn_, gapBackSql_[0].first, gapBackSql_[0].second);
+            for (int s = 1; s < gapBackSql_.size(); ++s)
+                gapBack_->then(gapBackSql_[s].first, gapBackSql_[s].second);
+        }
+        const int to = qMax(gapBegin_, i - kChunk + 1);
+        while (gapEnd_ > to && gapBack_->next())
+            rows_[size_t(--gapEnd_)] = readRow(*gapBack_);
+        if (gapEnd_ > to)
+            dropGap();
+    }
+    if (gapBegin_ >= gapEnd_) {
+        gapFront_.reset();
+        gapBack_.reset();
+        gapBegin_ = gapEnd_ = 0;
+    }
+}
+
+void Query::closeGap()
+{
+    while (gapBegin_ < gapEnd_)
+        fillGap(gapBegin_);
+}
+
+// Rows deleted since the count leave the gap larger than what is left to
+// read: the positions not filled go.
+void Query::dropGap()
+{
+    const int missing = gapEnd_ - gapBegin_;
+    rows_.erase(rows_.begin() + gapBegin_, rows_.begin() + gapEnd_);
+    if (cur_ >= gapEnd_)
+        cur_ -= missing;
+    else if (cur_ >= gapBegin_)
+        cur_ = qMax(0, gapBegin_ - 1);
+    if (keyedFrom_ >= gapEnd_)
+        keyedFrom_ -= missing;
+    gapEnd_ = gapBegin_;
 }
 
 void Query::edit()
@@ -708,7 +933,7 @@ void Query::edit()
         return;
     }
     if (beforeEdit) beforeEdit(*this);
-    RowBuf& row = *rows_[size_t(cur_)];
+    RowBuf& row = *rowPtr(cur_);
     if (row.old.empty())
         row.old = row.cur;
     editBackup_ = row.cur;
@@ -720,6 +945,8 @@ void Query::beginNewRow(bool atEnd)
 {
     CHECK_BROWSE_MODE();
     if (beforeInsert) beforeInsert(*this);
+    // New and removed rows shift the positions the gap is kept by.
+    closeGap();
     if (atEnd)
         fetchAll();
     editRow_ = std::make_shared<RowBuf>();
@@ -751,7 +978,7 @@ void Query::post()
         setState(DsState::Browse);
         emit dataSetChanged();
     } else {
-        auto row = rows_[size_t(cur_)];
+        auto row = rows_[size_t(cur_)]; // being edited, so read already
         if (row->status == RowBuf::Unmodified) {
             row->status = RowBuf::Modified;
             pending_.push_back(row);
@@ -798,6 +1025,7 @@ void Query::remove()
     if (isEmpty() || cur_ < 0)
         throw DbError(QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(objectName()));
     if (beforeDelete) beforeDelete(*this);
+    closeGap();
     auto row = rows_[size_t(cur_)];
     row->removedAt = cur_;
     rows_.erase(rows_.begin() + cur_);
@@ -980,6 +1208,8 @@ void Query::takeSavedRow(const QString& keyField, const QVariant& key,
         return;
     bool changed = false;
     for (int r = 0; r < int(rows_.size()); ++r) {
+        if (!rows_[size_t(r)])
+            continue; // not read yet: it comes as saved
         RowBuf& row = *rows_[size_t(r)];
         if (row.status == RowBuf::Deleted || row.cur[size_t(k)].toLongLong() != key.toLongLong())
             continue;

@@ -20,6 +20,7 @@ namespace db {
 
 class UpdateSql;
 class Query;
+class ListCursor;
 
 enum class DsState { Inactive, Browse, Edit, Insert };
 enum class UpdateKind { Modify, Insert, Delete };
@@ -147,7 +148,14 @@ public:
     void moveTo(int row);
     // Finds the first row whose fields (";"-separated) equal the values; with
     // partialKey a text matches on its prefix. Moves to it and returns true.
+    // On a long list ordered by the one text field located (partial key, any
+    // case), a row not read yet is found with keyed statements in the list's
+    // order: the list is read again from the match on and the rows before it
+    // are read only when shown, from whichever side is nearer.
     bool locate(const QString& fields, const QVariantList& values, LocateOptions opts = {});
+    // Rows such a locate counts in a range before it counts from the list's
+    // other end instead (tests lower it to reach every way of counting).
+    static int keyedCountWindow;
 
     // Fields.
     int fieldCount() const { return int(fields_.size()); }
@@ -183,10 +191,10 @@ public:
 
     // Rows as fetched so far, for grids.
     int fetchedCount() const { return int(rows_.size()); }
-    bool fetchedAll() const { return !cursor_; }
+    bool fetchedAll() const { return !cursor_ && gapBegin_ >= gapEnd_; }
     bool fetchMore(int count); // false when no row came
     void fetchAll();
-    const RowBuf* rowAt(int i) const { return i >= 0 && i < int(rows_.size()) ? rows_[size_t(i)].get() : nullptr; }
+    const RowBuf* rowAt(int i) const { return rowPtr(i); }
     QVariant valueAt(int row, int field) const;
 
     // Hooks.
@@ -211,6 +219,16 @@ private:
     void scrolled();
     void beginNewRow(bool atEnd);
     void discardCursor();
+    std::shared_ptr<RowBuf> readRow(const ListCursor& c) const;
+    // The row at `i`, read first when it lies in the gap a keyed locate left
+    // (a grid asks while it paints, hence const); null when out of range.
+    RowBuf* rowPtr(int i) const;
+    void fillGap(int i);
+    void closeGap();
+    void forgetGap();
+    void dropGap();
+    int keyedLocate(int field, const QString& typed);
+    QVariantList boundValues(const CompiledSql& stmt, const ParamList& extra) const;
     void compileIfChanged();
     void applyOne(RowBuf& row, UpdateKind kind);
     void undoUnit(quint64 generation);
@@ -224,8 +242,17 @@ private:
     std::deque<std::shared_ptr<RowBuf>> rows_; // a deque: inserts at the front stay cheap
     std::vector<std::shared_ptr<RowBuf>> deleted_;
     std::vector<std::shared_ptr<RowBuf>> pending_; // in the order the changes were posted
-    std::unique_ptr<QSqlQuery> cursor_;
-    int reader_ = -1; // the connection's list reader the cursor reads on (-1: the connection itself)
+    std::unique_ptr<ListCursor> cursor_;
+    // Rows [gapBegin_, gapEnd_) are not read yet (null in rows_): a keyed
+    // locate read the list from its match on. They are read in the list's
+    // order from the front, or in reverse order from the back.
+    int gapBegin_ = 0, gapEnd_ = 0;
+    std::unique_ptr<ListCursor> gapFront_, gapBack_;
+    QList<QPair<CompiledSql, QVariantList>> gapBackSql_; // the reverse order's statements
+    // The text of the last keyed locate and the first row that may match it:
+    // a longer text typed after it matches no row before that one.
+    QString keyedTyped_;
+    int keyedFrom_ = -1;
     int cur_ = -1;
     bool eof_ = true, bof_ = true;
     // Editing state.

@@ -469,6 +469,17 @@ QVariant toEngine(const QVariant& value, FieldType type, int size, Engine engine
     }
 }
 
+QString textCollation(Engine engine)
+{
+    return engine == Engine::PostgreSQL ? QStringLiteral("pt-BR-x-icu") : QStringLiteral("PTBR");
+}
+
+QString collateClause(Engine engine)
+{
+    return engine == Engine::PostgreSQL ? QStringLiteral(" COLLATE \"%1\"").arg(textCollation(engine))
+                                        : QStringLiteral(" COLLATE %1").arg(textCollation(engine));
+}
+
 QVariant bindParam(const Catalog* catalog, const QString& name, const QVariant& value, Engine engine)
 {
     // An old value must find the row as it was read: no empty-to-NULL, no cut.

@@ -23,6 +23,12 @@ struct CompiledSql {
 };
 
 CompiledSql compileSql(const QString& sql, Engine engine);
+
+// Text sorts alike on both engines: PostgreSQL's ICU collation for Brazilian
+// Portuguese, and on SQLite the same rules registered by the connection.
+QString textCollation(Engine engine);
+// " COLLATE <that collation>", as written after a column or an expression.
+QString collateClause(Engine engine);
 // The parameter names of a statement, in order of first occurrence, as written.
 QStringList parameterNames(const QString& sql);
 

@@ -1,0 +1,239 @@
+#include "ListCursor.h"
+
+#include "Connection.h"
+#include "Errors.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <atomic>
+#include <libpq-fe.h>
+#include <vector>
+
+namespace db {
+
+namespace {
+
+constexpr int kFirstBatch = 200;
+constexpr int kLargestBatch = 20000;
+
+// "?" placeholders (outside quotes) as libpq's "$1", "$2", ...
+QByteArray numberedPlaceholders(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + 16);
+    QChar quote;
+    int n = 0;
+    for (const QChar c : text) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char('?')) {
+            out += QLatin1Char('$') + QString::number(++n);
+            continue;
+        }
+        out += c;
+    }
+    return out.toUtf8();
+}
+
+// An engine value as libpq's text form (binary for byte arrays); the server
+// infers each parameter's type from where it stands, as for any prepared
+// statement.
+struct PgParams {
+    std::vector<QByteArray> text;
+    std::vector<const char*> values;
+    std::vector<int> lengths, formats;
+
+    explicit PgParams(const QVariantList& in)
+    {
+        text.reserve(size_t(in.size()));
+        for (const QVariant& v : in) {
+            int format = 0;
+            bool null = !v.isValid() || v.isNull();
+            QByteArray t;
+            if (!null) {
+                switch (v.metaType().id()) {
+                case QMetaType::Bool:
+                    t = v.toBool() ? "t" : "f";
+                    break;
+                case QMetaType::Double:
+                case QMetaType::Float:
+                    t = QByteArray::number(v.toDouble(), 'g', 17);
+                    break;
+                case QMetaType::QDate:
+                    t = isoDate(v.toDate()).toUtf8();
+                    break;
+                case QMetaType::QDateTime:
+                    t = isoDateTime(v.toDateTime()).toUtf8();
+                    break;
+                case QMetaType::QTime:
+                    t = v.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toUtf8();
+                    break;
+                case QMetaType::QByteArray:
+                    t = v.toByteArray();
+                    format = 1;
+                    break;
+                default:
+                    t = v.toString().toUtf8();
+                }
+            }
+            text.push_back(null ? QByteArray() : t);
+            formats.push_back(format);
+            lengths.push_back(int(t.size()));
+        }
+        // The pointers only once `text` no longer moves.
+        for (size_t i = 0; i < text.size(); ++i) {
+            const QVariant& v = in[int(i)];
+            values.push_back(v.isValid() && !v.isNull() ? text[i].constData() : nullptr);
+        }
+    }
+};
+
+PGconn* pgHandle(const QSqlDatabase& db)
+{
+    const QVariant h = db.driver()->handle();
+    // Qt names the handle's type after libpq's struct.
+    if (!h.isValid() || (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn* const*>(h.constData());
+}
+
+} // namespace
+
+ListCursor::ListCursor(Connection& conn, const CompiledSql& stmt, const QVariantList& values) : conn_(conn)
+{
+    start(stmt, values);
+}
+
+void ListCursor::then(const CompiledSql& stmt, const QVariantList& values)
+{
+    then_.emplace_back(stmt, values);
+}
+
+void ListCursor::start(const CompiledSql& stmt, const QVariantList& values)
+{
+    serverCursor_.clear();
+    batch_ = inBatch_ = 0;
+    db_ = conn_.listDatabase(stmt.text, &reader_);
+    QSqlDatabase& db = db_;
+    q_ = std::make_unique<QSqlQuery>(db);
+    // A reader streams the rows as they are read, on either engine. On the
+    // session's own PostgreSQL connection the next statement would cut a
+    // streamed result short, so there the client receives it whole.
+    q_->setForwardOnly(reader_ >= 0 || conn_.engine() == Engine::SQLite);
+    if (reader_ >= 0 && conn_.engine() == Engine::PostgreSQL) {
+        PGconn* pg = pgHandle(db);
+        if (!pg)
+            fail(QStringLiteral("no PostgreSQL connection handle"));
+        static std::atomic<quint64> serial{0};
+        serverCursor_ = QStringLiteral("truck_list_%1").arg(++serial);
+        if (!db.transaction())
+            fail(db.lastError().text());
+        const PgParams p(values);
+        const QByteArray sql = "DECLARE " + serverCursor_.toLatin1() + " NO SCROLL CURSOR FOR "
+            + numberedPlaceholders(stmt.text);
+        PGresult* r = PQexecParams(pg, sql.constData(), int(p.values.size()), nullptr, p.values.data(),
+                                   p.lengths.data(), p.formats.data(), 0);
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+        const char* primary = ok ? nullptr : PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
+        const QString message = ok ? QString()
+                                   : QString::fromUtf8(primary ? primary : PQerrorMessage(pg)).trimmed();
+        PQclear(r);
+        if (!ok)
+            fail(message);
+        fetchBatch();
+        return;
+    }
+    if (!q_->prepare(stmt.text))
+        fail(q_->lastError().databaseText().isEmpty() ? q_->lastError().text() : q_->lastError().databaseText());
+    for (int i = 0; i < values.size(); ++i)
+        q_->bindValue(i, values[i]);
+    if (!q_->exec())
+        fail(q_->lastError().databaseText().isEmpty() ? q_->lastError().text() : q_->lastError().databaseText());
+    if (!q_->isSelect())
+        fail(QStringLiteral("the statement returned no result set"));
+    record_ = q_->record();
+}
+
+ListCursor::~ListCursor()
+{
+    close();
+}
+
+void ListCursor::fail(const QString& message)
+{
+    close();
+    throw DbError(message);
+}
+
+bool ListCursor::fetchBatch()
+{
+    batch_ = batch_ == 0 ? kFirstBatch : qMin(batch_ * 4, kLargestBatch);
+    inBatch_ = 0;
+    q_->finish();
+    if (!q_->exec(QStringLiteral("FETCH FORWARD %1 FROM %2").arg(batch_).arg(serverCursor_)))
+        fail(q_->lastError().databaseText().isEmpty() ? q_->lastError().text() : q_->lastError().databaseText());
+    if (record_.isEmpty())
+        record_ = q_->record();
+    return true;
+}
+
+bool ListCursor::next()
+{
+    if (done_ || !q_)
+        return false;
+    if (q_->next()) {
+        ++inBatch_;
+        return true;
+    }
+    // A short batch was the last one.
+    if (!serverCursor_.isEmpty() && inBatch_ == batch_) {
+        fetchBatch();
+        if (q_->next()) {
+            ++inBatch_;
+            return true;
+        }
+    }
+    if (!then_.empty()) {
+        finishStatement();
+        const auto [stmt, values] = then_.front();
+        then_.erase(then_.begin());
+        start(stmt, values);
+        return next();
+    }
+    close();
+    return false;
+}
+
+QVariant ListCursor::value(int column) const
+{
+    return q_ ? q_->value(column) : QVariant();
+}
+
+void ListCursor::close()
+{
+    if (done_)
+        return;
+    done_ = true;
+    then_.clear();
+    finishStatement();
+}
+
+void ListCursor::finishStatement()
+{
+    if (q_) {
+        q_->finish();
+        q_.reset();
+    }
+    // Ending the reader's transaction closes the server cursor with it.
+    if (!serverCursor_.isEmpty() && db_.isOpen())
+        db_.rollback();
+    conn_.releaseReader(reader_);
+    reader_ = -1;
+    db_ = QSqlDatabase();
+}
+
+} // namespace db

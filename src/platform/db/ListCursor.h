@@ -1,0 +1,61 @@
+#pragma once
+// The rows of one list statement, read as they are needed. Outside a unit a
+// list reads on a reader connection of its own (see Connection::listDatabase);
+// on PostgreSQL it reads there through a server-side cursor, fetched in
+// batches that grow, so the server plans the statement for its first rows
+// (an ordered list of a million rows starts from its index at once instead of
+// being sorted whole before the first row comes).
+#include "Sql.h"
+
+#include <QSqlDatabase>
+#include <QSqlRecord>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+class QSqlQuery;
+
+namespace db {
+
+class Connection;
+
+class ListCursor {
+public:
+    // Runs `stmt` with its parameters' engine values (one per position);
+    // throws DbError when the statement fails.
+    ListCursor(Connection& conn, const CompiledSql& stmt, const QVariantList& values);
+    ~ListCursor();
+    ListCursor(const ListCursor&) = delete;
+    ListCursor& operator=(const ListCursor&) = delete;
+
+    // Statements whose rows follow this one's, in order, each run when the
+    // one before has given its last row.
+    void then(const CompiledSql& stmt, const QVariantList& values);
+
+    // The next row; false at the end (the cursor then holds no resources).
+    bool next();
+    QVariant value(int column) const;
+    const QSqlRecord& record() const { return record_; }
+    // True when the rows are read on the session's own connection.
+    bool onSession() const { return reader_ < 0; }
+    void close();
+
+private:
+    void start(const CompiledSql& stmt, const QVariantList& values);
+    void finishStatement();
+    bool fetchBatch();
+    [[noreturn]] void fail(const QString& message);
+
+    Connection& conn_;
+    int reader_ = -1;
+    QSqlDatabase db_;
+    std::unique_ptr<QSqlQuery> q_;
+    QSqlRecord record_;
+    QString serverCursor_; // PostgreSQL: the cursor's name; empty when the rows stream
+    int batch_ = 0;        // rows the last FETCH asked for
+    int inBatch_ = 0;      // rows read from it
+    bool done_ = false;
+    std::vector<std::pair<CompiledSql, QVariantList>> then_;
+};
+
+} // namespace db

@@ -1,0 +1,142 @@
+// Locate as you type on a list ordered by the located column: a match past
+// the rows read finds the same row as reading the list through, and every
+// row of the list is still there, once, in its place, from either side.
+#include "support/LayoutDb.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace db;
+
+namespace {
+
+QString S(const char *s) { return QString::fromUtf8(s); }
+
+TableLayout keyedLocateTable() {
+  TableLayout t(S("T_Lista"), S("Ls"), S("Ls_Codigo"));
+  t.integer(S("Ls_Codigo")).text(S("Ls_Nome"), 40).index({S("Ls_Nome")});
+  return t;
+}
+
+class KeyedLocateTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    static const char *const starts[] = {
+        "Água",    "água",   "ÁGUIA",     "Aguapé",   "banco",
+        "Bélgica", "BRASIL", "são paulo", "SÃO TOMÉ", "Santos",
+        "zebra",   "Zé",     "ÉVORA",     "évora"};
+    Transaction tx(conn);
+    for (int i = 1; i <= 1500; ++i) {
+      // Names repeat (ties in the order) and some rows have none.
+      const QVariant nome =
+          i % 97 == 0
+              ? QVariant()
+              : QVariant(S(starts[i % 14]) +
+                         S(" %1").arg(i % 300, 3, 10, QLatin1Char('0')));
+      conn.exec(S("INSERT INTO T_Lista (Ls_Codigo, Ls_Nome) VALUES (:c, :n)"),
+                {{S("c"), i}, {S("n"), nome}});
+    }
+    tx.commit();
+    Query all(&conn);
+    all.SQL << S("SELECT * FROM T_Lista ORDER BY Ls_Nome");
+    all.open();
+    for (all.first(); !all.eof(); all.next())
+      reference << all.fieldByName(S("Ls_Nome")).asString();
+  }
+
+  void openList(Query &q) {
+    q.SQL << S("SELECT * FROM T_Lista ORDER BY Ls_Nome");
+    q.open();
+  }
+
+  // Where reading the list through stops for `typed`; -1 when nowhere.
+  int expectedAt(const QString &typed) const {
+    for (int i = 0; i < reference.size(); ++i)
+      if (reference[i].startsWith(typed, Qt::CaseInsensitive))
+        return i;
+    return -1;
+  }
+
+  testsupport::LayoutDatabase db{keyedLocateTable()};
+  Connection &conn = db.conn;
+  QStringList reference; // the names in the list's order
+};
+
+// Each way of counting the rows before a match: from the start, from the
+// end, and the range itself.
+struct CountWindow {
+  explicit CountWindow(int rows) : saved(Query::keyedCountWindow) {
+    Query::keyedCountWindow = rows;
+  }
+  ~CountWindow() { Query::keyedCountWindow = saved; }
+  int saved;
+};
+
+TEST_F(KeyedLocateTest, StopsWhereReadingThroughStops) {
+  for (int window : {100000, 300, 1}) {
+    SCOPED_TRACE(window);
+    const CountWindow counted(window);
+    const char *const typed[] = {
+        "zé",          "ZEBRA 1", "évora 2", "ÉVO",     "São",   "sãO tomé 29",
+        "santos 05",   "BR",      "água",    "ÁGUIA 0", "aguap", "b",
+        "bélgica 299", "xyz",     "zz",      "Zebra 3"};
+    for (const char *t : typed) {
+      SCOPED_TRACE(t);
+      Query q(&conn);
+      openList(q);
+      const int at = expectedAt(S(t));
+      EXPECT_EQ(q.locate(S("Ls_Nome"), {S(t)}), at >= 0);
+      if (at >= 0) {
+        EXPECT_EQ(q.recNo(), at);
+        EXPECT_EQ(q.fieldByName(S("Ls_Nome")).asString(), reference[at]);
+      }
+    }
+  }
+}
+
+TEST_F(KeyedLocateTest, KeystrokesOneAfterAnotherStopWhereAFreshLocateStops) {
+  Query q(&conn);
+  openList(q);
+  const QString name = reference[int(reference.size() * 0.8)].toUpper();
+  for (int k = 1; k <= name.size(); ++k) {
+    SCOPED_TRACE(name.left(k).toStdString());
+    const int at = expectedAt(name.left(k));
+    ASSERT_TRUE(q.locate(S("Ls_Nome"), {name.left(k)}));
+    EXPECT_EQ(q.recNo(), at);
+  }
+  // Back to a shorter text, and a text elsewhere.
+  ASSERT_TRUE(q.locate(S("Ls_Nome"), {S("S")}));
+  EXPECT_EQ(q.recNo(), expectedAt(S("S")));
+  ASSERT_TRUE(q.locate(S("Ls_Nome"), {S("zeb")}));
+  EXPECT_EQ(q.recNo(), expectedAt(S("zeb")));
+}
+
+TEST_F(KeyedLocateTest, EveryRowIsThereOnceFromEitherSide) {
+  const CountWindow counted(300);
+  for (const char *typed : {"zebra 2", "banco 1", "água 15"}) {
+    SCOPED_TRACE(typed);
+    Query q(&conn);
+    openList(q);
+    ASSERT_TRUE(q.locate(S("Ls_Nome"), {S(typed)}));
+    // Up from the match to the first row, then down past it to the end.
+    QStringList names;
+    QList<int> keys;
+    for (int r = q.recNo(); r >= 0; --r) {
+      q.moveTo(r);
+      names.prepend(q.fieldByName(S("Ls_Nome")).asString());
+      keys << q.fieldByName(S("Ls_Codigo")).asInteger();
+    }
+    q.moveTo(int(names.size()));
+    for (; !q.eof(); q.next()) {
+      names << q.fieldByName(S("Ls_Nome")).asString();
+      keys << q.fieldByName(S("Ls_Codigo")).asInteger();
+    }
+    EXPECT_EQ(names, reference);
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(int(std::unique(keys.begin(), keys.end()) - keys.begin()), 1500);
+    EXPECT_EQ(q.recordCount(), 1500);
+  }
+}
+
+} // namespace
