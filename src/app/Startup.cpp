@@ -112,12 +112,12 @@ bool ProgramStart::run()
     inicio_->I_Bandei->setPixmap(splash_->Bandeira->pixmap());
     // 9. Its show handler builds the modules, connects and reads the server's date.
     inicio_->show();
+    // 10.
+    splash_->close();
     // Only a database that was reached and whose schema is in place gets its
     // first administrator: anything else would end in the engine's own error.
     if (s.connected())
         ui::runGuarded([] { primeiroAcesso(); });
-    // 10.
-    splash_->close();
     return true;
 }
 

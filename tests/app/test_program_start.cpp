@@ -312,8 +312,10 @@ TEST_F(StartTest, AnUnreachableServerShowsWhyWithoutThePassword)
         {"a closed port", {{QStringLiteral("port"), 1}, {QStringLiteral("password"), QStringLiteral("Segredo-77")}},
          QStringLiteral("PostgreSQL %1@%2:1/%3: connection to server at \"%2\", port 1 failed: Connection refused")
              .arg(s.user, s.host, s.database)},
-        {"TLS the server does not offer", {{QStringLiteral("sslmode"), QStringLiteral("require")}},
-         QStringLiteral("server does not support SSL, but SSL was required")},
+        // Refused by libpq whether or not the server offers TLS.
+        {"a server that cannot be verified",
+         {{QStringLiteral("sslmode"), QStringLiteral("verify-full")}, {QStringLiteral("sslrootcert"), dir.filePath(QStringLiteral("no ca.pem"))}},
+         QStringLiteral("PostgreSQL %1@%2:%3/%4: connection to server at ").arg(s.user, s.host).arg(s.port).arg(s.database)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -321,6 +323,10 @@ TEST_F(StartTest, AnUnreachableServerShowsWhyWithoutThePassword)
         expectNoConnection(c.cause);
         EXPECT_FALSE(log().contains(QStringLiteral("Segredo")));
     }
+    const QString tls = login().L_Causa->text();
+    EXPECT_TRUE(tls.endsWith(QStringLiteral("server does not support SSL, but SSL was required"))
+                || tls.contains(QStringLiteral("root certificate file \"%1\" does not exist").arg(dir.filePath(QStringLiteral("no ca.pem")))))
+        << tls.toStdString();
 }
 
 // Two roles of an office: one owns the schema, the other may only read and

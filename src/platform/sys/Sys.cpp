@@ -150,13 +150,35 @@ bool createPrivateFile(const QString& path, QString* error)
     return false;
 }
 
+namespace {
+
+// `path` as a folder of this user's that nobody else may enter: made so when
+// missing; false when it is something else or somebody else's.
+bool ownClosedFolder(const QString& path)
+{
+    const QByteArray p = QFile::encodeName(path);
+    if (::mkdir(p.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat st {};
+    if (::lstat(p.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        return false;
+    return (st.st_mode & 077) == 0 || ::chmod(p.constData(), 0700) == 0;
+}
+
+} // namespace
+
 QString runtimeFolder()
 {
-    // Qt checks that the folder belongs to the user and is closed to others
-    // (and makes /tmp/runtime-<user> so when the session has no runtime folder).
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (!runtime.isEmpty())
-        return runtime;
+    // Qt checks that the session's runtime folder is the user's and closed to others.
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        if (!runtime.isEmpty())
+            return runtime;
+    }
+    const QString temp = QDir::tempPath() + QStringLiteral("/truck-%1").arg(::geteuid());
+    if (ownClosedFolder(temp))
+        return temp;
+    // Somebody else took that name: the user's own cache folder.
     const QString own = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/truck/run");
     makePrivateFolder(own);
     return own;

@@ -70,7 +70,9 @@ QString defaultPrinterName(const QString& lpoptionsFile);
 bool startDetached(const QString& commandLine);
 
 // The folder of the program's sockets: the user's runtime folder
-// ($XDG_RUNTIME_DIR), else a folder of the user's open to nobody else.
+// ($XDG_RUNTIME_DIR), else /tmp/truck-<uid> made and checked as the user's own
+// and closed to everybody else (or, when somebody else holds that name, a
+// folder in the user's cache).
 QString runtimeFolder();
 
 // One running copy per desktop session: a top-level window of a given class and
