@@ -81,7 +81,7 @@ bool ProgramStart::run()
 {
     const QString problem = settingsProblem(path_);
     if (!problem.isEmpty()) {
-        sys::logProblem(QString(problem).replace(QLatin1Char('\r'), QLatin1Char(' ')));
+        sys::logProblem(problem);
         ui::MessageDlg().execute(problem, ui::mkError, 1);
         return false;
     }
@@ -137,7 +137,7 @@ int migrateCommand(const QString& settingsPath)
 {
     const QString problem = settingsProblem(settingsPath);
     if (!problem.isEmpty()) {
-        sys::logProblem(QString(problem).replace(QLatin1Char('\r'), QLatin1Char(' ')));
+        sys::logProblem(problem);
         return 2;
     }
     Session* previous = Session::current();

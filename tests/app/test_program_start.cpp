@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -169,6 +170,23 @@ TEST_F(StartTest, SettingsThatCannotBeUsedStopTheStartAndCreateNothing)
         EXPECT_FALSE(QFile::exists(dbFile));
         EXPECT_EQ(QFile::exists(sys::defaultDatabaseFile()), defaultThere);
     }
+}
+
+TEST_F(StartTest, ASettingsFileWhereEarlierVersionsLookedIsRefusedUntilMoved)
+{
+    if (!qEnvironmentVariableIsEmpty("TRUCK_SETTINGS"))
+        GTEST_SKIP() << "the settings file is named by TRUCK_SETTINGS";
+    const QString now = sys::settingsFile();
+    const QString earlier = QFileInfo(now).absolutePath() + QStringLiteral("/truck/truck.ini");
+    ASSERT_FALSE(QFile::exists(now));
+    QDir().mkpath(QFileInfo(earlier).absolutePath());
+    writeIni("[database]\nengine=postgres\n", earlier);
+    const QString text = settingsProblem(now);
+    QFile::remove(earlier);
+    EXPECT_EQ(text, QStringLiteral("O arquivo de configuração %1 não pode ser usado: não é mais lido; as configurações "
+                                   "ficam em %2 (mova o arquivo para lá).\r\rO programa não foi iniciado e nada foi criado.")
+                        .arg(earlier, now));
+    EXPECT_EQ(settingsProblem(now), QString());
 }
 
 TEST_F(StartTest, ASqliteFileThatCannotBeUsedShowsWhyAtTheLoginWindow)
@@ -327,6 +345,30 @@ TEST_F(StartTest, AnUnreachableServerShowsWhyWithoutThePassword)
     EXPECT_TRUE(tls.endsWith(QStringLiteral("server does not support SSL, but SSL was required"))
                 || tls.contains(QStringLiteral("root certificate file \"%1\" does not exist").arg(dir.filePath(QStringLiteral("no ca.pem")))))
         << tls.toStdString();
+}
+
+TEST_F(StartTest, TheServerIsVerifiedAgainstTheAuthorityTheSettingsName)
+{
+    const QString tls = qEnvironmentVariable("TRUCK_TEST_PG_TLS");
+    if (!usingPostgres() || tls.isEmpty())
+        GTEST_SKIP() << "a PostgreSQL server offering TLS, with its authority in TRUCK_TEST_PG_TLS";
+    testsupport::TestDatabase db;
+    const struct {
+        const char* authority;
+        bool connects;
+    } cases[] = {{"ca.pem", true}, {"other-ca.pem", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.authority);
+        ASSERT_TRUE(start(iniFor(db, QStringLiteral("tls.ini"),
+                                 {{QStringLiteral("sslmode"), QStringLiteral("verify-full")},
+                                  {QStringLiteral("sslrootcert"), tls + QLatin1Char('/') + QLatin1String(c.authority)}})));
+        if (!c.connects) {
+            expectNoConnection(QStringLiteral("certificate verify failed"));
+            continue;
+        }
+        ASSERT_TRUE(program->session()->connected()) << login().L_Causa->text().toStdString();
+        EXPECT_TRUE(program->session()->connection().scalar(QStringLiteral("SELECT ssl FROM pg_stat_ssl WHERE pid = pg_backend_pid()")).toBool());
+    }
 }
 
 // Two roles of an office: one owns the schema, the other may only read and

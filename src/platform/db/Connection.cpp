@@ -263,6 +263,8 @@ ConnectionSettings ConnectionSettings::fromPgString(const QString& conninfo)
         else if (k == QLatin1String("dbname")) c.database = v;
         else if (k == QLatin1String("user")) c.user = v;
         else if (k == QLatin1String("password")) c.password = v;
+        else if (k == QLatin1String("sslmode")) c.sslMode = v;
+        else if (k == QLatin1String("sslrootcert")) c.sslRootCert = v;
     }
     return c;
 }

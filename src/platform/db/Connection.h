@@ -52,7 +52,8 @@ struct ConnectionSettings {
     // What the connection reaches, for a message: "SQLite <file>" or
     // "PostgreSQL <user>@<host>:<port>/<name>". Never the password.
     QString describe() const;
-    // "host=... port=... dbname=... user=... password=..." (the form test scripts pass).
+    // "host=... port=... dbname=... user=... password=... sslmode=... sslrootcert=..."
+    // (the form test scripts pass).
     static ConnectionSettings fromPgString(const QString& conninfo);
 };
 
