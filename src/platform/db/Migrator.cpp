@@ -477,7 +477,7 @@ Recorded readVersion(Connection& c, bool tableThere)
         return r;
     QSqlQuery q(c.database());
     if (!q.exec(QStringLiteral("SELECT version, layouts FROM truck_version")))
-        throw DbError(q.lastError().databaseText().trimmed().isEmpty() ? q.lastError().text() : q.lastError().databaseText().trimmed());
+        throw DbError(q.lastError().text());
     if (q.next()) {
         r.present = true;
         r.version = q.value(0).toInt();
