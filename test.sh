@@ -5,6 +5,11 @@
 # is "P passed, F failed", summed over both runs; the exit status is 0 only when
 # both runs ran and nothing failed.
 #
+# The server offers TLS with a certificate for 127.0.0.1 signed by a throwaway
+# authority; the suite's own connections do without it (sslmode=disable), and
+# the tests of server verification find the authority, and one that did not
+# sign the server, in the folder TRUCK_TEST_PG_TLS names.
+#
 # TRUCK_TEST_ONLY_PG_SMOKE=1 ./test.sh   skips the build and the suite: it only
 # starts the throwaway server, runs "select 1" on it and stops it again.
 set -euo pipefail
@@ -43,9 +48,32 @@ port_in_use() {
   (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
 }
 
+# A certificate authority (ca.pem), the server's certificate for 127.0.0.1
+# signed by it, and another authority (other-ca.pem), in $pg_dir/tls.
+pg_tls() {
+  local tls="$pg_dir/tls"
+  mkdir "$tls" || return 1
+  {
+    openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=truck test CA" \
+      -keyout "$tls/ca.key" -out "$tls/ca.pem" &&
+    openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=truck other CA" \
+      -keyout "$tls/other-ca.key" -out "$tls/other-ca.pem" &&
+    openssl req -newkey rsa:2048 -nodes -subj "/CN=127.0.0.1" \
+      -keyout "$tls/server.key" -out "$tls/server.csr" &&
+    printf 'subjectAltName=IP:127.0.0.1\n' >"$tls/server.ext" &&
+    openssl x509 -req -in "$tls/server.csr" -CA "$tls/ca.pem" -CAkey "$tls/ca.key" \
+      -CAcreateserial -days 2 -extfile "$tls/server.ext" -out "$tls/server.crt"
+  } >"$pg_dir/tls.log" 2>&1 || { echo "Making the test certificates failed:" >&2; cat "$pg_dir/tls.log" >&2; return 1; }
+  chmod 755 "$tls" && chmod 600 "$tls/server.key" || return 1
+  if is_root; then
+    chown postgres:postgres "$tls/server.key" || return 1
+  fi
+}
+
 pg_start() {
   pg_dir="$(mktemp -d /tmp/truck-pg.XXXXXX)" || return 1
   chmod 700 "$pg_dir" || return 1
+  pg_tls || return 1
   if is_root; then
     chown postgres:postgres "$pg_dir" || return 1
   fi
@@ -64,7 +92,7 @@ pg_start() {
     done
     pg_started=1
     if pg_as_owner "$PG_BIN/pg_ctl" -D "$pg_dir/data" -l "$pg_dir/log" \
-        -o "-p $port -k $pg_dir -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=200" \
+        -o "-p $port -k $pg_dir -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=200 -c ssl=on -c ssl_cert_file=$pg_dir/tls/server.crt -c ssl_key_file=$pg_dir/tls/server.key" \
         -w start >/dev/null; then
       pg_port=$port
       break
@@ -159,7 +187,8 @@ run_suite -u TRUCK_TEST_PG
 
 if pg_start; then
   echo "== PostgreSQL =="
-  run_suite TRUCK_TEST_PG="host=127.0.0.1 port=$pg_port dbname=$PG_DB user=postgres"
+  run_suite TRUCK_TEST_PG="host=127.0.0.1 port=$pg_port dbname=$PG_DB user=postgres sslmode=disable" \
+    TRUCK_TEST_PG_TLS="$pg_dir/tls"
 else
   echo "== PostgreSQL =="
   echo "Could not start the throwaway PostgreSQL server; counting the run as one failure."

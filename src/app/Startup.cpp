@@ -7,6 +7,7 @@
 #include "core/Session.h"
 #include "core/U_Constantes.h"
 #include "core/U_Funcao.h"
+#include "platform/db/Connection.h"
 #include "platform/sys/Sys.h"
 #include "registrations/CadastroTelas.h"
 #include "core/SenhaTelas.h"
@@ -16,6 +17,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QSettings>
 #include <cstdio>
 
 QString copiaAbertaText()
@@ -43,12 +45,49 @@ bool refuseCopyInUse()
     return true;
 }
 
-int runProgram(QApplication& app)
+QString settingsProblem(const QString& path)
 {
-    // 1. A copy still waiting at its login window: refuse before any window exists.
-    if (refuseSecondCopy())
-        return 0;
-    Session s(sys::settingsFile());
+    QString file = path;
+    QString problem;
+    const QString earlier = path == sys::settingsFile() ? sys::earlierSettingsFile() : QString();
+    if (!earlier.isEmpty()) {
+        file = earlier;
+        problem = QStringLiteral("não é mais lido; as configurações ficam em %1 (mova o arquivo para lá)").arg(path);
+    } else {
+        problem = sys::settingsFileProblem(path);
+        if (problem.isEmpty()) {
+            QSettings s(path, QSettings::IniFormat);
+            problem = db::ConnectionSettings::problemIn(s);
+        }
+    }
+    if (problem.isEmpty())
+        return {};
+    return QStringLiteral("O arquivo de configuração %1 não pode ser usado: %2.\r\rO programa não foi iniciado e nada foi criado.")
+        .arg(file, problem);
+}
+
+ProgramStart::ProgramStart(QString settingsPath) : path_(std::move(settingsPath)), previous_(Session::current()) {}
+
+ProgramStart::~ProgramStart()
+{
+    // The login window and the splash go before the session they use.
+    inicio_.reset();
+    splash_.reset();
+    session_.reset();
+    Session::setCurrent(previous_);
+}
+
+bool ProgramStart::run()
+{
+    const QString problem = settingsProblem(path_);
+    if (!problem.isEmpty()) {
+        sys::logProblem(problem);
+        ui::MessageDlg().execute(problem, ui::mkError, 1);
+        return false;
+    }
+    session_ = std::make_unique<Session>(path_);
+    Session::setCurrent(session_.get());
+    Session& s = *session_;
     // The registration screens the menu opens by class name.
     registraCadastros();
     // The user administration screens.
@@ -60,36 +99,82 @@ int runProgram(QApplication& app)
     // 2. The work folder; a failure is not reported.
     sys::makeFolder(s.workFolder());
     // 4. The splash, painted before anything slow happens.
-    TF_Splash splash;
-    splash.L_Versao->setText(QStringLiteral(TRUCK_VERSAO));
-    splash.L_Valida->setText(QStringLiteral(TRUCK_BUILD_DATE));
-    splash.show();
-    app.processEvents();
+    splash_ = std::make_unique<TF_Splash>();
+    splash_->L_Versao->setText(QStringLiteral(TRUCK_VERSAO));
+    splash_->L_Valida->setText(QStringLiteral(TRUCK_BUILD_DATE));
+    splash_->show();
+    QApplication::processEvents();
     // 6-7. The login window, then the central data module (with the session).
-    TF_Inicio F_Inicio;
+    inicio_ = std::make_unique<TF_Inicio>();
     // 8.
-    F_Inicio.L_Versao->setText(splash.L_Versao->text());
-    F_Inicio.L_Valida->setText(splash.L_Valida->text());
-    F_Inicio.I_Bandei->setPixmap(splash.Bandeira->pixmap());
-    // 9. Its show handler builds the modules and reads the server's date.
-    F_Inicio.show();
-    // An empty database gets its first administrator; the password is shown once.
-    if (s.connection().isOpen()) {
-        ui::runGuarded([] {
-            const QString password = CriaPrimeiroAdministrador();
-            if (!password.isEmpty()) {
-                std::printf("Primeiro acesso: usuário ADMIN, senha %s (a troca é pedida no primeiro login).\n",
-                            password.toUtf8().constData());
-                std::fflush(stdout);
-            }
-        });
-    }
+    inicio_->L_Versao->setText(splash_->L_Versao->text());
+    inicio_->L_Valida->setText(splash_->L_Valida->text());
+    inicio_->I_Bandei->setPixmap(splash_->Bandeira->pixmap());
+    // 9. Its show handler builds the modules, connects and reads the server's date.
+    inicio_->show();
     // 10.
-    splash.close();
+    splash_->close();
+    // Only a database that was reached and whose schema is in place gets its
+    // first administrator: anything else would end in the engine's own error.
+    if (s.connected())
+        ui::runGuarded([] { primeiroAcesso(); });
+    return true;
+}
+
+void primeiroAcesso()
+{
+    const QString password = CriaPrimeiroAdministrador();
+    if (password.isEmpty())
+        return;
+    const QString text =
+        QStringLiteral("Primeiro acesso: usuário ADMIN, senha %1 (a troca é pedida no primeiro login).").arg(password);
+    std::printf("%s\n", text.toUtf8().constData());
+    std::fflush(stdout);
+    ui::MessageDlg().execute(text, ui::mkInformation, 1);
+}
+
+int migrateCommand(const QString& settingsPath)
+{
+    const QString problem = settingsProblem(settingsPath);
+    if (!problem.isEmpty()) {
+        sys::logProblem(problem);
+        return 2;
+    }
+    Session* previous = Session::current();
+    int status = 0;
+    {
+        Session s(settingsPath);
+        Session::setCurrent(&s);
+        try {
+            const QStringList applied = s.migrate();
+            std::printf("%s\n", QStringLiteral("%1: esquema na versão %2; %3 itens aplicados.")
+                                    .arg(s.connection().settings().describe())
+                                    .arg(s.schemaVersion())
+                                    .arg(applied.size())
+                                    .toUtf8()
+                                    .constData());
+            std::fflush(stdout);
+        } catch (const db::DbError& e) {
+            sys::logProblem(e.message());
+            status = 1;
+        }
+    }
+    Session::setCurrent(previous);
+    return status;
+}
+
+int runProgram(QApplication& app)
+{
+    // 1. A copy still waiting at its login window: refuse before any window exists.
+    if (refuseSecondCopy())
+        return 0;
+    ProgramStart start(sys::settingsFile());
+    if (!start.run())
+        return 1;
     // 11. Hints stay up for 15 seconds.
     ui::installHintPause(app, 15000);
     // 12.
-    if (s.terminated())
+    if (start.session()->terminated())
         return 0;
     return app.exec();
 }

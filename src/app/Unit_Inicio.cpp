@@ -52,6 +52,14 @@ void upperCaseEdit(QLineEdit* e)
     });
 }
 
+// The text an exception carries, as the error boxes show it.
+QString errorText(const std::exception& e)
+{
+    if (const auto* db = dynamic_cast<const db::DbError*>(&e))
+        return db->message();
+    return QString::fromLocal8Bit(e.what());
+}
+
 } // namespace
 
 TF_Inicio::TF_Inicio() : qyBusca(&session().connection())
@@ -64,6 +72,12 @@ TF_Inicio::TF_Inicio() : qyBusca(&session().connection())
     EditData = named(new QLineEdit(this), "EditData");
     EditData->setReadOnly(true);
     EditData->setFocusPolicy(Qt::NoFocus);
+    L_Causa = named(new QLabel(this), "L_Causa");
+    L_Causa->setWordWrap(true);
+    L_Causa->setTextFormat(Qt::PlainText);
+    L_Causa->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    L_Causa->setStyleSheet(QStringLiteral("color: red;"));
+    L_Causa->hide();
     Label4 = named(new QLabel(QStringLiteral("TRUCKING"), this), "Label4");
     Label4->setStyleSheet(QStringLiteral("font: bold 18pt;"));
     Label1 = named(new QLabel(QStringLiteral("Versão"), this), "Label1");
@@ -111,6 +125,7 @@ TF_Inicio::TF_Inicio() : qyBusca(&session().connection())
     auto* box = new QVBoxLayout(this);
     box->addLayout(head);
     box->addWidget(EditData);
+    box->addWidget(L_Causa);
     box->addWidget(Image1, 0, Qt::AlignCenter);
     box->addWidget(Image2, 0, Qt::AlignCenter);
     box->addLayout(grid);
@@ -215,8 +230,13 @@ void TF_Inicio::FormShow()
         EditData->setText(formatServerDate(qyBusca.fieldByName(QStringLiteral("vHoje")).asDateTime(), s.regionalLocale()));
         qyBusca.close();
         conectado = true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         qyBusca.close();
+        // What was reached and why it failed, here and where an administrator
+        // looks when the window is long gone.
+        L_Causa->setText(errorText(e));
+        L_Causa->show();
+        sys::logProblem(L_Causa->text());
         EditData->setText(Tr(QStringLiteral("Computador sem conexão com o servidor.")));
         EditData->setStyleSheet(QStringLiteral("color: red;"));
         Image2->show();
@@ -452,9 +472,7 @@ void TF_Inicio::BB_InicioClick()
         falhou = true;
     } catch (const std::exception& e) {
         falhou = true;
-        const QString text = dynamic_cast<const db::DbError*>(&e) ? static_cast<const db::DbError&>(e).message()
-                                                                  : QString::fromLocal8Bit(e.what());
-        MD.execute(text, ui::mkError, PegaIdioma());
+        MD.execute(errorText(e), ui::mkError, PegaIdioma());
     }
     if (c.ECodLogSen != QLatin1String("0"))
         ui::runGuarded([&] {

@@ -22,6 +22,9 @@ public:
     ~TF_Inicio() override;
 
     QLineEdit* EditData;
+    // Without a server: one line under EditData saying what was reached and
+    // why it failed (hidden otherwise).
+    QLabel* L_Causa;
     QLabel* Label4;
     QLabel* Label1;
     QLabel* L_Versao;

@@ -62,14 +62,84 @@ const db::Catalog& Session::catalog() const { return *catalog_; }
 db::Connection& Session::connection() { return central_->Database1; }
 i18n::Translator& Session::translator() { return central_->IvT; }
 
+namespace {
+
+// One line for the login window, the terminal and the log.
+QString startProblem(const db::ConnectionSettings& cs, const QString& error)
+{
+    QString why = error.simplified();
+    if (!cs.password.isEmpty())
+        why.replace(cs.password, QStringLiteral("***"));
+    return cs.describe() + QStringLiteral(": ") + why;
+}
+
+// Runs `work` on the session's connection as the settings give it; a failure
+// closes the connection and becomes one start-up problem line.
+template <class Work>
+void onConnection(db::Connection& c, const db::ConnectionSettings& cs, Work work)
+{
+    try {
+        c.open(cs);
+        work();
+    } catch (const db::DbError& e) {
+        c.close();
+        throw db::DbError(startProblem(cs, e.message()));
+    }
+}
+
+} // namespace
+
+int Session::schemaVersion() const
+{
+    return catalog_->version();
+}
+
 void Session::ensureConnected()
 {
     db::Connection& c = connection();
     if (connected_ && c.isOpen())
         return;
-    c.open(db::ConnectionSettings::fromSettings(*settings_, sys::defaultDatabaseFile()));
-    db::Migrator(c, *catalog_).run();
+    const db::ConnectionSettings cs = db::ConnectionSettings::fromSettings(*settings_, sys::defaultDatabaseFile());
+    onConnection(c, cs, [&] {
+        db::Migrator m(c, *catalog_);
+        if (m.state() == db::SchemaState::Behind) {
+            if (!m.mayChangeSchema()) {
+                const int recorded = m.recordedVersion();
+                const QString which = recorded == 0 ? QStringLiteral("sem versão registrada")
+                    : recorded == catalog_->version()   ? QStringLiteral("versão registrada %1 com outras tabelas").arg(recorded)
+                                                        : QStringLiteral("versão registrada %1").arg(recorded);
+                throw db::DbError(QStringLiteral("o esquema do banco está desatualizado (%1; este programa usa a %2) e o "
+                                                 "usuário \"%3\" só pode ler e gravar dados. Um administrador deve iniciar "
+                                                 "o programa uma vez com um usuário dono do esquema, ou executar "
+                                                 "\"truck --migrate\" com esse usuário.")
+                                      .arg(which).arg(catalog_->version()).arg(cs.user));
+            }
+            m.run();
+            return;
+        }
+        // Keys may have arrived from elsewhere since the last start; a role
+        // without the right to move the counters still works, and says so.
+        QString why;
+        if (!c.tryWork([&] { m.alignCounters(); }, &why))
+            sys::logProblem(startProblem(cs, QStringLiteral("os contadores de chave não foram conferidos: ") + why));
+    });
     connected_ = true;
+}
+
+QStringList Session::migrate()
+{
+    db::Connection& c = connection();
+    const db::ConnectionSettings cs = db::ConnectionSettings::fromSettings(*settings_, sys::defaultDatabaseFile());
+    QStringList applied;
+    onConnection(c, cs, [&] {
+        db::Migrator m(c, *catalog_);
+        if (!m.mayChangeSchema())
+            throw db::DbError(QStringLiteral("o usuário \"%1\" não pode alterar o esquema; a migração precisa de um "
+                                             "usuário dono do esquema.").arg(cs.user));
+        applied = m.run();
+    });
+    connected_ = true;
+    return applied;
 }
 
 void Session::createDataModules()

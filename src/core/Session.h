@@ -44,9 +44,20 @@ public:
     db::Connection& connection();
     i18n::Translator& translator();
 
-    // Opens the connection of the settings and brings the schema up to date; the
-    // first dataset that needs the server calls it. Throws db::DbError.
+    // Opens the connection of the settings and checks the schema's recorded
+    // version: only a schema behind this program is migrated, and only by a
+    // role that may change it. The first dataset that needs the server calls
+    // it. Throws db::DbError whose message is one line naming what was reached
+    // (engine, file or host) and why it failed; never the password.
     void ensureConnected();
+    // True once ensureConnected() succeeded.
+    bool connected() const { return connected_; }
+    // The program's migrate option: opens the connection and runs the whole
+    // migration whatever the recorded version; returns the items applied.
+    // Throws db::DbError as ensureConnected() does.
+    QStringList migrate();
+    // The layouts' version this program records.
+    int schemaVersion() const;
 
     // Created by the login form when it is shown, in this order.
     void createDataModules();

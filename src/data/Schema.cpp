@@ -12,6 +12,12 @@
 
 void declareSchema(db::Catalog& catalog)
 {
+    // Raised with every release whose layouts change, so that an older
+    // workstation finds a database it holds everything for (a newer number)
+    // and starts without touching the schema. A layout change made without
+    // raising it is still caught: the database also records the layouts'
+    // fingerprint, and another fingerprint under the same number migrates.
+    catalog.setVersion(1);
     // The newest build date that has ever logged in (one row, one column).
     catalog.add(db::TableLayout(QStringLiteral("Versao"), QString(), QString()).dateTime(QStringLiteral("Truck")));
 

@@ -13,6 +13,8 @@
 #include "platform/text/Format.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +22,8 @@
 #include <QSettings>
 #include <QThread>
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using testsupport::TestSession;
 
@@ -120,6 +124,33 @@ TEST(SingleCopy, AWindowCarryingTheInstanceTagEndsTheLogin)
     EXPECT_EQ(ts.messages().lastText(), QStringLiteral("VOCÊ JÁ TEM UMA CÓPIA EM USO.\r\rTruckTAVROBRASIL"));
     EXPECT_EQ(ts.messages().shown().back().kind, 1);
     EXPECT_TRUE(ts.session().terminated());
+}
+
+TEST(SingleCopy, TheTokenLivesInAFolderOfTheUsersOwn)
+{
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    QTemporaryDir runtime; // made open to its owner only
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    const QString name = sys::WindowToken::socketName(QStringLiteral("TF_Inicio"), QStringLiteral("KELMORA do Brasil"));
+    EXPECT_TRUE(name.startsWith(runtime.path() + QLatin1Char('/'))) << name.toStdString();
+    {
+        sys::WindowToken token;
+        token.announce(QStringLiteral("TF_Inicio"), QStringLiteral("KELMORA do Brasil"));
+        EXPECT_TRUE(QFileInfo::exists(name));
+        EXPECT_TRUE(sys::WindowToken::exists(QStringLiteral("TF_Inicio"), QStringLiteral("KELMORA do Brasil")));
+    }
+    // Without a runtime folder: one of the user's, closed to everybody else.
+    qunsetenv("XDG_RUNTIME_DIR");
+    const QFileInfo fallback(sys::runtimeFolder());
+    EXPECT_TRUE(fallback.isDir());
+    EXPECT_EQ(fallback.ownerId(), ::geteuid());
+    EXPECT_EQ(fallback.permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther),
+              QFileDevice::Permissions());
+    if (saved.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", saved);
 }
 
 TEST(SessionStore, DesignTextsFieldsByNameAndInstallationSettings)

@@ -57,6 +57,10 @@ void TestDatabase::writeSettings(const QString& iniPath) const
         s.setValue(QStringLiteral("user"), settings_.user);
         s.setValue(QStringLiteral("password"), settings_.password);
         s.setValue(QStringLiteral("schema"), settings_.schema);
+        if (!settings_.sslMode.isEmpty())
+            s.setValue(QStringLiteral("sslmode"), settings_.sslMode);
+        if (!settings_.sslRootCert.isEmpty())
+            s.setValue(QStringLiteral("sslrootcert"), settings_.sslRootCert);
     }
     s.endGroup();
     s.sync();

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QUuid>
 
 int main(int argc, char** argv)
@@ -13,6 +14,11 @@ int main(int argc, char** argv)
     QStandardPaths::setTestModeEnabled(true);
     // Each test process announces its windows in a scope of its own.
     qputenv("TRUCK_INSTANCE_SCOPE", QUuid::createUuid().toByteArray());
+    // The single-copy sockets go to the user's runtime folder; a session
+    // without one gets a private folder for the run.
+    QTemporaryDir runtime;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("truck-tests"));
     Q_INIT_RESOURCE(resources);

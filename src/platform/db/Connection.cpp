@@ -2,6 +2,8 @@
 
 #include "Query.h"
 
+#include "platform/sys/Sys.h"
+
 #include <QCollator>
 #include <QDir>
 #include <QFileInfo>
@@ -154,13 +156,84 @@ void fnGetDate(sqlite3_context* ctx, int, sqlite3_value**)
 
 } // namespace
 
+namespace {
+
+const QStringList kDatabaseKeys{QStringLiteral("engine"), QStringLiteral("file"), QStringLiteral("host"),
+                                QStringLiteral("port"), QStringLiteral("name"), QStringLiteral("user"),
+                                QStringLiteral("password"), QStringLiteral("schema"), QStringLiteral("timezone"),
+                                QStringLiteral("sslmode"), QStringLiteral("sslrootcert")};
+const QStringList kSslModes{QStringLiteral("disable"), QStringLiteral("allow"), QStringLiteral("prefer"),
+                            QStringLiteral("require"), QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
+
+// The engine an engine= value names; false when it names none.
+bool engineNamed(const QString& value, Engine* engine)
+{
+    const QString v = value.trimmed().toLower();
+    if (v.isEmpty() || v == QLatin1String("sqlite")) {
+        *engine = Engine::SQLite;
+        return true;
+    }
+    if (v == QLatin1String("postgres") || v == QLatin1String("postgresql")) {
+        *engine = Engine::PostgreSQL;
+        return true;
+    }
+    return false;
+}
+
+// A value for libpq's connection string, quoted so that blanks and quotes in
+// a path keep their meaning.
+QString conninfoValue(const QString& v)
+{
+    QString q = v;
+    q.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    return QLatin1Char('\'') + q + QLatin1Char('\'');
+}
+
+} // namespace
+
+QString ConnectionSettings::problemIn(QSettings& s)
+{
+    s.beginGroup(QStringLiteral("database"));
+    struct End {
+        QSettings& s;
+        ~End() { s.endGroup(); }
+    } end{s};
+    for (const QString& key : s.childKeys())
+        if (!kDatabaseKeys.contains(key))
+            return QStringLiteral("a chave \"%1\" da seção [database] não existe (as chaves são: %2)")
+                .arg(key, kDatabaseKeys.join(QStringLiteral(", ")));
+    Engine engine;
+    const QString name = s.value(QStringLiteral("engine")).toString();
+    if (!engineNamed(name, &engine))
+        return QStringLiteral("engine=%1 não é um banco conhecido (use sqlite ou postgres)").arg(name);
+    if (s.contains(QStringLiteral("port"))) {
+        bool ok = false;
+        const int port = s.value(QStringLiteral("port")).toString().trimmed().toInt(&ok);
+        if (!ok || port < 1 || port > 65535)
+            return QStringLiteral("port=%1 não é uma porta (1 a 65535)").arg(s.value(QStringLiteral("port")).toString());
+    }
+    const QString mode = s.value(QStringLiteral("sslmode")).toString().trimmed();
+    if (!mode.isEmpty() && !kSslModes.contains(mode))
+        return QStringLiteral("sslmode=%1 não é um modo conhecido (%2)").arg(mode, kSslModes.join(QStringLiteral(", ")));
+    // The driver separates its options with ";".
+    if (s.value(QStringLiteral("sslrootcert")).toString().contains(QLatin1Char(';')))
+        return QStringLiteral("sslrootcert não pode conter \";\"");
+    return {};
+}
+
+QString ConnectionSettings::describe() const
+{
+    if (engine == Engine::SQLite)
+        return QStringLiteral("SQLite ") + QFileInfo(file).absoluteFilePath();
+    return QStringLiteral("PostgreSQL %1@%2:%3/%4").arg(user, host).arg(port).arg(database);
+}
+
 ConnectionSettings ConnectionSettings::fromSettings(QSettings& s, const QString& defaultFile)
 {
     ConnectionSettings c;
     s.beginGroup(QStringLiteral("database"));
-    const QString engine = s.value(QStringLiteral("engine"), QStringLiteral("sqlite")).toString().toLower();
-    c.engine = (engine == QLatin1String("postgres") || engine == QLatin1String("postgresql"))
-        ? Engine::PostgreSQL : Engine::SQLite;
+    if (!engineNamed(s.value(QStringLiteral("engine")).toString(), &c.engine))
+        c.engine = Engine::SQLite; // problemIn() refuses such a file before anything opens
     c.file = s.value(QStringLiteral("file"), defaultFile).toString();
     c.host = s.value(QStringLiteral("host"), c.host).toString();
     c.port = s.value(QStringLiteral("port"), c.port).toInt();
@@ -169,6 +242,8 @@ ConnectionSettings ConnectionSettings::fromSettings(QSettings& s, const QString&
     c.password = s.value(QStringLiteral("password"), c.password).toString();
     c.schema = s.value(QStringLiteral("schema")).toString();
     c.timeZone = s.value(QStringLiteral("timezone")).toString();
+    c.sslMode = s.value(QStringLiteral("sslmode")).toString().trimmed();
+    c.sslRootCert = s.value(QStringLiteral("sslrootcert")).toString().trimmed();
     s.endGroup();
     return c;
 }
@@ -188,6 +263,8 @@ ConnectionSettings ConnectionSettings::fromPgString(const QString& conninfo)
         else if (k == QLatin1String("dbname")) c.database = v;
         else if (k == QLatin1String("user")) c.user = v;
         else if (k == QLatin1String("password")) c.password = v;
+        else if (k == QLatin1String("sslmode")) c.sslMode = v;
+        else if (k == QLatin1String("sslrootcert")) c.sslRootCert = v;
     }
     return c;
 }
@@ -216,8 +293,18 @@ void Connection::open(const ConnectionSettings& settings)
     settings_ = settings;
     QSqlDatabase db;
     if (settings.engine == Engine::SQLite) {
+        // The file holds the password hashes: it is made open to its owner
+        // only before SQLite opens it (SQLite gives its -wal and -shm files
+        // the database file's permissions).
+        if (!settings.readOnly && !settings.file.startsWith(QLatin1Char(':')) && !QFileInfo::exists(settings.file)) {
+            const QString folder = QFileInfo(settings.file).absolutePath();
+            QString why;
+            if (!sys::makePrivateFolder(folder))
+                throw DbError(QStringLiteral("não foi possível criar a pasta %1").arg(folder));
+            if (!sys::createPrivateFile(settings.file, &why))
+                throw DbError(QStringLiteral("não foi possível criar o arquivo do banco: %1").arg(why));
+        }
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
-        QDir().mkpath(QFileInfo(settings.file).absolutePath());
         db.setDatabaseName(settings.file);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1%2")
                                  .arg(settings.busyTimeoutMs)
@@ -229,7 +316,12 @@ void Connection::open(const ConnectionSettings& settings)
         db.setDatabaseName(settings.database);
         db.setUserName(settings.user);
         db.setPassword(settings.password);
-        db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(settings.connectTimeoutS));
+        QStringList options{QStringLiteral("connect_timeout=%1").arg(settings.connectTimeoutS)};
+        if (!settings.sslMode.isEmpty())
+            options << QStringLiteral("sslmode=") + conninfoValue(settings.sslMode);
+        if (!settings.sslRootCert.isEmpty())
+            options << QStringLiteral("sslrootcert=") + conninfoValue(settings.sslRootCert);
+        db.setConnectOptions(options.join(QLatin1Char(';')));
     }
     if (!db.open()) {
         const QString err = errorText(db.lastError());
@@ -239,6 +331,13 @@ void Connection::open(const ConnectionSettings& settings)
     }
     open_ = true;
     if (settings.engine == Engine::SQLite) {
+        // SQLite opens a file it may not write read-only, without a word; the
+        // first save would fail far from here.
+        if (!settings.readOnly && sqliteReadOnly()) {
+            db = QSqlDatabase();
+            close();
+            throw DbError(QStringLiteral("o arquivo do banco só pode ser lido, não gravado"));
+        }
         if (!settings.readOnly) {
             rawExec(QStringLiteral("PRAGMA journal_mode=WAL"));
             rawExec(QStringLiteral("PRAGMA synchronous=NORMAL"));
@@ -322,6 +421,14 @@ void Connection::close()
         }
         QSqlDatabase::removeDatabase(name_);
     }
+}
+
+bool Connection::sqliteReadOnly()
+{
+    const QVariant v = database().driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return false;
+    return sqlite3_db_readonly(*static_cast<sqlite3* const*>(v.constData()), "main") == 1;
 }
 
 void Connection::registerSqliteFunctions()

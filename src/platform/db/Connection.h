@@ -32,13 +32,28 @@ struct ConnectionSettings {
     QString schema;     // PostgreSQL schema to work in (tests use a fresh one)
     QString timeZone;   // PostgreSQL: the installation's time zone for the server clock
     int busyTimeoutMs = 15000;
+    // PostgreSQL TLS, handed to libpq as they are: sslmode (disable, allow,
+    // prefer, require, verify-ca, verify-full; libpq's "prefer" when empty) and
+    // the file of the certificate authorities that sign the server's certificate.
+    QString sslMode;
+    QString sslRootCert;
     bool readOnly = false; // a list reader: SQLite opens the file read-only
     int connectTimeoutS = 5;
 
     // Reads the [database] section: engine=sqlite|postgres, file, host, port,
-    // name, user, password, schema, timezone. `defaultFile` is used when no file is set.
+    // name, user, password, schema, timezone, sslmode, sslrootcert.
+    // `defaultFile` is used when no file is set.
     static ConnectionSettings fromSettings(QSettings& s, const QString& defaultFile);
-    // "host=... port=... dbname=... user=... password=..." (the form test scripts pass).
+    // Why the [database] section of `s` cannot be used ("" when it can): a key
+    // this program does not know (a misspelt one would be ignored and its
+    // default used in its place), an unknown engine, a port or TLS mode that is
+    // not one. Messages name the key and the value.
+    static QString problemIn(QSettings& s);
+    // What the connection reaches, for a message: "SQLite <file>" or
+    // "PostgreSQL <user>@<host>:<port>/<name>". Never the password.
+    QString describe() const;
+    // "host=... port=... dbname=... user=... password=... sslmode=... sslrootcert=..."
+    // (the form test scripts pass).
     static ConnectionSettings fromPgString(const QString& conninfo);
 };
 
@@ -141,6 +156,7 @@ private:
     void ensureBegun();
     void endUnit(bool committed);
     void registerSqliteFunctions();
+    bool sqliteReadOnly();
     void applyClockSetting();
 
     ConnectionSettings settings_;

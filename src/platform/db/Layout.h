@@ -88,8 +88,13 @@ public:
     // The layout whose counter (or table) the key generator is asked for.
     const TableLayout* byCounter(const QString& normalisedCounter) const;
     const std::vector<std::shared_ptr<TableLayout>>& tables() const { return tables_; }
+    // The layouts' version number, raised by hand when they change (see
+    // Migrator::state()); 0 for the catalogs tests make.
+    void setVersion(int version) { version_ = version; }
+    int version() const { return version_; }
 
 private:
+    int version_ = 0;
     std::vector<std::shared_ptr<TableLayout>> tables_;
     QHash<QString, std::shared_ptr<TableLayout>> byTable_;
     QHash<QString, std::shared_ptr<TableLayout>> byCounter_;

@@ -2,6 +2,7 @@
 
 #include "KeyGenerator.h"
 
+#include <QCryptographicHash>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -371,6 +372,8 @@ void Migrator::alignKeys(const TableLayout& t, bool emptyTable)
     }
     const QString seq = KeyGenerator::sequenceName(t.counterName());
     if (!c_.scalar(QStringLiteral("SELECT to_regclass(:s) IS NOT NULL"), {{QStringLiteral("s"), seq}}).toBool()) {
+        if (!createCounters_)
+            return;
         // Created with its start in one statement; a workstation's key generator
         // may be creating it too, outside this lock.
         const qint64 start = emptyTable ? 1 : c_.scalar(maxKey).toLongLong() + 1;
@@ -432,8 +435,107 @@ QStringList Migrator::run()
         if (!t.key.isEmpty())
             alignKeys(t, created);
     }
+    recordVersion();
     tx.commit();
     return applied_;
+}
+
+QString layoutFingerprint(const Catalog& catalog, Engine engine)
+{
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    for (const auto& tp : catalog.tables()) {
+        const TableLayout& t = *tp;
+        if (t.temporary)
+            continue;
+        h.addData(createTableDdl(t, engine).toUtf8());
+        h.addData(QStringLiteral("\nkey %1 %2\n").arg(t.key, t.counterName()).toUtf8());
+        for (const auto& ix : t.indexes)
+            h.addData(QStringLiteral("index %1 %2\n").arg(ix.unique ? 1 : 0).arg(ix.columns.join(QLatin1Char(','))).toUtf8());
+        h.addData(QStringLiteral("prefix %1\n").arg(t.prefixSearch.join(QLatin1Char(','))).toUtf8());
+    }
+    return QString::fromLatin1(h.result().toHex());
+}
+
+namespace {
+
+struct Recorded {
+    bool present = false;
+    int version = 0;
+    QString layouts;
+};
+
+Recorded readVersion(Connection& c, bool tableThere)
+{
+    Recorded r;
+    if (!tableThere)
+        return r;
+    QSqlQuery q(c.database());
+    if (!q.exec(QStringLiteral("SELECT version, layouts FROM truck_version")))
+        throw DbError(q.lastError().text());
+    if (q.next()) {
+        r.present = true;
+        r.version = q.value(0).toInt();
+        r.layouts = q.value(1).toString();
+    }
+    return r;
+}
+
+} // namespace
+
+// The newest record wins: a program with a lower number run against a newer
+// database (its migrate option) leaves the newer record in place.
+void Migrator::recordVersion()
+{
+    const bool pg = c_.engine() == Engine::PostgreSQL;
+    c_.exec(pg ? QStringLiteral("CREATE TABLE IF NOT EXISTS truck_version (version INTEGER NOT NULL, layouts VARCHAR(64) NOT NULL)")
+               : QStringLiteral("CREATE TABLE IF NOT EXISTS truck_version (version INTEGER NOT NULL, layouts TEXT NOT NULL)"));
+    const Recorded r = readVersion(c_, true);
+    if (r.present && r.version > cat_.version())
+        return;
+    c_.exec(QStringLiteral("DELETE FROM truck_version"));
+    c_.exec(QStringLiteral("INSERT INTO truck_version (version, layouts) VALUES (:v, :l)"),
+            {{QStringLiteral("v"), cat_.version()}, {QStringLiteral("l"), layoutFingerprint(cat_, c_.engine())}});
+}
+
+int Migrator::recordedVersion()
+{
+    return readVersion(c_, tableExists(QStringLiteral("truck_version"))).version;
+}
+
+SchemaState Migrator::state()
+{
+    const Recorded r = readVersion(c_, tableExists(QStringLiteral("truck_version")));
+    if (!r.present || r.version < cat_.version())
+        return SchemaState::Behind;
+    if (r.version > cat_.version())
+        return SchemaState::Newer;
+    return r.layouts == layoutFingerprint(cat_, c_.engine()) ? SchemaState::Current : SchemaState::Behind;
+}
+
+bool Migrator::mayChangeSchema()
+{
+    if (c_.engine() == Engine::SQLite)
+        return true; // the connection refuses a file it may not write
+    return c_.scalar(QStringLiteral(
+        "SELECT COALESCE(has_schema_privilege(current_schema(), 'CREATE'), false) "
+        "AND NOT EXISTS (SELECT 1 FROM pg_class k WHERE k.relnamespace = current_schema()::regnamespace "
+        "                AND k.relkind IN ('r', 'S') AND NOT pg_has_role(k.relowner, 'USAGE')) "
+        "AND NOT EXISTS (SELECT 1 FROM pg_proc f WHERE f.pronamespace = current_schema()::regnamespace "
+        "                AND NOT pg_has_role(f.proowner, 'USAGE'))")).toBool();
+}
+
+void Migrator::alignCounters()
+{
+    createCounters_ = false;
+    struct Restore {
+        bool& flag;
+        ~Restore() { flag = true; }
+    } restore{createCounters_};
+    Transaction tx(c_);
+    for (const auto& tp : cat_.tables())
+        if (!tp->temporary && !tp->key.isEmpty())
+            alignKeys(*tp, false);
+    tx.commit();
 }
 
 } // namespace db

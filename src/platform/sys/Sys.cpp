@@ -13,21 +13,175 @@
 #include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStringDecoder>
 #include <QTextStream>
+#include <QDateTime>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace sys {
+
+namespace {
+
+QString configFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+}
+
+} // namespace
 
 QString settingsFile()
 {
     const QString env = qEnvironmentVariable("TRUCK_SETTINGS");
     if (!env.isEmpty())
         return env;
-    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/truck.ini");
+    return configFolder() + QStringLiteral("/truck/truck.ini");
+}
+
+QString earlierSettingsFile()
+{
+    if (!qEnvironmentVariableIsEmpty("TRUCK_SETTINGS"))
+        return {};
+    const QString earlier = configFolder() + QStringLiteral("/truck/truck/truck.ini");
+    return QFileInfo::exists(earlier) && !QFileInfo::exists(settingsFile()) ? earlier : QString();
+}
+
+QString settingsFileProblem(const QString& path)
+{
+    const QFileInfo fi(path);
+    if (!fi.exists())
+        return {};
+    if (fi.isDir())
+        return QStringLiteral("é uma pasta, não um arquivo");
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("não pode ser lido (%1)").arg(f.errorString());
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(f.readAll());
+    if (utf8.hasError())
+        return QStringLiteral("não é um texto UTF-8");
+    bool inSection = false;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString line = lines[i].trimmed();
+        const int n = i + 1;
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
+            continue;
+        for (const QChar c : line)
+            if (c.category() == QChar::Other_Control && c != QLatin1Char('\t'))
+                return QStringLiteral("a linha %1 contém caracteres que não são texto").arg(n);
+        if (line.startsWith(QLatin1Char('['))) {
+            if (!line.endsWith(QLatin1Char(']')) || line.size() < 3)
+                return QStringLiteral("a linha %1 não é um nome de seção válido: \"%2\"").arg(n).arg(line.left(60));
+            inSection = true;
+            continue;
+        }
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            return QStringLiteral("a linha %1 não é uma seção [nome], um comentário nem chave=valor: \"%2\"")
+                .arg(n).arg(line.left(60));
+        // The program reads no key outside a section: one there was meant for
+        // a section (often [database]) and would be ignored without a word.
+        if (!inSection)
+            return QStringLiteral("a chave \"%1\" da linha %2 está fora de uma seção").arg(line.left(eq).trimmed()).arg(n);
+    }
+    QSettings check(path, QSettings::IniFormat);
+    if (check.status() != QSettings::NoError)
+        return QStringLiteral("não é um arquivo de configuração válido");
+    return {};
+}
+
+QString stateFolder()
+{
+    QString base = qEnvironmentVariable("XDG_STATE_HOME");
+    if (base.isEmpty() || QDir::isRelativePath(base))
+        base = QDir::homePath() + (QStandardPaths::isTestModeEnabled() ? QStringLiteral("/.qttest/state")
+                                                                         : QStringLiteral("/.local/state"));
+    return base + QStringLiteral("/truck");
+}
+
+void logProblem(const QString& line)
+{
+    const QString one = line.simplified();
+    std::fprintf(stderr, "truck: %s\n", one.toLocal8Bit().constData());
+    std::fflush(stderr);
+    const QString folder = stateFolder();
+    const QString file = folder + QStringLiteral("/truck.log");
+    if (!makePrivateFolder(folder) || !createPrivateFile(file, nullptr))
+        return;
+    QFile log(file);
+    if (log.open(QIODevice::WriteOnly | QIODevice::Append))
+        log.write((QDateTime::currentDateTime().toString(Qt::ISODate) + QLatin1Char(' ') + one + QLatin1Char('\n')).toUtf8());
+}
+
+bool makePrivateFolder(const QString& path)
+{
+    const QString abs = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (QFileInfo(abs).isDir())
+        return true;
+    QString sofar;
+    for (const QString& part : abs.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        sofar += QLatin1Char('/') + part;
+        if (::mkdir(QFile::encodeName(sofar).constData(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    return QFileInfo(abs).isDir();
+}
+
+bool createPrivateFile(const QString& path, QString* error)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        return true;
+    }
+    if (errno == EEXIST)
+        return true;
+    if (error)
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+}
+
+namespace {
+
+// `path` as a folder of this user's that nobody else may enter: made so when
+// missing; false when it is something else or somebody else's.
+bool ownClosedFolder(const QString& path)
+{
+    const QByteArray p = QFile::encodeName(path);
+    if (::mkdir(p.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat st {};
+    if (::lstat(p.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        return false;
+    return (st.st_mode & 077) == 0 || ::chmod(p.constData(), 0700) == 0;
+}
+
+} // namespace
+
+QString runtimeFolder()
+{
+    // Qt checks that the session's runtime folder is the user's and closed to others.
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        if (!runtime.isEmpty())
+            return runtime;
+    }
+    const QString temp = QDir::tempPath() + QStringLiteral("/truck-%1").arg(::geteuid());
+    if (ownClosedFolder(temp))
+        return temp;
+    // Somebody else took that name: the user's own cache folder.
+    const QString own = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/truck/run");
+    makePrivateFolder(own);
+    return own;
 }
 
 QString defaultDatabaseFile()
@@ -199,7 +353,7 @@ QString WindowToken::socketName(const QString& windowClass, const QString& capti
     const QString scope = qEnvironmentVariable("TRUCK_INSTANCE_SCOPE");
     const QByteArray h = QCryptographicHash::hash((scope + QLatin1Char('|') + osUserName() + QLatin1Char('|') + windowClass + QLatin1Char('|') + caption).toUtf8(),
                                                   QCryptographicHash::Sha1).toHex().left(16);
-    return QStringLiteral("truck-win-") + QString::fromLatin1(h);
+    return runtimeFolder() + QStringLiteral("/truck-win-") + QString::fromLatin1(h);
 }
 
 bool WindowToken::exists(const QString& windowClass, const QString& caption)

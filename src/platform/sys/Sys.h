@@ -8,8 +8,34 @@ class QSettings;
 
 namespace sys {
 
-// The settings file: $TRUCK_SETTINGS, else truck.ini in the user's config folder.
+// The settings file: $TRUCK_SETTINGS, else ~/.config/truck/truck.ini (the
+// user's config folder, $XDG_CONFIG_HOME when set).
 QString settingsFile();
+// Where versions before this one looked for the settings file
+// (~/.config/truck/truck/truck.ini), when a file is there and none at
+// settingsFile(); "" otherwise. Such a file is no longer read.
+QString earlierSettingsFile();
+// Why the settings file at `path` cannot be used ("" when it can, or when there
+// is no file: the defaults apply): it cannot be read, it is not text, or a line
+// is neither a section, a comment nor a key=value pair. Only the file's form is
+// checked here; its values are checked by those who read them.
+QString settingsFileProblem(const QString& path);
+
+// The program's state folder: $XDG_STATE_HOME/truck, else ~/.local/state/truck.
+QString stateFolder();
+// A problem the user or an administrator must see even when no window shows
+// it: written to standard error and appended, with the time, to truck.log in
+// the state folder. Never give it a password.
+void logProblem(const QString& line);
+
+// Creates `path` with every missing parent; the folders made here are open to
+// their owner only. False when the folder is not there afterwards.
+bool makePrivateFolder(const QString& path);
+// Creates `path` as an empty file readable and writable by its owner only
+// (0600), so that what is written into it later is never readable by others.
+// An existing file is left as it is. False, with the reason, when the file
+// could not be made.
+bool createPrivateFile(const QString& path, QString* error);
 // The default embedded database file, in the user's data folder.
 QString defaultDatabaseFile();
 
@@ -43,9 +69,16 @@ QString defaultPrinterName(const QString& lpoptionsFile);
 // Starts the calculator command of the settings, detached.
 bool startDetached(const QString& commandLine);
 
+// The folder of the program's sockets: the user's runtime folder
+// ($XDG_RUNTIME_DIR), else /tmp/truck-<uid> made and checked as the user's own
+// and closed to everybody else (or, when somebody else holds that name, a
+// folder in the user's cache).
+QString runtimeFolder();
+
 // One running copy per desktop session: a top-level window of a given class and
 // caption is announced through a local socket named from both, so another copy
 // can find it the way the old program looked a window up by class and caption.
+// The socket lives in runtimeFolder(), where no other user can place or reach one.
 class WindowToken {
 public:
     WindowToken();
