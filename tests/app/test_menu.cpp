@@ -206,7 +206,7 @@ TEST_F(MenuTest, EveryMenuItemCallsItsCommandThenTheAfterCommandRoutine)
     conn().exec(QStringLiteral("INSERT INTO CadSenha (SEN_Codigo, Sen_Nome) VALUES (2, 'ANA')"));
     conn().exec(QStringLiteral("INSERT INTO CadSenha (SEN_Codigo, Sen_Nome) VALUES (3, 'BETO')"));
 
-    // The screens a query is set up for: the query is open on the Part's
+    // The screens a query is set up for: the query is open on the menu's own
     // statement while the screen is up, and closed afterwards.
     struct QueryCheck {
         std::function<db::Query&()> query;

@@ -164,7 +164,7 @@ void insertBranch(db::Connection& conn, int codigo, const char* nome, int porto,
                {QStringLiteral("m"), minimo}});
 }
 
-// As the issue screens fill the chooser's query.
+// As the screens that call the chooser fill its query.
 db::Query& fillChama(const QStringList& sql)
 {
     db::Query& q = session().geral().qyChama;

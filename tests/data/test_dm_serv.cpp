@@ -175,7 +175,7 @@ TEST_F(DmServTest, PostingANewRowDrawsItsKeyAndIsSeenAtOnce)
     EXPECT_EQ(ts.messages().count(), 0);
 }
 
-// The fault the issue reports: the process editor's save put back the
+// A stale copy must not win: the process editor's save used to put back the
 // follow-up that the agenda had saved meanwhile.
 TEST_F(DmServTest, SavingTheProcessKeepsWhatTheAgendaSavedMeanwhile)
 {
