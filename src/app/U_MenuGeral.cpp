@@ -1,13 +1,14 @@
 #include "U_MenuGeral.h"
 
+#include "app/AppScreens.h"
 #include "core/Session.h"
-#include "platform/sys/Sys.h"
 #include "core/U_Constantes.h"
 #include "core/U_Funcao.h"
 #include "data/U_DM_Central.h"
 #include "data/U_DM_Fin.h"
 #include "data/U_DM_Geral.h"
 #include "platform/i18n/Translator.h"
+#include "platform/sys/Sys.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Modal.h"
@@ -91,7 +92,7 @@ ScreenParams clientePre(bool financeiro)
 
 } // namespace
 
-TF_MenuGeral::TF_MenuGeral(QWidget* owner) : QDialog(owner)
+TF_MenuGeral::TF_MenuGeral(QWidget* owner) : ui::Form(owner, TitleButtons::Kept)
 {
     setObjectName(QStringLiteral("F_MenuGeral"));
     setWindowTitle(QStringLiteral("F_MenuGeral"));
@@ -100,7 +101,9 @@ TF_MenuGeral::TF_MenuGeral(QWidget* owner) : QDialog(owner)
     Panel1->setAlignment(Qt::AlignCenter);
     auto* box = new QVBoxLayout(this);
     box->addWidget(Panel1);
-    session().translator().registerForm(this);
+    registerTexts();
+    // The program's own screens the dispatcher opens by class name.
+    registerAppScreens();
 }
 
 TF_MenuGeral::~TF_MenuGeral()
@@ -457,11 +460,11 @@ void TF_MenuGeral::MostraConstantes()
 
 // ---------------------------------------------------------------- TF_MenuGeralSub
 
-TF_MenuGeralSub::TF_MenuGeralSub(QWidget* owner) : QDialog(owner)
+TF_MenuGeralSub::TF_MenuGeralSub(QWidget* owner) : ui::Form(owner)
 {
     setObjectName(QStringLiteral("F_MenuGeralSub"));
     setWindowTitle(QStringLiteral("Abre Cadastro / Arquivo"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
 
     RG_Opcao = new QGroupBox(QStringLiteral("Escolher a opção:"), this);
     RG_Opcao->setObjectName(QStringLiteral("RG_Opcao"));
@@ -493,7 +496,7 @@ TF_MenuGeralSub::TF_MenuGeralSub(QWidget* owner) : QDialog(owner)
 
     connect(SB_Confirma, &QPushButton::clicked, this, ui::guard([this] { SB_ConfirmaClick(); }));
     connect(SB_Sair, &QPushButton::clicked, this, ui::guard([this] { SB_SairClick(); }));
-    session().translator().registerForm(this);
+    registerTexts();
 }
 
 int TF_MenuGeralSub::itemIndex() const
@@ -567,7 +570,7 @@ QStringList TF_ConstantesView::camposPais()
             QStringLiteral("EdOneCopy"), QStringLiteral("EdTemp")};
 }
 
-TF_ConstantesView::TF_ConstantesView(QWidget* owner) : QDialog(owner)
+TF_ConstantesView::TF_ConstantesView(QWidget* owner) : ui::Form(owner, TitleButtons::Kept)
 {
     setObjectName(QStringLiteral("F_Constantes"));
     setWindowTitle(QStringLiteral("Constantes"));
@@ -621,5 +624,5 @@ TF_ConstantesView::TF_ConstantesView(QWidget* owner) : QDialog(owner)
     box->addLayout(buttons);
 
     connect(BB_Fechar, &QPushButton::clicked, this, &QDialog::accept);
-    session().translator().registerForm(this);
+    registerTexts();
 }

@@ -5,72 +5,19 @@
 #include "core/U_Msg.h"
 #include "data/U_DM_Geral.h"
 #include "platform/db/Query.h"
-#include "platform/i18n/Translator.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Widgets.h"
-#include "registrations/CadastroControles.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace chama {
-
-namespace {
-
-class TeclasLista : public QObject {
-public:
-    TeclasLista(QObject* parent, std::function<void()> enter) : QObject(parent), enter_(std::move(enter)) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Delete && key->modifiers().testFlag(Qt::ControlModifier))
-            return true;
-        if (enter_ && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-            ui::runGuarded(enter_);
-            return true;
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> enter_;
-};
-
-} // namespace
-
-// ---------------------------------------------------------------- screens
-
-Tela::Tela(QWidget* owner, const char* nome, const QString& titulo) : QDialog(owner)
-{
-    setObjectName(QLatin1String(nome));
-    setWindowTitle(titulo);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-}
-
-void Tela::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!shown_) {
-        shown_ = true;
-        ui::runGuarded([this] { FormShow(); });
-    }
-}
-
-void Tela::pronto()
-{
-    session().translator().registerForm(this);
-}
 
 Dialogo::~Dialogo()
 {
@@ -160,7 +107,7 @@ QLineEdit* oculto(QWidget* parent, const char* nome)
 QLineEdit* maiusculas(QWidget* parent, const char* nome)
 {
     auto* e = ui::named(new QLineEdit(parent), nome);
-    cadastro::forcaMaiusculas(e);
+    ui::forceUpperCase(e);
     return e;
 }
 
@@ -186,13 +133,6 @@ ui::DBGrid* grade(QWidget* parent, std::vector<ui::GridColumn> colunas)
     g->setColumns(std::move(colunas));
     g->setDataSource(&session().geral().DS_Chama);
     return g;
-}
-
-void teclasLista(QWidget* form, const QList<QWidget*>& widgets, std::function<void()> enter)
-{
-    auto* filtro = new TeclasLista(form, std::move(enter));
-    for (QWidget* w : widgets)
-        w->installEventFilter(filtro);
 }
 
 void localiza(const QString& campo, const QString& texto, bool ignoraCaixa)

@@ -2,9 +2,9 @@
 // What the lookup dialogs (generic, client, supplier, goods) and their hit
 // lists share. Every lookup answers through the current row of the one shared
 // query TDM_Geral.qyChama.
+#include "platform/ui/Form.h"
 #include "platform/ui/MessageDlg.h"
 
-#include <QDialog>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -24,33 +24,16 @@ struct GridColumn;
 
 namespace chama {
 
-// A lookup screen: named and titled as designed, without title-bar buttons;
-// its show handler runs once, when it is first shown.
-class Tela : public QDialog {
-    Q_OBJECT
-public:
-    virtual void FormShow() {}
-
-protected:
-    Tela(QWidget* owner, const char* nome, const QString& titulo);
-    void showEvent(QShowEvent* event) override;
-    // Ends the derived constructor: the translator takes the design texts.
-    void pronto();
-
-private:
-    bool shown_ = false;
-};
-
 // A lookup dialog. Its destruction closes the shared result query: the
 // caller has read the chosen row by then, and no result outlives the lookup.
-class Dialogo : public Tela {
+class Dialogo : public ui::Form {
     Q_OBJECT
 public:
     ~Dialogo() override;
     ui::MessageDlg MD;
 
 protected:
-    using Tela::Tela;
+    using ui::Form::Form;
     // The answer edit and the search edit: an empty search text shows the
     // empty-search message, puts the focus back (when `foca`) and answers true.
     bool textoVazio(QLineEdit* texto, bool foca = true);
@@ -71,13 +54,13 @@ protected:
 
 // A hit list: on show the focus goes into the locate edit and the first
 // row becomes current.
-class Lista : public Tela {
+class Lista : public ui::Form {
     Q_OBJECT
 public:
     void FormShow() override;
 
 protected:
-    using Tela::Tela;
+    using ui::Form::Form;
     QLineEdit* localiza_ = nullptr;
 };
 
@@ -96,11 +79,6 @@ QGroupBox* grupo(QWidget* parent, const char* nome, const QString& titulo, QWidg
 QGroupBox* grupoQtde(QWidget* parent, const QString& titulo, QLabel*& L_Qte);
 // A grid over the shared query with the given columns.
 ui::DBGrid* grade(QWidget* parent, std::vector<ui::GridColumn> colunas);
-
-// Keys of a hit list: Enter or Return in one of `widgets` runs `enter` (when
-// given); Ctrl+Delete is swallowed, so neither a row of the grid nor a word of
-// the edit can be deleted with it.
-void teclasLista(QWidget* form, const QList<QWidget*>& widgets, std::function<void()> enter);
 
 // Moves qyChama to the first row whose `campo` begins with `texto`; without
 // such a row the cursor stays where it is.

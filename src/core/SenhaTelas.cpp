@@ -1,18 +1,13 @@
 #include "core/SenhaTelas.h"
 
-#include "app/Screens.h"
 #include "core/U_Senha.h"
 #include "core/U_SenhaAutoriza.h"
 #include "core/U_SenhaProcura.h"
+#include "platform/ui/Screens.h"
 
 void registraTelasSenha()
 {
-    registerScreen(QStringLiteral("TF_Senha"),
-                   [](QWidget* owner) -> std::unique_ptr<QWidget> { return std::make_unique<TF_Senha>(owner); });
-    registerScreen(QStringLiteral("TF_SenhaAutoriza"), [](QWidget* owner) -> std::unique_ptr<QWidget> {
-        return std::make_unique<TF_SenhaAutoriza>(owner);
-    });
-    registerScreen(QStringLiteral("TF_SenhaProcura"), [](QWidget* owner) -> std::unique_ptr<QWidget> {
-        return std::make_unique<TF_SenhaProcura>(owner);
-    });
+    registerScreen<TF_Senha>("TF_Senha");
+    registerScreen<TF_SenhaAutoriza>("TF_SenhaAutoriza");
+    registerScreen<TF_SenhaProcura>("TF_SenhaProcura");
 }

@@ -12,6 +12,7 @@
 #include "invoices/U_DM_Inv.h"
 #include "platform/db/Migrator.h"
 #include "platform/sys/Sys.h"
+#include "platform/ui/Form.h"
 #include "registrations/U_DM_Cad1.h"
 #include "trucking/U_DM_Truck.h"
 
@@ -31,6 +32,10 @@ Session::Session(const QString& settingsPath)
         g_current = this;
     central_ = std::make_unique<TDM_Central>();
     central_->Database1.setCatalog(catalog_.get());
+    // The screens reach the translator and the user's language through the
+    // current session.
+    ui::formTranslator = []() -> i18n::Translator* { return g_current ? &g_current->translator() : nullptr; };
+    ui::formLanguage = [] { return PegaIdioma(); };
 }
 
 Session::~Session()

@@ -35,15 +35,6 @@ QStatusBar* barraStatus(QWidget* parent, QLabel* (&paineis)[2], int largura0, in
     return barra;
 }
 
-QToolButton* botao(QWidget* parent, const char* name, const QString& text, const QString& hint)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setText(text);
-    b->setToolTip(hint);
-    return b;
-}
-
 bool anda(db::Query& q, ui::MessageDlg& md, Movimento movimento)
 {
     switch (movimento) {
@@ -96,19 +87,20 @@ bool confirmaSaida(db::Query& q, ui::MessageDlg& md, bool inclusaoPropria)
 } // namespace registro
 
 TF_UmRegistro::TF_UmRegistro(db::Query& consulta, int largura0, int largura1, QWidget* owner)
-    : QDialog(owner), consulta_(consulta)
+    : ui::Form(owner), consulta_(consulta)
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFrameShape(QFrame::StyledPanel);
     // The panel takes the focus before every action, so that no field keeps it.
     Panel1->setFocusPolicy(Qt::StrongFocus);
-    SB_Primeiro = registro::botao(Panel1, "SB_Primeiro", QStringLiteral("|<"), QStringLiteral("Primeiro"));
-    SB_Anterior = registro::botao(Panel1, "SB_Anterior", QStringLiteral("<"), QStringLiteral("Anterior"));
-    SB_Proximo = registro::botao(Panel1, "SB_Proximo", QStringLiteral(">"), QStringLiteral("Próximo"));
-    SB_Ultimo = registro::botao(Panel1, "SB_Ultimo", QStringLiteral(">|"), QStringLiteral("Último"));
-    DBNavigator1 = new cadastro::DBNavigator(Panel1);
+    QToolButton* movimento[4];
+    ui::movementButtons(Panel1, movimento);
+    SB_Primeiro = movimento[0];
+    SB_Anterior = movimento[1];
+    SB_Proximo = movimento[2];
+    SB_Ultimo = movimento[3];
+    DBNavigator1 = new ui::DBNavigator(Panel1);
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
     BB_Procura = new QPushButton(QStringLiteral("Procura"), Panel1);
     BB_Procura->setObjectName(QStringLiteral("BB_Procura"));
@@ -125,8 +117,8 @@ TF_UmRegistro::TF_UmRegistro(db::Query& consulta, int largura0, int largura1, QW
         b->setAutoDefault(false);
     StatusBar1 = registro::barraStatus(this, StatusPanel, largura0, largura1);
 
-    DBNavigator1->BeforeAction = [this](cadastro::DBNavigator::Button b) { DBNavigator1BeforeAction(b); };
-    DBNavigator1->OnClick = [this](cadastro::DBNavigator::Button b) { DBNavigator1Click(b); };
+    DBNavigator1->BeforeAction = [this](ui::DBNavigator::Button b) { DBNavigator1BeforeAction(b); };
+    DBNavigator1->OnClick = [this](ui::DBNavigator::Button b) { DBNavigator1Click(b); };
     connect(SB_Primeiro, &QToolButton::clicked, this, ui::guard([this] { SB_PrimeiroClick(); }));
     connect(SB_Anterior, &QToolButton::clicked, this, ui::guard([this] { SB_AnteriorClick(); }));
     connect(SB_Proximo, &QToolButton::clicked, this, ui::guard([this] { SB_ProximoClick(); }));
@@ -139,23 +131,6 @@ void TF_UmRegistro::inserePainel(QWidget* depoisDe, QWidget* w)
 {
     auto* topo = static_cast<QHBoxLayout*>(Panel1->layout());
     topo->insertWidget(topo->indexOf(depoisDe) + 1, w);
-}
-
-void TF_UmRegistro::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    if (!shown_) {
-        shown_ = true;
-        ui::runGuarded([this] { FormShow(); });
-    }
-}
-
-void TF_UmRegistro::reject()
-{
-    bool fecha = false;
-    ui::runGuarded([&] { fecha = FormCloseQuery(); });
-    if (fecha)
-        QDialog::reject();
 }
 
 void TF_UmRegistro::anda(registro::Movimento movimento)

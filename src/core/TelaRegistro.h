@@ -2,10 +2,10 @@
 // What the screens that browse one table a row at a time share: the status
 // bar with its two panels, the movement buttons and the question on closing
 // with a change neither saved nor cancelled.
+#include "platform/ui/DBNavigator.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/MessageDlg.h"
-#include "registrations/CadastroControles.h"
 
-#include <QDialog>
 #include <functional>
 
 class QFrame;
@@ -24,9 +24,6 @@ namespace registro {
 // A status bar "StatusBar1" without size grip and its two framed panels
 // "StatusPanel0" (stretching) and "StatusPanel1", of the given minimum widths.
 QStatusBar* barraStatus(QWidget* parent, QLabel* (&paineis)[2], int largura0, int largura1);
-
-// A tool button of a top panel, with its name, text and hint.
-QToolButton* botao(QWidget* parent, const char* name, const QString& text, const QString& hint);
 
 // Which end of the rows a movement reports when it reaches it.
 enum class Fim { Silencio, Inicio, Final };
@@ -52,7 +49,7 @@ bool confirmaSaida(db::Query& q, ui::MessageDlg& md, bool inclusaoPropria);
 // A screen that shows one row of a query at a time: the top panel Panel1 with
 // the movement buttons, the navigator DBNavigator1, BB_Procura and BB_Fechar,
 // and the status bar; the show handler runs once, closing asks FormCloseQuery.
-class TF_UmRegistro : public QDialog {
+class TF_UmRegistro : public ui::Form {
     Q_OBJECT
 public:
     QFrame* Panel1;
@@ -60,30 +57,28 @@ public:
     QToolButton* SB_Anterior;
     QToolButton* SB_Proximo;
     QToolButton* SB_Ultimo;
-    cadastro::DBNavigator* DBNavigator1;
+    ui::DBNavigator* DBNavigator1;
     QPushButton* BB_Procura;
     QPushButton* BB_Fechar;
     QStatusBar* StatusBar1;
     QLabel* StatusPanel[2];
     ui::MessageDlg MD;
 
-    virtual void FormShow() = 0;
+    void FormShow() override = 0;
     // True when the screen may close.
-    virtual bool FormCloseQuery() = 0;
-    virtual void DBNavigator1BeforeAction(cadastro::DBNavigator::Button button) = 0;
-    virtual void DBNavigator1Click(cadastro::DBNavigator::Button button) = 0;
+    bool FormCloseQuery() override = 0;
+    virtual void DBNavigator1BeforeAction(ui::DBNavigator::Button button) = 0;
+    virtual void DBNavigator1Click(ui::DBNavigator::Button button) = 0;
     virtual void BB_ProcuraClick() = 0;
 
     void SB_PrimeiroClick();
     void SB_AnteriorClick();
     void SB_ProximoClick();
     void SB_UltimoClick();
-    void reject() override;
 
 protected:
     // `consulta` is the query the screen browses; the panels' minimum widths.
     TF_UmRegistro(db::Query& consulta, int largura0, int largura1, QWidget* owner);
-    void showEvent(QShowEvent* e) override;
     // What follows the current row, after each movement.
     virtual void DepoisDeAndar() {}
     // Puts `w` into the top panel just after `depoisDe`.
@@ -93,5 +88,4 @@ protected:
 private:
     void anda(registro::Movimento movimento);
     db::Query& consulta_;
-    bool shown_ = false;
 };

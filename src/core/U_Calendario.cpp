@@ -1,10 +1,10 @@
 #include "U_Calendario.h"
 
-#include "core/DRYearCal.h"
 #include "core/Session.h"
 #include "core/U_Constantes.h"
 #include "platform/i18n/Translator.h"
 #include "platform/text/Format.h"
+#include "platform/ui/DRYearCal.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Widgets.h"
 
@@ -43,7 +43,7 @@ constexpr int kPanelHeight = 34;
 
 } // namespace
 
-TF_Calendario::TF_Calendario(QWidget* owner) : QDialog(owner)
+TF_Calendario::TF_Calendario(QWidget* owner) : ui::Form(owner, TitleButtons::Kept, ShowHandler::EveryShow)
 {
     setObjectName(QStringLiteral("F_Calendario"));
     setWindowTitle(QStringLiteral("Calendário"));
@@ -108,7 +108,7 @@ TF_Calendario::TF_Calendario(QWidget* owner) : QDialog(owner)
     connect(SB_Proximo, &QToolButton::clicked, this, ui::guard([this] { SB_ProximoClick(); }));
     connect(BB_Fechar, &QPushButton::clicked, this, ui::guard([this] { BB_FecharClick(); }));
 
-    session().translator().registerForm(this);
+    registerTexts();
 }
 
 void TF_Calendario::fitCalendarFont()
@@ -139,7 +139,8 @@ QString TF_Calendario::formatLongDate(const QDate& date, const QString& localeNa
 
 void TF_Calendario::showEvent(QShowEvent* e)
 {
-    QDialog::showEvent(e);
+    ui::Form::showEvent(e);
+    // It opens in the middle of the screen.
     if (e->spontaneous())
         return;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -147,7 +148,6 @@ void TF_Calendario::showEvent(QShowEvent* e)
         r.moveCenter(screen->availableGeometry().center());
         move(r.topLeft());
     }
-    ui::runGuarded([this] { FormShow(); });
 }
 
 void TF_Calendario::resizeEvent(QResizeEvent* e)

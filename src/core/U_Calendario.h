@@ -2,7 +2,7 @@
 // The calendar dialog behind every screen's calendar button: the twelve
 // months of a year, starting at the year of the login date, with buttons to
 // step to the previous, current and next year.
-#include <QDialog>
+#include "platform/ui/Form.h"
 
 class QFrame;
 class QLabel;
@@ -11,7 +11,7 @@ class QScrollArea;
 class QToolButton;
 class TDRYearCal;
 
-class TF_Calendario : public QDialog {
+class TF_Calendario : public ui::Form {
     Q_OBJECT
 public:
     explicit TF_Calendario(QWidget* owner = nullptr);
@@ -25,7 +25,7 @@ public:
     QScrollArea* ScrollBox1;
     TDRYearCal* DRYearCal2;
 
-    void FormShow();
+    void FormShow() override;
     void FormResize();
     void SB_AnteriorClick();
     void SB_AtualClick();

@@ -4,8 +4,8 @@
 #include "core/U_ChamaClienteProcura.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/RadioGroup.h"
 #include "platform/ui/Widgets.h"
-#include "registrations/CadastroControles.h"
 
 #include <QLabel>
 #include <QGroupBox>
@@ -15,7 +15,7 @@
 TF_ChamaClientePre::TF_ChamaClientePre(QWidget* owner)
     : Dialogo(owner, "F_ChamaClientePre", QStringLiteral("xxxxxxxxxxx"))
 {
-    RG_Pesq = new cadastro::RadioGroup(QStringLiteral("RG_Pesq"), QStringLiteral("Pesquisar Por:"),
+    RG_Pesq = new ui::RadioGroup(QStringLiteral("RG_Pesq"), QStringLiteral("Pesquisar Por:"),
                                        {QStringLiteral("Fantasia"), QStringLiteral("Nome")}, 2, this);
     RG_Pesq->setItemIndex(0);
     Edit1 = chama::maiusculas(this, "Edit1");
@@ -26,11 +26,11 @@ TF_ChamaClientePre::TF_ChamaClientePre(QWidget* owner)
     monta({RG_Pesq, GroupBox1}, SB_OK, SB_Fechar);
     resize(380, 170);
 
-    connect(RG_Pesq, &cadastro::RadioGroup::itemClicked, this, ui::guard([this] { RG_PesqClick(); }));
+    connect(RG_Pesq, &ui::RadioGroup::itemClicked, this, ui::guard([this] { RG_PesqClick(); }));
     connect(Edit1, &QLineEdit::returnPressed, this, ui::guard([this] { SB_OKClick(); }));
     connect(SB_OK, &QToolButton::clicked, this, ui::guard([this] { SB_OKClick(); }));
     connect(SB_Fechar, &QToolButton::clicked, this, ui::guard([this] { SB_FecharClick(); }));
-    pronto();
+    registerTexts();
 }
 
 void TF_ChamaClientePre::FormShow()

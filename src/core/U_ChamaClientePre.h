@@ -11,7 +11,7 @@
 class QGroupBox;
 class QLineEdit;
 class QToolButton;
-namespace cadastro { class RadioGroup; }
+namespace ui { class RadioGroup; }
 namespace db { class Query; }
 
 class TF_ChamaClientePre : public chama::Dialogo {
@@ -19,7 +19,7 @@ class TF_ChamaClientePre : public chama::Dialogo {
 public:
     explicit TF_ChamaClientePre(QWidget* owner = nullptr);
 
-    cadastro::RadioGroup* RG_Pesq; // "Fantasia", "Nome"
+    ui::RadioGroup* RG_Pesq; // "Fantasia", "Nome"
     QGroupBox* GroupBox1;
     QLineEdit* Edit1;
     QToolButton* SB_OK;

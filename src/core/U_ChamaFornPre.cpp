@@ -4,8 +4,8 @@
 #include "core/U_ChamaFornProcura.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/RadioGroup.h"
 #include "platform/ui/Widgets.h"
-#include "registrations/CadastroControles.h"
 
 #include <QLabel>
 #include <QGroupBox>
@@ -20,7 +20,7 @@ enum Coluna { RazaoSocial, Fantasia, Cnpj, Todos };
 
 TF_ChamaFornPre::TF_ChamaFornPre(QWidget* owner) : Dialogo(owner, "F_ChamaFornPre", QStringLiteral("Fornecedor"))
 {
-    RG_Pesquisa = new cadastro::RadioGroup(QStringLiteral("RG_Pesquisa"), QStringLiteral("Pesquisar Por:"),
+    RG_Pesquisa = new ui::RadioGroup(QStringLiteral("RG_Pesquisa"), QStringLiteral("Pesquisar Por:"),
                                            {QStringLiteral("Razão Social"), QStringLiteral("Fantasia"),
                                             QStringLiteral("C.N.P.J./C.P.F."), QStringLiteral("Todos")},
                                            2, this);
@@ -34,11 +34,11 @@ TF_ChamaFornPre::TF_ChamaFornPre(QWidget* owner) : Dialogo(owner, "F_ChamaFornPr
     monta({RG_Pesquisa, GroupBox1}, SB_OK, SB_Fechar);
     resize(400, 190);
 
-    connect(RG_Pesquisa, &cadastro::RadioGroup::itemClicked, this, ui::guard([this] { RG_PesquisaClick(); }));
+    connect(RG_Pesquisa, &ui::RadioGroup::itemClicked, this, ui::guard([this] { RG_PesquisaClick(); }));
     connect(Edit1, &QLineEdit::returnPressed, this, ui::guard([this] { SB_OKClick(); }));
     connect(SB_OK, &QToolButton::clicked, this, ui::guard([this] { SB_OKClick(); }));
     connect(SB_Fechar, &QToolButton::clicked, this, ui::guard([this] { SB_FecharClick(); }));
-    pronto();
+    registerTexts();
 }
 
 void TF_ChamaFornPre::RG_PesquisaClick()

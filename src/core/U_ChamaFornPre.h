@@ -12,7 +12,7 @@
 class QGroupBox;
 class QLineEdit;
 class QToolButton;
-namespace cadastro { class RadioGroup; }
+namespace ui { class RadioGroup; }
 namespace db { class Query; }
 
 class TF_ChamaFornPre : public chama::Dialogo {
@@ -20,7 +20,7 @@ class TF_ChamaFornPre : public chama::Dialogo {
 public:
     explicit TF_ChamaFornPre(QWidget* owner = nullptr);
 
-    cadastro::RadioGroup* RG_Pesquisa; // "Razão Social", "Fantasia", "C.N.P.J./C.P.F.", "Todos"
+    ui::RadioGroup* RG_Pesquisa; // "Razão Social", "Fantasia", "C.N.P.J./C.P.F.", "Todos"
     QGroupBox* GroupBox1;
     QLineEdit* Edit1;
     QToolButton* SB_OK;

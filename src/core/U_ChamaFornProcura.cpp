@@ -48,8 +48,8 @@ TF_ChamaFornProcura::TF_ChamaFornProcura(QWidget* owner) : Lista(owner, "F_Chama
     connect(SB_OK, &QToolButton::clicked, this, ui::guard([this] { SB_OKClick(); }));
     connect(SB_Cancel, &QToolButton::clicked, this, ui::guard([this] { SB_CancelClick(); }));
     // No Enter key here: a choice is only made with Confirmar.
-    chama::teclasLista(this, {Edit1, DBGrid1}, nullptr);
-    pronto();
+    listKeys({Edit1, DBGrid1});
+    registerTexts();
 }
 
 void TF_ChamaFornProcura::FormShow()

@@ -4,8 +4,8 @@
 #include "core/U_ChamaMercProcura.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/RadioGroup.h"
 #include "platform/ui/Widgets.h"
-#include "registrations/CadastroControles.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -53,7 +53,7 @@ TF_ChamaMercPre::TF_ChamaMercPre(QWidget* owner)
 {
     EditNome = chama::maiusculas(this, "EditNome");
     GroupBox1 = chama::grupo(this, "GroupBox1", QStringLiteral("Digite Nome Total ou Parcial"), EditNome);
-    RG_Pesquisar = new cadastro::RadioGroup(QStringLiteral("RG_Pesquisar"), QStringLiteral("Pesquisar por:"),
+    RG_Pesquisar = new ui::RadioGroup(QStringLiteral("RG_Pesquisar"), QStringLiteral("Pesquisar por:"),
                                             {QStringLiteral("Código"), QStringLiteral("Descrição")}, 2, this);
     RG_Pesquisar->setItemIndex(0);
     SB_OK = ui::textButton(this, "SB_OK", QStringLiteral("OK"), QStringLiteral("Confirma"));
@@ -66,7 +66,7 @@ TF_ChamaMercPre::TF_ChamaMercPre(QWidget* owner)
     connect(EditNome, &QLineEdit::returnPressed, this, ui::guard([this] { SB_OKClick(); }));
     connect(SB_OK, &QToolButton::clicked, this, ui::guard([this] { SB_OKClick(); }));
     connect(SB_Fechar, &QToolButton::clicked, this, ui::guard([this] { SB_FecharClick(); }));
-    pronto();
+    registerTexts();
 }
 
 void TF_ChamaMercPre::FormShow()

@@ -13,7 +13,7 @@
 class QGroupBox;
 class QLineEdit;
 class QToolButton;
-namespace cadastro { class RadioGroup; }
+namespace ui { class RadioGroup; }
 namespace db { class Query; }
 
 class TF_ChamaMercPre : public chama::Dialogo {
@@ -23,7 +23,7 @@ public:
 
     QGroupBox* GroupBox1;
     QLineEdit* EditNome;
-    cadastro::RadioGroup* RG_Pesquisar; // "Código", "Descrição"
+    ui::RadioGroup* RG_Pesquisar; // "Código", "Descrição"
     QToolButton* SB_OK;
     QToolButton* SB_Fechar;
     QLineEdit* EditParam; // hidden: "merc" or "emb" in, the answer out

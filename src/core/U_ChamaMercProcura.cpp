@@ -51,8 +51,8 @@ TF_ChamaMercProcura::TF_ChamaMercProcura(QWidget* owner)
     connect(EditNome, &QLineEdit::textChanged, this, ui::guard([this] { EditNomeChange(); }));
     connect(BB_Ok, &QPushButton::clicked, this, ui::guard([this] { BB_OkClick(); }));
     connect(SB_Fechar, &QToolButton::clicked, this, ui::guard([this] { SB_FecharClick(); }));
-    chama::teclasLista(this, {EditNome, DBGrid1}, [this] { BB_OkClick(); });
-    pronto();
+    listKeys({EditNome, DBGrid1}, [this] { BB_OkClick(); });
+    registerTexts();
 }
 
 void TF_ChamaMercProcura::MostraColunas(const QString& codigo, const QString& nome)

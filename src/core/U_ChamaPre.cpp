@@ -131,7 +131,7 @@ TF_ChamaPre::TF_ChamaPre(QWidget* owner) : Dialogo(owner, "F_ChamaPre", QStringL
     connect(EditNome, &QLineEdit::returnPressed, this, ui::guard([this] { SB_OKClick(); }));
     connect(SB_OK, &QToolButton::clicked, this, ui::guard([this] { SB_OKClick(); }));
     connect(SB_Fechar, &QToolButton::clicked, this, ui::guard([this] { SB_FecharClick(); }));
-    pronto();
+    registerTexts();
 }
 
 void TF_ChamaPre::FormShow()

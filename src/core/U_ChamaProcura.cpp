@@ -52,8 +52,8 @@ TF_ChamaProcura::TF_ChamaProcura(QWidget* owner) : Lista(owner, "F_ChamaProcura"
     connect(EditNome, &QLineEdit::textChanged, this, ui::guard([this] { EditNomeChange(); }));
     connect(BB_Ok, &QPushButton::clicked, this, ui::guard([this] { BB_OkClick(); }));
     connect(SB_Fechar, &QToolButton::clicked, this, ui::guard([this] { SB_FecharClick(); }));
-    chama::teclasLista(this, {EditNome, DBGrid1}, [this] { BB_OkClick(); });
-    pronto();
+    listKeys({EditNome, DBGrid1}, [this] { BB_OkClick(); });
+    registerTexts();
 }
 
 void TF_ChamaProcura::MostraColuna(const QString& campo)

@@ -1,8 +1,8 @@
 #include "U_CopiasPrint.h"
 
 #include "core/Session.h"
-#include "platform/sys/Sys.h"
 #include "platform/i18n/Translator.h"
+#include "platform/sys/Sys.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Widgets.h"
 
@@ -17,12 +17,11 @@
 
 using ui::named;
 
-TF_CopiasPrint::TF_CopiasPrint(QWidget* owner) : QDialog(owner)
+TF_CopiasPrint::TF_CopiasPrint(QWidget* owner) : ui::Form(owner, TitleButtons::None, ShowHandler::EveryShow)
 {
     setObjectName(QStringLiteral("F_CopiasPrint"));
     setWindowTitle(QStringLiteral("Impressão"));
     // No title-bar buttons: every showing ends through one of the buttons.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
     auto* lbCopias = named(new QLabel(QStringLiteral("Selecione o número de cópias:"), this), "Label1");
     SpinEdit1 = named(new QSpinBox(this), "SpinEdit1");
@@ -67,14 +66,9 @@ TF_CopiasPrint::TF_CopiasPrint(QWidget* owner) : QDialog(owner)
     connect(BB_OK, &QPushButton::clicked, this, ui::guard([this] { BB_OKClick(); }));
     connect(BB_Cancela, &QPushButton::clicked, this, ui::guard([this] { BB_CancelaClick(); }));
     connect(SB_Preview, &QToolButton::clicked, this, ui::guard([this] { SB_PreviewClick(); }));
-    session().translator().registerForm(this);
+    registerTexts();
 }
 
-void TF_CopiasPrint::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    ui::runGuarded([this] { FormShow(); });
-}
 
 void TF_CopiasPrint::FormShow()
 {

@@ -3,7 +3,7 @@
 // on which printer, or a preview instead.
 #include "platform/ui/MessageDlg.h"
 
-#include <QDialog>
+#include "platform/ui/Form.h"
 #include <QString>
 
 class QLabel;
@@ -11,7 +11,7 @@ class QPushButton;
 class QSpinBox;
 class QToolButton;
 
-class TF_CopiasPrint : public QDialog {
+class TF_CopiasPrint : public ui::Form {
     Q_OBJECT
 public:
     explicit TF_CopiasPrint(QWidget* owner = nullptr);
@@ -32,7 +32,7 @@ public:
     QToolButton* SB_Preview;
     ui::MessageDlg MD;
 
-    void FormShow();
+    void FormShow() override;
     void BB_OKClick();
     void BB_CancelaClick();
     void SB_PreviewClick();
@@ -41,5 +41,4 @@ public:
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent* e) override;
 };

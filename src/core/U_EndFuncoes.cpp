@@ -32,7 +32,7 @@ QLineEdit* campo(QWidget* owner, const char* name)
 } // namespace
 
 TF_EndFuncoes::TF_EndFuncoes(QWidget* owner)
-    : QDialog(owner)
+    : ui::Form(owner, TitleButtons::Kept)
     , EdNFNomeFilial(campo(this, "EdNFNomeFilial"))
     , EdTipoNF(campo(this, "EdTipoNF"))
     , EditBairro(campo(this, "EditBairro"))

@@ -6,13 +6,13 @@
 // routine and frees the holder.
 #include "platform/ui/MessageDlg.h"
 
-#include <QDialog>
+#include "platform/ui/Form.h"
 #include <QString>
 
 class QLineEdit;
 class QPlainTextEdit;
 
-class TF_EndFuncoes : public QDialog {
+class TF_EndFuncoes : public ui::Form {
     Q_OBJECT
 public:
     explicit TF_EndFuncoes(QWidget* owner = nullptr);

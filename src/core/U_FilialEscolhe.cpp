@@ -32,12 +32,11 @@ protected:
 
 } // namespace
 
-TF_FilialEscolhe::TF_FilialEscolhe(QWidget* owner) : QDialog(owner)
+TF_FilialEscolhe::TF_FilialEscolhe(QWidget* owner) : ui::Form(owner)
 {
     setObjectName(QStringLiteral("F_FilialEscolhe"));
     setWindowTitle(QStringLiteral("Filial com Parametro"));
     // No title-bar buttons: the choice ends through "Confirmar" or the close button.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
     Label1 = named(new QLabel(QStringLiteral("Escolher uma Filial para emissão:"), this), "Label1");
     DBGrid1 = named(new ui::DBGrid(this), "DBGrid1");
@@ -73,7 +72,7 @@ TF_FilialEscolhe::TF_FilialEscolhe(QWidget* owner) : QDialog(owner)
 
     connect(SB_OK, &QToolButton::clicked, this, ui::guard([this] { SB_OKClick(); }));
     connect(SB_Fechar, &QToolButton::clicked, this, ui::guard([this] { SB_FecharClick(); }));
-    session().translator().registerForm(this);
+    registerTexts();
 }
 
 void TF_FilialEscolhe::SB_OKClick()

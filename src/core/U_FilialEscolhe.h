@@ -4,14 +4,14 @@
 // current row of qyChama is the branch chosen.
 #include "platform/ui/MessageDlg.h"
 
-#include <QDialog>
+#include "platform/ui/Form.h"
 #include <QString>
 
 class QLabel;
 class QToolButton;
 namespace ui { class DBGrid; }
 
-class TF_FilialEscolhe : public QDialog {
+class TF_FilialEscolhe : public ui::Form {
     Q_OBJECT
 public:
     explicit TF_FilialEscolhe(QWidget* owner = nullptr);

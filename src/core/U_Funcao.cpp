@@ -17,7 +17,8 @@
 
 #include <QLineEdit>
 
-TF_Funcao::TF_Funcao() : qyBusca(&session().connection()), qyAssina(&session().connection())
+TF_Funcao::TF_Funcao()
+    : ui::Form(nullptr, TitleButtons::Kept), qyBusca(&session().connection()), qyAssina(&session().connection())
 {
     setObjectName(QStringLiteral("F_Funcao"));
     setWindowTitle(QStringLiteral("FUNÇÕES DE USO GERAL"));

@@ -7,14 +7,14 @@
 #include "platform/ui/MessageDlg.h"
 
 #include <QDate>
-#include <QDialog>
+#include "platform/ui/Form.h"
 #include <QImage>
 
 #include <functional>
 
 class TF_Endereco;
 
-class TF_Funcao : public QDialog {
+class TF_Funcao : public ui::Form {
     Q_OBJECT
 public:
     TF_Funcao();

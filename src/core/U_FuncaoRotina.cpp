@@ -1,6 +1,5 @@
 #include "core/U_FuncaoRotina.h"
 
-#include "app/Screens.h"
 #include "core/Session.h"
 #include "core/U_Constantes.h"
 #include "core/U_Funcao.h"
@@ -9,6 +8,7 @@
 #include "platform/db/Connection.h"
 #include "platform/i18n/Translator.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Screens.h"
 #include "registrations/U_DM_Cad1.h"
 #include "trucking/U_DM_Truck.h"
 
@@ -41,7 +41,7 @@ QString textoHora(const db::Field& f)
 
 } // namespace
 
-TF_FuncaoRotina::TF_FuncaoRotina(QWidget* owner) : QDialog(owner), qyUP(&session().connection())
+TF_FuncaoRotina::TF_FuncaoRotina(QWidget* owner) : ui::Form(owner, TitleButtons::Kept), qyUP(&session().connection())
 {
     setObjectName(QStringLiteral("F_FuncaoRotina"));
     qyUP.setObjectName(QStringLiteral("qyUP"));
@@ -52,7 +52,7 @@ TF_FuncaoRotina::TF_FuncaoRotina(QWidget* owner) : QDialog(owner), qyUP(&session
     for (const char* i : {"FOB", "EX WORKS", "CIF", "FCA", "FAS", "CFR", "CPT", "CIP", "DAF", "DES", "DEQ", "DDU",
                           "DDP", "DAP", "DAT"})
         CB_Incoterms->addItem(QLatin1String(i));
-    session().translator().registerForm(this);
+    registerTexts();
 }
 
 // ---------------------------------------------------------------- edit guard

@@ -10,12 +10,12 @@
 #include "platform/ui/MessageDlg.h"
 
 #include <QDate>
-#include <QDialog>
+#include "platform/ui/Form.h"
 #include <QString>
 
 class QComboBox;
 
-class TF_FuncaoRotina : public QDialog {
+class TF_FuncaoRotina : public ui::Form {
     Q_OBJECT
 public:
     explicit TF_FuncaoRotina(QWidget* owner = nullptr);

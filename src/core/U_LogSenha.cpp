@@ -13,7 +13,6 @@
 
 #include <QDateTime>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QToolButton>
@@ -26,21 +25,6 @@ namespace {
 constexpr int kRed = 255;       // Windows order
 constexpr int kBlue = 0xff0000; // Windows order: pure blue
 constexpr int kColunaZ = 26;
-
-// Ctrl+Delete in the grid would delete the row: it is swallowed.
-class SemCtrlDelete : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::KeyPress) {
-            auto* k = static_cast<QKeyEvent*>(e);
-            if (k->key() == Qt::Key_Delete && (k->modifiers() & Qt::ControlModifier))
-                return true;
-        }
-        return QObject::eventFilter(o, e);
-    }
-};
 
 // The rows of the list, from the first, left on the first row; the grid is
 // detached meanwhile so it does not follow every step.
@@ -73,11 +57,10 @@ void ReabreLogSenha()
     q.first();
 }
 
-TF_LogSenha::TF_LogSenha(QWidget* owner) : QDialog(owner)
+TF_LogSenha::TF_LogSenha(QWidget* owner) : ui::Form(owner)
 {
     setObjectName(QStringLiteral("F_LogSenha"));
     setWindowTitle(QStringLiteral("Relatório de Login"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
     SB_Fechar = ui::textButton(this, "SB_Fechar", QStringLiteral("X"), QStringLiteral("Fechar"));
     SB_Totais = ui::textButton(this, "SB_Totais", QStringLiteral("&Totais"), QStringLiteral("Mostra Totais"));
@@ -110,7 +93,8 @@ TF_LogSenha::TF_LogSenha(QWidget* owner) : QDialog(owner)
         {QStringLiteral("LS_Opera2"), QStringLiteral("Ref.: 2"), 0, {}, {}, {}},
     });
     DBGrid1->setDataSource(&session().cad1().DS_LogSen);
-    DBGrid1->installEventFilter(new SemCtrlDelete(DBGrid1));
+    // Ctrl+Delete in the grid would delete the row: it is swallowed.
+    listKeys({DBGrid1});
 
     ProgressBar1 = named(new QProgressBar(this), "ProgressBar1");
     ProgressBar1->setTextVisible(false);

@@ -2,14 +2,14 @@
 // The login log's rows of a search: totals, the workbook and the delete dialog.
 #include "platform/ui/MessageDlg.h"
 
-#include <QDialog>
+#include "platform/ui/Form.h"
 
 class QLabel;
 class QProgressBar;
 class QToolButton;
 namespace ui { class DBGrid; }
 
-class TF_LogSenha : public QDialog {
+class TF_LogSenha : public ui::Form {
     Q_OBJECT
 public:
     explicit TF_LogSenha(QWidget* owner = nullptr);

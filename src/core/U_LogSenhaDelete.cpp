@@ -7,8 +7,8 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/RadioGroup.h"
 #include "platform/ui/Widgets.h"
-#include "registrations/CadastroControles.h"
 #include "registrations/U_DM_Cad1.h"
 
 #include <QGridLayout>
@@ -26,13 +26,12 @@ enum { PorRegistro, PorPeriodo };
 
 } // namespace
 
-TF_LogSenhaDelete::TF_LogSenhaDelete(QWidget* owner) : QDialog(owner)
+TF_LogSenhaDelete::TF_LogSenhaDelete(QWidget* owner) : ui::Form(owner)
 {
     setObjectName(QStringLiteral("F_LogSenhaDelete"));
     setWindowTitle(QStringLiteral("Deletar Login"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
-    RG_Deletar = new cadastro::RadioGroup(QStringLiteral("RG_Deletar"), QStringLiteral("Deletar:"),
+    RG_Deletar = new ui::RadioGroup(QStringLiteral("RG_Deletar"), QStringLiteral("Deletar:"),
                                           {QStringLiteral("Por Registro"), QStringLiteral("Por Período")}, 1, this);
     RG_Deletar->setItemIndex(PorRegistro);
     GroupBox1 = named(new QGroupBox(QStringLiteral("Período:"), this), "GroupBox1");
@@ -56,7 +55,7 @@ TF_LogSenhaDelete::TF_LogSenhaDelete(QWidget* owner) : QDialog(owner)
     box->addWidget(GroupBox1);
     box->addLayout(botoes);
 
-    connect(RG_Deletar, &cadastro::RadioGroup::itemClicked, this, ui::guard([this] { RG_DeletarClick(); }));
+    connect(RG_Deletar, &ui::RadioGroup::itemClicked, this, ui::guard([this] { RG_DeletarClick(); }));
     connect(SB_Confirma, &QPushButton::clicked, this, ui::guard([this] { SB_ConfirmaClick(); }));
     connect(SB_Cancela, &QPushButton::clicked, this, &QDialog::close);
 }

@@ -2,19 +2,19 @@
 // Deletes the log row current in the list, or every row of a period.
 #include "platform/ui/MessageDlg.h"
 
-#include <QDialog>
+#include "platform/ui/Form.h"
 
 class QGroupBox;
 class QPushButton;
-namespace cadastro { class RadioGroup; }
+namespace ui { class RadioGroup; }
 namespace ui { class DateEdit; }
 
-class TF_LogSenhaDelete : public QDialog {
+class TF_LogSenhaDelete : public ui::Form {
     Q_OBJECT
 public:
     explicit TF_LogSenhaDelete(QWidget* owner = nullptr);
 
-    cadastro::RadioGroup* RG_Deletar;
+    ui::RadioGroup* RG_Deletar;
     QGroupBox* GroupBox1;
     ui::DateEdit* DateEdit1;
     ui::DateEdit* DateEdit2;

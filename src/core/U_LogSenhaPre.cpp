@@ -8,8 +8,8 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/RadioGroup.h"
 #include "platform/ui/Widgets.h"
-#include "registrations/CadastroControles.h"
 #include "registrations/U_DM_Cad1.h"
 
 #include <QCheckBox>
@@ -42,11 +42,10 @@ const char* const kOrdens[] = {
 
 } // namespace
 
-TF_LogSenhaPre::TF_LogSenhaPre(QWidget* owner) : QDialog(owner)
+TF_LogSenhaPre::TF_LogSenhaPre(QWidget* owner) : ui::Form(owner, TitleButtons::None, ShowHandler::EveryShow)
 {
     setObjectName(QStringLiteral("F_LogSenhaPre"));
     setWindowTitle(QStringLiteral("Relatório de Login"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
     auto* periodo = named(new QGroupBox(QStringLiteral("Período:"), this), "GroupBox1");
     DateEdit1 = named(new ui::DateEdit(periodo), "DateEdit1");
@@ -74,7 +73,7 @@ TF_LogSenhaPre::TF_LogSenhaPre(QWidget* owner) : QDialog(owner)
         apaga->addWidget(l);
     apaga->addStretch();
 
-    RG_Filtro = new cadastro::RadioGroup(QStringLiteral("RG_Filtro"), QStringLiteral("Filtro:"),
+    RG_Filtro = new ui::RadioGroup(QStringLiteral("RG_Filtro"), QStringLiteral("Filtro:"),
                                          {QStringLiteral("Período"), QStringLiteral("Login Windows"),
                                           QStringLiteral("Login Kelmora"), QStringLiteral("Máquina")},
                                          1, this);
@@ -91,7 +90,7 @@ TF_LogSenhaPre::TF_LogSenhaPre(QWidget* owner) : QDialog(owner)
     digite->addWidget(BB_PegaSenha);
     digite->addWidget(L_CNS);
 
-    RG_Tipo = new cadastro::RadioGroup(QStringLiteral("RG_Tipo"), QStringLiteral("Tipo:"),
+    RG_Tipo = new ui::RadioGroup(QStringLiteral("RG_Tipo"), QStringLiteral("Tipo:"),
                                        {QStringLiteral("Relatórios"), QStringLiteral("Login Sistema"),
                                         QStringLiteral("ALL")},
                                        1, this);
@@ -101,7 +100,7 @@ TF_LogSenhaPre::TF_LogSenhaPre(QWidget* owner) : QDialog(owner)
     Memo1->setReadOnly(true);
     (new QVBoxLayout(GB_Tipo))->addWidget(Memo1);
 
-    RG_Ordenar = new cadastro::RadioGroup(QStringLiteral("RG_Ordenar"), QStringLiteral("Ordenar:"),
+    RG_Ordenar = new ui::RadioGroup(QStringLiteral("RG_Ordenar"), QStringLiteral("Ordenar:"),
                                           {QStringLiteral("Data IN"), QStringLiteral("Login Windows"),
                                            QStringLiteral("Login Kelmora"), QStringLiteral("Máquina"),
                                            QStringLiteral("Ref.: 2")},
@@ -130,19 +129,14 @@ TF_LogSenhaPre::TF_LogSenhaPre(QWidget* owner) : QDialog(owner)
     box->addLayout(botoes);
 
     LigaPeriodo(CheckBox1, CheckBox2, CheckBox3, CheckBox4, DateEdit1, DateEdit2);
-    connect(RG_Filtro, &cadastro::RadioGroup::itemClicked, this, ui::guard([this] { RG_FiltroClick(); }));
-    connect(RG_Tipo, &cadastro::RadioGroup::itemClicked, this, ui::guard([this] { RG_TipoClick(); }));
+    connect(RG_Filtro, &ui::RadioGroup::itemClicked, this, ui::guard([this] { RG_FiltroClick(); }));
+    connect(RG_Tipo, &ui::RadioGroup::itemClicked, this, ui::guard([this] { RG_TipoClick(); }));
     connect(BB_PegaSenha, &QPushButton::clicked, this, ui::guard([this] { BB_PegaSenhaClick(); }));
     connect(SB_Iniciar, &QPushButton::clicked, this, ui::guard([this] { SB_IniciarClick(); }));
     connect(SB_Calendario, &QToolButton::clicked, this, ui::guard([] { AbreCalendario(); }));
     connect(SB_Fechar, &QToolButton::clicked, this, &QDialog::close);
 }
 
-void TF_LogSenhaPre::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    ui::runGuarded([this] { FormShow(); });
-}
 
 void TF_LogSenhaPre::FormShow()
 {

@@ -3,7 +3,7 @@
 // machine), the kind of row and the order. Its texts are Portuguese only.
 #include "platform/ui/MessageDlg.h"
 
-#include <QDialog>
+#include "platform/ui/Form.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -12,10 +12,10 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
-namespace cadastro { class RadioGroup; }
+namespace ui { class RadioGroup; }
 namespace ui { class DateEdit; }
 
-class TF_LogSenhaPre : public QDialog {
+class TF_LogSenhaPre : public ui::Form {
     Q_OBJECT
 public:
     explicit TF_LogSenhaPre(QWidget* owner = nullptr);
@@ -30,26 +30,25 @@ public:
     QLabel* Label3;
     QLabel* L_DtApaga;
     QLabel* Label5;
-    cadastro::RadioGroup* RG_Filtro;
+    ui::RadioGroup* RG_Filtro;
     QGroupBox* GB_Digite;
     QLineEdit* EdNome;
     QPushButton* BB_PegaSenha;
     QLabel* L_CNS;
-    cadastro::RadioGroup* RG_Tipo;
+    ui::RadioGroup* RG_Tipo;
     QGroupBox* GB_Tipo;
     QPlainTextEdit* Memo1;
-    cadastro::RadioGroup* RG_Ordenar;
+    ui::RadioGroup* RG_Ordenar;
     QPushButton* SB_Iniciar;
     QToolButton* SB_Calendario;
     QToolButton* SB_Fechar;
     ui::MessageDlg MD;
 
-    void FormShow();
+    void FormShow() override;
     void RG_FiltroClick();
     void BB_PegaSenhaClick();
     void RG_TipoClick();
     void SB_IniciarClick();
 
 protected:
-    void showEvent(QShowEvent* e) override;
 };

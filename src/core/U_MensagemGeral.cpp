@@ -8,8 +8,8 @@
 #include "platform/db/Errors.h"
 #include "platform/excel/Workbook.h"
 #include "platform/i18n/Translator.h"
-#include "platform/ui/MessageDlg.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/MessageDlg.h"
 #include "platform/ui/Widgets.h"
 
 #include <QGroupBox>
@@ -34,11 +34,10 @@ QToolButton* toolButton(QWidget* parent, const char* name, const QString& text, 
 
 } // namespace
 
-TF_MensagemGeral::TF_MensagemGeral(QWidget* owner) : QDialog(owner)
+TF_MensagemGeral::TF_MensagemGeral(QWidget* owner) : ui::Form(owner, TitleButtons::None, ShowHandler::EveryShow)
 {
     setObjectName(QStringLiteral("F_MensagemGeral"));
     // No title-bar buttons: the list is left through "Fechar" only.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
     auto* heading = named(new QGroupBox(this), "GroupBox1");
     L_Mensagem = named(new QLabel(heading), "L_Mensagem");
@@ -101,17 +100,12 @@ TF_MensagemGeral::TF_MensagemGeral(QWidget* owner) : QDialog(owner)
     connect(SB_Excel, &QToolButton::clicked, this, ui::guard([this] { SB_ExcelClick(); }));
     connect(SB_Calendario, &QToolButton::clicked, this, ui::guard([this] { SB_CalendarioClick(); }));
     connect(SB_Calculadora, &QToolButton::clicked, this, ui::guard([this] { SB_CalculadoraClick(); }));
-    session().translator().registerForm(this);
+    registerTexts();
     // Built in code after registering, so the translator takes it as the
     // program's own text and leaves it to the caller (who may replace it).
     L_Mensagem->setText(Tr(QStringLiteral("Atenção")) + QStringLiteral(" - ") + Tr(QStringLiteral("Diferença")));
 }
 
-void TF_MensagemGeral::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    ui::runGuarded([this] { FormShow(); });
-}
 
 void TF_MensagemGeral::FormShow()
 {

@@ -4,7 +4,7 @@
 // per finding) and the user may send the list to a workbook.
 #include "platform/ui/MessageDlg.h"
 
-#include <QDialog>
+#include "platform/ui/Form.h"
 
 class QGroupBox;
 class QLabel;
@@ -12,7 +12,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QToolButton;
 
-class TF_MensagemGeral : public QDialog {
+class TF_MensagemGeral : public ui::Form {
     Q_OBJECT
 public:
     explicit TF_MensagemGeral(QWidget* owner = nullptr);
@@ -33,12 +33,11 @@ public:
     QProgressBar* ProgressBar1;
     ui::MessageDlg MD;
 
-    void FormShow();
+    void FormShow() override;
     void SB_SairClick();
     void SB_ExcelClick();
     void SB_CalendarioClick();
     void SB_CalculadoraClick();
 
 protected:
-    void showEvent(QShowEvent* e) override;
 };

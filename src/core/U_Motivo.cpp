@@ -15,7 +15,7 @@
 
 using ui::named;
 
-TF_Motivo::TF_Motivo(QWidget* owner) : QDialog(owner)
+TF_Motivo::TF_Motivo(QWidget* owner) : ui::Form(owner, TitleButtons::None, ShowHandler::EveryShow)
 {
     setObjectName(QStringLiteral("F_Motivo"));
     setWindowTitle(QStringLiteral("Cancelamento"));
@@ -50,14 +50,9 @@ TF_Motivo::TF_Motivo(QWidget* owner) : QDialog(owner)
     resize(360, 240);
 
     connect(SB_Fechar, &QToolButton::clicked, this, ui::guard([this] { SB_FecharClick(); }));
-    session().translator().registerForm(this);
+    registerTexts();
 }
 
-void TF_Motivo::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    ui::runGuarded([this] { FormShow(); });
-}
 
 void TF_Motivo::FormShow()
 {

@@ -3,7 +3,7 @@
 // Ed_Pai "house" as the legend of the complexity grades.
 #include "platform/ui/MessageDlg.h"
 
-#include <QDialog>
+#include "platform/ui/Form.h"
 
 class QFrame;
 class QGroupBox;
@@ -11,7 +11,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QToolButton;
 
-class TF_Motivo : public QDialog {
+class TF_Motivo : public ui::Form {
     Q_OBJECT
 public:
     explicit TF_Motivo(QWidget* owner = nullptr);
@@ -23,9 +23,8 @@ public:
     QPlainTextEdit* Memo1;
     ui::MessageDlg MD;
 
-    void FormShow();
+    void FormShow() override;
     void SB_FecharClick();
 
 protected:
-    void showEvent(QShowEvent* e) override;
 };

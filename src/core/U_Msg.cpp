@@ -16,7 +16,7 @@ QLabel* messageLabel(QWidget* parent, QVBoxLayout* box, const char* name, const 
 }
 } // namespace
 
-TF_Msg::TF_Msg()
+TF_Msg::TF_Msg() : ui::Form(nullptr, TitleButtons::Kept)
 {
     setObjectName(QStringLiteral("F_Msg"));
     setWindowTitle(QStringLiteral("F_Msg"));
@@ -43,7 +43,7 @@ TF_Msg::TF_Msg()
     Ms_Alteracao = messageLabel(this, box, "Ms_Alteracao", QStringLiteral("Alteração:"));
     Ms_OnlyExterior = messageLabel(this, box, "Ms_OnlyExterior", QStringLiteral("Opção somente para o Exterior."));
     Ms_OnlyBrasil = messageLabel(this, box, "Ms_OnlyBrasil", QStringLiteral("Opção somente para o Brasil."));
-    session().translator().registerForm(this);
+    registerTexts();
 }
 
 QString TF_Msg::caption(const QLabel* label)

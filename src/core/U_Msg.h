@@ -1,11 +1,11 @@
 #pragma once
 // The message store: hidden labels holding the common message texts, kept in
 // the session language by the translator.
-#include <QDialog>
+#include "platform/ui/Form.h"
 
 class QLabel;
 
-class TF_Msg : public QDialog {
+class TF_Msg : public ui::Form {
     Q_OBJECT
 public:
     TF_Msg();

@@ -62,7 +62,7 @@ bool concedivelDesenho(int n)
 
 } // namespace
 
-TF_Nivel::TF_Nivel(QWidget* owner) : QDialog(owner)
+TF_Nivel::TF_Nivel(QWidget* owner) : ui::Form(owner, TitleButtons::Kept)
 {
     setObjectName(QStringLiteral("F_Nivel"));
     setWindowTitle(QStringLiteral("Senhas - Nivel de Autorizaçâo - USO GERAL"));

@@ -5,7 +5,7 @@
 // shown: for each code n its edit E_N<n> holds the text shown for the code and
 // E_ValN<n> reads "True" for the codes that can be granted at all (1 to 7 and
 // 21 to 40). A screen creates it hidden, reads the edits by name and frees it.
-#include <QDialog>
+#include "platform/ui/Form.h"
 #include <QTabWidget>
 
 class QCheckBox;
@@ -13,7 +13,7 @@ class QLineEdit;
 
 namespace db { class DataSource; class Query; }
 
-class TF_Nivel : public QDialog {
+class TF_Nivel : public ui::Form {
     Q_OBJECT
 public:
     static constexpr int kNiveis = 100;

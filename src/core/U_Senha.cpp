@@ -8,7 +8,6 @@
 #include "core/U_Msg.h"
 #include "core/U_Periodo.h"
 #include "core/U_SenhaProcura.h"
-#include "app/Screens.h"
 #include "data/U_DM_Geral.h"
 #include "platform/db/Errors.h"
 #include "platform/i18n/Translator.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/Screens.h"
 #include "platform/ui/Widgets.h"
 #include "registrations/Cadastro.h"
 
@@ -38,7 +38,7 @@
 
 #include <stdexcept>
 
-using cadastro::DBNavigator;
+using ui::DBNavigator;
 using cadastro::textoMsg;
 using ui::named;
 
@@ -50,7 +50,7 @@ const QString kSenhas = QStringLiteral("Senhas");
 // window takes), shown as "#".
 void senhaMascarada(QLineEdit* e)
 {
-    cadastro::forcaMaiusculas(e);
+    ui::forceUpperCase(e);
     e->setMaxLength(8);
     e->setEchoMode(QLineEdit::Password);
     e->setStyleSheet(QStringLiteral("lineedit-password-character: 35;"));
@@ -72,7 +72,7 @@ TF_Senha::TF_Senha(QWidget* owner) : TF_UmRegistro(session().geral().qySenha, 46
     TDM_Geral& g = session().geral();
     db::DataSource* ds = &g.DS_Senha;
 
-    SB_Calendario = registro::botao(Panel1, "SB_Calendario", QStringLiteral("..."), QStringLiteral("Calendário"));
+    SB_Calendario = ui::textButton(Panel1, "SB_Calendario", QStringLiteral("..."), QStringLiteral("Calendário"));
     inserePainel(SB_Ultimo, SB_Calendario);
     DBNavigator1->setVisibleButtons({DBNavigator::nbEdit, DBNavigator::nbPost, DBNavigator::nbCancel});
     BB_Autorizacao = named(new QPushButton(QStringLiteral("Autorização"), Panel1), "BB_Autorizacao");
@@ -105,7 +105,7 @@ TF_Senha::TF_Senha(QWidget* owner) : TF_UmRegistro(session().geral().qySenha, 46
     DBE_CPF = dbEdit("DBE_CPF", "SEN_CPF");
     DBE_Credenc = dbEdit("DBE_Credenc", "Sen_Credenc");
     DBE_RegDMM = dbEdit("DBE_RegDMM", "RegDMM");
-    DBRG_Idioma = new cadastro::RadioGroup(QStringLiteral("DBRG_Idioma"), QStringLiteral("Idioma"),
+    DBRG_Idioma = new ui::RadioGroup(QStringLiteral("DBRG_Idioma"), QStringLiteral("Idioma"),
                                            {QStringLiteral("Português"), QStringLiteral("Inglês"), QStringLiteral("Espanhol")},
                                            3, this);
 
@@ -181,7 +181,7 @@ TF_Senha::TF_Senha(QWidget* owner) : TF_UmRegistro(session().geral().qySenha, 46
     connect(CB_Dia, qOverload<int>(&QComboBox::activated), this, ui::guard([this] { CB_AniversarioChange(); }));
     connect(CB_Mes, qOverload<int>(&QComboBox::activated), this, ui::guard([this] { CB_AniversarioChange(); }));
     connect(DBCB_Cidade, qOverload<int>(&QComboBox::activated), this, ui::guard([this] { DBCB_CidadeChange(); }));
-    connect(DBRG_Idioma, &cadastro::RadioGroup::itemClicked, this, ui::guard([this] { DBRG_IdiomaClick(); }));
+    connect(DBRG_Idioma, &ui::RadioGroup::itemClicked, this, ui::guard([this] { DBRG_IdiomaClick(); }));
     // A value typed into another field does not empty the password typed.
     connect(ds, &db::DataSource::dataChanged, this,
             [this] { mostraCampos(session().geral().qySenha.recNo() != linhaMostrada_); });
@@ -190,7 +190,7 @@ TF_Senha::TF_Senha(QWidget* owner) : TF_UmRegistro(session().geral().qySenha, 46
     Ed_Senha->installEventFilter(this);
     Edit1->installEventFilter(this);
     mostraCampos(true);
-    session().translator().registerForm(this);
+    registerTexts();
 }
 
 bool TF_Senha::administrador() const
@@ -215,7 +215,7 @@ bool TF_Senha::eventFilter(QObject* watched, QEvent* event)
                 ui::runGuarded([this] { Ed_SenhaExit(); });
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return ui::Form::eventFilter(watched, event);
 }
 
 void TF_Senha::FormShow()

@@ -8,8 +8,9 @@
 // an Argon2id hash); a password typed there is hashed when the row is saved,
 // and left empty it keeps the stored one.
 #include "core/TelaRegistro.h"
+#include "platform/ui/DBNavigator.h"
 #include "platform/ui/MessageDlg.h"
-#include "registrations/CadastroControles.h"
+#include "platform/ui/RadioGroup.h"
 
 #include <QDate>
 #include <QDialog>
@@ -48,7 +49,7 @@ public:
     ui::DBEdit* DBE_CPF;          // SEN_CPF
     ui::DBEdit* DBE_Credenc;      // Sen_Credenc
     ui::DBEdit* DBE_RegDMM;       // RegDMM
-    cadastro::RadioGroup* DBRG_Idioma; // Sen_Idioma "1", "2", "3"
+    ui::RadioGroup* DBRG_Idioma; // Sen_Idioma "1", "2", "3"
 
     QGroupBox* GroupBox1; // "CONFIRMAÇÃO"
     QLineEdit* Edit1;     // the current password typed again
@@ -61,8 +62,8 @@ public:
     void SB_CalendarioClick();
     void BB_ProcuraClick() override;
     void BB_AutorizacaoClick();
-    void DBNavigator1BeforeAction(cadastro::DBNavigator::Button button) override;
-    void DBNavigator1Click(cadastro::DBNavigator::Button button) override;
+    void DBNavigator1BeforeAction(ui::DBNavigator::Button button) override;
+    void DBNavigator1Click(ui::DBNavigator::Button button) override;
     void Edit1Exit();
     void Ed_SenhaExit();
     void CB_AniversarioChange();

@@ -1,6 +1,5 @@
 #include "core/U_SenhaAutoriza.h"
 
-#include "app/Screens.h"
 #include "core/Session.h"
 #include "core/U_ChamaPre.h"
 #include "core/U_Constantes.h"
@@ -22,17 +21,17 @@
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/DBNavigator.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/Screens.h"
 #include "platform/ui/Widgets.h"
-#include "registrations/CadastroControles.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -43,7 +42,7 @@
 #include <QVBoxLayout>
 
 using ui::named;
-using cadastro::DBNavigator;
+using ui::DBNavigator;
 
 namespace {
 
@@ -80,17 +79,12 @@ void ligaCombo(QComboBox* combo, const QString& campo, QObject* dono)
     }));
 }
 
-// Ctrl+Delete in the port grid is swallowed; a double click removes a port.
-class TeclasPortos : public QObject {
+// A double click on the port grid removes a port.
+class DuploClique : public QObject {
 public:
-    TeclasPortos(QObject* parent, std::function<void()> duplo) : QObject(parent), duplo_(std::move(duplo)) {}
+    DuploClique(QObject* parent, std::function<void()> duplo) : QObject(parent), duplo_(std::move(duplo)) {}
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::KeyPress) {
-            auto* k = static_cast<QKeyEvent*>(e);
-            if (k->key() == Qt::Key_Delete && (k->modifiers() & Qt::ControlModifier))
-                return true;
-        }
         if (e->type() == QEvent::MouseButtonDblClick) {
             ui::runGuarded(duplo_);
             return true;
@@ -104,7 +98,7 @@ private:
 
 } // namespace
 
-TF_SenhaAutoriza::TF_SenhaAutoriza(QWidget* owner) : QDialog(owner)
+TF_SenhaAutoriza::TF_SenhaAutoriza(QWidget* owner) : ui::Form(owner, TitleButtons::Kept)
 {
     setObjectName(QStringLiteral("F_SenhaAutoriza"));
     setWindowTitle(QStringLiteral("Autorização para Nível de Acesso"));
@@ -112,10 +106,12 @@ TF_SenhaAutoriza::TF_SenhaAutoriza(QWidget* owner) : QDialog(owner)
 
     // Top panel.
     auto* Panel1 = named(new QWidget(this), "Panel1");
-    SB_Primeiro = ui::textButton(Panel1, "SB_Primeiro", QStringLiteral("|<"), QStringLiteral("Primeiro"));
-    SB_Anterior = ui::textButton(Panel1, "SB_Anterior", QStringLiteral("<"), QStringLiteral("Anterior"));
-    SB_Proximo = ui::textButton(Panel1, "SB_Proximo", QStringLiteral(">"), QStringLiteral("Próximo"));
-    SB_Ultimo = ui::textButton(Panel1, "SB_Ultimo", QStringLiteral(">|"), QStringLiteral("Último"));
+    QToolButton* movimento[4];
+    ui::movementButtons(Panel1, movimento);
+    SB_Primeiro = movimento[0];
+    SB_Anterior = movimento[1];
+    SB_Proximo = movimento[2];
+    SB_Ultimo = movimento[3];
     DBNavigator1 = named(new DBNavigator(Panel1), "DBNavigator1");
     DBNavigator1->setDataSource(ds);
     DBNavigator1->setVisibleButtons({DBNavigator::nbDelete, DBNavigator::nbEdit, DBNavigator::nbPost,
@@ -222,8 +218,10 @@ TF_SenhaAutoriza::TF_SenhaAutoriza(QWidget* owner) : QDialog(owner)
     DBGrid1->setColumns({{QStringLiteral("Po_Nome"), QString(), 0, {}, {}, {}}});
     DBGrid1->setDataSource(&session().geral().DS_SenPor);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->viewport()->installEventFilter(new TeclasPortos(this, [this] { DBGrid1DblClick(); }));
-    DBGrid1->installEventFilter(new TeclasPortos(this, [this] { DBGrid1DblClick(); }));
+    DBGrid1->viewport()->installEventFilter(new DuploClique(this, [this] { DBGrid1DblClick(); }));
+    DBGrid1->installEventFilter(new DuploClique(this, [this] { DBGrid1DblClick(); }));
+    // Ctrl+Delete in the port grid deletes nothing.
+    listKeys({DBGrid1});
     auto* portos = new QVBoxLayout(GroupBox3);
     portos->addWidget(BB_OutrosPortos);
     portos->addWidget(DBGrid1);
@@ -334,14 +332,6 @@ TF_SenhaAutoriza::TF_SenhaAutoriza(QWidget* owner) : QDialog(owner)
     connect(SB_ApagaVersao, &QPushButton::clicked, this, ui::guard([this] { SB_ApagaVersaoClick(); }));
 }
 
-void TF_SenhaAutoriza::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    if (!shown_) {
-        shown_ = true;
-        ui::runGuarded([this] { FormShow(); });
-    }
-}
 
 void TF_SenhaAutoriza::FormShow()
 {

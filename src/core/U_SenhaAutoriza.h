@@ -4,7 +4,7 @@
 // deletes users and opens the rights, profile, login-report and export screens.
 #include "platform/ui/MessageDlg.h"
 
-#include <QDialog>
+#include "platform/ui/Form.h"
 
 class QComboBox;
 class QGroupBox;
@@ -15,14 +15,14 @@ class QPushButton;
 class QStatusBar;
 class QTabWidget;
 class QToolButton;
-namespace cadastro { class DBNavigator; }
+namespace ui { class DBNavigator; }
 namespace ui {
 class DBCheckBox;
 class DBEdit;
 class DBGrid;
 } // namespace ui
 
-class TF_SenhaAutoriza : public QDialog {
+class TF_SenhaAutoriza : public ui::Form {
     Q_OBJECT
 public:
     explicit TF_SenhaAutoriza(QWidget* owner = nullptr);
@@ -31,7 +31,7 @@ public:
     QToolButton* SB_Anterior;
     QToolButton* SB_Proximo;
     QToolButton* SB_Ultimo;
-    cadastro::DBNavigator* DBNavigator1;
+    ui::DBNavigator* DBNavigator1;
     QToolButton* BB_Procura;
     QToolButton* SB_Calendario;
     QToolButton* SB_ExcelUsu;
@@ -79,7 +79,7 @@ public:
     // The path of the last ports workbook written.
     QString Arquivo;
 
-    void FormShow();
+    void FormShow() override;
     void Movimenta(int passo); // 0 first, -1 prior, +1 next, 2 last
     void BB_ProcuraClick();
     void BB_PortoClick();
@@ -108,7 +108,6 @@ public:
     void ExportaPortosExcel();
 
 protected:
-    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
@@ -120,5 +119,4 @@ private:
     void mostraCombos();
 
     int perfilLembrado_ = 0;
-    bool shown_ = false;
 };

@@ -14,11 +14,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TF_SenhaMostra::TF_SenhaMostra(QWidget* owner) : QDialog(owner)
+TF_SenhaMostra::TF_SenhaMostra(QWidget* owner) : ui::Form(owner, TitleButtons::None, ShowHandler::EveryShow)
 {
     setObjectName(QStringLiteral("F_SenhaMostra"));
     setWindowTitle(QStringLiteral("Senha"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
     auto edit = [this](const char* name) {
         auto* e = new QLineEdit(this);
@@ -74,14 +73,9 @@ TF_SenhaMostra::TF_SenhaMostra(QWidget* owner) : QDialog(owner)
 
     connect(SB_Calendario, &QToolButton::clicked, this, ui::guard([] { AbreCalendario(); }));
     connect(BB_Fechar, &QToolButton::clicked, this, &QDialog::accept);
-    session().translator().registerForm(this);
+    registerTexts();
 }
 
-void TF_SenhaMostra::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    ui::runGuarded([this] { FormShow(); });
-}
 
 void TF_SenhaMostra::FormShow()
 {

@@ -2,14 +2,14 @@
 // The user card: who a user is, shown when a screen's last-change name is clicked.
 #include "platform/ui/MessageDlg.h"
 
-#include <QDialog>
+#include "platform/ui/Form.h"
 
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QToolButton;
 
-class TF_SenhaMostra : public QDialog {
+class TF_SenhaMostra : public ui::Form {
     Q_OBJECT
 public:
     explicit TF_SenhaMostra(QWidget* owner = nullptr);
@@ -28,8 +28,7 @@ public:
     QToolButton* BB_Fechar;
     ui::MessageDlg MD;
 
-    void FormShow();
+    void FormShow() override;
 
 protected:
-    void showEvent(QShowEvent* e) override;
 };

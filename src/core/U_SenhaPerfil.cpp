@@ -19,14 +19,13 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using cadastro::DBNavigator;
+using ui::DBNavigator;
 using ui::named;
 
 namespace {
@@ -88,7 +87,8 @@ TF_SenhaPerfil::TF_SenhaPerfil(QWidget* owner) : TF_UmRegistro(session().geral()
     colunas[0].title = QStringLiteral("Usuários");
     DBGrid1->setColumns(std::move(colunas));
     DBGrid1->setDataSource(&g.DS_Mostra);
-    DBGrid1->installEventFilter(this);
+    // Ctrl+Delete in the holders grid deletes nothing.
+    listKeys({DBGrid1});
 
     auto* meio = new QHBoxLayout;
     auto* esquerda = new QVBoxLayout;
@@ -103,23 +103,12 @@ TF_SenhaPerfil::TF_SenhaPerfil(QWidget* owner) : TF_UmRegistro(session().geral()
     box->addWidget(StatusBar1);
 
     DBNavigator1->setDataSource(&g.DS_Perfil);
-    session().translator().registerForm(this);
+    registerTexts();
 }
 
 TF_SenhaPerfil::~TF_SenhaPerfil()
 {
     session().geral().qyMostra.close();
-}
-
-bool TF_SenhaPerfil::eventFilter(QObject* watched, QEvent* event)
-{
-    // Ctrl+Delete in the holders grid deletes nothing.
-    if (watched == DBGrid1 && event->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(event);
-        if (k->key() == Qt::Key_Delete && (k->modifiers() & Qt::ControlModifier))
-            return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 int TF_SenhaPerfil::codigoAtual()

@@ -4,8 +4,8 @@
 // the caller; the holders of the current profile are listed through
 // TDM_Geral.qyMostra.
 #include "core/TelaRegistro.h"
+#include "platform/ui/DBNavigator.h"
 #include "platform/ui/MessageDlg.h"
-#include "registrations/CadastroControles.h"
 
 #include <QDialog>
 
@@ -38,8 +38,8 @@ public:
 
     void FormShow() override;
     void BB_ProcuraClick() override;
-    void DBNavigator1BeforeAction(cadastro::DBNavigator::Button button) override;
-    void DBNavigator1Click(cadastro::DBNavigator::Button button) override;
+    void DBNavigator1BeforeAction(ui::DBNavigator::Button button) override;
+    void DBNavigator1Click(ui::DBNavigator::Button button) override;
     bool FormCloseQuery() override;
 
     void ZeraNiveisPerfil();
@@ -51,7 +51,6 @@ public:
 
 protected:
     void DepoisDeAndar() override { MostraUsuariosPerfil(); }
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void mostraModo();

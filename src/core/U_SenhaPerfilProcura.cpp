@@ -7,10 +7,8 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Widgets.h"
-#include "registrations/CadastroControles.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -28,13 +26,12 @@ constexpr int kUltimaColuna = 20; // T
 
 } // namespace
 
-TF_SenhaPerfilProcura::TF_SenhaPerfilProcura(QWidget* owner) : QDialog(owner)
+TF_SenhaPerfilProcura::TF_SenhaPerfilProcura(QWidget* owner) : ui::Form(owner)
 {
     setObjectName(QStringLiteral("F_SenhaPerfilProcura"));
     setWindowTitle(QStringLiteral("Perfil"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     Edit1 = named(new QLineEdit(this), "Edit1");
-    cadastro::forcaMaiusculas(Edit1);
+    ui::forceUpperCase(Edit1);
     DBGrid1 = named(new ui::DBGrid(this), "DBGrid1");
     std::vector<ui::GridColumn> colunas(1);
     colunas[0].field = QStringLiteral("Pe_Nome");
@@ -42,7 +39,8 @@ TF_SenhaPerfilProcura::TF_SenhaPerfilProcura(QWidget* owner) : QDialog(owner)
     DBGrid1->setColumns(std::move(colunas));
     DBGrid1->gridModel()->setTitleBackground(0, QColor(Qt::yellow));
     DBGrid1->setDataSource(&session().geral().DS_Perfil);
-    DBGrid1->installEventFilter(this);
+    // Ctrl+Delete in the grid deletes nothing.
+    listKeys({DBGrid1});
     BitBtn1 = named(new QPushButton(QStringLiteral("OK"), this), "BitBtn1");
     BitBtn1->setAutoDefault(false);
     SB_Excel = named(new QToolButton(this), "SB_Excel");
@@ -64,28 +62,9 @@ TF_SenhaPerfilProcura::TF_SenhaPerfilProcura(QWidget* owner) : QDialog(owner)
     connect(Edit1, &QLineEdit::textChanged, this, ui::guard([this] { Edit1Change(); }));
     connect(SB_Excel, &QToolButton::clicked, this, ui::guard([this] { SB_ExcelClick(); }));
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-    session().translator().registerForm(this);
+    registerTexts();
 }
 
-void TF_SenhaPerfilProcura::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    if (!shown_) {
-        shown_ = true;
-        ui::runGuarded([this] { FormShow(); });
-    }
-}
-
-bool TF_SenhaPerfilProcura::eventFilter(QObject* watched, QEvent* event)
-{
-    // Ctrl+Delete in the grid deletes nothing.
-    if (watched == DBGrid1 && event->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(event);
-        if (k->key() == Qt::Key_Delete && (k->modifiers() & Qt::ControlModifier))
-            return true;
-    }
-    return QDialog::eventFilter(watched, event);
-}
 
 void TF_SenhaPerfilProcura::FormShow()
 {

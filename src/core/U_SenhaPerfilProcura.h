@@ -4,7 +4,7 @@
 // current when it closes is the one the profile editor shows.
 #include "platform/ui/MessageDlg.h"
 
-#include <QDialog>
+#include "platform/ui/Form.h"
 
 class QLineEdit;
 class QProgressBar;
@@ -12,7 +12,7 @@ class QPushButton;
 class QToolButton;
 namespace ui { class DBGrid; }
 
-class TF_SenhaPerfilProcura : public QDialog {
+class TF_SenhaPerfilProcura : public ui::Form {
     Q_OBJECT
 public:
     explicit TF_SenhaPerfilProcura(QWidget* owner = nullptr);
@@ -24,7 +24,7 @@ public:
     QProgressBar* ProgressBar1;
     ui::MessageDlg MD;
 
-    void FormShow();
+    void FormShow() override;
     void Edit1Change();
     void SB_ExcelClick();
     // Writes the profile names into a workbook and saves it (opened unless
@@ -34,9 +34,6 @@ public:
     QString ArquivoExcel;
 
 protected:
-    void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool shown_ = false;
 };

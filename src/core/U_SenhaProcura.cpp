@@ -5,11 +5,10 @@
 #include "platform/i18n/Translator.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/RadioGroup.h"
 #include "platform/ui/Widgets.h"
-#include "registrations/CadastroControles.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,15 +34,14 @@ const Ordem kOrdens[] = {
 
 } // namespace
 
-TF_SenhaProcura::TF_SenhaProcura(QWidget* owner) : QDialog(owner)
+TF_SenhaProcura::TF_SenhaProcura(QWidget* owner) : ui::Form(owner)
 {
     setObjectName(QStringLiteral("F_SenhaProcura"));
     setWindowTitle(QStringLiteral("Senha"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
     EdNome = named(new QLineEdit(this), "EdNome");
     EdNome->setMaxLength(8);
-    cadastro::forcaMaiusculas(EdNome);
+    ui::forceUpperCase(EdNome);
     DBGrid1 = named(new ui::DBGrid(this), "DBGrid1");
     std::vector<ui::GridColumn> colunas(4);
     const char* const campos[][2] = {{"SEN_NOME", "Usuário:"}, {"SEN_ASSINA", "Nome"}, {"Sen_Cidade", "Cidade"}, {"Filial", "Filial"}};
@@ -53,11 +51,12 @@ TF_SenhaProcura::TF_SenhaProcura(QWidget* owner) : QDialog(owner)
     }
     DBGrid1->setColumns(std::move(colunas));
     DBGrid1->setDataSource(&session().geral().DS_Senha);
-    DBGrid1->installEventFilter(this);
+    // Ctrl+Delete in the grid deletes nothing.
+    listKeys({DBGrid1});
     QStringList titulos;
     for (const ui::GridColumn& c : DBGrid1->columns())
         titulos << c.title;
-    RG_Ordenar = new cadastro::RadioGroup(QStringLiteral("RG_Ordenar"), QStringLiteral("Ordenar por:"), titulos, 4, this);
+    RG_Ordenar = new ui::RadioGroup(QStringLiteral("RG_Ordenar"), QStringLiteral("Ordenar por:"), titulos, 4, this);
     BitBtn1 = named(new QPushButton(QStringLiteral("OK"), this), "BitBtn1");
     BitBtn1->setToolTip(QStringLiteral("Confirma"));
     BitBtn1->setAutoDefault(false);
@@ -71,31 +70,12 @@ TF_SenhaProcura::TF_SenhaProcura(QWidget* owner) : QDialog(owner)
     box->addWidget(DBGrid1, 1);
     box->addWidget(BitBtn1, 0, Qt::AlignRight);
 
-    connect(RG_Ordenar, &cadastro::RadioGroup::itemClicked, this, ui::guard([this] { RG_OrdenarClick(); }));
+    connect(RG_Ordenar, &ui::RadioGroup::itemClicked, this, ui::guard([this] { RG_OrdenarClick(); }));
     connect(EdNome, &QLineEdit::textChanged, this, ui::guard([this] { EdNomeChange(); }));
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-    session().translator().registerForm(this);
+    registerTexts();
 }
 
-void TF_SenhaProcura::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    if (!shown_) {
-        shown_ = true;
-        ui::runGuarded([this] { FormShow(); });
-    }
-}
-
-bool TF_SenhaProcura::eventFilter(QObject* watched, QEvent* event)
-{
-    // Ctrl+Delete in the grid deletes nothing.
-    if (watched == DBGrid1 && event->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(event);
-        if (k->key() == Qt::Key_Delete && (k->modifiers() & Qt::ControlModifier))
-            return true;
-    }
-    return QDialog::eventFilter(watched, event);
-}
 
 void TF_SenhaProcura::FormShow()
 {

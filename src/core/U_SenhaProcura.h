@@ -4,32 +4,29 @@
 // it closes is the row the caller shows.
 #include "platform/ui/MessageDlg.h"
 
-#include <QDialog>
+#include "platform/ui/Form.h"
 
 class QLineEdit;
 class QPushButton;
-namespace cadastro { class RadioGroup; }
+namespace ui { class RadioGroup; }
 namespace ui { class DBGrid; }
 
-class TF_SenhaProcura : public QDialog {
+class TF_SenhaProcura : public ui::Form {
     Q_OBJECT
 public:
     explicit TF_SenhaProcura(QWidget* owner = nullptr);
 
     QLineEdit* EdNome;
-    cadastro::RadioGroup* RG_Ordenar;
+    ui::RadioGroup* RG_Ordenar;
     ui::DBGrid* DBGrid1;
     QPushButton* BitBtn1;
     ui::MessageDlg MD;
 
-    void FormShow();
+    void FormShow() override;
     void RG_OrdenarClick();
     void EdNomeChange();
 
 protected:
-    void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool shown_ = false;
 };

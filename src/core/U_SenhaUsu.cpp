@@ -20,11 +20,10 @@
 
 using ui::named;
 
-TF_SenhaUsu::TF_SenhaUsu(QWidget* owner) : QDialog(owner)
+TF_SenhaUsu::TF_SenhaUsu(QWidget* owner) : ui::Form(owner)
 {
     setObjectName(QStringLiteral("F_SenhaUsu"));
     setWindowTitle(QStringLiteral("Senhas - Nivel de Autorizaçâo"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     TDM_Geral& g = session().geral();
 
     Panel1 = named(new QFrame(this), "Panel1");
@@ -78,17 +77,9 @@ TF_SenhaUsu::TF_SenhaUsu(QWidget* owner) : QDialog(owner)
     connect(SB_Grava, &QPushButton::clicked, this, ui::guard([this] { SB_GravaClick(); }));
     connect(SB_Cancela, &QPushButton::clicked, this, ui::guard([this] { SB_CancelaClick(); }));
     connect(BB_Fechar, &QPushButton::clicked, this, &QDialog::accept);
-    session().translator().registerForm(this);
+    registerTexts();
 }
 
-void TF_SenhaUsu::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    if (!shown_) {
-        shown_ = true;
-        ui::runGuarded([this] { FormShow(); });
-    }
-}
 
 void TF_SenhaUsu::FormShow()
 {

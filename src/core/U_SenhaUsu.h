@@ -5,7 +5,7 @@
 // that cannot be granted; saving detaches the user from his profile.
 #include "platform/ui/MessageDlg.h"
 
-#include <QDialog>
+#include "platform/ui/Form.h"
 
 class PaginasNivel;
 class QCheckBox;
@@ -15,7 +15,7 @@ class QPushButton;
 class QStatusBar;
 namespace ui { class DBEdit; }
 
-class TF_SenhaUsu : public QDialog {
+class TF_SenhaUsu : public ui::Form {
     Q_OBJECT
 public:
     explicit TF_SenhaUsu(QWidget* owner = nullptr);
@@ -34,17 +34,15 @@ public:
     QLabel* StatusPanel[2];
     ui::MessageDlg MD;
 
-    void FormShow();
+    void FormShow() override;
     void AplicaCatalogoUsuario();
     void SB_AlteraClick();
     void SB_GravaClick();
     void SB_CancelaClick();
 
 protected:
-    void showEvent(QShowEvent* e) override;
 
 private:
     void botoes(bool editando);
     void mostraModo();
-    bool shown_ = false;
 };

@@ -53,7 +53,7 @@ QString idioma(int i)
 
 } // namespace
 
-TF_SenhaUsuExcel::TF_SenhaUsuExcel(QWidget* owner) : QDialog(owner)
+TF_SenhaUsuExcel::TF_SenhaUsuExcel(QWidget* owner) : ui::Form(owner, TitleButtons::Kept, ShowHandler::EveryShow)
 {
     setObjectName(QStringLiteral("F_SenhaUsuExcel"));
     EdQte = named(new QLineEdit(this), "EdQte");
@@ -115,14 +115,9 @@ TF_SenhaUsuExcel::TF_SenhaUsuExcel(QWidget* owner) : QDialog(owner)
 
     connect(SB_Excel, &QToolButton::clicked, this, ui::guard([this] { SB_ExcelClick(); }));
     connect(SB_Cancela, &QToolButton::clicked, this, ui::guard([this] { SB_CancelaClick(); }));
-    session().translator().registerForm(this);
+    registerTexts();
 }
 
-void TF_SenhaUsuExcel::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    ui::runGuarded([this] { FormShow(); });
-}
 
 void TF_SenhaUsuExcel::FormShow()
 {

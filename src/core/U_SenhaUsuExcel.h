@@ -5,7 +5,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/MessageDlg.h"
 
-#include <QDialog>
+#include "platform/ui/Form.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -14,7 +14,7 @@ class QLineEdit;
 class QProgressBar;
 class QToolButton;
 
-class TF_SenhaUsuExcel : public QDialog {
+class TF_SenhaUsuExcel : public ui::Form {
     Q_OBJECT
 public:
     explicit TF_SenhaUsuExcel(QWidget* owner = nullptr);
@@ -43,7 +43,7 @@ public:
     db::Query qyBusca;
     ui::MessageDlg MD;
 
-    void FormShow();
+    void FormShow() override;
     void SB_ExcelClick();
     void SB_CancelaClick();
 
@@ -51,7 +51,6 @@ public:
     QString Arquivo;
 
 protected:
-    void showEvent(QShowEvent* e) override;
 
 private:
     void GeraExcel();

@@ -2,10 +2,9 @@
 
 #include <QRegularExpression>
 
-#include "app/Screens.h"
 #include "core/Session.h"
-#include "core/U_ChamaPre.h"
 #include "core/TelaRegistro.h"
+#include "core/U_ChamaPre.h"
 #include "core/U_Constantes.h"
 #include "core/U_Funcao.h"
 #include "core/U_Msg.h"
@@ -22,6 +21,7 @@
 #include "platform/ui/FieldText.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/Screens.h"
 #include "platform/ui/Widgets.h"
 #include "registrations/U_DM_Cad1.h"
 
@@ -30,7 +30,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -55,18 +54,7 @@ QString TrPalavras(const QStringList& palavras)
 }
 
 using ui::named;
-
-QToolButton* botao(QWidget* parent, const char* name, const QString& text, const QString& hint)
-{
-    return ui::textButton(parent, name, text, hint);
-}
-
-// The screens of the family have no title-bar buttons: each closes only
-// through its own.
-void semBotoesDeJanela(QWidget* w)
-{
-    w->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-}
+using ui::textButton;
 
 GravaHistorico& historico()
 {
@@ -176,23 +164,6 @@ QString textoMsg(QLabel* TF_Msg::*label, const char* texto)
 
 // ================================================================ shared pieces
 
-void BotoesMovimento(QWidget* painel, QToolButton* (&botoes)[4])
-{
-    botoes[0] = botao(painel, "SB_Primeiro", QStringLiteral("|<"), QStringLiteral("Primeiro"));
-    botoes[1] = botao(painel, "SB_Anterior", QStringLiteral("<"), QStringLiteral("Anterior"));
-    botoes[2] = botao(painel, "SB_Proximo", QStringLiteral(">"), QStringLiteral("Próximo"));
-    botoes[3] = botao(painel, "SB_Ultimo", QStringLiteral(">|"), QStringLiteral("Último"));
-}
-
-void DicasNavegador(DBNavigator* navegador)
-{
-    navegador->button(DBNavigator::nbInsert)->setToolTip(QStringLiteral("Incluir Novo Registro"));
-    navegador->button(DBNavigator::nbDelete)->setToolTip(QStringLiteral("Excluir Registro Atual"));
-    navegador->button(DBNavigator::nbEdit)->setToolTip(QStringLiteral("Editar Registro Atual"));
-    navegador->button(DBNavigator::nbPost)->setToolTip(QStringLiteral("Confirmar Inclusão/Edição"));
-    navegador->button(DBNavigator::nbCancel)->setToolTip(QStringLiteral("Cancelar Inclusão/Edição"));
-}
-
 QGroupBox* GrupoAlteracao(QWidget* form, db::DataSource* fonte, const QStringList& campos, const QString& formatoData,
                           const QString& formatoHora, ui::DBEdit* (&carimbo)[3])
 {
@@ -216,12 +187,10 @@ QGroupBox* GrupoAlteracao(QWidget* form, db::DataSource* fonte, const QStringLis
     return grupo;
 }
 
-
 // ================================================================ filter
 
-TF_CadastroPre::TF_CadastroPre(Registro registro, QWidget* owner) : QDialog(owner), reg_(std::move(registro))
+TF_CadastroPre::TF_CadastroPre(Registro registro, QWidget* owner) : ui::Form(owner), reg_(std::move(registro))
 {
-    semBotoesDeJanela(this);
 
     QStringList itens;
     bool temCodigo = false;
@@ -242,8 +211,8 @@ TF_CadastroPre::TF_CadastroPre(Registro registro, QWidget* owner) : QDialog(owne
 
     GB_Digita = named(new QGroupBox(this), "GB_Digita");
     Edit1 = named(new QLineEdit(GB_Digita), "Edit1");
-    forcaMaiusculas(Edit1);
-    SB_Pega = botao(GB_Digita, "SB_Pega", QStringLiteral("..."), QString());
+    ui::forceUpperCase(Edit1);
+    SB_Pega = textButton(GB_Digita, "SB_Pega", QStringLiteral("..."), QString());
     SB_Pega->setEnabled(false);
     SB_Pega->setVisible(temCodigo);
     EdCod = named(new QLineEdit(this), "EdCod");
@@ -252,9 +221,9 @@ TF_CadastroPre::TF_CadastroPre(Registro registro, QWidget* owner) : QDialog(owne
     digita->addWidget(Edit1, 1);
     digita->addWidget(SB_Pega);
 
-    SB_OK = botao(this, "SB_OK", QStringLiteral("OK"), QStringLiteral("Iniciar Pesquisa"));
-    SB_Incluir = botao(this, "SB_Incluir", QStringLiteral("Incluir"), QStringLiteral("Incluir novo Registro"));
-    SB_Fechar = botao(this, "SB_Fechar", QStringLiteral("Fechar"), QStringLiteral("Fechar Pesquisa"));
+    SB_OK = textButton(this, "SB_OK", QStringLiteral("OK"), QStringLiteral("Iniciar Pesquisa"));
+    SB_Incluir = textButton(this, "SB_Incluir", QStringLiteral("Incluir"), QStringLiteral("Incluir novo Registro"));
+    SB_Fechar = textButton(this, "SB_Fechar", QStringLiteral("Fechar"), QStringLiteral("Fechar Pesquisa"));
 
     auto* escolhas = new QHBoxLayout;
     escolhas->addWidget(RG_Pesquisar, 1);
@@ -296,7 +265,7 @@ TF_CadastroPre::~TF_CadastroPre()
 
 void TF_CadastroPre::pronto()
 {
-    session().translator().registerForm(this);
+    registerTexts();
 }
 
 void TF_CadastroPre::fechaConsulta()
@@ -517,16 +486,15 @@ void TF_CadastroPre::SB_FecharClick()
 // ================================================================ list
 
 TF_CadastroProcura::TF_CadastroProcura(Registro registro, QWidget* owner)
-    : QDialog(owner), reg_(std::move(registro))
+    : ui::Form(owner), reg_(std::move(registro))
 {
-    semBotoesDeJanela(this);
 
     Label1 = named(new QLabel(QStringLiteral("Digite o Nome:"), this), "Label1");
     Edit1 = named(new QLineEdit(this), "Edit1");
-    forcaMaiusculas(Edit1);
-    SB_Confirma = botao(this, "SB_Confirma", QStringLiteral("Confirmar"), QString());
-    SB_Cancel = botao(this, "SB_Cancel", QStringLiteral("X"), QStringLiteral("Fechar"));
-    SB_Excel = botao(this, "SB_Excel", QStringLiteral("Excel"), QStringLiteral("Excel"));
+    ui::forceUpperCase(Edit1);
+    SB_Confirma = textButton(this, "SB_Confirma", QStringLiteral("Confirmar"), QString());
+    SB_Cancel = textButton(this, "SB_Cancel", QStringLiteral("X"), QStringLiteral("Fechar"));
+    SB_Excel = textButton(this, "SB_Excel", QStringLiteral("Excel"), QStringLiteral("Excel"));
     SB_Excel->setVisible(!reg_.excel.empty() || reg_.telaExcel);
     SB_Cancel->setVisible(!reg_.listaSoLocaliza);
     LabPesquisa = named(new QLabel(this), "LabPesquisa");
@@ -553,7 +521,8 @@ TF_CadastroProcura::TF_CadastroProcura(Registro registro, QWidget* owner)
     for (int i = 0; i < int(reg_.lista.size()); ++i)
         if (reg_.lista[size_t(i)].centrado)
             DBGrid1->setItemDelegateForColumn(i, centrado);
-    DBGrid1->installEventFilter(this);
+    // No row can be deleted from the list.
+    listKeys({DBGrid1});
 
     ProgressBar1 = named(new QProgressBar(this), "ProgressBar1");
     ProgressBar1->setRange(0, 100);
@@ -592,27 +561,7 @@ TF_CadastroProcura::TF_CadastroProcura(Registro registro, QWidget* owner)
 
 void TF_CadastroProcura::pronto()
 {
-    session().translator().registerForm(this);
-}
-
-void TF_CadastroProcura::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!shown_) {
-        shown_ = true;
-        ui::runGuarded([this] { FormShow(); });
-    }
-}
-
-bool TF_CadastroProcura::eventFilter(QObject* watched, QEvent* event)
-{
-    // No row can be deleted from the list.
-    if (watched == DBGrid1 && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Delete && key->modifiers().testFlag(Qt::ControlModifier))
-            return true;
-    }
-    return QDialog::eventFilter(watched, event);
+    registerTexts();
 }
 
 void TF_CadastroProcura::FormShow()
@@ -785,9 +734,8 @@ void TF_CadastroProcura::GeraExcel()
 
 // ================================================================ edit form
 
-TF_Cadastro::TF_Cadastro(Registro registro, QWidget* owner) : QDialog(owner), reg_(std::move(registro))
+TF_Cadastro::TF_Cadastro(Registro registro, QWidget* owner) : ui::Form(owner), reg_(std::move(registro))
 {
-    semBotoesDeJanela(this);
 
     Panel1 = named(new QFrame(this), "Panel1");
     Panel1->setFrameShape(QFrame::StyledPanel);
@@ -795,7 +743,7 @@ TF_Cadastro::TF_Cadastro(Registro registro, QWidget* owner) : QDialog(owner), re
     // field being left runs its exit check first.
     Panel1->setFocusPolicy(Qt::StrongFocus);
     QToolButton* movimento[4];
-    BotoesMovimento(Panel1, movimento);
+    ui::movementButtons(Panel1, movimento);
     SB_Primeiro = movimento[0];
     SB_Anterior = movimento[1];
     SB_Proximo = movimento[2];
@@ -803,9 +751,9 @@ TF_Cadastro::TF_Cadastro(Registro registro, QWidget* owner) : QDialog(owner), re
     DBNavigator1 = named(new DBNavigator(Panel1), "DBNavigator1");
     DBNavigator1->setVisibleButtons(reg_.botoes);
     DBNavigator1->ConfirmDelete = reg_.navegadorConfirma;
-    DicasNavegador(DBNavigator1);
-    SB_Calendario = botao(Panel1, "SB_Calendario", QStringLiteral("Calendário"), QStringLiteral("Calendário"));
-    SB_Calculadora = botao(Panel1, "SB_Calculadora", QStringLiteral("Calculadora"), QStringLiteral("Calculadora"));
+    ui::navigatorHints(DBNavigator1);
+    SB_Calendario = textButton(Panel1, "SB_Calendario", QStringLiteral("Calendário"), QStringLiteral("Calendário"));
+    SB_Calculadora = textButton(Panel1, "SB_Calculadora", QStringLiteral("Calculadora"), QStringLiteral("Calculadora"));
     BB_Fechar = named(new QPushButton(QStringLiteral("Fechar"), Panel1), "BB_Fechar");
     BB_Fechar->setAutoDefault(false);
     auto* painel = new QHBoxLayout(Panel1);
@@ -886,7 +834,7 @@ void TF_Cadastro::pronto()
         if (d.momento == Momento::SaidaDoCampo)
             if (QWidget* w = findChild<QWidget*>(d.controle))
                 w->installEventFilter(this);
-    session().translator().registerForm(this);
+    registerTexts();
 
     db::Query& q = *reg_.consulta;
     if (!reg_.consultaInicial.isEmpty()) {
@@ -907,21 +855,12 @@ void TF_Cadastro::pronto()
     }
 }
 
-void TF_Cadastro::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!shown_) {
-        shown_ = true;
-        ui::runGuarded([this] { FormShow(); });
-    }
-}
-
 bool TF_Cadastro::eventFilter(QObject* watched, QEvent* event)
 {
     auto* w = qobject_cast<QWidget*>(watched);
     if (w == DBE_Usuario && event->type() == QEvent::MouseButtonPress) {
         ui::runGuarded([this] { DBE_UsuarioClick(); });
-        return QDialog::eventFilter(watched, event);
+        return ui::Form::eventFilter(watched, event);
     }
     if (w && event->type() == QEvent::FocusIn) {
         campoAtual_ = w;
@@ -934,7 +873,7 @@ bool TF_Cadastro::eventFilter(QObject* watched, QEvent* event)
             ui::runGuarded([this, controle] { SaidaDoCampo(controle); });
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return ui::Form::eventFilter(watched, event);
 }
 
 void TF_Cadastro::FormShow()
@@ -971,7 +910,7 @@ void TF_Cadastro::FocaPainel()
 
 QToolButton* TF_Cadastro::AdicionaBotao(const char* name, const QString& text, const QString& hint)
 {
-    QToolButton* b = botao(Panel1, name, text, hint);
+    QToolButton* b = textButton(Panel1, name, text, hint);
     auto* painel = static_cast<QHBoxLayout*>(Panel1->layout());
     painel->insertWidget(painel->indexOf(SB_Calculadora) + 1, b);
     return b;
@@ -1196,14 +1135,6 @@ bool TF_Cadastro::FormCloseQuery()
         return false;
     MostraModo();
     return true;
-}
-
-void TF_Cadastro::reject()
-{
-    bool fecha = false;
-    ui::runGuarded([&] { fecha = FormCloseQuery(); });
-    if (fecha)
-        QDialog::reject();
 }
 
 void TF_Cadastro::Recusa(const QString& texto)

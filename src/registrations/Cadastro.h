@@ -17,11 +17,11 @@
 //   of its own, besides 24 (delete) and 21 (Excel);
 // - a duplicate check leaves out the record itself.
 #include "core/TelaRegistro.h"
-#include "registrations/CadastroControles.h"
-
+#include "platform/ui/DBNavigator.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/MessageDlg.h"
+#include "platform/ui/RadioGroup.h"
 
-#include <QDialog>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -53,6 +53,9 @@ class DBGrid;
 } // namespace ui
 
 namespace cadastro {
+
+using ui::DBNavigator;
+using ui::RadioGroup;
 
 // How a search column takes its value.
 enum class Valor {
@@ -272,12 +275,9 @@ QString TraduzPalavras(const QStringList& palavras, const QString& separador = Q
 // store is not there.
 QString textoMsg(QLabel* TF_Msg::*label, const char* texto);
 
-// Pieces of the edit forms, for the forms that are built outside the family
-// (the daily rates) as well: the four movement buttons with their hints, the
-// navigator's hints and the disabled stamp group "Alteração" over the columns
-// user, date and time.
-void BotoesMovimento(QWidget* painel, QToolButton* (&botoes)[4]);
-void DicasNavegador(DBNavigator* navegador);
+// A piece of the edit forms, for the forms that are built outside the family
+// (the daily rates) as well: the disabled stamp group "Alteração" over the
+// columns user, date and time.
 QGroupBox* GrupoAlteracao(QWidget* form, db::DataSource* fonte, const QStringList& campos, const QString& formatoData,
                           const QString& formatoHora, ui::DBEdit* (&carimbo)[3]);
 
@@ -286,7 +286,7 @@ class TF_Cadastro;
 
 // ---------------------------------------------------------------- filter
 
-class TF_CadastroPre : public QDialog {
+class TF_CadastroPre : public ui::Form {
     Q_OBJECT
 public:
     ~TF_CadastroPre() override;
@@ -332,7 +332,7 @@ private:
 
 // ---------------------------------------------------------------- list
 
-class TF_CadastroProcura : public QDialog {
+class TF_CadastroProcura : public ui::Form {
     Q_OBJECT
 public:
     QLabel* Label1;
@@ -349,7 +349,7 @@ public:
     QLineEdit* Editparam; // hidden: locate word in, answer out
     ui::MessageDlg MD;
 
-    void FormShow();
+    void FormShow() override;
     void Edit1Change();
     // A list that answers by moving another query (ports) adds its move.
     virtual void SB_ConfirmaClick();
@@ -372,18 +372,15 @@ public:
 
 protected:
     TF_CadastroProcura(Registro registro, QWidget* owner);
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void pronto();
 
 private:
     Registro reg_;
-    bool shown_ = false;
 };
 
 // ---------------------------------------------------------------- edit form
 
-class TF_Cadastro : public QDialog {
+class TF_Cadastro : public ui::Form {
     Q_OBJECT
 public:
     QFrame* Panel1;
@@ -410,7 +407,7 @@ public:
     ~TF_Cadastro() override;
 
     // On show: the row-dependent refresh; a member adds its own.
-    virtual void FormShow();
+    void FormShow() override;
     void SB_ChangeClick();
     void SB_EmailClick();
     // The user card of the last changer (Registro::cartaoUsuario).
@@ -428,7 +425,7 @@ public:
     void DBNavigator1BeforeAction(DBNavigator::Button button);
     void DBNavigator1Click(DBNavigator::Button button);
     // True when the form may close (answers the pending-change question).
-    bool FormCloseQuery();
+    bool FormCloseQuery() override;
 
     // The delete guard: right, the member's refusals, the dependants and the
     // confirmation; throws db::SilentAbort to stop the delete.
@@ -441,14 +438,11 @@ public:
     // Writes the mode text into status panel 1.
     void MostraModo();
 
-    void reject() override;
-
     const Registro& registro() const { return reg_; }
     db::Query& consulta() const { return *reg_.consulta; }
 
 protected:
     TF_Cadastro(Registro registro, QWidget* owner);
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Ends the constructor of the member's form.
     void pronto();
@@ -534,7 +528,6 @@ private:
 
     Registro reg_;
     QWidget* campoAtual_ = nullptr; // the watched field holding the focus
-    bool shown_ = false;
 };
 
 } // namespace cadastro

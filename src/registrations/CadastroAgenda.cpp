@@ -28,9 +28,8 @@ namespace cadastro {
 using ui::named;
 
 TF_CadastroAgenda::TF_CadastroAgenda(Agenda agenda, TF_Cadastro& registro)
-    : QDialog(&registro), ag_(std::move(agenda)), registro_(registro)
+    : ui::Form(&registro), ag_(std::move(agenda)), registro_(registro)
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
     Panel1 = named(new QFrame(this), "Panel1");
     Panel1->setFrameShape(QFrame::StyledPanel);
@@ -71,21 +70,12 @@ TF_CadastroAgenda::TF_CadastroAgenda(Agenda agenda, TF_Cadastro& registro)
     connect(DBNavigator1, &DBNavigator::resized, this, ui::guard([this] { MostraModo(); }));
     connect(SB_Change, &QToolButton::clicked, this, ui::guard([this] { SB_ChangeClick(); }));
     connect(BB_Fechar, &QPushButton::clicked, this, ui::guard([this] { BB_FecharClick(); }));
-    session().translator().registerForm(this);
+    registerTexts();
 }
 
 TF_CadastroAgenda::~TF_CadastroAgenda()
 {
     ui::runGuarded([this] { ag_.consulta->close(); });
-}
-
-void TF_CadastroAgenda::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!shown_) {
-        shown_ = true;
-        ui::runGuarded([this] { FormShow(); });
-    }
 }
 
 void TF_CadastroAgenda::FormShow()
@@ -143,14 +133,6 @@ bool TF_CadastroAgenda::FormCloseQuery()
         return false;
     MostraModo();
     return true;
-}
-
-void TF_CadastroAgenda::reject()
-{
-    bool fecha = false;
-    ui::runGuarded([&] { fecha = FormCloseQuery(); });
-    if (fecha)
-        QDialog::reject();
 }
 
 void AbreAgenda(TF_Cadastro& form, const Agenda& agenda,

@@ -5,11 +5,10 @@
 // The edit form opens it from its "Agenda" button while browsing; the window
 // edits, saves or cancels the notes, records the change in the change
 // history and shows the notes' change list.
-#include "registrations/CadastroControles.h"
-
+#include "platform/ui/DBNavigator.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/MessageDlg.h"
 
-#include <QDialog>
 #include <QString>
 #include <QStringList>
 
@@ -33,6 +32,8 @@ class DBMemo;
 
 namespace cadastro {
 
+using ui::DBNavigator;
+
 class TF_Cadastro;
 
 struct Agenda {
@@ -48,7 +49,7 @@ struct Agenda {
     QString chaveHistorico;           // "U_VeiculoAgenda"
 };
 
-class TF_CadastroAgenda : public QDialog {
+class TF_CadastroAgenda : public ui::Form {
     Q_OBJECT
 public:
     ~TF_CadastroAgenda() override;
@@ -63,25 +64,22 @@ public:
     QLabel* StatusPanel[2];
     ui::MessageDlg MD;
 
-    void FormShow();
+    void FormShow() override;
     void SB_ChangeClick();
     void BB_FecharClick();
     void DBNavigator1BeforeAction(DBNavigator::Button button);
     void DBNavigator1Click(DBNavigator::Button button);
     void MostraModo();
-    bool FormCloseQuery();
-    void reject() override;
+    bool FormCloseQuery() override;
 
 protected:
     // `registro`: the edit form, whose current row the notes belong to.
     TF_CadastroAgenda(Agenda agenda, TF_Cadastro& registro);
-    void showEvent(QShowEvent* event) override;
 
 private:
     QString codigo() const;
     Agenda ag_;
     TF_Cadastro& registro_;
-    bool shown_ = false;
 };
 
 // The "Agenda" button of an edit form: refused unless the form is browsing;

@@ -35,9 +35,8 @@ constexpr int kUltimaColuna = 46;   // AT: the headers are styled and the column
 
 using ui::named;
 
-TF_CadastroExcel::TF_CadastroExcel(OpcoesExcel opcoes, QWidget* owner) : QDialog(owner), op_(std::move(opcoes))
+TF_CadastroExcel::TF_CadastroExcel(OpcoesExcel opcoes, QWidget* owner) : ui::Form(owner), op_(std::move(opcoes))
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
     Panel1 = named(new QFrame(this), "Panel1");
     Panel1->setFrameShape(QFrame::StyledPanel);
@@ -99,16 +98,7 @@ TF_CadastroExcel::TF_CadastroExcel(OpcoesExcel opcoes, QWidget* owner) : QDialog
     connect(SB_Fechar, &QToolButton::clicked, this, ui::guard([this] { SB_FecharClick(); }));
     connect(SB_Calculadora, &QToolButton::clicked, this, ui::guard([this] { SB_CalculadoraClick(); }));
     connect(SB_Calendario, &QToolButton::clicked, this, ui::guard([this] { SB_CalendarioClick(); }));
-    session().translator().registerForm(this);
-}
-
-void TF_CadastroExcel::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!shown_) {
-        shown_ = true;
-        ui::runGuarded([this] { FormShow(); });
-    }
+    registerTexts();
 }
 
 void TF_CadastroExcel::FormShow()

@@ -3,9 +3,9 @@
 // fixed export, the user ticks the columns wanted, in groups of check boxes,
 // and the screen writes every row of its list's query into a new workbook in
 // the order of the boxes. A member describes its boxes in an `OpcoesExcel`.
+#include "platform/ui/Form.h"
 #include "platform/ui/MessageDlg.h"
 
-#include <QDialog>
 #include <QString>
 #include <QStringList>
 
@@ -59,7 +59,7 @@ struct OpcoesExcel {
     QStringList tituloTela;         // the caption set on show, words translated and joined with " "; empty: the design caption
 };
 
-class TF_CadastroExcel : public QDialog {
+class TF_CadastroExcel : public ui::Form {
     Q_OBJECT
 public:
     QFrame* Panel1;
@@ -73,7 +73,7 @@ public:
     QProgressBar* ProgressBar1;
     ui::MessageDlg MD;
 
-    void FormShow();
+    void FormShow() override;
     void CB_TodasClick();
     void SB_ExcelClick();
     void SB_FecharClick();
@@ -90,11 +90,9 @@ public:
 
 protected:
     TF_CadastroExcel(OpcoesExcel opcoes, QWidget* owner);
-    void showEvent(QShowEvent* event) override;
 
 private:
     OpcoesExcel op_;
-    bool shown_ = false;
 };
 
 } // namespace cadastro

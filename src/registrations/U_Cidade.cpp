@@ -129,16 +129,13 @@ TF_Cidade::TF_Cidade(QWidget* owner) : TF_Cadastro(RegistroCidade(), owner), DBE
     pronto();
 }
 
-void TF_Cidade::showEvent(QShowEvent* event)
+void TF_Cidade::FormShow()
 {
     // The installation's edition decides the word for the state: some
     // editions keep districts instead of states.
-    if (!mostrado_) {
-        mostrado_ = true;
-        if (session().constantes().EdTemp == QLatin1String("QZ_PAR"))
-            L_Estado->setText(Tr(u"Distrito"_s));
-    }
-    TF_Cadastro::showEvent(event);
+    if (session().constantes().EdTemp == QLatin1String("QZ_PAR"))
+        L_Estado->setText(Tr(u"Distrito"_s));
+    TF_Cadastro::FormShow();
 }
 
 void TF_Cidade::SB_PaisClick()

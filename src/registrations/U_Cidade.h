@@ -24,9 +24,5 @@ public:
     // city is being edited or inserted.
     void SB_PaisClick();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    bool mostrado_ = false;
+    void FormShow() override;
 };

@@ -1,6 +1,5 @@
 #include "registrations/U_Fornecedor.h"
 
-#include "app/Screens.h"
 #include "core/Session.h"
 #include "core/U_ChamaPre.h"
 #include "core/U_Constantes.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/Screens.h"
 #include "registrations/U_DM_Cad1.h"
 
 #include <QGridLayout>

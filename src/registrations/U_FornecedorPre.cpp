@@ -16,7 +16,7 @@ TF_FornecedorPre::TF_FornecedorPre(QWidget* owner) : TF_CadastroPre(RegistroForn
     GB_Digita->setTitle(QStringLiteral("Digite Nome Total ou Parcial"));
     // The column choice only chooses: the value box keeps its text and stays
     // editable, and Enter in it starts nothing.
-    disconnect(RG_Pesquisar, &cadastro::RadioGroup::itemClicked, this, nullptr);
+    disconnect(RG_Pesquisar, &ui::RadioGroup::itemClicked, this, nullptr);
     disconnect(Edit1, &QLineEdit::returnPressed, this, nullptr);
     pronto();
 }

@@ -8,7 +8,7 @@ class TF_MercadoriaProcura : public cadastro::TF_CadastroProcura {
 public:
     explicit TF_MercadoriaProcura(QWidget* owner = nullptr);
 
-    cadastro::RadioGroup* RadioGroup1; // "Ordenar por:"
+    ui::RadioGroup* RadioGroup1; // "Ordenar por:"
     QToolButton* const SB_OK;
 
     // Reopens the query in the chosen order; typing then locates in that column.

@@ -24,7 +24,7 @@ using namespace Qt::StringLiterals;
 
 using cadastro::ColunaExcel;
 using cadastro::ColunaPesquisa;
-using cadastro::DBNavigator;
+using ui::DBNavigator;
 using cadastro::Valor;
 
 namespace {
@@ -153,17 +153,9 @@ TF_Moeda::TF_Moeda(QWidget* owner) : TF_Cadastro(RegistroMoeda(), owner)
     pronto();
 }
 
-void TF_Moeda::showEvent(QShowEvent* event)
+void TF_Moeda::FormShow()
 {
-    TF_Cadastro::showEvent(event);
-    if (!shownMoeda_) {
-        shownMoeda_ = true;
-        ui::runGuarded([this] { FormShowMoeda(); });
-    }
-}
-
-void TF_Moeda::FormShowMoeda()
-{
+    TF_Cadastro::FormShow();
     Label3->setText(Tr(u"Código"_s) + u" "_s + Tr(u"Internacional"_s));
 }
 

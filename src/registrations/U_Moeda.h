@@ -43,13 +43,10 @@ public:
     // clears the other three.
     void MarcaClick(ui::DBCheckBox* marcada, const char* campo);
 
+    void FormShow() override;
+
 protected:
-    void FormShowMoeda();
-    void showEvent(QShowEvent* event) override;
     void AtualizaRegistro() override { MostraPaisMoeda(); }
     bool ConfereGravacao() override;
-    void DepoisDaAcao(cadastro::DBNavigator::Button button) override;
-
-private:
-    bool shownMoeda_ = false;
+    void DepoisDaAcao(ui::DBNavigator::Button button) override;
 };

@@ -45,7 +45,7 @@ public:
 
 protected:
     void AtualizaRegistro() override { MostraPais(); }
-    void AntesDaAcao(cadastro::DBNavigator::Button button) override;
+    void AntesDaAcao(ui::DBNavigator::Button button) override;
     bool ConfereGravacao() override;
     void Pesquisa() override;
 };

@@ -8,8 +8,8 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/RadioGroup.h"
 #include "platform/ui/Widgets.h"
-#include "registrations/CadastroControles.h"
 #include "registrations/U_PortosProcura.h"
 
 #include <QColor>
@@ -41,15 +41,14 @@ const OrdemPorto kOrdens[] = {
 
 } // namespace
 
-TF_PortosProcuraPre::TF_PortosProcuraPre(QWidget* owner) : QDialog(owner)
+TF_PortosProcuraPre::TF_PortosProcuraPre(QWidget* owner) : ui::Form(owner)
 {
     setObjectName(u"F_PortosProcuraPre"_s);
     setWindowTitle(u"Portos"_s);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     QStringList itens;
     for (const OrdemPorto& o : kOrdens)
         itens << QString::fromUtf8(o.item);
-    RG_Ordenar = new cadastro::RadioGroup(u"RG_Ordenar"_s, u"Ordenar por:"_s, itens, 3, this);
+    RG_Ordenar = new ui::RadioGroup(u"RG_Ordenar"_s, u"Ordenar por:"_s, itens, 3, this);
     RG_Ordenar->setItemIndex(0);
     SB_OK = ui::textButton(this, "SB_OK", u"OK"_s, QString());
     SB_Fechar = ui::textButton(this, "SB_Fechar", u"Fechar"_s, QString());
@@ -62,16 +61,7 @@ TF_PortosProcuraPre::TF_PortosProcuraPre(QWidget* owner) : QDialog(owner)
     box->addLayout(botoes);
     connect(SB_OK, &QToolButton::clicked, this, ui::guard([this] { SB_OKClick(); }));
     connect(SB_Fechar, &QToolButton::clicked, this, ui::guard([this] { SB_FecharClick(); }));
-    session().translator().registerForm(this);
-}
-
-void TF_PortosProcuraPre::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!shown_) {
-        shown_ = true;
-        ui::runGuarded([this] { FormShow(); });
-    }
+    registerTexts();
 }
 
 void TF_PortosProcuraPre::FormShow()

@@ -34,7 +34,7 @@
 
 using namespace Qt::StringLiterals;
 
-using cadastro::DBNavigator;
+using ui::DBNavigator;
 using cadastro::textoMsg;
 
 namespace {
@@ -58,12 +58,11 @@ const QString kFormatoTaxa = QStringLiteral("###,###,##0.000000");
 
 } // namespace
 
-TF_Taxas::TF_Taxas(QWidget* owner) : QDialog(owner)
+TF_Taxas::TF_Taxas(QWidget* owner) : ui::Form(owner)
 {
     setObjectName(u"F_Taxas"_s);
     setWindowTitle(u"Taxas Diárias"_s);
     // No title-bar buttons: the form closes only through SB_Fechar.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     TDM_Geral& geral = session().geral();
 
     Panel1 = ui::named(new QFrame(this), "Panel1");
@@ -73,7 +72,7 @@ TF_Taxas::TF_Taxas(QWidget* owner) : QDialog(owner)
     SB_Gravar = ui::textButton(Panel1, "SB_Gravar", u"Gravar"_s, u"Grava Alteração"_s);
     SB_Cancel = ui::textButton(Panel1, "SB_Cancel", u"Cancelar"_s, u"Cancela Alteração"_s);
     QToolButton* movimento[4];
-    cadastro::BotoesMovimento(Panel1, movimento);
+    ui::movementButtons(Panel1, movimento);
     SB_Primeiro = movimento[0];
     SB_Anterior = movimento[1];
     SB_Proximo = movimento[2];
@@ -135,7 +134,7 @@ TF_Taxas::TF_Taxas(QWidget* owner) : QDialog(owner)
     DBNavigator1->setVisibleButtons(
         {DBNavigator::nbInsert, DBNavigator::nbEdit, DBNavigator::nbPost, DBNavigator::nbCancel});
     DBNavigator1->ConfirmDelete = false;
-    cadastro::DicasNavegador(DBNavigator1);
+    ui::navigatorHints(DBNavigator1);
     DBNavigator1->setDataSource(&geral.DS_TxDet);
     auto* cadastro = new QGridLayout(GB_Cadastro);
     cadastro->addWidget(Label1, 0, 0);
@@ -175,7 +174,7 @@ TF_Taxas::TF_Taxas(QWidget* owner) : QDialog(owner)
     connect(SB_Ultimo, &QToolButton::clicked, this, ui::guard([this] { SB_UltimoClick(); }));
     connect(BitBtn2, &QPushButton::clicked, this, ui::guard([this] { BitBtn2Click(); }));
     connect(SB_Fechar, &QToolButton::clicked, this, ui::guard([this] { SB_FecharClick(); }));
-    session().translator().registerForm(this);
+    registerTexts();
 
     // The dates, newest last, and the form on the newest.
     db::Query& q = taxas();
@@ -201,15 +200,6 @@ TF_Taxas::~TF_Taxas()
         taxas().close();
         txDet().close();
     });
-}
-
-void TF_Taxas::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!shown_) {
-        shown_ = true;
-        ui::runGuarded([this] { FormShow(); });
-    }
 }
 
 void TF_Taxas::FormShow()
@@ -514,10 +504,3 @@ void TF_Taxas::SB_FecharClick()
         done(Rejected);
 }
 
-void TF_Taxas::reject()
-{
-    bool fecha = false;
-    ui::runGuarded([&] { fecha = FormCloseQuery(); });
-    if (fecha)
-        QDialog::reject();
-}

@@ -29,11 +29,10 @@ namespace {
 
 } // namespace
 
-TF_TaxasPre::TF_TaxasPre(QWidget* owner) : QDialog(owner)
+TF_TaxasPre::TF_TaxasPre(QWidget* owner) : ui::Form(owner)
 {
     setObjectName(u"F_TaxasPre"_s);
     setWindowTitle(u"TAXA"_s);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
     GB_Periodo = ui::named(new QGroupBox(u"Período:"_s, this), "GB_Periodo");
     DateEdit1 = ui::named(new ui::DateEdit(GB_Periodo), "DateEdit1");
@@ -67,7 +66,7 @@ TF_TaxasPre::TF_TaxasPre(QWidget* owner) : QDialog(owner)
     LigaPeriodo(CheckBox1, CheckBox2, CheckBox3, CheckBox4, DateEdit1, DateEdit2);
     connect(SB_Procura, &QToolButton::clicked, this, ui::guard([this] { SB_ProcuraClick(); }));
     connect(SB_Fechar, &QToolButton::clicked, this, ui::guard([this] { SB_FecharClick(); }));
-    session().translator().registerForm(this);
+    registerTexts();
 }
 
 void TF_TaxasPre::SB_ProcuraClick()

@@ -64,17 +64,9 @@ TF_TaxasProcura::TF_TaxasProcura(QWidget* owner)
     pronto();
 }
 
-void TF_TaxasProcura::showEvent(QShowEvent* event)
+void TF_TaxasProcura::FormShow()
 {
-    TF_CadastroProcura::showEvent(event);
-    if (!shownTaxas_) {
-        shownTaxas_ = true;
-        ui::runGuarded([this] { FormShowTaxas(); });
-    }
-}
-
-void TF_TaxasProcura::FormShowTaxas()
-{
+    TF_CadastroProcura::FormShow();
     db::Query& d = *registro().consulta;
     DBGrid1->setDataSource(nullptr);
     const int n = d.recordCount();

@@ -11,12 +11,7 @@ public:
     QToolButton* const BitBtn2;   // "OK"
     QToolButton* const SB_Fechar;
 
-    void FormShowTaxas();
+    // The list's own show, then the count and the last row.
+    void FormShow() override;
     void BitBtn2Click();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    bool shownTaxas_ = false;
 };

@@ -26,7 +26,7 @@ public:
     ui::DBEdit* DBEdit14; // note
     // The names this form's buttons have always had.
     QToolButton* const SB_Procura;
-    cadastro::DBNavigator* const DBNavigator2;
+    ui::DBNavigator* const DBNavigator2;
 
 protected:
     std::unique_ptr<cadastro::TF_CadastroProcura> criaProcura() override;

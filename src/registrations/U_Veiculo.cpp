@@ -164,7 +164,7 @@ TF_Veiculo::TF_Veiculo(QWidget* owner) : TF_Cadastro(RegistroVeiculo(), owner)
     DBE_Chassi = Campo("DBE_Chassi", "Vei_Chassi", DBEdit::Upper);
     DBE_Estado = Campo("DBE_Estado", "Vei_Estado", DBEdit::Upper);
     DBE_Obs = Campo("DBE_Obs", "Vei_Obs");
-    RG_Proprio = new cadastro::DBRadioGroup(u"RG_Proprio"_s, u"Próprio"_s, {u"SIM"_s, u"NÃO"_s}, {true, false}, 2,
+    RG_Proprio = new ui::DBRadioGroup(u"RG_Proprio"_s, u"Próprio"_s, {u"SIM"_s, u"NÃO"_s}, {true, false}, 2,
                                             Conteudo);
     RG_Proprio->setDataSource(registro().fonte);
     RG_Proprio->setDataField(u"Vei_Proprio"_s);

@@ -41,7 +41,7 @@ public:
     ui::DBEdit* DBE_Chassi;
     ui::DBEdit* DBE_Estado;
     ui::DBEdit* DBE_Obs;
-    cadastro::DBRadioGroup* RG_Proprio;
+    ui::DBRadioGroup* RG_Proprio;
     ui::DBCheckBox* DBCB_Inativo;
 
     QGroupBox* GB_Proprietario;

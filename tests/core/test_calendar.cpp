@@ -2,11 +2,11 @@
 // the mouse, colours, the selection marker) and the calendar dialog.
 #include "support/TestSession.h"
 
-#include "core/DRYearCal.h"
 #include "core/Session.h"
 #include "core/U_Calendario.h"
 #include "core/U_Constantes.h"
 #include "platform/i18n/Translator.h"
+#include "platform/ui/DRYearCal.h"
 #include "platform/ui/Modal.h"
 
 #include <QApplication>

@@ -13,8 +13,9 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/DBNavigator.h"
 #include "platform/ui/Guard.h"
-#include "registrations/CadastroControles.h"
+#include "platform/ui/RadioGroup.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>

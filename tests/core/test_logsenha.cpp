@@ -10,8 +10,9 @@
 #include "core/U_LogSenhaPre.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/ui/DBNavigator.h"
 #include "platform/ui/DateEdit.h"
-#include "registrations/CadastroControles.h"
+#include "platform/ui/RadioGroup.h"
 #include "registrations/U_DM_Cad1.h"
 
 #include <QDir>

@@ -21,7 +21,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-using cadastro::DBNavigator;
+using ui::DBNavigator;
 using testsupport::ModuleTest;
 
 namespace {

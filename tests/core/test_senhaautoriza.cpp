@@ -12,8 +12,9 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/ui/DBNavigator.h"
 #include "platform/ui/Guard.h"
-#include "registrations/CadastroControles.h"
+#include "platform/ui/RadioGroup.h"
 
 #include <QComboBox>
 #include <QJsonObject>
@@ -26,7 +27,7 @@
 using namespace Qt::StringLiterals;
 
 using namespace db;
-using cadastro::DBNavigator;
+using ui::DBNavigator;
 
 namespace {
 

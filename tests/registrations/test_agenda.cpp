@@ -20,7 +20,7 @@
 
 using namespace Qt::StringLiterals;
 
-using cadastro::DBNavigator;
+using ui::DBNavigator;
 using testsupport::clica;
 using testsupport::TestSession;
 

@@ -1,11 +1,10 @@
 // Cities: the filter (with the country picked through the lookup), the list
 // with its count and export, and the edit form with its country button, the
 // refusals on delete and the change history.
-#include "support/Python.h"
 #include "support/Cadastro.h"
+#include "support/Python.h"
 #include "support/TestSession.h"
 
-#include "app/Screens.h"
 #include "core/Session.h"
 #include "core/U_ChamaPre.h"
 #include "core/U_Constantes.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Screens.h"
 #include "registrations/CadastroTelas.h"
 #include "registrations/U_Cidade.h"
 #include "registrations/U_CidadePre.h"
@@ -34,7 +34,7 @@
 
 using namespace Qt::StringLiterals;
 
-using cadastro::DBNavigator;
+using ui::DBNavigator;
 using testsupport::TestSession;
 using testsupport::clica;
 

@@ -5,7 +5,6 @@
 #include "support/Python.h"
 #include "support/TestSession.h"
 
-#include "app/Screens.h"
 #include "core/Session.h"
 #include "core/U_ChamaPre.h"
 #include "core/U_Constantes.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/DBComboBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/Screens.h"
 #include "registrations/U_DM_Cad1.h"
 #include "registrations/U_Fornecedor.h"
 #include "registrations/U_FornecedorPre.h"
@@ -33,7 +33,7 @@
 
 using namespace Qt::StringLiterals;
 
-using cadastro::DBNavigator;
+using ui::DBNavigator;
 using testsupport::clica;
 using testsupport::pesquisa;
 using testsupport::TestSession;

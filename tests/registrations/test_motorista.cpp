@@ -3,7 +3,6 @@
 #include "support/CadastroTeste.h"
 #include "support/TestSession.h"
 
-#include "app/Screens.h"
 #include "core/Session.h"
 #include "core/U_ChamaPre.h"
 #include "core/U_Constantes.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBMemo.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Screens.h"
 #include "registrations/CadastroTelas.h"
 #include "registrations/U_DM_Cad1.h"
 #include "registrations/U_Motorista.h"
@@ -29,7 +29,7 @@
 
 using namespace Qt::StringLiterals;
 
-using cadastro::DBNavigator;
+using ui::DBNavigator;
 using testsupport::clica;
 using testsupport::pesquisa;
 using testsupport::TestSession;

@@ -4,7 +4,6 @@
 #include "support/Cadastro.h"
 #include "support/TestSession.h"
 
-#include "app/Screens.h"
 #include "core/Session.h"
 #include "core/U_ChamaPre.h"
 #include "core/U_Constantes.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/Screens.h"
 #include "registrations/CadastroTelas.h"
 #include "registrations/U_DM_Cad1.h"
 #include "registrations/U_Pais.h"
@@ -34,7 +34,7 @@
 
 using namespace Qt::StringLiterals;
 
-using cadastro::DBNavigator;
+using ui::DBNavigator;
 using testsupport::TestSession;
 using testsupport::clica;
 

@@ -3,7 +3,6 @@
 #include "support/Python.h"
 #include "support/TestSession.h"
 
-#include "app/Screens.h"
 #include "core/Session.h"
 #include "core/U_Constantes.h"
 #include "data/U_DM_Geral.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Screens.h"
 #include "registrations/CadastroTelas.h"
 #include "registrations/U_DM_Cad1.h"
 #include "registrations/U_Taxas.h"
@@ -30,7 +30,7 @@
 
 using namespace Qt::StringLiterals;
 
-using cadastro::DBNavigator;
+using ui::DBNavigator;
 using testsupport::TestSession;
 
 namespace {

@@ -1,10 +1,9 @@
 // Vehicle types: the filter, the list (also the vehicle form's type picker)
 // with its export, and the edit form.
-#include "support/Python.h"
 #include "support/Cadastro.h"
+#include "support/Python.h"
 #include "support/TestSession.h"
 
-#include "app/Screens.h"
 #include "core/Session.h"
 #include "core/U_Constantes.h"
 #include "platform/db/Connection.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Screens.h"
 #include "registrations/CadastroTelas.h"
 #include "registrations/U_DM_Cad1.h"
 #include "registrations/U_TipoVeiculo.h"
@@ -31,7 +31,7 @@
 
 using namespace Qt::StringLiterals;
 
-using cadastro::DBNavigator;
+using ui::DBNavigator;
 using testsupport::clica;
 using testsupport::pesquisa;
 using testsupport::TestSession;

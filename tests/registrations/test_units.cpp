@@ -17,7 +17,7 @@
 
 using namespace Qt::StringLiterals;
 
-using cadastro::DBNavigator;
+using ui::DBNavigator;
 using testsupport::clica;
 using testsupport::injectFault;
 using testsupport::kServerError;

@@ -4,7 +4,6 @@
 #include "support/Python.h"
 #include "support/TestSession.h"
 
-#include "app/Screens.h"
 #include "core/Session.h"
 #include "core/U_Constantes.h"
 #include "platform/db/Connection.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/DBComboBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/Screens.h"
 #include "registrations/U_DM_Cad1.h"
 #include "registrations/U_Vendedor.h"
 #include "registrations/U_VendedorPre.h"
@@ -28,7 +28,7 @@
 
 using namespace Qt::StringLiterals;
 
-using cadastro::DBNavigator;
+using ui::DBNavigator;
 using testsupport::clica;
 using testsupport::pesquisa;
 using testsupport::TestSession;

@@ -14,7 +14,7 @@ namespace testsupport {
 
 // A click on a navigator button, as the button's own click runs it (whatever
 // the button's enabled state); a stopped action ends quietly.
-inline void clica(cadastro::TF_Cadastro& f, cadastro::DBNavigator::Button b)
+inline void clica(cadastro::TF_Cadastro& f, ui::DBNavigator::Button b)
 {
     ui::runGuarded([&] { f.DBNavigator1->BtnClick(b); });
 }

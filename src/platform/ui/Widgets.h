@@ -3,6 +3,8 @@
 #include <QString>
 #include <QToolButton>
 
+class QLineEdit;
+
 namespace ui {
 
 // Gives a component the name the program refers to it by, and returns it.
@@ -13,7 +15,8 @@ W* named(W* w, const char* name)
     return w;
 }
 
-// A named tool button that shows its text, with its hint.
+// The one button helper of the screens: a named tool button that shows its
+// text, with its hint.
 inline QToolButton* textButton(QWidget* parent, const char* name, const QString& text, const QString& hint)
 {
     auto* b = named(new QToolButton(parent), name);
@@ -22,5 +25,8 @@ inline QToolButton* textButton(QWidget* parent, const char* name, const QString&
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     return b;
 }
+
+// Upper case for every text typed or pasted into a search edit.
+void forceUpperCase(QLineEdit* edit);
 
 } // namespace ui

@@ -1,4 +1,4 @@
-#include "DRYearCal.h"
+#include "platform/ui/DRYearCal.h"
 
 #include <QEvent>
 #include <QFontMetrics>

@@ -1,10 +1,12 @@
 #pragma once
-// Opening a screen by its class name. The main menu's dispatcher reaches the
-// screens of every area through this one door: a screen is registered under
-// its class name ("TF_ReservaPre") with a factory, and openScreen() creates
-// it, fills its hidden parameter fields, shows it modally and frees it. A
-// class name nobody has registered yet opens the placeholder TF_Indisponivel,
-// which says so and keeps a record of the call (class name and parameters).
+// The screen registry: opening a screen by its class name. The main menu's
+// dispatcher reaches the screens of every area through this one door. Each
+// area registers its screens once, in one function of its own, with
+// registerScreen<TF_Name>("TF_Name"); openScreen() creates the screen, fills
+// its hidden parameter fields, shows it modally and frees it. A class name
+// nobody has registered yet opens the placeholder (by default
+// TF_Indisponivel, which says so and keeps a record of the call: class name
+// and parameters).
 //
 // Parameters are (key, value) pairs applied in order:
 //   "Caption"             the screen's window title;
@@ -16,9 +18,9 @@
 //   "Name.<n>.enabled"    enables or disables button n (counted from 0, in
 //                         creation order) of the radio group Name.
 // A dotted key whose child is missing also lands as a dynamic property.
+#include "platform/ui/Form.h"
 #include "platform/ui/MessageDlg.h"
 
-#include <QDialog>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -36,11 +38,24 @@ using ScreenFactory = std::function<std::unique_ptr<QWidget>(QWidget* owner)>;
 
 // Registers (or replaces) the factory of a class name.
 void registerScreen(const QString& className, ScreenFactory factory);
+// Registers the screen class T under `className`.
+template <class T>
+void registerScreen(const char* className)
+{
+    registerScreen(QString::fromLatin1(className),
+                   [](QWidget* owner) -> std::unique_ptr<QWidget> { return std::make_unique<T>(owner); });
+}
 // Forgets a class name: it opens the placeholder again.
 void unregisterScreen(const QString& className);
 bool isScreenRegistered(const QString& className);
 // The registered factory, or an empty one.
 ScreenFactory screenFactory(const QString& className);
+
+// What opens for a class name nobody registered: creates the placeholder of
+// the call. An empty hook brings the default placeholder back.
+using PlaceholderFactory =
+    std::function<std::unique_ptr<QWidget>(const QString& className, const ScreenParams& params, QWidget* owner)>;
+void setPlaceholder(PlaceholderFactory factory);
 
 // Applies the parameters to a screen as described above.
 void applyScreenParams(QWidget& screen, const ScreenParams& params);
@@ -72,7 +87,7 @@ struct UnavailableScreen {
 
 // The placeholder of a screen that a later version brings. It is never the
 // screen itself: it only tells the user and records what was asked of it.
-class TF_Indisponivel : public QDialog {
+class TF_Indisponivel : public ui::Form {
     Q_OBJECT
 public:
     TF_Indisponivel(const QString& className, const ScreenParams& params, QWidget* owner = nullptr);

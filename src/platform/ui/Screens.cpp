@@ -1,10 +1,5 @@
-#include "Screens.h"
+#include "platform/ui/Screens.h"
 
-#include "app/About.h"
-#include "app/U_EndTeste.h"
-#include "app/Unit_Fim.h"
-#include "core/Session.h"
-#include "platform/i18n/Translator.h"
 #include "platform/ui/Modal.h"
 
 #include <QAbstractButton>
@@ -22,30 +17,16 @@ namespace {
 
 using Registry = QHash<QString, ScreenFactory>;
 
-template <class Screen>
-void add(Registry& registry, const char* className)
-{
-    registry.insert(QLatin1String(className),
-                    [](QWidget* owner) -> std::unique_ptr<QWidget> { return std::make_unique<Screen>(owner); });
-}
-
-// The screens the program itself brings; each area adds its own line here as
-// its screens arrive, in place of the placeholder.
-void registerProgramScreens(Registry& registry)
-{
-    add<TF_fim>(registry, "TF_fim");
-    add<TAboutBox>(registry, "TAboutBox");
-    add<TF_EndTeste>(registry, "TF_EndTeste");
-}
-
 Registry& registry()
 {
-    static Registry r = [] {
-        Registry built;
-        registerProgramScreens(built);
-        return built;
-    }();
+    static Registry r;
     return r;
+}
+
+PlaceholderFactory& placeholder()
+{
+    static PlaceholderFactory factory;
+    return factory;
 }
 
 QList<UnavailableScreen>& unavailableRecords()
@@ -129,6 +110,11 @@ void registerScreen(const QString& className, ScreenFactory factory)
         registry().remove(className);
 }
 
+void setPlaceholder(PlaceholderFactory factory)
+{
+    placeholder() = std::move(factory);
+}
+
 void unregisterScreen(const QString& className)
 {
     registry().remove(className);
@@ -165,8 +151,9 @@ int openScreen(const QString& className, const ScreenParams& params, QWidget* ow
 {
     const ScreenFactory factory = screenFactory(className);
     if (!factory) {
-        TF_Indisponivel placeholder(className, params, owner);
-        return ui::showModal(placeholder);
+        std::unique_ptr<QWidget> stand = placeholder() ? placeholder()(className, params, owner)
+                                                       : std::make_unique<TF_Indisponivel>(className, params, owner);
+        return ui::showModal(*stand);
     }
     std::unique_ptr<QWidget> screen = factory(owner);
     if (!screen)
@@ -187,11 +174,8 @@ ScopedScreen::~ScopedScreen()
 }
 
 TF_Indisponivel::TF_Indisponivel(const QString& name, const ScreenParams& values, QWidget* owner)
-    : QDialog(owner), className(name), params(values)
+    : ui::Form(owner, "F_Indisponivel", name), className(name), params(values)
 {
-    setObjectName(QStringLiteral("F_Indisponivel"));
-    setWindowTitle(name);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
     L_Mensagem = new QLabel(QStringLiteral("Tela não disponível nesta versão."), this);
     L_Mensagem->setObjectName(QStringLiteral("L_Mensagem"));
@@ -220,7 +204,7 @@ TF_Indisponivel::TF_Indisponivel(const QString& name, const ScreenParams& values
 
     connect(BB_Fechar, &QPushButton::clicked, this, &QDialog::reject);
     unavailableRecords().append(UnavailableScreen{name, values});
-    session().translator().registerForm(this);
+    registerTexts();
 }
 
 const QList<UnavailableScreen>& TF_Indisponivel::records()
