@@ -298,13 +298,7 @@ void TF_MenuGeral::ConferePrazoVersao()
     TF_Constantes& c = s.constantes();
     const QDate running = text::parseDate(c.ECheckVer1);
     const QDate today = c.HojeServidor;
-    db::Query& q = s.geral().qyBusca;
-    q.close();
-    q.SQL.clear();
-    q.SQL << QStringLiteral("SELECT Truck from Versao");
-    q.open();
-    const QDate newest = q.fieldByName(QStringLiteral("Truck")).asDate();
-    q.close();
+    const QDate newest = s.connection().scalar(QStringLiteral("SELECT Truck from Versao")).toDate();
     // Nothing to compare before a build date is known, and nothing to say to
     // the newest build itself.
     if (!newest.isValid() || !running.isValid() || !(running < newest))

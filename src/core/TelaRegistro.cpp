@@ -94,12 +94,7 @@ TF_UmRegistro::TF_UmRegistro(db::Query& consulta, int largura0, int largura1, QW
     Panel1->setFrameShape(QFrame::StyledPanel);
     // The panel takes the focus before every action, so that no field keeps it.
     Panel1->setFocusPolicy(Qt::StrongFocus);
-    QToolButton* movimento[4];
-    ui::movementButtons(Panel1, movimento);
-    SB_Primeiro = movimento[0];
-    SB_Anterior = movimento[1];
-    SB_Proximo = movimento[2];
-    SB_Ultimo = movimento[3];
+    ui::movementButtons(Panel1, SB_Primeiro, SB_Anterior, SB_Proximo, SB_Ultimo);
     DBNavigator1 = new ui::DBNavigator(Panel1);
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
     BB_Procura = new QPushButton(QStringLiteral("Procura"), Panel1);

@@ -9,6 +9,7 @@
 #include "data/U_DM_Geral.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Errors.h"
+#include "platform/excel/ListExport.h"
 #include "platform/excel/Workbook.h"
 #include "platform/sys/Sys.h"
 #include "platform/text/Format.h"
@@ -165,15 +166,10 @@ void MostraUsuario(const QString& nome)
 
 QString PegaSiglaMoeda(int codigo)
 {
-    db::Query& q = session().funcao().qyBusca;
-    q.close();
-    q.SQL.clear();
-    q.SQL << QStringLiteral("SELECT Mo_Sigla from A_Moeda") << QStringLiteral("where Mo_Codigo = :ppMd");
-    q.paramByName(QStringLiteral("ppMd")).setAsInteger(codigo);
-    q.open();
-    const QString sigla = q.fieldByName(QStringLiteral("Mo_Sigla")).asString();
-    q.close();
-    return sigla;
+    return session()
+        .connection()
+        .scalar(QStringLiteral("SELECT Mo_Sigla from A_Moeda\nwhere Mo_Codigo = :ppMd"), {{QStringLiteral("ppMd"), codigo}})
+        .toString();
 }
 
 void AtualizaSaldoBanco(int banco, double valor)
@@ -305,24 +301,9 @@ void CarregaAssinatura()
     q.close();
 }
 
-void AvisaFalhaExcel(ui::MessageDlg& md)
-{
-    md.execute(Tr(QStringLiteral("Erro ao gerar EXCEL")) + QStringLiteral("\r")
-                   + excel::Workbook::exportFolder(session().settings()),
-               ui::mkError, PegaIdioma());
-}
-
 void ExportaExcel(ui::MessageDlg& md, const std::function<void()>& gera)
 {
-    try {
-        gera();
-    } catch (const db::SilentAbort&) {
-        throw;
-    } catch (const db::DbError&) {
-        throw;
-    } catch (const std::exception&) {
-        AvisaFalhaExcel(md);
-    }
+    excel::writeOrSay(md, gera, [] { return excel::Workbook::exportFolder(session().settings()); });
 }
 
 void CarregaUsuarioSessao(db::Query& q)

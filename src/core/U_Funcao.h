@@ -28,11 +28,9 @@ public:
 // The session language index: 1 Portuguese, 2 English, 3 Spanish.
 int PegaIdioma();
 
-// The box of a workbook export that failed: "Erro ao gerar EXCEL" and the
-// export folder, in the user's language.
-void AvisaFalhaExcel(ui::MessageDlg& md);
-// Runs a workbook export: a failure of the workbook or of its file shows that
-// box; database errors and silent aborts go on to the caller.
+// Runs a workbook export: a failure of the workbook or of its file shows
+// "Erro ao gerar EXCEL" and the export folder, in the user's language;
+// database errors and silent aborts go on to the caller.
 void ExportaExcel(ui::MessageDlg& md, const std::function<void()>& gera);
 
 bool TemNivelSemAviso(const QString& codigo);

@@ -6,6 +6,7 @@
 #include "core/U_Periodo.h"
 #include "data/U_DM_Serv.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Lookup.h"
 #include "platform/i18n/Translator.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Screens.h"
@@ -154,10 +155,7 @@ void TF_FuncaoRotina::EscolheConceito(const QString& modal, const QString& lado,
     q.paramByName(QStringLiteral("ppMAS")).setAsString(lado);
     q.paramByName(QStringLiteral("ppINA")).setAsBoolean(false);
     q.open();
-    struct Fecha {
-        db::Query& q;
-        ~Fecha() { ui::runGuarded([this] { q.close(); }); }
-    } fecha{q};
+    const db::CloseOnExit fecha(q);
 
     // The class list answers through its modal result: Accepted after
     // "Confirmar", anything else when it was closed without a choice, so a

@@ -4,6 +4,7 @@
 #include "core/U_LogSenhaDelete.h"
 #include "core/U_Periodo.h"
 #include "platform/db/Query.h"
+#include "platform/excel/ListExport.h"
 #include "platform/excel/Workbook.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Guard.h"
@@ -22,8 +23,6 @@ using ui::named;
 
 namespace {
 
-constexpr int kRed = 255;       // Windows order
-constexpr int kBlue = 0xff0000; // Windows order: pure blue
 constexpr int kColunaZ = 26;
 
 // The rows of the list, from the first, left on the first row; the grid is
@@ -127,21 +126,9 @@ void TF_LogSenha::SB_DeleteClick()
 
 void TF_LogSenha::SB_ExcelClick()
 {
-    // The button, the bar and the grid come back however the export ends.
-    struct Restaura {
-        TF_LogSenha& f;
-        ~Restaura()
-        {
-            f.ProgressBar1->setValue(0);
-            f.SB_Excel->setEnabled(true);
-            f.DBGrid1->setDataSource(&session().cad1().DS_LogSen);
-        }
-    } restaura{*this};
     const int n = contaLinhas(DBGrid1, &session().cad1().DS_LogSen);
-    DBGrid1->setDataSource(nullptr);
-    ProgressBar1->setRange(0, qMax(n, 1));
-    ProgressBar1->setValue(0);
-    SB_Excel->setEnabled(false);
+    excel::ListExport exporta({SB_Excel, ProgressBar1, DBGrid1});
+    exporta.countRows(n);
     GeraExcel();
 }
 
@@ -197,8 +184,6 @@ void TF_LogSenha::GeraExcel()
     }
     q.first();
 
-    sheet.range(1, 1, 2, 2).setFontColorBgr(kRed).setBold(true);
-    sheet.range(4, 1, 4, kColunaZ).setFontColorBgr(kBlue).setBold(true);
-    sheet.range(4, 1, row + 2, kColunaZ).autoFitColumns();
+    excel::styleList(sheet, sheet.range(1, 1, 2, 2), sheet.range(4, 1, 4, kColunaZ), row + 2);
     Arquivo = book.saveAndOpen(session().settings(), windowTitle());
 }

@@ -10,6 +10,7 @@
 #include "core/U_SenhaProcura.h"
 #include "data/U_DM_Geral.h"
 #include "platform/db/Errors.h"
+#include "platform/db/Lookup.h"
 #include "platform/i18n/Translator.h"
 #include "platform/sys/Password.h"
 #include "platform/text/Format.h"
@@ -221,12 +222,7 @@ bool TF_Senha::eventFilter(QObject* watched, QEvent* event)
 void TF_Senha::FormShow()
 {
     // The count of users.
-    db::Query& busca = session().geral().qyBusca;
-    busca.close();
-    busca.SQL = QStringList{QStringLiteral("SELECT COUNT(*)Contagem from CadSenha")};
-    busca.open();
-    const int total = busca.fieldByName(QStringLiteral("Contagem")).asInteger();
-    busca.close();
+    const int total = session().connection().scalar(QStringLiteral("SELECT COUNT(*)Contagem from CadSenha")).toInt();
     StatusPanel[0]->setText(Tr(QStringLiteral("Total Cadastrado:")) + QLatin1Char(' ') + QString::number(total));
     L_Cidade->setText(session().constantes().EdLocCidade);
     L_Impressao->setText(QStringLiteral("(") + Tr(QStringLiteral("Impressão")) + QLatin1Char(' ')
@@ -425,13 +421,11 @@ void TF_Senha::Edit1Exit()
         return;
     // The session keeps no password: the typed one is checked against the
     // stored hash of the user's own row.
-    db::Query& busca = session().geral().qyBusca;
-    busca.close();
-    busca.SQL = QStringList{QStringLiteral("SELECT Sen_Senha from CadSenha"), QStringLiteral("where Sen_Codigo = :ppCod")};
-    busca.paramByName(QStringLiteral("ppCod")).setAsInteger(session().constantes().EUsuCodigo.toInt());
-    busca.open();
-    const QString guardada = busca.fieldByName(QStringLiteral("Sen_Senha")).asString();
-    busca.close();
+    const QString guardada = session()
+                                 .connection()
+                                 .scalar(QStringLiteral("SELECT Sen_Senha from CadSenha\nwhere Sen_Codigo = :ppCod"),
+                                         {{QStringLiteral("ppCod"), session().constantes().EUsuCodigo.toInt()}})
+                                 .toString();
     const QString digitada = Edit1->text();
     Edit1->clear();
     if (!guardada.isEmpty() && !digitada.isEmpty() && sys::verifyPassword(guardada, digitada)) {
@@ -474,18 +468,11 @@ bool TF_Senha::ConfereNomeUsuario(const QString& nome)
 {
     // Names are unique whatever their case; the row itself is left out.
     db::Query& q = session().geral().qySenha;
-    db::Query& busca = session().geral().qyBusca;
-    busca.close();
-    busca.SQL = QStringList{QStringLiteral("SELECT Sen_Codigo from CadSenha"),
-                            QStringLiteral("where UPPER(Sen_Nome) = UPPER(:ppNome)"),
-                            QStringLiteral("and Sen_Codigo <> :ppCod")};
-    busca.paramByName(QStringLiteral("ppNome")).setAsString(nome);
-    busca.paramByName(QStringLiteral("ppCod")).setAsInteger(
-        q.state() == db::DsState::Insert ? 0 : q.fieldByName(QStringLiteral("SEN_Codigo")).asInteger());
-    busca.open();
-    const bool existe = !busca.isEmpty();
-    busca.close();
-    return existe;
+    const int codigo = q.state() == db::DsState::Insert ? 0 : q.fieldByName(QStringLiteral("SEN_Codigo")).asInteger();
+    return db::exists(session().connection(),
+                      QStringLiteral("SELECT Sen_Codigo from CadSenha\nwhere UPPER(Sen_Nome) = UPPER(:ppNome)\n"
+                                     "and Sen_Codigo <> :ppCod"),
+                      {{QStringLiteral("ppNome"), nome}, {QStringLiteral("ppCod"), codigo}});
 }
 
 std::optional<QDate> TF_Senha::CalculaAniversario()

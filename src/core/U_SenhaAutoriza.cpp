@@ -16,6 +16,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
+#include "platform/excel/ListExport.h"
 #include "platform/excel/Workbook.h"
 #include "platform/text/Format.h"
 #include "platform/ui/DBCheckBox.h"
@@ -46,8 +47,6 @@ using ui::DBNavigator;
 
 namespace {
 
-constexpr int kRed = 255;          // Windows order
-constexpr int kBlue = 0xff0000;    // Windows order: pure blue
 constexpr int kColunaCA = 79;      // CA
 
 // The account that can never be deleted.
@@ -106,12 +105,7 @@ TF_SenhaAutoriza::TF_SenhaAutoriza(QWidget* owner) : ui::Form(owner, TitleButton
 
     // Top panel.
     auto* Panel1 = named(new QWidget(this), "Panel1");
-    QToolButton* movimento[4];
-    ui::movementButtons(Panel1, movimento);
-    SB_Primeiro = movimento[0];
-    SB_Anterior = movimento[1];
-    SB_Proximo = movimento[2];
-    SB_Ultimo = movimento[3];
+    ui::movementButtons(Panel1, SB_Primeiro, SB_Anterior, SB_Proximo, SB_Ultimo);
     DBNavigator1 = named(new DBNavigator(Panel1), "DBNavigator1");
     DBNavigator1->setDataSource(ds);
     DBNavigator1->setVisibleButtons({DBNavigator::nbDelete, DBNavigator::nbEdit, DBNavigator::nbPost,
@@ -744,11 +738,7 @@ void TF_SenhaAutoriza::SB_ExcelUsuClick()
         return;
     db::Query& q = senha();
     const int codigo = q.fieldByName(QStringLiteral("SEN_Codigo")).asInteger();
-    struct Restaura {
-        TF_SenhaAutoriza& f;
-        ~Restaura() { f.SB_ExcelUsu->setEnabled(true); }
-    } restaura{*this};
-    SB_ExcelUsu->setEnabled(false);
+    excel::ListExport exporta({SB_ExcelUsu});
     int n = 0;
     for (q.first(); !q.eof(); q.next())
         ++n;
@@ -766,20 +756,11 @@ void TF_SenhaAutoriza::SB_ExcelPortoClick()
     if (!exigeVisualizar())
         return;
     db::Query& q = senha();
-    struct Restaura {
-        TF_SenhaAutoriza& f;
-        ~Restaura()
-        {
-            f.ProgressBar1->setValue(0);
-            f.SB_ExcelPorto->setEnabled(true);
-        }
-    } restaura{*this};
-    SB_ExcelPorto->setEnabled(false);
+    excel::ListExport exporta({SB_ExcelPorto, ProgressBar1});
     int n = 0;
     for (q.first(); !q.eof(); q.next())
         ++n;
-    ProgressBar1->setRange(0, qMax(n, 1));
-    ProgressBar1->setValue(0);
+    exporta.countRows(n);
     ExportaExcel(MD, [this] { ExportaPortosExcel(); });
 }
 
@@ -811,7 +792,7 @@ void TF_SenhaAutoriza::ExportaPortosExcel()
         excel::Range porto = sheet.cell(row, 7);
         porto.setValue(filial);
         if (filial == QLatin1String("DIRETO"))
-            porto.setFontColorBgr(kBlue).setBold(true);
+            porto.setFontColorBgr(excel::kBlue).setBold(true);
         portos.close();
         portos.paramByName(QStringLiteral("ppCodSen")).setAsInteger(q.fieldByName(QStringLiteral("SEN_Codigo")).asInteger());
         portos.open();
@@ -821,8 +802,6 @@ void TF_SenhaAutoriza::ExportaPortosExcel()
         portos.close();
     }
     q.first();
-    sheet.cell(1, 1).setFontColorBgr(kRed).setBold(true);
-    sheet.range(3, 1, 3, kColunaCA).setFontColorBgr(kBlue).setBold(true);
-    sheet.range(3, 1, row + 2, kColunaCA).autoFitColumns();
+    excel::styleList(sheet, sheet.cell(1, 1), sheet.range(3, 1, 3, kColunaCA), row + 2);
     Arquivo = book.saveAndOpen(session().settings(), windowTitle());
 }

@@ -8,6 +8,7 @@
 #include "data/U_DM_Geral.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Errors.h"
+#include "platform/db/Lookup.h"
 #include "platform/i18n/Translator.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
@@ -259,19 +260,12 @@ void TF_SenhaPerfil::DBNavigator1Click(DBNavigator::Button button)
 
 bool TF_SenhaPerfil::ConfereNomePerfil(const QString& nome)
 {
-    db::Query& busca = session().geral().qyBusca;
-    busca.close();
-    busca.SQL = QStringList{QStringLiteral("SELECT Pe_Codigo from S_CadSenhaPerfil"),
-                            QStringLiteral("where UPPER(Pe_Nome) = UPPER(:ppNome)"),
-                            QStringLiteral("and Pe_Codigo <> :ppCod")};
-    busca.paramByName(QStringLiteral("ppNome")).setAsString(nome);
     db::Query& q = session().geral().qyPerfil;
-    busca.paramByName(QStringLiteral("ppCod")).setAsInteger(
-        q.state() == db::DsState::Insert ? 0 : q.fieldByName(QStringLiteral("Pe_Codigo")).asInteger());
-    busca.open();
-    const bool existe = !busca.isEmpty();
-    busca.close();
-    return existe;
+    const int codigo = q.state() == db::DsState::Insert ? 0 : q.fieldByName(QStringLiteral("Pe_Codigo")).asInteger();
+    return db::exists(session().connection(),
+                      QStringLiteral("SELECT Pe_Codigo from S_CadSenhaPerfil\nwhere UPPER(Pe_Nome) = UPPER(:ppNome)\n"
+                                     "and Pe_Codigo <> :ppCod"),
+                      {{QStringLiteral("ppNome"), nome}, {QStringLiteral("ppCod"), codigo}});
 }
 
 void TF_SenhaPerfil::AtualizaUsuariosPerfil()

@@ -2,6 +2,7 @@
 
 #include "core/Session.h"
 #include "data/U_DM_Geral.h"
+#include "platform/excel/ListExport.h"
 #include "platform/excel/Workbook.h"
 #include "platform/i18n/Translator.h"
 #include "platform/ui/DBGrid.h"
@@ -20,8 +21,6 @@ using ui::named;
 
 namespace {
 
-constexpr int kVermelho = 255;   // Windows colour order: red
-constexpr int kAzul = 0xff0000;  // blue
 constexpr int kUltimaColuna = 20; // T
 
 } // namespace
@@ -81,32 +80,10 @@ void TF_SenhaPerfilProcura::Edit1Change()
 
 void TF_SenhaPerfilProcura::SB_ExcelClick()
 {
-    db::Query& q = session().geral().qyPerfil;
-    db::Query& busca = session().geral().qyBusca;
-    busca.close();
-    busca.SQL = QStringList{QStringLiteral("SELECT COUNT(*)Contagem from S_CadSenhaPerfil")};
-    busca.open();
-    const int total = busca.fieldByName(QStringLiteral("Contagem")).asInteger();
-    busca.close();
-    // The grid does not follow the rows while they are written, and the button
-    // cannot start a second export; both come back however the export ends.
-    struct Restaura {
-        TF_SenhaPerfilProcura& f;
-        int linha;
-        ~Restaura()
-        {
-            f.ProgressBar1->setValue(0);
-            f.DBGrid1->setDataSource(&session().geral().DS_Perfil);
-            db::Query& q = session().geral().qyPerfil;
-            if (q.active() && linha >= 0)
-                q.moveTo(linha);
-            f.SB_Excel->setEnabled(true);
-        }
-    } restaura{*this, q.recNo()};
-    SB_Excel->setEnabled(false);
-    DBGrid1->setDataSource(nullptr);
-    ProgressBar1->setRange(0, qMax(total, 1));
-    ProgressBar1->setValue(0);
+    const int total = session().connection().scalar(QStringLiteral("SELECT COUNT(*)Contagem from S_CadSenhaPerfil")).toInt();
+    // The list is left on the row it stood on.
+    excel::ListExport exporta({SB_Excel, ProgressBar1, DBGrid1, &session().geral().qyPerfil, excel::RowAfter::SameRow});
+    exporta.countRows(total);
     ExportaPerfisExcel();
 }
 
@@ -125,8 +102,6 @@ void TF_SenhaPerfilProcura::ExportaPerfisExcel()
         ProgressBar1->setValue(ProgressBar1->value() + 1);
         q.next();
     }
-    sheet.range(1, 1, 1, kUltimaColuna).setFontColorBgr(kVermelho).setBold(true);
-    sheet.range(3, 1, 3, kUltimaColuna).setFontColorBgr(kAzul).setBold(true);
-    sheet.range(3, 1, linha + 2, kUltimaColuna).autoFitColumns();
+    excel::styleList(sheet, sheet.range(1, 1, 1, kUltimaColuna), sheet.range(3, 1, 3, kUltimaColuna), linha + 2);
     ArquivoExcel = book.saveAndOpen(session().settings(), windowTitle());
 }

@@ -7,6 +7,7 @@
 #include "data/U_DM_Geral.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Errors.h"
+#include "platform/excel/ListExport.h"
 #include "platform/excel/Workbook.h"
 #include "platform/i18n/Translator.h"
 #include "platform/ui/Guard.h"
@@ -29,8 +30,6 @@ using ui::named;
 
 namespace {
 
-constexpr int kRed = 255;          // Windows order
-constexpr int kBlue = 0xff0000;    // Windows order: pure blue
 constexpr int kColunaZ = 26;
 constexpr int kDireitos = 40;      // rights 41 to 100 stay out of the workbook
 
@@ -147,18 +146,8 @@ void TF_SenhaUsuExcel::SB_ExcelClick()
                    ui::mkInformation, PegaIdioma());
         return;
     }
-    // The button and the bar come back however the export ends.
-    struct Restaura {
-        TF_SenhaUsuExcel& f;
-        ~Restaura()
-        {
-            f.ProgressBar1->setValue(0);
-            f.SB_Excel->setEnabled(true);
-        }
-    } restaura{*this};
-    SB_Excel->setEnabled(false);
-    ProgressBar1->setRange(0, qMax(EdQte->text().toInt(), 0));
-    ProgressBar1->setValue(0);
+    excel::ListExport exporta({SB_Excel, ProgressBar1});
+    exporta.countRows(EdQte->text().toInt(), 0);
     ExportaExcel(MD, [this] { GeraExcel(); });
 }
 
@@ -238,8 +227,6 @@ void TF_SenhaUsuExcel::GeraExcel()
         }
     }
 
-    sheet.cell(1, 2).setFontColorBgr(kRed).setBold(true);
-    sheet.range(3, 2, 3, kColunaZ).setFontColorBgr(kBlue).setBold(true);
-    sheet.range(3, 1, row + 2, kColunaZ).autoFitColumns();
+    excel::styleList(sheet, sheet.cell(1, 2), sheet.range(3, 2, 3, kColunaZ), row + 2);
     Arquivo = book.saveAndOpen(session().settings(), windowTitle());
 }

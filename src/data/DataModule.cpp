@@ -81,6 +81,16 @@ void TDataModule::usePattern(db::Query& qy, db::UpdateSql& up, const QString& ke
     }
 }
 
+void TDataModule::usePlain(db::Query& q, const char* name, bool cached, const QStringList& design, db::DataSource* ds)
+{
+    q.setObjectName(QString::fromUtf8(name));
+    q.setConnection(&session().connection());
+    q.cachedUpdates = cached;
+    q.SQL = design;
+    if (ds)
+        ds->setDataSet(&q);
+}
+
 QList<db::Query*> TDataModule::updateQueries() const
 {
     QList<db::Query*> out;

@@ -167,17 +167,6 @@ const TableLayout& declared(const char* table)
     return *t;
 }
 
-// A query whose statement the screens write: no update object, no handlers.
-void general(db::Query& q, const char* name, bool cached, const QStringList& design, db::DataSource* ds = nullptr)
-{
-    q.setObjectName(QString::fromUtf8(name));
-    q.setConnection(&session().connection());
-    q.cachedUpdates = cached;
-    q.SQL = design;
-    if (ds)
-        ds->setDataSet(&q);
-}
-
 } // namespace
 
 TDM_Geral::TDM_Geral() : TDataModule(QStringLiteral("DM_Geral"))
@@ -235,13 +224,13 @@ TDM_Geral::TDM_Geral() : TDataModule(QStringLiteral("DM_Geral"))
     upTxNew.setLayout(declared("NewTxPgto"), txNew);
     usePattern(qyTxNew, upTxNew, u"Ntp_Moeda"_s, QString(), &DS_TxNew);
 
-    general(qyChama, "qyChama", true, {}, &DS_Chama);
-    general(qyBusca, "qyBusca", false, {u"Montada"_s});
-    general(qyMostra, "qyMostra", false, {u"dinamica"_s}, &DS_Mostra);
-    general(qyPesq, "qyPesq", false, {u"dinamica"_s}, &DS_Pesq);
-    general(qyRec1, "qyRec1", true, {}, &DS_Rec1);
-    general(qyRec2, "qyRec2", true, {}, &DS_Rec2);
-    general(qyHou, "qyHou", false, {});
+    usePlain(qyChama, "qyChama", true, {}, &DS_Chama);
+    usePlain(qyBusca, "qyBusca", false, {u"Montada"_s});
+    usePlain(qyMostra, "qyMostra", false, {u"dinamica"_s}, &DS_Mostra);
+    usePlain(qyPesq, "qyPesq", false, {u"dinamica"_s}, &DS_Pesq);
+    usePlain(qyRec1, "qyRec1", true, {}, &DS_Rec1);
+    usePlain(qyRec2, "qyRec2", true, {}, &DS_Rec2);
+    usePlain(qyHou, "qyHou", false, {});
 }
 
 void TDM_Geral::declareLayouts(db::Catalog& catalog)

@@ -12,7 +12,9 @@
 #include "data/U_DM_Geral.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Errors.h"
+#include "platform/db/Lookup.h"
 #include "platform/db/Query.h"
+#include "platform/excel/ListExport.h"
 #include "platform/excel/Workbook.h"
 #include "platform/i18n/Translator.h"
 #include "platform/ui/DBCheckBox.h"
@@ -95,18 +97,6 @@ protected:
         option->displayAlignment = Qt::AlignCenter;
     }
 };
-
-// Binds every parameter named `name` (a name may occur several times in one
-// statement: each occurrence receives the value).
-void bind(db::Query& q, const QString& name, const QVariant& value)
-{
-    for (db::Param& p : q.params())
-        if (p.name.compare(name, Qt::CaseInsensitive) == 0)
-            p.setValue(value);
-}
-
-constexpr int kVermelho = 255;     // Windows colour order: red
-constexpr int kAzul = 0xff0000;    // blue
 
 } // namespace
 
@@ -467,10 +457,7 @@ void TF_CadastroPre::SB_IncluirClick()
     q.SQL = QStringList{QStringLiteral("SELECT * from ") + reg_.tabela,
                         QStringLiteral("where ") + reg_.chave + QStringLiteral(" < 0")};
     q.open();
-    struct Fecha {
-        db::Query& q;
-        ~Fecha() { ui::runGuarded([this] { q.close(); }); }
-    } fecha{q};
+    const db::CloseOnExit fecha(q);
     if (reg_.incluirInsere) {
         q.insert();
         poeValores(reg_, reg_.valoresIncluir ? *reg_.valoresIncluir : reg_.valoresNovos);
@@ -627,44 +614,20 @@ void TF_CadastroProcura::SB_ExcelClick()
 {
     if (!reg_.direitos.excel.isEmpty() && !TemNivel(reg_.direitos.excel))
         return;
-    // The grid does not follow the rows while they are written, and the
-    // button cannot start a second export. Both come back however the export
-    // ends, a failure included, so the list stays usable.
-    struct Restaura {
-        TF_CadastroProcura& f;
-        ~Restaura()
-        {
-            f.ProgressBar1->setValue(0);
-            f.SB_Excel->setEnabled(true);
-            f.DBGrid1->setDataSource(f.reg_.fonte);
-            ui::runGuarded([this] {
-                // The export walks every row: the list is left on the first
-                // row again or, where the member keeps it, on the last.
-                if (f.reg_.consulta->active() && f.reg_.excelVoltaAoInicio)
-                    f.reg_.consulta->first();
-                else if (f.reg_.consulta->active())
-                    f.reg_.consulta->last();
-            });
-        }
-    } restaura{*this};
-    DBGrid1->setDataSource(nullptr);
-    SB_Excel->setEnabled(false);
+    // The export walks every row: the list is left on the first row again
+    // or, where the member keeps it, on the last.
+    excel::ListExport exporta({SB_Excel, ProgressBar1, DBGrid1, reg_.consulta,
+                               reg_.excelVoltaAoInicio ? excel::RowAfter::First : excel::RowAfter::Last});
     if (reg_.telaExcel) {
         // The option screen writes the workbook itself; it gets every row.
         const int n = ContaRegistros();
         reg_.telaExcel(this, n);
         return;
     }
-    try {
-        const int n = ContaRegistros();
-        ProgressBar1->setRange(0, qMax(n, 1));
-        ProgressBar1->setValue(0);
+    excel::writeOrSay(MD, [&] {
+        exporta.countRows(ContaRegistros());
         GeraExcel();
-    } catch (const db::SilentAbort&) {
-        throw;
-    } catch (const std::exception&) {
-        MD.execute(Tr(QStringLiteral("Erro ao gerar EXCEL")), ui::mkInformation, PegaIdioma());
-    }
+    });
 }
 
 void TF_CadastroProcura::GeraExcel()
@@ -725,10 +688,8 @@ void TF_CadastroProcura::GeraExcel()
         }
     }
 
-    sheet.cell(1, reg_.excelColunaTitulo).setFontColorBgr(kVermelho).setBold(true);
-    sheet.range(3, 1, 3, reg_.excelUltimaColuna).setFontColorBgr(kAzul).setBold(true);
-    // From row 3 on: the title in row 1 does not widen its column.
-    sheet.range(3, 1, linha + 2, reg_.excelUltimaColuna).autoFitColumns();
+    excel::styleList(sheet, sheet.cell(1, reg_.excelColunaTitulo), sheet.range(3, 1, 3, reg_.excelUltimaColuna),
+                     linha + 2);
     ArquivoExcel = book.saveAndOpen(session().settings(), windowTitle());
 }
 
@@ -742,12 +703,7 @@ TF_Cadastro::TF_Cadastro(Registro registro, QWidget* owner) : ui::Form(owner), r
     // The panel takes the focus before every navigator action, so that the
     // field being left runs its exit check first.
     Panel1->setFocusPolicy(Qt::StrongFocus);
-    QToolButton* movimento[4];
-    ui::movementButtons(Panel1, movimento);
-    SB_Primeiro = movimento[0];
-    SB_Anterior = movimento[1];
-    SB_Proximo = movimento[2];
-    SB_Ultimo = movimento[3];
+    ui::movementButtons(Panel1, SB_Primeiro, SB_Anterior, SB_Proximo, SB_Ultimo);
     DBNavigator1 = named(new DBNavigator(Panel1), "DBNavigator1");
     DBNavigator1->setVisibleButtons(reg_.botoes);
     DBNavigator1->ConfirmDelete = reg_.navegadorConfirma;
@@ -844,12 +800,7 @@ void TF_Cadastro::pronto()
         q.first();
     }
     if (!reg_.contagemSql.isEmpty()) {
-        db::Query& busca = session().geral().qyBusca;
-        busca.close();
-        busca.SQL = QStringList{reg_.contagemSql};
-        busca.open();
-        const int total = busca.field(0).asInteger();
-        busca.close();
+        const int total = session().connection().scalar(reg_.contagemSql).toInt();
         StatusPanel[0]->setText(Tr(QStringLiteral("Total Cadastrado:")) + reg_.separadorContagem
                                 + QString::number(total));
     }
@@ -1012,9 +963,7 @@ void TF_Cadastro::SB_EmailClick()
         return;
     }
     PreparaEmails();
-    struct Fecha {
-        ~Fecha() { ui::runGuarded([] { session().cad1().qyEmail.close(); }); }
-    } fecha;
+    const db::CloseOnExit fecha(session().cad1().qyEmail);
     const QString nome = consulta().fieldByName(reg_.campoNome).asString();
     const QString tabela = Tr(reg_.tabelaEmail);
     openScreen(QStringLiteral("TF_EmailCad"),
@@ -1264,16 +1213,15 @@ bool TF_Cadastro::ConfereDuplicidade(const Duplicidade& d)
 
     // The record itself is left out: retyping its own stored value is no
     // duplicate and must not cancel the edit.
-    db::Query& busca = session().geral().qyBusca;
-    busca.close();
-    busca.SQL = QStringList{QStringLiteral("SELECT ") + d.campo + QStringLiteral(" from ") + reg_.tabela,
-                            QStringLiteral("where UPPER(") + d.campo + QStringLiteral(") = UPPER(:Nome)"),
-                            QStringLiteral("and ") + reg_.chave + QStringLiteral(" <> :Cod")};
-    busca.paramByName(QStringLiteral("Nome")).setAsString(valor);
-    busca.paramByName(QStringLiteral("Cod")).setAsInteger(CodigoAtual());
-    busca.open();
-    const bool existe = !busca.isEmpty() && !busca.fieldByName(d.campo).asString().isEmpty();
-    busca.close();
+    const bool existe = !session()
+                             .connection()
+                             .scalar(QStringLiteral("SELECT ") + d.campo + QStringLiteral(" from ") + reg_.tabela
+                                         + QStringLiteral("\nwhere UPPER(") + d.campo
+                                         + QStringLiteral(") = UPPER(:Nome)\nand ") + reg_.chave
+                                         + QStringLiteral(" <> :Cod"),
+                                     {{QStringLiteral("Nome"), valor}, {QStringLiteral("Cod"), CodigoAtual()}})
+                             .toString()
+                             .isEmpty();
     if (!existe)
         return true;
 
@@ -1317,14 +1265,9 @@ void TF_Cadastro::ConfereDependentes()
     QString nome;
     if (auto* e = findChild<QLineEdit*>(reg_.controleNome))
         nome = e->text();
-    db::Query& busca = session().geral().qyBusca;
     for (const Dependente& d : reg_.dependentes) {
-        busca.close();
-        busca.SQL = d.sql;
-        bind(busca, d.parametro, codigo);
-        busca.open();
-        const int cont = busca.fieldByName(QStringLiteral("cont")).asInteger();
-        busca.close();
+        // Every occurrence of the parameter receives the code.
+        const int cont = session().connection().scalar(d.sql.join(QLatin1Char('\n')), {{d.parametro, codigo}}).toInt();
         if (cont <= 0)
             continue;
         Recusa(TrPalavras(d.mensagem) + QLatin1Char(' ') + nome + QStringLiteral("\r\r")

@@ -5,6 +5,7 @@
 #include "core/U_Funcao.h"
 #include "core/U_Periodo.h"
 #include "platform/db/Query.h"
+#include "platform/excel/ListExport.h"
 #include "platform/excel/Workbook.h"
 #include "platform/i18n/Translator.h"
 #include "platform/text/Format.h"
@@ -27,8 +28,6 @@ namespace cadastro {
 
 namespace {
 
-constexpr int kVermelho = 255;      // Windows colour order: red
-constexpr int kAzul = 16711680;     // blue
 constexpr int kUltimaColuna = 46;   // AT: the headers are styled and the columns fitted up to it
 
 } // namespace
@@ -138,25 +137,10 @@ void TF_CadastroExcel::SB_CalendarioClick()
 
 void TF_CadastroExcel::SB_ExcelClick()
 {
-    // The button and the progress come back however the export ends, so the
-    // user can export again, with other boxes or after a failure.
-    struct Restaura {
-        TF_CadastroExcel& f;
-        ~Restaura()
-        {
-            f.ProgressBar1->setValue(0);
-            f.SB_Excel->setEnabled(true);
-            ui::runGuarded([this] {
-                if (f.op_.consulta->active())
-                    f.op_.consulta->first();
-            });
-        }
-    } restaura{*this};
-    db::Query& q = *op_.consulta;
-    q.first();
-    SB_Excel->setEnabled(false);
-    ProgressBar1->setRange(0, qMax(1, Label2->text().toInt()));
-    ProgressBar1->setValue(0);
+    // The user can export again, with other boxes or after a failure.
+    excel::ListExport exporta({SB_Excel, ProgressBar1, nullptr, op_.consulta, excel::RowAfter::First});
+    op_.consulta->first();
+    exporta.countRows(Label2->text().toInt());
     GeraExcel();
 }
 
@@ -229,9 +213,7 @@ void TF_CadastroExcel::GeraExcel()
         }
     }
 
-    sheet.cell(1, 1).setFontColorBgr(kVermelho).setBold(true);
-    sheet.range(3, 1, 3, kUltimaColuna).setFontColorBgr(kAzul).setBold(true);
-    sheet.range(3, 1, linha + 2, kUltimaColuna).autoFitColumns();
+    excel::styleList(sheet, sheet.cell(1, 1), sheet.range(3, 1, 3, kUltimaColuna), linha + 2);
     ArquivoExcel = book.saveAndOpen(session().settings(), sheet.cell(1, 1).value().toString());
 }
 

@@ -8,6 +8,7 @@
 #include "core/U_Periodo.h"
 #include "data/U_DM_Geral.h"
 #include "platform/db/Errors.h"
+#include "platform/db/Lookup.h"
 #include "platform/db/Query.h"
 #include "platform/text/CheckDigits.h"
 #include "platform/ui/DBCheckBox.h"
@@ -282,13 +283,10 @@ void TF_Fornecedor::ConfereExclusao()
 {
     // The accounts payable of the sibling finance programs; the cost lines of
     // this system do not hold a supplier back.
-    db::Query& busca = session().geral().qyBusca;
-    busca.close();
-    busca.SQL = QStringList{u"SELECT Count(0)Qte from CtasPagar"_s, u"where Cp_ForneCod = :ppFO"_s};
-    busca.paramByName(u"ppFO"_s).setAsInteger(CodigoAtual());
-    busca.open();
-    const int qte = busca.fieldByName(u"Qte"_s).asInteger();
-    busca.close();
+    const int qte = session()
+                        .connection()
+                        .scalar(u"SELECT Count(0)Qte from CtasPagar\nwhere Cp_ForneCod = :ppFO"_s, {{u"ppFO"_s, CodigoAtual()}})
+                        .toInt();
     if (qte > 0) {
         MD.execute(Tr(u"Fornecedor"_s) + u" "_s + Tr(u"sendo usado em"_s) + u" "_s + Tr(u"Contas a Pagar"_s),
                    ui::mkError, PegaIdioma());
@@ -304,10 +302,7 @@ void AbreFornecedor(QWidget* owner, int codigo)
     q.SQL = QStringList{u"SELECT * from Fornecedor"_s, u"where Fo_Codigo = :pp1"_s};
     q.paramByName(u"pp1"_s).setAsInteger(codigo);
     q.open();
-    struct Fecha {
-        db::Query& q;
-        ~Fecha() { ui::runGuarded([this] { q.close(); }); }
-    } fecha{q};
+    const db::CloseOnExit fecha(q);
     TF_Fornecedor f(owner);
     f.MostraModo();
     ui::showModal(f);

@@ -221,13 +221,12 @@ void TF_Pais::MostraBandeira()
     me.close();
     const int codigo = CodigoAtual();
 
-    db::Query& busca = session().geral().qyBusca;
-    busca.close();
-    busca.SQL = QStringList{u"SELECT Codigo from Bandeira"_s, u"where Codigo = :ppCod"_s, u"and Bandeira IS NOT Null"_s};
-    busca.paramByName(u"ppCod"_s).setAsInteger(codigo);
-    busca.open();
-    const bool temBandeira = !busca.isEmpty() && busca.fieldByName(u"Codigo"_s).asInteger() > 0;
-    busca.close();
+    const bool temBandeira =
+        session()
+            .connection()
+            .scalar(u"SELECT Codigo from Bandeira\nwhere Codigo = :ppCod\nand Bandeira IS NOT Null"_s, {{u"ppCod"_s, codigo}})
+            .toInt()
+        > 0;
 
     if (temBandeira) {
         me.SQL = QStringList{u"SELECT Codigo, Bandeira from Bandeira"_s, u"where Codigo = :ppCod"_s,

@@ -3,6 +3,7 @@
 #include "core/Session.h"
 #include "core/U_Funcao.h"
 #include "data/U_DM_Geral.h"
+#include "platform/db/Lookup.h"
 #include "platform/db/Query.h"
 #include "platform/i18n/Translator.h"
 #include "platform/ui/DBGrid.h"
@@ -86,10 +87,7 @@ void TF_PortosProcuraPre::SB_OKClick()
         lista.Label2->setText(Tr(u"Ordenado por"_s) + u" "_s + RG_Ordenar->itemText(i));
         lista.EditParam->setText(QString::fromUtf8(o.palavra));
         lista.DBGrid1->gridModel()->setTitleBackground(o.coluna, QColor(Qt::yellow));
-        struct Fecha {
-            db::Query& q;
-            ~Fecha() { ui::runGuarded([this] { q.close(); }); }
-        } fecha{q};
+        const db::CloseOnExit fecha(q);
         q.open();
         ui::showModal(lista);
     }

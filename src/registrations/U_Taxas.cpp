@@ -8,6 +8,7 @@
 #include "data/U_DM_Geral.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Errors.h"
+#include "platform/db/Lookup.h"
 #include "platform/db/Query.h"
 #include "platform/i18n/Translator.h"
 #include "platform/text/Format.h"
@@ -71,12 +72,7 @@ TF_Taxas::TF_Taxas(QWidget* owner) : ui::Form(owner)
     SB_Incluir = ui::textButton(Panel1, "SB_Incluir", u"Incluir"_s, u"Incluir novo registro"_s);
     SB_Gravar = ui::textButton(Panel1, "SB_Gravar", u"Gravar"_s, u"Grava Alteração"_s);
     SB_Cancel = ui::textButton(Panel1, "SB_Cancel", u"Cancelar"_s, u"Cancela Alteração"_s);
-    QToolButton* movimento[4];
-    ui::movementButtons(Panel1, movimento);
-    SB_Primeiro = movimento[0];
-    SB_Anterior = movimento[1];
-    SB_Proximo = movimento[2];
-    SB_Ultimo = movimento[3];
+    ui::movementButtons(Panel1, SB_Primeiro, SB_Anterior, SB_Proximo, SB_Ultimo);
     BitBtn2 = ui::named(new QPushButton(u"Pesquisa"_s, Panel1), "BitBtn2");
     BitBtn2->setAutoDefault(false);
     SB_Fechar = ui::textButton(Panel1, "SB_Fechar", u"Fechar"_s, u"Fechar"_s);
@@ -277,13 +273,8 @@ void TF_Taxas::SB_GravarClick()
         Informa(Tr(u"Necessário"_s) + u" "_s + Tr(u"Data"_s));
         return;
     }
-    db::Query& busca = session().geral().qyBusca;
-    busca.close();
-    busca.SQL = QStringList{u"SELECT Tx_Codigo from A_Taxas"_s, u"where Tx_Data = :pp1"_s};
-    busca.paramByName(u"pp1"_s).setAsDate(data);
-    busca.open();
-    const bool existe = !busca.isEmpty() && busca.fieldByName(u"Tx_Codigo"_s).asInteger() > 0;
-    busca.close();
+    const bool existe =
+        session().connection().scalar(u"SELECT Tx_Codigo from A_Taxas\nwhere Tx_Data = :pp1"_s, {{u"pp1"_s, data}}).toInt() > 0;
     if (existe) {
         Informa(GB_Ref->title() + u" "_s + Tr(u"já existe"_s));
         return;
@@ -314,23 +305,12 @@ void TF_Taxas::SB_GravarClick()
 void TF_Taxas::IncluiTaxaLocal()
 {
     const int codigo = CodigoData();
-    db::Query& busca = session().geral().qyBusca;
-    busca.close();
-    busca.SQL = QStringList{u"SELECT Mo_Codigo from A_Moeda"_s, u"where Mo_Local = :pp1"_s};
-    busca.paramByName(u"pp1"_s).setAsBoolean(true);
-    busca.open();
-    const int local = busca.isEmpty() ? 0 : busca.fieldByName(u"Mo_Codigo"_s).asInteger();
-    busca.close();
+    db::Connection& conn = session().connection();
+    const int local = conn.scalar(u"SELECT Mo_Codigo from A_Moeda\nwhere Mo_Local = :pp1"_s, {{u"pp1"_s, true}}).toInt();
     if (local <= 0)
         return;
-    busca.SQL = QStringList{u"SELECT TxDt_Codigo from A_TaxasDet"_s, u"where TxDt_CodTaxa = :pp1"_s,
-                            u"and   TxDt_Moeda = :pp2"_s};
-    busca.paramByName(u"pp1"_s).setAsInteger(codigo);
-    busca.paramByName(u"pp2"_s).setAsInteger(local);
-    busca.open();
-    const bool temTaxa = !busca.isEmpty();
-    busca.close();
-    if (temTaxa)
+    if (db::exists(conn, u"SELECT TxDt_Codigo from A_TaxasDet\nwhere TxDt_CodTaxa = :pp1\nand   TxDt_Moeda = :pp2"_s,
+                   {{u"pp1"_s, codigo}, {u"pp2"_s, local}}))
         return;
     const TF_Constantes& c = session().constantes();
     db::Query& d = txDet();
@@ -454,15 +434,9 @@ void TF_Taxas::DBNavigator1BeforeAction(DBNavigator::Button button)
 bool TF_Taxas::ConfereMoedaTaxa()
 {
     db::Query& d = txDet();
-    db::Query& busca = session().geral().qyBusca;
-    busca.close();
-    busca.SQL = QStringList{u"SELECT TxDt_Codigo from A_TaxasDet"_s, u"where TxDt_CodTaxa = :pp1"_s,
-                            u"and   TxDt_Moeda = :pp2"_s};
-    busca.paramByName(u"pp1"_s).setAsInteger(CodigoData());
-    busca.paramByName(u"pp2"_s).setAsInteger(d.fieldByName(u"TxDt_Moeda"_s).asInteger());
-    busca.open();
-    const bool existe = !busca.isEmpty();
-    busca.close();
+    const bool existe = db::exists(session().connection(),
+                                   u"SELECT TxDt_Codigo from A_TaxasDet\nwhere TxDt_CodTaxa = :pp1\nand   TxDt_Moeda = :pp2"_s,
+                                   {{u"pp1"_s, CodigoData()}, {u"pp2"_s, d.fieldByName(u"TxDt_Moeda"_s).asInteger()}});
     if (!existe)
         return true;
     Informa(Label1->text() + u" "_s + Tr(u"já existe"_s));

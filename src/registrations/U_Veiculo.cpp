@@ -5,6 +5,7 @@
 #include "core/U_Funcao.h"
 #include "core/U_Msg.h"
 #include "data/U_DM_Geral.h"
+#include "platform/db/Lookup.h"
 #include "platform/db/Query.h"
 #include "platform/i18n/Translator.h"
 #include "platform/ui/DBCheckBox.h"
@@ -281,10 +282,7 @@ void TF_Veiculo::SB_TipoClick()
     tp.SQL = QStringList{u"SELECT * from S_TipoVeiculo"_s, u"ORDER BY TpVei_Tipo"_s};
     tp.open();
     tp.first();
-    struct Fecha {
-        db::Query& q;
-        ~Fecha() { ui::runGuarded([this] { q.close(); }); }
-    } fecha{tp};
+    const db::CloseOnExit fecha(tp);
     TF_TipoVeiculoProcura lista(this);
     lista.EditParam->setText(u"tipo"_s);
     lista.LabPesquisa->setText(Tr(u"Pesquisa"_s) + u": "_s + Tr(u"Tipo"_s));
@@ -315,13 +313,12 @@ void TF_Veiculo::DBE_TipoNomeExit()
     db::Query& q = consulta();
     if (q.state() != db::DsState::Insert)
         return;
-    db::Query& busca = session().geral().qyBusca;
-    busca.close();
-    busca.SQL = QStringList{u"SELECT Vei_Codigo from S_Veiculo"_s, u"where Vei_TipoCod = :pp1"_s};
-    busca.paramByName(u"pp1"_s).setAsInteger(q.fieldByName(u"Vei_TipoCod"_s).asInteger());
-    busca.open();
-    const bool usado = !busca.isEmpty() && busca.fieldByName(u"Vei_Codigo"_s).asInteger() > 0;
-    busca.close();
+    const bool usado = session()
+                           .connection()
+                           .scalar(u"SELECT Vei_Codigo from S_Veiculo\nwhere Vei_TipoCod = :pp1"_s,
+                                   {{u"pp1"_s, q.fieldByName(u"Vei_TipoCod"_s).asInteger()}})
+                           .toInt()
+        > 0;
     if (!usado)
         return;
     MD.execute(Tr(u"Este Nome já Existe."_s) + u"\r"_s + Tr(u"Operação será Cancelada."_s), ui::mkInformation,

@@ -131,12 +131,13 @@ void DBNavigator::resizeEvent(QResizeEvent* event)
     emit resized();
 }
 
-void movementButtons(QWidget* panel, QToolButton* (&buttons)[4])
+void movementButtons(QWidget* panel, QToolButton*& first, QToolButton*& prior, QToolButton*& next,
+                     QToolButton*& last)
 {
-    buttons[0] = textButton(panel, "SB_Primeiro", QStringLiteral("|<"), QStringLiteral("Primeiro"));
-    buttons[1] = textButton(panel, "SB_Anterior", QStringLiteral("<"), QStringLiteral("Anterior"));
-    buttons[2] = textButton(panel, "SB_Proximo", QStringLiteral(">"), QStringLiteral("Próximo"));
-    buttons[3] = textButton(panel, "SB_Ultimo", QStringLiteral(">|"), QStringLiteral("Último"));
+    first = textButton(panel, "SB_Primeiro", QStringLiteral("|<"), QStringLiteral("Primeiro"));
+    prior = textButton(panel, "SB_Anterior", QStringLiteral("<"), QStringLiteral("Anterior"));
+    next = textButton(panel, "SB_Proximo", QStringLiteral(">"), QStringLiteral("Próximo"));
+    last = textButton(panel, "SB_Ultimo", QStringLiteral(">|"), QStringLiteral("Último"));
 }
 
 void navigatorHints(DBNavigator* navigator)

@@ -65,7 +65,8 @@ private:
 
 // The four movement buttons of a top panel, with their hints: first, previous,
 // next and last row (SB_Primeiro, SB_Anterior, SB_Proximo, SB_Ultimo).
-void movementButtons(QWidget* panel, QToolButton* (&buttons)[4]);
+void movementButtons(QWidget* panel, QToolButton*& first, QToolButton*& prior, QToolButton*& next,
+                     QToolButton*& last);
 // The hints of the navigator's five buttons.
 void navigatorHints(DBNavigator* navigator);
 
