@@ -15,8 +15,6 @@
 // first keystroke of a list also fetches the rows up to the match; the
 // figures separate it. A text that matches nothing scans every row.
 // Excel (with --excel): the whole list written and saved as a workbook.
-#include "core/Session.h"
-#include "core/U_Constantes.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBGrid.h"
@@ -25,6 +23,8 @@
 #include "registrations/U_DM_Cad1.h"
 #include "registrations/U_PaisPre.h"
 #include "registrations/U_PaisProcura.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

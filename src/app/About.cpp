@@ -1,11 +1,11 @@
 #include "About.h"
 
-#include "core/Session.h"
-#include "core/U_Constantes.h"
 #include "platform/i18n/Translator.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Widgets.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
 
 #include <QDate>
 #include <QGridLayout>

@@ -1,10 +1,10 @@
 #include "U_EndTeste.h"
 
-#include "core/Session.h"
 #include "platform/i18n/Translator.h"
 #include "platform/text/Rounding.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Widgets.h"
+#include "session/Session.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

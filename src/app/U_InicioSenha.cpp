@@ -1,13 +1,13 @@
 #include "U_InicioSenha.h"
 
-#include "core/Session.h"
-#include "core/U_Constantes.h"
-#include "core/U_Funcao.h"
 #include "data/U_DM_Geral.h"
 #include "platform/i18n/Translator.h"
 #include "platform/sys/Password.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Guard.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
+#include "session/U_Funcao.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

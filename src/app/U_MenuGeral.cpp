@@ -1,9 +1,6 @@
 #include "U_MenuGeral.h"
 
 #include "app/AppScreens.h"
-#include "core/Session.h"
-#include "core/U_Constantes.h"
-#include "core/U_Funcao.h"
 #include "data/U_DM_Central.h"
 #include "data/U_DM_Fin.h"
 #include "data/U_DM_Geral.h"
@@ -13,6 +10,9 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Modal.h"
 #include "registrations/U_DM_Cad1.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
+#include "session/U_Funcao.h"
 
 #include <QButtonGroup>
 #include <QDesktopServices>

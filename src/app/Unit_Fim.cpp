@@ -1,11 +1,11 @@
 #include "Unit_Fim.h"
 
 #include "app/About.h"
-#include "core/Session.h"
-#include "core/U_Funcao.h"
 #include "platform/i18n/Translator.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Widgets.h"
+#include "session/Session.h"
+#include "session/U_Funcao.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "DataModule.h"
 
-#include "core/Session.h"
-#include "core/U_Funcao.h"
-#include "core/U_Msg.h"
 #include "data/U_DM_Central.h"
+#include "session/Session.h"
+#include "session/U_Funcao.h"
+#include "session/U_Msg.h"
 
 TDataModule::TDataModule(const QString& name)
 {

@@ -1,7 +1,7 @@
 #include "U_DM_Central.h"
 
-#include "core/Session.h"
-#include "core/U_Constantes.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
 
 #include <QLocale>
 

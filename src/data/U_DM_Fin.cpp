@@ -1,7 +1,7 @@
 #include "U_DM_Fin.h"
 
-#include "core/Session.h"
 #include "platform/db/Layout.h"
+#include "session/Session.h"
 
 using namespace Qt::StringLiterals;
 

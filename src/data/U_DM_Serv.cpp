@@ -1,7 +1,7 @@
 #include "U_DM_Serv.h"
 
-#include "core/Session.h"
 #include "platform/db/Layout.h"
+#include "session/Session.h"
 
 namespace {
 

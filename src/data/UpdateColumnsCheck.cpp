@@ -1,16 +1,9 @@
 #include "UpdateColumnsCheck.h"
 
-#include "core/Session.h"
 #include "data/DataModule.h"
-#include "data/U_DM_Fin.h"
-#include "data/U_DM_Geral.h"
-#include "data/U_DM_Relat.h"
-#include "data/U_DM_Serv.h"
-#include "invoices/U_DM_Inv.h"
 #include "platform/db/Errors.h"
 #include "platform/db/LayoutCheck.h"
-#include "registrations/U_DM_Cad1.h"
-#include "trucking/U_DM_Truck.h"
+#include "session/Session.h"
 
 QStringList updateColumnProblems(TDataModule& dm)
 {
@@ -35,5 +28,5 @@ void checkUpdateColumns(const std::vector<TDataModule*>& modules)
 
 void checkUpdateColumns(Session& s)
 {
-    checkUpdateColumns({&s.cad1(), &s.fin(), &s.geral(), &s.serv(), &s.truck(), &s.inv(), &s.relat()});
+    checkUpdateColumns(s.dataModules());
 }

@@ -1,9 +1,9 @@
 #include "registrations/U_Agenda.h"
 
-#include "core/Session.h"
 #include "platform/ui/DBEdit.h"
 #include "registrations/U_AgendaProcura.h"
 #include "registrations/U_DM_Cad1.h"
+#include "session/Session.h"
 
 #include <QGroupBox>
 

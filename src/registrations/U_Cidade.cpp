@@ -1,15 +1,15 @@
 #include "registrations/U_Cidade.h"
 
-#include "core/ChamaComum.h"
-#include "core/Session.h"
-#include "core/U_ChamaPre.h"
-#include "core/U_Constantes.h"
-#include "core/U_Funcao.h"
+#include "lookups/LookupDialogs.h"
+#include "lookups/U_ChamaPre.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Widgets.h"
 #include "registrations/U_DM_Cad1.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
+#include "session/U_Funcao.h"
 
 #include <QGridLayout>
 #include <QLabel>

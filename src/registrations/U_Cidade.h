@@ -1,7 +1,7 @@
 #pragma once
 // Cities: the edit form of one city (table Cidade) with its country, and the
 // description the family's filter and list screens are built from.
-#include "registrations/Cadastro.h"
+#include "registrations/Registration.h"
 
 class QLabel;
 

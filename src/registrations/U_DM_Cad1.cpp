@@ -1,7 +1,7 @@
 #include "U_DM_Cad1.h"
 
-#include "core/Session.h"
 #include "platform/db/Layout.h"
+#include "session/Session.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,9 +1,9 @@
 #include "registrations/U_Embalagem.h"
 
-#include "core/Session.h"
 #include "platform/ui/DBEdit.h"
 #include "registrations/U_DM_Cad1.h"
 #include "registrations/U_EmbalagemProcura.h"
+#include "session/Session.h"
 
 #include <QLabel>
 

@@ -1,12 +1,8 @@
 #include "registrations/U_Fornecedor.h"
 
-#include "core/Session.h"
-#include "core/U_ChamaPre.h"
-#include "core/U_Constantes.h"
-#include "core/U_Funcao.h"
-#include "core/U_Msg.h"
-#include "core/U_Periodo.h"
+#include "calendar/U_Periodo.h"
 #include "data/U_DM_Geral.h"
+#include "lookups/U_ChamaPre.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Lookup.h"
 #include "platform/db/Query.h"
@@ -18,6 +14,10 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/Screens.h"
 #include "registrations/U_DM_Cad1.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
+#include "session/U_Funcao.h"
+#include "session/U_Msg.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,9 +1,9 @@
 #include "registrations/U_FornecedorPre.h"
 
-#include "core/Session.h"
-#include "core/U_Constantes.h"
 #include "registrations/U_Fornecedor.h"
 #include "registrations/U_FornecedorProcura.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
 
 #include <QGroupBox>
 #include <QLineEdit>

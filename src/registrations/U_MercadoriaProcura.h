@@ -1,7 +1,7 @@
 #pragma once
 // The goods list: ordered by code or description, locating in the chosen
 // column and moving the edit form's query; Excel.
-#include "registrations/Cadastro.h"
+#include "registrations/Registration.h"
 
 class TF_MercadoriaProcura : public cadastro::TF_CadastroProcura {
     Q_OBJECT

@@ -1,10 +1,7 @@
 #include "registrations/U_Moeda.h"
 
-#include "core/Session.h"
-#include "core/U_ChamaPre.h"
-#include "core/U_Funcao.h"
-#include "core/U_Msg.h"
 #include "data/U_DM_Geral.h"
+#include "lookups/U_ChamaPre.h"
 #include "platform/db/Query.h"
 #include "platform/i18n/Translator.h"
 #include "platform/ui/DBCheckBox.h"
@@ -12,6 +9,9 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Widgets.h"
 #include "registrations/U_DM_Cad1.h"
+#include "session/Session.h"
+#include "session/U_Funcao.h"
+#include "session/U_Msg.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

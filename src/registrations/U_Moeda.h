@@ -3,7 +3,7 @@
 // the four role flags (local currency, US dollar, euro, inactive) and the
 // checks that keep each role on one row, and the description the family's
 // filter and list screens are built from.
-#include "registrations/Cadastro.h"
+#include "registrations/Registration.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,8 +1,6 @@
 #include "registrations/U_Motorista.h"
 
-#include "core/Session.h"
-#include "core/U_Funcao.h"
-#include "core/U_Periodo.h"
+#include "calendar/U_Periodo.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"
@@ -13,6 +11,8 @@
 #include "registrations/U_DM_Cad1.h"
 #include "registrations/U_MotoristaAgenda.h"
 #include "registrations/U_MotoristaExcel.h"
+#include "session/Session.h"
+#include "session/U_Funcao.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,11 +1,11 @@
 #include "registrations/U_Pais.h"
 
-#include "core/Session.h"
-#include "core/U_Funcao.h"
 #include "data/U_DM_Geral.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBEdit.h"
 #include "registrations/U_DM_Cad1.h"
+#include "session/Session.h"
+#include "session/U_Funcao.h"
 
 #include <QBuffer>
 #include <QGridLayout>

@@ -1,9 +1,7 @@
 #include "registrations/U_Portos.h"
 
-#include "core/ChamaComum.h"
-#include "core/Session.h"
-#include "core/U_ChamaPre.h"
-#include "core/U_Funcao.h"
+#include "lookups/LookupDialogs.h"
+#include "lookups/U_ChamaPre.h"
 #include "platform/ui/DBComboBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/Guard.h"
@@ -11,6 +9,8 @@
 #include "platform/ui/Widgets.h"
 #include "registrations/U_DM_Cad1.h"
 #include "registrations/U_PortosProcuraPre.h"
+#include "session/Session.h"
+#include "session/U_Funcao.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -5,7 +5,7 @@
 // "DIRETO" cannot be edited and no port is deleted here.
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
-#include "registrations/Cadastro.h"
+#include "registrations/Registration.h"
 
 class QLabel;
 namespace ui { class DBComboBox; }

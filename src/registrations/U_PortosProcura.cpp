@@ -1,10 +1,10 @@
 #include "registrations/U_PortosProcura.h"
 
-#include "core/Session.h"
 #include "data/U_DM_Geral.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBGrid.h"
 #include "registrations/U_DM_Cad1.h"
+#include "session/Session.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,7 +1,5 @@
 #include "registrations/U_PortosProcuraPre.h"
 
-#include "core/Session.h"
-#include "core/U_Funcao.h"
 #include "data/U_DM_Geral.h"
 #include "platform/db/Lookup.h"
 #include "platform/db/Query.h"
@@ -12,6 +10,8 @@
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/Widgets.h"
 #include "registrations/U_PortosProcura.h"
+#include "session/Session.h"
+#include "session/U_Funcao.h"
 
 #include <QColor>
 #include <QHBoxLayout>

@@ -21,6 +21,4 @@ public:
     void SB_OKClick();
     void SB_FecharClick();
 
-protected:
-
 };

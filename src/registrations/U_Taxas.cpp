@@ -1,10 +1,5 @@
 #include "registrations/U_Taxas.h"
 
-#include "core/Session.h"
-#include "core/TelaRegistro.h"
-#include "core/U_Constantes.h"
-#include "core/U_Funcao.h"
-#include "core/U_Msg.h"
 #include "data/U_DM_Geral.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Errors.h"
@@ -18,9 +13,14 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Widgets.h"
-#include "registrations/Cadastro.h"
+#include "registrations/Registration.h"
 #include "registrations/U_DM_Cad1.h"
 #include "registrations/U_TaxasPre.h"
+#include "session/OneRowScreen.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
+#include "session/U_Funcao.h"
+#include "session/U_Msg.h"
 
 #include <QFrame>
 #include <QGridLayout>

@@ -5,9 +5,9 @@
 // reaches its period search through a button. A new date is saved with its
 // own buttons and receives the rate 1 of the local currency; the rates are
 // entered through the rate navigator. Nothing is deleted here.
-#include "core/TelaRegistro.h"
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/Form.h"
+#include "session/OneRowScreen.h"
 
 #include "platform/ui/MessageDlg.h"
 

@@ -1,9 +1,6 @@
 #include "registrations/U_TaxasPre.h"
 
-#include "core/Session.h"
-#include "core/U_Funcao.h"
-#include "core/U_Msg.h"
-#include "core/U_Periodo.h"
+#include "calendar/U_Periodo.h"
 #include "data/U_DM_Geral.h"
 #include "platform/db/Query.h"
 #include "platform/i18n/Translator.h"
@@ -12,8 +9,11 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Widgets.h"
-#include "registrations/Cadastro.h"
+#include "registrations/Registration.h"
 #include "registrations/U_TaxasProcura.h"
+#include "session/Session.h"
+#include "session/U_Funcao.h"
+#include "session/U_Msg.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

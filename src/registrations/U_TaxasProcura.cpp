@@ -1,11 +1,11 @@
 #include "registrations/U_TaxasProcura.h"
 
-#include "core/Session.h"
-#include "core/U_Periodo.h"
+#include "calendar/U_Periodo.h"
 #include "data/U_DM_Geral.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Guard.h"
+#include "session/Session.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 // The rates of a period: counted, opened on the last row; "OK" positions the
 // rate form's date list on the chosen row's date; Excel export.
-#include "registrations/Cadastro.h"
+#include "registrations/Registration.h"
 
 class TF_TaxasProcura : public cadastro::TF_CadastroProcura {
     Q_OBJECT

@@ -2,7 +2,7 @@
 // Terminals and bonded warehouses (table Terminal): one edit form opened on a
 // query its caller prepared, with a locate list, the contact e-mails and the
 // change list of the terminal.
-#include "registrations/Cadastro.h"
+#include "registrations/Registration.h"
 
 // The terminal registration as the family screens read it.
 cadastro::Registro RegistroTerminal();

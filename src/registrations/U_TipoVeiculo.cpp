@@ -1,10 +1,10 @@
 #include "registrations/U_TipoVeiculo.h"
 
-#include "core/Session.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/Guard.h"
 #include "registrations/U_DM_Cad1.h"
+#include "session/Session.h"
 
 using namespace Qt::StringLiterals;
 

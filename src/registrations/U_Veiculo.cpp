@@ -1,10 +1,7 @@
 #include "registrations/U_Veiculo.h"
 
-#include "core/Session.h"
-#include "core/U_ChamaPre.h"
-#include "core/U_Funcao.h"
-#include "core/U_Msg.h"
 #include "data/U_DM_Geral.h"
+#include "lookups/U_ChamaPre.h"
 #include "platform/db/Lookup.h"
 #include "platform/db/Query.h"
 #include "platform/i18n/Translator.h"
@@ -17,6 +14,9 @@
 #include "registrations/U_TipoVeiculoProcura.h"
 #include "registrations/U_VeiculoAgenda.h"
 #include "registrations/U_VeiculoExcel.h"
+#include "session/Session.h"
+#include "session/U_Funcao.h"
+#include "session/U_Msg.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 #include "registrations/U_VeiculoExcel.h"
 
-#include "core/Session.h"
 #include "registrations/U_DM_Cad1.h"
+#include "session/Session.h"
 
 #include <QCheckBox>
 

@@ -1,11 +1,11 @@
 #include "registrations/U_Vendedor.h"
 
-#include "core/Session.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBComboBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/Guard.h"
 #include "registrations/U_DM_Cad1.h"
+#include "session/Session.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

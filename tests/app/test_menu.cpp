@@ -9,11 +9,6 @@
 #include "app/U_MenuGeral.h"
 #include "app/Unit_Fim.h"
 #include "app/Unit_Menu.h"
-#include "core/SenhaTelas.h"
-#include "core/Session.h"
-#include "core/U_Constantes.h"
-#include "core/U_CopiasPrint.h"
-#include "core/U_Senha.h"
 #include "data/U_DM_Central.h"
 #include "data/U_DM_Fin.h"
 #include "data/U_DM_Geral.h"
@@ -22,8 +17,13 @@
 #include "platform/sys/Sys.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/Screens.h"
-#include "registrations/CadastroTelas.h"
+#include "registrations/RegistrationScreens.h"
 #include "registrations/U_DM_Cad1.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
+#include "session/U_CopiasPrint.h"
+#include "users/U_Senha.h"
+#include "users/UserScreens.h"
 
 #include <QAction>
 #include <QCoreApplication>

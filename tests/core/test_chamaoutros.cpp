@@ -2,20 +2,20 @@
 // answers they give and the rows they leave current in the shared query.
 #include "support/TestSession.h"
 
-#include "core/Session.h"
-#include "core/U_ChamaClientePre.h"
-#include "core/U_ChamaClienteProcura.h"
-#include "core/U_ChamaFornPre.h"
-#include "core/U_ChamaFornProcura.h"
-#include "core/U_ChamaMercPre.h"
-#include "core/U_ChamaMercProcura.h"
 #include "data/U_DM_Geral.h"
+#include "lookups/U_ChamaClientePre.h"
+#include "lookups/U_ChamaClienteProcura.h"
+#include "lookups/U_ChamaFornPre.h"
+#include "lookups/U_ChamaFornProcura.h"
+#include "lookups/U_ChamaMercPre.h"
+#include "lookups/U_ChamaMercProcura.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/RadioGroup.h"
+#include "session/Session.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>

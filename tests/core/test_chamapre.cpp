@@ -2,15 +2,15 @@
 // inactive switch, the keys of the list and the shared result query.
 #include "support/TestSession.h"
 
-#include "core/Session.h"
-#include "core/U_ChamaPre.h"
-#include "core/U_ChamaProcura.h"
 #include "data/U_DM_Geral.h"
+#include "lookups/U_ChamaPre.h"
+#include "lookups/U_ChamaProcura.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/i18n/Translator.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Guard.h"
+#include "session/Session.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>

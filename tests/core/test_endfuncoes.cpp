@@ -2,11 +2,11 @@
 // the hooks that do nothing.
 #include "support/ModuleTest.h"
 
-#include "core/Session.h"
-#include "core/U_EndFuncoes.h"
+#include "company/U_EndFuncoes.h"
 #include "data/U_DM_Serv.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "session/Session.h"
 #include "trucking/U_DM_Truck.h"
 
 #include <QLineEdit>

@@ -3,14 +3,14 @@
 // window and the Incoterms list.
 #include "support/TestSession.h"
 
-#include "core/Session.h"
-#include "core/U_Constantes.h"
-#include "core/U_FuncaoRotina.h"
 #include "data/U_DM_Serv.h"
 #include "platform/db/Connection.h"
 #include "platform/i18n/Translator.h"
 #include "platform/ui/Screens.h"
 #include "registrations/U_DM_Cad1.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
+#include "session/U_FuncaoRotina.h"
 #include "trucking/U_DM_Truck.h"
 
 #include <QComboBox>

@@ -3,17 +3,17 @@
 #include "support/ModuleTest.h"
 #include "support/Python.h"
 
-#include "core/Session.h"
-#include "core/U_Constantes.h"
-#include "core/U_LogSenha.h"
-#include "core/U_LogSenhaDelete.h"
-#include "core/U_LogSenhaPre.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/RadioGroup.h"
 #include "registrations/U_DM_Cad1.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
+#include "users/U_LogSenha.h"
+#include "users/U_LogSenhaDelete.h"
+#include "users/U_LogSenhaPre.h"
 
 #include <QDir>
 #include <QJsonObject>

@@ -4,17 +4,17 @@
 #include "support/ModuleTest.h"
 #include "support/Python.h"
 
-#include "core/Session.h"
-#include "core/U_ChamaPre.h"
-#include "core/U_Constantes.h"
-#include "core/U_SenhaAutoriza.h"
 #include "data/U_DM_Geral.h"
+#include "lookups/U_ChamaPre.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/RadioGroup.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
+#include "users/U_SenhaAutoriza.h"
 
 #include <QComboBox>
 #include <QJsonObject>

@@ -1,14 +1,14 @@
 // The users to a workbook: the ticked columns in their fixed order, the
 // profile always, the first 40 rights on request; read back from the saved file.
-#include "support/TestSession.h"
 #include "support/Python.h"
+#include "support/TestSession.h"
 
-#include "core/Session.h"
-#include "core/U_Constantes.h"
-#include "core/U_SenhaUsuExcel.h"
 #include "data/U_DM_Geral.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
+#include "users/U_SenhaUsuExcel.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -2,12 +2,12 @@
 // mode texts, the stamp check of bank movements and the shared counters row.
 #include "support/ModuleTest.h"
 
-#include "core/Session.h"
 #include "data/U_DM_Fin.h"
 #include "platform/db/Connection.h"
 #include "platform/db/KeyGenerator.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Guard.h"
+#include "session/Session.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -3,13 +3,13 @@
 // from the module pattern (agenda, yearly counters, totals, deleted copies).
 #include "support/ModuleTest.h"
 
-#include "core/Session.h"
 #include "data/U_DM_Serv.h"
 #include "platform/db/Connection.h"
 #include "platform/db/KeyGenerator.h"
 #include "platform/db/Migrator.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Guard.h"
+#include "session/Session.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // account table of the invoice module, as far as the shared modules use them.
 #include "support/TestSession.h"
 
-#include "core/Session.h"
 #include "invoices/U_DM_Inv.h"
 #include "platform/db/Connection.h"
 #include "platform/db/KeyGenerator.h"
 #include "platform/db/Query.h"
+#include "session/Session.h"
 #include "trucking/U_DM_Truck.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,6 @@
 // the statement's columns without reading a row and names what is missing.
 #include "support/TestSession.h"
 
-#include "core/Session.h"
 #include "data/DataModule.h"
 #include "data/U_DM_Fin.h"
 #include "data/U_DM_Geral.h"
@@ -12,6 +11,7 @@
 #include "platform/db/LayoutCheck.h"
 #include "platform/db/Migrator.h"
 #include "registrations/U_DM_Cad1.h"
+#include "session/Session.h"
 #include "trucking/U_DM_Truck.h"
 
 #include <gtest/gtest.h>

@@ -4,13 +4,13 @@
 // value bound to the wrong parameter shows here.
 #include "support/ModuleTest.h"
 
-#include "core/Session.h"
 #include "data/U_DM_Fin.h"
 #include "data/U_DM_Serv.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Layout.h"
 #include "platform/db/Query.h"
 #include "registrations/U_DM_Cad1.h"
+#include "session/Session.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,10 +1,8 @@
 // The contact agenda: one edit form over every entry, the total until the
 // first action, the locate list, Edit refused on an empty agenda.
-#include "support/Cadastro.h"
+#include "support/Registration.h"
 #include "support/TestSession.h"
 
-#include "core/Session.h"
-#include "core/U_Constantes.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/i18n/Translator.h"
@@ -12,6 +10,8 @@
 #include "registrations/U_Agenda.h"
 #include "registrations/U_AgendaProcura.h"
 #include "registrations/U_DM_Cad1.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
 
 #include <QLabel>
 #include <QLineEdit>

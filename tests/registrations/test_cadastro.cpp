@@ -6,15 +6,15 @@
 // history and a numeric Excel column.
 #include "support/TestSession.h"
 
-#include "core/Session.h"
-#include "core/U_Constantes.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Guard.h"
-#include "registrations/Cadastro.h"
+#include "registrations/Registration.h"
 #include "registrations/U_DM_Cad1.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,25 +1,25 @@
 // Cities: the filter (with the country picked through the lookup), the list
 // with its count and export, and the edit form with its country button, the
 // refusals on delete and the change history.
-#include "support/Cadastro.h"
+#include "support/Registration.h"
 #include "support/Python.h"
 #include "support/TestSession.h"
 
-#include "core/Session.h"
-#include "core/U_ChamaPre.h"
-#include "core/U_Constantes.h"
-#include "core/U_SenhaMostra.h"
+#include "lookups/U_ChamaPre.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Screens.h"
-#include "registrations/CadastroTelas.h"
+#include "registrations/RegistrationScreens.h"
 #include "registrations/U_Cidade.h"
 #include "registrations/U_CidadePre.h"
 #include "registrations/U_CidadeProcura.h"
 #include "registrations/U_DM_Cad1.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
+#include "users/U_SenhaMostra.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,11 +1,9 @@
 // The Excel option screens of the vehicle and driver lists: the columns
 // ticked, in the order of the boxes, written into a new workbook.
+#include "support/RegistrationTest.h"
 #include "support/Python.h"
-#include "support/CadastroTeste.h"
 #include "support/TestSession.h"
 
-#include "core/Session.h"
-#include "core/U_Constantes.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/i18n/Translator.h"
@@ -16,6 +14,8 @@
 #include "registrations/U_VeiculoExcel.h"
 #include "registrations/U_VeiculoPre.h"
 #include "registrations/U_VeiculoProcura.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -1,13 +1,11 @@
 // Suppliers: every search with hits goes through the counted list; the tax
 // number is tested by the person type in a Brazilian installation; accounts
 // payable hold a supplier back; no right is tested.
-#include "support/Cadastro.h"
+#include "support/Registration.h"
 #include "support/Python.h"
 #include "support/TestSession.h"
 
-#include "core/Session.h"
-#include "core/U_ChamaPre.h"
-#include "core/U_Constantes.h"
+#include "lookups/U_ChamaPre.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBCheckBox.h"
@@ -19,6 +17,8 @@
 #include "registrations/U_Fornecedor.h"
 #include "registrations/U_FornecedorPre.h"
 #include "registrations/U_FornecedorProcura.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
 
 #include <QDialog>
 #include <QDir>

@@ -1,11 +1,9 @@
 // Goods and packaging: edit forms that open on every row, with the total,
 // duplicate checks at the save, the double question on delete and their lists.
-#include "support/Cadastro.h"
+#include "support/Registration.h"
 #include "support/Python.h"
 #include "support/TestSession.h"
 
-#include "core/Session.h"
-#include "core/U_Constantes.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBEdit.h"
@@ -15,6 +13,8 @@
 #include "registrations/U_EmbalagemProcura.h"
 #include "registrations/U_Mercadoria.h"
 #include "registrations/U_MercadoriaProcura.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
 
 #include <QDir>
 #include <QJsonObject>

@@ -3,10 +3,8 @@
 #include "support/Python.h"
 #include "support/TestSession.h"
 
-#include "core/Session.h"
-#include "core/U_ChamaPre.h"
-#include "core/U_ChamaProcura.h"
-#include "core/U_Constantes.h"
+#include "lookups/U_ChamaPre.h"
+#include "lookups/U_ChamaProcura.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/i18n/Translator.h"
@@ -15,11 +13,13 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Screens.h"
-#include "registrations/CadastroTelas.h"
+#include "registrations/RegistrationScreens.h"
 #include "registrations/U_DM_Cad1.h"
 #include "registrations/U_Moeda.h"
 #include "registrations/U_MoedaPre.h"
 #include "registrations/U_MoedaProcura.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
 
 #include <QDir>
 #include <QGroupBox>

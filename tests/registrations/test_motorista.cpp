@@ -1,11 +1,9 @@
 // Drivers: the filter, the list, the edit form with its CPF rule, unique short
 // name, city and country pickers, and the notes window.
-#include "support/CadastroTeste.h"
+#include "support/RegistrationTest.h"
 #include "support/TestSession.h"
 
-#include "core/Session.h"
-#include "core/U_ChamaPre.h"
-#include "core/U_Constantes.h"
+#include "lookups/U_ChamaPre.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBCheckBox.h"
@@ -14,12 +12,14 @@
 #include "platform/ui/DBMemo.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Screens.h"
-#include "registrations/CadastroTelas.h"
+#include "registrations/RegistrationScreens.h"
 #include "registrations/U_DM_Cad1.h"
 #include "registrations/U_Motorista.h"
 #include "registrations/U_MotoristaAgenda.h"
 #include "registrations/U_MotoristaPre.h"
 #include "registrations/U_MotoristaProcura.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,13 +1,11 @@
 // Ports: the edit form on the caller's query, with its country and flag, the
 // refusal of the branch "DIRETO", the checks of name and code, and the search
 // (order chooser and list) that positions the form.
-#include "support/Cadastro.h"
+#include "support/Registration.h"
 #include "support/TestSession.h"
 
-#include "core/Session.h"
-#include "core/U_ChamaPre.h"
-#include "core/U_Constantes.h"
 #include "data/U_DM_Geral.h"
+#include "lookups/U_ChamaPre.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBComboBox.h"
@@ -16,12 +14,14 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Screens.h"
-#include "registrations/CadastroTelas.h"
+#include "registrations/RegistrationScreens.h"
 #include "registrations/U_DM_Cad1.h"
 #include "registrations/U_Pais.h"
 #include "registrations/U_Portos.h"
 #include "registrations/U_PortosProcura.h"
 #include "registrations/U_PortosProcuraPre.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
 
 #include <QColor>
 #include <QComboBox>

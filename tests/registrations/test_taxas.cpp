@@ -3,8 +3,6 @@
 #include "support/Python.h"
 #include "support/TestSession.h"
 
-#include "core/Session.h"
-#include "core/U_Constantes.h"
 #include "data/U_DM_Geral.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -14,11 +12,13 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Screens.h"
-#include "registrations/CadastroTelas.h"
+#include "registrations/RegistrationScreens.h"
 #include "registrations/U_DM_Cad1.h"
 #include "registrations/U_Taxas.h"
 #include "registrations/U_TaxasPre.h"
 #include "registrations/U_TaxasProcura.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
 
 #include <QDir>
 #include <QGroupBox>

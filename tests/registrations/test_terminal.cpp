@@ -1,20 +1,20 @@
 // Terminals: an edit form opened on the caller's query, with its locate list,
 // the total, right 21 for the delete, the refusals and the contact e-mails.
-#include "support/Cadastro.h"
+#include "support/Registration.h"
 #include "support/TestSession.h"
 
-#include "core/Session.h"
-#include "core/U_Constantes.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Screens.h"
-#include "registrations/CadastroTelas.h"
+#include "registrations/RegistrationScreens.h"
 #include "registrations/U_DM_Cad1.h"
 #include "registrations/U_Terminal.h"
 #include "registrations/U_TerminalPesquisa.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,11 +1,9 @@
 // Vehicle types: the filter, the list (also the vehicle form's type picker)
 // with its export, and the edit form.
-#include "support/Cadastro.h"
+#include "support/Registration.h"
 #include "support/Python.h"
 #include "support/TestSession.h"
 
-#include "core/Session.h"
-#include "core/U_Constantes.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/i18n/Translator.h"
@@ -14,11 +12,13 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Screens.h"
-#include "registrations/CadastroTelas.h"
+#include "registrations/RegistrationScreens.h"
 #include "registrations/U_DM_Cad1.h"
 #include "registrations/U_TipoVeiculo.h"
 #include "registrations/U_TipoVeiculoPre.h"
 #include "registrations/U_TipoVeiculoProcura.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
 
 #include <QDir>
 #include <QGroupBox>

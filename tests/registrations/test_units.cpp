@@ -2,7 +2,7 @@
 // write fails, none of their writes stay and the screen shows what is stored.
 // A row stamped by its last save is not overwritten from a copy another
 // workstation has saved since.
-#include "support/CadastroTeste.h"
+#include "support/RegistrationTest.h"
 #include "support/Fault.h"
 #include "support/ModuleTest.h"
 

@@ -1,11 +1,9 @@
 // Vehicles: the filter, the list (also the trucking process's vehicle picker),
 // the edit form with its type, driver and city pickers, and the notes window.
-#include "support/CadastroTeste.h"
+#include "support/RegistrationTest.h"
 #include "support/TestSession.h"
 
-#include "core/Session.h"
-#include "core/U_ChamaPre.h"
-#include "core/U_Constantes.h"
+#include "lookups/U_ChamaPre.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBCheckBox.h"
@@ -14,13 +12,15 @@
 #include "platform/ui/DBMemo.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Screens.h"
-#include "registrations/CadastroTelas.h"
+#include "registrations/RegistrationScreens.h"
 #include "registrations/U_DM_Cad1.h"
 #include "registrations/U_TipoVeiculoProcura.h"
 #include "registrations/U_Veiculo.h"
 #include "registrations/U_VeiculoAgenda.h"
 #include "registrations/U_VeiculoPre.h"
 #include "registrations/U_VeiculoProcura.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,11 +1,9 @@
 // Sellers: the filter, the list with its export and the edit form, with the
 // dependants counted before the right.
-#include "support/Cadastro.h"
+#include "support/Registration.h"
 #include "support/Python.h"
 #include "support/TestSession.h"
 
-#include "core/Session.h"
-#include "core/U_Constantes.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBCheckBox.h"
@@ -17,6 +15,8 @@
 #include "registrations/U_Vendedor.h"
 #include "registrations/U_VendedorPre.h"
 #include "registrations/U_VendedorProcura.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
 
 #include <QDir>
 #include <QGroupBox>

@@ -1,0 +1,148 @@
+#include "Session.h"
+
+#include "data/U_DM_Central.h"
+#include "data/U_DM_Fin.h"
+#include "data/U_DM_Geral.h"
+#include "data/U_DM_Relat.h"
+#include "data/U_DM_Serv.h"
+#include "invoices/U_DM_Inv.h"
+#include "platform/db/Migrator.h"
+#include "platform/sys/Sys.h"
+#include "platform/ui/Form.h"
+#include "registrations/U_DM_Cad1.h"
+#include "session/Schema.h"
+#include "session/U_Constantes.h"
+#include "session/U_Funcao.h"
+#include "session/U_Msg.h"
+#include "trucking/U_DM_Truck.h"
+
+#include <QCoreApplication>
+#include <QStandardPaths>
+
+namespace {
+Session* g_current = nullptr;
+}
+
+Session::Session(const QString& settingsPath)
+    : settings_(std::make_unique<QSettings>(settingsPath, QSettings::IniFormat)),
+      catalog_(std::make_unique<db::Catalog>())
+{
+    declareSchema(*catalog_);
+    if (!g_current)
+        g_current = this;
+    central_ = std::make_unique<TDM_Central>();
+    central_->Database1.setCatalog(catalog_.get());
+    // The screens reach the translator and the user's language through the
+    // current session.
+    ui::formTranslator = []() -> i18n::Translator* { return g_current ? &g_current->translator() : nullptr; };
+    ui::formLanguage = [] { return PegaIdioma(); };
+}
+
+Session::~Session()
+{
+    // Screens and modules go before the connection they use.
+    relat_.reset(); inv_.reset(); truck_.reset(); serv_.reset(); geral_.reset(); fin_.reset(); cad1_.reset();
+    msg_.reset();
+    funcao_.reset();
+    central_.reset();
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+Session* Session::current() { return g_current; }
+void Session::setCurrent(Session* s) { g_current = s; }
+
+Session& session()
+{
+    Q_ASSERT(g_current);
+    return *g_current;
+}
+
+QString Tr(const QString& portuguese)
+{
+    return session().translator().tr(portuguese);
+}
+
+const db::Catalog& Session::catalog() const { return *catalog_; }
+db::Connection& Session::connection() { return central_->Database1; }
+i18n::Translator& Session::translator() { return central_->IvT; }
+
+void Session::ensureConnected()
+{
+    db::Connection& c = connection();
+    if (connected_ && c.isOpen())
+        return;
+    c.open(db::ConnectionSettings::fromSettings(*settings_, sys::defaultDatabaseFile()));
+    db::Migrator(c, *catalog_).run();
+    connected_ = true;
+}
+
+std::vector<TDataModule*> Session::dataModules()
+{
+    return {cad1_.get(), fin_.get(), geral_.get(), serv_.get(), truck_.get(), inv_.get(), relat_.get()};
+}
+
+void Session::createDataModules()
+{
+    cad1_ = std::make_unique<TDM_Cad1>();
+    fin_ = std::make_unique<TDM_Fin>();
+    geral_ = std::make_unique<TDM_Geral>();
+    serv_ = std::make_unique<TDM_Serv>();
+    truck_ = std::make_unique<TDM_Truck>();
+    inv_ = std::make_unique<TDM_Inv>();
+    relat_ = std::make_unique<TDM_Relat>();
+}
+
+TF_Constantes& Session::constantes()
+{
+    if (!constantes_)
+        createConstantes();
+    return *constantes_;
+}
+
+void Session::createConstantes()
+{
+    constantes_ = std::make_unique<TF_Constantes>(settings_.get());
+}
+
+TF_Funcao& Session::funcao()
+{
+    if (!funcao_)
+        createFuncao();
+    return *funcao_;
+}
+
+void Session::createFuncao()
+{
+    funcao_ = std::make_unique<TF_Funcao>();
+}
+
+TF_Msg& Session::msg()
+{
+    if (!msg_)
+        createMsg();
+    return *msg_;
+}
+
+void Session::createMsg()
+{
+    msg_ = std::make_unique<TF_Msg>();
+}
+
+QString Session::workFolder()
+{
+    return settings_->value(QStringLiteral("paths/work"),
+                            QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+                                + QStringLiteral("/truck/Temp/Truck")).toString();
+}
+
+QString Session::regionalLocale()
+{
+    return settings_->value(QStringLiteral("regional/locale"), QStringLiteral("pt_BR")).toString();
+}
+
+void Session::Terminate()
+{
+    terminated_ = true;
+    QCoreApplication::quit();
+}
