@@ -9,28 +9,10 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 using ui::named;
-
-namespace {
-
-// Type, number, series, rate and minimum are short: centred under their titles.
-class CentredDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->displayAlignment = Qt::AlignCenter;
-    }
-};
-
-} // namespace
 
 TF_FilialEscolhe::TF_FilialEscolhe(QWidget* owner) : ui::Form(owner)
 {
@@ -49,7 +31,7 @@ TF_FilialEscolhe::TF_FilialEscolhe(QWidget* owner) : ui::Form(owner)
         {QStringLiteral("NFP_IRAliquota"), QStringLiteral("Aliquota"), 70, {}, {}, {}},
         {QStringLiteral("NFP_IRMinimo"), QStringLiteral("Minimo"), 70, {}, {}, {}},
     });
-    auto* centred = new CentredDelegate(DBGrid1);
+    auto* centred = new ui::CentredDelegate(DBGrid1);
     for (int column = 2; column <= 5; ++column)
         DBGrid1->setItemDelegateForColumn(column, centred);
 

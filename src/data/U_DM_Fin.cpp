@@ -1,7 +1,7 @@
 #include "U_DM_Fin.h"
 
 #include "platform/db/Layout.h"
-#include "session/Session.h"
+#include "data/SessionLink.h"
 
 using namespace Qt::StringLiterals;
 
@@ -321,7 +321,7 @@ TableLayout layoutServComissao()
 
 const TableLayout& declared(const char* table)
 {
-    const TableLayout* t = session().catalog().table(QString::fromUtf8(table));
+    const TableLayout* t = data::catalog().table(QString::fromUtf8(table));
     Q_ASSERT(t);
     return *t;
 }
@@ -372,19 +372,19 @@ TDM_Fin::TDM_Fin() : TDataModule(QStringLiteral("DM_Fin"))
         usePattern(t.qy, t.up, QString::fromUtf8(t.key), QString::fromUtf8(t.keyTable), t.ds, t.mode);
     }
 
-    Session& s = session();
+    db::Connection& conn = data::connection();
     qyBanco.setObjectName(QStringLiteral("qyBanco"));
-    qyBanco.setConnection(&s.connection());
+    qyBanco.setConnection(&conn);
     qyBanco.SQL << QStringLiteral("select * from banco");
     DS_Banco.setDataSet(&qyBanco);
 
     qyMostra.setObjectName(QStringLiteral("qyMostra"));
-    qyMostra.setConnection(&s.connection());
+    qyMostra.setConnection(&conn);
     DS_Mostra.setDataSet(&qyMostra);
     qyBusca.setObjectName(QStringLiteral("qyBusca"));
-    qyBusca.setConnection(&s.connection());
+    qyBusca.setConnection(&conn);
     qyMaster.setObjectName(QStringLiteral("qyMaster"));
-    qyMaster.setConnection(&s.connection());
+    qyMaster.setConnection(&conn);
     qyMaster.cachedUpdates = false;
     DS_Master.setDataSet(&qyMaster);
 }

@@ -1,7 +1,7 @@
 #include "U_DM_Geral.h"
 
 #include "platform/db/Layout.h"
-#include "session/Session.h"
+#include "data/SessionLink.h"
 
 using namespace Qt::StringLiterals;
 
@@ -162,7 +162,7 @@ TableLayout layoutNewTxPgto()
 
 const TableLayout& declared(const char* table)
 {
-    const TableLayout* t = session().catalog().table(QString::fromUtf8(table));
+    const TableLayout* t = data::catalog().table(QString::fromUtf8(table));
     Q_ASSERT_X(t, "TDM_Geral", table);
     return *t;
 }

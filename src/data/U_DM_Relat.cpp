@@ -1,6 +1,5 @@
 #include "U_DM_Relat.h"
 
-#include "session/Session.h"
 
 TDM_Relat::TDM_Relat() : TDataModule(QStringLiteral("DM_Relat"))
 {

@@ -1,7 +1,7 @@
 #include "U_DM_Serv.h"
 
 #include "platform/db/Layout.h"
-#include "session/Session.h"
+#include "data/SessionLink.h"
 
 namespace {
 
@@ -433,7 +433,7 @@ db::TableLayout layoutAdianta()
 // The catalog's copy of a layout (the one the schema was built from).
 const db::TableLayout& catalogTable(const QString& name)
 {
-    const db::TableLayout* t = session().catalog().table(name);
+    const db::TableLayout* t = data::catalog().table(name);
     if (!t)
         throw db::DbError(QStringLiteral("table %1 is not declared").arg(name));
     return *t;
@@ -451,7 +451,7 @@ QStringList TDM_Serv::agendaColumns()
 
 TDM_Serv::TDM_Serv() : TDataModule(QStringLiteral("DM_Serv"))
 {
-    db::Connection* conn = &session().connection();
+    db::Connection* conn = &data::connection();
 
     // Processes.
     {

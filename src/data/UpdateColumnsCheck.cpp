@@ -3,7 +3,6 @@
 #include "data/DataModule.h"
 #include "platform/db/Errors.h"
 #include "platform/db/LayoutCheck.h"
-#include "session/Session.h"
 
 QStringList updateColumnProblems(TDataModule& dm)
 {
@@ -26,7 +25,3 @@ void checkUpdateColumns(const std::vector<TDataModule*>& modules)
         throw db::DbError(QStringLiteral("Columns written but not read by their query:\r") + problems.join(QLatin1Char('\r')));
 }
 
-void checkUpdateColumns(Session& s)
-{
-    checkUpdateColumns(s.dataModules());
-}

@@ -30,7 +30,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -40,19 +39,6 @@ namespace {
 
 using ui::named;
 using ui::textButton;
-
-// Centred cells for short codes.
-class Centrado : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->displayAlignment = Qt::AlignCenter;
-    }
-};
 
 } // namespace
 
@@ -88,7 +74,7 @@ TF_CadastroProcura::TF_CadastroProcura(Registro registro, QWidget* owner)
     }
     DBGrid1->setColumns(std::move(colunas));
     DBGrid1->setDataSource(reg_.fonte);
-    auto* centrado = new Centrado(DBGrid1);
+    auto* centrado = new ui::CentredDelegate(DBGrid1);
     for (int i = 0; i < int(reg_.lista.size()); ++i)
         if (reg_.lista[size_t(i)].centrado)
             DBGrid1->setItemDelegateForColumn(i, centrado);

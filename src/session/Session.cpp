@@ -1,10 +1,12 @@
 #include "Session.h"
 
+#include "data/SessionLink.h"
 #include "data/U_DM_Central.h"
 #include "data/U_DM_Fin.h"
 #include "data/U_DM_Geral.h"
 #include "data/U_DM_Relat.h"
 #include "data/U_DM_Serv.h"
+#include "data/UpdateColumnsCheck.h"
 #include "invoices/U_DM_Inv.h"
 #include "platform/db/Migrator.h"
 #include "platform/sys/Sys.h"
@@ -17,6 +19,7 @@
 #include "trucking/U_DM_Truck.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QStandardPaths>
 
 namespace {
@@ -36,6 +39,18 @@ Session::Session(const QString& settingsPath)
     // current session.
     ui::formTranslator = []() -> i18n::Translator* { return g_current ? &g_current->translator() : nullptr; };
     ui::formLanguage = [] { return PegaIdioma(); };
+    // The data modules reach the session through their link.
+    data::SessionLink& link = data::link();
+    link.central = []() -> TDM_Central& { return session().central(); };
+    link.catalog = []() -> const db::Catalog& { return session().catalog(); };
+    link.message = [](const char* name, const QString& portuguese) {
+        Session& s = session();
+        if (s.hasMsg())
+            if (const auto* label = s.msg().findChild<QLabel*>(QLatin1String(name)))
+                return TF_Msg::caption(label);
+        return Tr(portuguese);
+    };
+    link.languageCode = [] { return session().constantes().EdTraducao; };
 }
 
 Session::~Session()
@@ -80,6 +95,11 @@ void Session::ensureConnected()
 std::vector<TDataModule*> Session::dataModules()
 {
     return {cad1_.get(), fin_.get(), geral_.get(), serv_.get(), truck_.get(), inv_.get(), relat_.get()};
+}
+
+void checkUpdateColumns(Session& s)
+{
+    checkUpdateColumns(s.dataModules());
 }
 
 void Session::createDataModules()

@@ -115,5 +115,7 @@ private:
 };
 
 Session& session();
+// Checks every shared data module of the session (see data/UpdateColumnsCheck.h).
+void checkUpdateColumns(Session& s);
 // The translate call for texts built in code.
 QString Tr(const QString& portuguese);

@@ -21,6 +21,12 @@ public:
 
 } // namespace
 
+void CentredDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->displayAlignment = Qt::AlignCenter;
+}
+
 void forceUpperCase(QLineEdit* edit)
 {
     edit->setValidator(new UpperCase(edit));

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers for screens built in code.
 #include <QString>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 
 class QLineEdit;
@@ -25,6 +26,15 @@ inline QToolButton* textButton(QWidget* parent, const char* name, const QString&
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     return b;
 }
+
+// Grid cells shown centred (short codes under their titles).
+class CentredDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+};
 
 // Upper case for every text typed or pasted into a search edit.
 void forceUpperCase(QLineEdit* edit);
