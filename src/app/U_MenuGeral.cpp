@@ -298,7 +298,7 @@ void TF_MenuGeral::ConferePrazoVersao()
     TF_Constantes& c = s.constantes();
     const QDate running = text::parseDate(c.ECheckVer1);
     const QDate today = c.HojeServidor;
-    const QDate newest = s.connection().scalar(QStringLiteral("SELECT Truck from Versao")).toDate();
+    const QDate newest = VersaoMaisNova();
     // Nothing to compare before a build date is known, and nothing to say to
     // the newest build itself.
     if (!newest.isValid() || !running.isValid() || !(running < newest))

@@ -2,6 +2,8 @@
 
 #include "data/SessionLink.h"
 #include "data/U_DM_Central.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Layout.h"
 #include "platform/ui/Form.h"
 
 TDataModule::TDataModule(const QString& name)
@@ -74,6 +76,14 @@ void TDataModule::usePattern(db::Query& qy, db::UpdateSql& up, const QString& ke
         ds->setDataSet(&qy);
         bindMode(*ds, modeText);
     }
+}
+
+const db::TableLayout& TDataModule::declared(const QString& table)
+{
+    const db::TableLayout* t = data::catalog().table(table);
+    if (!t)
+        throw db::DbError(QStringLiteral("table %1 is not declared").arg(table));
+    return *t;
 }
 
 void TDataModule::usePlain(db::Query& q, const char* name, bool cached, const QStringList& design, db::DataSource* ds)

@@ -28,6 +28,10 @@ public:
     void usePattern(db::Query& qy, db::UpdateSql& up, const QString& keyField, const QString& keyTable,
                     db::DataSource* ds = nullptr, QString* modeText = nullptr);
 
+    // The layout the catalog holds for `table`; throws db::DbError when the
+    // table was never declared.
+    static const db::TableLayout& declared(const QString& table);
+
     // A query whose statement the screens write (lookups, lists, reports): on
     // the session's connection, no update object and no handlers; `design` is
     // its design-time text and `ds`, when given, shows it.

@@ -1,7 +1,7 @@
 #include "U_DM_Fin.h"
 
-#include "platform/db/Layout.h"
 #include "data/SessionLink.h"
+#include "platform/db/Layout.h"
 
 using namespace Qt::StringLiterals;
 
@@ -317,13 +317,6 @@ TableLayout layoutServComissao()
     }
     stamp(t, u"Sc_"_s);
     return t;
-}
-
-const TableLayout& declared(const char* table)
-{
-    const TableLayout* t = data::catalog().table(QString::fromUtf8(table));
-    Q_ASSERT(t);
-    return *t;
 }
 
 } // namespace

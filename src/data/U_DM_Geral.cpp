@@ -1,7 +1,7 @@
 #include "U_DM_Geral.h"
 
-#include "platform/db/Layout.h"
 #include "data/SessionLink.h"
+#include "platform/db/Layout.h"
 
 using namespace Qt::StringLiterals;
 
@@ -158,13 +158,6 @@ TableLayout layoutNewTxPgto()
     t.temporary = true;
     t.date(u"Ntp_Data"_s).integer(u"Ntp_Moeda"_s).real(u"Ntp_Taxa"_s);
     return t;
-}
-
-const TableLayout& declared(const char* table)
-{
-    const TableLayout* t = data::catalog().table(QString::fromUtf8(table));
-    Q_ASSERT_X(t, "TDM_Geral", table);
-    return *t;
 }
 
 } // namespace

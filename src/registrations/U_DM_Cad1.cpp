@@ -411,13 +411,6 @@ TableLayout layoutTxOutPorto()
     return t;
 }
 
-const TableLayout& declared(const char* table)
-{
-    const TableLayout* t = session().catalog().table(QString::fromUtf8(table));
-    Q_ASSERT_X(t, "TDM_Cad1", table);
-    return *t;
-}
-
 // A second query over rows that exist, for the columns only it writes: a
 // modify statement setting those columns, located by the key.
 void modifyOnly(db::UpdateSql& up, const TableLayout& layout, const QStringList& columns)

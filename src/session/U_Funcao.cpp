@@ -205,17 +205,16 @@ void MontaCabecalho(const TF_Endereco& e, const QString& documento)
     v.CabDocumento = documento.isEmpty() ? e.SiteGeral : e.EditCGC;
 }
 
+QDate VersaoMaisNova()
+{
+    return session().connection().scalar(QStringLiteral("SELECT Truck from Versao")).toDate();
+}
+
 bool ConfereVersao()
 {
     Session& s = session();
     const QDate running = text::parseDate(s.constantes().ECheckVer1);
-    db::Query& q = s.geral().qyBusca;
-    q.close();
-    q.SQL.clear();
-    q.SQL << QStringLiteral("SELECT Truck from Versao");
-    q.open();
-    const QDate newest = q.fieldByName(QStringLiteral("Truck")).asDate();
-    q.close();
+    const QDate newest = VersaoMaisNova();
     if (!newest.isValid() || newest == running)
         return true;
     const QString br = QStringLiteral("\r\r");

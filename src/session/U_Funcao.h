@@ -51,6 +51,8 @@ QString PegaSiglaMoeda(int codigo);
 void AtualizaSaldoBanco(int banco, double valor);
 // Fills the company header variables from a company profile the caller created.
 void MontaCabecalho(const TF_Endereco& endereco, const QString& documento);
+// The newest build date that has ever logged in (invalid before the first).
+QDate VersaoMaisNova();
 bool ConfereVersao();
 
 // The financial-close or audit date of a result sheet; an invalid date (the

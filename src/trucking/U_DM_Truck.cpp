@@ -31,13 +31,6 @@ TableLayout layoutCostLines(const char* table, const char* prefix)
 TableLayout layoutCustoMaster() { return layoutCostLines("S_CustoMaster", "Cum"); }
 TableLayout layoutCustoMasterNew() { return layoutCostLines("S_CustoMasterNew", "Cmn"); }
 
-const TableLayout& declared(const char* table)
-{
-    const TableLayout* t = session().catalog().table(QString::fromUtf8(table));
-    Q_ASSERT(t);
-    return *t;
-}
-
 } // namespace
 
 TDM_Truck::TDM_Truck() : TDataModule(QStringLiteral("DM_Truck"))

@@ -43,15 +43,7 @@ QString DBNavigator::buttonName(Button b)
 
 void DBNavigator::setDataSource(db::DataSource* source)
 {
-    disconnect(onState_);
-    disconnect(onData_);
-    disconnect(onDataSet_);
-    source_ = source;
-    if (source_) {
-        onState_ = connect(source_, &db::DataSource::stateChanged, this, &DBNavigator::updateButtons);
-        onData_ = connect(source_, &db::DataSource::dataChanged, this, &DBNavigator::updateButtons);
-        onDataSet_ = connect(source_, &db::DataSource::dataSetChanged, this, &DBNavigator::updateButtons);
-    }
+    link_.setDataSource(source);
     updateButtons();
 }
 
@@ -63,7 +55,7 @@ void DBNavigator::setVisibleButtons(const QList<Button>& visible)
 
 db::Query* DBNavigator::query() const
 {
-    return source_ ? source_->dataSet() : nullptr;
+    return link_.query();
 }
 
 // As the old navigator: Insert while the query is open (the form decides

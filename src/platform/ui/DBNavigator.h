@@ -1,6 +1,8 @@
 #pragma once
 // The navigator of the edit forms with the movement buttons and hints that
 // stand beside it on the one-row screens.
+#include "platform/ui/FieldLink.h"
+
 #include <QList>
 #include <QWidget>
 
@@ -28,7 +30,7 @@ public:
     explicit DBNavigator(QWidget* parent = nullptr);
 
     void setDataSource(db::DataSource* source);
-    db::DataSource* dataSource() const { return source_; }
+    db::DataSource* dataSource() const { return link_.dataSource(); }
 
     // Shows only the listed buttons.
     void setVisibleButtons(const QList<Button>& visible);
@@ -58,9 +60,8 @@ private:
     db::Query* query() const;
     void updateButtons();
 
-    db::DataSource* source_ = nullptr;
+    FieldLink link_{this, [this] { updateButtons(); }};
     QToolButton* buttons_[buttonCount];
-    QMetaObject::Connection onState_, onData_, onDataSet_;
 };
 
 // The four movement buttons of a top panel, with their hints: first, previous,

@@ -74,49 +74,23 @@ DBRadioGroup::DBRadioGroup(const QString& name, const QString& title, const QStr
 
 void DBRadioGroup::setDataSource(db::DataSource* source)
 {
-    disconnect(onState_);
-    disconnect(onData_);
-    disconnect(onDataSet_);
-    source_ = source;
-    if (source_) {
-        onState_ = connect(source_, &db::DataSource::stateChanged, this, &DBRadioGroup::refresh);
-        onData_ = connect(source_, &db::DataSource::dataChanged, this, &DBRadioGroup::refresh);
-        onDataSet_ = connect(source_, &db::DataSource::dataSetChanged, this, &DBRadioGroup::refresh);
-    }
+    link_.setDataSource(source);
     refresh();
 }
 
 void DBRadioGroup::setDataField(const QString& name)
 {
-    field_ = name;
+    link_.setField(name);
     refresh();
-}
-
-db::Query* DBRadioGroup::query() const
-{
-    return source_ ? source_->dataSet() : nullptr;
-}
-
-int DBRadioGroup::fieldIndex() const
-{
-    const db::Query* q = query();
-    return q && q->active() && !field_.isEmpty() ? q->fieldIndex(field_) : -1;
-}
-
-bool DBRadioGroup::editing() const
-{
-    const db::Query* q = query();
-    return q && (q->state() == db::DsState::Edit || q->state() == db::DsState::Insert);
 }
 
 void DBRadioGroup::refresh()
 {
     if (updating_)
         return;
-    const int fi = fieldIndex();
     int escolhido = -1;
-    if (fi >= 0 && (editing() || query()->recNo() >= 0)) {
-        const db::Field f = query()->field(fi);
+    if (link_.hasRow()) {
+        const db::Field f = link_.query()->field(link_.fieldIndex());
         if (!f.isNull())
             for (int i = 0; i < values_.size(); ++i)
                 if (db::Field::toText(values_[i], f.type()) == f.asString())
@@ -130,11 +104,11 @@ void DBRadioGroup::refresh()
 
 void DBRadioGroup::onClicked(int index)
 {
-    const int fi = fieldIndex();
-    if (fi >= 0 && editing() && index >= 0 && index < values_.size()) {
+    const int fi = link_.fieldIndex();
+    if (fi >= 0 && link_.editing() && index >= 0 && index < values_.size()) {
         updating_ = true;
         try {
-            query()->field(fi).setValue(values_[index]);
+            link_.query()->field(fi).setValue(values_[index]);
         } catch (...) {
             updating_ = false;
             throw;

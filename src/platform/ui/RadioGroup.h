@@ -1,6 +1,8 @@
 #pragma once
 // Radio groups read by index as the old radio group was: a plain one for the
 // choices of a screen and one bound to a field of a data source.
+#include "platform/ui/FieldLink.h"
+
 #include <QGroupBox>
 #include <QList>
 #include <QStringList>
@@ -56,16 +58,11 @@ public:
     void setDataField(const QString& name);
 
 private:
-    db::Query* query() const;
-    int fieldIndex() const;
-    bool editing() const;
     void refresh();
     void onClicked(int index);
 
+    FieldLink link_{this, [this] { refresh(); }};
     QList<QVariant> values_;
-    db::DataSource* source_ = nullptr;
-    QMetaObject::Connection onState_, onData_, onDataSet_;
-    QString field_;
     bool updating_ = false;
 };
 
