@@ -232,16 +232,11 @@ QDate checaData(const QString& column, const QString& table, const QString& keyC
                 int code, const QString& caption)
 {
     Session& s = session();
-    db::Query& q = s.geral().qyBusca;
-    q.close();
-    q.SQL.clear();
     // Column and table names come from the fixed list of the four callers below.
-    q.SQL << QStringLiteral("SELECT %1 from %2").arg(column, table)
-          << QStringLiteral("where %1 = :%2").arg(keyColumn, param);
-    q.paramByName(param).setAsInteger(code);
-    q.open();
-    const QDate d = q.fieldByName(column).asDate();
-    q.close();
+    const QDate d = s.connection()
+                        .scalar(QStringLiteral("SELECT %1 from %2\nwhere %3 = :%4").arg(column, table, keyColumn, param),
+                                {{param, code}})
+                        .toDate();
     if (!d.isValid() || d <= QDate(1899, 12, 30))
         return QDate();
     s.funcao().MD.execute(caption + QLatin1Char(' ') + text::formatDate(d), ui::mkInformation, PegaIdioma());
