@@ -541,15 +541,14 @@ void TF_Senha::MostraAniversario()
     CB_Mes->setCurrentIndex(0);
     if (!q.active() || q.state() == db::DsState::Insert || q.isEmpty())
         return;
-    db::Query& busca = session().geral().qyBusca;
-    busca.close();
-    busca.SQL = QStringList{QStringLiteral("SELECT Em_Codigo, Em_Aniversario from EMail"),
-                            QStringLiteral("where Em_CodCliente = :ppCod"), QStringLiteral("and Em_NomeTabela = :ppTbl")};
-    busca.paramByName(QStringLiteral("ppCod")).setAsInteger(q.fieldByName(QStringLiteral("SEN_Codigo")).asInteger());
-    busca.paramByName(QStringLiteral("ppTbl")).setAsString(kSenhas);
-    busca.open();
-    const QDate data = busca.isEmpty() ? QDate() : busca.fieldByName(QStringLiteral("Em_Aniversario")).asDate();
-    busca.close();
+    const QDate data =
+        session()
+            .connection()
+            .scalar(QStringLiteral("SELECT Em_Aniversario from EMail\nwhere Em_CodCliente = :ppCod\n"
+                                   "and Em_NomeTabela = :ppTbl"),
+                    {{QStringLiteral("ppCod"), q.fieldByName(QStringLiteral("SEN_Codigo")).asInteger()},
+                     {QStringLiteral("ppTbl"), kSenhas}})
+            .toDate();
     if (data.isValid()) {
         CB_Dia->setCurrentIndex(data.day());
         CB_Mes->setCurrentIndex(data.month());
