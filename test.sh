@@ -174,6 +174,11 @@ if ! truck_install_packages; then
   echo "0 passed, 1 failed"
   exit 1
 fi
+if ! scripts/check_layers.sh; then
+  echo "An include reaches into a higher layer."
+  echo "0 passed, 1 failed"
+  exit 1
+fi
 if ! truck_build; then
   echo "Build failed."
   echo "0 passed, 1 failed"

@@ -15,8 +15,6 @@
 // first keystroke of a list also fetches the rows up to the match; the
 // figures separate it. A text that matches nothing scans every row.
 // Excel (with --excel): the whole list written and saved as a workbook.
-#include "core/Session.h"
-#include "core/U_Constantes.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBGrid.h"
@@ -25,6 +23,8 @@
 #include "registrations/U_DM_Cad1.h"
 #include "registrations/U_PaisPre.h"
 #include "registrations/U_PaisProcura.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -41,12 +41,10 @@
 #include <cstdio>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-QString S(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 double ms(qint64 ns)
 {
@@ -79,11 +77,11 @@ void seed(db::Connection& c, int rows)
 {
     QSqlQuery q(c.database());
     c.begin();
-    q.prepare(S("INSERT INTO Bandeira (Codigo, Pais, Capital, Pa_Sigla) VALUES (?, ?, ?, ?)"));
+    q.prepare(u"INSERT INTO Bandeira (Codigo, Pais, Capital, Pa_Sigla) VALUES (?, ?, ?, ?)"_s);
     for (int i = 1; i <= rows; ++i) {
         q.bindValue(0, i);
         q.bindValue(1, nome(i));
-        q.bindValue(2, S("CAPITAL ") + QString::number(i % 997));
+        q.bindValue(2, u"CAPITAL "_s + QString::number(i % 997));
         q.bindValue(3, QString(QChar('A' + i % 26)) + QChar('A' + (i / 26) % 26));
         q.exec();
     }
@@ -118,33 +116,33 @@ int main(int argc, char** argv)
     }
 
     QTemporaryDir dir;
-    const QString ini = dir.filePath(S("truck.ini"));
+    const QString ini = dir.filePath(u"truck.ini"_s);
     QString schema;
     {
         QSettings s(ini, QSettings::IniFormat);
-        s.beginGroup(S("database"));
+        s.beginGroup(u"database"_s);
         if (pg.isEmpty()) {
-            s.setValue(S("engine"), S("sqlite"));
-            s.setValue(S("file"), dir.filePath(S("bench.db")));
+            s.setValue(u"engine"_s, u"sqlite"_s);
+            s.setValue(u"file"_s, dir.filePath(u"bench.db"_s));
         } else {
             const db::ConnectionSettings p = db::ConnectionSettings::fromPgString(pg);
-            schema = S("bench_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+            schema = u"bench_"_s + QUuid::createUuid().toString(QUuid::Id128).left(12);
             db::Connection admin;
             admin.open(p);
-            admin.exec(S("CREATE SCHEMA ") + schema);
+            admin.exec(u"CREATE SCHEMA "_s + schema);
             admin.close();
-            s.setValue(S("engine"), S("postgres"));
-            s.setValue(S("host"), p.host);
-            s.setValue(S("port"), p.port);
-            s.setValue(S("name"), p.database);
-            s.setValue(S("user"), p.user);
-            s.setValue(S("password"), p.password);
-            s.setValue(S("schema"), schema);
+            s.setValue(u"engine"_s, u"postgres"_s);
+            s.setValue(u"host"_s, p.host);
+            s.setValue(u"port"_s, p.port);
+            s.setValue(u"name"_s, p.database);
+            s.setValue(u"user"_s, p.user);
+            s.setValue(u"password"_s, p.password);
+            s.setValue(u"schema"_s, schema);
         }
         s.endGroup();
-        s.setValue(S("paths/work"), dir.filePath(S("work")));
-        s.setValue(S("paths/export"), dir.filePath(S("export")));
-        s.setValue(S("excel/open"), false);
+        s.setValue(u"paths/work"_s, dir.filePath(u"work"_s));
+        s.setValue(u"paths/export"_s, dir.filePath(u"export"_s));
+        s.setValue(u"excel/open"_s, false);
         s.sync();
     }
 
@@ -158,7 +156,7 @@ int main(int argc, char** argv)
         session.createConstantes();
         session.createMsg();
         for (int n : {21, 22, 23, 24})
-            session.constantes().E_Niv[n] = S("True");
+            session.constantes().E_Niv[n] = u"True"_s;
 
         QElapsedTimer t;
         t.start();
@@ -171,7 +169,7 @@ int main(int argc, char** argv)
         QStringList nomes;
         {
             QSqlQuery q(session.connection().database());
-            q.exec(S("SELECT Pais FROM Bandeira ORDER BY Pais"));
+            q.exec(u"SELECT Pais FROM Bandeira ORDER BY Pais"_s);
             while (q.next())
                 nomes << q.value(0).toString();
         }
@@ -185,7 +183,7 @@ int main(int argc, char** argv)
                 b.start();
                 QSqlQuery q(session.connection().database());
                 q.setForwardOnly(true);
-                q.prepare(S("SELECT * from Bandeira where Codigo > 0 Order by Pais"));
+                q.prepare(u"SELECT * from Bandeira where Codigo > 0 Order by Pais"_s);
                 q.exec();
                 int n = 0;
                 while (n < 200 && q.next()) {
@@ -213,11 +211,11 @@ int main(int argc, char** argv)
                     l.Edit1->setText(alvo.left(k));
                     (k == 1 ? f.firstKey : f.otherKeys).push_back(ms(key.nsecsElapsed()));
                 }
-                if (session.cad1().qyBandeira.fieldByName(S("Pais")).asString() != alvo)
+                if (session.cad1().qyBandeira.fieldByName(u"Pais"_s).asString() != alvo)
                     std::printf("locate missed %s\n", qPrintable(alvo));
                 QElapsedTimer miss;
                 miss.start();
-                l.Edit1->setText(S("ZZZZZ"));
+                l.Edit1->setText(u"ZZZZZ"_s);
                 f.noMatch.push_back(ms(miss.nsecsElapsed()));
 
                 if (withExcel) {
@@ -243,7 +241,7 @@ int main(int argc, char** argv)
     if (!schema.isEmpty()) {
         db::Connection c;
         c.open(db::ConnectionSettings::fromPgString(pg));
-        c.exec(S("DROP SCHEMA IF EXISTS ") + schema + S(" CASCADE"));
+        c.exec(u"DROP SCHEMA IF EXISTS "_s + schema + u" CASCADE"_s);
     }
 
     std::printf("runs: %d (medians)\n", runs);

@@ -1,11 +1,11 @@
 #include "About.h"
 
-#include "core/Session.h"
-#include "core/U_Constantes.h"
 #include "platform/i18n/Translator.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Widgets.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
 
 #include <QDate>
 #include <QGridLayout>
@@ -27,12 +27,12 @@ QStringList makerContacts()
     return session().settings().value(QStringLiteral("maker/contacts")).toStringList();
 }
 
-TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner)
+TAboutBox::TAboutBox(QWidget* owner) : ui::Form(owner, TitleButtons::None, ShowHandler::EveryShow)
 {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("KELMORA do Brasil"));
     // Fixed single border, no border icons: "Fechar" closes it.
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
 
     auto* grid = new QGridLayout;
     auto pair = [this, grid](const char* captionName, const QString& caption, const char* valueName,
@@ -76,13 +76,7 @@ TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner)
     box->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(SpeedButton1, &QToolButton::clicked, this, ui::guard([this] { SpeedButton1Click(); }));
-    session().translator().registerForm(this);
-}
-
-void TAboutBox::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    ui::runGuarded([this] { FormShow(); });
+    registerTexts();
 }
 
 void TAboutBox::FormShow()

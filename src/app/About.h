@@ -1,15 +1,15 @@
 #pragma once
 // The about box: version, the workstation's and the server's dates, and who
 // makes the program and how to reach its support.
+#include "platform/ui/Form.h"
 #include "platform/ui/MessageDlg.h"
 
-#include <QDialog>
 #include <QStringList>
 
 class QLabel;
 class QToolButton;
 
-class TAboutBox : public QDialog {
+class TAboutBox : public ui::Form {
     Q_OBJECT
 public:
     explicit TAboutBox(QWidget* owner = nullptr);
@@ -25,11 +25,9 @@ public:
     QToolButton* SpeedButton1;
     ui::MessageDlg MD;
 
-    void FormShow();
+    void FormShow() override;
     void SpeedButton1Click();
 
-protected:
-    void showEvent(QShowEvent* e) override;
 };
 
 // The maker's name and support contact lines belong to the installation: the

@@ -1,6 +1,6 @@
 #include "PrimeiroAdmin.h"
 
-#include "core/Session.h"
+#include "session/Session.h"
 #include "platform/db/Connection.h"
 #include "platform/db/KeyGenerator.h"
 #include "platform/sys/Password.h"

@@ -1,8 +1,8 @@
 #include "Temporarios.h"
 
-#include "core/Session.h"
-#include "core/U_Constantes.h"
 #include "platform/sys/Sys.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 #include "U_EndTeste.h"
 
-#include "core/Session.h"
 #include "platform/i18n/Translator.h"
 #include "platform/text/Rounding.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Widgets.h"
+#include "session/Session.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -20,7 +20,7 @@
 
 using ui::named;
 
-TF_EndTeste::TF_EndTeste(QWidget* owner) : QDialog(owner)
+TF_EndTeste::TF_EndTeste(QWidget* owner) : ui::Form(owner)
 {
     setObjectName(QStringLiteral("F_EndTeste"));
     setWindowTitle(QStringLiteral("Teste - Manutenção"));
@@ -66,7 +66,7 @@ TF_EndTeste::TF_EndTeste(QWidget* owner) : QDialog(owner)
 
     connect(SpeedButton1, &QToolButton::clicked, this, ui::guard([this] { SpeedButton1Click(); }));
     connect(SpeedButton2, &QToolButton::clicked, this, ui::guard([this] { SpeedButton2Click(); }));
-    session().translator().registerForm(this);
+    registerTexts();
 }
 
 bool TF_EndTeste::leNumero(double* x) const

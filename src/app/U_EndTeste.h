@@ -1,9 +1,8 @@
 #pragma once
 // The developer's test form: tries the two ways of cutting an amount to
 // cents, rounding and truncating, on the number typed.
+#include "platform/ui/Form.h"
 #include "platform/ui/MessageDlg.h"
-
-#include <QDialog>
 
 class QGroupBox;
 class QLineEdit;
@@ -11,7 +10,7 @@ class QProgressBar;
 class QRadioButton;
 class QToolButton;
 
-class TF_EndTeste : public QDialog {
+class TF_EndTeste : public ui::Form {
     Q_OBJECT
 public:
     explicit TF_EndTeste(QWidget* owner = nullptr);

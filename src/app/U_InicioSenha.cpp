@@ -1,13 +1,13 @@
 #include "U_InicioSenha.h"
 
-#include "core/Session.h"
-#include "core/U_Constantes.h"
-#include "core/U_Funcao.h"
 #include "data/U_DM_Geral.h"
 #include "platform/i18n/Translator.h"
 #include "platform/sys/Password.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Guard.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
+#include "session/U_Funcao.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -37,11 +37,12 @@ QLineEdit* passwordEdit(QWidget* parent, const char* name)
 
 } // namespace
 
-TF_InicioSenha::TF_InicioSenha(int codigo, const QString& senhaAtual) : codigo_(codigo), senhaAtual_(senhaAtual)
+TF_InicioSenha::TF_InicioSenha(int codigo, const QString& senhaAtual)
+    : ui::Form(nullptr, TitleButtons::None, ShowHandler::EveryShow), codigo_(codigo), senhaAtual_(senhaAtual)
 {
     setObjectName(QStringLiteral("F_InicioSenha"));
     setWindowTitle(QStringLiteral("KELMORA do Brasil"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     GB_Senha = new QGroupBox(this);
     GB_Senha->setObjectName(QStringLiteral("GB_Senha"));
     EdSenha = passwordEdit(this, "EdSenha");
@@ -64,13 +65,7 @@ TF_InicioSenha::TF_InicioSenha(int codigo, const QString& senhaAtual) : codigo_(
     connect(SB_Fechar, &QPushButton::clicked, this, ui::guard([this] { SB_FecharClick(); }));
     // Closing the window any other way gives up too.
     RetornoInicioSenha = QStringLiteral("cancela");
-    session().translator().registerForm(this);
-}
-
-void TF_InicioSenha::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    FormShow();
+    registerTexts();
 }
 
 void TF_InicioSenha::FormShow()

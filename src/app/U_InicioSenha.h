@@ -1,14 +1,13 @@
 #pragma once
 // The forced password change at login, when the password is older than its term.
+#include "platform/ui/Form.h"
 #include "platform/ui/MessageDlg.h"
-
-#include <QDialog>
 
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
 
-class TF_InicioSenha : public QDialog {
+class TF_InicioSenha : public ui::Form {
     Q_OBJECT
 public:
     // `codigo` is the user's Sen_Codigo, `senhaAtual` the stored hash.
@@ -24,12 +23,9 @@ public:
     // "" after a good change, "cancela" when the user gave up.
     QString RetornoInicioSenha;
 
-    void FormShow();
+    void FormShow() override;
     void SB_ConfirmaClick();
     void SB_FecharClick();
-
-protected:
-    void showEvent(QShowEvent* e) override;
 
 private:
     int codigo_;

@@ -1,17 +1,18 @@
 #include "U_MenuGeral.h"
 
-#include "core/Session.h"
-#include "platform/sys/Sys.h"
-#include "core/U_Constantes.h"
-#include "core/U_Funcao.h"
+#include "app/AppScreens.h"
 #include "data/U_DM_Central.h"
 #include "data/U_DM_Fin.h"
 #include "data/U_DM_Geral.h"
 #include "platform/i18n/Translator.h"
+#include "platform/sys/Sys.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Modal.h"
 #include "registrations/U_DM_Cad1.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
+#include "session/U_Funcao.h"
 
 #include <QButtonGroup>
 #include <QDesktopServices>
@@ -91,7 +92,7 @@ ScreenParams clientePre(bool financeiro)
 
 } // namespace
 
-TF_MenuGeral::TF_MenuGeral(QWidget* owner) : QDialog(owner)
+TF_MenuGeral::TF_MenuGeral(QWidget* owner) : ui::Form(owner, TitleButtons::Kept)
 {
     setObjectName(QStringLiteral("F_MenuGeral"));
     setWindowTitle(QStringLiteral("F_MenuGeral"));
@@ -100,7 +101,9 @@ TF_MenuGeral::TF_MenuGeral(QWidget* owner) : QDialog(owner)
     Panel1->setAlignment(Qt::AlignCenter);
     auto* box = new QVBoxLayout(this);
     box->addWidget(Panel1);
-    session().translator().registerForm(this);
+    registerTexts();
+    // The program's own screens the dispatcher opens by class name.
+    registerAppScreens();
 }
 
 TF_MenuGeral::~TF_MenuGeral()
@@ -295,13 +298,7 @@ void TF_MenuGeral::ConferePrazoVersao()
     TF_Constantes& c = s.constantes();
     const QDate running = text::parseDate(c.ECheckVer1);
     const QDate today = c.HojeServidor;
-    db::Query& q = s.geral().qyBusca;
-    q.close();
-    q.SQL.clear();
-    q.SQL << QStringLiteral("SELECT Truck from Versao");
-    q.open();
-    const QDate newest = q.fieldByName(QStringLiteral("Truck")).asDate();
-    q.close();
+    const QDate newest = VersaoMaisNova();
     // Nothing to compare before a build date is known, and nothing to say to
     // the newest build itself.
     if (!newest.isValid() || !running.isValid() || !(running < newest))
@@ -457,11 +454,11 @@ void TF_MenuGeral::MostraConstantes()
 
 // ---------------------------------------------------------------- TF_MenuGeralSub
 
-TF_MenuGeralSub::TF_MenuGeralSub(QWidget* owner) : QDialog(owner)
+TF_MenuGeralSub::TF_MenuGeralSub(QWidget* owner) : ui::Form(owner)
 {
     setObjectName(QStringLiteral("F_MenuGeralSub"));
     setWindowTitle(QStringLiteral("Abre Cadastro / Arquivo"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
 
     RG_Opcao = new QGroupBox(QStringLiteral("Escolher a opção:"), this);
     RG_Opcao->setObjectName(QStringLiteral("RG_Opcao"));
@@ -493,7 +490,7 @@ TF_MenuGeralSub::TF_MenuGeralSub(QWidget* owner) : QDialog(owner)
 
     connect(SB_Confirma, &QPushButton::clicked, this, ui::guard([this] { SB_ConfirmaClick(); }));
     connect(SB_Sair, &QPushButton::clicked, this, ui::guard([this] { SB_SairClick(); }));
-    session().translator().registerForm(this);
+    registerTexts();
 }
 
 int TF_MenuGeralSub::itemIndex() const
@@ -567,7 +564,7 @@ QStringList TF_ConstantesView::camposPais()
             QStringLiteral("EdOneCopy"), QStringLiteral("EdTemp")};
 }
 
-TF_ConstantesView::TF_ConstantesView(QWidget* owner) : QDialog(owner)
+TF_ConstantesView::TF_ConstantesView(QWidget* owner) : ui::Form(owner, TitleButtons::Kept)
 {
     setObjectName(QStringLiteral("F_Constantes"));
     setWindowTitle(QStringLiteral("Constantes"));
@@ -621,5 +618,5 @@ TF_ConstantesView::TF_ConstantesView(QWidget* owner) : QDialog(owner)
     box->addLayout(buttons);
 
     connect(BB_Fechar, &QPushButton::clicked, this, &QDialog::accept);
-    session().translator().registerForm(this);
+    registerTexts();
 }

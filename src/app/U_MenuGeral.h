@@ -5,11 +5,11 @@
 // session-wide commands live here too: language, default printer, help pages
 // and help e-mail, the exit dialog, the developer items and the version-age
 // check the main window runs after every command.
-#include "app/Screens.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/MessageDlg.h"
+#include "platform/ui/Screens.h"
 
 #include <QDate>
-#include <QDialog>
 #include <QString>
 
 class QButtonGroup;
@@ -22,7 +22,7 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 
-class TF_MenuGeral : public QDialog {
+class TF_MenuGeral : public ui::Form {
     Q_OBJECT
 public:
     explicit TF_MenuGeral(QWidget* owner = nullptr);
@@ -119,7 +119,7 @@ private:
 };
 
 // The four registrations the trucking process editor opens.
-class TF_MenuGeralSub : public QDialog {
+class TF_MenuGeralSub : public ui::Form {
     Q_OBJECT
 public:
     explicit TF_MenuGeralSub(QWidget* owner = nullptr);
@@ -140,7 +140,7 @@ public:
 
 // The developer's view of the live session store: every value and right,
 // read only. The user's password is not among them.
-class TF_ConstantesView : public QDialog {
+class TF_ConstantesView : public ui::Form {
     Q_OBJECT
 public:
     explicit TF_ConstantesView(QWidget* owner = nullptr);

@@ -14,7 +14,7 @@ QLabel* label(QWidget* parent, const char* name, const QString& text)
 }
 } // namespace
 
-TF_Splash::TF_Splash()
+TF_Splash::TF_Splash() : ui::Form(nullptr, TitleButtons::Kept)
 {
     setObjectName(QStringLiteral("F_Splash"));
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);

@@ -1,10 +1,10 @@
 #pragma once
 // Shown while the login window and the central data module are built.
-#include <QDialog>
+#include "platform/ui/Form.h"
 
 class QLabel;
 
-class TF_Splash : public QDialog {
+class TF_Splash : public ui::Form {
     Q_OBJECT
 public:
     TF_Splash();

@@ -1,11 +1,11 @@
 #include "Unit_Fim.h"
 
 #include "app/About.h"
-#include "core/Session.h"
-#include "core/U_Funcao.h"
 #include "platform/i18n/Translator.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Widgets.h"
+#include "session/Session.h"
+#include "session/U_Funcao.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,7 +16,7 @@
 
 using ui::named;
 
-TF_fim::TF_fim(QWidget* owner) : QDialog(owner)
+TF_fim::TF_fim(QWidget* owner) : ui::Form(owner)
 {
     setObjectName(QStringLiteral("F_fim"));
     // No caption and no border icons: the session ends or goes on through
@@ -62,7 +62,7 @@ TF_fim::TF_fim(QWidget* owner) : QDialog(owner)
 
     connect(SB_Encerrar, &QPushButton::clicked, this, ui::guard([this] { SB_EncerrarClick(); }));
     connect(SB_Continuar, &QPushButton::clicked, this, ui::guard([this] { SB_ContinuarClick(); }));
-    session().translator().registerForm(this);
+    registerTexts();
 }
 
 void TF_fim::SB_EncerrarClick()

@@ -1,15 +1,14 @@
 #pragma once
 // The exit dialog, through which every working session ends: "Sair" records
 // the logout and ends the program, "Continuar" goes back to the main window.
+#include "platform/ui/Form.h"
 #include "platform/ui/MessageDlg.h"
-
-#include <QDialog>
 
 class QGroupBox;
 class QLabel;
 class QPushButton;
 
-class TF_fim : public QDialog {
+class TF_fim : public ui::Form {
     Q_OBJECT
 public:
     explicit TF_fim(QWidget* owner = nullptr);

@@ -5,11 +5,11 @@
 #include "app/U_InicioSenha.h"
 #include "app/U_MenuGeral.h"
 #include "app/Unit_Menu.h"
-#include "core/Session.h"
-#include "core/U_Constantes.h"
-#include "core/U_Endereco.h"
-#include "core/U_Funcao.h"
-#include "core/U_Msg.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
+#include "company/U_Endereco.h"
+#include "session/U_Funcao.h"
+#include "session/U_Msg.h"
 #include "data/U_DM_Central.h"
 #include "data/U_DM_Geral.h"
 #include "data/UpdateColumnsCheck.h"
@@ -62,7 +62,7 @@ QString errorText(const std::exception& e)
 
 } // namespace
 
-TF_Inicio::TF_Inicio() : qyBusca(&session().connection())
+TF_Inicio::TF_Inicio() : ui::Form(nullptr), qyBusca(&session().connection())
 {
     setObjectName(QStringLiteral("F_Inicio"));
     setWindowTitle(QStringLiteral("KELMORA do Brasil"));
@@ -164,18 +164,9 @@ void TF_Inicio::FormCreate()
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 }
 
-void TF_Inicio::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    if (!shown_) {
-        shown_ = true;
-        ui::runGuarded([this] { FormShow(); });
-    }
-}
-
 void TF_Inicio::changeEvent(QEvent* e)
 {
-    QDialog::changeEvent(e);
+    ui::Form::changeEvent(e);
     if (e->type() == QEvent::WindowTitleChange)
         token_.announce(QStringLiteral("TF_Inicio"), windowTitle());
 }
@@ -289,13 +280,13 @@ bool TF_Inicio::eventFilter(QObject* watched, QEvent* event)
     } else if (event->type() == QEvent::FocusOut && watched == BB_Sair) {
         EditNome->setFocus();
     }
-    return QDialog::eventFilter(watched, event);
+    return ui::Form::eventFilter(watched, event);
 }
 
 void TF_Inicio::closeEvent(QCloseEvent* e)
 {
     ui::runGuarded([this] { FormCloseQuery(); });
-    QDialog::closeEvent(e);
+    ui::Form::closeEvent(e);
 }
 
 void TF_Inicio::keyPressEvent(QKeyEvent* e)
@@ -304,14 +295,15 @@ void TF_Inicio::keyPressEvent(QKeyEvent* e)
         e->accept();
         return;
     }
-    QDialog::keyPressEvent(e);
+    ui::Form::keyPressEvent(e);
 }
 
-void TF_Inicio::FormCloseQuery()
+bool TF_Inicio::FormCloseQuery()
 {
     Session& s = session();
     if (s.hasDataModules() && s.constantes().ECodLogSen != QLatin1String("0"))
         GravaSaidaLogSenha();
+    return true;
 }
 
 void TF_Inicio::CarregaUsuario(db::Query& q)

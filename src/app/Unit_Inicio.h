@@ -3,9 +3,9 @@
 // session's long-lived objects and shows the server's date and time.
 #include "platform/db/Query.h"
 #include "platform/sys/Sys.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/MessageDlg.h"
 
-#include <QDialog>
 #include <memory>
 
 class QLabel;
@@ -15,7 +15,7 @@ class QStatusBar;
 class TF_Menu;
 class TF_MenuGeral;
 
-class TF_Inicio : public QDialog {
+class TF_Inicio : public ui::Form {
     Q_OBJECT
 public:
     TF_Inicio();
@@ -47,10 +47,11 @@ public:
     std::unique_ptr<TF_MenuGeral> F_MenuGeral;
 
     void FormCreate();
-    void FormShow();
+    void FormShow() override;
     void BB_SairClick();
     void BB_InicioClick();
-    void FormCloseQuery();
+    // Records the logout when a user was logged in; never keeps the window.
+    bool FormCloseQuery() override;
 
     // Steps of the login, in the order the button runs them.
     void CarregaUsuario(db::Query& q);
@@ -62,7 +63,6 @@ public:
     static QString formatServerDate(const QDateTime& dt, const QString& localeName);
 
 protected:
-    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     // Escape does not close the login window: only "Sair" (with its question)
     // or the system closing the window ends the program from here.
@@ -73,6 +73,5 @@ protected:
 private:
     void showHint(const QString& text);
     void abreMenuPrincipal();
-    bool shown_ = false;
     sys::WindowToken token_;
 };

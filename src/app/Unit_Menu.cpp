@@ -2,11 +2,11 @@
 
 #include "app/Temporarios.h"
 #include "app/U_MenuGeral.h"
-#include "core/Session.h"
-#include "core/U_Constantes.h"
-#include "core/U_Funcao.h"
 #include "platform/i18n/Translator.h"
 #include "platform/ui/Guard.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
+#include "session/U_Funcao.h"
 
 #include <QAction>
 #include <QApplication>

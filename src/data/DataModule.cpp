@@ -1,9 +1,10 @@
 #include "DataModule.h"
 
-#include "core/Session.h"
-#include "core/U_Funcao.h"
-#include "core/U_Msg.h"
+#include "data/SessionLink.h"
 #include "data/U_DM_Central.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Layout.h"
+#include "platform/ui/Form.h"
 
 TDataModule::TDataModule(const QString& name)
 {
@@ -12,7 +13,7 @@ TDataModule::TDataModule(const QString& name)
 
 int TDataModule::PegaCodigo(const QString& tabela)
 {
-    return session().central().spPegaCodigo.next(tabela);
+    return data::central().spPegaCodigo.next(tabela);
 }
 
 void TDataModule::drawKeyOnInsert(db::Query& qy, const QString& keyField, const QString& keyTable)
@@ -35,10 +36,8 @@ void TDataModule::handleUpdateErrors(db::Query& qy)
 {
     qy.onUpdateError = [this](db::Query& q, const db::DbError& e, db::UpdateKind) {
         q.cancelUpdates();
-        Session& s = session();
-        const QString head = s.hasMsg() ? TF_Msg::caption(s.msg().Ms_ProbAtuliza)
-                                        : Tr(QStringLiteral("Erro na comunicação com o Servidor."));
-        MD.execute(head + QStringLiteral("\r") + QStringLiteral("Msg: ") + e.message(), ui::mkError, PegaIdioma());
+        const QString head = data::message("Ms_ProbAtuliza", QStringLiteral("Erro na comunicação com o Servidor."));
+        MD.execute(head + QStringLiteral("\r") + QStringLiteral("Msg: ") + e.message(), ui::mkError, ui::language());
         return db::UpdateAction::Abort;
     };
 }
@@ -46,15 +45,13 @@ void TDataModule::handleUpdateErrors(db::Query& qy)
 void TDataModule::bindMode(db::DataSource& ds, QString* modeText)
 {
     ds.stateWord = [](db::DsState st) {
-        Session& s = session();
-        const bool store = s.hasMsg();
         switch (st) {
         case db::DsState::Browse:
-            return store ? TF_Msg::caption(s.msg().Ms_Visualizar) : Tr(QStringLiteral("Visualizar"));
+            return data::message("Ms_Visualizar", QStringLiteral("Visualizar"));
         case db::DsState::Edit:
-            return store ? TF_Msg::caption(s.msg().Ms_Editar) : Tr(QStringLiteral("Editar"));
+            return data::message("Ms_Editar", QStringLiteral("Editar"));
         case db::DsState::Insert:
-            return store ? TF_Msg::caption(s.msg().Ms_Incluir) : Tr(QStringLiteral("Incluir"));
+            return data::message("Ms_Incluir", QStringLiteral("Incluir"));
         default:
             return QString();
         }
@@ -66,7 +63,7 @@ void TDataModule::bindMode(db::DataSource& ds, QString* modeText)
 void TDataModule::usePattern(db::Query& qy, db::UpdateSql& up, const QString& keyField, const QString& keyTable,
                              db::DataSource* ds, QString* modeText)
 {
-    qy.setConnection(&session().connection());
+    qy.setConnection(&data::connection());
     qy.cachedUpdates = true;
     qy.updateObject = &up;
     if (!updateQueries_.contains(&qy))
@@ -79,6 +76,24 @@ void TDataModule::usePattern(db::Query& qy, db::UpdateSql& up, const QString& ke
         ds->setDataSet(&qy);
         bindMode(*ds, modeText);
     }
+}
+
+const db::TableLayout& TDataModule::declared(const QString& table)
+{
+    const db::TableLayout* t = data::catalog().table(table);
+    if (!t)
+        throw db::DbError(QStringLiteral("table %1 is not declared").arg(table));
+    return *t;
+}
+
+void TDataModule::usePlain(db::Query& q, const char* name, bool cached, const QStringList& design, db::DataSource* ds)
+{
+    q.setObjectName(QString::fromUtf8(name));
+    q.setConnection(&data::connection());
+    q.cachedUpdates = cached;
+    q.SQL = design;
+    if (ds)
+        ds->setDataSet(&q);
 }
 
 QList<db::Query*> TDataModule::updateQueries() const

@@ -28,6 +28,16 @@ public:
     void usePattern(db::Query& qy, db::UpdateSql& up, const QString& keyField, const QString& keyTable,
                     db::DataSource* ds = nullptr, QString* modeText = nullptr);
 
+    // The layout the catalog holds for `table`; throws db::DbError when the
+    // table was never declared.
+    static const db::TableLayout& declared(const QString& table);
+
+    // A query whose statement the screens write (lookups, lists, reports): on
+    // the session's connection, no update object and no handlers; `design` is
+    // its design-time text and `ds`, when given, shows it.
+    static void usePlain(db::Query& q, const char* name, bool cached, const QStringList& design = {},
+                         db::DataSource* ds = nullptr);
+
     // The pieces, for queries that depart from the pattern.
     void drawKeyOnInsert(db::Query& qy, const QString& keyField, const QString& keyTable);
     static void applyAndCommit(db::Query& qy);

@@ -1,7 +1,6 @@
 #include "U_DM_Central.h"
 
-#include "core/Session.h"
-#include "core/U_Constantes.h"
+#include "data/SessionLink.h"
 
 #include <QLocale>
 
@@ -18,5 +17,5 @@ TDM_Central::TDM_Central()
 
 void AplicaIdioma()
 {
-    session().translator().applyLanguageCode(session().constantes().EdTraducao);
+    data::central().IvT.applyLanguageCode(data::link().languageCode());
 }

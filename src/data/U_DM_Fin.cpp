@@ -1,62 +1,62 @@
 #include "U_DM_Fin.h"
 
-#include "core/Session.h"
+#include "data/SessionLink.h"
 #include "platform/db/Layout.h"
+
+using namespace Qt::StringLiterals;
 
 using db::TableLayout;
 
 namespace {
 
-QString S(const char* s) { return QString::fromLatin1(s); }
-
 // User name, server date and server date-time of the last change.
 void stamp(TableLayout& t, const QString& prefix)
 {
-    t.text(prefix + S("Usuario")).date(prefix + S("UsuData")).time(prefix + S("UsuHora"));
+    t.text(prefix + u"Usuario"_s).date(prefix + u"UsuData"_s).time(prefix + u"UsuHora"_s);
 }
 
 TableLayout layoutCtaCorBco()
 {
-    TableLayout t(S("CtaCorBco"), S("Cc"), S("Cc_Codigo"));
-    t.integer(S("Cc_Codigo"))
-        .text(S("Cc_DiaHora"))
-        .integer(S("Cc_CodBanco"))
-        .date(S("Cc_Data"))
-        .text(S("Cc_Historico"))
-        .text(S("Cc_Ref1"))
-        .text(S("Cc_Ref2"))
-        .text(S("Cc_Ref3"))
-        .real(S("Cc_Valor"))
-        .real(S("Cc_Saldo"))
-        .text(S("Cc_DebCre"))
-        .text(S("Cc_Check"));
-    stamp(t, S("Cc_"));
-    t.text(S("Cc_Consolidar"))
-        .text(S("Cc_Referencia"))
-        .date(S("Cc_CompData"))
-        .text(S("Cc_CompFavorecido"))
-        .text(S("Cc_CompUsuario"))
-        .date(S("Cc_CompUsuData"))
-        .time(S("Cc_CompUsuHora"))
-        .date(S("Cc_Vencimento"))
-        .real(S("Cc_Trans_TxUSD"))
-        .real(S("Cc_Trans_TxEUR"));
+    TableLayout t(u"CtaCorBco"_s, u"Cc"_s, u"Cc_Codigo"_s);
+    t.integer(u"Cc_Codigo"_s)
+        .text(u"Cc_DiaHora"_s)
+        .integer(u"Cc_CodBanco"_s)
+        .date(u"Cc_Data"_s)
+        .text(u"Cc_Historico"_s)
+        .text(u"Cc_Ref1"_s)
+        .text(u"Cc_Ref2"_s)
+        .text(u"Cc_Ref3"_s)
+        .real(u"Cc_Valor"_s)
+        .real(u"Cc_Saldo"_s)
+        .text(u"Cc_DebCre"_s)
+        .text(u"Cc_Check"_s);
+    stamp(t, u"Cc_"_s);
+    t.text(u"Cc_Consolidar"_s)
+        .text(u"Cc_Referencia"_s)
+        .date(u"Cc_CompData"_s)
+        .text(u"Cc_CompFavorecido"_s)
+        .text(u"Cc_CompUsuario"_s)
+        .date(u"Cc_CompUsuData"_s)
+        .time(u"Cc_CompUsuHora"_s)
+        .date(u"Cc_Vencimento"_s)
+        .real(u"Cc_Trans_TxUSD"_s)
+        .real(u"Cc_Trans_TxEUR"_s);
     // Two workstations may book against the same movement: a save must find the
     // stamp it read, or it would silently undo the other user's save.
-    t.where(S("Cc_UsuData")).where(S("Cc_UsuHora"));
+    t.where(u"Cc_UsuData"_s).where(u"Cc_UsuHora"_s);
     return t;
 }
 
 TableLayout layoutBancoRecibo()
 {
-    TableLayout t(S("BancoRecibo"), S("BR"), S("BR_CodRecibo"));
-    t.integer(S("BR_CodRecibo"))
-        .text(S("BR_TipoImpExp"))
-        .text(S("BR_NumeroTra"))
-        .text(S("BR_NumRec"))
-        .real(S("BR_Valor"))
-        .text(S("BR_House"))
-        .integer(S("BR_CodHouse"));
+    TableLayout t(u"BancoRecibo"_s, u"BR"_s, u"BR_CodRecibo"_s);
+    t.integer(u"BR_CodRecibo"_s)
+        .text(u"BR_TipoImpExp"_s)
+        .text(u"BR_NumeroTra"_s)
+        .text(u"BR_NumRec"_s)
+        .real(u"BR_Valor"_s)
+        .text(u"BR_House"_s)
+        .integer(u"BR_CodHouse"_s);
     return t;
 }
 
@@ -66,8 +66,8 @@ const char* const kRecBcoSeq = "RecBcoSeq";
 
 TableLayout layoutNumeros()
 {
-    TableLayout t(S("Numeros"), QString(), S("Codigo"));
-    t.integer(S("Codigo"));
+    TableLayout t(u"Numeros"_s, QString(), u"Codigo"_s);
+    t.integer(u"Codigo"_s);
     // The sibling programs' counters: a year (or year and month) text and a
     // running number each. Only RecBcoAno and RecBcoSeq are this program's.
     struct Col { const char* name; bool number; };
@@ -88,39 +88,39 @@ TableLayout layoutNumeros()
     };
     for (const Col& c : cols) {
         if (c.number)
-            t.integer(S(c.name));
+            t.integer(QString::fromUtf8(c.name));
         else
-            t.text(S(c.name));
+            t.text(QString::fromUtf8(c.name));
     }
     return t;
 }
 
 TableLayout layoutNFParametro()
 {
-    TableLayout t(S("NFParametro"), S("NFP"), S("NFP_Codigo"));
-    t.integer(S("NFP_Codigo"))
-        .text(S("NFP_NatOper"))
-        .text(S("NFP_PrestServ"))
-        .real(S("NFP_IRAliquota"))
-        .real(S("NFP_IRMinimo"))
-        .integer(S("NFP_PortoCod"))
-        .text(S("NFP_PortoNome"));
-    stamp(t, S("NFP_"));
+    TableLayout t(u"NFParametro"_s, u"NFP"_s, u"NFP_Codigo"_s);
+    t.integer(u"NFP_Codigo"_s)
+        .text(u"NFP_NatOper"_s)
+        .text(u"NFP_PrestServ"_s)
+        .real(u"NFP_IRAliquota"_s)
+        .real(u"NFP_IRMinimo"_s)
+        .integer(u"NFP_PortoCod"_s)
+        .text(u"NFP_PortoNome"_s);
+    stamp(t, u"NFP_"_s);
     for (int n = 1; n <= 10; ++n)
-        t.text(S("NFP_Corpo") + QString::number(n));
-    t.text(S("NFP_Obs1"))
-        .text(S("NFP_Obs2"))
-        .integer(S("NFP_NumNF"))
-        .text(S("NFP_Lock"))
-        .real(S("NFP_ISS"))
-        .integer(S("NFP_CidadeCod"))
-        .text(S("NFP_CidadeNome"))
-        .text(S("NFP_FactCobr"))
-        .text(S("NFP_Serie"))
-        .text(S("NFP_Timbra_Num"))
-        .text(S("NFP_Timbra_Cpl"))
-        .date(S("NFP_Timbra_Ini"))
-        .date(S("NFP_Timbra_Fim"));
+        t.text(u"NFP_Corpo"_s + QString::number(n));
+    t.text(u"NFP_Obs1"_s)
+        .text(u"NFP_Obs2"_s)
+        .integer(u"NFP_NumNF"_s)
+        .text(u"NFP_Lock"_s)
+        .real(u"NFP_ISS"_s)
+        .integer(u"NFP_CidadeCod"_s)
+        .text(u"NFP_CidadeNome"_s)
+        .text(u"NFP_FactCobr"_s)
+        .text(u"NFP_Serie"_s)
+        .text(u"NFP_Timbra_Num"_s)
+        .text(u"NFP_Timbra_Cpl"_s)
+        .date(u"NFP_Timbra_Ini"_s)
+        .date(u"NFP_Timbra_Fim"_s);
     return t;
 }
 
@@ -128,202 +128,195 @@ TableLayout layoutNFParametro()
 // database; their types follow their twins (codes integer, amounts float).
 TableLayout layoutNFGeral()
 {
-    TableLayout t(S("NFGeral"), S("NF"), S("NF_Codigo"));
-    t.integer(S("NF_Codigo"))
-        .integer(S("NF_CodPorto"))
-        .integer(S("NF_CodFilial"))
-        .integer(S("NF_Numero"))
-        .text(S("NF_NumStr"))
-        .real(S("NF_Total"))
-        .real(S("NF_IRRF"))
-        .real(S("NF_ISS"))
-        .boolean(S("NF_BitISS"))
-        .real(S("NF_Liquido"))
-        .date(S("NF_Emissao"))
-        .text(S("NF_Cancelada"))
-        .text(S("NF_CancUsu"))
-        .date(S("NF_CancData"))
-        .time(S("NF_CancHora"))
-        .text(S("NF_Tipo"));
-    stamp(t, S("NF_"));
-    t.integer(S("NF_CodCli"))
-        .text(S("NF_NatOper"))
-        .text(S("NF_PrestServ"))
-        .text(S("NF_Razao"))
-        .text(S("NF_Endereco"))
-        .text(S("NF_Cidade"))
-        .text(S("NF_Estado"), 2)
-        .text(S("NF_CNPJ"))
-        .text(S("NF_InscrEsta"))
-        .text(S("NF_InscrMuni"))
-        .text(S("NF_CondPgto"))
-        .text(S("NF_Vencto"));
+    TableLayout t(u"NFGeral"_s, u"NF"_s, u"NF_Codigo"_s);
+    t.integer(u"NF_Codigo"_s)
+        .integer(u"NF_CodPorto"_s)
+        .integer(u"NF_CodFilial"_s)
+        .integer(u"NF_Numero"_s)
+        .text(u"NF_NumStr"_s)
+        .real(u"NF_Total"_s)
+        .real(u"NF_IRRF"_s)
+        .real(u"NF_ISS"_s)
+        .boolean(u"NF_BitISS"_s)
+        .real(u"NF_Liquido"_s)
+        .date(u"NF_Emissao"_s)
+        .text(u"NF_Cancelada"_s)
+        .text(u"NF_CancUsu"_s)
+        .date(u"NF_CancData"_s)
+        .time(u"NF_CancHora"_s)
+        .text(u"NF_Tipo"_s);
+    stamp(t, u"NF_"_s);
+    t.integer(u"NF_CodCli"_s)
+        .text(u"NF_NatOper"_s)
+        .text(u"NF_PrestServ"_s)
+        .text(u"NF_Razao"_s)
+        .text(u"NF_Endereco"_s)
+        .text(u"NF_Cidade"_s)
+        .text(u"NF_Estado"_s, 2)
+        .text(u"NF_CNPJ"_s)
+        .text(u"NF_InscrEsta"_s)
+        .text(u"NF_InscrMuni"_s)
+        .text(u"NF_CondPgto"_s)
+        .text(u"NF_Vencto"_s);
     // The old ten printed lines, each group of ten before the next.
     for (int n = 1; n <= 10; ++n)
-        t.text(S("NF_Qte") + QString::number(n));
+        t.text(u"NF_Qte"_s + QString::number(n));
     for (int n = 1; n <= 10; ++n)
-        t.text(S("NF_Uni") + QString::number(n));
+        t.text(u"NF_Uni"_s + QString::number(n));
     for (int n = 1; n <= 10; ++n)
-        t.text(S("NF_Descr") + QString::number(n));
+        t.text(u"NF_Descr"_s + QString::number(n));
     for (int n = 1; n <= 10; ++n)
-        t.real(S("NF_Pre") + QString::number(n));
+        t.real(u"NF_Pre"_s + QString::number(n));
     for (int n = 1; n <= 10; ++n)
-        t.real(S("NF_Tot") + QString::number(n));
-    t.integer(S("NF_CodRecibo_Ex"))
-        .integer(S("NF_CodRecibo_Im"))
-        .integer(S("NF_CodCobra_Ex"))
-        .integer(S("NF_CodCobra_Im"));
+        t.real(u"NF_Tot"_s + QString::number(n));
+    t.integer(u"NF_CodRecibo_Ex"_s)
+        .integer(u"NF_CodRecibo_Im"_s)
+        .integer(u"NF_CodCobra_Ex"_s)
+        .integer(u"NF_CodCobra_Im"_s);
     for (const char* tax : {"CS", "PC", "IR", "SS", "OT"})
-        t.text(S("NF_Nome") + S(tax));
+        t.text(u"NF_Nome"_s + QString::fromUtf8(tax));
     for (const char* tax : {"CS", "PC", "IR", "SS", "OT"})
-        t.real(S("NF_Aliq") + S(tax));
-    t.real(S("NF_TtTribNao")).real(S("NF_TtTribSim")).real(S("NF_TtAdianta"));
+        t.real(u"NF_Aliq"_s + QString::fromUtf8(tax));
+    t.real(u"NF_TtTribNao"_s).real(u"NF_TtTribSim"_s).real(u"NF_TtAdianta"_s);
     for (int n = 1; n <= 5; ++n)
-        t.real(S("NF_Tt_") + QString::number(n));
-    t.integer(S("NF_CodCobra_Air"))
-        .integer(S("NF_CodRecibo_Air"))
-        .integer(S("NF_CodServico"))
-        .text(S("NF_FactCobr"))
-        .text(S("NF_Atividade"))
-        .text(S("NF_TotalMD"))
-        .real(S("NF_SaldoPgto"))
-        .boolean(S("NF_Eletronica"))
-        .text(S("NF_Serie"))
-        .text(S("NF_RefCliente"))
-        .text(S("NF_FoneCliente"))
-        .text(S("NF_Email"))
-        .real(S("NF_TaxaUSD"))
-        .real(S("NF_TaxaEUR"))
-        .text(S("NF_End_Nr"))
-        .text(S("NF_End_Comp"))
-        .text(S("NF_MeioPago"))
-        .text(S("NF_NumCta"))
-        .text(S("NF_Timbra_Num"))
-        .text(S("NF_Timbra_Cpl"))
-        .date(S("NF_Timbra_Ini"))
-        .date(S("NF_Timbra_Fim"))
-        .integer(S("NF_CodParamNF"))
-        .integer(S("NF_Elet_RPS_Nr"))
-        .text(S("NF_Elet_RPS_Str"))
-        .date(S("NF_Elet_RPS_Emissao"));
-    stamp(t, S("NF_Elet_RPS_"));
-    t.text(S("NF_Elet_RPS_Cancelada"))
-        .text(S("NF_Elet_RPS_CancUsu"))
-        .date(S("NF_Elet_RPS_CancData"))
-        .time(S("NF_Elet_RPS_CancHora"))
-        .text(S("NF_Elet_RPS_EnvioUsu"))
-        .date(S("NF_Elet_RPS_EnvioData"))
-        .time(S("NF_Elet_RPS_EnvioHora"))
-        .text(S("NF_Elet_RPS_RecebUsu"))
-        .date(S("NF_Elet_RPS_RecebData"))
-        .time(S("NF_Elet_RPS_RecebHora"));
+        t.real(u"NF_Tt_"_s + QString::number(n));
+    t.integer(u"NF_CodCobra_Air"_s)
+        .integer(u"NF_CodRecibo_Air"_s)
+        .integer(u"NF_CodServico"_s)
+        .text(u"NF_FactCobr"_s)
+        .text(u"NF_Atividade"_s)
+        .text(u"NF_TotalMD"_s)
+        .real(u"NF_SaldoPgto"_s)
+        .boolean(u"NF_Eletronica"_s)
+        .text(u"NF_Serie"_s)
+        .text(u"NF_RefCliente"_s)
+        .text(u"NF_FoneCliente"_s)
+        .text(u"NF_Email"_s)
+        .real(u"NF_TaxaUSD"_s)
+        .real(u"NF_TaxaEUR"_s)
+        .text(u"NF_End_Nr"_s)
+        .text(u"NF_End_Comp"_s)
+        .text(u"NF_MeioPago"_s)
+        .text(u"NF_NumCta"_s)
+        .text(u"NF_Timbra_Num"_s)
+        .text(u"NF_Timbra_Cpl"_s)
+        .date(u"NF_Timbra_Ini"_s)
+        .date(u"NF_Timbra_Fim"_s)
+        .integer(u"NF_CodParamNF"_s)
+        .integer(u"NF_Elet_RPS_Nr"_s)
+        .text(u"NF_Elet_RPS_Str"_s)
+        .date(u"NF_Elet_RPS_Emissao"_s);
+    stamp(t, u"NF_Elet_RPS_"_s);
+    t.text(u"NF_Elet_RPS_Cancelada"_s)
+        .text(u"NF_Elet_RPS_CancUsu"_s)
+        .date(u"NF_Elet_RPS_CancData"_s)
+        .time(u"NF_Elet_RPS_CancHora"_s)
+        .text(u"NF_Elet_RPS_EnvioUsu"_s)
+        .date(u"NF_Elet_RPS_EnvioData"_s)
+        .time(u"NF_Elet_RPS_EnvioHora"_s)
+        .text(u"NF_Elet_RPS_RecebUsu"_s)
+        .date(u"NF_Elet_RPS_RecebData"_s)
+        .time(u"NF_Elet_RPS_RecebHora"_s);
     return t;
 }
 
 TableLayout layoutNFGeralDet()
 {
-    TableLayout t(S("NFGeralDet"), S("NFD"), S("NFD_Codigo"));
-    t.integer(S("NFD_Codigo"))
-        .integer(S("NFD_CodigoNF"))
-        .text(S("NFD_Qte"))
-        .text(S("NFD_Unid"))
-        .text(S("NFD_Descr"))
-        .real(S("NFD_Pre"))
-        .real(S("NFD_Tot"))
-        .text(S("NFD_Ori_MD"))
-        .real(S("NFD_Ori_VL"))
-        .real(S("NFD_Ori_TX"))
-        .text(S("NFD_CodClasse"))
-        .text(S("NFD_CtaContabil"));
+    TableLayout t(u"NFGeralDet"_s, u"NFD"_s, u"NFD_Codigo"_s);
+    t.integer(u"NFD_Codigo"_s)
+        .integer(u"NFD_CodigoNF"_s)
+        .text(u"NFD_Qte"_s)
+        .text(u"NFD_Unid"_s)
+        .text(u"NFD_Descr"_s)
+        .real(u"NFD_Pre"_s)
+        .real(u"NFD_Tot"_s)
+        .text(u"NFD_Ori_MD"_s)
+        .real(u"NFD_Ori_VL"_s)
+        .real(u"NFD_Ori_TX"_s)
+        .text(u"NFD_CodClasse"_s)
+        .text(u"NFD_CtaContabil"_s);
     return t;
 }
 
 // Result, close, audit and stamp columns, alike in both result sheets.
 void resultTail(TableLayout& t)
 {
-    t.text(S("Cs_ResultTipo"))
-        .real(S("Cs_ResultValor"))
-        .integer(S("Cs_ResultMoeda"))
-        .date(S("Cs_Finaliza"))
-        .date(S("Cs_Auditoria"))
-        .text(S("Cs_AudUsuario"))
-        .date(S("Cs_AudUsuData"))
-        .time(S("Cs_AudUsuHora"));
-    stamp(t, S("Cs_"));
+    t.text(u"Cs_ResultTipo"_s)
+        .real(u"Cs_ResultValor"_s)
+        .integer(u"Cs_ResultMoeda"_s)
+        .date(u"Cs_Finaliza"_s)
+        .date(u"Cs_Auditoria"_s)
+        .text(u"Cs_AudUsuario"_s)
+        .date(u"Cs_AudUsuData"_s)
+        .time(u"Cs_AudUsuHora"_s);
+    stamp(t, u"Cs_"_s);
 }
 
 TableLayout layoutCostSheet()
 {
-    TableLayout t(S("S_CostSheet"), S("Cs"), S("Cs_Codigo"));
-    t.integer(S("Cs_Codigo")).integer(S("Cs_CodMaster"));
+    TableLayout t(u"S_CostSheet"_s, u"Cs"_s, u"Cs_Codigo"_s);
+    t.integer(u"Cs_Codigo"_s).integer(u"Cs_CodMaster"_s);
     // Master costs, house charges, prepaid and collect.
     for (const char* group : {"Ma", "Ho", "Pp", "Cc"})
         for (const char* item : {"Frete", "AdVal", "Pedag", "Outros", "Totais"})
-            t.real(S("Cs_") + S(group) + S(item));
-    t.integer(S("Cs_Houses")).real(S("Cs_Cuba")).real(S("Cs_Comissao"));
+            t.real(u"Cs_"_s + QString::fromUtf8(group) + QString::fromUtf8(item));
+    t.integer(u"Cs_Houses"_s).real(u"Cs_Cuba"_s).real(u"Cs_Comissao"_s);
     resultTail(t);
     return t;
 }
 
 TableLayout layoutCostServ()
 {
-    TableLayout t(S("S_Cost_Serv"), S("Cs"), S("Cs_Codigo"));
-    t.integer(S("Cs_Codigo")).integer(S("Cs_CodReser"));
+    TableLayout t(u"S_Cost_Serv"_s, u"Cs"_s, u"Cs_Codigo"_s);
+    t.integer(u"Cs_Codigo"_s).integer(u"Cs_CodReser"_s);
     for (const char* group : {"Ma", "Ho", "Pp", "Cc"})
-        t.real(S("Cs_") + S(group) + S("Totais"));
+        t.real(u"Cs_"_s + QString::fromUtf8(group) + u"Totais"_s);
     resultTail(t);
-    t.where(S("Cs_CodReser"));
+    t.where(u"Cs_CodReser"_s);
     return t;
 }
 
 // The rates of a result sheet, hung on the sheet by `parent`.
 TableLayout layoutRates(const QString& table, const QString& parent)
 {
-    TableLayout t(table, S("CsTx"), S("CsTx_Codigo"));
-    t.integer(S("CsTx_Codigo"))
+    TableLayout t(table, u"CsTx"_s, u"CsTx_Codigo"_s);
+    t.integer(u"CsTx_Codigo"_s)
         .integer(parent)
-        .integer(S("CsTx_Moeda"))
-        .real(S("CsTx_Taxa"))
-        .date(S("CsTx_DataTx"))
+        .integer(u"CsTx_Moeda"_s)
+        .real(u"CsTx_Taxa"_s)
+        .date(u"CsTx_DataTx"_s)
         .where(parent);
     return t;
 }
 
-TableLayout layoutCostSheetTaxa() { return layoutRates(S("S_CostSheetTaxa"), S("CsTx_CodResult")); }
-TableLayout layoutCostServTx() { return layoutRates(S("S_Cost_ServTx"), S("CsTx_CodCost")); }
+TableLayout layoutCostSheetTaxa() { return layoutRates(u"S_CostSheetTaxa"_s, u"CsTx_CodResult"_s); }
+TableLayout layoutCostServTx() { return layoutRates(u"S_Cost_ServTx"_s, u"CsTx_CodCost"_s); }
 
 TableLayout layoutServComissao()
 {
-    TableLayout t(S("S_ServComissao"), S("Sc"), S("Sc_Codigo"));
-    t.integer(S("Sc_Codigo")).integer(S("Sc_CodServico"));
+    TableLayout t(u"S_ServComissao"_s, u"Sc"_s, u"Sc_Codigo"_s);
+    t.integer(u"Sc_Codigo"_s).integer(u"Sc_CodServico"_s);
     for (int n = 1; n <= 4; ++n) {
         const QString k = QString::number(n);
-        t.integer(S("Sc_CliCod") + k)
-            .text(S("Sc_CliNome") + k)
-            .real(S("Sc_ValorOri") + k)
-            .integer(S("Sc_MdOri") + k)
-            .text(S("Sc_Status") + k)
-            .text(S("Sc_StatusUsu") + k)
-            .date(S("Sc_StatusDt") + k)
-            .time(S("Sc_StatusHr") + k)
-            .real(S("Sc_TxPgto") + k)
-            .real(S("Sc_VlrPgto") + k)
-            .integer(S("Sc_MdPgto") + k)
-            .date(S("Sc_DtPgto") + k)
-            .text(S("Sc_Benefic") + k)
-            .text(S("Sc_Banco") + k)
-            .text(S("Sc_Agencia") + k)
-            .text(S("Sc_Conta") + k);
+        t.integer(u"Sc_CliCod"_s + k)
+            .text(u"Sc_CliNome"_s + k)
+            .real(u"Sc_ValorOri"_s + k)
+            .integer(u"Sc_MdOri"_s + k)
+            .text(u"Sc_Status"_s + k)
+            .text(u"Sc_StatusUsu"_s + k)
+            .date(u"Sc_StatusDt"_s + k)
+            .time(u"Sc_StatusHr"_s + k)
+            .real(u"Sc_TxPgto"_s + k)
+            .real(u"Sc_VlrPgto"_s + k)
+            .integer(u"Sc_MdPgto"_s + k)
+            .date(u"Sc_DtPgto"_s + k)
+            .text(u"Sc_Benefic"_s + k)
+            .text(u"Sc_Banco"_s + k)
+            .text(u"Sc_Agencia"_s + k)
+            .text(u"Sc_Conta"_s + k);
     }
-    stamp(t, S("Sc_"));
+    stamp(t, u"Sc_"_s);
     return t;
-}
-
-const TableLayout& declared(const char* table)
-{
-    const TableLayout* t = session().catalog().table(S(table));
-    Q_ASSERT(t);
-    return *t;
 }
 
 } // namespace
@@ -356,8 +349,8 @@ TDM_Fin::TDM_Fin() : TDataModule(QStringLiteral("DM_Fin"))
         {qyTxCServ, "qyTxCServ", "SELECT * from S_Cost_ServTx", upTxCServ, "S_Cost_ServTx", "CsTx_Codigo", "dbo.S_Cost_ServTx", &DS_TxCServ, &ModoTxCServ},
     };
     for (const Trio& t : trios) {
-        t.qy.setObjectName(S(t.name));
-        t.qy.SQL << S(t.sql);
+        t.qy.setObjectName(QString::fromUtf8(t.name));
+        t.qy.SQL << QString::fromUtf8(t.sql);
         const TableLayout& layout = declared(t.table);
         db::UpdateSql::Options options;
         if (&t.up == &upNrMaritimo) {
@@ -365,26 +358,26 @@ TDM_Fin::TDM_Fin() : TDataModule(QStringLiteral("DM_Fin"))
             // counters at any time; writing back the values read here would set
             // theirs back. The modify writes only this program's two columns.
             for (const QString& c : layout.columnNames())
-                if (c != S(kRecBcoAno) && c != S(kRecBcoSeq))
+                if (c != QString::fromUtf8(kRecBcoAno) && c != QString::fromUtf8(kRecBcoSeq))
                     options.modifyExclude << c;
         }
         t.up.setLayout(layout, options);
-        usePattern(t.qy, t.up, S(t.key), S(t.keyTable), t.ds, t.mode);
+        usePattern(t.qy, t.up, QString::fromUtf8(t.key), QString::fromUtf8(t.keyTable), t.ds, t.mode);
     }
 
-    Session& s = session();
+    db::Connection& conn = data::connection();
     qyBanco.setObjectName(QStringLiteral("qyBanco"));
-    qyBanco.setConnection(&s.connection());
+    qyBanco.setConnection(&conn);
     qyBanco.SQL << QStringLiteral("select * from banco");
     DS_Banco.setDataSet(&qyBanco);
 
     qyMostra.setObjectName(QStringLiteral("qyMostra"));
-    qyMostra.setConnection(&s.connection());
+    qyMostra.setConnection(&conn);
     DS_Mostra.setDataSet(&qyMostra);
     qyBusca.setObjectName(QStringLiteral("qyBusca"));
-    qyBusca.setConnection(&s.connection());
+    qyBusca.setConnection(&conn);
     qyMaster.setObjectName(QStringLiteral("qyMaster"));
-    qyMaster.setConnection(&s.connection());
+    qyMaster.setConnection(&conn);
     qyMaster.cachedUpdates = false;
     DS_Master.setDataSet(&qyMaster);
 }

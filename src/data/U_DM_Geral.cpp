@@ -1,13 +1,14 @@
 #include "U_DM_Geral.h"
 
-#include "core/Session.h"
+#include "data/SessionLink.h"
 #include "platform/db/Layout.h"
+
+using namespace Qt::StringLiterals;
 
 using db::TableLayout;
 
 namespace {
 
-QString S(const char* s) { return QString::fromLatin1(s); }
 QString N(const char* s, int n) { return QString::fromLatin1(s) + QString::number(n); }
 
 void flags(TableLayout& t, const char* stem, int from, int to)
@@ -18,134 +19,134 @@ void flags(TableLayout& t, const char* stem, int from, int to)
 
 TableLayout layoutCadSenha()
 {
-    TableLayout t(S("CadSenha"), S("SEN"), S("SEN_Codigo"));
-    t.integer(S("SEN_Codigo"))
-        .text(S("SEN_NOME"))
-        .text(S("SEN_ASSINA"))
-        .text(S("SEN_SENHA")) // unbounded: it will hold a password hash, not the typed password
-        .text(S("SEN_CPF"));
+    TableLayout t(u"CadSenha"_s, u"SEN"_s, u"SEN_Codigo"_s);
+    t.integer(u"SEN_Codigo"_s)
+        .text(u"SEN_NOME"_s)
+        .text(u"SEN_ASSINA"_s)
+        .text(u"SEN_SENHA"_s) // unbounded: it will hold a password hash, not the typed password
+        .text(u"SEN_CPF"_s);
     flags(t, "Nivel", 1, 25);
-    t.text(S("Sen_Email"))
-        .text(S("Sen_Telefone"))
-        .text(S("Sen_Fax"))
-        .text(S("Sen_Departamento"))
-        .text(S("Sen_Cidade"))
-        .text(S("Sen_Credenc"))
-        .text(S("Empresa"))
-        .text(S("RegDMM"));
+    t.text(u"Sen_Email"_s)
+        .text(u"Sen_Telefone"_s)
+        .text(u"Sen_Fax"_s)
+        .text(u"Sen_Departamento"_s)
+        .text(u"Sen_Cidade"_s)
+        .text(u"Sen_Credenc"_s)
+        .text(u"Empresa"_s)
+        .text(u"RegDMM"_s);
     flags(t, "Nivel", 26, 40);
-    t.text(S("Filial"))
-        .integer(S("FilialCod"))
-        .text(S("Supervisor"))
-        .text(S("VendNome"))
-        .integer(S("VendCod"))
-        .boolean(S("Sen_Inativo"))
-        .boolean(S("Sen_AuthType"))
-        .text(S("Sen_AuthUser"))
-        .text(S("Sen_AuthPass"))
-        .date(S("Sen_Altera"))
-        .integer(S("Sen_Prazo"))
-        .boolean(S("Sen_HostBit"))
-        .text(S("Sen_HostNovo"))
-        .integer(S("Sen_Idioma"))
-        .text(S("Sen_PerfilNome"))
-        .integer(S("Sen_PerfilCod"))
-        .date(S("Sen_PerfilData"))
-        .integer(S("Sen_PerfilCod_Truck"))
-        .text(S("Sen_PerfilNome_Truck"))
-        .date(S("Sen_PerfilData_Truck"))
-        .boolean(S("Sen_SSLBit"))
-        .text(S("Sen_PortaEmail"))
+    t.text(u"Filial"_s)
+        .integer(u"FilialCod"_s)
+        .text(u"Supervisor"_s)
+        .text(u"VendNome"_s)
+        .integer(u"VendCod"_s)
+        .boolean(u"Sen_Inativo"_s)
+        .boolean(u"Sen_AuthType"_s)
+        .text(u"Sen_AuthUser"_s)
+        .text(u"Sen_AuthPass"_s)
+        .date(u"Sen_Altera"_s)
+        .integer(u"Sen_Prazo"_s)
+        .boolean(u"Sen_HostBit"_s)
+        .text(u"Sen_HostNovo"_s)
+        .integer(u"Sen_Idioma"_s)
+        .text(u"Sen_PerfilNome"_s)
+        .integer(u"Sen_PerfilCod"_s)
+        .date(u"Sen_PerfilData"_s)
+        .integer(u"Sen_PerfilCod_Truck"_s)
+        .text(u"Sen_PerfilNome_Truck"_s)
+        .date(u"Sen_PerfilData_Truck"_s)
+        .boolean(u"Sen_SSLBit"_s)
+        .text(u"Sen_PortaEmail"_s)
         // Carried for the sibling programs; nothing here reads them.
-        .text(S("SEN_JointVent"))
-        .text(S("Sen_JV_Vendedor"));
+        .text(u"SEN_JointVent"_s)
+        .text(u"Sen_JV_Vendedor"_s);
     // The login finds a user by name: two users with one name would make the
     // login pick either, and the user screen's own check is only a select that
     // another workstation can overtake.
-    t.index({S("SEN_NOME")}, true);
+    t.index({u"SEN_NOME"_s}, true);
     // The password, its date and the inactive flag belong to the screens that
     // change them; every other save of the user row leaves them as stored.
-    t.whenChanged(S("SEN_SENHA")).whenChanged(S("Sen_Altera")).whenChanged(S("Sen_Inativo"));
+    t.whenChanged(u"SEN_SENHA"_s).whenChanged(u"Sen_Altera"_s).whenChanged(u"Sen_Inativo"_s);
     return t;
 }
 
 TableLayout layoutSenhaPorto()
 {
-    TableLayout t(S("SenhaPorto"), S("SP"), S("SP_Codigo"));
-    t.integer(S("SP_Codigo")).integer(S("SP_CodSenha")).integer(S("SP_CodPorto"));
-    t.where(S("SP_CodSenha"));
+    TableLayout t(u"SenhaPorto"_s, u"SP"_s, u"SP_Codigo"_s);
+    t.integer(u"SP_Codigo"_s).integer(u"SP_CodSenha"_s).integer(u"SP_CodPorto"_s);
+    t.where(u"SP_CodSenha"_s);
     return t;
 }
 
 TableLayout layoutSenhaNivel()
 {
-    TableLayout t(S("S_CadSenhaNivel"), QString(), S("Codigo"));
-    t.integer(S("Codigo")).integer(S("CodSenha"));
+    TableLayout t(u"S_CadSenhaNivel"_s, QString(), u"Codigo"_s);
+    t.integer(u"Codigo"_s).integer(u"CodSenha"_s);
     flags(t, "Nivel", 1, 100);
-    t.where(S("CodSenha"));
+    t.where(u"CodSenha"_s);
     // One rights row per user: the rights are read from "the" row of the user,
     // so a second row (two workstations creating it at once) must be refused.
-    t.index({S("CodSenha")}, true);
+    t.index({u"CodSenha"_s}, true);
     return t;
 }
 
 TableLayout layoutSenhaPerfil()
 {
-    TableLayout t(S("S_CadSenhaPerfil"), S("Pe"), S("Pe_Codigo"));
-    t.integer(S("Pe_Codigo"))
-        .text(S("Pe_Nome"))
-        .text(S("Pe_Usuario"))
-        .date(S("Pe_UsuData"))
-        .time(S("Pe_UsuHora"));
+    TableLayout t(u"S_CadSenhaPerfil"_s, u"Pe"_s, u"Pe_Codigo"_s);
+    t.integer(u"Pe_Codigo"_s)
+        .text(u"Pe_Nome"_s)
+        .text(u"Pe_Usuario"_s)
+        .date(u"Pe_UsuData"_s)
+        .time(u"Pe_UsuHora"_s);
     flags(t, "Pe_Nivel", 1, 100);
     // Users are given a profile by its name; the profile screen's check for a
     // repeated name is only a select, so the database keeps the names apart.
-    t.index({S("Pe_Nome")}, true);
+    t.index({u"Pe_Nome"_s}, true);
     return t;
 }
 
 TableLayout layoutCliFinanceiro()
 {
-    TableLayout t(S("CliFinanceiro"), S("ClFi"), S("ClFi_Codigo"));
-    t.integer(S("ClFi_Codigo")).integer(S("ClFi_CodCli")).text(S("ClFi_CliFanta"));
+    TableLayout t(u"CliFinanceiro"_s, u"ClFi"_s, u"ClFi_Codigo"_s);
+    t.integer(u"ClFi_Codigo"_s).integer(u"ClFi_CodCli"_s).text(u"ClFi_CliFanta"_s);
     for (const char* stem : {"ClFi_Banco", "ClFi_Agencia", "ClFi_CC", "ClFi_Bene"})
         for (int n = 1; n <= 4; ++n)
             t.text(N(stem, n));
-    t.text(S("ClFi_Obs1"))
-        .text(S("ClFi_Obs2"))
-        .text(S("ClFi_Usu"))
-        .date(S("ClFi_UsuData"))
-        .time(S("ClFi_UsuHora"));
+    t.text(u"ClFi_Obs1"_s)
+        .text(u"ClFi_Obs2"_s)
+        .text(u"ClFi_Usu"_s)
+        .date(u"ClFi_UsuData"_s)
+        .time(u"ClFi_UsuHora"_s);
     for (const char* stem : {"ClFi_PFPJ", "ClFi_CNPJ"})
         for (int n = 1; n <= 4; ++n)
             t.text(N(stem, n));
-    t.where(S("ClFi_CodCli"));
+    t.where(u"ClFi_CodCli"_s);
     return t;
 }
 
 TableLayout layoutTaxas()
 {
-    TableLayout t(S("A_Taxas"), S("Tx"), S("Tx_Codigo"));
-    t.integer(S("Tx_Codigo"))
-        .date(S("Tx_Data"))
-        .text(S("Tx_Aeroporto")) // carried for the sibling air program
-        .text(S("Tx_Usuario"))
-        .date(S("Tx_UsuData"))
-        .time(S("Tx_UsuHora"));
+    TableLayout t(u"A_Taxas"_s, u"Tx"_s, u"Tx_Codigo"_s);
+    t.integer(u"Tx_Codigo"_s)
+        .date(u"Tx_Data"_s)
+        .text(u"Tx_Aeroporto"_s) // carried for the sibling air program
+        .text(u"Tx_Usuario"_s)
+        .date(u"Tx_UsuData"_s)
+        .time(u"Tx_UsuHora"_s);
     return t;
 }
 
 TableLayout layoutTaxasDet()
 {
-    TableLayout t(S("A_TaxasDet"), S("TxDt"), S("TxDt_Codigo"));
-    t.integer(S("TxDt_Codigo"))
-        .integer(S("TxDt_CodTaxa"))
-        .integer(S("TxDt_Moeda"))
-        .real(S("TxDt_Taxa"))
-        .text(S("TxDt_Usuario"))
-        .date(S("TxDt_UsuData"))
-        .time(S("TxDt_UsuHora"));
-    t.where(S("TxDt_CodTaxa"));
+    TableLayout t(u"A_TaxasDet"_s, u"TxDt"_s, u"TxDt_Codigo"_s);
+    t.integer(u"TxDt_Codigo"_s)
+        .integer(u"TxDt_CodTaxa"_s)
+        .integer(u"TxDt_Moeda"_s)
+        .real(u"TxDt_Taxa"_s)
+        .text(u"TxDt_Usuario"_s)
+        .date(u"TxDt_UsuData"_s)
+        .time(u"TxDt_UsuHora"_s);
+    t.where(u"TxDt_CodTaxa"_s);
     return t;
 }
 
@@ -153,94 +154,76 @@ TableLayout layoutTaxasDet()
 // located by currency, one row per currency.
 TableLayout layoutNewTxPgto()
 {
-    TableLayout t(S("NewTxPgto"), S("Ntp"), S("Ntp_Moeda"));
+    TableLayout t(u"NewTxPgto"_s, u"Ntp"_s, u"Ntp_Moeda"_s);
     t.temporary = true;
-    t.date(S("Ntp_Data")).integer(S("Ntp_Moeda")).real(S("Ntp_Taxa"));
+    t.date(u"Ntp_Data"_s).integer(u"Ntp_Moeda"_s).real(u"Ntp_Taxa"_s);
     return t;
-}
-
-const TableLayout& declared(const char* table)
-{
-    const TableLayout* t = session().catalog().table(S(table));
-    Q_ASSERT_X(t, "TDM_Geral", table);
-    return *t;
-}
-
-// A query whose statement the screens write: no update object, no handlers.
-void general(db::Query& q, const char* name, bool cached, const QStringList& design, db::DataSource* ds = nullptr)
-{
-    q.setObjectName(S(name));
-    q.setConnection(&session().connection());
-    q.cachedUpdates = cached;
-    q.SQL = design;
-    if (ds)
-        ds->setDataSet(&q);
 }
 
 } // namespace
 
 TDM_Geral::TDM_Geral() : TDataModule(QStringLiteral("DM_Geral"))
 {
-    qySenha.setObjectName(S("qySenha"));
-    qySenha.SQL << S("SELECT * from CadSenha") << S("Order by Sen_Nome");
+    qySenha.setObjectName(u"qySenha"_s);
+    qySenha.SQL << u"SELECT * from CadSenha"_s << u"Order by Sen_Nome"_s;
     upSenha.setLayout(declared("CadSenha"));
-    usePattern(qySenha, upSenha, S("SEN_Codigo"), S("dbo.CadSenha"), &DS_Senha, &ModoSenha);
+    usePattern(qySenha, upSenha, u"SEN_Codigo"_s, u"dbo.CadSenha"_s, &DS_Senha, &ModoSenha);
 
-    qySenPor.setObjectName(S("qySenPor"));
-    qySenPor.SQL << S("select * from SenhaPorto");
+    qySenPor.setObjectName(u"qySenPor"_s);
+    qySenPor.SQL << u"select * from SenhaPorto"_s;
     upSenPor.setLayout(declared("SenhaPorto"));
-    usePattern(qySenPor, upSenPor, S("SP_Codigo"), S("dbo.SenhaPorto"));
+    usePattern(qySenPor, upSenPor, u"SP_Codigo"_s, u"dbo.SenhaPorto"_s);
     DS_SenPor.setDataSet(&qySenPor); // no state word: no screen shows one for it
 
-    qySenNivel.setObjectName(S("qySenNivel"));
-    qySenNivel.SQL << S("select * from S_CadSenhaNivel");
+    qySenNivel.setObjectName(u"qySenNivel"_s);
+    qySenNivel.SQL << u"select * from S_CadSenhaNivel"_s;
     upSenNivel.setLayout(declared("S_CadSenhaNivel"));
-    usePattern(qySenNivel, upSenNivel, S("Codigo"), S("dbo.S_CadSenhaNivel"), &DS_SenNivel, &ModoSenNivel);
+    usePattern(qySenNivel, upSenNivel, u"Codigo"_s, u"dbo.S_CadSenhaNivel"_s, &DS_SenNivel, &ModoSenNivel);
 
-    qyPerfil.setObjectName(S("qyPerfil"));
-    qyPerfil.SQL << S("Select * from S_CadSenhaPerfil");
+    qyPerfil.setObjectName(u"qyPerfil"_s);
+    qyPerfil.SQL << u"Select * from S_CadSenhaPerfil"_s;
     upPerfil.setLayout(declared("S_CadSenhaPerfil"));
-    usePattern(qyPerfil, upPerfil, S("Pe_Codigo"), S("dbo.S_CadSenhaPerfil"), &DS_Perfil, &ModoPerfil);
+    usePattern(qyPerfil, upPerfil, u"Pe_Codigo"_s, u"dbo.S_CadSenhaPerfil"_s, &DS_Perfil, &ModoPerfil);
 
-    qyEmail.setObjectName(S("qyEmail"));
-    qyEmail.SQL << S("select * from Email");
+    qyEmail.setObjectName(u"qyEmail"_s);
+    qyEmail.SQL << u"select * from Email"_s;
     upEmail.setLayout(declared("Email"));
-    usePattern(qyEmail, upEmail, S("Em_Codigo"), S("dbo.Email"), &DS_Email);
+    usePattern(qyEmail, upEmail, u"Em_Codigo"_s, u"dbo.Email"_s, &DS_Email);
 
     // The bank data screen used to run without an update-error handler: a
     // rejected save stayed pending and went in again, unseen, with the next
     // save of another client. It now fails like every other save: the change is
     // dropped and the user is told the server refused it.
-    qyCliBco.setObjectName(S("qyCliBco"));
-    qyCliBco.SQL << S("SELECT * from CliFinanceiro");
+    qyCliBco.setObjectName(u"qyCliBco"_s);
+    qyCliBco.SQL << u"SELECT * from CliFinanceiro"_s;
     upCliBco.setLayout(declared("CliFinanceiro"));
-    usePattern(qyCliBco, upCliBco, S("ClFi_Codigo"), S("dbo.CliFinanceiro"), &DS_CliBco, &ModoCliBco);
+    usePattern(qyCliBco, upCliBco, u"ClFi_Codigo"_s, u"dbo.CliFinanceiro"_s, &DS_CliBco, &ModoCliBco);
 
-    qyTaxas.setObjectName(S("qyTaxas"));
-    qyTaxas.SQL << S("SELECT * from A_Taxas");
+    qyTaxas.setObjectName(u"qyTaxas"_s);
+    qyTaxas.SQL << u"SELECT * from A_Taxas"_s;
     upTaxas.setLayout(declared("A_Taxas"));
-    usePattern(qyTaxas, upTaxas, S("Tx_Codigo"), S("dbo.A_Taxas"), &DS_Taxas, &ModoTaxas);
+    usePattern(qyTaxas, upTaxas, u"Tx_Codigo"_s, u"dbo.A_Taxas"_s, &DS_Taxas, &ModoTaxas);
 
-    qyTxDet.setObjectName(S("qyTxDet"));
-    qyTxDet.SQL << S("SELECT * from A_TaxasDet");
+    qyTxDet.setObjectName(u"qyTxDet"_s);
+    qyTxDet.SQL << u"SELECT * from A_TaxasDet"_s;
     upTxDet.setLayout(declared("A_TaxasDet"));
-    usePattern(qyTxDet, upTxDet, S("TxDt_Codigo"), S("dbo.A_TaxasDet"), &DS_TxDet);
+    usePattern(qyTxDet, upTxDet, u"TxDt_Codigo"_s, u"dbo.A_TaxasDet"_s, &DS_TxDet);
 
     // The caller's temporary table: no key to draw, and no screen deletes
     // through it, so its delete statement empties the table.
-    qyTxNew.setObjectName(S("qyTxNew"));
+    qyTxNew.setObjectName(u"qyTxNew"_s);
     db::UpdateSql::Options txNew;
     txNew.deleteWithoutWhere = true;
     upTxNew.setLayout(declared("NewTxPgto"), txNew);
-    usePattern(qyTxNew, upTxNew, S("Ntp_Moeda"), QString(), &DS_TxNew);
+    usePattern(qyTxNew, upTxNew, u"Ntp_Moeda"_s, QString(), &DS_TxNew);
 
-    general(qyChama, "qyChama", true, {}, &DS_Chama);
-    general(qyBusca, "qyBusca", false, {S("Montada")});
-    general(qyMostra, "qyMostra", false, {S("dinamica")}, &DS_Mostra);
-    general(qyPesq, "qyPesq", false, {S("dinamica")}, &DS_Pesq);
-    general(qyRec1, "qyRec1", true, {}, &DS_Rec1);
-    general(qyRec2, "qyRec2", true, {}, &DS_Rec2);
-    general(qyHou, "qyHou", false, {});
+    usePlain(qyChama, "qyChama", true, {}, &DS_Chama);
+    usePlain(qyBusca, "qyBusca", false, {u"Montada"_s});
+    usePlain(qyMostra, "qyMostra", false, {u"dinamica"_s}, &DS_Mostra);
+    usePlain(qyPesq, "qyPesq", false, {u"dinamica"_s}, &DS_Pesq);
+    usePlain(qyRec1, "qyRec1", true, {}, &DS_Rec1);
+    usePlain(qyRec2, "qyRec2", true, {}, &DS_Rec2);
+    usePlain(qyHou, "qyHou", false, {});
 }
 
 void TDM_Geral::declareLayouts(db::Catalog& catalog)

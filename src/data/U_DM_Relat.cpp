@@ -1,39 +1,23 @@
 #include "U_DM_Relat.h"
 
-#include "core/Session.h"
-
-namespace {
-
-// A report query: no update object and no handlers; the filter screen writes
-// the statement over the design text.
-void report(db::Query& q, const char* name, bool cached, const QStringList& design, db::DataSource* ds = nullptr)
-{
-    q.setObjectName(QString::fromLatin1(name));
-    q.setConnection(&session().connection());
-    q.cachedUpdates = cached;
-    q.SQL = design;
-    if (ds)
-        ds->setDataSet(&q);
-}
-
-} // namespace
 
 TDM_Relat::TDM_Relat() : TDataModule(QStringLiteral("DM_Relat"))
 {
-    report(qyRecAberto, "qyRecAberto", false, {QStringLiteral("QY usada para fazer o Relatório de REC em ABERTO")},
+    // Report queries: the filter screens write the statement over the design text.
+    usePlain(qyRecAberto, "qyRecAberto", false, {QStringLiteral("QY usada para fazer o Relatório de REC em ABERTO")},
            &DS_RecAbeto);
-    report(qyRecEmi, "qyRecEmi", false, {QStringLiteral("dinamica")}, &DS_RecEmi);
-    report(qyNDEmitida, "qyNDEmitida", true, {}, &DS_NDEmitida);
-    report(qyNDAbe, "qyNDAbe", true, {}, &DS_NDAbe);
-    report(qyCobra, "qyCobra", true, {}, &DS_Cobra);
-    report(qyServ, "qyServ", false, {}, &DS_Serv);
-    report(qyBusca, "qyBusca", true, {});
-    report(qyComiCli, "qyComiCli", false, {}, &DS_ComiCli);
-    report(qyRank, "qyRank", false, {}, &DS_Rank);
-    report(qySea, "qySea", false, {}, &DS_Sea);
-    report(qyAir, "qyAir", false, {}, &DS_Air);
-    report(qyCota, "qyCota", false, {}, &DS_Cota);
-    report(qyResult, "qyResult", false, {}, &DS_Result);
+    usePlain(qyRecEmi, "qyRecEmi", false, {QStringLiteral("dinamica")}, &DS_RecEmi);
+    usePlain(qyNDEmitida, "qyNDEmitida", true, {}, &DS_NDEmitida);
+    usePlain(qyNDAbe, "qyNDAbe", true, {}, &DS_NDAbe);
+    usePlain(qyCobra, "qyCobra", true, {}, &DS_Cobra);
+    usePlain(qyServ, "qyServ", false, {}, &DS_Serv);
+    usePlain(qyBusca, "qyBusca", true, {});
+    usePlain(qyComiCli, "qyComiCli", false, {}, &DS_ComiCli);
+    usePlain(qyRank, "qyRank", false, {}, &DS_Rank);
+    usePlain(qySea, "qySea", false, {}, &DS_Sea);
+    usePlain(qyAir, "qyAir", false, {}, &DS_Air);
+    usePlain(qyCota, "qyCota", false, {}, &DS_Cota);
+    usePlain(qyResult, "qyResult", false, {}, &DS_Result);
 }
 
 void TDM_Relat::declareLayouts(db::Catalog& catalog)

@@ -1,6 +1,6 @@
 #include "U_DM_Serv.h"
 
-#include "core/Session.h"
+#include "data/SessionLink.h"
 #include "platform/db/Layout.h"
 
 namespace {
@@ -431,14 +431,6 @@ db::TableLayout layoutAdianta()
 }
 
 // The catalog's copy of a layout (the one the schema was built from).
-const db::TableLayout& catalogTable(const QString& name)
-{
-    const db::TableLayout* t = session().catalog().table(name);
-    if (!t)
-        throw db::DbError(QStringLiteral("table %1 is not declared").arg(name));
-    return *t;
-}
-
 } // namespace
 
 QStringList TDM_Serv::agendaColumns()
@@ -451,11 +443,11 @@ QStringList TDM_Serv::agendaColumns()
 
 TDM_Serv::TDM_Serv() : TDataModule(QStringLiteral("DM_Serv"))
 {
-    db::Connection* conn = &session().connection();
+    db::Connection* conn = &data::connection();
 
     // Processes.
     {
-        const db::TableLayout& sv = catalogTable(QStringLiteral("S_Servico"));
+        const db::TableLayout& sv = declared(QStringLiteral("S_Servico"));
         db::UpdateSql::Options o;
         // The observations and the complexity grade are the agenda's alone.
         for (const QString& c : sv.columnNames())
@@ -480,7 +472,7 @@ TDM_Serv::TDM_Serv() : TDataModule(QStringLiteral("DM_Serv"))
         db::UpdateSql::Options o;
         o.only = agendaColumns();
         o.noDelete = true;
-        upAgenda.setLayout(catalogTable(QStringLiteral("S_Servico")), o);
+        upAgenda.setLayout(declared(QStringLiteral("S_Servico")), o);
         // A process is only ever created by its editor: an insert through the
         // agenda finds no statement and fails as an update error.
         upAgenda.InsertSQL.clear();
@@ -492,25 +484,25 @@ TDM_Serv::TDM_Serv() : TDataModule(QStringLiteral("DM_Serv"))
 
     // Yearly counters: the numbering routines post their changes; rows are never
     // deleted, so anything still cached goes out before a delete instead.
-    upServNr.setLayout(catalogTable(QStringLiteral("S_Numero")));
+    upServNr.setLayout(declared(QStringLiteral("S_Numero")));
     qyServNr.setObjectName(QStringLiteral("qyServNr"));
     qyServNr.SQL << QStringLiteral("SELECT * from S_Numero");
     usePattern(qyServNr, upServNr, QStringLiteral("Codigo"), QStringLiteral("dbo.S_Numero"));
     qyServNr.afterDelete = nullptr;
     qyServNr.beforeDelete = applyAndCommit;
 
-    upDocHou.setLayout(catalogTable(QStringLiteral("S_DocHouse")));
+    upDocHou.setLayout(declared(QStringLiteral("S_DocHouse")));
     qyDocHou.setObjectName(QStringLiteral("qyDocHou"));
     qyDocHou.SQL << QStringLiteral("SELECT * from S_DocHouse");
     usePattern(qyDocHou, upDocHou, QStringLiteral("DH_Codigo"), QStringLiteral("dbo.S_DocHouse"), &DS_DocHou, &ModoDocHou);
 
-    upAvHist.setLayout(catalogTable(QStringLiteral("S_AvisosHist")));
+    upAvHist.setLayout(declared(QStringLiteral("S_AvisosHist")));
     qyAvHist.setObjectName(QStringLiteral("qyAvHist"));
     qyAvHist.SQL << QStringLiteral("SELECT * from S_AvisosHist");
     usePattern(qyAvHist, upAvHist, QStringLiteral("Av_Codigo"), QStringLiteral("dbo.S_AvisosHist"), &DS_AvHist);
 
     // The copy of a deleted process keeps the code the caller copied from it.
-    upDelServ.setLayout(catalogTable(QStringLiteral("S_ServicoDel")));
+    upDelServ.setLayout(declared(QStringLiteral("S_ServicoDel")));
     qyDelServ.setObjectName(QStringLiteral("qyDelServ"));
     qyDelServ.SQL << QStringLiteral("SELECT * From S_ServicoDel");
     usePattern(qyDelServ, upDelServ, QStringLiteral("Sv_Codigo"), QString(), &DS_DelServ);
@@ -520,7 +512,7 @@ TDM_Serv::TDM_Serv() : TDataModule(QStringLiteral("DM_Serv"))
     {
         db::UpdateSql::Options o;
         o.noDelete = true;
-        upTotal.setLayout(catalogTable(QStringLiteral("Total")), o);
+        upTotal.setLayout(declared(QStringLiteral("Total")), o);
     }
     qyTotal.setObjectName(QStringLiteral("qyTotal"));
     usePattern(qyTotal, upTotal, QStringLiteral("Tp_Codi"), QString());
@@ -528,24 +520,24 @@ TDM_Serv::TDM_Serv() : TDataModule(QStringLiteral("DM_Serv"))
     qyTotal.beforeDelete = applyAndCommit;
 
     // Charge and cost lines.
-    upAdicional.setLayout(catalogTable(QStringLiteral("S_Adicional")));
+    upAdicional.setLayout(declared(QStringLiteral("S_Adicional")));
     qyAdicional.setObjectName(QStringLiteral("qyAdicional"));
     qyAdicional.SQL << QString() << QStringLiteral("SELECT * from S_Adicional");
     usePattern(qyAdicional, upAdicional, QStringLiteral("Adc_Codigo"), QStringLiteral("dbo.S_Adicional"), &DS_Adicional,
                &ModoAdicional);
 
-    upAdcNew.setLayout(catalogTable(QStringLiteral("S_AdicionalNew")));
+    upAdcNew.setLayout(declared(QStringLiteral("S_AdicionalNew")));
     qyAdcNew.setObjectName(QStringLiteral("qyAdcNew"));
     qyAdcNew.SQL << QStringLiteral("SELECT * from S_AdicionalNew");
     usePattern(qyAdcNew, upAdcNew, QStringLiteral("Adn_Codigo"), QStringLiteral("dbo.S_AdicionalNew"), &DS_AdcNew,
                &ModoAdcNew);
 
-    upCusto.setLayout(catalogTable(QStringLiteral("S_Custo")));
+    upCusto.setLayout(declared(QStringLiteral("S_Custo")));
     qyCusto.setObjectName(QStringLiteral("qyCusto"));
     qyCusto.SQL << QStringLiteral("select * from S_Custo");
     usePattern(qyCusto, upCusto, QStringLiteral("Cus_Codigo"), QStringLiteral("dbo.S_Custo"), &DS_Custo, &ModoCusto);
 
-    upCusServNew.setLayout(catalogTable(QStringLiteral("S_CustoNew")));
+    upCusServNew.setLayout(declared(QStringLiteral("S_CustoNew")));
     qyCusServNew.setObjectName(QStringLiteral("qyCusServNew"));
     qyCusServNew.SQL << QStringLiteral("SELECT * from S_CustoNew");
     usePattern(qyCusServNew, upCusServNew, QStringLiteral("Csn_Codigo"), QStringLiteral("dbo.S_CustoNew"),
@@ -553,17 +545,17 @@ TDM_Serv::TDM_Serv() : TDataModule(QStringLiteral("DM_Serv"))
 
     // Billing notices, receipts and advances; the screens always replace these
     // placeholder statements before opening.
-    upCobra.setLayout(catalogTable(QStringLiteral("S_Cobranca")));
+    upCobra.setLayout(declared(QStringLiteral("S_Cobranca")));
     qyCobra.setObjectName(QStringLiteral("qyCobra"));
     qyCobra.SQL << QStringLiteral("select * from S_Cobranca") << QStringLiteral("--dinamica");
     usePattern(qyCobra, upCobra, QStringLiteral("Cob_Codigo"), QStringLiteral("dbo.S_Cobranca"), &DS_Cobra);
 
-    upRecibo.setLayout(catalogTable(QStringLiteral("S_Recibo")));
+    upRecibo.setLayout(declared(QStringLiteral("S_Recibo")));
     qyRecibo.setObjectName(QStringLiteral("qyRecibo"));
     qyRecibo.SQL << QStringLiteral("select * from S_recibo") << QStringLiteral("--dinamica");
     usePattern(qyRecibo, upRecibo, QStringLiteral("Rc_Codigo"), QStringLiteral("dbo.S_Recibo"), &DS_Recibo);
 
-    upAdianta.setLayout(catalogTable(QStringLiteral("S_Adianta")));
+    upAdianta.setLayout(declared(QStringLiteral("S_Adianta")));
     qyAdianta.setObjectName(QStringLiteral("qyAdianta"));
     qyAdianta.SQL << QStringLiteral("--select * from S_Adianta") << QStringLiteral("dinamica");
     usePattern(qyAdianta, upAdianta, QStringLiteral("Adt_Codigo"), QStringLiteral("dbo.S_Adianta"), &DS_Adianta,

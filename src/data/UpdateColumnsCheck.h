@@ -6,7 +6,6 @@
 
 #include <vector>
 
-class Session;
 class TDataModule;
 
 // "<module>.<query>: <column>" for each column an update query of `dm` writes
@@ -15,7 +14,6 @@ class TDataModule;
 // statement cannot run.
 QStringList updateColumnProblems(TDataModule& dm);
 
-// Checks the modules given, or every shared data module of the session, and
-// throws one db::DbError naming every column found.
+// Checks the modules given and throws one db::DbError naming every column
+// found. The session checks all of its own with checkUpdateColumns(Session&).
 void checkUpdateColumns(const std::vector<TDataModule*>& modules);
-void checkUpdateColumns(Session& s);

@@ -1,18 +1,15 @@
 #include "registrations/U_Agenda.h"
 
-#include "core/Session.h"
 #include "platform/ui/DBEdit.h"
 #include "registrations/U_AgendaProcura.h"
 #include "registrations/U_DM_Cad1.h"
+#include "session/Session.h"
 
 #include <QGroupBox>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString S(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+namespace {
 
 } // namespace
 
@@ -23,42 +20,42 @@ cadastro::Registro RegistroAgenda()
     r.consulta = &dm.qyAgenda;
     r.fonte = &dm.DS_Agenda;
     r.modo = &dm.ModoAgenda;
-    r.tabela = S("Agenda");
-    r.chave = S("Codigo");
-    r.selecao = {S("SELECT * FROM Agenda")};
-    r.campoNome = S("Fantasia");
-    r.controleNome = S("DBE_Fantasia");
-    r.usuario = S("A_Usuario"); // 8 characters: longer names are cut
-    r.data = S("A_Data");
-    r.hora = S("A_Hora");
-    r.formatoData = S("dd/MM/yyyy");
-    r.formatoHora = S("HH:mm:ss");
+    r.tabela = u"Agenda"_s;
+    r.chave = u"Codigo"_s;
+    r.selecao = {u"SELECT * FROM Agenda"_s};
+    r.campoNome = u"Fantasia"_s;
+    r.controleNome = u"DBE_Fantasia"_s;
+    r.usuario = u"A_Usuario"_s; // 8 characters: longer names are cut
+    r.data = u"A_Data"_s;
+    r.hora = u"A_Hora"_s;
+    r.formatoData = u"dd/MM/yyyy"_s;
+    r.formatoHora = u"HH:mm:ss"_s;
 
     // The agenda's own design statement, opened on every entry.
-    r.consultaInicial = {S("SELECT * FROM Agenda"), S("ORDER BY Fantasia")};
-    r.contagemSql = S("SELECT COUNT(*)Contador from Agenda");
-    r.procuraNome = S("BB_Procura");
-    r.procuraDica = S("Procura por Fantasia ou Nome.");
+    r.consultaInicial = {u"SELECT * FROM Agenda"_s, u"ORDER BY Fantasia"_s};
+    r.contagemSql = u"SELECT COUNT(*)Contador from Agenda"_s;
+    r.procuraNome = u"BB_Procura"_s;
+    r.procuraDica = u"Procura por Fantasia ou Nome."_s;
     r.calculadora = false;
 
-    r.lista = {{S("Fantasia"), S("Fantasia"), 300, false}};
-    r.localiza = {{S("fantasia"), S("Fantasia")}};
+    r.lista = {{u"Fantasia"_s, u"Fantasia"_s, 300, false}};
+    r.localiza = {{u"fantasia"_s, u"Fantasia"_s}};
     r.listaSoLocaliza = true;
-    r.tituloLista = {S("Agenda"), S("Procura")};
-    r.separadorTitulo = S(" ");
+    r.tituloLista = {u"Agenda"_s, u"Procura"_s};
+    r.separadorTitulo = u" "_s;
 
     // Two entries may share a fantasy name: no duplicate check.
-    r.obrigatorios = {{S("Fantasia"), S("Fantasia"), S("DBE_Fantasia")}};
+    r.obrigatorios = {{u"Fantasia"_s, u"Fantasia"_s, u"DBE_Fantasia"_s}};
     r.editarExigeRegistro = true;
-    r.focoDepois = S("BB_Fechar");
+    r.focoDepois = u"BB_Fechar"_s;
     return r;
 }
 
 TF_Agenda::TF_Agenda(QWidget* owner) : TF_Cadastro(RegistroAgenda(), owner)
 {
-    setObjectName(S("F_Agenda"));
-    setWindowTitle(S("Agenda"));
-    GroupBox1->setTitle(S("Alteração:"));
+    setObjectName(u"F_Agenda"_s);
+    setWindowTitle(u"Agenda"_s);
+    GroupBox1->setTitle(u"Alteração:"_s);
     DBE_Fantasia = Campo("DBE_Fantasia", "Fantasia", ui::DBEdit::Upper);
     DBE_Nome = Campo("DBE_Nome", "Nome", ui::DBEdit::Upper);
     DBE_Endereco = Campo("DBE_Endereco", "Endereco", ui::DBEdit::Upper);

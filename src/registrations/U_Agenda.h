@@ -2,7 +2,7 @@
 // The contact agenda (table Agenda): a shared address book of people and
 // firms that are neither clients nor suppliers, kept in one edit form over
 // every entry, with a locate list by fantasy name.
-#include "registrations/Cadastro.h"
+#include "registrations/Registration.h"
 
 // The agenda as the family screens read it.
 cadastro::Registro RegistroAgenda();

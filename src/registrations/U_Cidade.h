@@ -1,7 +1,7 @@
 #pragma once
 // Cities: the edit form of one city (table Cidade) with its country, and the
 // description the family's filter and list screens are built from.
-#include "registrations/Cadastro.h"
+#include "registrations/Registration.h"
 
 class QLabel;
 
@@ -24,9 +24,5 @@ public:
     // city is being edited or inserted.
     void SB_PaisClick();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    bool mostrado_ = false;
+    void FormShow() override;
 };

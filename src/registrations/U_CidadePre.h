@@ -2,7 +2,7 @@
 // The city filter: search by name or state (prefix), by a country picked
 // through the lookup, or all cities, always in the order of the name;
 // "Incluir" starts a new city.
-#include "registrations/Cadastro.h"
+#include "registrations/Registration.h"
 
 class TF_CidadePre : public cadastro::TF_CadastroPre {
     Q_OBJECT

@@ -1,7 +1,7 @@
 #pragma once
 // The list of the cities found, with their count: locate as the user types,
 // answer, Excel.
-#include "registrations/Cadastro.h"
+#include "registrations/Registration.h"
 
 class TF_CidadeProcura : public cadastro::TF_CadastroProcura {
     Q_OBJECT

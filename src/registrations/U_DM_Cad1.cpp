@@ -1,401 +1,402 @@
 #include "U_DM_Cad1.h"
 
-#include "core/Session.h"
 #include "platform/db/Layout.h"
+#include "session/Session.h"
+
+using namespace Qt::StringLiterals;
 
 using db::TableLayout;
 
 namespace {
 
-QString S(const char* s) { return QString::fromLatin1(s); }
 QString N(const char* s, int n) { return QString::fromLatin1(s) + QString::number(n); }
 
 // User name, server date and server date-time of the last save.
 void stamp(TableLayout& t, const char* user, const char* date, const char* time)
 {
-    t.text(S(user)).date(S(date)).dateTime(S(time));
+    t.text(QString::fromUtf8(user)).date(QString::fromUtf8(date)).dateTime(QString::fromUtf8(time));
 }
 
 void texts(TableLayout& t, std::initializer_list<const char*> names)
 {
     for (const char* n : names)
-        t.text(S(n));
+        t.text(QString::fromUtf8(n));
 }
 
 void reals(TableLayout& t, std::initializer_list<const char*> names)
 {
     for (const char* n : names)
-        t.real(S(n));
+        t.real(QString::fromUtf8(n));
 }
 
 TableLayout layoutBandeira()
 {
-    TableLayout t(S("Bandeira"), S("Pa"), S("Codigo"));
-    t.integer(S("Codigo"))
-        .text(S("Pais"))
-        .text(S("Pa_Sigla"), 2)
-        .blob(S("Bandeira"))
+    TableLayout t(u"Bandeira"_s, u"Pa"_s, u"Codigo"_s);
+    t.integer(u"Codigo"_s)
+        .text(u"Pais"_s)
+        .text(u"Pa_Sigla"_s, 2)
+        .blob(u"Bandeira"_s)
         // Free entries of the country screen, kept as typed.
-        .text(S("OrgPolitica"))
-        .text(S("Area"))
-        .text(S("Populacao"))
-        .text(S("Capital"))
-        .text(S("Lingua"))
-        .text(S("Moeda"));
+        .text(u"OrgPolitica"_s)
+        .text(u"Area"_s)
+        .text(u"Populacao"_s)
+        .text(u"Capital"_s)
+        .text(u"Lingua"_s)
+        .text(u"Moeda"_s);
     stamp(t, "Pa_Usuario", "Pa_Data", "Pa_Hora");
-    t.text(S("Pa_SA2"), 2).text(S("Pa_SA3")).text(S("Pa_Num")).text(S("Pa_Mercante")).text(S("Pa_SCAC_Code"));
+    t.text(u"Pa_SA2"_s, 2).text(u"Pa_SA3"_s).text(u"Pa_Num"_s).text(u"Pa_Mercante"_s).text(u"Pa_SCAC_Code"_s);
     return t;
 }
 
 TableLayout layoutAgenda()
 {
-    TableLayout t(S("Agenda"), QString(), S("Codigo"));
-    t.integer(S("Codigo"))
-        .text(S("Fantasia"), 30)
-        .text(S("Nome"), 50)
-        .text(S("Endereco"), 50)
-        .text(S("Cidade"), 25)
-        .text(S("Estado"), 2)
-        .text(S("Cep"), 10);
+    TableLayout t(u"Agenda"_s, QString(), u"Codigo"_s);
+    t.integer(u"Codigo"_s)
+        .text(u"Fantasia"_s, 30)
+        .text(u"Nome"_s, 50)
+        .text(u"Endereco"_s, 50)
+        .text(u"Cidade"_s, 25)
+        .text(u"Estado"_s, 2)
+        .text(u"Cep"_s, 10);
     for (int n = 1; n <= 7; ++n)
         t.text(N("Obs", n), 69);
-    t.text(S("A_Usuario"), 8).date(S("A_Data")).dateTime(S("A_Hora"));
+    t.text(u"A_Usuario"_s, 8).date(u"A_Data"_s).dateTime(u"A_Hora"_s);
     // A contact whose names another user changed after it was read is neither
     // overwritten nor deleted: the save fails instead.
-    t.where(S("Fantasia")).where(S("Nome"));
+    t.where(u"Fantasia"_s).where(u"Nome"_s);
     return t;
 }
 
 TableLayout layoutLogSenha()
 {
     // Its keys come from the counter "LogSenha", shared with the sibling programs.
-    TableLayout t(S("S_LogSenha"), S("LS"), S("LS_Codigo"), S("LogSenha"));
-    t.integer(S("LS_Codigo"))
-        .integer(S("LS_Ano"))
-        .text(S("LS_Maquina"))
-        .text(S("LS_LogWindows"))
-        .integer(S("LS_CodKelmora"))
-        .text(S("LS_LogKelmora"))
-        .date(S("LS_DataIN"))
-        .time(S("LS_HoraIN"))
-        .date(S("LS_DataOUT"))
-        .time(S("LS_HoraOUT"))
-        .text(S("LS_NomeUnit"));
+    TableLayout t(u"S_LogSenha"_s, u"LS"_s, u"LS_Codigo"_s, u"LogSenha"_s);
+    t.integer(u"LS_Codigo"_s)
+        .integer(u"LS_Ano"_s)
+        .text(u"LS_Maquina"_s)
+        .text(u"LS_LogWindows"_s)
+        .integer(u"LS_CodKelmora"_s)
+        .text(u"LS_LogKelmora"_s)
+        .date(u"LS_DataIN"_s)
+        .time(u"LS_HoraIN"_s)
+        .date(u"LS_DataOUT"_s)
+        .time(u"LS_HoraOUT"_s)
+        .text(u"LS_NomeUnit"_s);
     for (int n = 1; n <= 5; ++n)
         t.text(N("LS_Opera", n));
-    t.text(S("LS_Versao"));
+    t.text(u"LS_Versao"_s);
     return t;
 }
 
 TableLayout layoutMoeda()
 {
-    TableLayout t(S("A_Moeda"), S("Mo"), S("Mo_Codigo"));
-    t.integer(S("Mo_Codigo"))
-        .text(S("Mo_Nome"))
-        .text(S("Mo_Sigla"))
-        .text(S("Mo_CodInternac"))
-        .integer(S("Mo_CodPais"))
-        .boolean(S("Mo_Inativo"));
+    TableLayout t(u"A_Moeda"_s, u"Mo"_s, u"Mo_Codigo"_s);
+    t.integer(u"Mo_Codigo"_s)
+        .text(u"Mo_Nome"_s)
+        .text(u"Mo_Sigla"_s)
+        .text(u"Mo_CodInternac"_s)
+        .integer(u"Mo_CodPais"_s)
+        .boolean(u"Mo_Inativo"_s);
     stamp(t, "Mo_Usuario", "Mo_UsuData", "Mo_UsuHora");
-    t.boolean(S("Mo_Local")).boolean(S("Mo_Dolar")).text(S("Mo_CodSisCarga")).boolean(S("Mo_Euro"));
+    t.boolean(u"Mo_Local"_s).boolean(u"Mo_Dolar"_s).text(u"Mo_CodSisCarga"_s).boolean(u"Mo_Euro"_s);
     return t;
 }
 
 TableLayout layoutFornecedor()
 {
-    TableLayout t(S("Fornecedor"), S("Fo"), S("Fo_Codigo"));
-    t.integer(S("Fo_Codigo"));
+    TableLayout t(u"Fornecedor"_s, u"Fo"_s, u"Fo_Codigo"_s);
+    t.integer(u"Fo_Codigo"_s);
     texts(t, {"Fo_Razao", "Fo_Fantasia", "Fo_Endereco", "Fo_Bairro"});
-    t.integer(S("Fo_CidadeCod")).text(S("Fo_CidadeNome")).text(S("Fo_Estado")).text(S("Fo_Cep"));
-    t.integer(S("Fo_PaisCod")).text(S("Fo_PaisNome"));
+    t.integer(u"Fo_CidadeCod"_s).text(u"Fo_CidadeNome"_s).text(u"Fo_Estado"_s).text(u"Fo_Cep"_s);
+    t.integer(u"Fo_PaisCod"_s).text(u"Fo_PaisNome"_s);
     texts(t, {"Fo_CNPJ", "Fo_JurFis", "Fo_Contato", "Fo_InscrEsta", "Fo_InscrMuni", "Fo_Fone", "Fo_Email",
               "Fo_HistLongo", "Fo_HistCurto"});
     stamp(t, "Fo_Usuario", "Fo_UsuData", "Fo_UsuHora");
-    t.memo(S("Fo_Obs")).text(S("Fo_ClassifFiscal")).boolean(S("Fo_Inativo"));
+    t.memo(u"Fo_Obs"_s).text(u"Fo_ClassifFiscal"_s).boolean(u"Fo_Inativo"_s);
     return t;
 }
 
 // The columns of qyCliente's statements, in their order; Cl_Memo follows them.
 TableLayout layoutCliente()
 {
-    TableLayout t(S("Cliente"), S("Cl"), S("Cl_Codigo"));
-    t.integer(S("Cl_Codigo"));
+    TableLayout t(u"Cliente"_s, u"Cl"_s, u"Cl_Codigo"_s);
+    t.integer(u"Cl_Codigo"_s);
     texts(t, {"Cl_Fanta", "Cl_Nome", "Cl_OFPF", "Cl_Tipo", "Cl_End", "Cl_Bairro", "Cl_Cid", "Cl_Est"});
-    t.integer(S("Cl_Pais")).text(S("Cl_Cep"));
+    t.integer(u"Cl_Pais"_s).text(u"Cl_Cep"_s);
     texts(t, {"Cl_FoneExpo", "Cl_FaxExpo", "Cl_ContExpo", "Cl_EmailExpo", "Cl_FoneImpo", "Cl_FaxImpo",
               "Cl_EmailImpo", "Cl_ContImpo", "Cl_Obs1", "Cl_Obs2", "Cl_Usuario"});
-    t.dateTime(S("Cl_UsuTime")).date(S("Cl_UsuData"));
-    t.text(S("Cl_Inscricao")).text(S("Cl_Cgc"));
-    t.integer(S("Cl_Despachante")).integer(S("Cl_VendExpo")).integer(S("Cl_VendImpo"));
+    t.dateTime(u"Cl_UsuTime"_s).date(u"Cl_UsuData"_s);
+    t.text(u"Cl_Inscricao"_s).text(u"Cl_Cgc"_s);
+    t.integer(u"Cl_Despachante"_s).integer(u"Cl_VendExpo"_s).integer(u"Cl_VendImpo"_s);
     // Tariff notes of the sibling programs and their stamp.
     texts(t, {"Cl_Seguro", "Cl_Cambio", "Cl_TarifaObs1", "Cl_TarifaObs2", "Cl_TarifaObs3", "Cl_TarifaUsu"});
-    t.date(S("Cl_TarifaUsuDt")).dateTime(S("Cl_TarifaUsuHr"));
-    t.text(S("Cl_CodArea"));
+    t.date(u"Cl_TarifaUsuDt"_s).dateTime(u"Cl_TarifaUsuHr"_s);
+    t.text(u"Cl_CodArea"_s);
     for (const char* n : {"Cl_CneeRoutedIm", "Cl_ShipperRoutedIm", "Cl_CneeRoutedEx", "Cl_ShipperRoutedEx",
                           "Cl_ChequeCaucao"})
-        t.boolean(S(n));
+        t.boolean(QString::fromUtf8(n));
     // Import and export tariff values of the sibling programs, carried as read.
     reals(t, {"Cl_ImCapaLCL", "Cl_ImCapaLCLM", "Cl_ImCapaFCL20", "Cl_ImCapaFCL40", "Cl_ImCapaFCL20M",
               "Cl_ImCapaFCL40M", "Cl_ImDesco", "Cl_ImDescoM", "Cl_ImLibera", "Cl_ImLiberaM", "Cl_ExCapaLCL",
               "Cl_ExCapaLCLM", "Cl_ExCapaFCL20", "Cl_ExCapaFCL40", "Cl_ExCapaFCL20M", "Cl_ExCapaFCL40M",
               "Cl_ExConso", "Cl_ExConsoM", "Cl_ExLibera", "Cl_ExLiberaM"});
-    t.integer(S("Cl_FreeTime"));
+    t.integer(u"Cl_FreeTime"_s);
     texts(t, {"Cl_PaisNome", "Cl_VendExpoNome", "Cl_VendImpoNome", "Cl_DespNome"});
-    t.integer(S("Cl_DespImpo")).text(S("Cl_DespImpoNome"));
-    t.date(S("Cl_Retorno"));
+    t.integer(u"Cl_DespImpo"_s).text(u"Cl_DespImpoNome"_s);
+    t.date(u"Cl_Retorno"_s);
     reals(t, {"Cl_ExDta", "Cl_ExDtaM", "Cl_ExBunker"});
-    t.integer(S("Cl_FilialCod")).text(S("Cl_FilialNome")).text(S("Cl_TipoTaxa"));
-    t.date(S("Cl_UltVisita"));
-    t.text(S("Cl_LoginSite")).text(S("Cl_SenhaSite")).integer(S("Cl_EmpCod"));
-    t.integer(S("Cl_CustimpCod")).integer(S("Cl_CustexpCod")).text(S("Cl_CustimpNome")).text(S("Cl_CustexpNome"));
-    t.integer(S("Cl_FollowCod")).text(S("Cl_FollowNome"));
-    t.text(S("Cl_InscrMuni")).boolean(S("Cl_Inativo"));
-    t.text(S("Cl_Cidade")).integer(S("Cl_CodCidade"));
+    t.integer(u"Cl_FilialCod"_s).text(u"Cl_FilialNome"_s).text(u"Cl_TipoTaxa"_s);
+    t.date(u"Cl_UltVisita"_s);
+    t.text(u"Cl_LoginSite"_s).text(u"Cl_SenhaSite"_s).integer(u"Cl_EmpCod"_s);
+    t.integer(u"Cl_CustimpCod"_s).integer(u"Cl_CustexpCod"_s).text(u"Cl_CustimpNome"_s).text(u"Cl_CustexpNome"_s);
+    t.integer(u"Cl_FollowCod"_s).text(u"Cl_FollowNome"_s);
+    t.text(u"Cl_InscrMuni"_s).boolean(u"Cl_Inativo"_s);
+    t.text(u"Cl_Cidade"_s).integer(u"Cl_CodCidade"_s);
     reals(t, {"Cl_ExConsoMin", "Cl_ExConsoMax", "Cl_ExConsoColo", "Cl_ExConsoMinMD", "Cl_ExConsoMaxMD",
               "Cl_ExConsoColoMD", "Cl_ImDescoColo", "Cl_ImDescoColoMD", "Cl_ExLiberaVLFCL", "Cl_ExLiberaMDFCL"});
-    t.integer(S("Cl_PrazoPgExp")).integer(S("Cl_PrazoPgImp"));
+    t.integer(u"Cl_PrazoPgExp"_s).integer(u"Cl_PrazoPgImp"_s);
     reals(t, {"Ct_ImLiberaVLFCL", "Ct_ImLiberaMDFCL"});
     // Air contacts, sellers and attending users of the sibling air program.
     for (const char* side : {"Expo", "Impo"}) {
-        const QString s = S(side);
-        const QString cust = s == S("Expo") ? S("Exp") : S("Imp");
-        t.text(S("Cl_AirFone") + s)
-            .text(S("Cl_AirFax") + s)
-            .text(S("Cl_AirCont") + s)
-            .text(S("Cl_AirEmail") + s)
-            .text(S("Cl_AirVend") + s + S("Nome"))
-            .integer(S("Cl_AirVend") + s)
-            .text(S("Cl_AirCust") + cust + S("Nome"))
-            .integer(S("Cl_AirCust") + cust + S("Cod"));
+        const QString s = QString::fromUtf8(side);
+        const QString cust = s == u"Expo"_s ? u"Exp"_s : u"Imp"_s;
+        t.text(u"Cl_AirFone"_s + s)
+            .text(u"Cl_AirFax"_s + s)
+            .text(u"Cl_AirCont"_s + s)
+            .text(u"Cl_AirEmail"_s + s)
+            .text(u"Cl_AirVend"_s + s + u"Nome"_s)
+            .integer(u"Cl_AirVend"_s + s)
+            .text(u"Cl_AirCust"_s + cust + u"Nome"_s)
+            .integer(u"Cl_AirCust"_s + cust + u"Cod"_s);
     }
-    t.boolean(S("Cl_IsentoISPS"));
+    t.boolean(u"Cl_IsentoISPS"_s);
     stamp(t, "Cl_TSAAprovUsuario", "Cl_TSAAprovUsuData", "Cl_TSAAprovUsuHora");
     reals(t, {"Cl_ImCapaMin", "Cl_ImCapaMax"});
-    t.text(S("Cl_ImCapaTipo"));
+    t.text(u"Cl_ImCapaTipo"_s);
     reals(t, {"Cl_ImDescoMin", "Cl_ImDescoMax", "Cl_ImLiberaMin", "Cl_ImLiberaMax", "Cl_ImLiberaColo",
               "Cl_ExCapaMin", "Cl_ExCapaMax"});
-    t.text(S("Cl_ExCapaTipo"));
+    t.text(u"Cl_ExCapaTipo"_s);
     reals(t, {"Cl_ExLiberaMin", "Cl_ExLiberaMax"});
     texts(t, {"Cl_Atividade", "Cl_ClassifFiscal", "Cl_End_Nr", "Cl_End_Comp", "Cl_Email_NF"});
-    t.date(S("Cl_ChCaucao_Valida"));
+    t.date(u"Cl_ChCaucao_Valida"_s);
     reals(t, {"Cl_ExCapaFCL20Min", "Cl_ExCapaFCL20Max", "Cl_ExCapaFCL40Min", "Cl_ExCapaFCL40Max",
               "Cl_ExLiberaMinFCL", "Cl_ExLiberaMaxFCL", "Cl_ExTecFCLVl", "Cl_ExTecFCLMd", "Cl_ExTecFCLMin",
               "Cl_ExTecFCLMax", "Cl_ImCapaFCL20Min", "Cl_ImCapaFCL20Max", "Cl_ImCapaFCL40Min",
               "Cl_ImCapaFCL40Max", "Cl_ImDescoFCLVl", "Cl_ImDescoFCLMd", "Cl_ImDescoFCLMin", "Cl_ImDescoFCLMax",
               "Cl_ImLibFCLVl", "Cl_ImLibFCLMd", "Cl_ImLibFCLMin", "Cl_ImLibFCLMax"});
-    t.integer(S("Cl_AirPrazoExp")).integer(S("Cl_AirPrazoImp"));
-    t.integer(S("Cl_TruckPrazoExp")).integer(S("Cl_TruckPrazoImp"));
+    t.integer(u"Cl_AirPrazoExp"_s).integer(u"Cl_AirPrazoImp"_s);
+    t.integer(u"Cl_TruckPrazoExp"_s).integer(u"Cl_TruckPrazoImp"_s);
     // The running notes, written only through qyCliMe.
-    t.memo(S("Cl_Memo"));
+    t.memo(u"Cl_Memo"_s);
     return t;
 }
 
 TableLayout layoutCidade()
 {
-    TableLayout t(S("Cidade"), S("Ci"), S("Ci_Codigo"));
-    t.integer(S("Ci_Codigo")).text(S("Ci_Nome")).text(S("Ci_Estado"), 3).integer(S("Ci_PaisCod")).text(S("Ci_PaisNome"));
+    TableLayout t(u"Cidade"_s, u"Ci"_s, u"Ci_Codigo"_s);
+    t.integer(u"Ci_Codigo"_s).text(u"Ci_Nome"_s).text(u"Ci_Estado"_s, 3).integer(u"Ci_PaisCod"_s).text(u"Ci_PaisNome"_s);
     stamp(t, "Ci_Usuario", "Ci_UsuData", "Ci_UsuHora");
     return t;
 }
 
 TableLayout layoutVendedor()
 {
-    TableLayout t(S("Vendedor"), S("Ve"), S("Ve_Codigo"));
-    t.integer(S("Ve_Codigo")).text(S("Ve_Fantasia")).text(S("Ve_Nome"));
+    TableLayout t(u"Vendedor"_s, u"Ve"_s, u"Ve_Codigo"_s);
+    t.integer(u"Ve_Codigo"_s).text(u"Ve_Fantasia"_s).text(u"Ve_Nome"_s);
     stamp(t, "Usuario", "UsuData", "UsuHora");
-    t.real(S("Ve_Comissao"))
-        .real(S("Ve_Comis_TM"))
-        .text(S("Ve_Obs1"))
-        .text(S("Ve_Obs2"))
-        .text(S("Ve_Empresa"))
-        .text(S("Ve_TipoComissao"))
-        .boolean(S("Ve_Inativo"));
+    t.real(u"Ve_Comissao"_s)
+        .real(u"Ve_Comis_TM"_s)
+        .text(u"Ve_Obs1"_s)
+        .text(u"Ve_Obs2"_s)
+        .text(u"Ve_Empresa"_s)
+        .text(u"Ve_TipoComissao"_s)
+        .boolean(u"Ve_Inativo"_s);
     return t;
 }
 
 TableLayout layoutEmail()
 {
-    TableLayout t(S("Email"), S("Em"), S("Em_Codigo"));
-    t.integer(S("Em_Codigo"))
-        .text(S("Em_NomeTabela"))
-        .integer(S("Em_CodCliente"))
-        .text(S("Em_Depto"))
-        .text(S("Em_Contato"))
-        .text(S("Em_Fone"))
-        .text(S("Em_EMail"))
-        .text(S("Em_Usuario"))
-        .date(S("Em_UsuData"))
-        .text(S("Em_Cargo"))
-        .date(S("Em_Aniversario"))
-        .dateTime(S("Em_usuHora"));
+    TableLayout t(u"Email"_s, u"Em"_s, u"Em_Codigo"_s);
+    t.integer(u"Em_Codigo"_s)
+        .text(u"Em_NomeTabela"_s)
+        .integer(u"Em_CodCliente"_s)
+        .text(u"Em_Depto"_s)
+        .text(u"Em_Contato"_s)
+        .text(u"Em_Fone"_s)
+        .text(u"Em_EMail"_s)
+        .text(u"Em_Usuario"_s)
+        .date(u"Em_UsuData"_s)
+        .text(u"Em_Cargo"_s)
+        .date(u"Em_Aniversario"_s)
+        .dateTime(u"Em_usuHora"_s);
     return t;
 }
 
 TableLayout layoutMotorista()
 {
-    TableLayout t(S("S_Motorista"), S("Mot"), S("Mot_Codigo"));
-    t.integer(S("Mot_Codigo"))
-        .text(S("Mot_Fanta"))
-        .text(S("Mot_Nome"))
-        .text(S("Mot_Endereco"))
-        .text(S("Mot_CidadeNome"))
-        .integer(S("Mot_CidadeCod"))
-        .text(S("Mot_Estado"))
-        .text(S("Mot_Cep"))
-        .text(S("Mot_PaisNome"))
-        .integer(S("Mot_PaisCod"))
-        .text(S("Mot_Telefone"))
-        .text(S("Mot_Celular"))
-        .date(S("Mot_Nascimento"))
-        .text(S("Mot_CPF"))
-        .text(S("Mot_RG"))
-        .text(S("Mot_Emissor"))
-        .text(S("Mot_CNH"))
-        .date(S("Mot_Validade"))
-        .text(S("Mot_Referencia"))
-        .text(S("Mot_Obs"))
-        .date(S("Mot_RiscoData"))
-        .date(S("Mot_RiscoVigen"))
-        .text(S("Mot_RiscoObs"))
-        .boolean(S("Mot_Inativo"));
+    TableLayout t(u"S_Motorista"_s, u"Mot"_s, u"Mot_Codigo"_s);
+    t.integer(u"Mot_Codigo"_s)
+        .text(u"Mot_Fanta"_s)
+        .text(u"Mot_Nome"_s)
+        .text(u"Mot_Endereco"_s)
+        .text(u"Mot_CidadeNome"_s)
+        .integer(u"Mot_CidadeCod"_s)
+        .text(u"Mot_Estado"_s)
+        .text(u"Mot_Cep"_s)
+        .text(u"Mot_PaisNome"_s)
+        .integer(u"Mot_PaisCod"_s)
+        .text(u"Mot_Telefone"_s)
+        .text(u"Mot_Celular"_s)
+        .date(u"Mot_Nascimento"_s)
+        .text(u"Mot_CPF"_s)
+        .text(u"Mot_RG"_s)
+        .text(u"Mot_Emissor"_s)
+        .text(u"Mot_CNH"_s)
+        .date(u"Mot_Validade"_s)
+        .text(u"Mot_Referencia"_s)
+        .text(u"Mot_Obs"_s)
+        .date(u"Mot_RiscoData"_s)
+        .date(u"Mot_RiscoVigen"_s)
+        .text(u"Mot_RiscoObs"_s)
+        .boolean(u"Mot_Inativo"_s);
     stamp(t, "Mot_Usuario", "Mot_UsuData", "Mot_UsuHora");
-    t.memo(S("Mot_Agenda"));
+    t.memo(u"Mot_Agenda"_s);
     return t;
 }
 
 TableLayout layoutVeiculo()
 {
-    TableLayout t(S("S_Veiculo"), S("Vei"), S("Vei_Codigo"));
-    t.integer(S("Vei_Codigo"))
-        .text(S("Vei_TipoNome"))
-        .integer(S("Vei_TipoCod"))
-        .text(S("Vei_Descricao"))
-        .text(S("Vei_Marca"))
-        .text(S("Vei_Modelo"))
-        .text(S("Vei_Placa"), 8)
-        .text(S("Vei_Ano"), 4)
-        .text(S("Vei_Cor"))
-        .text(S("Vei_CidadeNome"))
-        .integer(S("Vei_CidadeCod"))
-        .text(S("Vei_Estado"))
-        .text(S("Vei_Renavan"))
-        .text(S("Vei_Chassi"))
-        .text(S("Vei_Combustivel"))
-        .real(S("Vei_Lts_Km"))
-        .integer(S("Vei_Eixos"))
-        .boolean(S("Vei_Proprio"))
-        .text(S("Vei_Obs"))
-        .text(S("Vei_Prop_Nome"))
-        .text(S("Vei_Prop_Ende"))
-        .text(S("Vei_Prop_CidNome"))
-        .integer(S("Vei_Prop_CidCod"))
-        .text(S("Vei_Prop_Estado"))
-        .text(S("Vei_Prop_Telefone"))
-        .text(S("Vei_Prop_Obs"))
-        .text(S("Vei_Seg_Apolice"))
-        .text(S("Vei_Seg_Seguradora"))
-        .date(S("Vei_Seg_Vencimento"))
-        .text(S("Vei_Seg_Corretora"))
-        .text(S("Vei_Seg_Contato"))
-        .text(S("Vei_Seg_Telefone"))
-        .text(S("Vei_Seg_Obs"))
-        .integer(S("Vei_MotoCod"))
-        .text(S("Vei_MotoNome"))
-        .date(S("Vei_MotoAvalia"))
-        .date(S("Vei_MotoVigencia"))
-        .boolean(S("Vei_Inativo"));
+    TableLayout t(u"S_Veiculo"_s, u"Vei"_s, u"Vei_Codigo"_s);
+    t.integer(u"Vei_Codigo"_s)
+        .text(u"Vei_TipoNome"_s)
+        .integer(u"Vei_TipoCod"_s)
+        .text(u"Vei_Descricao"_s)
+        .text(u"Vei_Marca"_s)
+        .text(u"Vei_Modelo"_s)
+        .text(u"Vei_Placa"_s, 8)
+        .text(u"Vei_Ano"_s, 4)
+        .text(u"Vei_Cor"_s)
+        .text(u"Vei_CidadeNome"_s)
+        .integer(u"Vei_CidadeCod"_s)
+        .text(u"Vei_Estado"_s)
+        .text(u"Vei_Renavan"_s)
+        .text(u"Vei_Chassi"_s)
+        .text(u"Vei_Combustivel"_s)
+        .real(u"Vei_Lts_Km"_s)
+        .integer(u"Vei_Eixos"_s)
+        .boolean(u"Vei_Proprio"_s)
+        .text(u"Vei_Obs"_s)
+        .text(u"Vei_Prop_Nome"_s)
+        .text(u"Vei_Prop_Ende"_s)
+        .text(u"Vei_Prop_CidNome"_s)
+        .integer(u"Vei_Prop_CidCod"_s)
+        .text(u"Vei_Prop_Estado"_s)
+        .text(u"Vei_Prop_Telefone"_s)
+        .text(u"Vei_Prop_Obs"_s)
+        .text(u"Vei_Seg_Apolice"_s)
+        .text(u"Vei_Seg_Seguradora"_s)
+        .date(u"Vei_Seg_Vencimento"_s)
+        .text(u"Vei_Seg_Corretora"_s)
+        .text(u"Vei_Seg_Contato"_s)
+        .text(u"Vei_Seg_Telefone"_s)
+        .text(u"Vei_Seg_Obs"_s)
+        .integer(u"Vei_MotoCod"_s)
+        .text(u"Vei_MotoNome"_s)
+        .date(u"Vei_MotoAvalia"_s)
+        .date(u"Vei_MotoVigencia"_s)
+        .boolean(u"Vei_Inativo"_s);
     stamp(t, "Vei_Usuario", "Vei_UsuData", "Vei_UsuHora");
-    t.memo(S("Vei_Agenda"));
+    t.memo(u"Vei_Agenda"_s);
     return t;
 }
 
 TableLayout layoutTipoVeiculo()
 {
-    TableLayout t(S("S_TipoVeiculo"), S("TpVei"), S("TpVei_Codigo"));
-    t.integer(S("TpVei_Codigo"))
-        .text(S("TpVei_Tipo"))
-        .text(S("TpVei_Descri"))
-        .text(S("TpVei_Marca"))
-        .text(S("TpVei_Modelo"))
-        .text(S("TpVei_Combustivel"))
-        .real(S("TpVei_Lts_Km"))
-        .integer(S("TpVei_Eixos"))
-        .boolean(S("TpVei_Inativo"))
-        .text(S("TpVei_Obs"));
+    TableLayout t(u"S_TipoVeiculo"_s, u"TpVei"_s, u"TpVei_Codigo"_s);
+    t.integer(u"TpVei_Codigo"_s)
+        .text(u"TpVei_Tipo"_s)
+        .text(u"TpVei_Descri"_s)
+        .text(u"TpVei_Marca"_s)
+        .text(u"TpVei_Modelo"_s)
+        .text(u"TpVei_Combustivel"_s)
+        .real(u"TpVei_Lts_Km"_s)
+        .integer(u"TpVei_Eixos"_s)
+        .boolean(u"TpVei_Inativo"_s)
+        .text(u"TpVei_Obs"_s);
     stamp(t, "TpVei_Usuario", "TpVei_UsuData", "TpVei_UsuHora");
     return t;
 }
 
 TableLayout layoutMercadoria()
 {
-    TableLayout t(S("Mercadoria"), S("Mc"), S("Mc_Codigo"));
-    t.integer(S("Mc_Codigo")).text(S("Mc_CodItem"), 8).text(S("Mc_Nome"));
+    TableLayout t(u"Mercadoria"_s, u"Mc"_s, u"Mc_Codigo"_s);
+    t.integer(u"Mc_Codigo"_s).text(u"Mc_CodItem"_s, 8).text(u"Mc_Nome"_s);
     stamp(t, "Mc_Usuario", "Mc_UsuData", "Mc_UsuHora");
     return t;
 }
 
 TableLayout layoutEmbalagem()
 {
-    TableLayout t(S("Embalagem"), S("Em"), S("Em_Codigo"));
-    t.integer(S("Em_Codigo")).text(S("Em_CodItem"), 2).text(S("Em_Nome"));
+    TableLayout t(u"Embalagem"_s, u"Em"_s, u"Em_Codigo"_s);
+    t.integer(u"Em_Codigo"_s).text(u"Em_CodItem"_s, 2).text(u"Em_Nome"_s);
     stamp(t, "Em_Usuario", "Em_UsuData", "Em_UsuHora");
     return t;
 }
 
 TableLayout layoutTerminal()
 {
-    TableLayout t(S("Terminal"), S("Te"), S("Te_Codigo"));
-    t.integer(S("Te_Codigo")).text(S("Te_Nome"));
+    TableLayout t(u"Terminal"_s, u"Te"_s, u"Te_Codigo"_s);
+    t.integer(u"Te_Codigo"_s).text(u"Te_Nome"_s);
     stamp(t, "Te_Usuario", "Te_Data", "Te_Hora");
     texts(t, {"Te_Razao", "Te_Endereco", "Te_Cidade", "Te_Estado", "Te_Cep", "Te_Bairro", "Te_Telefone", "Te_Fax",
               "Te_Contato", "Te_Obs1", "Te_Email", "Te_SuperVia", "Te_Mercante"});
-    t.boolean(S("Te_Inativo"));
+    t.boolean(u"Te_Inativo"_s);
     return t;
 }
 
 TableLayout layoutPortos()
 {
-    TableLayout t(S("Portos"), S("Po"), S("Po_Codigo"));
-    t.integer(S("Po_Codigo"))
-        .text(S("Po_Nome"))
-        .text(S("Po_Sigla"), 3)
-        .text(S("Po_Obs1"))
-        .text(S("Po_Obs2"))
-        .integer(S("Po_Pais"))
-        .text(S("Po_Tipo"));
+    TableLayout t(u"Portos"_s, u"Po"_s, u"Po_Codigo"_s);
+    t.integer(u"Po_Codigo"_s)
+        .text(u"Po_Nome"_s)
+        .text(u"Po_Sigla"_s, 3)
+        .text(u"Po_Obs1"_s)
+        .text(u"Po_Obs2"_s)
+        .integer(u"Po_Pais"_s)
+        .text(u"Po_Tipo"_s);
     stamp(t, "Po_Usuario", "Po_Data", "Po_Hora");
-    t.text(S("Po_SiglaSUNAMAM"), 3)
-        .text(S("Po_PaisNome"))
-        .text(S("Po_Invoice"))
-        .text(S("Po_Desembaraco"))
-        .text(S("Po_PcPgto"))
-        .text(S("Po_SuperVia"))
-        .text(S("Po_Mercante"))
-        .text(S("Po_Estado"), 2)
-        .integer(S("Po_RegiaoCod"))
-        .text(S("Po_RegiaoNome"))
-        .boolean(S("Po_Inativo"));
+    t.text(u"Po_SiglaSUNAMAM"_s, 3)
+        .text(u"Po_PaisNome"_s)
+        .text(u"Po_Invoice"_s)
+        .text(u"Po_Desembaraco"_s)
+        .text(u"Po_PcPgto"_s)
+        .text(u"Po_SuperVia"_s)
+        .text(u"Po_Mercante"_s)
+        .text(u"Po_Estado"_s, 2)
+        .integer(u"Po_RegiaoCod"_s)
+        .text(u"Po_RegiaoNome"_s)
+        .boolean(u"Po_Inativo"_s);
     return t;
 }
 
 TableLayout layoutTxOutClasse()
 {
-    TableLayout t(S("TxOutClasse"), S("To"), S("To_Codigo"));
-    t.integer(S("To_Codigo"))
-        .text(S("To_Nome"))
-        .text(S("To_CtaContabil"), 30)
-        .text(S("To_Referencia"), 20)
-        .text(S("To_Modal"))
-        .text(S("To_MblHbl"))
-        .text(S("To_ExpImp"))
-        .boolean(S("To_Resultado"))
-        .boolean(S("To_Vendedor"))
-        .boolean(S("To_Inativo"));
+    TableLayout t(u"TxOutClasse"_s, u"To"_s, u"To_Codigo"_s);
+    t.integer(u"To_Codigo"_s)
+        .text(u"To_Nome"_s)
+        .text(u"To_CtaContabil"_s, 30)
+        .text(u"To_Referencia"_s, 20)
+        .text(u"To_Modal"_s)
+        .text(u"To_MblHbl"_s)
+        .text(u"To_ExpImp"_s)
+        .boolean(u"To_Resultado"_s)
+        .boolean(u"To_Vendedor"_s)
+        .boolean(u"To_Inativo"_s);
     stamp(t, "To_Usuario", "To_UsuData", "To_UsuHora");
     for (int n = 1; n <= 5; ++n)
         t.real(N("To_Imp", n));
     // Kept by the charge-class screen itself, outside qyOutClas's statements.
-    t.boolean(S("To_Truck")).boolean(S("To_Agente")).text(S("To_OriDes")).text(S("To_BaseRateio"));
+    t.boolean(u"To_Truck"_s).boolean(u"To_Agente"_s).text(u"To_OriDes"_s).text(u"To_BaseRateio"_s);
     return t;
 }
 
@@ -404,17 +405,10 @@ const int kOutClasStatementColumns = 18;
 
 TableLayout layoutTxOutPorto()
 {
-    TableLayout t(S("TxOutPorto"), S("Top"), S("Top_Codigo"));
-    t.integer(S("Top_Codigo")).integer(S("Top_CodTaxa")).integer(S("Top_PortoCod")).text(S("Top_PortoNome"));
+    TableLayout t(u"TxOutPorto"_s, u"Top"_s, u"Top_Codigo"_s);
+    t.integer(u"Top_Codigo"_s).integer(u"Top_CodTaxa"_s).integer(u"Top_PortoCod"_s).text(u"Top_PortoNome"_s);
     stamp(t, "Top_Usuario", "Top_UsuData", "Top_UsuHora");
     return t;
-}
-
-const TableLayout& declared(const char* table)
-{
-    const TableLayout* t = session().catalog().table(S(table));
-    Q_ASSERT_X(t, "TDM_Cad1", table);
-    return *t;
 }
 
 // A second query over rows that exist, for the columns only it writes: a
@@ -432,32 +426,32 @@ void modifyOnly(db::UpdateSql& up, const TableLayout& layout, const QStringList&
 
 TDM_Cad1::TDM_Cad1() : TDataModule(QStringLiteral("DM_Cad1"))
 {
-    qyAgenda.setObjectName(S("qyAgenda"));
-    qyAgenda.SQL << S("SELECT * FROM Agenda") << S("ORDER BY Fantasia");
+    qyAgenda.setObjectName(u"qyAgenda"_s);
+    qyAgenda.SQL << u"SELECT * FROM Agenda"_s << u"ORDER BY Fantasia"_s;
     upAgenda.setLayout(declared("Agenda"));
-    usePattern(qyAgenda, upAgenda, S("Codigo"), S("dbo.Agenda"), &DS_Agenda, &ModoAgenda);
+    usePattern(qyAgenda, upAgenda, u"Codigo"_s, u"dbo.Agenda"_s, &DS_Agenda, &ModoAgenda);
 
     // The login log must never stop the screen that writes it: a failed write
     // is dropped without a word.
-    qyLogSen.setObjectName(S("qyLogSen"));
-    qyLogSen.SQL << S("SELECT * from S_LogSenha");
+    qyLogSen.setObjectName(u"qyLogSen"_s);
+    qyLogSen.SQL << u"SELECT * from S_LogSenha"_s;
     upLogSen.setLayout(declared("S_LogSenha"));
-    usePattern(qyLogSen, upLogSen, S("LS_Codigo"), S("dbo.LogSenha"));
+    usePattern(qyLogSen, upLogSen, u"LS_Codigo"_s, u"dbo.LogSenha"_s);
     qyLogSen.onUpdateError = [](db::Query& q, const db::DbError&, db::UpdateKind) {
         q.cancelUpdates();
         return db::UpdateAction::Abort;
     };
     DS_LogSen.setDataSet(&qyLogSen);
 
-    qyMoeda.setObjectName(S("qyMoeda"));
-    qyMoeda.SQL << S("SELECT * from A_Moeda");
+    qyMoeda.setObjectName(u"qyMoeda"_s);
+    qyMoeda.SQL << u"SELECT * from A_Moeda"_s;
     upMoeda.setLayout(declared("A_Moeda"));
-    usePattern(qyMoeda, upMoeda, S("Mo_Codigo"), S("dbo.A_Moeda"), &DS_Moeda, &ModoMoeda);
+    usePattern(qyMoeda, upMoeda, u"Mo_Codigo"_s, u"dbo.A_Moeda"_s, &DS_Moeda, &ModoMoeda);
 
-    qyForn.setObjectName(S("qyForn"));
-    qyForn.SQL << S("select * from Fornecedor");
+    qyForn.setObjectName(u"qyForn"_s);
+    qyForn.SQL << u"select * from Fornecedor"_s;
     upForn.setLayout(declared("Fornecedor"));
-    usePattern(qyForn, upForn, S("Fo_Codigo"), S("dbo.Fornecedor"), &DS_Forn, &ModoForn);
+    usePattern(qyForn, upForn, u"Fo_Codigo"_s, u"dbo.Fornecedor"_s, &DS_Forn, &ModoForn);
 
     // The client record saves every column but the notes, which belong to the
     // notes screen (qyCliMe): a record save must not undo a note saved meanwhile.
@@ -465,18 +459,18 @@ TDM_Cad1::TDM_Cad1() : TDataModule(QStringLiteral("DM_Cad1"))
         const TableLayout& cliente = declared("Cliente");
         db::UpdateSql::Options o;
         o.only = cliente.columnNames();
-        o.only.removeAll(S("Cl_Memo"));
-        qyCliente.setObjectName(S("qyCliente"));
-        qyCliente.SQL << S("select * from cliente");
+        o.only.removeAll(u"Cl_Memo"_s);
+        qyCliente.setObjectName(u"qyCliente"_s);
+        qyCliente.SQL << u"select * from cliente"_s;
         upCliente.setLayout(cliente, o);
-        usePattern(qyCliente, upCliente, S("Cl_Codigo"), S("dbo.Cliente"), &DS_Cliente, &ModoCliente);
+        usePattern(qyCliente, upCliente, u"Cl_Codigo"_s, u"dbo.Cliente"_s, &DS_Cliente, &ModoCliente);
 
         db::UpdateSql::Options me;
-        me.only = QStringList{S("Cl_Codigo"), S("Cl_Obs1"), S("Cl_Obs2"), S("Cl_Memo"), S("Cl_Retorno"),
-                              S("Cl_UltVisita")};
+        me.only = QStringList{u"Cl_Codigo"_s, u"Cl_Obs1"_s, u"Cl_Obs2"_s, u"Cl_Memo"_s, u"Cl_Retorno"_s,
+                              u"Cl_UltVisita"_s};
         me.noDelete = true;
-        qyCliMe.setObjectName(S("qyCliMe"));
-        qyCliMe.SQL << S("Select * from Cliente");
+        qyCliMe.setObjectName(u"qyCliMe"_s);
+        qyCliMe.SQL << u"Select * from Cliente"_s;
         upCliMe.setLayout(cliente, me);
         usePattern(qyCliMe, upCliMe, QString(), QString(), &DS_CliMe, &ModoCliMe);
         qyCliMe.afterDelete = nullptr;
@@ -486,106 +480,106 @@ TDM_Cad1::TDM_Cad1() : TDataModule(QStringLiteral("DM_Cad1"))
     // the value read, so a change another user saved meanwhile is not lost.
     {
         const TableLayout& bandeira = declared("Bandeira");
-        qyBandeira.setObjectName(S("qyBandeira"));
-        qyBandeira.SQL << S("select * from Bandeira");
+        qyBandeira.setObjectName(u"qyBandeira"_s);
+        qyBandeira.SQL << u"select * from Bandeira"_s;
         upBandeira.setLayout(bandeira);
         TableLayout wholeRow = bandeira;
         for (const QString& c : bandeira.columnNames())
             if (c.compare(bandeira.key, Qt::CaseInsensitive) != 0)
                 wholeRow.where(c);
         upBandeira.DeleteSQL = db::UpdateSql(wholeRow).DeleteSQL;
-        usePattern(qyBandeira, upBandeira, S("Codigo"), S("dbo.Bandeira"), &DS_Bandeira, &ModoBandeira);
+        usePattern(qyBandeira, upBandeira, u"Codigo"_s, u"dbo.Bandeira"_s, &DS_Bandeira, &ModoBandeira);
 
-        qyBandMe.setObjectName(S("qyBandMe"));
-        qyBandMe.SQL << S("select * from Bandeira");
-        modifyOnly(upBandMe, bandeira, {S("Bandeira")});
+        qyBandMe.setObjectName(u"qyBandMe"_s);
+        qyBandMe.SQL << u"select * from Bandeira"_s;
+        modifyOnly(upBandMe, bandeira, {u"Bandeira"_s});
         usePattern(qyBandMe, upBandMe, QString(), QString());
         qyBandMe.afterDelete = nullptr;
         qyBandMe.onUpdateError = nullptr;
         DS_BandMe.setDataSet(&qyBandMe);
     }
 
-    qyCidade.setObjectName(S("qyCidade"));
-    qyCidade.SQL << S("dinamica");
+    qyCidade.setObjectName(u"qyCidade"_s);
+    qyCidade.SQL << u"dinamica"_s;
     upCidade.setLayout(declared("Cidade"));
-    usePattern(qyCidade, upCidade, S("Ci_Codigo"), S("dbo.Cidade"), &DS_Cidade, &ModoCidade);
+    usePattern(qyCidade, upCidade, u"Ci_Codigo"_s, u"dbo.Cidade"_s, &DS_Cidade, &ModoCidade);
 
-    qyVendedor.setObjectName(S("qyVendedor"));
-    qyVendedor.SQL << S("Select * from Vendedor");
+    qyVendedor.setObjectName(u"qyVendedor"_s);
+    qyVendedor.SQL << u"Select * from Vendedor"_s;
     upVendedor.setLayout(declared("Vendedor"));
-    usePattern(qyVendedor, upVendedor, S("Ve_Codigo"), S("dbo.Vendedor"), &DS_Vendedor, &ModoVendedor);
+    usePattern(qyVendedor, upVendedor, u"Ve_Codigo"_s, u"dbo.Vendedor"_s, &DS_Vendedor, &ModoVendedor);
 
-    qyEmail.setObjectName(S("qyEmail"));
-    qyEmail.SQL << S("SELECT * from Email");
+    qyEmail.setObjectName(u"qyEmail"_s);
+    qyEmail.SQL << u"SELECT * from Email"_s;
     upEmail.setLayout(declared("Email"));
-    usePattern(qyEmail, upEmail, S("Em_Codigo"), S("dbo.Email"), &DS_Email, &ModoEmail);
+    usePattern(qyEmail, upEmail, u"Em_Codigo"_s, u"dbo.Email"_s, &DS_Email, &ModoEmail);
 
-    qyMotorista.setObjectName(S("qyMotorista"));
-    qyMotorista.SQL << S("SELECT * from S_Motorista");
+    qyMotorista.setObjectName(u"qyMotorista"_s);
+    qyMotorista.SQL << u"SELECT * from S_Motorista"_s;
     upMotorista.setLayout(declared("S_Motorista"));
-    usePattern(qyMotorista, upMotorista, S("Mot_Codigo"), S("dbo.S_Motorista"), &DS_Motorista, &ModoMotorista);
+    usePattern(qyMotorista, upMotorista, u"Mot_Codigo"_s, u"dbo.S_Motorista"_s, &DS_Motorista, &ModoMotorista);
 
-    qyMotAg.setObjectName(S("qyMotAg"));
-    modifyOnly(upMotAg, declared("S_Motorista"), {S("Mot_Agenda")});
+    qyMotAg.setObjectName(u"qyMotAg"_s);
+    modifyOnly(upMotAg, declared("S_Motorista"), {u"Mot_Agenda"_s});
     usePattern(qyMotAg, upMotAg, QString(), QString(), &DS_MotAg, &ModoMotAg);
     qyMotAg.afterDelete = nullptr;
 
-    qyVeiculo.setObjectName(S("qyVeiculo"));
-    qyVeiculo.SQL << S("SELECT * from S_Veiculo");
+    qyVeiculo.setObjectName(u"qyVeiculo"_s);
+    qyVeiculo.SQL << u"SELECT * from S_Veiculo"_s;
     upVeiculo.setLayout(declared("S_Veiculo"));
-    usePattern(qyVeiculo, upVeiculo, S("Vei_Codigo"), S("dbo.S_Veiculo"), &DS_Veiculo, &ModoVeiculo);
+    usePattern(qyVeiculo, upVeiculo, u"Vei_Codigo"_s, u"dbo.S_Veiculo"_s, &DS_Veiculo, &ModoVeiculo);
 
-    qyVeiAg.setObjectName(S("qyVeiAg"));
-    modifyOnly(upVeiAg, declared("S_Veiculo"), {S("Vei_Agenda")});
+    qyVeiAg.setObjectName(u"qyVeiAg"_s);
+    modifyOnly(upVeiAg, declared("S_Veiculo"), {u"Vei_Agenda"_s});
     usePattern(qyVeiAg, upVeiAg, QString(), QString(), &DS_VeiAg, &ModoVeiAg);
     qyVeiAg.afterDelete = nullptr;
 
-    qyTpVei.setObjectName(S("qyTpVei"));
-    qyTpVei.SQL << S("SELECT * from S_TipoVeiculo");
+    qyTpVei.setObjectName(u"qyTpVei"_s);
+    qyTpVei.SQL << u"SELECT * from S_TipoVeiculo"_s;
     upTpVei.setLayout(declared("S_TipoVeiculo"));
-    usePattern(qyTpVei, upTpVei, S("TpVei_Codigo"), S("dbo.S_TipoVeiculo"), &DS_TpVei, &ModoTpVei);
+    usePattern(qyTpVei, upTpVei, u"TpVei_Codigo"_s, u"dbo.S_TipoVeiculo"_s, &DS_TpVei, &ModoTpVei);
 
-    qyMerca.setObjectName(S("qyMerca"));
-    qyMerca.SQL << S("SELECT * from Mercadoria");
+    qyMerca.setObjectName(u"qyMerca"_s);
+    qyMerca.SQL << u"SELECT * from Mercadoria"_s;
     upMerca.setLayout(declared("Mercadoria"));
-    usePattern(qyMerca, upMerca, S("Mc_Codigo"), S("dbo.Mercadoria"), &DS_Merca, &ModoMerca);
+    usePattern(qyMerca, upMerca, u"Mc_Codigo"_s, u"dbo.Mercadoria"_s, &DS_Merca, &ModoMerca);
 
-    qyEmbala.setObjectName(S("qyEmbala"));
-    qyEmbala.SQL << S("SELECT * from Embalagem");
+    qyEmbala.setObjectName(u"qyEmbala"_s);
+    qyEmbala.SQL << u"SELECT * from Embalagem"_s;
     upEmbala.setLayout(declared("Embalagem"));
-    usePattern(qyEmbala, upEmbala, S("Em_Codigo"), S("dbo.Embalagem"), &DS_Embala, &ModoEmbala);
+    usePattern(qyEmbala, upEmbala, u"Em_Codigo"_s, u"dbo.Embalagem"_s, &DS_Embala, &ModoEmbala);
 
-    qyTerminal.setObjectName(S("qyTerminal"));
-    qyTerminal.SQL << S("SELECT * from Terminal");
+    qyTerminal.setObjectName(u"qyTerminal"_s);
+    qyTerminal.SQL << u"SELECT * from Terminal"_s;
     upTerminal.setLayout(declared("Terminal"));
-    usePattern(qyTerminal, upTerminal, S("Te_Codigo"), S("dbo.Terminal"), &DS_Terminal, &ModoTerminal);
+    usePattern(qyTerminal, upTerminal, u"Te_Codigo"_s, u"dbo.Terminal"_s, &DS_Terminal, &ModoTerminal);
 
-    qyPorto.setObjectName(S("qyPorto"));
-    qyPorto.SQL << S("-- dinamica");
+    qyPorto.setObjectName(u"qyPorto"_s);
+    qyPorto.SQL << u"-- dinamica"_s;
     upPorto.setLayout(declared("Portos"));
-    usePattern(qyPorto, upPorto, S("Po_Codigo"), S("dbo.Portos"), &DS_Porto, &ModoPorto);
+    usePattern(qyPorto, upPorto, u"Po_Codigo"_s, u"dbo.Portos"_s, &DS_Porto, &ModoPorto);
 
     {
         const TableLayout& classe = declared("TxOutClasse");
         db::UpdateSql::Options o;
         o.only = classe.columnNames().mid(0, kOutClasStatementColumns);
-        qyOutClas.setObjectName(S("qyOutClas"));
-        qyOutClas.SQL << S("SELECT * from TxOutClasse");
+        qyOutClas.setObjectName(u"qyOutClas"_s);
+        qyOutClas.SQL << u"SELECT * from TxOutClasse"_s;
         upOutClas.setLayout(classe, o);
-        usePattern(qyOutClas, upOutClas, S("To_Codigo"), S("dbo.TxOutClasse"), &DS_OutClas, &ModoOutClas);
+        usePattern(qyOutClas, upOutClas, u"To_Codigo"_s, u"dbo.TxOutClasse"_s, &DS_OutClas, &ModoOutClas);
     }
 
-    qyOutPor.setObjectName(S("qyOutPor"));
-    qyOutPor.SQL << S("SELECT * from TxOutPorto");
+    qyOutPor.setObjectName(u"qyOutPor"_s);
+    qyOutPor.SQL << u"SELECT * from TxOutPorto"_s;
     upOutPor.setLayout(declared("TxOutPorto"));
-    usePattern(qyOutPor, upOutPor, S("Top_Codigo"), S("dbo.TxOutPorto"));
+    usePattern(qyOutPor, upOutPor, u"Top_Codigo"_s, u"dbo.TxOutPorto"_s);
     DS_OutPor.setDataSet(&qyOutPor);
 
-    qyChange.setObjectName(S("qyChange"));
+    qyChange.setObjectName(u"qyChange"_s);
     qyChange.setConnection(&session().connection());
     DS_Change.setDataSet(&qyChange);
 
-    qyBusca.setObjectName(S("qyBusca"));
+    qyBusca.setObjectName(u"qyBusca"_s);
     qyBusca.setConnection(&session().connection());
 }
 
@@ -594,7 +588,7 @@ void TDM_Cad1::declareLayouts(db::Catalog& catalog)
     // The columns the registration filters search by their start.
     auto searched = [](TableLayout t, std::initializer_list<const char*> cols) {
         for (const char* c : cols)
-            t.searchedByPrefix({S(c)});
+            t.searchedByPrefix({QString::fromUtf8(c)});
         return t;
     };
     catalog.add(searched(layoutBandeira(), {"Pais", "Capital"}));

@@ -1,18 +1,15 @@
 #include "registrations/U_Embalagem.h"
 
-#include "core/Session.h"
 #include "platform/ui/DBEdit.h"
 #include "registrations/U_DM_Cad1.h"
 #include "registrations/U_EmbalagemProcura.h"
+#include "session/Session.h"
 
 #include <QLabel>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString S(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+namespace {
 
 } // namespace
 
@@ -23,48 +20,48 @@ cadastro::Registro RegistroEmbalagem()
     r.consulta = &dm.qyEmbala;
     r.fonte = &dm.DS_Embala;
     r.modo = &dm.ModoEmbala;
-    r.tabela = S("Embalagem");
-    r.chave = S("Em_Codigo");
-    r.selecao = {S("SELECT * from Embalagem")};
-    r.campoNome = S("Em_Nome");
-    r.controleNome = S("DBEdit1");
-    r.usuario = S("Em_Usuario");
-    r.data = S("Em_UsuData");
-    r.hora = S("Em_UsuHora");
+    r.tabela = u"Embalagem"_s;
+    r.chave = u"Em_Codigo"_s;
+    r.selecao = {u"SELECT * from Embalagem"_s};
+    r.campoNome = u"Em_Nome"_s;
+    r.controleNome = u"DBEdit1"_s;
+    r.usuario = u"Em_Usuario"_s;
+    r.data = u"Em_UsuData"_s;
+    r.hora = u"Em_UsuHora"_s;
 
-    r.consultaInicial = {S("SELECT * from Embalagem"), S("ORDER BY Em_Nome")};
-    r.contagemSql = S("SELECT COUNT(*)Contagem from Embalagem");
-    r.procuraNome = S("BB_Procura");
-    r.procuraDica = S("Procura por Nome");
+    r.consultaInicial = {u"SELECT * from Embalagem"_s, u"ORDER BY Em_Nome"_s};
+    r.contagemSql = u"SELECT COUNT(*)Contagem from Embalagem"_s;
+    r.procuraNome = u"BB_Procura"_s;
+    r.procuraDica = u"Procura por Nome"_s;
     r.calculadora = false;
 
-    r.lista = {{S("Em_CodItem"), S("Código"), 70, false}, {S("Em_Nome"), S("Descrição"), 300, false}};
-    r.localiza = {{S("nome"), S("Em_Nome")}};
+    r.lista = {{u"Em_CodItem"_s, u"Código"_s, 70, false}, {u"Em_Nome"_s, u"Descrição"_s, 300, false}};
+    r.localiza = {{u"nome"_s, u"Em_Nome"_s}};
     r.listaSoLocaliza = true;
-    r.tituloLista = {S("Embalagem"), S("Procura")};
+    r.tituloLista = {u"Embalagem"_s, u"Procura"_s};
 
-    r.obrigatorios = {{S("Em_Nome"), S("Descrição"), S("DBEdit1")}, {S("Em_CodItem"), S("Código"), S("DBEdit5")}};
+    r.obrigatorios = {{u"Em_Nome"_s, u"Descrição"_s, u"DBEdit1"_s}, {u"Em_CodItem"_s, u"Código"_s, u"DBEdit5"_s}};
     // Description and code are both unique; the first refusal ends the save.
-    cadastro::Duplicidade nome{S("Em_Nome"), S("DBEdit1")};
+    cadastro::Duplicidade nome{u"Em_Nome"_s, u"DBEdit1"_s};
     nome.momento = cadastro::Momento::Gravacao;
-    cadastro::Duplicidade codigo{S("Em_CodItem"), S("DBEdit5"), {S("Este Código já Existe.")}};
+    cadastro::Duplicidade codigo{u"Em_CodItem"_s, u"DBEdit5"_s, {u"Este Código já Existe."_s}};
     codigo.momento = cadastro::Momento::Gravacao;
     r.duplicidades = {nome, codigo};
     r.navegadorConfirma = true;
-    r.chaveHistorico = S("U_Embalagem");
-    r.referenciaHistorico = S("Em_Nome");
-    r.focoDepois = S("DBEdit5");
+    r.chaveHistorico = u"U_Embalagem"_s;
+    r.referenciaHistorico = u"Em_Nome"_s;
+    r.focoDepois = u"DBEdit5"_s;
     return r;
 }
 
 TF_Embalagem::TF_Embalagem(QWidget* owner) : TF_Cadastro(RegistroEmbalagem(), owner), SB_Fechar(BB_Fechar)
 {
-    setObjectName(S("F_Embalagem"));
-    setWindowTitle(S("Embalagem"));
+    setObjectName(u"F_Embalagem"_s);
+    setWindowTitle(u"Embalagem"_s);
     DBEdit1 = Campo("DBEdit1", "Em_Nome", ui::DBEdit::Upper);
     DBEdit5 = Campo("DBEdit5", "Em_CodItem", ui::DBEdit::Upper);
     DBEdit5->setMaxLength(2);
-    Linhas({{"Descrição:", DBEdit1}, {"Código:", DBEdit5}, {nullptr, new QLabel(S("( 2 Dígitos)"), Conteudo)}});
+    Linhas({{"Descrição:", DBEdit1}, {"Código:", DBEdit5}, {nullptr, new QLabel(u"( 2 Dígitos)"_s, Conteudo)}});
     resize(520, 280);
     pronto();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Packaging kinds with a two-character code (table Embalagem): an edit form
 // that opens on every row, with a list that locates by description.
-#include "registrations/Cadastro.h"
+#include "registrations/Registration.h"
 
 // The packaging registration as the family screens read it.
 cadastro::Registro RegistroEmbalagem();

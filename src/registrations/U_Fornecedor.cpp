@@ -1,14 +1,10 @@
 #include "registrations/U_Fornecedor.h"
 
-#include "app/Screens.h"
-#include "core/Session.h"
-#include "core/U_ChamaPre.h"
-#include "core/U_Constantes.h"
-#include "core/U_Funcao.h"
-#include "core/U_Msg.h"
-#include "core/U_Periodo.h"
+#include "calendar/U_Periodo.h"
 #include "data/U_DM_Geral.h"
+#include "lookups/U_ChamaPre.h"
 #include "platform/db/Errors.h"
+#include "platform/db/Lookup.h"
 #include "platform/db/Query.h"
 #include "platform/text/CheckDigits.h"
 #include "platform/ui/DBCheckBox.h"
@@ -16,7 +12,12 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/Screens.h"
 #include "registrations/U_DM_Cad1.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
+#include "session/U_Funcao.h"
+#include "session/U_Msg.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -26,15 +27,12 @@
 #include <QStatusBar>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 using cadastro::ColunaPesquisa;
 using cadastro::Valor;
 
 namespace {
-
-QString S(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 } // namespace
 
@@ -45,38 +43,38 @@ cadastro::Registro RegistroFornecedor()
     r.consulta = &dm.qyForn;
     r.fonte = &dm.DS_Forn;
     r.modo = &dm.ModoForn;
-    r.tabela = S("Fornecedor");
-    r.chave = S("Fo_Codigo");
-    r.selecao = {S("SELECT * from Fornecedor")};
-    r.campoNome = S("Fo_Fantasia"); // the e-mail registry names the supplier by its trade name
-    r.controleNome = S("DBEdit2");
-    r.usuario = S("Fo_Usuario");
-    r.data = S("Fo_UsuData");
-    r.hora = S("Fo_UsuHora");
-    r.formatoData = S("dd/MM/yyyy");
-    r.formatoHora = S("HH:mm:ss");
+    r.tabela = u"Fornecedor"_s;
+    r.chave = u"Fo_Codigo"_s;
+    r.selecao = {u"SELECT * from Fornecedor"_s};
+    r.campoNome = u"Fo_Fantasia"_s; // the e-mail registry names the supplier by its trade name
+    r.controleNome = u"DBEdit2"_s;
+    r.usuario = u"Fo_Usuario"_s;
+    r.data = u"Fo_UsuData"_s;
+    r.hora = u"Fo_UsuHora"_s;
+    r.formatoData = u"dd/MM/yyyy"_s;
+    r.formatoHora = u"HH:mm:ss"_s;
 
-    r.tituloPesquisar = S("Pesquisar por:");
+    r.tituloPesquisar = u"Pesquisar por:"_s;
     // Every column locates the list by legal name; "Todos" has no condition.
     r.pesquisa = {
-        ColunaPesquisa{S("Razão Social"), Valor::Prefixo, S("where Fo_Razao LIKE :ppPar"), S("razao"), {}},
-        ColunaPesquisa{S("Fantasia"), Valor::Prefixo, S("where Fo_Fantasia LIKE :ppPar"), S("razao"), {}},
-        ColunaPesquisa{S("C.N.P.J."), Valor::Prefixo, S("where Fo_Cnpj LIKE :ppPar"), S("razao"), {}},
-        ColunaPesquisa{S("Todos"), Valor::Todos, QString(), S("razao"), {}},
+        ColunaPesquisa{u"Razão Social"_s, Valor::Prefixo, u"where Fo_Razao LIKE :ppPar"_s, u"razao"_s, {}},
+        ColunaPesquisa{u"Fantasia"_s, Valor::Prefixo, u"where Fo_Fantasia LIKE :ppPar"_s, u"razao"_s, {}},
+        ColunaPesquisa{u"C.N.P.J."_s, Valor::Prefixo, u"where Fo_Cnpj LIKE :ppPar"_s, u"razao"_s, {}},
+        ColunaPesquisa{u"Todos"_s, Valor::Todos, QString(), u"razao"_s, {}},
     };
-    r.ordemFixa = S("ORDER BY Fo_Razao");
+    r.ordemFixa = u"ORDER BY Fo_Razao"_s;
     r.contagem = cadastro::Contagem::Total;
     r.listaSempre = true;
-    r.respostaFecha = S("abort;");
+    r.respostaFecha = u"abort;"_s;
     r.incluirInsere = false; // the user starts the new row with the navigator's Insert
     r.fechaAoSair = true;
 
-    r.lista = {{S("Fo_Razao"), S("Razão Social"), 300, false}, {S("Fo_Fantasia"), S("Fantasia"), 200, false}};
-    r.localiza = {{S("razao"), S("Fo_Razao")}};
+    r.lista = {{u"Fo_Razao"_s, u"Razão Social"_s, 300, false}, {u"Fo_Fantasia"_s, u"Fantasia"_s, 200, false}};
+    r.localiza = {{u"razao"_s, u"Fo_Razao"_s}};
     r.localizaIgnoraCaixa = false;
-    r.tituloLista = {S("Fornecedor"), S("Procura")};
-    r.excel = {{S("Fo_Razao"), S("Razão Social"), {}, 0}, {S("Fo_Fantasia"), S("Fantasia"), {}, 0}};
-    r.excelTitulo = S("Fornecedor");
+    r.tituloLista = {u"Fornecedor"_s, u"Procura"_s};
+    r.excel = {{u"Fo_Razao"_s, u"Razão Social"_s, {}, 0}, {u"Fo_Fantasia"_s, u"Fantasia"_s, {}, 0}};
+    r.excelTitulo = u"Fornecedor"_s;
     r.excelVoltaAoInicio = false;
 
     // Suppliers have no right of their own: the family's insert (22) and edit
@@ -84,17 +82,17 @@ cadastro::Registro RegistroFornecedor()
     // own checks in order.
     r.direitos = cadastro::Direitos{QStringLiteral("22"), QStringLiteral("23"), QString(), QString(), QString(), false};
     r.navegadorConfirma = true;
-    r.tabelaEmail = S("Fornecedor");
+    r.tabelaEmail = u"Fornecedor"_s;
     r.emailExigeRegistro = true;
     return r;
 }
 
 TF_Fornecedor::TF_Fornecedor(QWidget* owner) : TF_Cadastro(RegistroFornecedor(), owner)
 {
-    setObjectName(S("F_Fornecedor"));
-    setWindowTitle(S("Fornecedor"));
-    GroupBox1->setTitle(S("Alteração:"));
-    SB_Anexo = AdicionaBotao("SB_Anexo", S("Anexo"), S("Anexo"));
+    setObjectName(u"F_Fornecedor"_s);
+    setWindowTitle(u"Fornecedor"_s);
+    GroupBox1->setTitle(u"Alteração:"_s);
+    SB_Anexo = AdicionaBotao("SB_Anexo", u"Anexo"_s, u"Anexo"_s);
 
     DBEdit1 = Campo("DBEdit1", "Fo_Razao", ui::DBEdit::Upper);
     DBEdit2 = Campo("DBEdit2", "Fo_Fantasia", ui::DBEdit::Upper);
@@ -107,11 +105,11 @@ TF_Fornecedor::TF_Fornecedor(QWidget* owner) : TF_Cadastro(RegistroFornecedor(),
     DBEdit8->setEnabled(false); // only the country lookup fills it
     DBEdit9 = Campo("DBEdit9", "Fo_CNPJ");
     DBComboBox1 = new ui::DBComboBox(Conteudo);
-    DBComboBox1->setObjectName(S("DBComboBox1"));
+    DBComboBox1->setObjectName(u"DBComboBox1"_s);
     DBComboBox1->setDataSource(registro().fonte);
-    DBComboBox1->setDataField(S("Fo_JurFis"));
-    DBComboBox1->setEntries({S("JUR"), S("FIS")});
-    DBComboBox1->setToolTip(S("JURIDICA / FISICA"));
+    DBComboBox1->setDataField(u"Fo_JurFis"_s);
+    DBComboBox1->setEntries({u"JUR"_s, u"FIS"_s});
+    DBComboBox1->setToolTip(u"JURIDICA / FISICA"_s);
     DBEdit10 = Campo("DBEdit10", "Fo_InscrEsta");
     DBEdit11 = Campo("DBEdit11", "Fo_InscrMuni");
     DBEdit12 = Campo("DBEdit12", "Fo_Email", ui::DBEdit::Lower);
@@ -121,15 +119,15 @@ TF_Fornecedor::TF_Fornecedor(QWidget* owner) : TF_Cadastro(RegistroFornecedor(),
     DBEdit16 = Campo("DBEdit16", "Fo_HistLongo", ui::DBEdit::Upper);
     DBEdit17 = Campo("DBEdit17", "Fo_HistCurto", ui::DBEdit::Upper);
     DBMemo1 = Campo("DBMemo1", "Fo_Obs");
-    DBCheckBox1 = Marca("DBCheckBox1", S("INATIVO"), "Fo_Inativo");
+    DBCheckBox1 = Marca("DBCheckBox1", u"INATIVO"_s, "Fo_Inativo");
 
     // A button and its field on one row.
     auto comBotao = [this](QPushButton*& b, const char* name, const char* text, QWidget* campo) {
         auto* w = new QWidget(Conteudo);
         auto* l = new QHBoxLayout(w);
         l->setContentsMargins(0, 0, 0, 0);
-        b = new QPushButton(S(text), w);
-        b->setObjectName(S(name));
+        b = new QPushButton(QString::fromUtf8(text), w);
+        b->setObjectName(QString::fromUtf8(name));
         campo->setParent(w);
         l->addWidget(b);
         l->addWidget(campo, 1);
@@ -142,21 +140,21 @@ TF_Fornecedor::TF_Fornecedor(QWidget* owner) : TF_Cadastro(RegistroFornecedor(),
     auto* dl = new QHBoxLayout(documento);
     dl->setContentsMargins(0, 0, 0, 0);
     L_CNPJ = new QLabel(documento);
-    L_CNPJ->setObjectName(S("L_CNPJ"));
+    L_CNPJ->setObjectName(u"L_CNPJ"_s);
     DBEdit9->setParent(documento);
     dl->addWidget(L_CNPJ);
     dl->addWidget(DBEdit9, 1);
-    dl->addWidget(new QLabel(S("Tipo"), documento));
+    dl->addWidget(new QLabel(u"Tipo"_s, documento));
     DBComboBox1->setParent(documento);
     dl->addWidget(DBComboBox1);
 
     GB_Historico = new QGroupBox(Conteudo);
-    GB_Historico->setObjectName(S("GB_Historico"));
+    GB_Historico->setObjectName(u"GB_Historico"_s);
     auto* hl = new QGridLayout(GB_Historico);
-    hl->addWidget(new QLabel(S("Longo"), GB_Historico), 0, 0);
+    hl->addWidget(new QLabel(u"Longo"_s, GB_Historico), 0, 0);
     DBEdit16->setParent(GB_Historico);
     hl->addWidget(DBEdit16, 0, 1);
-    hl->addWidget(new QLabel(S("Curto"), GB_Historico), 1, 0);
+    hl->addWidget(new QLabel(u"Curto"_s, GB_Historico), 1, 0);
     DBEdit17->setParent(GB_Historico);
     hl->addWidget(DBEdit17, 1, 1);
 
@@ -190,7 +188,7 @@ void TF_Fornecedor::showEvent(QShowEvent* event)
 {
     // Captions of the installation and of translated pieces, set when shown.
     L_CNPJ->setText(session().constantes().EdLoc_CNPJ);
-    GB_Historico->setTitle(Tr(S("Histórico")) + S(" ") + Tr(S("Padrão")));
+    GB_Historico->setTitle(Tr(u"Histórico"_s) + u" "_s + Tr(u"Padrão"_s));
     TF_Cadastro::showEvent(event);
 }
 
@@ -205,8 +203,8 @@ void TF_Fornecedor::Escolhe(bool (*escolhe)(QWidget*, QString&, QString&), const
     if (!escolhe(this, cod, texto))
         return;
     db::Query& q = consulta();
-    q.fieldByName(S(codigo)).setAsInteger(cod.toInt());
-    q.fieldByName(S(nome)).setAsString(texto);
+    q.fieldByName(QString::fromUtf8(codigo)).setAsInteger(cod.toInt());
+    q.fieldByName(QString::fromUtf8(nome)).setAsString(texto);
 }
 
 void TF_Fornecedor::BB_CidadeClick()
@@ -223,36 +221,36 @@ void TF_Fornecedor::SB_AnexoClick()
 {
     if (!ConfereRegistroNavegando())
         return;
-    openScreen(S("TF_VincularDocs"),
-               {{S("Ed_Unit"), S("U_Fornecedor")},
-                {S("Ed_Codi"), QString::number(CodigoAtual())},
-                {S("Ed_TP1"), Tr(S("Fornecedor")) + S(" - ") + consulta().fieldByName(S("Fo_Fantasia")).asString()}},
+    openScreen(u"TF_VincularDocs"_s,
+               {{u"Ed_Unit"_s, u"U_Fornecedor"_s},
+                {u"Ed_Codi"_s, QString::number(CodigoAtual())},
+                {u"Ed_TP1"_s, Tr(u"Fornecedor"_s) + u" - "_s + consulta().fieldByName(u"Fo_Fantasia"_s).asString()}},
                this);
 }
 
 bool TF_Fornecedor::ValidaDocumento(int tamanho, const char* prefixo)
 {
     db::Query& q = consulta();
-    const db::Field campo = q.fieldByName(S("Fo_CNPJ"));
+    const db::Field campo = q.fieldByName(u"Fo_CNPJ"_s);
     QString numero = TiraPontuacao(campo.asString());
     if (numero.isEmpty())
         return true;
     const bool cpf = tamanho == 11;
     if (cpf && numero.size() < tamanho)
         numero = QString(tamanho - numero.size(), QLatin1Char('0')) + numero;
-    const QString formatado = cpf ? numero.mid(0, 3) + S(".") + numero.mid(3, 3) + S(".") + numero.mid(6, 3) + S("-")
+    const QString formatado = cpf ? numero.mid(0, 3) + u"."_s + numero.mid(3, 3) + u"."_s + numero.mid(6, 3) + u"-"_s
                                         + numero.mid(9, 2)
-                                  : numero.mid(0, 2) + S(".") + numero.mid(2, 3) + S(".") + numero.mid(5, 3) + S("/")
-                                        + numero.mid(8, 4) + S("-") + numero.mid(12, 2);
+                                  : numero.mid(0, 2) + u"."_s + numero.mid(2, 3) + u"."_s + numero.mid(5, 3) + u"/"_s
+                                        + numero.mid(8, 4) + u"-"_s + numero.mid(12, 2);
     // Digits beyond the number's length would be cut off by the pattern: such
     // a number is refused rather than stored shortened.
     const bool valido = numero.size() == tamanho && (cpf ? text::validCpf(formatado) : text::validCnpj(formatado));
     if (valido) {
-        q.fieldByName(S("Fo_CNPJ")).setAsString(formatado);
+        q.fieldByName(u"Fo_CNPJ"_s).setAsString(formatado);
         return true;
     }
-    MD.execute(S(prefixo) + Tr(S("INVÁLIDO")), ui::mkInformation, PegaIdioma());
-    q.fieldByName(S("Fo_CNPJ")).setAsString(QString());
+    MD.execute(QString::fromUtf8(prefixo) + Tr(u"INVÁLIDO"_s), ui::mkInformation, PegaIdioma());
+    q.fieldByName(u"Fo_CNPJ"_s).setAsString(QString());
     return false;
 }
 
@@ -270,30 +268,27 @@ bool TF_Fornecedor::ConfereFornecedor()
 {
     db::Query& q = consulta();
     // The type first: the number is tested by it. No check moves the focus.
-    if (!ConfereObrigatorios({{S("Fo_JurFis"), S("Tipo"), QString()}}))
+    if (!ConfereObrigatorios({{u"Fo_JurFis"_s, u"Tipo"_s, QString()}}))
         return false;
-    if (!q.fieldByName(S("Fo_CNPJ")).asString().isEmpty()
+    if (!q.fieldByName(u"Fo_CNPJ"_s).asString().isEmpty()
         && session().constantes().EdLocPais == QLatin1String("Brasil")) {
-        const bool fisica = q.fieldByName(S("Fo_JurFis")).asString() == QLatin1String("FIS");
+        const bool fisica = q.fieldByName(u"Fo_JurFis"_s).asString() == QLatin1String("FIS");
         if (!(fisica ? ValidaCPFFornecedor() : ValidaCNPJFornecedor()))
             return false;
     }
-    return ConfereObrigatorios({{S("Fo_Razao"), S("Nome"), QString()}, {S("Fo_Fantasia"), S("Fantasia"), QString()}});
+    return ConfereObrigatorios({{u"Fo_Razao"_s, u"Nome"_s, QString()}, {u"Fo_Fantasia"_s, u"Fantasia"_s, QString()}});
 }
 
 void TF_Fornecedor::ConfereExclusao()
 {
     // The accounts payable of the sibling finance programs; the cost lines of
     // this system do not hold a supplier back.
-    db::Query& busca = session().geral().qyBusca;
-    busca.close();
-    busca.SQL = QStringList{S("SELECT Count(0)Qte from CtasPagar"), S("where Cp_ForneCod = :ppFO")};
-    busca.paramByName(S("ppFO")).setAsInteger(CodigoAtual());
-    busca.open();
-    const int qte = busca.fieldByName(S("Qte")).asInteger();
-    busca.close();
+    const int qte = session()
+                        .connection()
+                        .scalar(u"SELECT Count(0)Qte from CtasPagar\nwhere Cp_ForneCod = :ppFO"_s, {{u"ppFO"_s, CodigoAtual()}})
+                        .toInt();
     if (qte > 0) {
-        MD.execute(Tr(S("Fornecedor")) + S(" ") + Tr(S("sendo usado em")) + S(" ") + Tr(S("Contas a Pagar")),
+        MD.execute(Tr(u"Fornecedor"_s) + u" "_s + Tr(u"sendo usado em"_s) + u" "_s + Tr(u"Contas a Pagar"_s),
                    ui::mkError, PegaIdioma());
         throw db::SilentAbort();
     }
@@ -304,13 +299,10 @@ void AbreFornecedor(QWidget* owner, int codigo)
 {
     db::Query& q = session().cad1().qyForn;
     q.close();
-    q.SQL = QStringList{S("SELECT * from Fornecedor"), S("where Fo_Codigo = :pp1")};
-    q.paramByName(S("pp1")).setAsInteger(codigo);
+    q.SQL = QStringList{u"SELECT * from Fornecedor"_s, u"where Fo_Codigo = :pp1"_s};
+    q.paramByName(u"pp1"_s).setAsInteger(codigo);
     q.open();
-    struct Fecha {
-        db::Query& q;
-        ~Fecha() { ui::runGuarded([this] { q.close(); }); }
-    } fecha{q};
+    const db::CloseOnExit fecha(q);
     TF_Fornecedor f(owner);
     f.MostraModo();
     ui::showModal(f);

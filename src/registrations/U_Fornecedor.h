@@ -3,7 +3,7 @@
 // named on every cost line. Their tax number is tested as a CNPJ or a CPF by
 // the person type in a Brazilian installation; a supplier in the sibling
 // finance programs' accounts payable cannot be deleted.
-#include "registrations/Cadastro.h"
+#include "registrations/Registration.h"
 
 class QGroupBox;
 class QLabel;

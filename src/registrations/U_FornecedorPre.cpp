@@ -1,9 +1,9 @@
 #include "registrations/U_FornecedorPre.h"
 
-#include "core/Session.h"
-#include "core/U_Constantes.h"
 #include "registrations/U_Fornecedor.h"
 #include "registrations/U_FornecedorProcura.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -16,7 +16,7 @@ TF_FornecedorPre::TF_FornecedorPre(QWidget* owner) : TF_CadastroPre(RegistroForn
     GB_Digita->setTitle(QStringLiteral("Digite Nome Total ou Parcial"));
     // The column choice only chooses: the value box keeps its text and stays
     // editable, and Enter in it starts nothing.
-    disconnect(RG_Pesquisar, &cadastro::RadioGroup::itemClicked, this, nullptr);
+    disconnect(RG_Pesquisar, &ui::RadioGroup::itemClicked, this, nullptr);
     disconnect(Edit1, &QLineEdit::returnPressed, this, nullptr);
     pronto();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The supplier filter: legal name, trade name or tax number by prefix, or
 // every supplier; every search with hits goes through the list.
-#include "registrations/Cadastro.h"
+#include "registrations/Registration.h"
 
 class TF_FornecedorPre : public cadastro::TF_CadastroPre {
     Q_OBJECT

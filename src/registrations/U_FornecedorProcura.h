@@ -1,7 +1,7 @@
 #pragma once
 // The list of the suppliers found, with their count: locate by legal name as
 // typed, answer, Excel.
-#include "registrations/Cadastro.h"
+#include "registrations/Registration.h"
 
 class TF_FornecedorProcura : public cadastro::TF_CadastroProcura {
     Q_OBJECT

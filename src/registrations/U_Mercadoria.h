@@ -1,7 +1,7 @@
 #pragma once
 // Goods descriptions with their NCM item code (table Mercadoria): an edit
 // form that opens on every row, with a list ordered by code or description.
-#include "registrations/Cadastro.h"
+#include "registrations/Registration.h"
 
 // The goods registration as the family screens read it.
 cadastro::Registro RegistroMercadoria();

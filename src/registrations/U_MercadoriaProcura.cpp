@@ -14,11 +14,11 @@ TF_MercadoriaProcura::TF_MercadoriaProcura(QWidget* owner)
     setObjectName(QStringLiteral("F_MercadoriaProcura"));
     setWindowTitle(QStringLiteral("Mercadoria"));
     Label1->setText(QStringLiteral("Digite o nome a pesquisar"));
-    RadioGroup1 = new cadastro::RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("Ordenar por:"),
+    RadioGroup1 = new ui::RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("Ordenar por:"),
                                            {QStringLiteral("Código"), QString::fromUtf8("Descrição")}, 2, this);
     RadioGroup1->setItemIndex(0);
     static_cast<QBoxLayout*>(layout())->insertWidget(1, RadioGroup1);
-    connect(RadioGroup1, &cadastro::RadioGroup::itemClicked, this, ui::guard([this] { RadioGroup1Click(); }));
+    connect(RadioGroup1, &ui::RadioGroup::itemClicked, this, ui::guard([this] { RadioGroup1Click(); }));
     pronto();
 }
 

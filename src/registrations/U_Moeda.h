@@ -3,7 +3,7 @@
 // the four role flags (local currency, US dollar, euro, inactive) and the
 // checks that keep each role on one row, and the description the family's
 // filter and list screens are built from.
-#include "registrations/Cadastro.h"
+#include "registrations/Registration.h"
 
 class QLabel;
 class QLineEdit;
@@ -43,13 +43,10 @@ public:
     // clears the other three.
     void MarcaClick(ui::DBCheckBox* marcada, const char* campo);
 
+    void FormShow() override;
+
 protected:
-    void FormShowMoeda();
-    void showEvent(QShowEvent* event) override;
     void AtualizaRegistro() override { MostraPaisMoeda(); }
     bool ConfereGravacao() override;
-    void DepoisDaAcao(cadastro::DBNavigator::Button button) override;
-
-private:
-    bool shownMoeda_ = false;
+    void DepoisDaAcao(ui::DBNavigator::Button button) override;
 };

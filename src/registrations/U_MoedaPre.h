@@ -3,7 +3,7 @@
 // through the country lookup) or all currencies, in the order of name or
 // symbol; "Incluir" opens the edit form on no row, where the navigator's
 // Insert starts the new currency.
-#include "registrations/Cadastro.h"
+#include "registrations/Registration.h"
 
 class TF_MoedaPre : public cadastro::TF_CadastroPre {
     Q_OBJECT

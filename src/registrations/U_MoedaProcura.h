@@ -1,7 +1,7 @@
 #pragma once
 // The list of the currencies found: locate by name, symbol or country as the
 // user types, answer, Excel.
-#include "registrations/Cadastro.h"
+#include "registrations/Registration.h"
 
 class TF_MoedaProcura : public cadastro::TF_CadastroProcura {
     Q_OBJECT

@@ -1,8 +1,6 @@
 #include "registrations/U_Motorista.h"
 
-#include "core/Session.h"
-#include "core/U_Funcao.h"
-#include "core/U_Periodo.h"
+#include "calendar/U_Periodo.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"
@@ -13,6 +11,8 @@
 #include "registrations/U_DM_Cad1.h"
 #include "registrations/U_MotoristaAgenda.h"
 #include "registrations/U_MotoristaExcel.h"
+#include "session/Session.h"
+#include "session/U_Funcao.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -20,15 +20,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 using cadastro::ColunaPesquisa;
 using cadastro::Valor;
 
 namespace {
-
-QString S(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 } // namespace
 
@@ -39,30 +36,30 @@ cadastro::Registro RegistroMotorista()
     r.consulta = &dm.qyMotorista;
     r.fonte = &dm.DS_Motorista;
     r.modo = &dm.ModoMotorista;
-    r.tabela = S("S_Motorista");
-    r.chave = S("Mot_Codigo");
-    r.selecao = {S("SELECT * from S_Motorista")};
-    r.campoNome = S("Mot_Fanta");
-    r.controleNome = S("DBE_Fanta");
-    r.usuario = S("Mot_Usuario");
-    r.data = S("Mot_UsuData");
-    r.hora = S("Mot_UsuHora");
-    r.formatoData = S("dd/MM/yyyy");
-    r.formatoHora = S("HH:mm:ss");
+    r.tabela = u"S_Motorista"_s;
+    r.chave = u"Mot_Codigo"_s;
+    r.selecao = {u"SELECT * from S_Motorista"_s};
+    r.campoNome = u"Mot_Fanta"_s;
+    r.controleNome = u"DBE_Fanta"_s;
+    r.usuario = u"Mot_Usuario"_s;
+    r.data = u"Mot_UsuData"_s;
+    r.hora = u"Mot_UsuHora"_s;
+    r.formatoData = u"dd/MM/yyyy"_s;
+    r.formatoHora = u"HH:mm:ss"_s;
 
     // Inactive drivers are found like the others.
     r.pesquisa = {
-        ColunaPesquisa{S("Fantasia"), Valor::Prefixo, S("where Mot_Fanta Like :pp1"), S("fanta"), {}},
-        ColunaPesquisa{S("Nome"), Valor::Prefixo, S("where Mot_Nome Like :pp1"), S("nome"), {}},
-        ColunaPesquisa{S("Todos"), Valor::Todos, S("where Mot_Codigo > 0 "), S("fanta"), {}},
+        ColunaPesquisa{u"Fantasia"_s, Valor::Prefixo, u"where Mot_Fanta Like :pp1"_s, u"fanta"_s, {}},
+        ColunaPesquisa{u"Nome"_s, Valor::Prefixo, u"where Mot_Nome Like :pp1"_s, u"nome"_s, {}},
+        ColunaPesquisa{u"Todos"_s, Valor::Todos, u"where Mot_Codigo > 0 "_s, u"fanta"_s, {}},
     };
     r.pesquisaInicial = 2;
-    r.ordens = {{S("Nome"), S("Order by Mot_Nome")}, {S("Fantasia"), S("Order by Mot_Fanta")}};
+    r.ordens = {{u"Nome"_s, u"Order by Mot_Nome"_s}, {u"Fantasia"_s, u"Order by Mot_Fanta"_s}};
     r.vida = cadastro::VidaConsulta::CadaPesquisa;
 
-    r.lista = {{S("Mot_Fanta"), S("Fantasia"), 160, false}, {S("Mot_Nome"), S("Nome"), 260, false}};
-    r.localiza = {{S("fanta"), S("Mot_Fanta")}, {S("nome"), S("Mot_Nome")}};
-    r.tituloLista = {S("Motorista"), S("Procura")};
+    r.lista = {{u"Mot_Fanta"_s, u"Fantasia"_s, 160, false}, {u"Mot_Nome"_s, u"Nome"_s, 260, false}};
+    r.localiza = {{u"fanta"_s, u"Mot_Fanta"_s}, {u"nome"_s, u"Mot_Nome"_s}};
+    r.tituloLista = {u"Motorista"_s, u"Procura"_s};
     r.telaExcel = [](QWidget* lista, int linhas) {
         TF_MotoristaExcel opcoes(lista);
         opcoes.Label2->setText(QString::number(linhas));
@@ -71,14 +68,14 @@ cadastro::Registro RegistroMotorista()
 
     // The country is required even without a CPF; both refusals put the
     // focus on the short name.
-    r.obrigatorios = {{S("Mot_Fanta"), S("Fantasia"), S("DBE_Fanta")}, {S("Mot_PaisNome"), S("País"), S("DBE_Fanta")}};
-    r.duplicidades = {cadastro::Duplicidade{S("Mot_Fanta"), S("DBE_Fanta")}};
+    r.obrigatorios = {{u"Mot_Fanta"_s, u"Fantasia"_s, u"DBE_Fanta"_s}, {u"Mot_PaisNome"_s, u"País"_s, u"DBE_Fanta"_s}};
+    r.duplicidades = {cadastro::Duplicidade{u"Mot_Fanta"_s, u"DBE_Fanta"_s}};
     // Vehicles and trucking rows that name a driver keep the name and dates
     // they copied: they do not stop its delete.
-    r.chaveHistorico = S("U_Motorista");
-    r.referenciaHistorico = S("Mot_Fanta");
-    r.valoresNovos = {{S("Mot_Inativo"), false}};
-    r.focoDepois = S("Panel1");
+    r.chaveHistorico = u"U_Motorista"_s;
+    r.referenciaHistorico = u"Mot_Fanta"_s;
+    r.valoresNovos = {{u"Mot_Inativo"_s, false}};
+    r.focoDepois = u"Panel1"_s;
     r.fechaAoSair = true;
     return r;
 }
@@ -90,40 +87,40 @@ cadastro::Agenda AgendaMotorista()
     a.consulta = &dm.qyMotAg;
     a.fonte = &dm.DS_MotAg;
     a.modo = &dm.ModoMotAg;
-    a.sql = {S("SELECT Mot_Codigo, Mot_Agenda from S_Motorista"), S("where Mot_Codigo  = :pp1")};
-    a.campoMemo = S("Mot_Agenda");
-    a.campoTitulo = S("Mot_Fanta");
-    a.titulo = {S("Motorista"), S("Observação")};
-    a.chaveHistorico = S("U_MotoristaAgenda");
+    a.sql = {u"SELECT Mot_Codigo, Mot_Agenda from S_Motorista"_s, u"where Mot_Codigo  = :pp1"_s};
+    a.campoMemo = u"Mot_Agenda"_s;
+    a.campoTitulo = u"Mot_Fanta"_s;
+    a.titulo = {u"Motorista"_s, u"Observação"_s};
+    a.chaveHistorico = u"U_MotoristaAgenda"_s;
     return a;
 }
 
 TF_Motorista::TF_Motorista(QWidget* owner) : TF_Cadastro(RegistroMotorista(), owner)
 {
     using ui::DBEdit;
-    setObjectName(S("F_Motorista"));
-    setWindowTitle(S("Motorista"));
-    GroupBox1->setTitle(S("Alteração:"));
-    SB_Agenda = AdicionaBotao("SB_Agenda", S("Agenda"), S("Agenda / Observação"));
+    setObjectName(u"F_Motorista"_s);
+    setWindowTitle(u"Motorista"_s);
+    GroupBox1->setTitle(u"Alteração:"_s);
+    SB_Agenda = AdicionaBotao("SB_Agenda", u"Agenda"_s, u"Agenda / Observação"_s);
 
-    auto rotulo = [this](const char* text) { return new QLabel(S(text), Conteudo); };
+    auto rotulo = [this](const char* text) { return new QLabel(QString::fromUtf8(text), Conteudo); };
     auto somenteLeitura = [](DBEdit* e) {
         e->setReadOnly(true);
         return e;
     };
     auto data = [](DBEdit* e) {
-        e->setDisplayFormat(S("dd/MM/yyyy"));
+        e->setDisplayFormat(u"dd/MM/yyyy"_s);
         return e;
     };
 
     DBE_Fanta = Campo("DBE_Fanta", "Mot_Fanta", DBEdit::Upper);
     DBE_Nome = Campo("DBE_Nome", "Mot_Nome");
     DBE_Endereco = Campo("DBE_Endereco", "Mot_Endereco");
-    SB_Cidade = ui::textButton(Conteudo, "SB_Cidade", S("Cidade"), QString());
+    SB_Cidade = ui::textButton(Conteudo, "SB_Cidade", u"Cidade"_s, QString());
     DBE_CidadeNome = somenteLeitura(Campo("DBE_CidadeNome", "Mot_CidadeNome", DBEdit::Upper));
     DBE_Estado = Campo("DBE_Estado", "Mot_Estado", DBEdit::Upper);
     DBE_Cep = Campo("DBE_Cep", "Mot_Cep");
-    SB_Pais = ui::textButton(Conteudo, "SB_Pais", S("País"), QString());
+    SB_Pais = ui::textButton(Conteudo, "SB_Pais", u"País"_s, QString());
     DBE_PaisNome = somenteLeitura(Campo("DBE_PaisNome", "Mot_PaisNome"));
     DBE_Telefone = Campo("DBE_Telefone", "Mot_Telefone");
     DBE_Celular = Campo("DBE_Celular", "Mot_Celular");
@@ -135,24 +132,24 @@ TF_Motorista::TF_Motorista(QWidget* owner) : TF_Cadastro(RegistroMotorista(), ow
     DBE_Validade = data(Campo("DBE_Validade", "Mot_Validade"));
     DBE_Referencia = Campo("DBE_Referencia", "Mot_Referencia");
     DBE_Obs = Campo("DBE_Obs", "Mot_Obs");
-    DBCB_Inativo = Marca("DBCB_Inativo", S("INATIVO"), "Mot_Inativo");
+    DBCB_Inativo = Marca("DBCB_Inativo", u"INATIVO"_s, "Mot_Inativo");
 
-    GB_Risco = ui::named(new QGroupBox(S("Classificação de Risco"), Conteudo), "GB_Risco");
+    GB_Risco = ui::named(new QGroupBox(u"Classificação de Risco"_s, Conteudo), "GB_Risco");
     DBE_RiscoData = data(Campo("DBE_RiscoData", "Mot_RiscoData"));
     DBE_RiscoVigen = data(Campo("DBE_RiscoVigen", "Mot_RiscoVigen"));
     DBE_RiscoObs = Campo("DBE_RiscoObs", "Mot_RiscoObs");
     auto* risco = new QGridLayout(GB_Risco);
-    risco->addWidget(new QLabel(S("Data"), GB_Risco), 0, 0);
+    risco->addWidget(new QLabel(u"Data"_s, GB_Risco), 0, 0);
     risco->addWidget(DBE_RiscoData, 0, 1);
-    risco->addWidget(new QLabel(S("Vigência"), GB_Risco), 0, 2);
+    risco->addWidget(new QLabel(u"Vigência"_s, GB_Risco), 0, 2);
     risco->addWidget(DBE_RiscoVigen, 0, 3);
-    risco->addWidget(new QLabel(S("Obs"), GB_Risco), 1, 0);
+    risco->addWidget(new QLabel(u"Obs"_s, GB_Risco), 1, 0);
     risco->addWidget(DBE_RiscoObs, 1, 1, 1, 3);
 
-    GB_Agenda = ui::named(new QGroupBox(S("Agenda"), Conteudo), "GB_Agenda");
+    GB_Agenda = ui::named(new QGroupBox(u"Agenda"_s, Conteudo), "GB_Agenda");
     DBM_Agenda = ui::named(new ui::DBMemo(GB_Agenda), "DBM_Agenda");
     DBM_Agenda->setDataSource(registro().fonte);
-    DBM_Agenda->setDataField(S("Mot_Agenda"));
+    DBM_Agenda->setDataField(u"Mot_Agenda"_s);
     DBM_Agenda->setReadOnly(true);
     (new QVBoxLayout(GB_Agenda))->addWidget(DBM_Agenda);
 
@@ -192,30 +189,30 @@ TF_Motorista::TF_Motorista(QWidget* owner) : TF_Cadastro(RegistroMotorista(), ow
 bool TF_Motorista::ConfereGravacao()
 {
     db::Query& q = consulta();
-    const QString cpf = FormataCPF(q.fieldByName(S("Mot_CPF")).asString(), q.fieldByName(S("Mot_PaisNome")).asString());
+    const QString cpf = FormataCPF(q.fieldByName(u"Mot_CPF"_s).asString(), q.fieldByName(u"Mot_PaisNome"_s).asString());
     if (cpf == QLatin1String("erro")) {
         // The validator's own text, shown as it stands.
-        MD.execute(S("CPF - INVÁLIDO"), ui::mkError, PegaIdioma());
+        MD.execute(u"CPF - INVÁLIDO"_s, ui::mkError, PegaIdioma());
         return false;
     }
-    q.fieldByName(S("Mot_CPF")).setAsString(cpf);
+    q.fieldByName(u"Mot_CPF"_s).setAsString(cpf);
     return true;
 }
 
 // The state is not filled from the city.
 void TF_Motorista::SB_CidadeClick()
 {
-    EscolheNaConsulta(S("cidade"), S("Cidade"), {{S("Mot_CidadeNome"), S("Ci_Nome")}, {S("Mot_CidadeCod"), S("Ci_Codigo")}});
+    EscolheNaConsulta(u"cidade"_s, u"Cidade"_s, {{u"Mot_CidadeNome"_s, u"Ci_Nome"_s}, {u"Mot_CidadeCod"_s, u"Ci_Codigo"_s}});
 }
 
 void TF_Motorista::SB_PaisClick()
 {
-    EscolheNaConsulta(S("pais"), S("País"), {{S("Mot_PaisCod"), S("Codigo")}, {S("Mot_PaisNome"), S("Pais")}});
+    EscolheNaConsulta(u"pais"_s, u"País"_s, {{u"Mot_PaisCod"_s, u"Codigo"_s}, {u"Mot_PaisNome"_s, u"Pais"_s}});
 }
 
 void TF_Motorista::DBCB_InativoClick()
 {
-    AvisaSeAlterando({S("Observação"), S("Motivo")}, S(" "), false);
+    AvisaSeAlterando({u"Observação"_s, u"Motivo"_s}, u" "_s, false);
 }
 
 void TF_Motorista::SB_AgendaClick()

@@ -3,8 +3,8 @@
 // short name, documents, address, country, risk classification and notes.
 // The edit form of one driver and the description the family's filter and
 // list are built from.
-#include "registrations/Cadastro.h"
-#include "registrations/CadastroAgenda.h"
+#include "registrations/Registration.h"
+#include "registrations/RegistrationNotes.h"
 
 namespace ui {
 class DBCheckBox;

@@ -1,6 +1,6 @@
 #pragma once
 // The notes of one driver (Mot_Agenda), opened from the driver form.
-#include "registrations/CadastroAgenda.h"
+#include "registrations/RegistrationNotes.h"
 
 class TF_Motorista;
 

@@ -1,19 +1,16 @@
 #include "registrations/U_MotoristaExcel.h"
 
-#include "core/Session.h"
 #include "registrations/U_DM_Cad1.h"
+#include "session/Session.h"
 
 #include <QCheckBox>
+
+using namespace Qt::StringLiterals;
 
 using cadastro::Escrita;
 using cadastro::GrupoExcel;
 
 namespace {
-
-QString S(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 } // namespace
 
@@ -21,46 +18,46 @@ cadastro::OpcoesExcel OpcoesMotoristaExcel()
 {
     cadastro::OpcoesExcel o;
     o.consulta = &session().cad1().qyMotorista;
-    o.entidade = S("Motorista");
-    o.tituloTela = {S("Cadastro"), S("Motorista")};
-    o.grupos.push_back(GrupoExcel{S("GB_Motorista"), S("Motorista"), 3,
+    o.entidade = u"Motorista"_s;
+    o.tituloTela = {u"Cadastro"_s, u"Motorista"_s};
+    o.grupos.push_back(GrupoExcel{u"GB_Motorista"_s, u"Motorista"_s, 3,
             {
-             {S("CB_Fantasia"), S("Fantasia"), {{S("Mot_Fanta"), Escrita::Texto, {}}}},
-             {S("CB_Nome"), S("Nome"), {{S("Mot_Nome"), Escrita::Texto, {}}}},
-             {S("CB_Endereco"), S("Endereço"), {{S("Mot_Endereco"), Escrita::Texto, {}}}},
-             {S("CB_Cidade"), S("Cidade"), {{S("Mot_CidadeNome"), Escrita::Texto, {}}}},
-             {S("CB_Estado"), S("Estado"), {{S("Mot_Estado"), Escrita::TextoCentrado, {}}}},
-             {S("CB_Cep"), S("Cep"), {{S("Mot_Cep"), Escrita::Texto, {}}}},
-             {S("CB_Pais"), S("Pais"), {{S("Mot_PaisNome"), Escrita::Texto, {}}}},
-             {S("CB_Ref"), S("Referência"), {{S("Mot_Referencia"), Escrita::Texto, {}}}},
-             {S("CB_Telefone"), S("Telefone"), {{S("Mot_Telefone"), Escrita::Texto, {}}}},
-             {S("CB_Celular"), S("Celular"), {{S("Mot_Celular"), Escrita::Texto, {}}}},
-             {S("CB_Nasc"), S("Nascimento"), {{S("Mot_Nascimento"), Escrita::Texto, {}}}},
-             {S("CB_Inativo"), S("Inativo"), {{S("Mot_Inativo"), Escrita::OkCentrado, {}}}},
-             {S("CB_CPF"), S("C.P.F."), {{S("Mot_CPF"), Escrita::Texto, {}}}},
-             {S("CB_RG"), S("R.G."), {{S("Mot_RG"), Escrita::Texto, {}}, {S("Mot_Emissor"), Escrita::TextoCentrado, S("Emissor")}}},
-             {S("CB_CNH"), S("C.N.H."), {{S("Mot_CNH"), Escrita::Texto, {}}, {S("Mot_Validade"), Escrita::Texto, S("Validade")}}},
+             {u"CB_Fantasia"_s, u"Fantasia"_s, {{u"Mot_Fanta"_s, Escrita::Texto, {}}}},
+             {u"CB_Nome"_s, u"Nome"_s, {{u"Mot_Nome"_s, Escrita::Texto, {}}}},
+             {u"CB_Endereco"_s, u"Endereço"_s, {{u"Mot_Endereco"_s, Escrita::Texto, {}}}},
+             {u"CB_Cidade"_s, u"Cidade"_s, {{u"Mot_CidadeNome"_s, Escrita::Texto, {}}}},
+             {u"CB_Estado"_s, u"Estado"_s, {{u"Mot_Estado"_s, Escrita::TextoCentrado, {}}}},
+             {u"CB_Cep"_s, u"Cep"_s, {{u"Mot_Cep"_s, Escrita::Texto, {}}}},
+             {u"CB_Pais"_s, u"Pais"_s, {{u"Mot_PaisNome"_s, Escrita::Texto, {}}}},
+             {u"CB_Ref"_s, u"Referência"_s, {{u"Mot_Referencia"_s, Escrita::Texto, {}}}},
+             {u"CB_Telefone"_s, u"Telefone"_s, {{u"Mot_Telefone"_s, Escrita::Texto, {}}}},
+             {u"CB_Celular"_s, u"Celular"_s, {{u"Mot_Celular"_s, Escrita::Texto, {}}}},
+             {u"CB_Nasc"_s, u"Nascimento"_s, {{u"Mot_Nascimento"_s, Escrita::Texto, {}}}},
+             {u"CB_Inativo"_s, u"Inativo"_s, {{u"Mot_Inativo"_s, Escrita::OkCentrado, {}}}},
+             {u"CB_CPF"_s, u"C.P.F."_s, {{u"Mot_CPF"_s, Escrita::Texto, {}}}},
+             {u"CB_RG"_s, u"R.G."_s, {{u"Mot_RG"_s, Escrita::Texto, {}}, {u"Mot_Emissor"_s, Escrita::TextoCentrado, u"Emissor"_s}}},
+             {u"CB_CNH"_s, u"C.N.H."_s, {{u"Mot_CNH"_s, Escrita::Texto, {}}, {u"Mot_Validade"_s, Escrita::Texto, u"Validade"_s}}},
             }});
     return o;
 }
 
 TF_MotoristaExcel::TF_MotoristaExcel(QWidget* owner) : TF_CadastroExcel(OpcoesMotoristaExcel(), owner)
 {
-    setObjectName(S("F_MotoristaExcel"));
-    setWindowTitle(S("Motorista"));
-    CB_Fantasia = caixa(S("CB_Fantasia"));
-    CB_Nome = caixa(S("CB_Nome"));
-    CB_Endereco = caixa(S("CB_Endereco"));
-    CB_Cidade = caixa(S("CB_Cidade"));
-    CB_Estado = caixa(S("CB_Estado"));
-    CB_Cep = caixa(S("CB_Cep"));
-    CB_Pais = caixa(S("CB_Pais"));
-    CB_Ref = caixa(S("CB_Ref"));
-    CB_Telefone = caixa(S("CB_Telefone"));
-    CB_Celular = caixa(S("CB_Celular"));
-    CB_Nasc = caixa(S("CB_Nasc"));
-    CB_Inativo = caixa(S("CB_Inativo"));
-    CB_CPF = caixa(S("CB_CPF"));
-    CB_RG = caixa(S("CB_RG"));
-    CB_CNH = caixa(S("CB_CNH"));
+    setObjectName(u"F_MotoristaExcel"_s);
+    setWindowTitle(u"Motorista"_s);
+    CB_Fantasia = caixa(u"CB_Fantasia"_s);
+    CB_Nome = caixa(u"CB_Nome"_s);
+    CB_Endereco = caixa(u"CB_Endereco"_s);
+    CB_Cidade = caixa(u"CB_Cidade"_s);
+    CB_Estado = caixa(u"CB_Estado"_s);
+    CB_Cep = caixa(u"CB_Cep"_s);
+    CB_Pais = caixa(u"CB_Pais"_s);
+    CB_Ref = caixa(u"CB_Ref"_s);
+    CB_Telefone = caixa(u"CB_Telefone"_s);
+    CB_Celular = caixa(u"CB_Celular"_s);
+    CB_Nasc = caixa(u"CB_Nasc"_s);
+    CB_Inativo = caixa(u"CB_Inativo"_s);
+    CB_CPF = caixa(u"CB_CPF"_s);
+    CB_RG = caixa(u"CB_RG"_s);
+    CB_CNH = caixa(u"CB_CNH"_s);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The Excel options of the driver list: 15 boxes, "R.G." and "C.N.H." giving
 // two sheet columns each; "ALL" ticks them all.
-#include "registrations/CadastroExcel.h"
+#include "registrations/RegistrationExcel.h"
 
 // The boxes, groups and sheet columns of this screen.
 cadastro::OpcoesExcel OpcoesMotoristaExcel();

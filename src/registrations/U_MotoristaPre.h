@@ -1,7 +1,7 @@
 #pragma once
 // The driver filter: search by short name or name (prefix) or every driver,
 // inactive ones included; "Incluir" starts a new driver.
-#include "registrations/Cadastro.h"
+#include "registrations/Registration.h"
 
 class TF_MotoristaPre : public cadastro::TF_CadastroPre {
     Q_OBJECT

@@ -1,6 +1,6 @@
 #pragma once
 // The list of the drivers found; its Excel button opens the column options.
-#include "registrations/Cadastro.h"
+#include "registrations/Registration.h"
 
 class TF_MotoristaProcura : public cadastro::TF_CadastroProcura {
     Q_OBJECT

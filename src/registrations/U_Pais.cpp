@@ -1,11 +1,11 @@
 #include "registrations/U_Pais.h"
 
-#include "core/Session.h"
-#include "core/U_Funcao.h"
 #include "data/U_DM_Geral.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBEdit.h"
 #include "registrations/U_DM_Cad1.h"
+#include "session/Session.h"
+#include "session/U_Funcao.h"
 
 #include <QBuffer>
 #include <QGridLayout>
@@ -17,15 +17,12 @@
 
 #include <utility>
 
+using namespace Qt::StringLiterals;
+
 using cadastro::ColunaPesquisa;
 using cadastro::Valor;
 
 namespace {
-
-QString S(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // The rows that hold a country's code. Besides the sibling programs'
 // consolidations and agents, clients and cities, this system's own suppliers,
@@ -61,31 +58,31 @@ cadastro::Registro RegistroPais()
     r.consulta = &dm.qyBandeira;
     r.fonte = &dm.DS_Bandeira;
     r.modo = &dm.ModoBandeira;
-    r.tabela = S("Bandeira");
-    r.chave = S("Codigo");
-    r.selecao = {S("SELECT * from Bandeira")};
-    r.campoNome = S("Pais");
-    r.controleNome = S("DBE_Pais");
-    r.usuario = S("Pa_Usuario");
-    r.data = S("Pa_Data");
-    r.hora = S("Pa_Hora");
+    r.tabela = u"Bandeira"_s;
+    r.chave = u"Codigo"_s;
+    r.selecao = {u"SELECT * from Bandeira"_s};
+    r.campoNome = u"Pais"_s;
+    r.controleNome = u"DBE_Pais"_s;
+    r.usuario = u"Pa_Usuario"_s;
+    r.data = u"Pa_Data"_s;
+    r.hora = u"Pa_Hora"_s;
 
     r.pesquisa = {
-        ColunaPesquisa{S("País"), Valor::Prefixo, S("where Pais Like :Param"), S("Pais"), {}},
-        ColunaPesquisa{S("Capital"), Valor::Prefixo, S("where Capital Like :Param"), S("Capital"), {}},
-        ColunaPesquisa{S("Todos"), Valor::Todos, S("where Codigo > 0 "), S("Pais"), {}},
+        ColunaPesquisa{u"País"_s, Valor::Prefixo, u"where Pais Like :Param"_s, u"Pais"_s, {}},
+        ColunaPesquisa{u"Capital"_s, Valor::Prefixo, u"where Capital Like :Param"_s, u"Capital"_s, {}},
+        ColunaPesquisa{u"Todos"_s, Valor::Todos, u"where Codigo > 0 "_s, u"Pais"_s, {}},
     };
     r.pesquisaInicial = 2;
-    r.ordens = {{S("País"), S("Order by Pais")}, {S("Capital"), S("Order by Capital")}};
+    r.ordens = {{u"País"_s, u"Order by Pais"_s}, {u"Capital"_s, u"Order by Capital"_s}};
     r.ordemInicial = 0;
 
-    r.lista = {{S("Pais"), S("País"), 200, false}, {S("Pa_Sigla"), S("Sunamam"), 70, true},
-               {S("Capital"), S("Capital"), 200, false}};
-    r.localiza = {{S("Pais"), S("Pais")}, {S("Capital"), S("Capital")}};
-    r.excel = {{S("Pais"), S("País"), {}, 0}, {S("Pa_Sigla"), S("Sigla"), {}, 0}, {S("Capital"), S("Capital"), {}, 0}};
+    r.lista = {{u"Pais"_s, u"País"_s, 200, false}, {u"Pa_Sigla"_s, u"Sunamam"_s, 70, true},
+               {u"Capital"_s, u"Capital"_s, 200, false}};
+    r.localiza = {{u"Pais"_s, u"Pais"_s}, {u"Capital"_s, u"Capital"_s}};
+    r.excel = {{u"Pais"_s, u"País"_s, {}, 0}, {u"Pa_Sigla"_s, u"Sigla"_s, {}, 0}, {u"Capital"_s, u"Capital"_s, {}, 0}};
 
-    r.obrigatorios = {{S("Pais"), S("País"), S("DBE_Pais")}};
-    r.duplicidades = {cadastro::Duplicidade{S("Pais"), S("DBE_Pais")}};
+    r.obrigatorios = {{u"Pais"_s, u"País"_s, u"DBE_Pais"_s}};
+    r.duplicidades = {cadastro::Duplicidade{u"Pais"_s, u"DBE_Pais"_s}};
     r.dependentes = dependentesPais();
     return r;
 }
@@ -113,11 +110,11 @@ TF_Pais::TF_Pais(QWidget* owner) : TF_Cadastro(RegistroPais(), owner)
     auto campo = [&](const char* name, const char* field, ui::DBEdit::CharCase charCase = ui::DBEdit::Normal) {
         auto* e = named(new ui::DBEdit(Conteudo), name);
         e->setDataSource(ds);
-        e->setDataField(S(field));
+        e->setDataField(QString::fromUtf8(field));
         e->setCharCase(charCase);
         return e;
     };
-    auto rotulo = [&](const char* text, QWidget* parent) { return new QLabel(S(text), parent); };
+    auto rotulo = [&](const char* text, QWidget* parent) { return new QLabel(QString::fromUtf8(text), parent); };
 
     DBE_Pais = campo("DBE_Pais", "Pais", ui::DBEdit::Upper);
     DBE_Capital = campo("DBE_Capital", "Capital");
@@ -141,7 +138,7 @@ TF_Pais::TF_Pais(QWidget* owner) : TF_Cadastro(RegistroPais(), owner)
         Im_Branco->setPixmap(branco);
     }
 
-    GB_ISO = named(new QGroupBox(S("ISO 3166"), Conteudo), "GB_ISO");
+    GB_ISO = named(new QGroupBox(u"ISO 3166"_s, Conteudo), "GB_ISO");
     DBE_SA2 = campo("DBE_SA2", "Pa_SA2", ui::DBEdit::Upper);
     DBE_SA2->setMaxLength(2);
     DBE_SA3 = campo("DBE_SA3", "Pa_SA3", ui::DBEdit::Upper);
@@ -156,7 +153,7 @@ TF_Pais::TF_Pais(QWidget* owner) : TF_Cadastro(RegistroPais(), owner)
     iso->addWidget(DBE_SA3, 1, 1);
     iso->addWidget(DBE_Num, 1, 2);
 
-    GB_Codigo = named(new QGroupBox(S("Código:"), Conteudo), "GB_Codigo");
+    GB_Codigo = named(new QGroupBox(u"Código:"_s, Conteudo), "GB_Codigo");
     DBE_Mercante = campo("DBE_Mercante", "Pa_Mercante");
     DBE_Mercante->setParent(GB_Codigo);
     auto* codigo = new QGridLayout(GB_Codigo);
@@ -224,20 +221,19 @@ void TF_Pais::MostraBandeira()
     me.close();
     const int codigo = CodigoAtual();
 
-    db::Query& busca = session().geral().qyBusca;
-    busca.close();
-    busca.SQL = QStringList{S("SELECT Codigo from Bandeira"), S("where Codigo = :ppCod"), S("and Bandeira IS NOT Null")};
-    busca.paramByName(S("ppCod")).setAsInteger(codigo);
-    busca.open();
-    const bool temBandeira = !busca.isEmpty() && busca.fieldByName(S("Codigo")).asInteger() > 0;
-    busca.close();
+    const bool temBandeira =
+        session()
+            .connection()
+            .scalar(u"SELECT Codigo from Bandeira\nwhere Codigo = :ppCod\nand Bandeira IS NOT Null"_s, {{u"ppCod"_s, codigo}})
+            .toInt()
+        > 0;
 
     if (temBandeira) {
-        me.SQL = QStringList{S("SELECT Codigo, Bandeira from Bandeira"), S("where Codigo = :ppCod"),
-                             S("and Bandeira IS NOT NULL")};
-        me.paramByName(S("ppCod")).setAsInteger(codigo);
+        me.SQL = QStringList{u"SELECT Codigo, Bandeira from Bandeira"_s, u"where Codigo = :ppCod"_s,
+                             u"and Bandeira IS NOT NULL"_s};
+        me.paramByName(u"ppCod"_s).setAsInteger(codigo);
         me.open();
-        mostraImagem(me.fieldByName(S("Bandeira")).value().toByteArray());
+        mostraImagem(me.fieldByName(u"Bandeira"_s).value().toByteArray());
     } else if (codigo > 0) {
         GravaBandeiraBranco(codigo);
     } else {
@@ -250,8 +246,8 @@ void TF_Pais::GravaBandeiraBranco(int codigo)
 {
     db::Query& me = session().cad1().qyBandMe;
     me.close();
-    me.SQL = QStringList{S("SELECT Codigo, Bandeira from Bandeira"), S("where Codigo = :ppCod")};
-    me.paramByName(S("ppCod")).setAsInteger(codigo);
+    me.SQL = QStringList{u"SELECT Codigo, Bandeira from Bandeira"_s, u"where Codigo = :ppCod"_s};
+    me.paramByName(u"ppCod"_s).setAsInteger(codigo);
     me.open();
     if (me.isEmpty()) {
         // Deleted by another user meanwhile: there is nothing to give a flag to.
@@ -259,7 +255,7 @@ void TF_Pais::GravaBandeiraBranco(int codigo)
         return;
     }
     me.edit();
-    me.fieldByName(S("Bandeira")).setValue(BandeiraBranca());
+    me.fieldByName(u"Bandeira"_s).setValue(BandeiraBranca());
     me.post(); // applied and committed at once; neither the stamp nor any other column changes
     mostraImagem(BandeiraBranca());
     acertaLinhaLida(codigo, BandeiraBranca());
@@ -277,7 +273,7 @@ void TF_Pais::acertaLinhaLida(int codigo, const QByteArray& imagem)
     db::Query& q = consulta();
     if (!q.active() || CodigoAtual() != codigo)
         return;
-    const db::Field bandeira = q.fieldByName(S("Bandeira"));
+    const db::Field bandeira = q.fieldByName(u"Bandeira"_s);
     if (q.state() == db::DsState::Edit) {
         bandeira.setValue(imagem); // the pending save writes the same flag
         return;
@@ -298,9 +294,9 @@ void TF_Pais::acertaLinhaLida(int codigo, const QByteArray& imagem)
 void TF_Pais::ConfereExclusao()
 {
     ConfereDireitoExclusao();
-    const QString nome = consulta().fieldByName(S("Pais")).asString().trimmed().toUpper();
+    const QString nome = consulta().fieldByName(u"Pais"_s).asString().trimmed().toUpper();
     if (nome == QLatin1String("BRASIL"))
-        Recusa(Tr(S("Opção Inválida")) + S(":  BRASIL") + S("\r") + Tr(S("Operação será Cancelada.")));
+        Recusa(Tr(u"Opção Inválida"_s) + u":  BRASIL"_s + u"\r"_s + Tr(u"Operação será Cancelada."_s));
     ConfereDependentes();
     ConfirmaExclusao();
 }

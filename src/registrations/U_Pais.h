@@ -2,7 +2,7 @@
 // Countries: the edit form of one country (table Bandeira) with its flag
 // picture and the refusals on delete, and the description the family's
 // filter and list screens are built from.
-#include "registrations/Cadastro.h"
+#include "registrations/Registration.h"
 
 #include <QByteArray>
 

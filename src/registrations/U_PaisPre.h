@@ -1,7 +1,7 @@
 #pragma once
 // The country filter: search by name or capital (prefix) or all countries,
 // in the order of name or capital; "Incluir" starts a new country.
-#include "registrations/Cadastro.h"
+#include "registrations/Registration.h"
 
 class TF_PaisPre : public cadastro::TF_CadastroPre {
     Q_OBJECT

@@ -1,6 +1,6 @@
 #pragma once
 // The list of the countries found: locate as the user types, answer, Excel.
-#include "registrations/Cadastro.h"
+#include "registrations/Registration.h"
 
 class TF_PaisProcura : public cadastro::TF_CadastroProcura {
     Q_OBJECT

@@ -1,9 +1,7 @@
 #include "registrations/U_Portos.h"
 
-#include "core/ChamaComum.h"
-#include "core/Session.h"
-#include "core/U_ChamaPre.h"
-#include "core/U_Funcao.h"
+#include "lookups/LookupDialogs.h"
+#include "lookups/U_ChamaPre.h"
 #include "platform/ui/DBComboBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/Guard.h"
@@ -11,6 +9,8 @@
 #include "platform/ui/Widgets.h"
 #include "registrations/U_DM_Cad1.h"
 #include "registrations/U_PortosProcuraPre.h"
+#include "session/Session.h"
+#include "session/U_Funcao.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -18,14 +18,11 @@
 #include <QLabel>
 #include <QToolButton>
 
-using cadastro::DBNavigator;
+using namespace Qt::StringLiterals;
+
+using ui::DBNavigator;
 
 namespace {
-
-QString S(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 } // namespace
 
@@ -36,30 +33,30 @@ cadastro::Registro RegistroPorto()
     r.consulta = &dm.qyPorto;
     r.fonte = &dm.DS_Porto;
     r.modo = &dm.ModoPorto;
-    r.tabela = S("Portos");
-    r.chave = S("Po_Codigo");
-    r.selecao = {S("SELECT * from Portos")};
-    r.campoNome = S("Po_Nome");
-    r.controleNome = S("DBEdit1");
-    r.usuario = S("Po_Usuario");
-    r.data = S("Po_Data");
-    r.hora = S("Po_Hora");
-    r.formatoData = S("dd/MM/yyyy");
-    r.formatoHora = S("HH:mm:ss");
+    r.tabela = u"Portos"_s;
+    r.chave = u"Po_Codigo"_s;
+    r.selecao = {u"SELECT * from Portos"_s};
+    r.campoNome = u"Po_Nome"_s;
+    r.controleNome = u"DBEdit1"_s;
+    r.usuario = u"Po_Usuario"_s;
+    r.data = u"Po_Data"_s;
+    r.hora = u"Po_Hora"_s;
+    r.formatoData = u"dd/MM/yyyy"_s;
+    r.formatoHora = u"HH:mm:ss"_s;
 
     // The country is required too; it is read from the form's own country
     // query (TF_Portos::ConfereGravacao).
-    r.obrigatorios = {{S("Po_Nome"), S("Nome"), S("DBEdit1")}};
-    cadastro::Duplicidade sigla{S("Po_Sigla"), S("DBEdit4")};
-    sigla.mensagem = {S("Sigla"), S("já existe")};
-    r.duplicidades = {cadastro::Duplicidade{S("Po_Nome"), S("DBEdit1")}, sigla};
+    r.obrigatorios = {{u"Po_Nome"_s, u"Nome"_s, u"DBEdit1"_s}};
+    cadastro::Duplicidade sigla{u"Po_Sigla"_s, u"DBEdit4"_s};
+    sigla.mensagem = {u"Sigla"_s, u"já existe"_s};
+    r.duplicidades = {cadastro::Duplicidade{u"Po_Nome"_s, u"DBEdit1"_s}, sigla};
     // Ports stand for branches that users and documents refer to: none is
     // deleted here.
     r.botoes = {DBNavigator::nbInsert, DBNavigator::nbEdit, DBNavigator::nbPost, DBNavigator::nbCancel};
-    r.focoDepoisIncluir = S("DBEdit1");
+    r.focoDepoisIncluir = u"DBEdit1"_s;
     r.fechaAoSair = true;
-    r.procuraNome = S("SB_Procura");
-    r.procuraDica = S("Pesquisa por Nome");
+    r.procuraNome = u"SB_Procura"_s;
+    r.procuraDica = u"Pesquisa por Nome"_s;
     return r;
 }
 
@@ -69,22 +66,22 @@ TF_Portos::TF_Portos(QWidget* owner)
       qyBandeira(&session().connection()),
       DS_Bandeira(&qyBandeira)
 {
-    setObjectName(S("F_Portos"));
-    setWindowTitle(S("Portos e Vias"));
-    GroupBox1->setTitle(S("Alteração:"));
+    setObjectName(u"F_Portos"_s);
+    setWindowTitle(u"Portos e Vias"_s);
+    GroupBox1->setTitle(u"Alteração:"_s);
 
     DBEdit1 = Campo("DBEdit1", "Po_Nome", ui::DBEdit::Upper);
     DBEdit4 = Campo("DBEdit4", "Po_Sigla", ui::DBEdit::Upper);
     DBEdit4->setMaxLength(3);
     DBComboBox1 = ui::named(new ui::DBComboBox(Conteudo), "DBComboBox1");
     DBComboBox1->setEditable(true);
-    DBComboBox1->setEntries({S("CIDADE"), S("PORTO")});
+    DBComboBox1->setEntries({u"CIDADE"_s, u"PORTO"_s});
     DBComboBox1->setDataSource(registro().fonte);
-    DBComboBox1->setDataField(S("Po_Tipo"));
-    SB_PaisInc = ui::textButton(Conteudo, "SB_PaisInc", S("País"), S("Escolher País para este Porto"));
+    DBComboBox1->setDataField(u"Po_Tipo"_s);
+    SB_PaisInc = ui::textButton(Conteudo, "SB_PaisInc", u"País"_s, u"Escolher País para este Porto"_s);
     DBEdit9 = ui::named(new ui::DBEdit(Conteudo), "DBEdit9");
     DBEdit9->setDataSource(&DS_Bandeira);
-    DBEdit9->setDataField(S("Pais"));
+    DBEdit9->setDataField(u"Pais"_s);
     DBEdit9->setReadOnly(true);
     DBImage1 = ui::named(new QLabel(Conteudo), "DBImage1");
     DBImage1->setFixedSize(60, 34);
@@ -95,14 +92,14 @@ TF_Portos::TF_Portos(QWidget* owner)
     DBEdit8 = Campo("DBEdit8", "Po_SiglaSUNAMAM", ui::DBEdit::Upper);
     DBEdit8->setMaxLength(3);
     DBCBPagamento = ui::named(new ui::DBComboBox(Conteudo), "DBCBPagamento");
-    DBCBPagamento->setEntries({S("PREPAID"), S("COLLECT"), QString()});
+    DBCBPagamento->setEntries({u"PREPAID"_s, u"COLLECT"_s, QString()});
     DBCBPagamento->setDataSource(registro().fonte);
-    DBCBPagamento->setDataField(S("Po_PcPgto"));
-    GroupBox5 = ui::named(new QGroupBox(S("Código:"), Conteudo), "GroupBox5");
+    DBCBPagamento->setDataField(u"Po_PcPgto"_s);
+    GroupBox5 = ui::named(new QGroupBox(u"Código:"_s, Conteudo), "GroupBox5");
     DBEdit11 = Campo("DBEdit11", "Po_Mercante");
     DBEdit11->setParent(GroupBox5);
     auto* codigo = new QHBoxLayout(GroupBox5);
-    codigo->addWidget(new QLabel(S("SISCARGA"), GroupBox5));
+    codigo->addWidget(new QLabel(u"SISCARGA"_s, GroupBox5));
     codigo->addWidget(DBEdit11, 1);
     DBEdit2 = Campo("DBEdit2", "Po_Obs1");
     DBEdit3 = Campo("DBEdit3", "Po_Obs2");
@@ -111,7 +108,7 @@ TF_Portos::TF_Portos(QWidget* owner)
     DBText1->setFrame(false);
 
     auto* grade = new QGridLayout(Conteudo);
-    auto rotulo = [this](const char* t) { return new QLabel(S(t), Conteudo); };
+    auto rotulo = [this](const char* t) { return new QLabel(QString::fromUtf8(t), Conteudo); };
     grade->addWidget(rotulo("Nome"), 0, 0);
     grade->addWidget(DBEdit1, 0, 1, 1, 3);
     grade->addWidget(rotulo("Sigla"), 1, 0);
@@ -147,13 +144,13 @@ TF_Portos::TF_Portos(QWidget* owner)
 void TF_Portos::MostraPais()
 {
     db::Query& q = consulta();
-    const int pais = q.active() && (q.recNo() >= 0 || !Navegando()) ? q.fieldByName(S("Po_Pais")).asInteger() : 0;
+    const int pais = q.active() && (q.recNo() >= 0 || !Navegando()) ? q.fieldByName(u"Po_Pais"_s).asInteger() : 0;
     qyBandeira.close();
-    qyBandeira.SQL = QStringList{S("SELECT Pais, Bandeira from Bandeira"), S("where Codigo = :Param")};
-    qyBandeira.paramByName(S("Param")).setAsInteger(pais);
+    qyBandeira.SQL = QStringList{u"SELECT Pais, Bandeira from Bandeira"_s, u"where Codigo = :Param"_s};
+    qyBandeira.paramByName(u"Param"_s).setAsInteger(pais);
     qyBandeira.open();
     MostraImagem(DBImage1, qyBandeira.isEmpty() ? QByteArray()
-                                                   : qyBandeira.fieldByName(S("Bandeira")).value().toByteArray());
+                                                   : qyBandeira.fieldByName(u"Bandeira"_s).value().toByteArray());
 }
 
 void TF_Portos::SB_PaisIncClick()
@@ -162,7 +159,7 @@ void TF_Portos::SB_PaisIncClick()
     if (!EscolheEditando(EscolhePais, codigo, nome))
         return;
     // Only the code is kept; the name shown comes from the country itself.
-    consulta().fieldByName(S("Po_Pais")).setAsInteger(codigo.toInt());
+    consulta().fieldByName(u"Po_Pais"_s).setAsInteger(codigo.toInt());
     DBEdit8->setFocus();
     MostraPais();
 }
@@ -172,16 +169,16 @@ void TF_Portos::AntesDaAcao(DBNavigator::Button button)
     if (button != DBNavigator::nbEdit)
         return;
     db::Query& q = consulta();
-    if (q.active() && !q.isEmpty() && q.fieldByName(S("Po_Nome")).asString() == QLatin1String("DIRETO"))
-        Recusa(Tr(S("Opção Inválida")) + S(":  DIRETO") + S("\r\r") + Tr(S("Operação será Cancelada.")));
+    if (q.active() && !q.isEmpty() && q.fieldByName(u"Po_Nome"_s).asString() == QLatin1String("DIRETO"))
+        Recusa(Tr(u"Opção Inválida"_s) + u":  DIRETO"_s + u"\r\r"_s + Tr(u"Operação será Cancelada."_s));
 }
 
 bool TF_Portos::ConfereGravacao()
 {
     if (qyBandeira.active() && !qyBandeira.isEmpty()
-        && !qyBandeira.fieldByName(S("Pais")).asString().trimmed().isEmpty())
+        && !qyBandeira.fieldByName(u"Pais"_s).asString().trimmed().isEmpty())
         return true;
-    MD.execute(Tr(S("Necessário")) + QLatin1Char(' ') + Tr(S("País")), ui::mkInformation, PegaIdioma());
+    MD.execute(Tr(u"Necessário"_s) + QLatin1Char(' ') + Tr(u"País"_s), ui::mkInformation, PegaIdioma());
     DBEdit9->setFocus();
     return false;
 }

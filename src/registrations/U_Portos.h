@@ -5,7 +5,7 @@
 // "DIRETO" cannot be edited and no port is deleted here.
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
-#include "registrations/Cadastro.h"
+#include "registrations/Registration.h"
 
 class QLabel;
 namespace ui { class DBComboBox; }
@@ -45,7 +45,7 @@ public:
 
 protected:
     void AtualizaRegistro() override { MostraPais(); }
-    void AntesDaAcao(cadastro::DBNavigator::Button button) override;
+    void AntesDaAcao(ui::DBNavigator::Button button) override;
     bool ConfereGravacao() override;
     void Pesquisa() override;
 };

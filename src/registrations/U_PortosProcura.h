@@ -2,7 +2,7 @@
 // The list of every port (TDM_Geral.qyChama) in the chosen order: locate as
 // the user types by the order column; Confirmar moves the port form to the
 // chosen port.
-#include "registrations/Cadastro.h"
+#include "registrations/Registration.h"
 
 class TF_PortosProcura : public cadastro::TF_CadastroProcura {
     Q_OBJECT

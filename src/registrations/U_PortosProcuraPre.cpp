@@ -1,16 +1,17 @@
 #include "registrations/U_PortosProcuraPre.h"
 
-#include "core/Session.h"
-#include "core/U_Funcao.h"
 #include "data/U_DM_Geral.h"
+#include "platform/db/Lookup.h"
 #include "platform/db/Query.h"
 #include "platform/i18n/Translator.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/RadioGroup.h"
 #include "platform/ui/Widgets.h"
-#include "registrations/CadastroControles.h"
 #include "registrations/U_PortosProcura.h"
+#include "session/Session.h"
+#include "session/U_Funcao.h"
 
 #include <QColor>
 #include <QHBoxLayout>
@@ -21,12 +22,9 @@
 
 #include <iterator>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString S(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+namespace {
 
 // The orders offered: the item, its order line, the locate word of the list
 // and the list's column ordered by, whose title is marked.
@@ -44,18 +42,17 @@ const OrdemPorto kOrdens[] = {
 
 } // namespace
 
-TF_PortosProcuraPre::TF_PortosProcuraPre(QWidget* owner) : QDialog(owner)
+TF_PortosProcuraPre::TF_PortosProcuraPre(QWidget* owner) : ui::Form(owner)
 {
-    setObjectName(S("F_PortosProcuraPre"));
-    setWindowTitle(S("Portos"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setObjectName(u"F_PortosProcuraPre"_s);
+    setWindowTitle(u"Portos"_s);
     QStringList itens;
     for (const OrdemPorto& o : kOrdens)
-        itens << S(o.item);
-    RG_Ordenar = new cadastro::RadioGroup(S("RG_Ordenar"), S("Ordenar por:"), itens, 3, this);
+        itens << QString::fromUtf8(o.item);
+    RG_Ordenar = new ui::RadioGroup(u"RG_Ordenar"_s, u"Ordenar por:"_s, itens, 3, this);
     RG_Ordenar->setItemIndex(0);
-    SB_OK = ui::textButton(this, "SB_OK", S("OK"), QString());
-    SB_Fechar = ui::textButton(this, "SB_Fechar", S("Fechar"), QString());
+    SB_OK = ui::textButton(this, "SB_OK", u"OK"_s, QString());
+    SB_Fechar = ui::textButton(this, "SB_Fechar", u"Fechar"_s, QString());
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
     botoes->addWidget(SB_OK);
@@ -65,21 +62,12 @@ TF_PortosProcuraPre::TF_PortosProcuraPre(QWidget* owner) : QDialog(owner)
     box->addLayout(botoes);
     connect(SB_OK, &QToolButton::clicked, this, ui::guard([this] { SB_OKClick(); }));
     connect(SB_Fechar, &QToolButton::clicked, this, ui::guard([this] { SB_FecharClick(); }));
-    session().translator().registerForm(this);
-}
-
-void TF_PortosProcuraPre::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!shown_) {
-        shown_ = true;
-        ui::runGuarded([this] { FormShow(); });
-    }
+    registerTexts();
 }
 
 void TF_PortosProcuraPre::FormShow()
 {
-    setWindowTitle(Tr(S("Portos")) + S(" - ") + Tr(S("Procura")));
+    setWindowTitle(Tr(u"Portos"_s) + u" - "_s + Tr(u"Procura"_s));
 }
 
 void TF_PortosProcuraPre::SB_OKClick()
@@ -91,18 +79,15 @@ void TF_PortosProcuraPre::SB_OKClick()
     db::Query& q = session().geral().qyChama;
     q.close();
     // Every port, also those without a country.
-    q.SQL = QStringList{S("SELECT Po_Nome, Po_Tipo, Po_Sigla, Po_PcPgto,"), S("Po_Codigo, Po_SiglaSunamam, Po_SuperVia,"),
-                        S("Po_Mercante, Po_RegiaoNome, Pais from Portos"), S("LEFT OUTER JOIN Bandeira"),
-                        S("ON Po_Pais = Codigo"), S(o.linha)};
+    q.SQL = QStringList{u"SELECT Po_Nome, Po_Tipo, Po_Sigla, Po_PcPgto,"_s, u"Po_Codigo, Po_SiglaSunamam, Po_SuperVia,"_s,
+                        u"Po_Mercante, Po_RegiaoNome, Pais from Portos"_s, u"LEFT OUTER JOIN Bandeira"_s,
+                        u"ON Po_Pais = Codigo"_s, QString::fromUtf8(o.linha)};
     {
         TF_PortosProcura lista(this);
-        lista.Label2->setText(Tr(S("Ordenado por")) + S(" ") + RG_Ordenar->itemText(i));
-        lista.EditParam->setText(S(o.palavra));
+        lista.Label2->setText(Tr(u"Ordenado por"_s) + u" "_s + RG_Ordenar->itemText(i));
+        lista.EditParam->setText(QString::fromUtf8(o.palavra));
         lista.DBGrid1->gridModel()->setTitleBackground(o.coluna, QColor(Qt::yellow));
-        struct Fecha {
-            db::Query& q;
-            ~Fecha() { ui::runGuarded([this] { q.close(); }); }
-        } fecha{q};
+        const db::CloseOnExit fecha(q);
         q.open();
         ui::showModal(lista);
     }

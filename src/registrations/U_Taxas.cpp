@@ -1,13 +1,9 @@
 #include "registrations/U_Taxas.h"
 
-#include "core/Session.h"
-#include "core/TelaRegistro.h"
-#include "core/U_Constantes.h"
-#include "core/U_Funcao.h"
-#include "core/U_Msg.h"
 #include "data/U_DM_Geral.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Errors.h"
+#include "platform/db/Lookup.h"
 #include "platform/db/Query.h"
 #include "platform/i18n/Translator.h"
 #include "platform/text/Format.h"
@@ -17,9 +13,14 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Widgets.h"
-#include "registrations/Cadastro.h"
+#include "registrations/Registration.h"
 #include "registrations/U_DM_Cad1.h"
 #include "registrations/U_TaxasPre.h"
+#include "session/OneRowScreen.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
+#include "session/U_Funcao.h"
+#include "session/U_Msg.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -32,15 +33,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using cadastro::DBNavigator;
+using namespace Qt::StringLiterals;
+
+using ui::DBNavigator;
 using cadastro::textoMsg;
 
 namespace {
-
-QString S(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 db::Query& taxas()
 {
@@ -61,29 +59,23 @@ const QString kFormatoTaxa = QStringLiteral("###,###,##0.000000");
 
 } // namespace
 
-TF_Taxas::TF_Taxas(QWidget* owner) : QDialog(owner)
+TF_Taxas::TF_Taxas(QWidget* owner) : ui::Form(owner)
 {
-    setObjectName(S("F_Taxas"));
-    setWindowTitle(S("Taxas Diárias"));
+    setObjectName(u"F_Taxas"_s);
+    setWindowTitle(u"Taxas Diárias"_s);
     // No title-bar buttons: the form closes only through SB_Fechar.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     TDM_Geral& geral = session().geral();
 
     Panel1 = ui::named(new QFrame(this), "Panel1");
     Panel1->setFrameShape(QFrame::StyledPanel);
     Panel1->setFocusPolicy(Qt::StrongFocus);
-    SB_Incluir = ui::textButton(Panel1, "SB_Incluir", S("Incluir"), S("Incluir novo registro"));
-    SB_Gravar = ui::textButton(Panel1, "SB_Gravar", S("Gravar"), S("Grava Alteração"));
-    SB_Cancel = ui::textButton(Panel1, "SB_Cancel", S("Cancelar"), S("Cancela Alteração"));
-    QToolButton* movimento[4];
-    cadastro::BotoesMovimento(Panel1, movimento);
-    SB_Primeiro = movimento[0];
-    SB_Anterior = movimento[1];
-    SB_Proximo = movimento[2];
-    SB_Ultimo = movimento[3];
-    BitBtn2 = ui::named(new QPushButton(S("Pesquisa"), Panel1), "BitBtn2");
+    SB_Incluir = ui::textButton(Panel1, "SB_Incluir", u"Incluir"_s, u"Incluir novo registro"_s);
+    SB_Gravar = ui::textButton(Panel1, "SB_Gravar", u"Gravar"_s, u"Grava Alteração"_s);
+    SB_Cancel = ui::textButton(Panel1, "SB_Cancel", u"Cancelar"_s, u"Cancela Alteração"_s);
+    ui::movementButtons(Panel1, SB_Primeiro, SB_Anterior, SB_Proximo, SB_Ultimo);
+    BitBtn2 = ui::named(new QPushButton(u"Pesquisa"_s, Panel1), "BitBtn2");
     BitBtn2->setAutoDefault(false);
-    SB_Fechar = ui::textButton(Panel1, "SB_Fechar", S("Fechar"), S("Fechar"));
+    SB_Fechar = ui::textButton(Panel1, "SB_Fechar", u"Fechar"_s, u"Fechar"_s);
     SB_Gravar->setEnabled(false);
     SB_Cancel->setEnabled(false);
     auto* painel = new QHBoxLayout(Panel1);
@@ -97,48 +89,48 @@ TF_Taxas::TF_Taxas(QWidget* owner) : QDialog(owner)
     painel->addStretch();
     painel->addWidget(SB_Fechar);
 
-    GB_Ref = ui::named(new QGroupBox(S("Referência"), this), "GB_Ref");
+    GB_Ref = ui::named(new QGroupBox(u"Referência"_s, this), "GB_Ref");
     DBDateEdit1 = ui::named(new ui::DBEdit(GB_Ref), "DBDateEdit1");
     DBDateEdit1->setDataSource(&geral.DS_Taxas);
-    DBDateEdit1->setDataField(S("Tx_Data"));
-    DBDateEdit1->setDisplayFormat(S("dd/MM/yyyy"));
-    DBDateEdit1->setStyleSheet(S("color: red; font-weight: bold;"));
+    DBDateEdit1->setDataField(u"Tx_Data"_s);
+    DBDateEdit1->setDisplayFormat(u"dd/MM/yyyy"_s);
+    DBDateEdit1->setStyleSheet(u"color: red; font-weight: bold;"_s);
     auto* ref = new QHBoxLayout(GB_Ref);
-    ref->addWidget(new QLabel(S("Data"), GB_Ref));
+    ref->addWidget(new QLabel(u"Data"_s, GB_Ref));
     ref->addWidget(DBDateEdit1);
     ref->addStretch();
 
     PageControl1 = ui::named(new QTabWidget(this), "PageControl1");
     auto* pagina = new QWidget(PageControl1);
-    pagina->setObjectName(S("TS_Taxas"));
-    PageControl1->addTab(pagina, S("Taxas"));
+    pagina->setObjectName(u"TS_Taxas"_s);
+    PageControl1->addTab(pagina, u"Taxas"_s);
     DBGrid1 = ui::named(new ui::DBGrid(pagina), "DBGrid1");
     std::vector<ui::GridColumn> colunas(2);
-    colunas[0].field = S("Mo_Sigla");
-    colunas[0].title = S("Moeda");
+    colunas[0].field = u"Mo_Sigla"_s;
+    colunas[0].title = u"Moeda"_s;
     colunas[0].width = 80;
-    colunas[1].field = S("TxDt_Taxa");
-    colunas[1].title = S("Taxa");
+    colunas[1].field = u"TxDt_Taxa"_s;
+    colunas[1].title = u"Taxa"_s;
     colunas[1].width = 140;
     colunas[1].format = kFormatoTaxa;
     DBGrid1->setColumns(std::move(colunas));
     DBGrid1->setDataSource(&geral.DS_TxDet);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
-    GB_Cadastro = ui::named(new QGroupBox(S("Cadastro"), pagina), "GB_Cadastro");
-    Label1 = ui::named(new QLabel(S("Moeda"), GB_Cadastro), "Label1");
+    GB_Cadastro = ui::named(new QGroupBox(u"Cadastro"_s, pagina), "GB_Cadastro");
+    Label1 = ui::named(new QLabel(u"Moeda"_s, GB_Cadastro), "Label1");
     DBMoeda1 = ui::named(new ui::DBLookupCombo(GB_Cadastro), "DBMoeda1");
     DBMoeda1->setDataSource(&geral.DS_TxDet);
-    DBMoeda1->setDataField(S("TxDt_Moeda"));
-    L_Taxa = ui::named(new QLabel(S("Taxa"), GB_Cadastro), "L_Taxa");
+    DBMoeda1->setDataField(u"TxDt_Moeda"_s);
+    L_Taxa = ui::named(new QLabel(u"Taxa"_s, GB_Cadastro), "L_Taxa");
     DBEdit3 = ui::named(new ui::DBEdit(GB_Cadastro), "DBEdit3");
     DBEdit3->setDataSource(&geral.DS_TxDet);
-    DBEdit3->setDataField(S("TxDt_Taxa"));
+    DBEdit3->setDataField(u"TxDt_Taxa"_s);
     DBNavigator1 = ui::named(new DBNavigator(GB_Cadastro), "DBNavigator1");
     DBNavigator1->setVisibleButtons(
         {DBNavigator::nbInsert, DBNavigator::nbEdit, DBNavigator::nbPost, DBNavigator::nbCancel});
     DBNavigator1->ConfirmDelete = false;
-    cadastro::DicasNavegador(DBNavigator1);
+    ui::navigatorHints(DBNavigator1);
     DBNavigator1->setDataSource(&geral.DS_TxDet);
     auto* cadastro = new QGridLayout(GB_Cadastro);
     cadastro->addWidget(Label1, 0, 0);
@@ -152,8 +144,8 @@ TF_Taxas::TF_Taxas(QWidget* owner) : QDialog(owner)
     taxasLayout->addWidget(GB_Cadastro);
 
     ui::DBEdit* carimbo[3];
-    GroupBox1 = cadastro::GrupoAlteracao(this, &geral.DS_Taxas, {S("Tx_Usuario"), S("Tx_UsuData"), S("Tx_UsuHora")},
-                                         S("dd/MM/yyyy"), S("HH:mm:ss"), carimbo);
+    GroupBox1 = cadastro::GrupoAlteracao(this, &geral.DS_Taxas, {u"Tx_Usuario"_s, u"Tx_UsuData"_s, u"Tx_UsuHora"_s},
+                                         u"dd/MM/yyyy"_s, u"HH:mm:ss"_s, carimbo);
     DBE_Usuario = carimbo[0];
     DBE_Data = carimbo[1];
     DBE_Hora = carimbo[2];
@@ -178,12 +170,12 @@ TF_Taxas::TF_Taxas(QWidget* owner) : QDialog(owner)
     connect(SB_Ultimo, &QToolButton::clicked, this, ui::guard([this] { SB_UltimoClick(); }));
     connect(BitBtn2, &QPushButton::clicked, this, ui::guard([this] { BitBtn2Click(); }));
     connect(SB_Fechar, &QToolButton::clicked, this, ui::guard([this] { SB_FecharClick(); }));
-    session().translator().registerForm(this);
+    registerTexts();
 
     // The dates, newest last, and the form on the newest.
     db::Query& q = taxas();
     q.close();
-    q.SQL = QStringList{S("SELECT * from A_Taxas"), S("Order by Tx_Data")};
+    q.SQL = QStringList{u"SELECT * from A_Taxas"_s, u"Order by Tx_Data"_s};
     q.open();
     q.last();
     CarregaTaxasDia();
@@ -191,10 +183,10 @@ TF_Taxas::TF_Taxas(QWidget* owner) : QDialog(owner)
     // The currencies offered for a new rate: the active ones, by symbol.
     db::Query& moeda = session().cad1().qyMoeda;
     moeda.close();
-    moeda.SQL = QStringList{S("SELECT * from A_Moeda"), S("where Mo_Inativo = :pp1"), S("Order by Mo_Sigla")};
-    moeda.paramByName(S("pp1")).setAsBoolean(false);
+    moeda.SQL = QStringList{u"SELECT * from A_Moeda"_s, u"where Mo_Inativo = :pp1"_s, u"Order by Mo_Sigla"_s};
+    moeda.paramByName(u"pp1"_s).setAsBoolean(false);
     moeda.open();
-    DBMoeda1->setListSource(&session().cad1().DS_Moeda, S("Mo_Codigo"), S("Mo_Sigla"));
+    DBMoeda1->setListSource(&session().cad1().DS_Moeda, u"Mo_Codigo"_s, u"Mo_Sigla"_s);
 }
 
 TF_Taxas::~TF_Taxas()
@@ -206,19 +198,10 @@ TF_Taxas::~TF_Taxas()
     });
 }
 
-void TF_Taxas::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!shown_) {
-        shown_ = true;
-        ui::runGuarded([this] { FormShow(); });
-    }
-}
-
 void TF_Taxas::FormShow()
 {
-    setWindowTitle(Tr(S("Cadastro")) + S(" - ") + Tr(S("Taxas Diárias")));
-    const QString titulo = Tr(S("Taxa")) + S(" (") + session().constantes().EdLocSigla + S(")");
+    setWindowTitle(Tr(u"Cadastro"_s) + u" - "_s + Tr(u"Taxas Diárias"_s));
+    const QString titulo = Tr(u"Taxa"_s) + u" ("_s + session().constantes().EdLocSigla + u")"_s;
     L_Taxa->setText(titulo);
     DBGrid1->model()->setHeaderData(1, Qt::Horizontal, titulo);
     Panel1->setFocus();
@@ -239,7 +222,7 @@ int TF_Taxas::CodigoData() const
     db::Query& q = taxas();
     if (!q.active() || q.isEmpty())
         return 0;
-    return q.fieldByName(S("Tx_Codigo")).asInteger();
+    return q.fieldByName(u"Tx_Codigo"_s).asInteger();
 }
 
 void TF_Taxas::CarregaTaxasDia()
@@ -247,9 +230,9 @@ void TF_Taxas::CarregaTaxasDia()
     const int codigo = CodigoData();
     db::Query& d = txDet();
     d.close();
-    d.SQL = QStringList{S("SELECT * from A_TaxasDet"), S("LEFT OUTER JOIN A_Moeda ON TxDt_Moeda = Mo_Codigo"),
-                        S("where TxDt_CodTaxa = :pp1"), S("Order by Mo_Sigla")};
-    d.paramByName(S("pp1")).setAsInteger(codigo);
+    d.SQL = QStringList{u"SELECT * from A_TaxasDet"_s, u"LEFT OUTER JOIN A_Moeda ON TxDt_Moeda = Mo_Codigo"_s,
+                        u"where TxDt_CodTaxa = :pp1"_s, u"Order by Mo_Sigla"_s};
+    d.paramByName(u"pp1"_s).setAsInteger(codigo);
     d.open();
 }
 
@@ -271,11 +254,11 @@ void TF_Taxas::SB_IncluirClick()
     q.last();
     PegaDataServidor();
     const QDate hoje = session().constantes().HojeServidor;
-    const QDate ultima = q.isEmpty() ? QDate() : q.fieldByName(S("Tx_Data")).asDate();
+    const QDate ultima = q.isEmpty() ? QDate() : q.fieldByName(u"Tx_Data"_s).asDate();
     q.append();
     // Today, unless today is taken already: then the user types the date.
     if (!(ultima.isValid() && ultima >= hoje))
-        q.fieldByName(S("Tx_Data")).setAsDate(hoje);
+        q.fieldByName(u"Tx_Data"_s).setAsDate(hoje);
     BotoesData();
 }
 
@@ -287,26 +270,21 @@ void TF_Taxas::SB_GravarClick()
         return;
     const QDate data = text::parseDate(DBDateEdit1->text());
     if (!data.isValid()) {
-        Informa(Tr(S("Necessário")) + S(" ") + Tr(S("Data")));
+        Informa(Tr(u"Necessário"_s) + u" "_s + Tr(u"Data"_s));
         return;
     }
-    db::Query& busca = session().geral().qyBusca;
-    busca.close();
-    busca.SQL = QStringList{S("SELECT Tx_Codigo from A_Taxas"), S("where Tx_Data = :pp1")};
-    busca.paramByName(S("pp1")).setAsDate(data);
-    busca.open();
-    const bool existe = !busca.isEmpty() && busca.fieldByName(S("Tx_Codigo")).asInteger() > 0;
-    busca.close();
+    const bool existe =
+        session().connection().scalar(u"SELECT Tx_Codigo from A_Taxas\nwhere Tx_Data = :pp1"_s, {{u"pp1"_s, data}}).toInt() > 0;
     if (existe) {
-        Informa(GB_Ref->title() + S(" ") + Tr(S("já existe")));
+        Informa(GB_Ref->title() + u" "_s + Tr(u"já existe"_s));
         return;
     }
     PegaDataServidor();
     const TF_Constantes& c = session().constantes();
-    q.fieldByName(S("Tx_Data")).setAsDate(data);
-    q.fieldByName(S("Tx_Usuario")).setAsString(c.ENome);
-    q.fieldByName(S("Tx_UsuData")).setAsDate(c.HojeServidor);
-    q.fieldByName(S("Tx_UsuHora")).setAsDateTime(c.AgoraServidor);
+    q.fieldByName(u"Tx_Data"_s).setAsDate(data);
+    q.fieldByName(u"Tx_Usuario"_s).setAsString(c.ENome);
+    q.fieldByName(u"Tx_UsuData"_s).setAsDate(c.HojeServidor);
+    q.fieldByName(u"Tx_UsuHora"_s).setAsDateTime(c.AgoraServidor);
     // A new date and its local rate 1 are saved together: a date without the
     // local rate would price every local amount at zero. A refused save
     // leaves the form browsing the dates that are stored, so the buttons
@@ -327,35 +305,24 @@ void TF_Taxas::SB_GravarClick()
 void TF_Taxas::IncluiTaxaLocal()
 {
     const int codigo = CodigoData();
-    db::Query& busca = session().geral().qyBusca;
-    busca.close();
-    busca.SQL = QStringList{S("SELECT Mo_Codigo from A_Moeda"), S("where Mo_Local = :pp1")};
-    busca.paramByName(S("pp1")).setAsBoolean(true);
-    busca.open();
-    const int local = busca.isEmpty() ? 0 : busca.fieldByName(S("Mo_Codigo")).asInteger();
-    busca.close();
+    db::Connection& conn = session().connection();
+    const int local = conn.scalar(u"SELECT Mo_Codigo from A_Moeda\nwhere Mo_Local = :pp1"_s, {{u"pp1"_s, true}}).toInt();
     if (local <= 0)
         return;
-    busca.SQL = QStringList{S("SELECT TxDt_Codigo from A_TaxasDet"), S("where TxDt_CodTaxa = :pp1"),
-                            S("and   TxDt_Moeda = :pp2")};
-    busca.paramByName(S("pp1")).setAsInteger(codigo);
-    busca.paramByName(S("pp2")).setAsInteger(local);
-    busca.open();
-    const bool temTaxa = !busca.isEmpty();
-    busca.close();
-    if (temTaxa)
+    if (db::exists(conn, u"SELECT TxDt_Codigo from A_TaxasDet\nwhere TxDt_CodTaxa = :pp1\nand   TxDt_Moeda = :pp2"_s,
+                   {{u"pp1"_s, codigo}, {u"pp2"_s, local}}))
         return;
     const TF_Constantes& c = session().constantes();
     db::Query& d = txDet();
     if (!d.active())
         CarregaTaxasDia();
     d.append();
-    d.fieldByName(S("TxDt_CodTaxa")).setAsInteger(codigo);
-    d.fieldByName(S("TxDt_Taxa")).setAsFloat(1);
-    d.fieldByName(S("TxDt_Moeda")).setAsInteger(local);
-    d.fieldByName(S("TxDt_Usuario")).setAsString(c.ENome);
-    d.fieldByName(S("TxDt_UsuData")).setAsDate(c.HojeServidor);
-    d.fieldByName(S("TxDt_UsuHora")).setAsDateTime(c.AgoraServidor);
+    d.fieldByName(u"TxDt_CodTaxa"_s).setAsInteger(codigo);
+    d.fieldByName(u"TxDt_Taxa"_s).setAsFloat(1);
+    d.fieldByName(u"TxDt_Moeda"_s).setAsInteger(local);
+    d.fieldByName(u"TxDt_Usuario"_s).setAsString(c.ENome);
+    d.fieldByName(u"TxDt_UsuData"_s).setAsDate(c.HojeServidor);
+    d.fieldByName(u"TxDt_UsuHora"_s).setAsDateTime(c.AgoraServidor);
     d.post();
 }
 
@@ -417,7 +384,7 @@ void TF_Taxas::DBNavigator1BeforeAction(DBNavigator::Button button)
     auto para = [] { throw db::SilentAbort(); };
     // A rate belongs to a saved date.
     if (!navegando(taxas()) || CodigoData() < 1) {
-        Informa(Tr(S("Necessário")) + S(" ") + Tr(S("Incluir")) + S(" ") + GB_Ref->title());
+        Informa(Tr(u"Necessário"_s) + u" "_s + Tr(u"Incluir"_s) + u" "_s + GB_Ref->title());
         DBDateEdit1->setFocus();
         para();
     }
@@ -429,7 +396,7 @@ void TF_Taxas::DBNavigator1BeforeAction(DBNavigator::Button button)
         }
         break;
     case DBNavigator::nbEdit:
-        if (!d.active() || d.isEmpty() || d.fieldByName(S("TxDt_Codigo")).asInteger() < 1) {
+        if (!d.active() || d.isEmpty() || d.fieldByName(u"TxDt_Codigo"_s).asInteger() < 1) {
             Informa(textoMsg(&TF_Msg::Ms_NaoTemRegistro, "Não tem Registro selecionado"));
             para();
         }
@@ -437,13 +404,13 @@ void TF_Taxas::DBNavigator1BeforeAction(DBNavigator::Button button)
     case DBNavigator::nbPost: {
         if (navegando(d))
             para();
-        if (d.fieldByName(S("TxDt_Taxa")).asFloat() == 0) {
-            Informa(Tr(S("Necessário")) + S(" ") + L_Taxa->text());
+        if (d.fieldByName(u"TxDt_Taxa"_s).asFloat() == 0) {
+            Informa(Tr(u"Necessário"_s) + u" "_s + L_Taxa->text());
             DBEdit3->setFocus();
             para();
         }
-        if (d.fieldByName(S("TxDt_Moeda")).asInteger() == 0) {
-            Informa(Tr(S("Necessário")) + S(" ") + Tr(S("Moeda")));
+        if (d.fieldByName(u"TxDt_Moeda"_s).asInteger() == 0) {
+            Informa(Tr(u"Necessário"_s) + u" "_s + Tr(u"Moeda"_s));
             DBMoeda1->setFocus();
             para();
         }
@@ -451,9 +418,9 @@ void TF_Taxas::DBNavigator1BeforeAction(DBNavigator::Button button)
             para();
         PegaDataServidor();
         const TF_Constantes& c = session().constantes();
-        d.fieldByName(S("TxDt_Usuario")).setAsString(c.ENome);
-        d.fieldByName(S("TxDt_UsuData")).setAsDate(c.HojeServidor);
-        d.fieldByName(S("TxDt_UsuHora")).setAsDateTime(c.AgoraServidor);
+        d.fieldByName(u"TxDt_Usuario"_s).setAsString(c.ENome);
+        d.fieldByName(u"TxDt_UsuData"_s).setAsDate(c.HojeServidor);
+        d.fieldByName(u"TxDt_UsuHora"_s).setAsDateTime(c.AgoraServidor);
         break;
     }
     case DBNavigator::nbDelete:
@@ -467,19 +434,13 @@ void TF_Taxas::DBNavigator1BeforeAction(DBNavigator::Button button)
 bool TF_Taxas::ConfereMoedaTaxa()
 {
     db::Query& d = txDet();
-    db::Query& busca = session().geral().qyBusca;
-    busca.close();
-    busca.SQL = QStringList{S("SELECT TxDt_Codigo from A_TaxasDet"), S("where TxDt_CodTaxa = :pp1"),
-                            S("and   TxDt_Moeda = :pp2")};
-    busca.paramByName(S("pp1")).setAsInteger(CodigoData());
-    busca.paramByName(S("pp2")).setAsInteger(d.fieldByName(S("TxDt_Moeda")).asInteger());
-    busca.open();
-    const bool existe = !busca.isEmpty();
-    busca.close();
+    const bool existe = db::exists(session().connection(),
+                                   u"SELECT TxDt_Codigo from A_TaxasDet\nwhere TxDt_CodTaxa = :pp1\nand   TxDt_Moeda = :pp2"_s,
+                                   {{u"pp1"_s, CodigoData()}, {u"pp2"_s, d.fieldByName(u"TxDt_Moeda"_s).asInteger()}});
     if (!existe)
         return true;
-    Informa(Label1->text() + S(" ") + Tr(S("já existe")));
-    d.fieldByName(S("TxDt_Moeda")).setAsInteger(0);
+    Informa(Label1->text() + u" "_s + Tr(u"já existe"_s));
+    d.fieldByName(u"TxDt_Moeda"_s).setAsInteger(0);
     return false;
 }
 
@@ -489,7 +450,7 @@ void TF_Taxas::DBNavigator1Click(DBNavigator::Button button)
     if (button == DBNavigator::nbPost)
         CarregaTaxasDia(); // re-sorted by symbol
     if (button == DBNavigator::nbInsert && d.state() == db::DsState::Insert)
-        d.fieldByName(S("TxDt_CodTaxa")).setAsInteger(CodigoData());
+        d.fieldByName(u"TxDt_CodTaxa"_s).setAsInteger(CodigoData());
     DBGrid1->setEnabled(navegando(d));
     // The currency of a saved rate never changes.
     DBMoeda1->setEnabled(button != DBNavigator::nbEdit);
@@ -501,7 +462,7 @@ bool TF_Taxas::FormCloseQuery()
     db::Query& q = taxas();
     if (navegando(q))
         return true;
-    const int resposta = MD.execute(textoMsg(&TF_Msg::Ms_EditNao, "Edição não foi Gravada ou Cancelada.") + S("\r\r")
+    const int resposta = MD.execute(textoMsg(&TF_Msg::Ms_EditNao, "Edição não foi Gravada ou Cancelada.") + u"\r\r"_s
                                         + textoMsg(&TF_Msg::Ms_DesejaSair, "Deseja sair ?"),
                                     ui::mkConfirmation, PegaIdioma(), ui::Buttons::YesNo);
     if (resposta != ui::mrYes)
@@ -517,10 +478,3 @@ void TF_Taxas::SB_FecharClick()
         done(Rejected);
 }
 
-void TF_Taxas::reject()
-{
-    bool fecha = false;
-    ui::runGuarded([&] { fecha = FormCloseQuery(); });
-    if (fecha)
-        QDialog::reject();
-}

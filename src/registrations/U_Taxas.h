@@ -5,12 +5,11 @@
 // reaches its period search through a button. A new date is saved with its
 // own buttons and receives the rate 1 of the local currency; the rates are
 // entered through the rate navigator. Nothing is deleted here.
-#include "core/TelaRegistro.h"
-#include "registrations/CadastroControles.h"
+#include "platform/ui/DBNavigator.h"
+#include "platform/ui/Form.h"
+#include "session/OneRowScreen.h"
 
 #include "platform/ui/MessageDlg.h"
-
-#include <QDialog>
 
 class QFrame;
 class QGroupBox;
@@ -25,7 +24,7 @@ class DBGrid;
 class DBLookupCombo;
 } // namespace ui
 
-class TF_Taxas : public QDialog {
+class TF_Taxas : public ui::Form {
     Q_OBJECT
 public:
     explicit TF_Taxas(QWidget* owner = nullptr);
@@ -50,7 +49,7 @@ public:
     ui::DBLookupCombo* DBMoeda1;
     QLabel* L_Taxa;
     ui::DBEdit* DBEdit3;
-    cadastro::DBNavigator* DBNavigator1;
+    ui::DBNavigator* DBNavigator1;
     QGroupBox* GroupBox1; // "Alteração"
     ui::DBEdit* DBE_Usuario;
     ui::DBEdit* DBE_Data;
@@ -59,7 +58,7 @@ public:
     QLabel* StatusPanel[2];
     ui::MessageDlg MD;
 
-    void FormShow();
+    void FormShow() override;
     // The rates of the current date, by currency symbol.
     void CarregaTaxasDia();
     // The rate 1 of the local currency on the date just saved.
@@ -76,15 +75,10 @@ public:
     void SB_UltimoClick();
     void BitBtn2Click();
     void SB_FecharClick();
-    void DBNavigator1BeforeAction(cadastro::DBNavigator::Button button);
-    void DBNavigator1Click(cadastro::DBNavigator::Button button);
+    void DBNavigator1BeforeAction(ui::DBNavigator::Button button);
+    void DBNavigator1Click(ui::DBNavigator::Button button);
     // True when the form may close (answers the pending-date question).
-    bool FormCloseQuery();
-
-    void reject() override;
-
-protected:
-    void showEvent(QShowEvent* event) override;
+    bool FormCloseQuery() override;
 
 private:
     // A date movement; the rates of the date reached follow.
@@ -93,5 +87,4 @@ private:
     void MostraModo();
     void Informa(const QString& texto);
     int CodigoData() const;
-    bool shown_ = false;
 };

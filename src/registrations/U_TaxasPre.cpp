@@ -1,9 +1,6 @@
 #include "registrations/U_TaxasPre.h"
 
-#include "core/Session.h"
-#include "core/U_Funcao.h"
-#include "core/U_Msg.h"
-#include "core/U_Periodo.h"
+#include "calendar/U_Periodo.h"
 #include "data/U_DM_Geral.h"
 #include "platform/db/Query.h"
 #include "platform/i18n/Translator.h"
@@ -12,8 +9,11 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Widgets.h"
-#include "registrations/Cadastro.h"
+#include "registrations/Registration.h"
 #include "registrations/U_TaxasProcura.h"
+#include "session/Session.h"
+#include "session/U_Funcao.h"
+#include "session/U_Msg.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -23,22 +23,18 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString S(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+namespace {
 
 } // namespace
 
-TF_TaxasPre::TF_TaxasPre(QWidget* owner) : QDialog(owner)
+TF_TaxasPre::TF_TaxasPre(QWidget* owner) : ui::Form(owner)
 {
-    setObjectName(S("F_TaxasPre"));
-    setWindowTitle(S("TAXA"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setObjectName(u"F_TaxasPre"_s);
+    setWindowTitle(u"TAXA"_s);
 
-    GB_Periodo = ui::named(new QGroupBox(S("Período:"), this), "GB_Periodo");
+    GB_Periodo = ui::named(new QGroupBox(u"Período:"_s, this), "GB_Periodo");
     DateEdit1 = ui::named(new ui::DateEdit(GB_Periodo), "DateEdit1");
     DateEdit2 = ui::named(new ui::DateEdit(GB_Periodo), "DateEdit2");
     DateEdit1->clear();
@@ -48,17 +44,17 @@ TF_TaxasPre::TF_TaxasPre(QWidget* owner) : QDialog(owner)
     CheckBox3 = ui::named(new QCheckBox(GB_Periodo), "CheckBox3");
     CheckBox4 = ui::named(new QCheckBox(GB_Periodo), "CheckBox4");
     auto* periodo = new QGridLayout(GB_Periodo);
-    periodo->addWidget(new QLabel(S("De:"), GB_Periodo), 0, 0);
+    periodo->addWidget(new QLabel(u"De:"_s, GB_Periodo), 0, 0);
     periodo->addWidget(DateEdit1, 0, 1);
-    periodo->addWidget(new QLabel(S("Até:"), GB_Periodo), 1, 0);
+    periodo->addWidget(new QLabel(u"Até:"_s, GB_Periodo), 1, 0);
     periodo->addWidget(DateEdit2, 1, 1);
     periodo->addWidget(CheckBox1, 0, 2);
     periodo->addWidget(CheckBox2, 1, 2);
     periodo->addWidget(CheckBox3, 0, 3);
     periodo->addWidget(CheckBox4, 1, 3);
 
-    SB_Procura = ui::textButton(this, "SB_Procura", S("Iniciar Pesquisa"), S("Iniciar Pesquisa"));
-    SB_Fechar = ui::textButton(this, "SB_Fechar", S("Fechar"), S("Fechar"));
+    SB_Procura = ui::textButton(this, "SB_Procura", u"Iniciar Pesquisa"_s, u"Iniciar Pesquisa"_s);
+    SB_Fechar = ui::textButton(this, "SB_Fechar", u"Fechar"_s, u"Fechar"_s);
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
     botoes->addWidget(SB_Procura);
@@ -70,7 +66,7 @@ TF_TaxasPre::TF_TaxasPre(QWidget* owner) : QDialog(owner)
     LigaPeriodo(CheckBox1, CheckBox2, CheckBox3, CheckBox4, DateEdit1, DateEdit2);
     connect(SB_Procura, &QToolButton::clicked, this, ui::guard([this] { SB_ProcuraClick(); }));
     connect(SB_Fechar, &QToolButton::clicked, this, ui::guard([this] { SB_FecharClick(); }));
-    session().translator().registerForm(this);
+    registerTexts();
 }
 
 void TF_TaxasPre::SB_ProcuraClick()
@@ -85,7 +81,7 @@ void TF_TaxasPre::SB_ProcuraClick()
     }
     PesquisaPeriodo();
     db::Query& d = session().geral().qyTxDet;
-    if (d.isEmpty() || d.fieldByName(S("Tx_Codigo")).asInteger() <= 0) {
+    if (d.isEmpty() || d.fieldByName(u"Tx_Codigo"_s).asInteger() <= 0) {
         MD.execute(cadastro::textoMsg(&TF_Msg::Ms_PesqBranco, "Pesquisa em Branco."), ui::mkInformation,
                    PegaIdioma());
         return;
@@ -101,11 +97,11 @@ void TF_TaxasPre::PesquisaPeriodo()
 {
     db::Query& d = session().geral().qyTxDet;
     d.close();
-    d.SQL = QStringList{S("SELECT * from A_TaxasDet"), S("LEFT OUTER JOIN A_Taxas ON TxDt_CodTaxa = Tx_Codigo"),
-                        S("LEFT OUTER JOIN A_Moeda ON TxDt_Moeda = Mo_Codigo"),
-                        S("where Tx_Data >= :pp1 and Tx_Data <= :pp2"), S("Order by Tx_Data, Mo_Sigla")};
-    d.paramByName(S("pp1")).setAsDate(DateEdit1->value());
-    d.paramByName(S("pp2")).setAsDate(DateEdit2->value());
+    d.SQL = QStringList{u"SELECT * from A_TaxasDet"_s, u"LEFT OUTER JOIN A_Taxas ON TxDt_CodTaxa = Tx_Codigo"_s,
+                        u"LEFT OUTER JOIN A_Moeda ON TxDt_Moeda = Mo_Codigo"_s,
+                        u"where Tx_Data >= :pp1 and Tx_Data <= :pp2"_s, u"Order by Tx_Data, Mo_Sigla"_s};
+    d.paramByName(u"pp1"_s).setAsDate(DateEdit1->value());
+    d.paramByName(u"pp2"_s).setAsDate(DateEdit2->value());
     d.open();
 }
 

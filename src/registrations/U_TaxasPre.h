@@ -1,16 +1,15 @@
 #pragma once
 // The period search of the daily rates: the rates of every date of a period,
 // listed by date and currency; the list positions the rate form on a date.
+#include "platform/ui/Form.h"
 #include "platform/ui/MessageDlg.h"
-
-#include <QDialog>
 
 class QCheckBox;
 class QGroupBox;
 class QToolButton;
 namespace ui { class DateEdit; }
 
-class TF_TaxasPre : public QDialog {
+class TF_TaxasPre : public ui::Form {
     Q_OBJECT
 public:
     explicit TF_TaxasPre(QWidget* owner = nullptr);

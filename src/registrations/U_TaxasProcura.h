@@ -1,7 +1,7 @@
 #pragma once
 // The rates of a period: counted, opened on the last row; "OK" positions the
 // rate form's date list on the chosen row's date; Excel export.
-#include "registrations/Cadastro.h"
+#include "registrations/Registration.h"
 
 class TF_TaxasProcura : public cadastro::TF_CadastroProcura {
     Q_OBJECT
@@ -11,12 +11,7 @@ public:
     QToolButton* const BitBtn2;   // "OK"
     QToolButton* const SB_Fechar;
 
-    void FormShowTaxas();
+    // The list's own show, then the count and the last row.
+    void FormShow() override;
     void BitBtn2Click();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    bool shownTaxas_ = false;
 };

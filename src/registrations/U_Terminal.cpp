@@ -1,18 +1,15 @@
 #include "registrations/U_Terminal.h"
 
-#include "core/Session.h"
 #include "platform/ui/DBEdit.h"
 #include "registrations/U_DM_Cad1.h"
 #include "registrations/U_TerminalPesquisa.h"
+#include "session/Session.h"
 
 #include <QGroupBox>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString S(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+namespace {
 
 } // namespace
 
@@ -23,51 +20,51 @@ cadastro::Registro RegistroTerminal()
     r.consulta = &dm.qyTerminal;
     r.fonte = &dm.DS_Terminal;
     r.modo = &dm.ModoTerminal;
-    r.tabela = S("Terminal");
-    r.chave = S("Te_Codigo");
-    r.selecao = {S("SELECT * from Terminal")};
-    r.campoNome = S("Te_Nome");
-    r.controleNome = S("DBEdit1");
-    r.usuario = S("Te_Usuario");
-    r.data = S("Te_Data");
-    r.hora = S("Te_Hora");
+    r.tabela = u"Terminal"_s;
+    r.chave = u"Te_Codigo"_s;
+    r.selecao = {u"SELECT * from Terminal"_s};
+    r.campoNome = u"Te_Nome"_s;
+    r.controleNome = u"DBEdit1"_s;
+    r.usuario = u"Te_Usuario"_s;
+    r.data = u"Te_Data"_s;
+    r.hora = u"Te_Hora"_s;
 
     // The locate list over the form's own query.
-    r.lista = {{S("Te_Nome"), S("Nome"), 300, false}};
-    r.localiza = {{S("nome"), S("te_nome")}};
+    r.lista = {{u"Te_Nome"_s, u"Nome"_s, 300, false}};
+    r.localiza = {{u"nome"_s, u"te_nome"_s}};
     r.listaSoLocaliza = true;
-    r.tituloLista = {S("Terminal"), S("Procura")};
-    r.procuraNome = S("SB_Procura");
-    r.procuraDica = S("Pesquisa por Nome");
-    r.contagemSql = S("SELECT COUNT(*)Qte from Terminal");
-    r.separadorContagem = S("  ");
+    r.tituloLista = {u"Terminal"_s, u"Procura"_s};
+    r.procuraNome = u"SB_Procura"_s;
+    r.procuraDica = u"Pesquisa por Nome"_s;
+    r.contagemSql = u"SELECT COUNT(*)Qte from Terminal"_s;
+    r.separadorContagem = u"  "_s;
     r.calculadora = false;
 
-    r.obrigatorios = {{S("Te_Nome"), S("Nome"), S("DBEdit1")}};
-    r.duplicidades = {cadastro::Duplicidade{S("Te_Nome"), S("DBEdit1")}};
+    r.obrigatorios = {{u"Te_Nome"_s, u"Nome"_s, u"DBEdit1"_s}};
+    r.duplicidades = {cadastro::Duplicidade{u"Te_Nome"_s, u"DBEdit1"_s}};
     // The sibling sea-freight program's export consolidations, import masters
     // and port tariffs name terminals.
     r.dependentes = {cadastro::contaPorCodigo("ConsoExp", "Co_Terminal = :ppA", "Existem Consolidadas para"),
                      cadastro::contaPorCodigo("ConsoImp", "Ci_Terminal = :ppA", "Existem Masters para"),
                      cadastro::contaPorCodigo("TarPorto", "Tp_CodTerminal = :ppA", "Existem Registros para")};
-    r.rodapeRecusa = S("Não é possível deletar.");
-    r.direitos.excluir = S("21"); // terminals are deleted under right 21, not 24
+    r.rodapeRecusa = u"Não é possível deletar."_s;
+    r.direitos.excluir = u"21"_s; // terminals are deleted under right 21, not 24
     r.editarExigeRegistro = true;
-    r.chaveHistorico = S("U_Terminal");
-    r.referenciaHistorico = S("Te_Nome");
-    r.tabelaEmail = S("Terminal");
-    r.focoDepois = S("DBEdit6");
-    r.focoDepoisIncluir = S("DBEdit1");
+    r.chaveHistorico = u"U_Terminal"_s;
+    r.referenciaHistorico = u"Te_Nome"_s;
+    r.tabelaEmail = u"Terminal"_s;
+    r.focoDepois = u"DBEdit6"_s;
+    r.focoDepoisIncluir = u"DBEdit1"_s;
     return r;
 }
 
 TF_Terminal::TF_Terminal(QWidget* owner)
     : TF_Cadastro(RegistroTerminal(), owner), SB_Procura(BB_Procura), DBNavigator2(DBNavigator1)
 {
-    setObjectName(S("F_Terminal"));
-    setWindowTitle(S("Terminal"));
-    DBNavigator2->setObjectName(S("DBNavigator2"));
-    GroupBox1->setTitle(S("Alteração:"));
+    setObjectName(u"F_Terminal"_s);
+    setWindowTitle(u"Terminal"_s);
+    DBNavigator2->setObjectName(u"DBNavigator2"_s);
+    GroupBox1->setTitle(u"Alteração:"_s);
 
     DBEdit1 = Campo("DBEdit1", "Te_Nome", ui::DBEdit::Upper);
     DBEdit5 = Campo("DBEdit5", "Te_Razao", ui::DBEdit::Upper);

@@ -2,7 +2,7 @@
 // Terminals and bonded warehouses (table Terminal): one edit form opened on a
 // query its caller prepared, with a locate list, the contact e-mails and the
 // change list of the terminal.
-#include "registrations/Cadastro.h"
+#include "registrations/Registration.h"
 
 // The terminal registration as the family screens read it.
 cadastro::Registro RegistroTerminal();
@@ -26,7 +26,7 @@ public:
     ui::DBEdit* DBEdit14; // note
     // The names this form's buttons have always had.
     QToolButton* const SB_Procura;
-    cadastro::DBNavigator* const DBNavigator2;
+    ui::DBNavigator* const DBNavigator2;
 
 protected:
     std::unique_ptr<cadastro::TF_CadastroProcura> criaProcura() override;

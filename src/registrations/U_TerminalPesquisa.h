@@ -1,7 +1,7 @@
 #pragma once
 // The terminal form's locate list: typing moves the form's own query to the
 // first terminal whose name begins with the text.
-#include "registrations/Cadastro.h"
+#include "registrations/Registration.h"
 
 class TF_TerminalPesquisa : public cadastro::TF_CadastroProcura {
     Q_OBJECT

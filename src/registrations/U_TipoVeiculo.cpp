@@ -1,21 +1,18 @@
 #include "registrations/U_TipoVeiculo.h"
 
-#include "core/Session.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/Guard.h"
 #include "registrations/U_DM_Cad1.h"
+#include "session/Session.h"
+
+using namespace Qt::StringLiterals;
 
 using cadastro::ColunaExcel;
 using cadastro::ColunaPesquisa;
 using cadastro::Valor;
 
 namespace {
-
-QString S(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 } // namespace
 
@@ -26,37 +23,37 @@ cadastro::Registro RegistroTipoVeiculo()
     r.consulta = &dm.qyTpVei;
     r.fonte = &dm.DS_TpVei;
     r.modo = &dm.ModoTpVei;
-    r.tabela = S("S_TipoVeiculo");
-    r.chave = S("TpVei_Codigo");
-    r.selecao = {S("SELECT * from S_TipoVeiculo")};
-    r.campoNome = S("TpVei_Tipo");
-    r.controleNome = S("DBE_Tipo");
-    r.usuario = S("TpVei_Usuario");
-    r.data = S("TpVei_UsuData");
-    r.hora = S("TpVei_UsuHora");
+    r.tabela = u"S_TipoVeiculo"_s;
+    r.chave = u"TpVei_Codigo"_s;
+    r.selecao = {u"SELECT * from S_TipoVeiculo"_s};
+    r.campoNome = u"TpVei_Tipo"_s;
+    r.controleNome = u"DBE_Tipo"_s;
+    r.usuario = u"TpVei_Usuario"_s;
+    r.data = u"TpVei_UsuData"_s;
+    r.hora = u"TpVei_UsuHora"_s;
 
     // Inactive types are found like the others.
     r.pesquisa = {
-        ColunaPesquisa{S("Tipo"), Valor::Prefixo, S("where TpVei_Tipo Like :pp1"), S("tipo"), {}},
-        ColunaPesquisa{S("Descrição"), Valor::Prefixo, S("where TpVei_Descri Like :pp1"), S("descri"), {}},
-        ColunaPesquisa{S("Todos"), Valor::Todos, S("where TpVei_Codigo > 0 "), S("tipo"), {}},
+        ColunaPesquisa{u"Tipo"_s, Valor::Prefixo, u"where TpVei_Tipo Like :pp1"_s, u"tipo"_s, {}},
+        ColunaPesquisa{u"Descrição"_s, Valor::Prefixo, u"where TpVei_Descri Like :pp1"_s, u"descri"_s, {}},
+        ColunaPesquisa{u"Todos"_s, Valor::Todos, u"where TpVei_Codigo > 0 "_s, u"tipo"_s, {}},
     };
     r.pesquisaInicial = 2;
-    r.ordens = {{S("Tipo"), S("Order by TpVei_Tipo")}, {S("Descrição"), S("Order by TpVei_Descri")}};
+    r.ordens = {{u"Tipo"_s, u"Order by TpVei_Tipo"_s}, {u"Descrição"_s, u"Order by TpVei_Descri"_s}};
     r.vida = cadastro::VidaConsulta::CadaPesquisa;
-    r.separadorPesquisa = S(": ");
-    r.separadorOrdem = S(" ");
+    r.separadorPesquisa = u": "_s;
+    r.separadorOrdem = u" "_s;
 
-    r.lista = {{S("TpVei_Tipo"), S("Tipo"), 150, false},
-               {S("TpVei_Descri"), S("Descrição"), 220, false},
-               {S("TpVei_Marca"), S("Marca"), 120, false}};
-    r.localiza = {{S("tipo"), S("TpVei_Tipo")}, {S("descri"), S("TpVei_Descri")}};
-    r.tituloLista = {S("Tipo Veículo"), S("Procura")};
-    auto texto = [](const char* campo, const char* titulo) { return ColunaExcel{S(campo), S(titulo), {}, 0}; };
+    r.lista = {{u"TpVei_Tipo"_s, u"Tipo"_s, 150, false},
+               {u"TpVei_Descri"_s, u"Descrição"_s, 220, false},
+               {u"TpVei_Marca"_s, u"Marca"_s, 120, false}};
+    r.localiza = {{u"tipo"_s, u"TpVei_Tipo"_s}, {u"descri"_s, u"TpVei_Descri"_s}};
+    r.tituloLista = {u"Tipo Veículo"_s, u"Procura"_s};
+    auto texto = [](const char* campo, const char* titulo) { return ColunaExcel{QString::fromUtf8(campo), QString::fromUtf8(titulo), {}, 0}; };
     ColunaExcel ltsKm = texto("TpVei_Lts_Km", "Lts/Km");
     ltsKm.traduz = false;
     ColunaExcel inativo = texto("TpVei_Inativo", "Inativo");
-    inativo.seVerdade = S("OK");
+    inativo.seVerdade = u"OK"_s;
     r.excel = {texto("TpVei_Tipo", "Tipo"),
                texto("TpVei_Descri", "Descrição"),
                texto("TpVei_Marca", "Marca"),
@@ -67,22 +64,22 @@ cadastro::Registro RegistroTipoVeiculo()
                inativo,
                texto("TpVei_Obs", "Observação")};
 
-    r.obrigatorios = {{S("TpVei_Tipo"), S("Tipo"), S("DBE_Tipo")}};
-    r.duplicidades = {cadastro::Duplicidade{S("TpVei_Tipo"), S("DBE_Tipo")}};
+    r.obrigatorios = {{u"TpVei_Tipo"_s, u"Tipo"_s, u"DBE_Tipo"_s}};
+    r.duplicidades = {cadastro::Duplicidade{u"TpVei_Tipo"_s, u"DBE_Tipo"_s}};
     // Vehicles that use a type do not stop its delete: they keep the data
     // they copied from it.
-    r.chaveHistorico = S("U_TipoVeiculo");
-    r.referenciaHistorico = S("TpVei_Descri");
-    r.valoresNovos = {{S("TpVei_Inativo"), false}};
+    r.chaveHistorico = u"U_TipoVeiculo"_s;
+    r.referenciaHistorico = u"TpVei_Descri"_s;
+    r.valoresNovos = {{u"TpVei_Inativo"_s, false}};
     r.fechaAoSair = true;
     return r;
 }
 
 TF_TipoVeiculo::TF_TipoVeiculo(QWidget* owner) : TF_Cadastro(RegistroTipoVeiculo(), owner)
 {
-    setObjectName(S("F_TipoVeiculo"));
-    setWindowTitle(S("Tipo Veículo"));
-    GroupBox1->setTitle(S("Alteração:"));
+    setObjectName(u"F_TipoVeiculo"_s);
+    setWindowTitle(u"Tipo Veículo"_s);
+    GroupBox1->setTitle(u"Alteração:"_s);
 
     DBE_Tipo = Campo("DBE_Tipo", "TpVei_Tipo", ui::DBEdit::Upper);
     DBE_Descri = Campo("DBE_Descri", "TpVei_Descri", ui::DBEdit::Upper);
@@ -92,7 +89,7 @@ TF_TipoVeiculo::TF_TipoVeiculo(QWidget* owner) : TF_Cadastro(RegistroTipoVeiculo
     DBE_LtsKm = Campo("DBE_LtsKm", "TpVei_Lts_Km");
     DBE_Eixos = Campo("DBE_Eixos", "TpVei_Eixos");
     DBE_Obs = Campo("DBE_Obs", "TpVei_Obs");
-    DBCB_Inativo = Marca("DBCB_Inativo", S("INATIVO"), "TpVei_Inativo");
+    DBCB_Inativo = Marca("DBCB_Inativo", u"INATIVO"_s, "TpVei_Inativo");
     Linhas({{"Tipo", DBE_Tipo},
             {"Descrição", DBE_Descri},
             {"Marca", DBE_Marca},
@@ -109,5 +106,5 @@ TF_TipoVeiculo::TF_TipoVeiculo(QWidget* owner) : TF_Cadastro(RegistroTipoVeiculo
 
 void TF_TipoVeiculo::DBCB_InativoClick()
 {
-    AvisaSeAlterando({S("Observação"), S("Motivo")}, S(" - "), false);
+    AvisaSeAlterando({u"Observação"_s, u"Motivo"_s}, u" - "_s, false);
 }

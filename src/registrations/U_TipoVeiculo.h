@@ -1,7 +1,7 @@
 #pragma once
 // Vehicle types: the catalogue of types (table S_TipoVeiculo) whose technical
 // data a vehicle copies when the type is picked for it.
-#include "registrations/Cadastro.h"
+#include "registrations/Registration.h"
 
 // The vehicle-type registration as the family screens read it.
 cadastro::Registro RegistroTipoVeiculo();

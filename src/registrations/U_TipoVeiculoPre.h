@@ -1,7 +1,7 @@
 #pragma once
 // The vehicle-type filter: search by type or description (prefix) or all
 // types, in the order of type or description; "Incluir" starts a new type.
-#include "registrations/Cadastro.h"
+#include "registrations/Registration.h"
 
 class TF_TipoVeiculoPre : public cadastro::TF_CadastroPre {
     Q_OBJECT

@@ -1,7 +1,7 @@
 #pragma once
 // The list of the vehicle types found; also the type picker of the vehicle
 // form, which reads the answer in EditParam ("" chosen, "Abort" closed).
-#include "registrations/Cadastro.h"
+#include "registrations/Registration.h"
 
 class TF_TipoVeiculoProcura : public cadastro::TF_CadastroProcura {
     Q_OBJECT

@@ -1,10 +1,8 @@
 #include "registrations/U_Veiculo.h"
 
-#include "core/Session.h"
-#include "core/U_ChamaPre.h"
-#include "core/U_Funcao.h"
-#include "core/U_Msg.h"
 #include "data/U_DM_Geral.h"
+#include "lookups/U_ChamaPre.h"
+#include "platform/db/Lookup.h"
 #include "platform/db/Query.h"
 #include "platform/i18n/Translator.h"
 #include "platform/ui/DBCheckBox.h"
@@ -16,6 +14,9 @@
 #include "registrations/U_TipoVeiculoProcura.h"
 #include "registrations/U_VeiculoAgenda.h"
 #include "registrations/U_VeiculoExcel.h"
+#include "session/Session.h"
+#include "session/U_Funcao.h"
+#include "session/U_Msg.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -24,15 +25,12 @@
 #include <QPushButton>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 using cadastro::ColunaPesquisa;
 using cadastro::Valor;
 
 namespace {
-
-QString S(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // A driver's risk date counts only when it is set: the empty date is NULL or
 // not after 01/01/1900.
@@ -50,50 +48,50 @@ cadastro::Registro RegistroVeiculo()
     r.consulta = &dm.qyVeiculo;
     r.fonte = &dm.DS_Veiculo;
     r.modo = &dm.ModoVeiculo;
-    r.tabela = S("S_Veiculo");
-    r.chave = S("Vei_Codigo");
-    r.selecao = {S("SELECT * from S_Veiculo")};
-    r.campoNome = S("Vei_Descricao");
-    r.controleNome = S("DBE_Descricao");
-    r.usuario = S("Vei_Usuario");
-    r.data = S("Vei_UsuData");
-    r.hora = S("Vei_UsuHora");
-    r.formatoData = S("dd/MM/yyyy");
-    r.formatoHora = S("HH:mm:ss");
+    r.tabela = u"S_Veiculo"_s;
+    r.chave = u"Vei_Codigo"_s;
+    r.selecao = {u"SELECT * from S_Veiculo"_s};
+    r.campoNome = u"Vei_Descricao"_s;
+    r.controleNome = u"DBE_Descricao"_s;
+    r.usuario = u"Vei_Usuario"_s;
+    r.data = u"Vei_UsuData"_s;
+    r.hora = u"Vei_UsuHora"_s;
+    r.formatoData = u"dd/MM/yyyy"_s;
+    r.formatoHora = u"HH:mm:ss"_s;
 
     // No search leaves out inactive vehicles.
     r.pesquisa = {
-        ColunaPesquisa{S("Descrição"), Valor::Prefixo, S("where Vei_Descricao Like :pp1"), S("descri"), {}},
-        ColunaPesquisa{S("Tipo"), Valor::Prefixo, S("where Vei_TipoNome Like :pp1"), S("tipo"), {}},
-        ColunaPesquisa{S("Todos"), Valor::Todos, S("where Vei_Codigo > 0 "), S("tipo"), {}},
+        ColunaPesquisa{u"Descrição"_s, Valor::Prefixo, u"where Vei_Descricao Like :pp1"_s, u"descri"_s, {}},
+        ColunaPesquisa{u"Tipo"_s, Valor::Prefixo, u"where Vei_TipoNome Like :pp1"_s, u"tipo"_s, {}},
+        ColunaPesquisa{u"Todos"_s, Valor::Todos, u"where Vei_Codigo > 0 "_s, u"tipo"_s, {}},
     };
     r.pesquisaInicial = 2;
-    r.ordens = {{S("Descrição"), S("Order by Vei_Descricao")}, {S("Tipo"), S("Order by Vei_TipoNome")}};
+    r.ordens = {{u"Descrição"_s, u"Order by Vei_Descricao"_s}, {u"Tipo"_s, u"Order by Vei_TipoNome"_s}};
     r.vida = cadastro::VidaConsulta::CadaPesquisa;
-    r.separadorPesquisa = S(": ");
-    r.separadorOrdem = S(" ");
+    r.separadorPesquisa = u": "_s;
+    r.separadorOrdem = u" "_s;
 
-    r.lista = {{S("Vei_Descricao"), S("Descrição"), 200, false},
-               {S("Vei_TipoNome"), S("Tipo"), 120, false},
-               {S("Vei_Placa"), S("Placa"), 80, false},
-               {S("Vei_MotoNome"), S("Motorista"), 160, false}};
-    r.localiza = {{S("descri"), S("Vei_Descricao")}, {S("tipo"), S("Vei_TipoNome")}};
-    r.tituloLista = {S("Veículo"), S("Procura")};
+    r.lista = {{u"Vei_Descricao"_s, u"Descrição"_s, 200, false},
+               {u"Vei_TipoNome"_s, u"Tipo"_s, 120, false},
+               {u"Vei_Placa"_s, u"Placa"_s, 80, false},
+               {u"Vei_MotoNome"_s, u"Motorista"_s, 160, false}};
+    r.localiza = {{u"descri"_s, u"Vei_Descricao"_s}, {u"tipo"_s, u"Vei_TipoNome"_s}};
+    r.tituloLista = {u"Veículo"_s, u"Procura"_s};
     r.telaExcel = [](QWidget* lista, int linhas) {
         TF_VeiculoExcel opcoes(lista);
         opcoes.Label2->setText(QString::number(linhas));
         ui::showModal(opcoes);
     };
 
-    r.obrigatorios = {{S("Vei_TipoNome"), S("Tipo"), S("DBE_TipoNome")}};
+    r.obrigatorios = {{u"Vei_TipoNome"_s, u"Tipo"_s, u"DBE_TipoNome"_s}};
     // A vehicle that trucking rows still name is not refused: they keep the
     // plate and driver they copied.
-    r.chaveHistorico = S("U_Veiculo");
-    r.referenciaHistorico = S("Vei_Descricao");
+    r.chaveHistorico = u"U_Veiculo"_s;
+    r.referenciaHistorico = u"Vei_Descricao"_s;
     // A navigator Insert starts an active vehicle that is not the company's
     // own; the filter's "Incluir" leaves "Próprio" unanswered.
-    r.valoresNovos = {{S("Vei_Inativo"), false}, {S("Vei_Proprio"), false}};
-    r.valoresIncluir = std::vector<std::pair<QString, QVariant>>{{S("Vei_Inativo"), false}};
+    r.valoresNovos = {{u"Vei_Inativo"_s, false}, {u"Vei_Proprio"_s, false}};
+    r.valoresIncluir = std::vector<std::pair<QString, QVariant>>{{u"Vei_Inativo"_s, false}};
     r.fechaAoSair = true;
     return r;
 }
@@ -105,24 +103,24 @@ cadastro::Agenda AgendaVeiculo()
     a.consulta = &dm.qyVeiAg;
     a.fonte = &dm.DS_VeiAg;
     a.modo = &dm.ModoVeiAg;
-    a.sql = {S("SELECT Vei_Codigo, Vei_Agenda from S_Veiculo"), S("where Vei_Codigo  = :pp1")};
-    a.campoMemo = S("Vei_Agenda");
-    a.campoTitulo = S("Vei_Descricao");
-    a.titulo = {S("Veículo"), S("Observação")};
-    a.chaveHistorico = S("U_VeiculoAgenda");
+    a.sql = {u"SELECT Vei_Codigo, Vei_Agenda from S_Veiculo"_s, u"where Vei_Codigo  = :pp1"_s};
+    a.campoMemo = u"Vei_Agenda"_s;
+    a.campoTitulo = u"Vei_Descricao"_s;
+    a.titulo = {u"Veículo"_s, u"Observação"_s};
+    a.chaveHistorico = u"U_VeiculoAgenda"_s;
     return a;
 }
 
 TF_Veiculo::TF_Veiculo(QWidget* owner) : TF_Cadastro(RegistroVeiculo(), owner)
 {
     using ui::DBEdit;
-    setObjectName(S("F_Veiculo"));
-    setWindowTitle(S("Veículo"));
-    GroupBox1->setTitle(S("Alteração:"));
-    SB_Agenda = AdicionaBotao("SB_Agenda", S("Agenda"), S("Agenda / Observação"));
+    setObjectName(u"F_Veiculo"_s);
+    setWindowTitle(u"Veículo"_s);
+    GroupBox1->setTitle(u"Alteração:"_s);
+    SB_Agenda = AdicionaBotao("SB_Agenda", u"Agenda"_s, u"Agenda / Observação"_s);
 
     auto grupo = [this](const char* name, const char* title) {
-        auto* g = ui::named(new QGroupBox(S(title), Conteudo), name);
+        auto* g = ui::named(new QGroupBox(QString::fromUtf8(title), Conteudo), name);
         new QGridLayout(g);
         return g;
     };
@@ -138,13 +136,13 @@ TF_Veiculo::TF_Veiculo(QWidget* owner) : TF_Cadastro(RegistroVeiculo(), owner)
             ++i;
         }
     };
-    auto rotulo = [this](const char* text) { return new QLabel(S(text), Conteudo); };
+    auto rotulo = [this](const char* text) { return new QLabel(QString::fromUtf8(text), Conteudo); };
     auto somenteLeitura = [](DBEdit* e) {
         e->setReadOnly(true);
         return e;
     };
     auto botao = [this](const char* name, const char* text, const char* hint = "") {
-        return ui::textButton(Conteudo, name, S(text), S(hint));
+        return ui::textButton(Conteudo, name, QString::fromUtf8(text), QString::fromUtf8(hint));
     };
 
     GB_Veiculo = grupo("GB_Veiculo", "Veículo");
@@ -167,11 +165,11 @@ TF_Veiculo::TF_Veiculo(QWidget* owner) : TF_Cadastro(RegistroVeiculo(), owner)
     DBE_Chassi = Campo("DBE_Chassi", "Vei_Chassi", DBEdit::Upper);
     DBE_Estado = Campo("DBE_Estado", "Vei_Estado", DBEdit::Upper);
     DBE_Obs = Campo("DBE_Obs", "Vei_Obs");
-    RG_Proprio = new cadastro::DBRadioGroup(S("RG_Proprio"), S("Próprio"), {S("SIM"), S("NÃO")}, {true, false}, 2,
+    RG_Proprio = new ui::DBRadioGroup(u"RG_Proprio"_s, u"Próprio"_s, {u"SIM"_s, u"NÃO"_s}, {true, false}, 2,
                                             Conteudo);
     RG_Proprio->setDataSource(registro().fonte);
-    RG_Proprio->setDataField(S("Vei_Proprio"));
-    DBCB_Inativo = Marca("DBCB_Inativo", S("INATIVO"), "Vei_Inativo");
+    RG_Proprio->setDataField(u"Vei_Proprio"_s);
+    DBCB_Inativo = Marca("DBCB_Inativo", u"INATIVO"_s, "Vei_Inativo");
     poe(GB_Veiculo,
         {{SB_Tipo, DBE_TipoNome},
          {rotulo("Descrição"), DBE_Descricao},
@@ -213,7 +211,7 @@ TF_Veiculo::TF_Veiculo(QWidget* owner) : TF_Cadastro(RegistroVeiculo(), owner)
     DBE_Corretora = Campo("DBE_Corretora", "Vei_Seg_Corretora", DBEdit::Upper);
     DBE_Apolice = Campo("DBE_Apolice", "Vei_Seg_Apolice", DBEdit::Upper);
     DBE_Vencimento = Campo("DBE_Vencimento", "Vei_Seg_Vencimento");
-    DBE_Vencimento->setDisplayFormat(S("dd/MM/yyyy"));
+    DBE_Vencimento->setDisplayFormat(u"dd/MM/yyyy"_s);
     DBE_SegTelefone = Campo("DBE_SegTelefone", "Vei_Seg_Telefone");
     DBE_Contato = Campo("DBE_Contato", "Vei_Seg_Contato", DBEdit::Upper);
     DBE_SegObs = Campo("DBE_SegObs", "Vei_Seg_Obs");
@@ -235,7 +233,7 @@ TF_Veiculo::TF_Veiculo(QWidget* owner) : TF_Cadastro(RegistroVeiculo(), owner)
     DBE_MotoAvalia = somenteLeitura(Campo("DBE_MotoAvalia", "Vei_MotoAvalia"));
     DBE_MotoVigencia = somenteLeitura(Campo("DBE_MotoVigencia", "Vei_MotoVigencia"));
     for (DBEdit* e : {DBE_MotoAvalia, DBE_MotoVigencia})
-        e->setDisplayFormat(S("dd/MM/yyyy"));
+        e->setDisplayFormat(u"dd/MM/yyyy"_s);
     {
         auto* grade = static_cast<QGridLayout*>(GB_Motorista->layout());
         grade->addWidget(SB_Moto, 0, 0);
@@ -271,7 +269,7 @@ TF_Veiculo::TF_Veiculo(QWidget* owner) : TF_Cadastro(RegistroVeiculo(), owner)
 void TF_Veiculo::FormShow()
 {
     TF_Cadastro::FormShow();
-    LabAvalia->setText(Tr(S("Data")) + S(" ") + Tr(S("Avaliação")));
+    LabAvalia->setText(Tr(u"Data"_s) + u" "_s + Tr(u"Avaliação"_s));
 }
 
 void TF_Veiculo::SB_TipoClick()
@@ -281,19 +279,16 @@ void TF_Veiculo::SB_TipoClick()
     db::Query& tp = session().cad1().qyTpVei;
     tp.close();
     // Every type, inactive ones included.
-    tp.SQL = QStringList{S("SELECT * from S_TipoVeiculo"), S("ORDER BY TpVei_Tipo")};
+    tp.SQL = QStringList{u"SELECT * from S_TipoVeiculo"_s, u"ORDER BY TpVei_Tipo"_s};
     tp.open();
     tp.first();
-    struct Fecha {
-        db::Query& q;
-        ~Fecha() { ui::runGuarded([this] { q.close(); }); }
-    } fecha{tp};
+    const db::CloseOnExit fecha(tp);
     TF_TipoVeiculoProcura lista(this);
-    lista.EditParam->setText(S("tipo"));
-    lista.LabPesquisa->setText(Tr(S("Pesquisa")) + S(": ") + Tr(S("Tipo")));
-    lista.LabOrdena->setText(Tr(S("Ordenado por")) + S(" ") + Tr(S("Tipo")));
+    lista.EditParam->setText(u"tipo"_s);
+    lista.LabPesquisa->setText(Tr(u"Pesquisa"_s) + u": "_s + Tr(u"Tipo"_s));
+    lista.LabOrdena->setText(Tr(u"Ordenado por"_s) + u" "_s + Tr(u"Tipo"_s));
     ui::showModal(lista);
-    if (!lista.EditParam->text().isEmpty() || tp.isEmpty() || tp.fieldByName(S("TpVei_Codigo")).asInteger() <= 0)
+    if (!lista.EditParam->text().isEmpty() || tp.isEmpty() || tp.fieldByName(u"TpVei_Codigo"_s).asInteger() <= 0)
         return;
     db::Query& q = consulta();
     const std::pair<const char*, const char*> copia[] = {
@@ -303,7 +298,7 @@ void TF_Veiculo::SB_TipoClick()
         {"Vei_Lts_Km", "TpVei_Lts_Km"}, {"Vei_Combustivel", "TpVei_Combustivel"},
     };
     for (const auto& [veiculo, tipo] : copia)
-        q.fieldByName(S(veiculo)).setValue(tp.fieldByName(S(tipo)).value());
+        q.fieldByName(QString::fromUtf8(veiculo)).setValue(tp.fieldByName(QString::fromUtf8(tipo)).value());
 }
 
 void TF_Veiculo::SaidaDoCampo(const QString& controle)
@@ -318,16 +313,15 @@ void TF_Veiculo::DBE_TipoNomeExit()
     db::Query& q = consulta();
     if (q.state() != db::DsState::Insert)
         return;
-    db::Query& busca = session().geral().qyBusca;
-    busca.close();
-    busca.SQL = QStringList{S("SELECT Vei_Codigo from S_Veiculo"), S("where Vei_TipoCod = :pp1")};
-    busca.paramByName(S("pp1")).setAsInteger(q.fieldByName(S("Vei_TipoCod")).asInteger());
-    busca.open();
-    const bool usado = !busca.isEmpty() && busca.fieldByName(S("Vei_Codigo")).asInteger() > 0;
-    busca.close();
+    const bool usado = session()
+                           .connection()
+                           .scalar(u"SELECT Vei_Codigo from S_Veiculo\nwhere Vei_TipoCod = :pp1"_s,
+                                   {{u"pp1"_s, q.fieldByName(u"Vei_TipoCod"_s).asInteger()}})
+                           .toInt()
+        > 0;
     if (!usado)
         return;
-    MD.execute(Tr(S("Este Nome já Existe.")) + S("\r") + Tr(S("Operação será Cancelada.")), ui::mkInformation,
+    MD.execute(Tr(u"Este Nome já Existe."_s) + u"\r"_s + Tr(u"Operação será Cancelada."_s), ui::mkInformation,
                PegaIdioma());
     BB_Fechar->setFocus();
     q.cancel();
@@ -339,16 +333,16 @@ void TF_Veiculo::SB_MotoClick()
     if (!ConfereAlterando())
         return;
     db::Query& q = consulta();
-    ChamaPre(this, Tr(S("Motorista")), S("motorista"), [&](db::Query& m) {
-        q.fieldByName(S("Vei_MotoCod")).setAsInteger(m.fieldByName(S("Mot_Codigo")).asInteger());
-        q.fieldByName(S("Vei_MotoNome")).setAsString(m.fieldByName(S("Mot_Fanta")).asString());
+    ChamaPre(this, Tr(u"Motorista"_s), u"motorista"_s, [&](db::Query& m) {
+        q.fieldByName(u"Vei_MotoCod"_s).setAsInteger(m.fieldByName(u"Mot_Codigo"_s).asInteger());
+        q.fieldByName(u"Vei_MotoNome"_s).setAsString(m.fieldByName(u"Mot_Fanta"_s).asString());
         // A date the driver lacks leaves the vehicle's date as it was.
-        const QDate avalia = m.fieldByName(S("Mot_RiscoData")).asDate();
+        const QDate avalia = m.fieldByName(u"Mot_RiscoData"_s).asDate();
         if (dataDefinida(avalia))
-            q.fieldByName(S("Vei_MotoAvalia")).setAsDate(avalia);
-        const QDate vigencia = m.fieldByName(S("Mot_RiscoVigen")).asDate();
+            q.fieldByName(u"Vei_MotoAvalia"_s).setAsDate(avalia);
+        const QDate vigencia = m.fieldByName(u"Mot_RiscoVigen"_s).asDate();
         if (dataDefinida(vigencia))
-            q.fieldByName(S("Vei_MotoVigencia")).setAsDate(vigencia);
+            q.fieldByName(u"Vei_MotoVigencia"_s).setAsDate(vigencia);
     });
 }
 
@@ -358,24 +352,24 @@ void TF_Veiculo::SB_DelMotoClick()
         return;
     db::Query& q = consulta();
     for (const char* campo : {"Vei_MotoCod", "Vei_MotoNome", "Vei_MotoAvalia", "Vei_MotoVigencia"})
-        q.fieldByName(S(campo)).clear();
+        q.fieldByName(QString::fromUtf8(campo)).clear();
 }
 
 // The state is not filled from the city.
 void TF_Veiculo::SB_CidadeVeiculoClick()
 {
-    EscolheNaConsulta(S("cidade"), S("Cidade"), {{S("Vei_CidadeNome"), S("Ci_Nome")}, {S("Vei_CidadeCod"), S("Ci_Codigo")}});
+    EscolheNaConsulta(u"cidade"_s, u"Cidade"_s, {{u"Vei_CidadeNome"_s, u"Ci_Nome"_s}, {u"Vei_CidadeCod"_s, u"Ci_Codigo"_s}});
 }
 
 void TF_Veiculo::SB_VeiculoPropClick()
 {
-    EscolheNaConsulta(S("cidade"), S("Cidade"),
-                      {{S("Vei_Prop_CidNome"), S("Ci_Nome")}, {S("Vei_Prop_CidCod"), S("Ci_Codigo")}});
+    EscolheNaConsulta(u"cidade"_s, u"Cidade"_s,
+                      {{u"Vei_Prop_CidNome"_s, u"Ci_Nome"_s}, {u"Vei_Prop_CidCod"_s, u"Ci_Codigo"_s}});
 }
 
 void TF_Veiculo::DBCB_InativoClick()
 {
-    AvisaSeAlterando({S("Observação"), S("Motivo")}, S(" - "), false);
+    AvisaSeAlterando({u"Observação"_s, u"Motivo"_s}, u" - "_s, false);
 }
 
 void TF_Veiculo::SB_AgendaClick()

@@ -2,8 +2,8 @@
 // Vehicles: the road fleet (table S_Veiculo), each vehicle with its type, plate
 // and documents, owner, insurance, assigned driver and notes. The edit form of
 // one vehicle and the description the family's filter and list are built from.
-#include "registrations/Cadastro.h"
-#include "registrations/CadastroAgenda.h"
+#include "registrations/Registration.h"
+#include "registrations/RegistrationNotes.h"
 
 class QLabel;
 namespace ui {
@@ -41,7 +41,7 @@ public:
     ui::DBEdit* DBE_Chassi;
     ui::DBEdit* DBE_Estado;
     ui::DBEdit* DBE_Obs;
-    cadastro::DBRadioGroup* RG_Proprio;
+    ui::DBRadioGroup* RG_Proprio;
     ui::DBCheckBox* DBCB_Inativo;
 
     QGroupBox* GB_Proprietario;

@@ -1,6 +1,6 @@
 #pragma once
 // The notes of one vehicle (Vei_Agenda), opened from the vehicle form.
-#include "registrations/CadastroAgenda.h"
+#include "registrations/RegistrationNotes.h"
 
 class TF_Veiculo;
 

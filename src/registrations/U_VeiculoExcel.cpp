@@ -1,19 +1,16 @@
 #include "registrations/U_VeiculoExcel.h"
 
-#include "core/Session.h"
 #include "registrations/U_DM_Cad1.h"
+#include "session/Session.h"
 
 #include <QCheckBox>
+
+using namespace Qt::StringLiterals;
 
 using cadastro::Escrita;
 using cadastro::GrupoExcel;
 
 namespace {
-
-QString S(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 } // namespace
 
@@ -21,82 +18,82 @@ cadastro::OpcoesExcel OpcoesVeiculoExcel()
 {
     cadastro::OpcoesExcel o;
     o.consulta = &session().cad1().qyVeiculo;
-    o.entidade = S("Veículo");
+    o.entidade = u"Veículo"_s;
     o.tituloTela = {};
-    o.grupos.push_back(GrupoExcel{S("GB_Veiculo"), S("Veículo"), 2,
+    o.grupos.push_back(GrupoExcel{u"GB_Veiculo"_s, u"Veículo"_s, 2,
             {
-             {S("CB_Tipo"), S("Tipo"), {{S("Vei_TipoNome"), Escrita::Texto, {}}}},
-             {S("CB_Descr"), S("Descrição"), {{S("Vei_Descricao"), Escrita::Texto, {}}}},
-             {S("CB_Marca"), S("Marca"), {{S("Vei_Marca"), Escrita::Texto, {}}}},
-             {S("CB_Modelo"), S("Modelo"), {{S("Vei_Modelo"), Escrita::Texto, {}}}},
-             {S("CB_Placa"), S("Placa"), {{S("Vei_Placa"), Escrita::Texto, {}}}},
-             {S("CB_Ano"), S("Ano"), {{S("Vei_Ano"), Escrita::Texto, {}}}},
-             {S("CB_Cor"), S("Cor"), {{S("Vei_Cor"), Escrita::Texto, {}}}},
-             {S("CB_Cidade"), S("Cidade"), {{S("Vei_CidadeNome"), Escrita::Texto, {}}}},
-             {S("CB_Estado"), S("Estado"), {{S("Vei_Estado"), Escrita::Texto, {}}}},
-             {S("CB_Eixos"), S("Eixos"), {{S("Vei_Eixos"), Escrita::Texto, {}}}},
-             {S("CB_Renavan"), S("Renavan"), {{S("Vei_Renavan"), Escrita::Texto, {}}}},
-             {S("CB_Chassi"), S("Chassi"), {{S("Vei_Chassi"), Escrita::Texto, {}}}},
-             {S("CB_Proprio"), S("Próprio"), {{S("Vei_Proprio"), Escrita::Ok, {}}}},
-             {S("CB_Inativo"), S("Inativo"), {{S("Vei_Inativo"), Escrita::Ok, {}}}},
-             {S("CB_LtsKm"), S("Lts/Km"), {{S("Vei_Lts_Km"), Escrita::UmaDecimal, {}}}},
-             {S("CB_Comb"), S("Combustível"), {{S("Vei_Combustivel"), Escrita::Texto, {}}}},
-             {S("CB_V_Obs"), S("Observação"), {{S("Vei_Obs"), Escrita::Texto, {}}}},
+             {u"CB_Tipo"_s, u"Tipo"_s, {{u"Vei_TipoNome"_s, Escrita::Texto, {}}}},
+             {u"CB_Descr"_s, u"Descrição"_s, {{u"Vei_Descricao"_s, Escrita::Texto, {}}}},
+             {u"CB_Marca"_s, u"Marca"_s, {{u"Vei_Marca"_s, Escrita::Texto, {}}}},
+             {u"CB_Modelo"_s, u"Modelo"_s, {{u"Vei_Modelo"_s, Escrita::Texto, {}}}},
+             {u"CB_Placa"_s, u"Placa"_s, {{u"Vei_Placa"_s, Escrita::Texto, {}}}},
+             {u"CB_Ano"_s, u"Ano"_s, {{u"Vei_Ano"_s, Escrita::Texto, {}}}},
+             {u"CB_Cor"_s, u"Cor"_s, {{u"Vei_Cor"_s, Escrita::Texto, {}}}},
+             {u"CB_Cidade"_s, u"Cidade"_s, {{u"Vei_CidadeNome"_s, Escrita::Texto, {}}}},
+             {u"CB_Estado"_s, u"Estado"_s, {{u"Vei_Estado"_s, Escrita::Texto, {}}}},
+             {u"CB_Eixos"_s, u"Eixos"_s, {{u"Vei_Eixos"_s, Escrita::Texto, {}}}},
+             {u"CB_Renavan"_s, u"Renavan"_s, {{u"Vei_Renavan"_s, Escrita::Texto, {}}}},
+             {u"CB_Chassi"_s, u"Chassi"_s, {{u"Vei_Chassi"_s, Escrita::Texto, {}}}},
+             {u"CB_Proprio"_s, u"Próprio"_s, {{u"Vei_Proprio"_s, Escrita::Ok, {}}}},
+             {u"CB_Inativo"_s, u"Inativo"_s, {{u"Vei_Inativo"_s, Escrita::Ok, {}}}},
+             {u"CB_LtsKm"_s, u"Lts/Km"_s, {{u"Vei_Lts_Km"_s, Escrita::UmaDecimal, {}}}},
+             {u"CB_Comb"_s, u"Combustível"_s, {{u"Vei_Combustivel"_s, Escrita::Texto, {}}}},
+             {u"CB_V_Obs"_s, u"Observação"_s, {{u"Vei_Obs"_s, Escrita::Texto, {}}}},
             }});
-    o.grupos.push_back(GrupoExcel{S("GB_Proprietario"), S("Proprietário"), 1,
+    o.grupos.push_back(GrupoExcel{u"GB_Proprietario"_s, u"Proprietário"_s, 1,
             {
-             {S("CB_P_Nome"), S("Nome"), {{S("Vei_Prop_Nome"), Escrita::Texto, {}}}},
-             {S("CB_P_Ende"), S("Endereço"), {{S("Vei_Prop_Ende"), Escrita::Texto, {}}}},
-             {S("CB_P_Cid"), S("Cidade"), {{S("Vei_Prop_CidNome"), Escrita::Texto, {}}}},
-             {S("CB_P_Est"), S("Estado"), {{S("Vei_Prop_Estado"), Escrita::Texto, {}}}},
-             {S("CB_P_Tel"), S("Telefone"), {{S("Vei_Prop_Telefone"), Escrita::Texto, {}}}},
-             {S("CB_P_Obs"), S("Observação"), {{S("Vei_Prop_Obs"), Escrita::Texto, {}}}},
+             {u"CB_P_Nome"_s, u"Nome"_s, {{u"Vei_Prop_Nome"_s, Escrita::Texto, {}}}},
+             {u"CB_P_Ende"_s, u"Endereço"_s, {{u"Vei_Prop_Ende"_s, Escrita::Texto, {}}}},
+             {u"CB_P_Cid"_s, u"Cidade"_s, {{u"Vei_Prop_CidNome"_s, Escrita::Texto, {}}}},
+             {u"CB_P_Est"_s, u"Estado"_s, {{u"Vei_Prop_Estado"_s, Escrita::Texto, {}}}},
+             {u"CB_P_Tel"_s, u"Telefone"_s, {{u"Vei_Prop_Telefone"_s, Escrita::Texto, {}}}},
+             {u"CB_P_Obs"_s, u"Observação"_s, {{u"Vei_Prop_Obs"_s, Escrita::Texto, {}}}},
             }});
-    o.grupos.push_back(GrupoExcel{S("GB_Seguradora"), S("Seguradora"), 1,
+    o.grupos.push_back(GrupoExcel{u"GB_Seguradora"_s, u"Seguradora"_s, 1,
             {
-             {S("CB_S_Apol"), S("Apólice"), {{S("Vei_Seg_Apolice"), Escrita::Texto, {}}}},
-             {S("CB_S_Vcto"), S("Vencimento"), {{S("Vei_Seg_Vencimento"), Escrita::Texto, {}}}},
-             {S("CB_S_Seg"), S("Seguradora"), {{S("Vei_Seg_Seguradora"), Escrita::Texto, {}}}},
-             {S("CB_S_Cor"), S("Corretora"), {{S("Vei_Seg_Corretora"), Escrita::Texto, {}}}},
-             {S("CB_S_Contato"), S("Contato"), {{S("Vei_Seg_Contato"), Escrita::Texto, {}}}},
-             {S("CB_S_Tel"), S("Telefone"), {{S("Vei_Seg_Telefone"), Escrita::Texto, {}}}},
-             {S("CB_S_Obs"), S("Observação"), {{S("Vei_Seg_Obs"), Escrita::Texto, {}}}},
+             {u"CB_S_Apol"_s, u"Apólice"_s, {{u"Vei_Seg_Apolice"_s, Escrita::Texto, {}}}},
+             {u"CB_S_Vcto"_s, u"Vencimento"_s, {{u"Vei_Seg_Vencimento"_s, Escrita::Texto, {}}}},
+             {u"CB_S_Seg"_s, u"Seguradora"_s, {{u"Vei_Seg_Seguradora"_s, Escrita::Texto, {}}}},
+             {u"CB_S_Cor"_s, u"Corretora"_s, {{u"Vei_Seg_Corretora"_s, Escrita::Texto, {}}}},
+             {u"CB_S_Contato"_s, u"Contato"_s, {{u"Vei_Seg_Contato"_s, Escrita::Texto, {}}}},
+             {u"CB_S_Tel"_s, u"Telefone"_s, {{u"Vei_Seg_Telefone"_s, Escrita::Texto, {}}}},
+             {u"CB_S_Obs"_s, u"Observação"_s, {{u"Vei_Seg_Obs"_s, Escrita::Texto, {}}}},
             }});
     return o;
 }
 
 TF_VeiculoExcel::TF_VeiculoExcel(QWidget* owner) : TF_CadastroExcel(OpcoesVeiculoExcel(), owner)
 {
-    setObjectName(S("F_VeiculoExcel"));
-    setWindowTitle(S("Veículo"));
-    CB_Tipo = caixa(S("CB_Tipo"));
-    CB_Descr = caixa(S("CB_Descr"));
-    CB_Marca = caixa(S("CB_Marca"));
-    CB_Modelo = caixa(S("CB_Modelo"));
-    CB_Placa = caixa(S("CB_Placa"));
-    CB_Ano = caixa(S("CB_Ano"));
-    CB_Cor = caixa(S("CB_Cor"));
-    CB_Cidade = caixa(S("CB_Cidade"));
-    CB_Estado = caixa(S("CB_Estado"));
-    CB_Eixos = caixa(S("CB_Eixos"));
-    CB_Renavan = caixa(S("CB_Renavan"));
-    CB_Chassi = caixa(S("CB_Chassi"));
-    CB_Proprio = caixa(S("CB_Proprio"));
-    CB_Inativo = caixa(S("CB_Inativo"));
-    CB_LtsKm = caixa(S("CB_LtsKm"));
-    CB_Comb = caixa(S("CB_Comb"));
-    CB_V_Obs = caixa(S("CB_V_Obs"));
-    CB_P_Nome = caixa(S("CB_P_Nome"));
-    CB_P_Ende = caixa(S("CB_P_Ende"));
-    CB_P_Cid = caixa(S("CB_P_Cid"));
-    CB_P_Est = caixa(S("CB_P_Est"));
-    CB_P_Tel = caixa(S("CB_P_Tel"));
-    CB_P_Obs = caixa(S("CB_P_Obs"));
-    CB_S_Apol = caixa(S("CB_S_Apol"));
-    CB_S_Vcto = caixa(S("CB_S_Vcto"));
-    CB_S_Seg = caixa(S("CB_S_Seg"));
-    CB_S_Cor = caixa(S("CB_S_Cor"));
-    CB_S_Contato = caixa(S("CB_S_Contato"));
-    CB_S_Tel = caixa(S("CB_S_Tel"));
-    CB_S_Obs = caixa(S("CB_S_Obs"));
+    setObjectName(u"F_VeiculoExcel"_s);
+    setWindowTitle(u"Veículo"_s);
+    CB_Tipo = caixa(u"CB_Tipo"_s);
+    CB_Descr = caixa(u"CB_Descr"_s);
+    CB_Marca = caixa(u"CB_Marca"_s);
+    CB_Modelo = caixa(u"CB_Modelo"_s);
+    CB_Placa = caixa(u"CB_Placa"_s);
+    CB_Ano = caixa(u"CB_Ano"_s);
+    CB_Cor = caixa(u"CB_Cor"_s);
+    CB_Cidade = caixa(u"CB_Cidade"_s);
+    CB_Estado = caixa(u"CB_Estado"_s);
+    CB_Eixos = caixa(u"CB_Eixos"_s);
+    CB_Renavan = caixa(u"CB_Renavan"_s);
+    CB_Chassi = caixa(u"CB_Chassi"_s);
+    CB_Proprio = caixa(u"CB_Proprio"_s);
+    CB_Inativo = caixa(u"CB_Inativo"_s);
+    CB_LtsKm = caixa(u"CB_LtsKm"_s);
+    CB_Comb = caixa(u"CB_Comb"_s);
+    CB_V_Obs = caixa(u"CB_V_Obs"_s);
+    CB_P_Nome = caixa(u"CB_P_Nome"_s);
+    CB_P_Ende = caixa(u"CB_P_Ende"_s);
+    CB_P_Cid = caixa(u"CB_P_Cid"_s);
+    CB_P_Est = caixa(u"CB_P_Est"_s);
+    CB_P_Tel = caixa(u"CB_P_Tel"_s);
+    CB_P_Obs = caixa(u"CB_P_Obs"_s);
+    CB_S_Apol = caixa(u"CB_S_Apol"_s);
+    CB_S_Vcto = caixa(u"CB_S_Vcto"_s);
+    CB_S_Seg = caixa(u"CB_S_Seg"_s);
+    CB_S_Cor = caixa(u"CB_S_Cor"_s);
+    CB_S_Contato = caixa(u"CB_S_Contato"_s);
+    CB_S_Tel = caixa(u"CB_S_Tel"_s);
+    CB_S_Obs = caixa(u"CB_S_Obs"_s);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The Excel options of the vehicle list: 30 columns in three groups (vehicle,
 // owner, insurance); "ALL" ticks the vehicle's own 17.
-#include "registrations/CadastroExcel.h"
+#include "registrations/RegistrationExcel.h"
 
 // The boxes, groups and sheet columns of this screen.
 cadastro::OpcoesExcel OpcoesVeiculoExcel();

@@ -1,7 +1,7 @@
 #pragma once
 // The vehicle filter: search by description or type (prefix) or every
 // vehicle, inactive ones included; "Incluir" starts a new vehicle.
-#include "registrations/Cadastro.h"
+#include "registrations/Registration.h"
 
 class TF_VeiculoPre : public cadastro::TF_CadastroPre {
     Q_OBJECT

@@ -3,7 +3,7 @@
 // process, which opens TDM_Cad1.qyVeiculo itself and reads the answer in
 // EditParam: empty when the user confirmed the current row, "Abort" when the
 // list was closed.
-#include "registrations/Cadastro.h"
+#include "registrations/Registration.h"
 
 class TF_VeiculoProcura : public cadastro::TF_CadastroProcura {
     Q_OBJECT

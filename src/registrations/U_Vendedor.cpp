@@ -1,26 +1,23 @@
 #include "registrations/U_Vendedor.h"
 
-#include "core/Session.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBComboBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/Guard.h"
 #include "registrations/U_DM_Cad1.h"
+#include "session/Session.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 
+using namespace Qt::StringLiterals;
+
 using cadastro::ColunaPesquisa;
 using cadastro::Valor;
 
 namespace {
-
-QString S(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 } // namespace
 
@@ -31,40 +28,40 @@ cadastro::Registro RegistroVendedor()
     r.consulta = &dm.qyVendedor;
     r.fonte = &dm.DS_Vendedor;
     r.modo = &dm.ModoVendedor;
-    r.tabela = S("Vendedor");
-    r.chave = S("Ve_Codigo");
-    r.selecao = {S("SELECT * from Vendedor")};
-    r.campoNome = S("Ve_Fantasia");
-    r.controleNome = S("DBEdit1");
+    r.tabela = u"Vendedor"_s;
+    r.chave = u"Ve_Codigo"_s;
+    r.selecao = {u"SELECT * from Vendedor"_s};
+    r.campoNome = u"Ve_Fantasia"_s;
+    r.controleNome = u"DBEdit1"_s;
     // The stamp of this table has no prefix.
-    r.usuario = S("Usuario");
-    r.data = S("UsuData");
-    r.hora = S("UsuHora");
-    r.formatoData = S("dd/MM/yyyy");
-    r.formatoHora = S("HH:mm:ss");
+    r.usuario = u"Usuario"_s;
+    r.data = u"UsuData"_s;
+    r.hora = u"UsuHora"_s;
+    r.formatoData = u"dd/MM/yyyy"_s;
+    r.formatoHora = u"HH:mm:ss"_s;
 
-    r.tituloPesquisar = S("Pesquisar");
-    r.tituloOrdenar = S("Ordenar");
+    r.tituloPesquisar = u"Pesquisar"_s;
+    r.tituloOrdenar = u"Ordenar"_s;
     r.pesquisa = {
-        ColunaPesquisa{S("Fantasia"), Valor::Prefixo, S("where Ve_Fantasia Like :Param"), S("fanta"), {}},
-        ColunaPesquisa{S("Nome"), Valor::Prefixo, S("where Ve_Nome Like :Param"), S("nome"), {}},
-        ColunaPesquisa{S("Todos"), Valor::Todos, S("where Ve_Codigo > 0 "), S("fanta"), {}},
+        ColunaPesquisa{u"Fantasia"_s, Valor::Prefixo, u"where Ve_Fantasia Like :Param"_s, u"fanta"_s, {}},
+        ColunaPesquisa{u"Nome"_s, Valor::Prefixo, u"where Ve_Nome Like :Param"_s, u"nome"_s, {}},
+        ColunaPesquisa{u"Todos"_s, Valor::Todos, u"where Ve_Codigo > 0 "_s, u"fanta"_s, {}},
     };
     r.pesquisaInicial = 2;
-    r.ordens = {{S("Nome"), S("Order by Ve_Nome")}, {S("Fantasia"), S("Order by Ve_Fantasia")}};
+    r.ordens = {{u"Nome"_s, u"Order by Ve_Nome"_s}, {u"Fantasia"_s, u"Order by Ve_Fantasia"_s}};
     r.vida = cadastro::VidaConsulta::CadaPesquisa;
     r.fechaAoSair = true;
 
-    r.lista = {{S("Ve_Fantasia"), S("Fantasia"), 150, false},
-               {S("Ve_Nome"), S("Nome"), 250, false},
-               {S("Ve_Empresa"), S("Tipo"), 100, false}};
-    r.localiza = {{S("fanta"), S("ve_fantasia")}, {S("nome"), S("ve_Nome")}};
-    r.tituloLista = {S("Vendedor"), S("Procura")};
-    r.excel = {{S("Ve_Fantasia"), S("Fantasia"), {}, 0}, {S("Ve_Nome"), S("Nome"), {}, 0},
-               {S("Ve_Empresa"), S("Tipo"), {}, 0}};
+    r.lista = {{u"Ve_Fantasia"_s, u"Fantasia"_s, 150, false},
+               {u"Ve_Nome"_s, u"Nome"_s, 250, false},
+               {u"Ve_Empresa"_s, u"Tipo"_s, 100, false}};
+    r.localiza = {{u"fanta"_s, u"ve_fantasia"_s}, {u"nome"_s, u"ve_Nome"_s}};
+    r.tituloLista = {u"Vendedor"_s, u"Procura"_s};
+    r.excel = {{u"Ve_Fantasia"_s, u"Fantasia"_s, {}, 0}, {u"Ve_Nome"_s, u"Nome"_s, {}, 0},
+               {u"Ve_Empresa"_s, u"Tipo"_s, {}, 0}};
 
-    r.obrigatorios = {{S("Ve_Fantasia"), S("Fantasia"), S("DBEdit1")}};
-    r.duplicidades = {cadastro::Duplicidade{S("Ve_Fantasia"), S("DBEdit1")}};
+    r.obrigatorios = {{u"Ve_Fantasia"_s, u"Fantasia"_s, u"DBEdit1"_s}};
+    r.duplicidades = {cadastro::Duplicidade{u"Ve_Fantasia"_s, u"DBEdit1"_s}};
     // The sibling programs' sea-export bookings and air houses, and clients
     // as export or import seller; counted before the right is tested.
     r.dependentes = {cadastro::contaPorCodigo("Reserva", "Re_Vendedor = :ppA", "Existem Registros para"),
@@ -72,27 +69,27 @@ cadastro::Registro RegistroVendedor()
                                               "Existem Clientes para"),
                      cadastro::contaPorCodigo("A_House", "Ho_Vendedor = :ppA", "Existem Houses para")};
     r.direitos.excluirDepoisDosDependentes = true;
-    r.valoresNovos = {{S("Ve_Inativo"), false}};
-    r.focoDepois = S("DBEdit2");
+    r.valoresNovos = {{u"Ve_Inativo"_s, false}};
+    r.focoDepois = u"DBEdit2"_s;
     return r;
 }
 
 TF_Vendedor::TF_Vendedor(QWidget* owner) : TF_Cadastro(RegistroVendedor(), owner)
 {
-    setObjectName(S("F_Vendedor"));
-    setWindowTitle(S("Vendedor"));
-    GroupBox1->setTitle(S("Alteração:"));
+    setObjectName(u"F_Vendedor"_s);
+    setWindowTitle(u"Vendedor"_s);
+    GroupBox1->setTitle(u"Alteração:"_s);
 
     DBEdit1 = Campo("DBEdit1", "Ve_Fantasia", ui::DBEdit::Upper);
     DBEdit2 = Campo("DBEdit2", "Ve_Nome");
     DBComboBox1 = new ui::DBComboBox(Conteudo);
-    DBComboBox1->setObjectName(S("DBComboBox1"));
+    DBComboBox1->setObjectName(u"DBComboBox1"_s);
     DBComboBox1->setDataSource(registro().fonte);
-    DBComboBox1->setDataField(S("Ve_Empresa"));
+    DBComboBox1->setDataField(u"Ve_Empresa"_s);
 
     auto grupo = [this](const char* name, const char* title) {
-        auto* g = new QGroupBox(S(title), Conteudo);
-        g->setObjectName(S(name));
+        auto* g = new QGroupBox(QString::fromUtf8(title), Conteudo);
+        g->setObjectName(QString::fromUtf8(name));
         new QHBoxLayout(g);
         return g;
     };
@@ -104,19 +101,19 @@ TF_Vendedor::TF_Vendedor(QWidget* owner) : TF_Cadastro(RegistroVendedor(), owner
     };
     GroupBox2 = grupo("GroupBox2", "L C L:");
     DBEdit9 = Campo("DBEdit9", "Ve_Comis_TM");
-    poe(GroupBox2, {new QLabel(S("Comissão")), DBEdit9, new QLabel(S("T/M"))});
+    poe(GroupBox2, {new QLabel(u"Comissão"_s), DBEdit9, new QLabel(u"T/M"_s)});
     // The box has no column: what is typed here is never stored.
     GroupBox3 = grupo("GroupBox3", "F C L:");
     DBEdit8 = new QLineEdit;
-    DBEdit8->setObjectName(S("DBEdit8"));
+    DBEdit8->setObjectName(u"DBEdit8"_s);
     DBEdit8->setReadOnly(true);
-    poe(GroupBox3, {new QLabel(S("Comissão")), DBEdit8, new QLabel(S("%")), new QLabel(S("s/ Lucro Op."))});
+    poe(GroupBox3, {new QLabel(u"Comissão"_s), DBEdit8, new QLabel(u"%"_s), new QLabel(u"s/ Lucro Op."_s)});
     GroupBox4 = grupo("GroupBox4", "Sigla");
     DBEdit10 = Campo("DBEdit10", "Ve_TipoComissao", ui::DBEdit::Upper);
     poe(GroupBox4, {DBEdit10});
     DBEdit6 = Campo("DBEdit6", "Ve_Obs1");
     DBEdit7 = Campo("DBEdit7", "Ve_Obs2");
-    DBCheckBox1 = Marca("DBCheckBox1", S("INATIVO"), "Ve_Inativo");
+    DBCheckBox1 = Marca("DBCheckBox1", u"INATIVO"_s, "Ve_Inativo");
 
     Linhas({{"Fantasia", DBEdit1},
             {"Nome", DBEdit2},
@@ -134,5 +131,5 @@ TF_Vendedor::TF_Vendedor(QWidget* owner) : TF_Cadastro(RegistroVendedor(), owner
 
 void TF_Vendedor::DBCheckBox1Click()
 {
-    AvisaSeAlterando({S("Observação"), S("Motivo")}, S(" "), true);
+    AvisaSeAlterando({u"Observação"_s, u"Motivo"_s}, u" "_s, true);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Sellers (table Vendedor): the salespeople named on processes, quotations
 // and reports, with their short name, type, commission and report code.
-#include "registrations/Cadastro.h"
+#include "registrations/Registration.h"
 
 class QLineEdit;
 namespace ui { class DBComboBox; }

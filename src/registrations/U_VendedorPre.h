@@ -1,7 +1,7 @@
 #pragma once
 // The seller filter: search by short or full name (prefix) or all sellers,
 // in the order of full or short name; "Incluir" starts a new seller.
-#include "registrations/Cadastro.h"
+#include "registrations/Registration.h"
 
 class TF_VendedorPre : public cadastro::TF_CadastroPre {
     Q_OBJECT

@@ -1,6 +1,6 @@
 #pragma once
 // The list of the sellers found: locate by short or full name, answer, Excel.
-#include "registrations/Cadastro.h"
+#include "registrations/Registration.h"
 
 class TF_VendedorProcura : public cadastro::TF_CadastroProcura {
     Q_OBJECT

@@ -4,13 +4,13 @@
 #include "app/About.h"
 #include "app/U_EndTeste.h"
 #include "app/Unit_Fim.h"
-#include "core/Session.h"
-#include "core/U_Constantes.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/i18n/Translator.h"
 #include "platform/text/Format.h"
 #include "platform/text/Rounding.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
 
 #include <QDate>
 #include <cmath>

@@ -7,12 +7,12 @@
 #include "app/U_InicioSenha.h"
 #include "app/Unit_Inicio.h"
 #include "app/Unit_Menu.h"
-#include "core/Session.h"
-#include "core/U_Funcao.h"
-#include "core/U_Constantes.h"
 #include "platform/db/Connection.h"
 #include "platform/db/KeyGenerator.h"
 #include "platform/sys/Password.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
+#include "session/U_Funcao.h"
 
 #include <QCoreApplication>
 #include <QDir>

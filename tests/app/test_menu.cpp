@@ -5,25 +5,25 @@
 #include "support/TestSession.h"
 
 #include "app/About.h"
-#include "app/Screens.h"
 #include "app/U_EndTeste.h"
 #include "app/U_MenuGeral.h"
 #include "app/Unit_Fim.h"
 #include "app/Unit_Menu.h"
-#include "core/Session.h"
-#include "core/SenhaTelas.h"
-#include "core/U_Senha.h"
-#include "platform/ui/DBEdit.h"
-#include "core/U_Constantes.h"
-#include "core/U_CopiasPrint.h"
-#include "platform/sys/Sys.h"
 #include "data/U_DM_Central.h"
 #include "data/U_DM_Fin.h"
 #include "data/U_DM_Geral.h"
 #include "platform/db/Connection.h"
 #include "platform/i18n/Translator.h"
-#include "registrations/CadastroTelas.h"
+#include "platform/sys/Sys.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/Screens.h"
+#include "registrations/RegistrationScreens.h"
 #include "registrations/U_DM_Cad1.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
+#include "session/U_CopiasPrint.h"
+#include "users/U_Senha.h"
+#include "users/UserScreens.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -206,7 +206,7 @@ TEST_F(MenuTest, EveryMenuItemCallsItsCommandThenTheAfterCommandRoutine)
     conn().exec(QStringLiteral("INSERT INTO CadSenha (SEN_Codigo, Sen_Nome) VALUES (2, 'ANA')"));
     conn().exec(QStringLiteral("INSERT INTO CadSenha (SEN_Codigo, Sen_Nome) VALUES (3, 'BETO')"));
 
-    // The screens a query is set up for: the query is open on the Part's
+    // The screens a query is set up for: the query is open on the menu's own
     // statement while the screen is up, and closed afterwards.
     struct QueryCheck {
         std::function<db::Query&()> query;

@@ -10,7 +10,7 @@
 #include "app/U_InicioSenha.h"
 #include "app/Unit_Inicio.h"
 #include "app/Unit_Menu.h"
-#include "core/Session.h"
+#include "session/Session.h"
 #include "platform/db/Connection.h"
 #include "platform/db/KeyGenerator.h"
 #include "platform/db/Migrator.h"

@@ -4,13 +4,13 @@
 
 #include "app/Startup.h"
 #include "app/Unit_Inicio.h"
-#include "core/Session.h"
-#include "core/U_Constantes.h"
-#include "core/U_Msg.h"
 #include "data/U_DM_Central.h"
 #include "platform/i18n/Translator.h"
 #include "platform/sys/Sys.h"
 #include "platform/text/Format.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
+#include "session/U_Msg.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -2,12 +2,12 @@
 // the mouse, colours, the selection marker) and the calendar dialog.
 #include "support/TestSession.h"
 
-#include "core/DRYearCal.h"
-#include "core/Session.h"
-#include "core/U_Calendario.h"
-#include "core/U_Constantes.h"
+#include "calendar/U_Calendario.h"
 #include "platform/i18n/Translator.h"
+#include "platform/ui/DRYearCal.h"
 #include "platform/ui/Modal.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
 
 #include <QApplication>
 #include <QImage>

@@ -2,17 +2,17 @@
 // the message list (its workbook export is tested with the export).
 #include "support/TestSession.h"
 
-#include "core/Session.h"
-#include "core/U_Constantes.h"
-#include "core/U_CopiasPrint.h"
-#include "core/U_FilialEscolhe.h"
-#include "core/U_MensagemGeral.h"
-#include "core/U_Motivo.h"
-#include "core/U_SenhaMostra.h"
+#include "company/U_FilialEscolhe.h"
 #include "data/U_DM_Geral.h"
 #include "platform/db/Connection.h"
 #include "platform/i18n/Translator.h"
 #include "platform/ui/DBGrid.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
+#include "session/U_CopiasPrint.h"
+#include "session/U_MensagemGeral.h"
+#include "session/U_Motivo.h"
+#include "users/U_SenhaMostra.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -164,7 +164,7 @@ void insertBranch(db::Connection& conn, int codigo, const char* nome, int porto,
                {QStringLiteral("m"), minimo}});
 }
 
-// As the issue screens fill the chooser's query.
+// As the screens that call the chooser fill its query.
 db::Query& fillChama(const QStringList& sql)
 {
     db::Query& q = session().geral().qyChama;

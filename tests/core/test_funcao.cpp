@@ -2,14 +2,14 @@
 // balance, company header, version check, result-sheet locks and signature.
 #include "support/TestSession.h"
 
-#include "core/Session.h"
-#include "core/U_Constantes.h"
-#include "core/U_Endereco.h"
-#include "core/U_Funcao.h"
-#include "core/U_SenhaMostra.h"
+#include "company/U_Endereco.h"
 #include "platform/db/Connection.h"
 #include "platform/sys/Sys.h"
 #include "registrations/U_DM_Cad1.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
+#include "session/U_Funcao.h"
+#include "users/U_SenhaMostra.h"
 
 #include <QBuffer>
 #include <QLineEdit>

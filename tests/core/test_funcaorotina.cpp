@@ -3,14 +3,14 @@
 // window and the Incoterms list.
 #include "support/TestSession.h"
 
-#include "app/Screens.h"
-#include "core/Session.h"
-#include "core/U_Constantes.h"
-#include "core/U_FuncaoRotina.h"
 #include "data/U_DM_Serv.h"
 #include "platform/db/Connection.h"
 #include "platform/i18n/Translator.h"
+#include "platform/ui/Screens.h"
 #include "registrations/U_DM_Cad1.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
+#include "session/U_FuncaoRotina.h"
 #include "trucking/U_DM_Truck.h"
 
 #include <QComboBox>
@@ -21,14 +21,11 @@
 #include <functional>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 using testsupport::TestSession;
 
 namespace {
-
-QString S(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 const QDate kDia(2025, 3, 14);
 
@@ -64,10 +61,10 @@ const Guarda kGuardas[] = {
      [](Session& s) -> db::Query& { return s.serv().qyAdcNew; }},
 };
 
-const QString kConflito = S("- Verificar Formatação Numérica (Não usar ponto como separador)\r\r"
-                            "- Existem dois usuários editando essa tela ao mesmo tempo.\r\r"
-                            "Registro ORIGINAL Alterado Por:\r\r%1\r\r"
-                            "Necessário Cancelar e Fechar a tela.");
+const QString kConflito = u"- Verificar Formatação Numérica (Não usar ponto como separador)\r\r"
+                            u"- Existem dois usuários editando essa tela ao mesmo tempo.\r\r"
+                            u"Registro ORIGINAL Alterado Por:\r\r%1\r\r"
+                            u"Necessário Cancelar e Fechar a tela."_s;
 
 } // namespace
 
@@ -81,18 +78,18 @@ TEST_F(FuncaoRotinaTest, EditGuardOfEveryTable)
     for (const Guarda& g : kGuardas) {
         SCOPED_TRACE(g.nome);
         ts.messages().clear();
-        const QString t = S(g.tabela), p = S(g.prefixo);
-        conn().exec(S("INSERT INTO %1 (%2_Codigo, %2_Usuario, %2_UsuData, %2_UsuHora) VALUES (5, 'ANA', :d, :h)")
+        const QString t = QString::fromUtf8(g.tabela), p = QString::fromUtf8(g.prefixo);
+        conn().exec(u"INSERT INTO %1 (%2_Codigo, %2_Usuario, %2_UsuData, %2_UsuHora) VALUES (5, 'ANA', :d, :h)"_s
                         .arg(t, p),
-                    {{S("d"), kDia}, {S("h"), QDateTime(kDia, QTime(10, 20, 30, 400))}});
+                    {{u"d"_s, kDia}, {u"h"_s, QDateTime(kDia, QTime(10, 20, 30, 400))}});
         db::Query& memoria = g.memoria(ts.session());
         memoria.close();
-        memoria.SQL = QStringList{S("SELECT * from ") + t};
+        memoria.SQL = QStringList{u"SELECT * from "_s + t};
         memoria.open();
 
         auto muda = [&](const char* usuario, QTime hora) {
-            conn().exec(S("UPDATE %1 SET %2_Usuario = :u, %2_UsuHora = :h WHERE %2_Codigo = 5").arg(t, p),
-                        {{S("u"), S(usuario)}, {S("h"), QDateTime(kDia, hora)}});
+            conn().exec(u"UPDATE %1 SET %2_Usuario = :u, %2_UsuHora = :h WHERE %2_Codigo = 5"_s.arg(t, p),
+                        {{u"u"_s, QString::fromUtf8(usuario)}, {u"h"_s, QDateTime(kDia, hora)}});
         };
         {
             TF_FuncaoRotina h;
@@ -106,19 +103,19 @@ TEST_F(FuncaoRotinaTest, EditGuardOfEveryTable)
             muda("BETO", QTime(10, 20, 31));
             EXPECT_TRUE((h.*g.rotina)(5));
             ASSERT_EQ(ts.messages().count(), 1);
-            EXPECT_EQ(ts.messages().lastText(), kConflito.arg(S("BETO  14/03/2025  10:20:31")));
+            EXPECT_EQ(ts.messages().lastText(), kConflito.arg(u"BETO  14/03/2025  10:20:31"_s));
             EXPECT_EQ(ts.messages().shown().back().kind, ui::mkInformation);
             EXPECT_EQ(ts.messages().shown().back().buttons, ui::Buttons::Ok);
             EXPECT_FALSE(h.qyUP.active());
         }
         {
-            conn().exec(S("DELETE FROM %1 WHERE %2_Codigo = 5").arg(t, p));
+            conn().exec(u"DELETE FROM %1 WHERE %2_Codigo = 5"_s.arg(t, p));
             TF_FuncaoRotina h;
             EXPECT_TRUE((h.*g.rotina)(5));
-            EXPECT_EQ(ts.messages().lastText(), kConflito.arg(S("    ")));
+            EXPECT_EQ(ts.messages().lastText(), kConflito.arg(u"    "_s));
         }
         EXPECT_TRUE(memoria.active());
-        EXPECT_EQ(memoria.fieldByName(p + S("_Usuario")).asString(), S("ANA")) << "the screen's row is untouched";
+        EXPECT_EQ(memoria.fieldByName(p + u"_Usuario"_s).asString(), u"ANA"_s) << "the screen's row is untouched";
     }
 }
 
@@ -141,11 +138,11 @@ TEST_F(FuncaoRotinaTest, ConflictMessageLanguages)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.traducao);
-        ts.session().constantes().EdTraducao = S(c.traducao);
+        ts.session().constantes().EdTraducao = QString::fromUtf8(c.traducao);
         TF_FuncaoRotina h;
-        h.AvisaEdicaoSimultanea(S("ANA"), S("14/03/2025"), S("10:20:30"));
+        h.AvisaEdicaoSimultanea(u"ANA"_s, u"14/03/2025"_s, u"10:20:30"_s);
         EXPECT_EQ(ts.messages().lastText(),
-                  S(c.inicio) + S("Registro ORIGINAL Alterado Por:\r\rANA  14/03/2025  10:20:30") + S(c.fim));
+                  QString::fromUtf8(c.inicio) + u"Registro ORIGINAL Alterado Por:\r\rANA  14/03/2025  10:20:30"_s + QString::fromUtf8(c.fim));
     }
 }
 
@@ -158,11 +155,11 @@ class ListaDeClasses : public QDialog {
 public:
     explicit ListaDeClasses(QWidget* owner) : QDialog(owner)
     {
-        setObjectName(S("F_TxOutroClasseProcura"));
-        EdTipo = new QLineEdit(S("EdTipo"), this);
-        EdTipo->setObjectName(S("EdTipo"));
-        L_Porto = new QLabel(S("L_Porto"), this);
-        L_Porto->setObjectName(S("L_Porto"));
+        setObjectName(u"F_TxOutroClasseProcura"_s);
+        EdTipo = new QLineEdit(u"EdTipo"_s, this);
+        EdTipo->setObjectName(u"EdTipo"_s);
+        L_Porto = new QLabel(u"L_Porto"_s, this);
+        L_Porto->setObjectName(u"L_Porto"_s);
     }
     QLineEdit* EdTipo;
     QLabel* L_Porto;
@@ -184,43 +181,43 @@ TEST_F(FuncaoRotinaTest, ClassPickerOffersActiveClassesOfTheModeAndSide)
         {5, "ADUANA", "MARITIMO", "House", false},
     };
     for (const auto& c : classes)
-        conn().exec(S("INSERT INTO TxOutClasse (To_Codigo, To_Nome, To_Modal, To_MblHbl, To_Inativo) "
-                      "VALUES (:c, :n, :m, :l, :i)"),
-                    {{S("c"), c.codigo}, {S("n"), S(c.nome)}, {S("m"), S(c.modal)}, {S("l"), S(c.lado)},
-                     {S("i"), c.inativo}});
-    ScopedScreen lista(S("TF_TxOutroClasseProcura"),
+        conn().exec(u"INSERT INTO TxOutClasse (To_Codigo, To_Nome, To_Modal, To_MblHbl, To_Inativo) "
+                      u"VALUES (:c, :n, :m, :l, :i)"_s,
+                    {{u"c"_s, c.codigo}, {u"n"_s, QString::fromUtf8(c.nome)}, {u"m"_s, QString::fromUtf8(c.modal)}, {u"l"_s, QString::fromUtf8(c.lado)},
+                     {u"i"_s, c.inativo}});
+    ScopedScreen lista(u"TF_TxOutroClasseProcura"_s,
                        [](QWidget* owner) -> std::unique_ptr<QWidget> { return std::make_unique<ListaDeClasses>(owner); });
     db::Query& q = ts.session().cad1().qyOutClas;
     FuncaoRotinaVars& v = ts.session().rotina;
 
     ts.screens().add<ListaDeClasses>([&](ListaDeClasses& l) -> int {
-        EXPECT_EQ(l.EdTipo->text(), S("pegar"));
+        EXPECT_EQ(l.EdTipo->text(), u"pegar"_s);
         EXPECT_EQ(l.L_Porto->text(), QString());
         QStringList nomes;
         for (q.first(); !q.eof(); q.next())
-            nomes << q.fieldByName(S("To_Nome")).asString();
-        EXPECT_EQ(nomes, (QStringList{S("ARMAZENAGEM"), S("FRETE")}));
+            nomes << q.fieldByName(u"To_Nome"_s).asString();
+        EXPECT_EQ(nomes, (QStringList{u"ARMAZENAGEM"_s, u"FRETE"_s}));
         q.last();
         return QDialog::Accepted; // "Confirmar"
     });
     {
         TF_FuncaoRotina h;
-        h.EscolheConceito(S("TRUCK"), S("House"), S("Local"), 0);
+        h.EscolheConceito(u"TRUCK"_s, u"House"_s, u"Local"_s, 0);
     }
-    EXPECT_EQ(v.ConceitoNome, S("FRETE"));
+    EXPECT_EQ(v.ConceitoNome, u"FRETE"_s);
     EXPECT_EQ(v.ConceitoCodigo, 1);
     EXPECT_FALSE(q.active());
 
     // Closed without confirming: nothing, whatever the earlier choice was.
     ts.screens().add<ListaDeClasses>([&](ListaDeClasses&) -> int { return QDialog::Rejected; });
     TF_FuncaoRotina h;
-    h.EscolheConceito(S("TRUCK"), S("Master"));
+    h.EscolheConceito(u"TRUCK"_s, u"Master"_s);
     EXPECT_TRUE(v.ConceitoNome.isEmpty());
     EXPECT_EQ(v.ConceitoCodigo, 0);
 
     // "Confirmar" on an empty list chooses nothing.
     ts.screens().add<ListaDeClasses>([&](ListaDeClasses&) -> int { return QDialog::Accepted; });
-    h.EscolheConceito(S("TRUCK"), S("Invoice"));
+    h.EscolheConceito(u"TRUCK"_s, u"Invoice"_s);
     EXPECT_TRUE(v.ConceitoNome.isEmpty());
     EXPECT_EQ(v.ConceitoCodigo, 0);
     EXPECT_EQ(ts.screens().pending(), 0);
@@ -229,15 +226,15 @@ TEST_F(FuncaoRotinaTest, ClassPickerOffersActiveClassesOfTheModeAndSide)
 // Until the class list is built, its placeholder answers: nothing is chosen.
 TEST_F(FuncaoRotinaTest, ClassPickerThroughThePlaceholder)
 {
-    ASSERT_FALSE(isScreenRegistered(S("TF_TxOutroClasseProcura")));
+    ASSERT_FALSE(isScreenRegistered(u"TF_TxOutroClasseProcura"_s));
     TF_Indisponivel::clearRecords();
-    ts.session().rotina.ConceitoNome = S("ANTIGO");
+    ts.session().rotina.ConceitoNome = u"ANTIGO"_s;
     TF_FuncaoRotina h;
-    h.EscolheConceito(S("TRUCK"), S("House"));
+    h.EscolheConceito(u"TRUCK"_s, u"House"_s);
     ASSERT_EQ(TF_Indisponivel::records().size(), 1);
-    EXPECT_EQ(TF_Indisponivel::records()[0].className, S("TF_TxOutroClasseProcura"));
+    EXPECT_EQ(TF_Indisponivel::records()[0].className, u"TF_TxOutroClasseProcura"_s);
     EXPECT_EQ(TF_Indisponivel::records()[0].params,
-              (ScreenParams{{S("EdTipo"), S("pegar")}, {S("L_Porto"), QString()}}));
+              (ScreenParams{{u"EdTipo"_s, u"pegar"_s}, {u"L_Porto"_s, QString()}}));
     EXPECT_TRUE(ts.session().rotina.ConceitoNome.isEmpty());
     EXPECT_FALSE(ts.session().cad1().qyOutClas.active());
 }
@@ -263,7 +260,7 @@ TEST_F(FuncaoRotinaTest, ContainerCheckDigit)
         {"CSQU305438", false},   // too short
     };
     for (const auto& c : casos)
-        EXPECT_EQ(ConfereDigitoContainer(S(c.numero)), c.valido) << c.numero;
+        EXPECT_EQ(ConfereDigitoContainer(QString::fromUtf8(c.numero)), c.valido) << c.numero;
 
     EXPECT_EQ(ValorLetraContainer(QLatin1Char('A')), 10);
     EXPECT_EQ(ValorLetraContainer(QLatin1Char('K')), 21);
@@ -275,21 +272,21 @@ TEST_F(FuncaoRotinaTest, ContainerCheckDigit)
 
 TEST_F(FuncaoRotinaTest, ContainerLayout)
 {
-    EXPECT_EQ(FormataContainer(S("CSQU3054383")), S("CSQU-305438-3"));
-    EXPECT_EQ(FormataContainer(S("csqu 305438-3")), S("csqu-305438-3"));
-    EXPECT_EQ(FormataContainer(S("CSQU30")), S("CSQU-30-"));
-    EXPECT_EQ(FormataContainer(QString()), S("--"));
+    EXPECT_EQ(FormataContainer(u"CSQU3054383"_s), u"CSQU-305438-3"_s);
+    EXPECT_EQ(FormataContainer(u"csqu 305438-3"_s), u"csqu-305438-3"_s);
+    EXPECT_EQ(FormataContainer(u"CSQU30"_s), u"CSQU-30-"_s);
+    EXPECT_EQ(FormataContainer(QString()), u"--"_s);
 }
 
 // ---------------------------------------------------------------- English date
 
 TEST_F(FuncaoRotinaTest, EnglishDate)
 {
-    EXPECT_EQ(DataIngles(S("05/03/2024")), S("March  5,  2024"));
-    EXPECT_EQ(DataIngles(S("31/12/1999")), S("December  31,  1999"));
-    EXPECT_EQ(DataIngles(S("1/1/2025")), S("January  1,  2025"));
-    EXPECT_THROW(DataIngles(S("31/02/2024")), std::invalid_argument);
-    EXPECT_THROW(DataIngles(S("março")), std::invalid_argument);
+    EXPECT_EQ(DataIngles(u"05/03/2024"_s), u"March  5,  2024"_s);
+    EXPECT_EQ(DataIngles(u"31/12/1999"_s), u"December  31,  1999"_s);
+    EXPECT_EQ(DataIngles(u"1/1/2025"_s), u"January  1,  2025"_s);
+    EXPECT_THROW(DataIngles(u"31/02/2024"_s), std::invalid_argument);
+    EXPECT_THROW(DataIngles(u"março"_s), std::invalid_argument);
 }
 
 // ---------------------------------------------------------------- bank date
@@ -297,7 +294,7 @@ TEST_F(FuncaoRotinaTest, EnglishDate)
 TEST_F(FuncaoRotinaTest, BankDateWindowWithoutCheck)
 {
     TF_Constantes& c = ts.session().constantes();
-    c.Ed_CheckBco = S("False");
+    c.Ed_CheckBco = u"False"_s;
     const QDate hoje(2025, 6, 1);
     c.HojeServidor = hoje;
     ts.fixClock(QDateTime(QDate(2030, 1, 1), QTime(8, 0))); // not read without the check
@@ -306,17 +303,17 @@ TEST_F(FuncaoRotinaTest, BankDateWindowWithoutCheck)
     EXPECT_TRUE(h.ValidaDataBanco(hoje.addDays(-90)));
     EXPECT_EQ(ts.messages().count(), 0);
     EXPECT_FALSE(h.ValidaDataBanco(hoje.addDays(91)));
-    EXPECT_EQ(ts.messages().lastText(), S("Data inválida.\r\rMAIOR QUE 90 DIAS"));
+    EXPECT_EQ(ts.messages().lastText(), u"Data inválida.\r\rMAIOR QUE 90 DIAS"_s);
     EXPECT_EQ(ts.messages().shown().back().kind, ui::mkInformation);
     EXPECT_FALSE(h.ValidaDataBanco(hoje.addDays(-91)));
-    EXPECT_EQ(ts.messages().lastText(), S("Data inválida.\r\rMENOR QUE 90 dias"));
+    EXPECT_EQ(ts.messages().lastText(), u"Data inválida.\r\rMENOR QUE 90 dias"_s);
     EXPECT_EQ(c.HojeServidor, hoje);
 }
 
 TEST_F(FuncaoRotinaTest, BankDateWindowWithCheckReadsTheServerClock)
 {
     TF_Constantes& c = ts.session().constantes();
-    c.Ed_CheckBco = S("True");
+    c.Ed_CheckBco = u"True"_s;
     c.HojeServidor = QDate(2000, 1, 1);
     const QDate hoje(2025, 6, 1);
     ts.fixClock(QDateTime(hoje, QTime(23, 59)));
@@ -325,11 +322,11 @@ TEST_F(FuncaoRotinaTest, BankDateWindowWithCheckReadsTheServerClock)
     EXPECT_EQ(c.HojeServidor, hoje);
     EXPECT_TRUE(h.ValidaDataBanco(hoje.addDays(-30)));
     EXPECT_FALSE(h.ValidaDataBanco(hoje.addDays(31)));
-    EXPECT_EQ(ts.messages().lastText(), S("Data inválida.\r\rMAIOR QUE 30 DIAS"));
+    EXPECT_EQ(ts.messages().lastText(), u"Data inválida.\r\rMAIOR QUE 30 DIAS"_s);
 
     ts.session().translator().setLanguage(1);
     EXPECT_FALSE(h.ValidaDataBanco(hoje.addDays(-31)));
-    EXPECT_EQ(ts.messages().lastText(), S("Invalid date.\r\rLESS THAN 30 days"));
+    EXPECT_EQ(ts.messages().lastText(), u"Invalid date.\r\rLESS THAN 30 days"_s);
 }
 
 // ---------------------------------------------------------------- Incoterms
@@ -340,7 +337,7 @@ TEST_F(FuncaoRotinaTest, IncotermsList)
     QStringList itens;
     for (int i = 0; i < h.CB_Incoterms->count(); ++i)
         itens << h.CB_Incoterms->itemText(i);
-    EXPECT_EQ(itens, (QStringList{S("FOB"), S("EX WORKS"), S("CIF"), S("FCA"), S("FAS"), S("CFR"), S("CPT"),
-                                  S("CIP"), S("DAF"), S("DES"), S("DEQ"), S("DDU"), S("DDP"), S("DAP"), S("DAT")}));
+    EXPECT_EQ(itens, (QStringList{u"FOB"_s, u"EX WORKS"_s, u"CIF"_s, u"FCA"_s, u"FAS"_s, u"CFR"_s, u"CPT"_s,
+                                  u"CIP"_s, u"DAF"_s, u"DES"_s, u"DEQ"_s, u"DDU"_s, u"DDP"_s, u"DAP"_s, u"DAT"_s}));
     EXPECT_EQ(h.CB_Incoterms->maxVisibleItems(), 20);
 }

@@ -3,16 +3,17 @@
 #include "support/ModuleTest.h"
 #include "support/Python.h"
 
-#include "core/Session.h"
-#include "core/U_Constantes.h"
-#include "core/U_LogSenha.h"
-#include "core/U_LogSenhaDelete.h"
-#include "core/U_LogSenhaPre.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/ui/DBNavigator.h"
 #include "platform/ui/DateEdit.h"
-#include "registrations/CadastroControles.h"
+#include "platform/ui/RadioGroup.h"
 #include "registrations/U_DM_Cad1.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
+#include "users/U_LogSenha.h"
+#include "users/U_LogSenhaDelete.h"
+#include "users/U_LogSenhaPre.h"
 
 #include <QDir>
 #include <QJsonObject>
@@ -23,11 +24,11 @@
 #include <QSettings>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace db;
 
 namespace {
-
-QString S(const char* s) { return QString::fromUtf8(s); }
 
 
 struct Linha {
@@ -48,10 +49,10 @@ protected:
     {
         ModuleTest::SetUp();
         ts.fixClock(QDateTime(QDate(2025, 3, 15), QTime(9, 0)));
-        ts.session().constantes().EDataServ = S("15/03/2025");
-        folder = ts.folder() + S("/exports");
-        ts.session().settings().setValue(S("paths/export"), folder);
-        ts.session().settings().setValue(S("excel/open"), false);
+        ts.session().constantes().EDataServ = u"15/03/2025"_s;
+        folder = ts.folder() + u"/exports"_s;
+        ts.session().settings().setValue(u"paths/export"_s, folder);
+        ts.session().settings().setValue(u"excel/open"_s, false);
         const Linha linhas[] = {
             {QDate(2025, 3, 10), QTime(8, 0), QDate(2025, 3, 10), QTime(17, 30), "U_Inicio", "PC-01", "ana", 1, "ANA"},
             {QDate(2025, 3, 10), QTime(9, 15), QDate(), QTime(), "U_Relatorio", "PC-02", "beto", 2, "BETO"},
@@ -59,21 +60,21 @@ protected:
             {QDate(2025, 3, 12), QTime(7, 45), QDate(), QTime(), "U_Inicio", "NOTE-9", "carla", 3, "CARLA"},
         };
         Query& q = log();
-        reopen(q, S("SELECT * from S_LogSenha where LS_Codigo = 0"));
+        reopen(q, u"SELECT * from S_LogSenha where LS_Codigo = 0"_s);
         for (const Linha& l : linhas) {
             q.insert();
-            q.fieldByName(S("LS_DataIN")).setAsDate(l.dataIn);
-            q.fieldByName(S("LS_HoraIN")).setValue(l.horaIn);
+            q.fieldByName(u"LS_DataIN"_s).setAsDate(l.dataIn);
+            q.fieldByName(u"LS_HoraIN"_s).setValue(l.horaIn);
             if (l.dataOut.isValid()) {
-                q.fieldByName(S("LS_DataOUT")).setAsDate(l.dataOut);
-                q.fieldByName(S("LS_HoraOUT")).setValue(l.horaOut);
+                q.fieldByName(u"LS_DataOUT"_s).setAsDate(l.dataOut);
+                q.fieldByName(u"LS_HoraOUT"_s).setValue(l.horaOut);
             }
-            q.fieldByName(S("LS_NomeUnit")).setAsString(S(l.unit));
-            q.fieldByName(S("LS_Maquina")).setAsString(S(l.maquina));
-            q.fieldByName(S("LS_LogWindows")).setAsString(S(l.windows));
-            q.fieldByName(S("LS_CodKelmora")).setAsInteger(l.codKelmora);
-            q.fieldByName(S("LS_LogKelmora")).setAsString(S(l.kelmora));
-            q.fieldByName(S("LS_Versao")).setAsString(S("01.05.25"));
+            q.fieldByName(u"LS_NomeUnit"_s).setAsString(QString::fromUtf8(l.unit));
+            q.fieldByName(u"LS_Maquina"_s).setAsString(QString::fromUtf8(l.maquina));
+            q.fieldByName(u"LS_LogWindows"_s).setAsString(QString::fromUtf8(l.windows));
+            q.fieldByName(u"LS_CodKelmora"_s).setAsInteger(l.codKelmora);
+            q.fieldByName(u"LS_LogKelmora"_s).setAsString(QString::fromUtf8(l.kelmora));
+            q.fieldByName(u"LS_Versao"_s).setAsString(u"01.05.25"_s);
             q.post();
         }
         q.close();
@@ -95,7 +96,7 @@ protected:
         ts.screens().add<TF_LogSenha>([&](TF_LogSenha& l) {
             Query& q = log();
             for (q.first(); !q.eof(); q.next())
-                maquinas << q.fieldByName(S("LS_Maquina")).asString() + S("@") + q.fieldByName(S("LS_HoraIN")).asDateTime().time().toString(S("HH:mm"));
+                maquinas << q.fieldByName(u"LS_Maquina"_s).asString() + u"@"_s + q.fieldByName(u"LS_HoraIN"_s).asDateTime().time().toString(u"HH:mm"_s);
             q.first();
             if (acao)
                 acao(l);
@@ -115,16 +116,16 @@ TEST_F(LogSenhaTest, PeriodKindAndFilterChooseTheRows)
 {
     TF_LogSenhaPre f;
     periodo(f, QDate(2025, 3, 10), QDate(2025, 3, 10));
-    EXPECT_EQ(pesquisa(f), (QStringList{S("PC-02@09:15"), S("PC-01@08:00")})) << "one day, newest first";
+    EXPECT_EQ(pesquisa(f), (QStringList{u"PC-02@09:15"_s, u"PC-01@08:00"_s})) << "one day, newest first";
 
     periodo(f, QDate(2025, 3, 1), QDate(2025, 3, 31));
     const struct {
         int tipo;
         QStringList esperado;
     } tipos[] = {
-        {0, {S("PC-02@09:15")}},                                        // Relatórios: other units
-        {1, {S("NOTE-9@07:45"), S("PC-01@23:00"), S("PC-01@08:00")}},   // Login Sistema
-        {2, {S("NOTE-9@07:45"), S("PC-01@23:00"), S("PC-02@09:15"), S("PC-01@08:00")}}, // ALL
+        {0, {u"PC-02@09:15"_s}},                                        // Relatórios: other units
+        {1, {u"NOTE-9@07:45"_s, u"PC-01@23:00"_s, u"PC-01@08:00"_s}},   // Login Sistema
+        {2, {u"NOTE-9@07:45"_s, u"PC-01@23:00"_s, u"PC-02@09:15"_s, u"PC-01@08:00"_s}}, // ALL
     };
     for (const auto& t : tipos) {
         f.RG_Tipo->setItemIndex(t.tipo);
@@ -135,13 +136,13 @@ TEST_F(LogSenhaTest, PeriodKindAndFilterChooseTheRows)
     f.RG_Ordenar->setItemIndex(3);
     f.RG_Filtro->setItemIndex(3);
     f.RG_FiltroClick();
-    f.EdNome->setText(S("PC"));
-    EXPECT_EQ(pesquisa(f), (QStringList{S("PC-01@23:00"), S("PC-01@08:00"), S("PC-02@09:15")}));
+    f.EdNome->setText(u"PC"_s);
+    EXPECT_EQ(pesquisa(f), (QStringList{u"PC-01@23:00"_s, u"PC-01@08:00"_s, u"PC-02@09:15"_s}));
 
     // The user filter compares the code: a renamed user is still found.
     f.RG_Filtro->setItemIndex(2);
-    f.EdNome->setText(S("ANA"));
-    f.L_CNS->setText(S("1"));
+    f.EdNome->setText(u"ANA"_s);
+    f.L_CNS->setText(u"1"_s);
     EXPECT_EQ(pesquisa(f).size(), 2);
     EXPECT_EQ(ts.messages().count(), 0) << ts.messages().lastText().toStdString();
     EXPECT_FALSE(log().active()) << "the search closes the query after the list";
@@ -158,7 +159,7 @@ TEST_F(LogSenhaTest, MissingValuesAndEmptyResultsAreSaid)
         f.RG_FiltroClick();
         EXPECT_FALSE(f.EdNome->isReadOnly());
         f.SB_IniciarClick();
-        EXPECT_EQ(ts.messages().lastText(), S(falta[i]));
+        EXPECT_EQ(ts.messages().lastText(), QString::fromUtf8(falta[i]));
         EXPECT_EQ(ts.messages().shown().back().languageIndex, 0);
     }
     ts.messages().clear();
@@ -167,12 +168,12 @@ TEST_F(LogSenhaTest, MissingValuesAndEmptyResultsAreSaid)
     EXPECT_TRUE(f.EdNome->isReadOnly());
     periodo(f, QDate(2025, 2, 1), QDate(2025, 2, 28));
     f.SB_IniciarClick();
-    EXPECT_EQ(ts.messages().lastText(), S("Não existe movimento para este período."));
+    EXPECT_EQ(ts.messages().lastText(), u"Não existe movimento para este período."_s);
     EXPECT_TRUE(ts.screens().opened().isEmpty()) << "no list opened";
 
     // The oldest day the login's purge keeps.
     f.FormShow();
-    EXPECT_EQ(f.L_DtApaga->text(), S("01/01/2025"));
+    EXPECT_EQ(f.L_DtApaga->text(), u"01/01/2025"_s);
 }
 
 TEST_F(LogSenhaTest, TotalsAndTheWorkbook)
@@ -188,29 +189,29 @@ TEST_F(LogSenhaTest, TotalsAndTheWorkbook)
         EXPECT_EQ(l.ProgressBar1->value(), 0);
     });
     ASSERT_GE(ts.messages().count(), 1);
-    EXPECT_EQ(ts.messages().shown().front().text, S("Total de 4 registros."));
+    EXPECT_EQ(ts.messages().shown().front().text, u"Total de 4 registros."_s);
     ASSERT_FALSE(arquivo.isEmpty());
-    const QJsonObject cells = testsupport::workbookDump(arquivo).value(S("cells")).toObject();
-    auto v = [&](const char* a) { return cells.value(S(a)).toObject().value(S("value")).toVariant(); };
+    const QJsonObject cells = testsupport::workbookDump(arquivo).value(u"cells"_s).toObject();
+    auto v = [&](const char* a) { return cells.value(QString::fromUtf8(a)).toObject().value(u"value"_s).toVariant(); };
     auto vazia = [&](const char* a) { return v(a).isNull(); };
-    EXPECT_EQ(v("A1").toString(), S("Relatório de Login"));
-    EXPECT_EQ(v("A2").toString(), S("De: 01/03/2025 Até: 31/03/2025"));
-    EXPECT_EQ(v("A4").toString(), S("Dt IN"));
-    EXPECT_EQ(v("E4").toString(), S("Tempo"));
-    EXPECT_EQ(v("O4").toString(), S("Ref.: 5"));
+    EXPECT_EQ(v("A1").toString(), u"Relatório de Login"_s);
+    EXPECT_EQ(v("A2").toString(), u"De: 01/03/2025 Até: 31/03/2025"_s);
+    EXPECT_EQ(v("A4").toString(), u"Dt IN"_s);
+    EXPECT_EQ(v("E4").toString(), u"Tempo"_s);
+    EXPECT_EQ(v("O4").toString(), u"Ref.: 5"_s);
     // Row 5 is the newest: a login without logout has no OUT and no time spent.
-    EXPECT_EQ(v("A5").toString().left(10), S("2025-03-12"));
+    EXPECT_EQ(v("A5").toString().left(10), u"2025-03-12"_s);
     EXPECT_TRUE(vazia("C5"));
     EXPECT_TRUE(vazia("E5"));
-    EXPECT_EQ(v("F5").toString(), S("NOTE-9"));
-    EXPECT_EQ(v("J5").toString(), S("U_Inicio"));
+    EXPECT_EQ(v("F5").toString(), u"NOTE-9"_s);
+    EXPECT_EQ(v("J5").toString(), u"U_Inicio"_s);
     // Row 6 logged out after midnight: no time spent either.
     EXPECT_FALSE(vazia("D6"));
     EXPECT_TRUE(vazia("E6"));
     // Row 8: 08:00 to 17:30 is 9 h 30 min.
-    EXPECT_EQ(v("E8").toString(), S("09:30:00"));
-    EXPECT_EQ(v("B8").toString(), S("08:00:00"));
-    EXPECT_EQ(cells.value(S("E8")).toObject().value(S("format")).toString(), S("hh:mm:ss"));
+    EXPECT_EQ(v("E8").toString(), u"09:30:00"_s);
+    EXPECT_EQ(v("B8").toString(), u"08:00:00"_s);
+    EXPECT_EQ(cells.value(u"E8"_s).toObject().value(u"format"_s).toString(), u"hh:mm:ss"_s);
 }
 
 TEST_F(LogSenhaTest, DeletingARowOrAPeriod)
@@ -222,15 +223,15 @@ TEST_F(LogSenhaTest, DeletingARowOrAPeriod)
         ts.messages().answer(ui::mrNo);
         ts.screens().add<TF_LogSenhaDelete>([&](TF_LogSenhaDelete& d) {
             d.SB_ConfirmaClick();
-            EXPECT_TRUE(ts.messages().lastText().startsWith(S("Confirma deletar o Registro: \r\rData IN = 12/03/2025\rMaquina = NOTE-9")));
-            EXPECT_EQ(count(conn(), S("S_LogSenha")), 4);
+            EXPECT_TRUE(ts.messages().lastText().startsWith(u"Confirma deletar o Registro: \r\rData IN = 12/03/2025\rMaquina = NOTE-9"_s));
+            EXPECT_EQ(count(conn(), u"S_LogSenha"_s), 4);
             ts.messages().answer(ui::mrYes);
             d.SB_ConfirmaClick();
             return 0;
         });
         l.SB_DeleteClick();
-        EXPECT_EQ(ts.messages().lastText(), S("Processo Concluído."));
-        EXPECT_EQ(count(conn(), S("S_LogSenha")), 3);
+        EXPECT_EQ(ts.messages().lastText(), u"Processo Concluído."_s);
+        EXPECT_EQ(count(conn(), u"S_LogSenha"_s), 3);
         EXPECT_EQ(log().recordCount(), 3) << "the list shows what is left";
 
         // A period removes both end days, whatever the list's filter.
@@ -245,7 +246,7 @@ TEST_F(LogSenhaTest, DeletingARowOrAPeriod)
             return 0;
         });
         l.SB_DeleteClick();
-        EXPECT_EQ(count(conn(), S("S_LogSenha")), 0);
+        EXPECT_EQ(count(conn(), u"S_LogSenha"_s), 0);
         EXPECT_EQ(log().recordCount(), 0);
     });
 }

@@ -3,10 +3,10 @@
 #include "support/Python.h"
 #include "support/TestSession.h"
 
-#include "core/Session.h"
-#include "core/U_MensagemGeral.h"
-#include "core/U_MensagemGeralExcel.h"
 #include "platform/excel/Workbook.h"
+#include "session/Session.h"
+#include "session/U_MensagemGeral.h"
+#include "session/U_MensagemGeralExcel.h"
 
 #include <QDir>
 #include <QFile>

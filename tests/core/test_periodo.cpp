@@ -2,15 +2,15 @@
 // text routines (punctuation, accents, CPF, phone line, check digits).
 #include "support/TestSession.h"
 
-#include "core/Session.h"
-#include "core/U_Calendario.h"
-#include "core/U_Constantes.h"
-#include "core/U_Msg.h"
-#include "core/U_Periodo.h"
+#include "calendar/U_Calendario.h"
+#include "calendar/U_Periodo.h"
 #include "platform/i18n/Translator.h"
 #include "platform/text/CheckDigits.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Modal.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
+#include "session/U_Msg.h"
 
 #include <QApplication>
 #include <QCheckBox>

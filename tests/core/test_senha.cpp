@@ -3,17 +3,17 @@
 // the birthday in the contact row and the session fields of one's own row.
 #include "support/ModuleTest.h"
 
-#include "core/U_Constantes.h"
-#include "core/U_Senha.h"
-#include "core/U_SenhaProcura.h"
-#include "app/Screens.h"
 #include "data/U_DM_Geral.h"
 #include "platform/db/KeyGenerator.h"
+#include "platform/i18n/Translator.h"
 #include "platform/sys/Password.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Guard.h"
-#include "platform/i18n/Translator.h"
+#include "platform/ui/Screens.h"
+#include "session/U_Constantes.h"
+#include "users/U_Senha.h"
+#include "users/U_SenhaProcura.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -24,7 +24,7 @@
 #include <QStatusBar>
 #include <QToolButton>
 
-using cadastro::DBNavigator;
+using ui::DBNavigator;
 using testsupport::ModuleTest;
 
 namespace {

@@ -3,10 +3,10 @@
 // detaches the user from his profile.
 #include "support/ModuleTest.h"
 
-#include "core/U_Nivel.h"
-#include "core/U_SenhaUsu.h"
 #include "data/U_DM_Geral.h"
 #include "platform/ui/DBEdit.h"
+#include "users/U_Nivel.h"
+#include "users/U_SenhaUsu.h"
 
 #include <QCheckBox>
 #include <QPushButton>

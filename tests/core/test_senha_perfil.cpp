@@ -4,15 +4,15 @@
 #include "support/ModuleTest.h"
 #include "support/Python.h"
 
-#include "core/U_Constantes.h"
-#include "core/U_Nivel.h"
-#include "core/U_SenhaPerfil.h"
-#include "core/U_SenhaPerfilProcura.h"
 #include "data/U_DM_Geral.h"
 #include "platform/db/KeyGenerator.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Guard.h"
+#include "session/U_Constantes.h"
+#include "users/U_Nivel.h"
+#include "users/U_SenhaPerfil.h"
+#include "users/U_SenhaPerfilProcura.h"
 
 #include <QCheckBox>
 #include <QJsonArray>
@@ -21,7 +21,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-using cadastro::DBNavigator;
+using ui::DBNavigator;
 using testsupport::ModuleTest;
 
 namespace {

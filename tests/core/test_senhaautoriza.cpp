@@ -4,16 +4,17 @@
 #include "support/ModuleTest.h"
 #include "support/Python.h"
 
-#include "core/Session.h"
-#include "core/U_ChamaPre.h"
-#include "core/U_Constantes.h"
-#include "core/U_SenhaAutoriza.h"
 #include "data/U_DM_Geral.h"
+#include "lookups/U_ChamaPre.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/ui/DBNavigator.h"
 #include "platform/ui/Guard.h"
-#include "registrations/CadastroControles.h"
+#include "platform/ui/RadioGroup.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
+#include "users/U_SenhaAutoriza.h"
 
 #include <QComboBox>
 #include <QJsonObject>
@@ -23,12 +24,12 @@
 #include <QSettings>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace db;
-using cadastro::DBNavigator;
+using ui::DBNavigator;
 
 namespace {
-
-QString S(const char* s) { return QString::fromUtf8(s); }
 
 class SenhaAutorizaTest : public testsupport::ModuleTest {
 protected:
@@ -36,25 +37,25 @@ protected:
     {
         ModuleTest::SetUp();
         ts.fixClock(QDateTime(QDate(2025, 3, 15), QTime(9, 0)));
-        ts.session().constantes().EDataServ = S("15/03/2025");
-        ts.session().settings().setValue(S("paths/export"), ts.folder() + S("/exports"));
-        ts.session().settings().setValue(S("excel/open"), false);
-        conn().exec(S("INSERT INTO Portos (Po_Codigo, Po_Nome) VALUES (1, 'SANTOS'), (2, 'DIRETO'), (3, 'ITAJAI')"));
+        ts.session().constantes().EDataServ = u"15/03/2025"_s;
+        ts.session().settings().setValue(u"paths/export"_s, ts.folder() + u"/exports"_s);
+        ts.session().settings().setValue(u"excel/open"_s, false);
+        conn().exec(u"INSERT INTO Portos (Po_Codigo, Po_Nome) VALUES (1, 'SANTOS'), (2, 'DIRETO'), (3, 'ITAJAI')"_s);
         usuario(10, "ANA", "SANTOS", 1);
         usuario(11, "KODRIN", "DIRETO", 2);
         usuario(12, "BETO", "SANTOS", 1);
-        conn().exec(S("INSERT INTO SenhaPorto (SP_Codigo, SP_CodSenha, SP_CodPorto) VALUES (1, 10, 3), (2, 12, 3)"));
-        conn().exec(S("INSERT INTO S_CadSenhaNivel (Codigo, CodSenha, Nivel5) VALUES (1, 10, 1), (2, 12, 1)"));
+        conn().exec(u"INSERT INTO SenhaPorto (SP_Codigo, SP_CodSenha, SP_CodPorto) VALUES (1, 10, 3), (2, 12, 3)"_s);
+        conn().exec(u"INSERT INTO S_CadSenhaNivel (Codigo, CodSenha, Nivel5) VALUES (1, 10, 1), (2, 12, 1)"_s);
         Query& q = ts.session().geral().qySenha;
-        reopen(q, S("SELECT * from CadSenha Order by SEN_Nome"));
+        reopen(q, u"SELECT * from CadSenha Order by SEN_Nome"_s);
         q.first(); // ANA
     }
 
     void usuario(int codigo, const char* nome, const char* filial, int filialCod)
     {
-        conn().exec(S("INSERT INTO CadSenha (SEN_Codigo, SEN_NOME, Filial, FilialCod, Empresa) "
-                      "VALUES (:c, :n, :f, :fc, 'GRUPO TAVRO')"),
-                    {{S("c"), codigo}, {S("n"), S(nome)}, {S("f"), S(filial)}, {S("fc"), filialCod}});
+        conn().exec(u"INSERT INTO CadSenha (SEN_Codigo, SEN_NOME, Filial, FilialCod, Empresa) "
+                      u"VALUES (:c, :n, :f, :fc, 'GRUPO TAVRO')"_s,
+                    {{u"c"_s, codigo}, {u"n"_s, QString::fromUtf8(nome)}, {u"f"_s, QString::fromUtf8(filial)}, {u"fc"_s, filialCod}});
     }
 
     Query& senha() { return ts.session().geral().qySenha; }
@@ -65,11 +66,11 @@ protected:
     }
     int portosDe(int codigo)
     {
-        return conn().scalar(S("SELECT COUNT(*) FROM SenhaPorto WHERE SP_CodSenha = :c"), {{S("c"), codigo}}).toInt();
+        return conn().scalar(u"SELECT COUNT(*) FROM SenhaPorto WHERE SP_CodSenha = :c"_s, {{u"c"_s, codigo}}).toInt();
     }
     bool temUsuario(int codigo)
     {
-        return conn().scalar(S("SELECT COUNT(*) FROM CadSenha WHERE SEN_Codigo = :c"), {{S("c"), codigo}}).toInt() == 1;
+        return conn().scalar(u"SELECT COUNT(*) FROM CadSenha WHERE SEN_Codigo = :c"_s, {{u"c"_s, codigo}}).toInt() == 1;
     }
 };
 
@@ -79,17 +80,17 @@ TEST_F(SenhaAutorizaTest, DeletingUsers)
 {
     TF_SenhaAutoriza f;
     f.FormShow();
-    EXPECT_EQ(f.SB_SenhaNivel->text(), S("Nivel Usuário:  ANA"));
+    EXPECT_EQ(f.SB_SenhaNivel->text(), u"Nivel Usuário:  ANA"_s);
 
     // The reserved account is never deleted, and nothing is asked.
-    ASSERT_TRUE(senha().locate(S("SEN_NOME"), {S("KODRIN")}));
+    ASSERT_TRUE(senha().locate(u"SEN_NOME"_s, {u"KODRIN"_s}));
     clica(f, DBNavigator::nbDelete);
-    EXPECT_EQ(ts.messages().lastText(), S("Este Usuário não pode ser Excluído."));
+    EXPECT_EQ(ts.messages().lastText(), u"Este Usuário não pode ser Excluído."_s);
     EXPECT_EQ(ts.messages().count(), 1);
     EXPECT_TRUE(temUsuario(11));
 
     // No removes nothing.
-    ASSERT_TRUE(senha().locate(S("SEN_NOME"), {S("ANA")}));
+    ASSERT_TRUE(senha().locate(u"SEN_NOME"_s, {u"ANA"_s}));
     ts.messages().answer(ui::mrNo);
     clica(f, DBNavigator::nbDelete);
     EXPECT_TRUE(temUsuario(10));
@@ -100,9 +101,9 @@ TEST_F(SenhaAutorizaTest, DeletingUsers)
     clica(f, DBNavigator::nbDelete);
     EXPECT_FALSE(temUsuario(10));
     EXPECT_EQ(portosDe(10), 0);
-    EXPECT_EQ(conn().scalar(S("SELECT COUNT(*) FROM S_CadSenhaNivel WHERE CodSenha = 10")).toInt(), 0);
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM S_CadSenhaNivel WHERE CodSenha = 10"_s).toInt(), 0);
     EXPECT_EQ(portosDe(12), 1) << "another user's ports stay";
-    EXPECT_EQ(f.pSenCad->text(), S("2"));
+    EXPECT_EQ(f.pSenCad->text(), u"2"_s);
 }
 
 TEST_F(SenhaAutorizaTest, SaveChecksInTheirOrder)
@@ -120,16 +121,16 @@ TEST_F(SenhaAutorizaTest, SaveChecksInTheirOrder)
         {"UPDATE CadSenha SET Sen_AuthPass = 'x', Sen_HostBit = 1 WHERE SEN_Codigo = 10", "Necessário Host diferenciado em dados E-Mail."},
     };
     for (const auto& c : casos) {
-        conn().exec(S(c.sql));
-        reopen(senha(), S("SELECT * from CadSenha Order by SEN_Nome"));
+        conn().exec(QString::fromUtf8(c.sql));
+        reopen(senha(), u"SELECT * from CadSenha Order by SEN_Nome"_s);
         clica(f, DBNavigator::nbEdit);
         clica(f, DBNavigator::nbPost);
-        EXPECT_EQ(ts.messages().lastText(), S(c.mensagem));
+        EXPECT_EQ(ts.messages().lastText(), QString::fromUtf8(c.mensagem));
         EXPECT_EQ(ts.messages().shown().back().kind, ui::mkError);
         EXPECT_EQ(senha().state(), DsState::Edit) << "still editing";
         // Closing while editing is refused.
         EXPECT_FALSE(f.close());
-        EXPECT_EQ(ts.messages().lastText(), S("Edição não foi Gravada ou Cancelada."));
+        EXPECT_EQ(ts.messages().lastText(), u"Edição não foi Gravada ou Cancelada."_s);
         clica(f, DBNavigator::nbCancel);
     }
 }
@@ -139,53 +140,53 @@ TEST_F(SenhaAutorizaTest, TheHomePortDiretoDropsTheFurtherPorts)
     TF_SenhaAutoriza f;
     f.FormShow();
     f.BB_PortoClick();
-    EXPECT_EQ(ts.messages().lastText(), S("Tabela no modo Visualizar."));
+    EXPECT_EQ(ts.messages().lastText(), u"Tabela no modo Visualizar."_s);
 
     clica(f, DBNavigator::nbEdit);
     ts.screens().add<TF_ChamaPre>([](TF_ChamaPre& c) -> int {
-        EXPECT_EQ(c.EditParam->text(), S("porto"));
-        c.EditNome->setText(S("DIR"));
+        EXPECT_EQ(c.EditParam->text(), u"porto"_s);
+        c.EditNome->setText(u"DIR"_s);
         c.SB_OKClick();
         return 1;
     });
     f.BB_PortoClick();
-    EXPECT_EQ(senha().fieldByName(S("Filial")).asString(), S("DIRETO"));
-    EXPECT_EQ(senha().fieldByName(S("FilialCod")).asInteger(), 2);
+    EXPECT_EQ(senha().fieldByName(u"Filial"_s).asString(), u"DIRETO"_s);
+    EXPECT_EQ(senha().fieldByName(u"FilialCod"_s).asInteger(), 2);
     EXPECT_EQ(portosDe(10), 0);
     clica(f, DBNavigator::nbPost);
-    EXPECT_EQ(conn().scalar(S("SELECT Filial FROM CadSenha WHERE SEN_Codigo = 10")).toString(), S("DIRETO"));
+    EXPECT_EQ(conn().scalar(u"SELECT Filial FROM CadSenha WHERE SEN_Codigo = 10"_s).toString(), u"DIRETO"_s);
 
     // The double click on the empty port list has nothing to remove.
     f.DBGrid1DblClick();
-    EXPECT_EQ(ts.messages().lastText(), S("Não tem Porto para remover."));
+    EXPECT_EQ(ts.messages().lastText(), u"Não tem Porto para remover."_s);
 }
 
 TEST_F(SenhaAutorizaTest, APickedProfileCopiesItsRightsOnceAtTheSave)
 {
-    conn().exec(S("INSERT INTO S_CadSenhaPerfil (Pe_Codigo, Pe_Nome, Pe_Nivel2, Pe_Nivel100) VALUES (4, 'GERENTE', 1, 1)"));
+    conn().exec(u"INSERT INTO S_CadSenhaPerfil (Pe_Codigo, Pe_Nome, Pe_Nivel2, Pe_Nivel100) VALUES (4, 'GERENTE', 1, 1)"_s);
     TF_SenhaAutoriza f;
     f.FormShow();
-    EXPECT_EQ(f.pSenSem->text(), S("3")) << "an empty profile code counts as without";
+    EXPECT_EQ(f.pSenSem->text(), u"3"_s) << "an empty profile code counts as without";
     clica(f, DBNavigator::nbEdit);
     ts.screens().add<TF_ChamaPre>([](TF_ChamaPre& c) -> int {
-        c.EditNome->setText(S("GER"));
+        c.EditNome->setText(u"GER"_s);
         c.SB_OKClick();
         return 1;
     });
     f.BB_PerfilClick();
-    EXPECT_EQ(senha().fieldByName(S("Sen_PerfilNome_Truck")).asString(), S("GERENTE"));
-    EXPECT_EQ(senha().fieldByName(S("Sen_PerfilData_Truck")).asDate(), QDate(2025, 3, 15));
+    EXPECT_EQ(senha().fieldByName(u"Sen_PerfilNome_Truck"_s).asString(), u"GERENTE"_s);
+    EXPECT_EQ(senha().fieldByName(u"Sen_PerfilData_Truck"_s).asDate(), QDate(2025, 3, 15));
     clica(f, DBNavigator::nbPost);
     auto nivel = [this](int n) {
-        return conn().scalar(S("SELECT Nivel%1 FROM S_CadSenhaNivel WHERE CodSenha = 10").arg(n)).toInt();
+        return conn().scalar(u"SELECT Nivel%1 FROM S_CadSenhaNivel WHERE CodSenha = 10"_s.arg(n)).toInt();
     };
     EXPECT_EQ(nivel(2), 1);
     EXPECT_EQ(nivel(100), 1);
     EXPECT_EQ(nivel(5), 0) << "the profile replaces every right";
-    EXPECT_EQ(f.pSenCom->text(), S("1"));
+    EXPECT_EQ(f.pSenCom->text(), u"1"_s);
 
     // A right given afterwards survives a later save without a new pick.
-    conn().exec(S("UPDATE S_CadSenhaNivel SET Nivel7 = 1 WHERE CodSenha = 10"));
+    conn().exec(u"UPDATE S_CadSenhaNivel SET Nivel7 = 1 WHERE CodSenha = 10"_s);
     clica(f, DBNavigator::nbEdit);
     clica(f, DBNavigator::nbPost);
     EXPECT_EQ(nivel(7), 1);
@@ -195,22 +196,22 @@ TEST_F(SenhaAutorizaTest, PasswordValidity)
 {
     TF_SenhaAutoriza f;
     f.FormShow();
-    EXPECT_EQ(f.EdValidade->text(), S("NUNCA"));
+    EXPECT_EQ(f.EdValidade->text(), u"NUNCA"_s);
     clica(f, DBNavigator::nbEdit);
     f.SB_ExpiraClick();
-    EXPECT_EQ(ts.messages().lastText(), S("Sem parametros para alterar."));
-    f.ComboBox1->setCurrentText(S("3"));
+    EXPECT_EQ(ts.messages().lastText(), u"Sem parametros para alterar."_s);
+    f.ComboBox1->setCurrentText(u"3"_s);
     f.SB_ExpiraClick();
-    EXPECT_EQ(ts.messages().lastText(), S("Senha NUNCA expira."));
+    EXPECT_EQ(ts.messages().lastText(), u"Senha NUNCA expira."_s);
 
-    f.CB_Prazo->setCurrentText(S("30"));
+    f.CB_Prazo->setCurrentText(u"30"_s);
     f.CB_PrazoChange();
-    EXPECT_EQ(f.EdValidade->text(), S("14/04/2025"));
-    f.ComboBox1->setCurrentText(S("3"));
+    EXPECT_EQ(f.EdValidade->text(), u"14/04/2025"_s);
+    f.ComboBox1->setCurrentText(u"3"_s);
     f.SB_ExpiraClick();
-    EXPECT_EQ(f.EdValidade->text(), S("18/03/2025"));
+    EXPECT_EQ(f.EdValidade->text(), u"18/03/2025"_s);
     clica(f, DBNavigator::nbPost);
-    EXPECT_EQ(conn().scalar(S("SELECT Sen_Prazo FROM CadSenha WHERE SEN_Codigo = 10")).toInt(), 30);
+    EXPECT_EQ(conn().scalar(u"SELECT Sen_Prazo FROM CadSenha WHERE SEN_Codigo = 10"_s).toInt(), 30);
 }
 
 TEST_F(SenhaAutorizaTest, VersionRecordAndThePortsWorkbook)
@@ -220,27 +221,27 @@ TEST_F(SenhaAutorizaTest, VersionRecordAndThePortsWorkbook)
         EXPECT_TRUE(vazio.EdVersao->text().isEmpty());
         vazio.SB_ApagaVersaoClick(); // nothing to reset
     }
-    conn().exec(S("INSERT INTO Versao (Truck) VALUES (:d)"), {{S("d"), QDate(2025, 4, 30)}});
+    conn().exec(u"INSERT INTO Versao (Truck) VALUES (:d)"_s, {{u"d"_s, QDate(2025, 4, 30)}});
     TF_SenhaAutoriza f;
     f.FormShow();
-    EXPECT_EQ(f.EdVersao->text(), S("30/04/2025"));
+    EXPECT_EQ(f.EdVersao->text(), u"30/04/2025"_s);
     f.SB_ApagaVersaoClick();
     EXPECT_TRUE(f.EdVersao->text().isEmpty());
-    EXPECT_EQ(count(conn(), S("Versao")), 0);
+    EXPECT_EQ(count(conn(), u"Versao"_s), 0);
 
     f.SB_ExcelPortoClick();
     EXPECT_EQ(ts.messages().count(), 0) << ts.messages().lastText().toStdString();
     ASSERT_FALSE(f.Arquivo.isEmpty());
-    const QJsonObject cells = testsupport::workbookDump(f.Arquivo).value(S("cells")).toObject();
-    auto cel = [&](const char* a) { return cells.value(S(a)).toObject(); };
-    EXPECT_EQ(cel("A1").value(S("value")).toString(), S("Autorização para Nível de Acesso"));
-    EXPECT_EQ(cel("G3").value(S("value")).toString(), S("Porto"));
+    const QJsonObject cells = testsupport::workbookDump(f.Arquivo).value(u"cells"_s).toObject();
+    auto cel = [&](const char* a) { return cells.value(QString::fromUtf8(a)).toObject(); };
+    EXPECT_EQ(cel("A1").value(u"value"_s).toString(), u"Autorização para Nível de Acesso"_s);
+    EXPECT_EQ(cel("G3").value(u"value"_s).toString(), u"Porto"_s);
     // Users by name: ANA (SANTOS + ITAJAI), BETO, KODRIN (DIRETO, blue bold, no ports).
-    EXPECT_EQ(cel("A4").value(S("value")).toString(), S("ANA"));
-    EXPECT_EQ(cel("G4").value(S("value")).toString(), S("SANTOS"));
-    EXPECT_EQ(cel("H4").value(S("value")).toString(), S("ITAJAI"));
-    EXPECT_EQ(cel("A6").value(S("value")).toString(), S("KODRIN"));
-    EXPECT_EQ(cel("G6").value(S("colour")).toString(), S("0000FF"));
-    EXPECT_TRUE(cel("G6").value(S("bold")).toBool());
-    EXPECT_TRUE(cel("H6").value(S("value")).isNull() || cel("H6").isEmpty());
+    EXPECT_EQ(cel("A4").value(u"value"_s).toString(), u"ANA"_s);
+    EXPECT_EQ(cel("G4").value(u"value"_s).toString(), u"SANTOS"_s);
+    EXPECT_EQ(cel("H4").value(u"value"_s).toString(), u"ITAJAI"_s);
+    EXPECT_EQ(cel("A6").value(u"value"_s).toString(), u"KODRIN"_s);
+    EXPECT_EQ(cel("G6").value(u"colour"_s).toString(), u"0000FF"_s);
+    EXPECT_TRUE(cel("G6").value(u"bold"_s).toBool());
+    EXPECT_TRUE(cel("H6").value(u"value"_s).isNull() || cel("H6").isEmpty());
 }

@@ -1,14 +1,14 @@
 // The users to a workbook: the ticked columns in their fixed order, the
 // profile always, the first 40 rights on request; read back from the saved file.
-#include "support/TestSession.h"
 #include "support/Python.h"
+#include "support/TestSession.h"
 
-#include "core/Session.h"
-#include "core/U_Constantes.h"
-#include "core/U_SenhaUsuExcel.h"
 #include "data/U_DM_Geral.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
+#include "users/U_SenhaUsuExcel.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -20,11 +20,11 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using testsupport::TestSession;
 
 namespace {
-
-QString S(const char* s) { return QString::fromUtf8(s); }
 
 
 class SenhaUsuExcelTest : public ::testing::Test {
@@ -32,18 +32,18 @@ protected:
     SenhaUsuExcelTest()
     {
         ts.loginStores();
-        folder = ts.folder() + S("/exports");
-        ts.session().settings().setValue(S("paths/export"), folder);
-        ts.session().settings().setValue(S("excel/open"), false);
+        folder = ts.folder() + u"/exports"_s;
+        ts.session().settings().setValue(u"paths/export"_s, folder);
+        ts.session().settings().setValue(u"excel/open"_s, false);
     }
 
     db::Connection& conn() { return ts.session().connection(); }
 
     void user(int codigo, const char* nome, const char* cidade, int idioma, const char* perfil)
     {
-        conn().exec(S("INSERT INTO CadSenha (SEN_Codigo, SEN_NOME, Sen_Cidade, Sen_Idioma, Sen_PerfilNome_Truck) "
-                      "VALUES (:c, :n, :ci, :i, :p)"),
-                    {{S("c"), codigo}, {S("n"), S(nome)}, {S("ci"), S(cidade)}, {S("i"), idioma}, {S("p"), S(perfil)}});
+        conn().exec(u"INSERT INTO CadSenha (SEN_Codigo, SEN_NOME, Sen_Cidade, Sen_Idioma, Sen_PerfilNome_Truck) "
+                      u"VALUES (:c, :n, :ci, :i, :p)"_s,
+                    {{u"c"_s, codigo}, {u"n"_s, QString::fromUtf8(nome)}, {u"ci"_s, QString::fromUtf8(cidade)}, {u"i"_s, idioma}, {u"p"_s, QString::fromUtf8(perfil)}});
     }
 
     // Exports the users query in its order, as the authorisation screen does.
@@ -54,17 +54,17 @@ protected:
         q.open();
         f.EdQte->setText(QString::number(q.recordCount()));
         f.SB_ExcelClick();
-        const QStringList files = QDir(folder).entryList({S("*.xlsx")}, QDir::Files);
+        const QStringList files = QDir(folder).entryList({u"*.xlsx"_s}, QDir::Files);
         if (files.size() != 1)
             return {};
-        const QJsonObject cells = testsupport::workbookDump(folder + S("/") + files.first()).value(S("cells")).toObject();
-        QFile::remove(folder + S("/") + files.first());
+        const QJsonObject cells = testsupport::workbookDump(folder + u"/"_s + files.first()).value(u"cells"_s).toObject();
+        QFile::remove(folder + u"/"_s + files.first());
         return cells;
     }
 
     static QJsonValue at(const QJsonObject& cells, const char* address, const char* what = "value")
     {
-        return cells.value(S(address)).toObject().value(S(what));
+        return cells.value(QString::fromUtf8(address)).toObject().value(QString::fromUtf8(what));
     }
     static QString value(const QJsonObject& cells, const char* address) { return at(cells, address).toString(); }
     static bool empty(const QJsonObject& cells, const char* address)
@@ -85,8 +85,8 @@ TEST_F(SenhaUsuExcelTest, AtLeastOneInformationBoxMustBeTicked)
     f.CB_Nivel->setChecked(true); // the rights alone do not count
     f.SB_ExcelClick();
     ASSERT_EQ(ts.messages().count(), 1);
-    EXPECT_EQ(ts.messages().lastText(), S("Necessário Opção"));
-    EXPECT_TRUE(QDir(folder).entryList({S("*.xlsx")}, QDir::Files).isEmpty());
+    EXPECT_EQ(ts.messages().lastText(), u"Necessário Opção"_s);
+    EXPECT_TRUE(QDir(folder).entryList({u"*.xlsx"_s}, QDir::Files).isEmpty());
     EXPECT_TRUE(f.SB_Excel->isEnabled());
 }
 
@@ -94,11 +94,11 @@ TEST_F(SenhaUsuExcelTest, TickedColumnsInTheirOrderThenTheProfileThenTheRights)
 {
     user(1, "ANA", "SANTOS", 2, "GERENTE");
     user(2, "BETO", "CAMPINAS", 7, "");
-    conn().exec(S("INSERT INTO S_CadSenhaNivel (Codigo, CodSenha, Nivel1, Nivel3, Nivel40, Nivel41) "
-                  "VALUES (1, 1, 1, 0, 1, 1)"));
-    conn().exec(S("INSERT INTO Email (Em_Codigo, Em_NomeTabela, Em_CodCliente, Em_Aniversario) "
-                  "VALUES (1, 'Senhas', 2, :d)"),
-                {{S("d"), QDate(1980, 7, 9)}});
+    conn().exec(u"INSERT INTO S_CadSenhaNivel (Codigo, CodSenha, Nivel1, Nivel3, Nivel40, Nivel41) "
+                  u"VALUES (1, 1, 1, 0, 1, 1)"_s);
+    conn().exec(u"INSERT INTO Email (Em_Codigo, Em_NomeTabela, Em_CodCliente, Em_Aniversario) "
+                  u"VALUES (1, 'Senhas', 2, :d)"_s,
+                {{u"d"_s, QDate(1980, 7, 9)}});
 
     TF_SenhaUsuExcel f;
     // Ticked in another order than the workbook's.
@@ -110,31 +110,31 @@ TEST_F(SenhaUsuExcelTest, TickedColumnsInTheirOrderThenTheProfileThenTheRights)
     ASSERT_FALSE(cells.isEmpty());
     EXPECT_EQ(ts.messages().count(), 0) << ts.messages().lastText().toStdString();
 
-    EXPECT_EQ(value(cells, "B1"), S("GRUPO TAVRO"));
-    EXPECT_EQ(at(cells, "B1", "colour").toString(), S("FF0000"));
+    EXPECT_EQ(value(cells, "B1"), u"GRUPO TAVRO"_s);
+    EXPECT_EQ(at(cells, "B1", "colour").toString(), u"FF0000"_s);
     const char* headers[][2] = {{"A3", "."},        {"B3", "Usuário"}, {"C3", "Idioma"}, {"D3", "Aniversário"},
                                 {"E3", "Perfil"},   {"F3", "1"},       {"AS3", "40"}};
     for (const auto& h : headers)
-        EXPECT_EQ(value(cells, h[0]), S(h[1])) << h[0];
+        EXPECT_EQ(value(cells, h[0]), QString::fromUtf8(h[1])) << h[0];
     EXPECT_TRUE(empty(cells, "AT3")) << "rights 41 to 100 stay out";
     EXPECT_TRUE(at(cells, "B3", "bold").toBool());
-    EXPECT_EQ(at(cells, "B3", "colour").toString(), S("0000FF"));
+    EXPECT_EQ(at(cells, "B3", "colour").toString(), u"0000FF"_s);
 
     // Users in the query's order (by name); column A stays empty.
     EXPECT_TRUE(empty(cells, "A4"));
-    EXPECT_EQ(value(cells, "B4"), S("ANA"));
-    EXPECT_EQ(value(cells, "C4"), S("Inglês"));
+    EXPECT_EQ(value(cells, "B4"), u"ANA"_s);
+    EXPECT_EQ(value(cells, "C4"), u"Inglês"_s);
     EXPECT_TRUE(empty(cells, "D4")) << "no contact row: no birthday";
-    EXPECT_EQ(value(cells, "E4"), S("GERENTE"));
-    EXPECT_EQ(at(cells, "E4", "format").toString(), S("@"));
-    EXPECT_EQ(value(cells, "F4"), S("OK"));
+    EXPECT_EQ(value(cells, "E4"), u"GERENTE"_s);
+    EXPECT_EQ(at(cells, "E4", "format").toString(), u"@"_s);
+    EXPECT_EQ(value(cells, "F4"), u"OK"_s);
     EXPECT_TRUE(empty(cells, "H4")) << "right 3 is not held";
-    EXPECT_EQ(value(cells, "AS4"), S("OK"));
+    EXPECT_EQ(value(cells, "AS4"), u"OK"_s);
     EXPECT_TRUE(empty(cells, "AT4"));
 
-    EXPECT_EQ(value(cells, "B5"), S("BETO"));
+    EXPECT_EQ(value(cells, "B5"), u"BETO"_s);
     EXPECT_TRUE(empty(cells, "C5")) << "an unknown language writes nothing";
-    EXPECT_EQ(value(cells, "D5"), S("09/07"));
+    EXPECT_EQ(value(cells, "D5"), u"09/07"_s);
     for (const char* c : {"F5", "AS5"})
         EXPECT_TRUE(empty(cells, c)) << "a user without a rights row gets empty right cells";
     EXPECT_TRUE(empty(cells, "B6"));
@@ -144,10 +144,10 @@ TEST_F(SenhaUsuExcelTest, TickedColumnsInTheirOrderThenTheProfileThenTheRights)
 
 TEST_F(SenhaUsuExcelTest, CaptionsFollowTheLanguageAndAFailureLeavesTheScreenUsable)
 {
-    ts.session().constantes().EdTraducao = S("2");
+    ts.session().constantes().EdTraducao = u"2"_s;
     TF_SenhaUsuExcel f;
     ts.screens().add<TF_SenhaUsuExcel>([](TF_SenhaUsuExcel& s) {
-        EXPECT_EQ(s.CB_Nivel->text(), S("Access Level"));
+        EXPECT_EQ(s.CB_Nivel->text(), u"Access Level"_s);
         return 0;
     });
     ui::showModal(f);
@@ -160,7 +160,7 @@ TEST_F(SenhaUsuExcelTest, CaptionsFollowTheLanguageAndAFailureLeavesTheScreenUsa
     f.CB_Cidade->setChecked(true);
     export_(f);
     ASSERT_EQ(ts.messages().count(), 1);
-    EXPECT_TRUE(ts.messages().lastText().startsWith(S("Erro ao gerar EXCEL")));
+    EXPECT_TRUE(ts.messages().lastText().startsWith(u"Erro ao gerar EXCEL"_s));
     EXPECT_TRUE(f.SB_Excel->isEnabled());
     EXPECT_EQ(f.ProgressBar1->value(), 0);
 }

@@ -1,14 +1,14 @@
 // The message store, the company profile, the charge-name and fixed-text stores.
 #include "support/TestSession.h"
 
-#include "core/Session.h"
-#include "core/U_Constantes.h"
-#include "core/U_EndNomes.h"
-#include "core/U_EndTextos.h"
-#include "core/U_Endereco.h"
-#include "core/U_Msg.h"
+#include "company/U_EndNomes.h"
+#include "company/U_EndTextos.h"
+#include "company/U_Endereco.h"
 #include "data/U_DM_Central.h"
 #include "platform/i18n/Dictionary.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
+#include "session/U_Msg.h"
 
 #include <QFile>
 #include <QLabel>

@@ -5,18 +5,19 @@
 #include "support/Fault.h"
 #include "support/ModuleTest.h"
 
-#include "core/Session.h"
-#include "core/U_ChamaPre.h"
-#include "core/U_Constantes.h"
-#include "core/U_Senha.h"
-#include "core/U_SenhaAutoriza.h"
-#include "core/U_SenhaUsu.h"
 #include "data/U_DM_Geral.h"
+#include "lookups/U_ChamaPre.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/ui/DBNavigator.h"
 #include "platform/ui/Guard.h"
-#include "registrations/CadastroControles.h"
+#include "platform/ui/RadioGroup.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
+#include "users/U_Senha.h"
+#include "users/U_SenhaAutoriza.h"
+#include "users/U_SenhaUsu.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,14 +25,14 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
-using cadastro::DBNavigator;
+using namespace Qt::StringLiterals;
+
+using ui::DBNavigator;
 using testsupport::injectFault;
 using testsupport::kServerError;
 using testsupport::removeFault;
 
 namespace {
-
-QString S(const char* s) { return QString::fromUtf8(s); }
 
 // ANA (10) follows the profile GERENTE, has a further port and a rights row;
 // BETO (12) is the administrator working at the screens.
@@ -42,7 +43,7 @@ protected:
     {
         clica(f, DBNavigator::nbEdit);
         ts.screens().add<TF_ChamaPre>([](TF_ChamaPre& c) -> int {
-            c.EditNome->setText(S("VEN"));
+            c.EditNome->setText(u"VEN"_s);
             c.SB_OKClick();
             return 1;
         });
@@ -54,24 +55,23 @@ protected:
         ModuleTest::SetUp();
         ts.fixClock(QDateTime(QDate(2025, 3, 15), QTime(9, 0)));
         TF_Constantes& c = ts.session().constantes();
-        c.EDataServ = S("15/03/2025");
-        c.ENome = S("BETO");
-        c.EUsuCodigo = S("12");
+        c.EDataServ = u"15/03/2025"_s;
+        c.ENome = u"BETO"_s;
+        c.EUsuCodigo = u"12"_s;
         ts.grantRights({1});
-        conn().exec(S("INSERT INTO Portos (Po_Codigo, Po_Nome) VALUES (1, 'SANTOS'), (3, 'ITAJAI')"));
-        conn().exec(S("INSERT INTO S_CadSenhaPerfil (Pe_Codigo, Pe_Nome, Pe_Nivel2, Pe_Nivel5) VALUES "
-                      "(4, 'GERENTE', :f, :t), (6, 'VENDAS', :t, :f)"),
-                    {{S("t"), true}, {S("f"), false}});
-        const QString usuario = S(
-            "INSERT INTO CadSenha (SEN_Codigo, SEN_NOME, SEN_SENHA, Sen_Cidade, Sen_Telefone, Filial, FilialCod, "
-            "Empresa, Sen_Inativo, Sen_PerfilCod_Truck, Sen_PerfilNome_Truck) "
-            "VALUES (:c, :n, 'HASH-A', 'SANTOS', '111', 'SANTOS', 1, 'GRUPO TAVRO', :f, :p, :pn)");
-        conn().exec(usuario, {{S("c"), 10}, {S("n"), S("ANA")}, {S("f"), false}, {S("p"), 4}, {S("pn"), S("GERENTE")}});
-        conn().exec(usuario, {{S("c"), 12}, {S("n"), S("BETO")}, {S("f"), false}, {S("p"), QVariant()},
-                              {S("pn"), QVariant()}});
-        conn().exec(S("INSERT INTO SenhaPorto (SP_Codigo, SP_CodSenha, SP_CodPorto) VALUES (1, 10, 3)"));
-        conn().exec(S("INSERT INTO S_CadSenhaNivel (Codigo, CodSenha, Nivel5) VALUES (1, 10, :t)"), {{S("t"), true}});
-        reopen(senha(), S("SELECT * from CadSenha\nOrder by SEN_Nome"));
+        conn().exec(u"INSERT INTO Portos (Po_Codigo, Po_Nome) VALUES (1, 'SANTOS'), (3, 'ITAJAI')"_s);
+        conn().exec(u"INSERT INTO S_CadSenhaPerfil (Pe_Codigo, Pe_Nome, Pe_Nivel2, Pe_Nivel5) VALUES "
+                      u"(4, 'GERENTE', :f, :t), (6, 'VENDAS', :t, :f)"_s,
+                    {{u"t"_s, true}, {u"f"_s, false}});
+        const QString usuario = u"INSERT INTO CadSenha (SEN_Codigo, SEN_NOME, SEN_SENHA, Sen_Cidade, Sen_Telefone, Filial, FilialCod, "
+            u"Empresa, Sen_Inativo, Sen_PerfilCod_Truck, Sen_PerfilNome_Truck) "
+            u"VALUES (:c, :n, 'HASH-A', 'SANTOS', '111', 'SANTOS', 1, 'GRUPO TAVRO', :f, :p, :pn)"_s;
+        conn().exec(usuario, {{u"c"_s, 10}, {u"n"_s, u"ANA"_s}, {u"f"_s, false}, {u"p"_s, 4}, {u"pn"_s, u"GERENTE"_s}});
+        conn().exec(usuario, {{u"c"_s, 12}, {u"n"_s, u"BETO"_s}, {u"f"_s, false}, {u"p"_s, QVariant()},
+                              {u"pn"_s, QVariant()}});
+        conn().exec(u"INSERT INTO SenhaPorto (SP_Codigo, SP_CodSenha, SP_CodPorto) VALUES (1, 10, 3)"_s);
+        conn().exec(u"INSERT INTO S_CadSenhaNivel (Codigo, CodSenha, Nivel5) VALUES (1, 10, :t)"_s, {{u"t"_s, true}});
+        reopen(senha(), u"SELECT * from CadSenha\nOrder by SEN_Nome"_s);
         senha().first(); // ANA
     }
 
@@ -85,7 +85,7 @@ protected:
         return *b_;
     }
     QVariant le(const QString& sql) { return estacaoB().scalar(sql); }
-    bool nivel(int n) { return le(S("SELECT Nivel%1 FROM S_CadSenhaNivel WHERE CodSenha = 10").arg(n)).toBool(); }
+    bool nivel(int n) { return le(u"SELECT Nivel%1 FROM S_CadSenhaNivel WHERE CodSenha = 10"_s.arg(n)).toBool(); }
 
     static void clica(TF_SenhaAutoriza& f, DBNavigator::Button b)
     {
@@ -95,7 +95,7 @@ protected:
     void esperaFalha()
     {
         EXPECT_TRUE(ts.messages().lastText().startsWith(kServerError)) << ts.messages().lastText().toStdString();
-        EXPECT_TRUE(ts.messages().lastText().contains(S("injected"))) << ts.messages().lastText().toStdString();
+        EXPECT_TRUE(ts.messages().lastText().contains(u"injected"_s)) << ts.messages().lastText().toStdString();
         EXPECT_FALSE(conn().inTransaction());
     }
     // The rights editor, opened from the authorisation screen, runs `script`.
@@ -118,7 +118,7 @@ protected:
 // user row keeps all three, and the screen still shows the user.
 TEST_F(UnidadeUsuarioTest, RefusedUserDeleteKeepsPortsRightsAndUser)
 {
-    injectFault(conn(), S("CadSenha"), S("DELETE"));
+    injectFault(conn(), u"CadSenha"_s, u"DELETE"_s);
     TF_SenhaAutoriza f;
     f.FormShow();
     ts.messages().answer(ui::mrYes);
@@ -129,26 +129,26 @@ TEST_F(UnidadeUsuarioTest, RefusedUserDeleteKeepsPortsRightsAndUser)
     EXPECT_TRUE(nivel(5));
     EXPECT_EQ(le("SELECT COUNT(*) FROM CadSenha WHERE SEN_Codigo = 10").toInt(), 1);
     EXPECT_EQ(senha().state(), db::DsState::Browse);
-    EXPECT_EQ(senha().fieldByName(S("SEN_NOME")).asString(), S("ANA"));
-    EXPECT_EQ(f.DBE_Nome->text(), S("ANA"));
+    EXPECT_EQ(senha().fieldByName(u"SEN_NOME"_s).asString(), u"ANA"_s);
+    EXPECT_EQ(f.DBE_Nome->text(), u"ANA"_s);
     EXPECT_EQ(senha().recordCount(), 2);
-    EXPECT_EQ(ts.session().geral().qySenPor.fieldByName(S("Po_Nome")).asString(), S("ITAJAI"));
+    EXPECT_EQ(ts.session().geral().qySenPor.fieldByName(u"Po_Nome"_s).asString(), u"ITAJAI"_s);
 
     // Once the database takes it, the same delete goes through whole.
-    removeFault(conn(), S("CadSenha"), S("DELETE"));
+    removeFault(conn(), u"CadSenha"_s, u"DELETE"_s);
     ts.messages().answer(ui::mrYes);
     clica(f, DBNavigator::nbDelete);
     EXPECT_EQ(le("SELECT COUNT(*) FROM CadSenha WHERE SEN_Codigo = 10").toInt(), 0);
     EXPECT_EQ(le("SELECT COUNT(*) FROM SenhaPorto").toInt(), 0);
     EXPECT_EQ(le("SELECT COUNT(*) FROM S_CadSenhaNivel").toInt(), 0);
-    EXPECT_EQ(senha().fieldByName(S("SEN_NOME")).asString(), S("BETO"));
+    EXPECT_EQ(senha().fieldByName(u"SEN_NOME"_s).asString(), u"BETO"_s);
 }
 
 // The rights editor saves the rights row, then detaches the user from his
 // profile: a refused user row keeps the rights as they were, on screen too.
 TEST_F(UnidadeUsuarioTest, RefusedUserRowKeepsTheRightsTheEditorSaved)
 {
-    injectFault(conn(), S("CadSenha"), S("UPDATE"));
+    injectFault(conn(), u"CadSenha"_s, u"UPDATE"_s);
     TF_SenhaAutoriza f;
     f.FormShow();
     noEditorDeNiveis(f, [this](TF_SenhaUsu& e) {
@@ -159,7 +159,7 @@ TEST_F(UnidadeUsuarioTest, RefusedUserRowKeepsTheRightsTheEditorSaved)
         esperaFalha();
         EXPECT_TRUE(e.DBCB_N[5]->isChecked());
         EXPECT_FALSE(e.DBCB_N[22]->isChecked());
-        EXPECT_EQ(e.DBEdit2->text(), S("GERENTE"));
+        EXPECT_EQ(e.DBEdit2->text(), u"GERENTE"_s);
         EXPECT_TRUE(e.SB_Altera->isEnabled());
     });
     EXPECT_TRUE(nivel(5));
@@ -171,26 +171,26 @@ TEST_F(UnidadeUsuarioTest, RefusedUserRowKeepsTheRightsTheEditorSaved)
 // a refused rights row keeps the user row as it was, on screen too.
 TEST_F(UnidadeUsuarioTest, RefusedProfileRightsKeepTheUserRow)
 {
-    injectFault(conn(), S("S_CadSenhaNivel"), S("UPDATE"));
+    injectFault(conn(), u"S_CadSenhaNivel"_s, u"UPDATE"_s);
     TF_SenhaAutoriza f;
     f.FormShow();
     editaComPerfilVendas(f);
-    f.CB_Prazo->setCurrentText(S("30"));
+    f.CB_Prazo->setCurrentText(u"30"_s);
     f.CB_PrazoChange();
     clica(f, DBNavigator::nbPost);
     esperaFalha();
     EXPECT_EQ(le("SELECT Sen_PerfilCod_Truck FROM CadSenha WHERE SEN_Codigo = 10").toInt(), 4);
-    EXPECT_EQ(le("SELECT Sen_PerfilNome_Truck FROM CadSenha WHERE SEN_Codigo = 10").toString(), S("GERENTE"));
+    EXPECT_EQ(le("SELECT Sen_PerfilNome_Truck FROM CadSenha WHERE SEN_Codigo = 10").toString(), u"GERENTE"_s);
     EXPECT_EQ(le("SELECT COALESCE(Sen_Prazo, 0) FROM CadSenha WHERE SEN_Codigo = 10").toInt(), 0);
     EXPECT_TRUE(nivel(5));
     EXPECT_FALSE(nivel(2));
     EXPECT_EQ(senha().state(), db::DsState::Browse);
-    EXPECT_EQ(f.DBE_PerfilNome->text(), S("GERENTE"));
-    EXPECT_EQ(senha().fieldByName(S("Sen_Prazo")).asInteger(), 0);
-    EXPECT_EQ(f.EdValidade->text(), S("NUNCA"));
+    EXPECT_EQ(f.DBE_PerfilNome->text(), u"GERENTE"_s);
+    EXPECT_EQ(senha().fieldByName(u"Sen_Prazo"_s).asInteger(), 0);
+    EXPECT_EQ(f.EdValidade->text(), u"NUNCA"_s);
 
     // Picked again once the database takes it: the profile's rights replace ANA's.
-    removeFault(conn(), S("S_CadSenhaNivel"), S("UPDATE"));
+    removeFault(conn(), u"S_CadSenhaNivel"_s, u"UPDATE"_s);
     editaComPerfilVendas(f);
     clica(f, DBNavigator::nbPost);
     EXPECT_EQ(le("SELECT Sen_PerfilCod_Truck FROM CadSenha WHERE SEN_Codigo = 10").toInt(), 6);
@@ -202,7 +202,7 @@ TEST_F(UnidadeUsuarioTest, RefusedProfileRightsKeepTheUserRow)
 // a refused contact row leaves no new user and no change to an existing one.
 TEST_F(UnidadeUsuarioTest, RefusedContactRowLeavesTheUserRowAsStored)
 {
-    injectFault(conn(), S("EMail"), S("INSERT"));
+    injectFault(conn(), u"EMail"_s, u"INSERT"_s);
     const struct {
         const char* caso;
         bool novo;
@@ -215,13 +215,13 @@ TEST_F(UnidadeUsuarioTest, RefusedContactRowLeavesTheUserRowAsStored)
             auto acao = [&f](DBNavigator::Button b) { ui::runGuarded([&] { f.DBNavigator1->BtnClick(b); }); };
             if (k.novo) {
                 acao(DBNavigator::nbInsert);
-                f.DBE_Nome->setText(S("carla"));
-                f.Ed_Senha->setText(S("nova1"));
-                f.DBCB_Cidade->setCurrentText(S("SANTOS"));
+                f.DBE_Nome->setText(u"carla"_s);
+                f.Ed_Senha->setText(u"nova1"_s);
+                f.DBCB_Cidade->setCurrentText(u"SANTOS"_s);
                 f.DBCB_CidadeChange();
             } else {
                 acao(DBNavigator::nbEdit);
-                f.DBE_Telefone->setText(S("222"));
+                f.DBE_Telefone->setText(u"222"_s);
             }
             f.CB_Dia->setCurrentIndex(15);
             f.CB_Mes->setCurrentIndex(3);
@@ -229,15 +229,15 @@ TEST_F(UnidadeUsuarioTest, RefusedContactRowLeavesTheUserRowAsStored)
             esperaFalha();
             EXPECT_EQ(senha().state(), db::DsState::Browse);
             EXPECT_EQ(senha().recordCount(), 2);
-            EXPECT_FALSE(senha().locate(S("SEN_NOME"), {S("CARLA")}));
-            EXPECT_TRUE(senha().locate(S("SEN_NOME"), {S("ANA")}));
-            EXPECT_EQ(f.DBE_Telefone->text(), S("111"));
+            EXPECT_FALSE(senha().locate(u"SEN_NOME"_s, {u"CARLA"_s}));
+            EXPECT_TRUE(senha().locate(u"SEN_NOME"_s, {u"ANA"_s}));
+            EXPECT_EQ(f.DBE_Telefone->text(), u"111"_s);
             return 0;
         });
         TF_Senha f;
         ui::showModal(f);
         EXPECT_EQ(le("SELECT COUNT(*) FROM CadSenha").toInt(), 2);
-        EXPECT_EQ(le("SELECT Sen_Telefone FROM CadSenha WHERE SEN_Codigo = 10").toString(), S("111"));
+        EXPECT_EQ(le("SELECT Sen_Telefone FROM CadSenha WHERE SEN_Codigo = 10").toString(), u"111"_s);
         EXPECT_EQ(le("SELECT COUNT(*) FROM Email").toInt(), 0);
     }
 }
@@ -252,13 +252,13 @@ TEST_F(UnidadeUsuarioTest, RightsEditorKeepsThePasswordAndFlagAnotherWorkstation
     noEditorDeNiveis(f, [this](TF_SenhaUsu& e) {
         e.SB_AlteraClick();
         e.DBCB_N[22]->click();
-        estacaoB().exec(S("UPDATE CadSenha SET SEN_SENHA = 'HASH-B', Sen_Altera = :d, Sen_Inativo = :t "
-                          "WHERE SEN_Codigo = 10"),
-                        {{S("d"), QDate(2025, 3, 14)}, {S("t"), true}});
+        estacaoB().exec(u"UPDATE CadSenha SET SEN_SENHA = 'HASH-B', Sen_Altera = :d, Sen_Inativo = :t "
+                          u"WHERE SEN_Codigo = 10"_s,
+                        {{u"d"_s, QDate(2025, 3, 14)}, {u"t"_s, true}});
         e.SB_GravaClick();
         EXPECT_EQ(ts.messages().count(), 0) << ts.messages().lastText().toStdString();
     });
-    EXPECT_EQ(le("SELECT SEN_SENHA FROM CadSenha WHERE SEN_Codigo = 10").toString(), S("HASH-B"));
+    EXPECT_EQ(le("SELECT SEN_SENHA FROM CadSenha WHERE SEN_Codigo = 10").toString(), u"HASH-B"_s);
     EXPECT_TRUE(le("SELECT Sen_Inativo FROM CadSenha WHERE SEN_Codigo = 10").toBool());
     EXPECT_EQ(le("SELECT Sen_Altera FROM CadSenha WHERE SEN_Codigo = 10").toDate(), QDate(2025, 3, 14));
     EXPECT_EQ(le("SELECT COALESCE(Sen_PerfilCod_Truck, 0) FROM CadSenha WHERE SEN_Codigo = 10").toInt(), 0);
@@ -278,7 +278,7 @@ TEST_F(UnidadeUsuarioTest, AuthorisationSavesAfterItsRightsEditorSavedTheUser)
         e.SB_GravaClick();
     });
     clica(f, DBNavigator::nbEdit);
-    f.CB_Prazo->setCurrentText(S("30"));
+    f.CB_Prazo->setCurrentText(u"30"_s);
     f.CB_PrazoChange();
     clica(f, DBNavigator::nbPost);
     EXPECT_EQ(ts.messages().count(), 0) << ts.messages().lastText().toStdString();

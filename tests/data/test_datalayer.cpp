@@ -2,7 +2,6 @@
 // errors, transactions, fields and parameters, text search and the migrator.
 #include "support/TestSession.h"
 
-#include "core/Session.h"
 #include "data/DataModule.h"
 #include "platform/db/Connection.h"
 #include "platform/db/KeyGenerator.h"
@@ -10,6 +9,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSql.h"
 #include "platform/ui/Guard.h"
+#include "session/Session.h"
 
 #include <QCoreApplication>
 #include <QProcess>

@@ -9,17 +9,17 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace db;
 
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
-
 // The one table of these tests.
 TableLayout directParamsTestTable()
 {
-    TableLayout t(S("T_Nome"), S("Nm"), S("Nm_Codigo"));
-    t.integer(S("Nm_Codigo")).text(S("Nm_Nome"), 10).memo(S("Nm_Obs"));
+    TableLayout t(u"T_Nome"_s, u"Nm"_s, u"Nm_Codigo"_s);
+    t.integer(u"Nm_Codigo"_s).text(u"Nm_Nome"_s, 10).memo(u"Nm_Obs"_s);
     return t;
 }
 
@@ -28,8 +28,8 @@ protected:
     // The row's name as stored: "<NULL>" for NULL.
     QString storedName(int codigo)
     {
-        const QVariant v = conn.scalar(S("SELECT COALESCE(Nm_Nome, '<NULL>') FROM T_Nome WHERE Nm_Codigo = :c"),
-                                       {{S("c"), codigo}});
+        const QVariant v = conn.scalar(u"SELECT COALESCE(Nm_Nome, '<NULL>') FROM T_Nome WHERE Nm_Codigo = :c"_s,
+                                       {{u"c"_s, codigo}});
         return v.toString();
     }
 
@@ -52,27 +52,27 @@ TEST_F(DirectParamsTest, ParametersNamedAfterAColumnFollowItsRules)
     int codigo = 0;
     for (const auto& c : cases) {
         ++codigo;
-        conn.exec(S("INSERT INTO T_Nome (Nm_Codigo, Nm_Nome) VALUES (:c, :%1)").arg(S(c.param)),
-                  {{S("c"), codigo}, {S(c.param), S(c.value)}});
-        EXPECT_EQ(storedName(codigo), S(c.stored)) << c.param << " = \"" << c.value << '"';
+        conn.exec(u"INSERT INTO T_Nome (Nm_Codigo, Nm_Nome) VALUES (:c, :%1)"_s.arg(QString::fromUtf8(c.param)),
+                  {{u"c"_s, codigo}, {QString::fromUtf8(c.param), QString::fromUtf8(c.value)}});
+        EXPECT_EQ(storedName(codigo), QString::fromUtf8(c.stored)) << c.param << " = \"" << c.value << '"';
     }
 }
 
 TEST_F(DirectParamsTest, OldValuesAreBoundAsGivenAndScalarsFollowTheColumnToo)
 {
-    conn.exec(S("INSERT INTO T_Nome (Nm_Codigo, Nm_Nome) VALUES (1, ''), (2, 'ABCDEFGHIJ')"));
-    const ParamList same{{S("OLD_Nm_Nome"), S("")}};
-    EXPECT_EQ(conn.exec(S("UPDATE T_Nome SET Nm_Obs = 'x' WHERE Nm_Nome = :OLD_Nm_Nome"), same), 1)
+    conn.exec(u"INSERT INTO T_Nome (Nm_Codigo, Nm_Nome) VALUES (1, ''), (2, 'ABCDEFGHIJ')"_s);
+    const ParamList same{{u"OLD_Nm_Nome"_s, u""_s}};
+    EXPECT_EQ(conn.exec(u"UPDATE T_Nome SET Nm_Obs = 'x' WHERE Nm_Nome = :OLD_Nm_Nome"_s, same), 1)
         << "an empty old value is not turned into NULL";
-    EXPECT_EQ(conn.exec(S("UPDATE T_Nome SET Nm_Obs = 'y' WHERE Nm_Nome = :OLD_Nm_Nome"),
-                        {{S("OLD_Nm_Nome"), S("ABCDEFGHIJKL")}}),
+    EXPECT_EQ(conn.exec(u"UPDATE T_Nome SET Nm_Obs = 'y' WHERE Nm_Nome = :OLD_Nm_Nome"_s,
+                        {{u"OLD_Nm_Nome"_s, u"ABCDEFGHIJKL"_s}}),
               0)
         << "an old value is not cut to the column's size";
-    EXPECT_EQ(conn.scalar(S("SELECT Nm_Codigo FROM T_Nome WHERE Nm_Nome = :Nm_Nome"),
-                          {{S("Nm_Nome"), S("ABCDEFGHIJKL")}})
+    EXPECT_EQ(conn.scalar(u"SELECT Nm_Codigo FROM T_Nome WHERE Nm_Nome = :Nm_Nome"_s,
+                          {{u"Nm_Nome"_s, u"ABCDEFGHIJKL"_s}})
                   .toInt(),
               2);
-    EXPECT_TRUE(conn.scalar(S("SELECT Nm_Codigo FROM T_Nome WHERE Nm_Nome = :Nm_Nome"), {{S("Nm_Nome"), S("")}})
+    EXPECT_TRUE(conn.scalar(u"SELECT Nm_Codigo FROM T_Nome WHERE Nm_Nome = :Nm_Nome"_s, {{u"Nm_Nome"_s, u""_s}})
                     .isNull())
         << "an empty text compares as NULL, as a saved one is stored";
 }
@@ -80,10 +80,10 @@ TEST_F(DirectParamsTest, OldValuesAreBoundAsGivenAndScalarsFollowTheColumnToo)
 TEST(BindParam, TypesFromTheCatalog)
 {
     Catalog catalog;
-    TableLayout a(S("A"), S("A"), S("A_Codigo"));
-    a.integer(S("A_Codigo")).text(S("Nome"), 4).date(S("A_Data")).boolean(S("A_Ativo"));
-    TableLayout b(S("B"), S("B"), S("B_Codigo"));
-    b.integer(S("B_Codigo")).integer(S("Nome")); // the same name with another type
+    TableLayout a(u"A"_s, u"A"_s, u"A_Codigo"_s);
+    a.integer(u"A_Codigo"_s).text(u"Nome"_s, 4).date(u"A_Data"_s).boolean(u"A_Ativo"_s);
+    TableLayout b(u"B"_s, u"B"_s, u"B_Codigo"_s);
+    b.integer(u"B_Codigo"_s).integer(u"Nome"_s); // the same name with another type
     catalog.add(a);
     catalog.add(b);
     const struct {
@@ -91,19 +91,19 @@ TEST(BindParam, TypesFromTheCatalog)
         QVariant value;
         QVariant bound;
     } cases[] = {
-        {"A_Data", S("2025-03-15"), S("2025-03-15")},
-        {"a_data", S("15/03/2025"), QVariant()},
-        {"A_Ativo", S("True"), 1},
-        {"A_Codigo", S("42"), qlonglong(42)},
-        {"Nome", S(""), S("")},               // declared with two types: untyped
-        {"OLD_A_Ativo", S("True"), 1},          // an old value takes its column's type
-        {"OLD_Nome", S(""), S("")},             // but no text rule: empty stays empty
-        {"OLD_A_Data", QDate(2025, 3, 15), S("2025-03-15")},
-        {"ppX", S(""), S("")},
+        {"A_Data", u"2025-03-15"_s, u"2025-03-15"_s},
+        {"a_data", u"15/03/2025"_s, QVariant()},
+        {"A_Ativo", u"True"_s, 1},
+        {"A_Codigo", u"42"_s, qlonglong(42)},
+        {"Nome", u""_s, u""_s},               // declared with two types: untyped
+        {"OLD_A_Ativo", u"True"_s, 1},          // an old value takes its column's type
+        {"OLD_Nome", u""_s, u""_s},             // but no text rule: empty stays empty
+        {"OLD_A_Data", QDate(2025, 3, 15), u"2025-03-15"_s},
+        {"ppX", u""_s, u""_s},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(bindParam(&catalog, S(c.name), c.value, Engine::SQLite), c.bound) << c.name;
-        EXPECT_EQ(bindParam(nullptr, S(c.name), c.value, Engine::SQLite),
+        EXPECT_EQ(bindParam(&catalog, QString::fromUtf8(c.name), c.value, Engine::SQLite), c.bound) << c.name;
+        EXPECT_EQ(bindParam(nullptr, QString::fromUtf8(c.name), c.value, Engine::SQLite),
                   toEngine(c.value, FieldType::Unknown, 0, Engine::SQLite))
             << c.name << ": without a catalog every parameter is untyped";
     }

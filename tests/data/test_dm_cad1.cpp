@@ -4,12 +4,12 @@
 // columns, rows located by more than their key, the silent login log).
 #include "support/ModuleTest.h"
 
-#include "core/Session.h"
 #include "platform/db/Connection.h"
 #include "platform/db/KeyGenerator.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Guard.h"
 #include "registrations/U_DM_Cad1.h"
+#include "session/Session.h"
 
 #include <gtest/gtest.h>
 

@@ -2,22 +2,22 @@
 // mode texts, the stamp check of bank movements and the shared counters row.
 #include "support/ModuleTest.h"
 
-#include "core/Session.h"
 #include "data/U_DM_Fin.h"
 #include "platform/db/Connection.h"
 #include "platform/db/KeyGenerator.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Guard.h"
+#include "session/Session.h"
 
 #include <gtest/gtest.h>
 #include <memory>
+
+using namespace Qt::StringLiterals;
 
 using namespace db;
 using testsupport::TestSession;
 
 namespace {
-
-QString S(const char* s) { return QString::fromUtf8(s); }
 
 class FinTest : public testsupport::ModuleTest {
 protected:
@@ -40,10 +40,10 @@ TEST_F(FinTest, TablesHaveTheirColumnsInOrder)
     for (const TableCase& c : kTables) {
         SCOPED_TRACE(c.table);
         Query q(&conn());
-        q.SQL << S("SELECT * FROM ") + S(c.table) + S(" WHERE 1 = 0");
+        q.SQL << u"SELECT * FROM "_s + QString::fromUtf8(c.table) + u" WHERE 1 = 0"_s;
         q.open();
         ASSERT_EQ(q.fieldCount(), c.columns);
-        const TableLayout* layout = ts.session().catalog().table(S(c.table));
+        const TableLayout* layout = ts.session().catalog().table(QString::fromUtf8(c.table));
         ASSERT_NE(layout, nullptr);
         for (int i = 0; i < c.columns; ++i)
             EXPECT_EQ(q.fieldDefs()[size_t(i)].name.toLower(), layout->columns[size_t(i)].name.toLower());
@@ -54,20 +54,20 @@ TEST_F(FinTest, TablesHaveTheirColumnsInOrder)
 TEST_F(FinTest, NotaFiscalAndCommissionLayoutsSpotChecks)
 {
     const Catalog& cat = ts.session().catalog();
-    const TableLayout* nf = cat.table(S("NFGeral"));
+    const TableLayout* nf = cat.table(u"NFGeral"_s);
     ASSERT_NE(nf, nullptr);
     // Each group of ten printed lines follows the one before.
-    EXPECT_EQ(nf->columnIndex(S("NF_Qte1")), 31);
-    EXPECT_EQ(nf->columnIndex(S("NF_Uni1")), 41);
-    EXPECT_EQ(nf->columnIndex(S("NF_Tot10")), 80);
-    EXPECT_EQ(nf->columns.back().name, S("NF_Elet_RPS_RecebHora"));
-    EXPECT_EQ(nf->column(S("NF_Estado"))->size, 2);
-    const TableLayout* sc = cat.table(S("S_ServComissao"));
+    EXPECT_EQ(nf->columnIndex(u"NF_Qte1"_s), 31);
+    EXPECT_EQ(nf->columnIndex(u"NF_Uni1"_s), 41);
+    EXPECT_EQ(nf->columnIndex(u"NF_Tot10"_s), 80);
+    EXPECT_EQ(nf->columns.back().name, u"NF_Elet_RPS_RecebHora"_s);
+    EXPECT_EQ(nf->column(u"NF_Estado"_s)->size, 2);
+    const TableLayout* sc = cat.table(u"S_ServComissao"_s);
     ASSERT_NE(sc, nullptr);
-    EXPECT_EQ(sc->columnIndex(S("Sc_CliCod1")), 2);
-    EXPECT_EQ(sc->columnIndex(S("Sc_Conta1")), 17);
-    EXPECT_EQ(sc->columnIndex(S("Sc_CliCod4")), 50);
-    EXPECT_EQ(sc->columnIndex(S("Sc_Usuario")), 66);
+    EXPECT_EQ(sc->columnIndex(u"Sc_CliCod1"_s), 2);
+    EXPECT_EQ(sc->columnIndex(u"Sc_Conta1"_s), 17);
+    EXPECT_EQ(sc->columnIndex(u"Sc_CliCod4"_s), 50);
+    EXPECT_EQ(sc->columnIndex(u"Sc_Usuario"_s), 66);
 }
 
 struct PostCase {
@@ -104,26 +104,26 @@ TEST_F(FinTest, PostingDrawsTheKeyAndReachesTheServerAtOnce)
     for (const PostCase& c : kPosts) {
         SCOPED_TRACE(c.table);
         Query& qy = fin().*c.qy;
-        const QString counter = S("dbo.") + S(c.table);
+        const QString counter = u"dbo."_s + QString::fromUtf8(c.table);
         const int before = keys.next(counter);
         qy.open();
         qy.insert();
         if (!c.draws)
-            qy.fieldByName(S(c.key)).setAsInteger(4711);
+            qy.fieldByName(QString::fromUtf8(c.key)).setAsInteger(4711);
         if (c.parent)
-            qy.fieldByName(S(c.parent)).setAsInteger(7);
+            qy.fieldByName(QString::fromUtf8(c.parent)).setAsInteger(7);
         qy.post();
-        const int key = qy.fieldByName(S(c.key)).asInteger();
+        const int key = qy.fieldByName(QString::fromUtf8(c.key)).asInteger();
         EXPECT_EQ(key, c.draws ? before + 1 : 4711);
         EXPECT_FALSE(qy.updatesPending());
-        const QString byKey = S(" FROM ") + S(c.table) + S(" WHERE ") + S(c.key) + S(" = :k");
-        EXPECT_EQ(other->scalar(S("SELECT COUNT(*)") + byKey, {{S("k"), key}}).toInt(), 1);
+        const QString byKey = u" FROM "_s + QString::fromUtf8(c.table) + u" WHERE "_s + QString::fromUtf8(c.key) + u" = :k"_s;
+        EXPECT_EQ(other->scalar(u"SELECT COUNT(*)"_s + byKey, {{u"k"_s, key}}).toInt(), 1);
 
         qy.edit();
-        qy.fieldByName(S(c.editCol)).setAsString(S(c.editVal));
+        qy.fieldByName(QString::fromUtf8(c.editCol)).setAsString(QString::fromUtf8(c.editVal));
         qy.post();
-        EXPECT_EQ(qy.fieldByName(S(c.key)).asInteger(), key) << "an edit keeps its key";
-        EXPECT_EQ(other->scalar(S("SELECT ") + S(c.editCol) + byKey, {{S("k"), key}}).toString(), S(c.editVal));
+        EXPECT_EQ(qy.fieldByName(QString::fromUtf8(c.key)).asInteger(), key) << "an edit keeps its key";
+        EXPECT_EQ(other->scalar(u"SELECT "_s + QString::fromUtf8(c.editCol) + byKey, {{u"k"_s, key}}).toString(), QString::fromUtf8(c.editVal));
         EXPECT_EQ(keys.next(counter), before + (c.draws ? 2 : 1)) << "one draw per insert, none per edit";
         EXPECT_EQ(ts.messages().count(), 0);
         qy.close();
@@ -161,24 +161,24 @@ TEST_F(FinTest, DataSourcesAndModeTexts)
         QString& mode = fin().*c.mode;
         EXPECT_EQ(mode, QString());
         qy.open();
-        EXPECT_EQ(mode, S("Visualizar"));
+        EXPECT_EQ(mode, u"Visualizar"_s);
         qy.insert();
-        EXPECT_EQ(mode, S("Incluir"));
+        EXPECT_EQ(mode, u"Incluir"_s);
         qy.cancel();
         qy.close();
-        EXPECT_EQ(mode, S("Visualizar")) << "closing leaves the word";
+        EXPECT_EQ(mode, u"Visualizar"_s) << "closing leaves the word";
     }
 }
 
 TEST_F(FinTest, GeneralQueriesWriteNothing)
 {
-    conn().exec(S("INSERT INTO Banco (Bc_Codigo, Bc_Saldo) VALUES (3, 1250.5)"));
+    conn().exec(u"INSERT INTO Banco (Bc_Codigo, Bc_Saldo) VALUES (3, 1250.5)"_s);
     TDM_Fin& f = fin();
-    EXPECT_EQ(f.qyBanco.sqlText(), S("select * from banco"));
+    EXPECT_EQ(f.qyBanco.sqlText(), u"select * from banco"_s);
     EXPECT_EQ(f.qyBanco.updateObject, nullptr);
     f.qyBanco.open();
     ASSERT_EQ(f.qyBanco.recordCount(), 1);
-    EXPECT_DOUBLE_EQ(f.qyBanco.fieldByName(S("Bc_Saldo")).asFloat(), 1250.5);
+    EXPECT_DOUBLE_EQ(f.qyBanco.fieldByName(u"Bc_Saldo"_s).asFloat(), 1250.5);
     for (Query* q : {&f.qyMostra, &f.qyBusca, &f.qyMaster})
         EXPECT_EQ(q->updateObject, nullptr) << q->objectName().toStdString();
     EXPECT_FALSE(f.qyMaster.cachedUpdates);
@@ -206,25 +206,25 @@ TEST_F(FinTest, BankMovementSavedMeanwhileIsNeitherOverwrittenNorDeleted)
         ts.messages().clear();
         qy.open();
         qy.insert();
-        qy.fieldByName(S("Cc_Historico")).setAsString(S("Original"));
-        qy.fieldByName(S("Cc_Valor")).setAsFloat(100.0);
-        qy.fieldByName(S("Cc_Usuario")).setAsString(S("ANA"));
-        qy.fieldByName(S("Cc_UsuData")).setAsDate(readDay);
-        qy.fieldByName(S("Cc_UsuHora")).setAsDateTime(readAt);
+        qy.fieldByName(u"Cc_Historico"_s).setAsString(u"Original"_s);
+        qy.fieldByName(u"Cc_Valor"_s).setAsFloat(100.0);
+        qy.fieldByName(u"Cc_Usuario"_s).setAsString(u"ANA"_s);
+        qy.fieldByName(u"Cc_UsuData"_s).setAsDate(readDay);
+        qy.fieldByName(u"Cc_UsuHora"_s).setAsDateTime(readAt);
         qy.post();
-        const int id = qy.fieldByName(S("Cc_Codigo")).asInteger();
-        const ParamList byId{{S("c"), id}};
+        const int id = qy.fieldByName(u"Cc_Codigo"_s).asInteger();
+        const ParamList byId{{u"c"_s, id}};
 
         // The other workstation's save: its text and, where the case says, its stamp.
-        QString theirs = S("Original");
+        QString theirs = u"Original"_s;
         if (c.change != Change::None) {
-            theirs = S("Deles");
-            other->exec(S("UPDATE CtaCorBco SET Cc_Historico = :h, Cc_Usuario = 'BIA', Cc_UsuData = :d, Cc_UsuHora = :t "
-                          "WHERE Cc_Codigo = :c"),
-                        {{S("h"), theirs},
-                         {S("d"), c.change == Change::UsuData ? readDay.addDays(1) : readDay},
-                         {S("t"), c.change == Change::UsuHora ? readAt.addSecs(1) : readAt},
-                         {S("c"), id}});
+            theirs = u"Deles"_s;
+            other->exec(u"UPDATE CtaCorBco SET Cc_Historico = :h, Cc_Usuario = 'BIA', Cc_UsuData = :d, Cc_UsuHora = :t "
+                          u"WHERE Cc_Codigo = :c"_s,
+                        {{u"h"_s, theirs},
+                         {u"d"_s, c.change == Change::UsuData ? readDay.addDays(1) : readDay},
+                         {u"t"_s, c.change == Change::UsuHora ? readAt.addSecs(1) : readAt},
+                         {u"c"_s, id}});
         }
 
         bool laterStepRan = false;
@@ -233,12 +233,12 @@ TEST_F(FinTest, BankMovementSavedMeanwhileIsNeitherOverwrittenNorDeleted)
                 qy.remove();
             } else {
                 qy.edit();
-                qy.fieldByName(S("Cc_Historico")).setAsString(S("Meu"));
+                qy.fieldByName(u"Cc_Historico"_s).setAsString(u"Meu"_s);
                 qy.post();
             }
             laterStepRan = true;
         });
-        const int left = other->scalar(S("SELECT COUNT(*) FROM CtaCorBco WHERE Cc_Codigo = :c"), byId).toInt();
+        const int left = other->scalar(u"SELECT COUNT(*) FROM CtaCorBco WHERE Cc_Codigo = :c"_s, byId).toInt();
         EXPECT_FALSE(qy.updatesPending());
         EXPECT_EQ(qy.state(), DsState::Browse);
         if (c.change == Change::None) {
@@ -247,16 +247,16 @@ TEST_F(FinTest, BankMovementSavedMeanwhileIsNeitherOverwrittenNorDeleted)
             if (c.remove) {
                 EXPECT_EQ(left, 0);
             } else {
-                EXPECT_EQ(other->scalar(S("SELECT Cc_Historico FROM CtaCorBco WHERE Cc_Codigo = :c"), byId).toString(), S("Meu"));
+                EXPECT_EQ(other->scalar(u"SELECT Cc_Historico FROM CtaCorBco WHERE Cc_Codigo = :c"_s, byId).toString(), u"Meu"_s);
             }
         } else {
             EXPECT_FALSE(laterStepRan) << "the screen's handler stops";
             ASSERT_EQ(ts.messages().count(), 1);
-            EXPECT_EQ(ts.messages().lastText(), S("Erro na comunicação com o Servidor.\rMsg: Update failed"));
+            EXPECT_EQ(ts.messages().lastText(), u"Erro na comunicação com o Servidor.\rMsg: Update failed"_s);
             EXPECT_EQ(ts.messages().shown().back().kind, 1);
             EXPECT_EQ(left, 1);
-            EXPECT_EQ(other->scalar(S("SELECT Cc_Historico FROM CtaCorBco WHERE Cc_Codigo = :c"), byId).toString(), theirs);
-            EXPECT_EQ(other->scalar(S("SELECT Cc_Usuario FROM CtaCorBco WHERE Cc_Codigo = :c"), byId).toString(), S("BIA"));
+            EXPECT_EQ(other->scalar(u"SELECT Cc_Historico FROM CtaCorBco WHERE Cc_Codigo = :c"_s, byId).toString(), theirs);
+            EXPECT_EQ(other->scalar(u"SELECT Cc_Usuario FROM CtaCorBco WHERE Cc_Codigo = :c"_s, byId).toString(), u"BIA"_s);
         }
         qy.close();
     }
@@ -269,39 +269,39 @@ TEST_F(FinTest, SavingTheCountersRowWritesOnlyTheBankConsolidationCounter)
     TDM_Fin& f = fin();
     const QStringList& modify = f.upNrMaritimo.ModifySQL;
     ASSERT_EQ(modify.size(), 6);
-    EXPECT_EQ(modify[0].toLower(), S("update numeros"));
-    EXPECT_EQ(modify[2].trimmed(), S("RecBcoAno = :RecBcoAno,"));
-    EXPECT_EQ(modify[3].trimmed(), S("RecBcoSeq = :RecBcoSeq"));
-    EXPECT_EQ(modify[5].trimmed(), S("Codigo = :OLD_Codigo"));
+    EXPECT_EQ(modify[0].toLower(), u"update numeros"_s);
+    EXPECT_EQ(modify[2].trimmed(), u"RecBcoAno = :RecBcoAno,"_s);
+    EXPECT_EQ(modify[3].trimmed(), u"RecBcoSeq = :RecBcoSeq"_s);
+    EXPECT_EQ(modify[5].trimmed(), u"Codigo = :OLD_Codigo"_s);
     EXPECT_EQ(f.upNrMaritimo.InsertSQL[1].count(QLatin1Char(',')), 39) << "a new row carries all 40 columns";
 
     Query& qy = f.qyNrMaritimo;
     qy.open();
     qy.insert();
-    qy.fieldByName(S("ConsoExpo")).setAsInteger(10);
-    qy.fieldByName(S("MercanteSeq")).setAsInteger(2);
-    qy.fieldByName(S("RecCtaRecAno")).setAsString(S("23"));
-    qy.fieldByName(S("RecBcoAno")).setAsString(S("24"));
-    qy.fieldByName(S("RecBcoSeq")).setAsInteger(5);
+    qy.fieldByName(u"ConsoExpo"_s).setAsInteger(10);
+    qy.fieldByName(u"MercanteSeq"_s).setAsInteger(2);
+    qy.fieldByName(u"RecCtaRecAno"_s).setAsString(u"23"_s);
+    qy.fieldByName(u"RecBcoAno"_s).setAsString(u"24"_s);
+    qy.fieldByName(u"RecBcoSeq"_s).setAsInteger(5);
     qy.post();
-    const int id = qy.fieldByName(S("Codigo")).asInteger();
+    const int id = qy.fieldByName(u"Codigo"_s).asInteger();
 
     auto other = otherConnection();
-    const ParamList byId{{S("c"), id}};
-    other->exec(S("UPDATE Numeros SET ConsoExpo = 11, MercanteSeq = 3, RecCtaRecAno = '24' WHERE Codigo = :c"), byId);
+    const ParamList byId{{u"c"_s, id}};
+    other->exec(u"UPDATE Numeros SET ConsoExpo = 11, MercanteSeq = 3, RecCtaRecAno = '24' WHERE Codigo = :c"_s, byId);
 
     qy.edit();
-    qy.fieldByName(S("RecBcoSeq")).setAsInteger(qy.fieldByName(S("RecBcoSeq")).asInteger() + 1);
+    qy.fieldByName(u"RecBcoSeq"_s).setAsInteger(qy.fieldByName(u"RecBcoSeq"_s).asInteger() + 1);
     qy.post();
     EXPECT_EQ(ts.messages().count(), 0);
     auto read = [&](const char* col) {
-        return other->scalar(S("SELECT ") + S(col) + S(" FROM Numeros WHERE Codigo = :c"), byId).toString();
+        return other->scalar(u"SELECT "_s + QString::fromUtf8(col) + u" FROM Numeros WHERE Codigo = :c"_s, byId).toString();
     };
-    EXPECT_EQ(read("RecBcoSeq"), S("6"));
-    EXPECT_EQ(read("RecBcoAno"), S("24"));
-    EXPECT_EQ(read("ConsoExpo"), S("11"));
-    EXPECT_EQ(read("MercanteSeq"), S("3"));
-    EXPECT_EQ(read("RecCtaRecAno"), S("24"));
+    EXPECT_EQ(read("RecBcoSeq"), u"6"_s);
+    EXPECT_EQ(read("RecBcoAno"), u"24"_s);
+    EXPECT_EQ(read("ConsoExpo"), u"11"_s);
+    EXPECT_EQ(read("MercanteSeq"), u"3"_s);
+    EXPECT_EQ(read("RecCtaRecAno"), u"24"_s);
 }
 
 } // namespace

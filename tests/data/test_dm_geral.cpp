@@ -4,7 +4,6 @@
 // (bank data, payment-rate scratch table, ports of a user).
 #include "support/ModuleTest.h"
 
-#include "core/Session.h"
 #include "data/U_DM_Geral.h"
 #include "data/U_DM_Relat.h"
 #include "platform/db/Connection.h"
@@ -12,6 +11,7 @@
 #include "platform/db/Migrator.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Guard.h"
+#include "session/Session.h"
 
 #include <gtest/gtest.h>
 

@@ -3,13 +3,13 @@
 // from the module pattern (agenda, yearly counters, totals, deleted copies).
 #include "support/ModuleTest.h"
 
-#include "core/Session.h"
 #include "data/U_DM_Serv.h"
 #include "platform/db/Connection.h"
 #include "platform/db/KeyGenerator.h"
 #include "platform/db/Migrator.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Guard.h"
+#include "session/Session.h"
 
 #include <gtest/gtest.h>
 
@@ -175,7 +175,7 @@ TEST_F(DmServTest, PostingANewRowDrawsItsKeyAndIsSeenAtOnce)
     EXPECT_EQ(ts.messages().count(), 0);
 }
 
-// The fault the issue reports: the process editor's save put back the
+// A stale copy must not win: the process editor's save used to put back the
 // follow-up that the agenda had saved meanwhile.
 TEST_F(DmServTest, SavingTheProcessKeepsWhatTheAgendaSavedMeanwhile)
 {

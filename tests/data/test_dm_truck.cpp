@@ -2,21 +2,21 @@
 // account table of the invoice module, as far as the shared modules use them.
 #include "support/TestSession.h"
 
-#include "core/Session.h"
 #include "invoices/U_DM_Inv.h"
 #include "platform/db/Connection.h"
 #include "platform/db/KeyGenerator.h"
 #include "platform/db/Query.h"
+#include "session/Session.h"
 #include "trucking/U_DM_Truck.h"
 
 #include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
 
 using namespace db;
 using testsupport::TestSession;
 
 namespace {
-
-QString S(const char* s) { return QString::fromUtf8(s); }
 
 TEST(TruckInvTables, TablesHaveTheirColumnsInOrder)
 {
@@ -25,21 +25,21 @@ TEST(TruckInvTables, TablesHaveTheirColumnsInOrder)
         QStringList columns;
     };
     const Case cases[] = {
-        {"S_TruckMaster", {S("Mat_Codigo"), S("Mat_RefMaster")}},
-        {"S_CustoMaster", {S("Cum_Codigo"), S("Cum_Usuario"), S("Cum_UsuData"), S("Cum_UsuHora")}},
-        {"S_CustoMasterNew", {S("Cmn_Codigo"), S("Cmn_Usuario"), S("Cmn_UsuData"), S("Cmn_UsuHora")}},
-        {"Banco", {S("Bc_Codigo"), S("Bc_Saldo")}},
+        {"S_TruckMaster", {u"Mat_Codigo"_s, u"Mat_RefMaster"_s}},
+        {"S_CustoMaster", {u"Cum_Codigo"_s, u"Cum_Usuario"_s, u"Cum_UsuData"_s, u"Cum_UsuHora"_s}},
+        {"S_CustoMasterNew", {u"Cmn_Codigo"_s, u"Cmn_Usuario"_s, u"Cmn_UsuData"_s, u"Cmn_UsuHora"_s}},
+        {"Banco", {u"Bc_Codigo"_s, u"Bc_Saldo"_s}},
     };
     TestSession ts;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);
         Query q(&ts.session().connection());
-        q.SQL << S("SELECT * FROM ") + S(c.table) + S(" WHERE 1 = 0");
+        q.SQL << u"SELECT * FROM "_s + QString::fromUtf8(c.table) + u" WHERE 1 = 0"_s;
         q.open();
         ASSERT_EQ(q.fieldCount(), c.columns.size());
         for (int i = 0; i < c.columns.size(); ++i)
             EXPECT_EQ(q.fieldDefs()[size_t(i)].name.toLower(), c.columns[i].toLower());
-        EXPECT_EQ(ts.session().catalog().table(S(c.table))->key, c.columns.front());
+        EXPECT_EQ(ts.session().catalog().table(QString::fromUtf8(c.table))->key, c.columns.front());
     }
 }
 
@@ -71,21 +71,21 @@ TEST(TruckInvTables, PostingDrawsTheKeyAndReachesTheServerAtOnce)
         SCOPED_TRACE(c.table);
         Query& qy = truck.*c.qy;
         EXPECT_EQ((truck.*c.ds).dataSet(), &qy);
-        EXPECT_EQ(qy.sqlText(), S("SELECT * from ") + S(c.table));
-        const QString counter = S("dbo.") + S(c.table);
+        EXPECT_EQ(qy.sqlText(), u"SELECT * from "_s + QString::fromUtf8(c.table));
+        const QString counter = u"dbo."_s + QString::fromUtf8(c.table);
         const int before = keys.next(counter);
         qy.open();
         qy.insert();
         qy.post();
-        const int key = qy.fieldByName(S(c.key)).asInteger();
+        const int key = qy.fieldByName(QString::fromUtf8(c.key)).asInteger();
         EXPECT_EQ(key, before + 1);
-        const QString byKey = S(" FROM ") + S(c.table) + S(" WHERE ") + S(c.key) + S(" = :k");
-        EXPECT_EQ(other.scalar(S("SELECT COUNT(*)") + byKey, {{S("k"), key}}).toInt(), 1);
+        const QString byKey = u" FROM "_s + QString::fromUtf8(c.table) + u" WHERE "_s + QString::fromUtf8(c.key) + u" = :k"_s;
+        EXPECT_EQ(other.scalar(u"SELECT COUNT(*)"_s + byKey, {{u"k"_s, key}}).toInt(), 1);
 
         qy.edit();
-        qy.fieldByName(S(c.editCol)).setAsString(S(c.editVal));
+        qy.fieldByName(QString::fromUtf8(c.editCol)).setAsString(QString::fromUtf8(c.editVal));
         qy.post();
-        EXPECT_EQ(other.scalar(S("SELECT ") + S(c.editCol) + byKey, {{S("k"), key}}).toString(), S(c.editVal));
+        EXPECT_EQ(other.scalar(u"SELECT "_s + QString::fromUtf8(c.editCol) + byKey, {{u"k"_s, key}}).toString(), QString::fromUtf8(c.editVal));
         EXPECT_EQ(keys.next(counter), before + 2) << "one draw per insert, none per edit";
         EXPECT_FALSE(qy.updatesPending());
         qy.close();

@@ -8,14 +8,14 @@
 #include <algorithm>
 
 using namespace db;
+using namespace Qt::StringLiterals;
 
 namespace {
 
-QString S(const char *s) { return QString::fromUtf8(s); }
 
 TableLayout keyedLocateTable() {
-  TableLayout t(S("T_Lista"), S("Ls"), S("Ls_Codigo"));
-  t.integer(S("Ls_Codigo")).text(S("Ls_Nome"), 40).index({S("Ls_Nome")});
+  TableLayout t(u"T_Lista"_s, u"Ls"_s, u"Ls_Codigo"_s);
+  t.integer(u"Ls_Codigo"_s).text(u"Ls_Nome"_s, 40).index({u"Ls_Nome"_s});
   return t;
 }
 
@@ -32,21 +32,21 @@ protected:
       const QVariant nome =
           i % 97 == 0
               ? QVariant()
-              : QVariant(S(starts[i % 14]) +
-                         S(" %1").arg(i % 300, 3, 10, QLatin1Char('0')));
-      conn.exec(S("INSERT INTO T_Lista (Ls_Codigo, Ls_Nome) VALUES (:c, :n)"),
-                {{S("c"), i}, {S("n"), nome}});
+              : QVariant(QString::fromUtf8(starts[i % 14]) +
+                         u" %1"_s.arg(i % 300, 3, 10, QLatin1Char('0')));
+      conn.exec(u"INSERT INTO T_Lista (Ls_Codigo, Ls_Nome) VALUES (:c, :n)"_s,
+                {{u"c"_s, i}, {u"n"_s, nome}});
     }
     tx.commit();
     Query all(&conn);
-    all.SQL << S("SELECT * FROM T_Lista ORDER BY Ls_Nome");
+    all.SQL << u"SELECT * FROM T_Lista ORDER BY Ls_Nome"_s;
     all.open();
     for (all.first(); !all.eof(); all.next())
-      reference << all.fieldByName(S("Ls_Nome")).asString();
+      reference << all.fieldByName(u"Ls_Nome"_s).asString();
   }
 
   void openList(Query &q) {
-    q.SQL << S("SELECT * FROM T_Lista ORDER BY Ls_Nome");
+    q.SQL << u"SELECT * FROM T_Lista ORDER BY Ls_Nome"_s;
     q.open();
   }
 
@@ -85,11 +85,11 @@ TEST_F(KeyedLocateTest, StopsWhereReadingThroughStops) {
       SCOPED_TRACE(t);
       Query q(&conn);
       openList(q);
-      const int at = expectedAt(S(t));
-      EXPECT_EQ(q.locate(S("Ls_Nome"), {S(t)}), at >= 0);
+      const int at = expectedAt(QString::fromUtf8(t));
+      EXPECT_EQ(q.locate(u"Ls_Nome"_s, {QString::fromUtf8(t)}), at >= 0);
       if (at >= 0) {
         EXPECT_EQ(q.recNo(), at);
-        EXPECT_EQ(q.fieldByName(S("Ls_Nome")).asString(), reference[at]);
+        EXPECT_EQ(q.fieldByName(u"Ls_Nome"_s).asString(), reference[at]);
       }
     }
   }
@@ -102,14 +102,14 @@ TEST_F(KeyedLocateTest, KeystrokesOneAfterAnotherStopWhereAFreshLocateStops) {
   for (int k = 1; k <= name.size(); ++k) {
     SCOPED_TRACE(name.left(k).toStdString());
     const int at = expectedAt(name.left(k));
-    ASSERT_TRUE(q.locate(S("Ls_Nome"), {name.left(k)}));
+    ASSERT_TRUE(q.locate(u"Ls_Nome"_s, {name.left(k)}));
     EXPECT_EQ(q.recNo(), at);
   }
   // Back to a shorter text, and a text elsewhere.
-  ASSERT_TRUE(q.locate(S("Ls_Nome"), {S("S")}));
-  EXPECT_EQ(q.recNo(), expectedAt(S("S")));
-  ASSERT_TRUE(q.locate(S("Ls_Nome"), {S("zeb")}));
-  EXPECT_EQ(q.recNo(), expectedAt(S("zeb")));
+  ASSERT_TRUE(q.locate(u"Ls_Nome"_s, {u"S"_s}));
+  EXPECT_EQ(q.recNo(), expectedAt(u"S"_s));
+  ASSERT_TRUE(q.locate(u"Ls_Nome"_s, {u"zeb"_s}));
+  EXPECT_EQ(q.recNo(), expectedAt(u"zeb"_s));
 }
 
 TEST_F(KeyedLocateTest, EveryRowIsThereOnceFromEitherSide) {
@@ -118,19 +118,19 @@ TEST_F(KeyedLocateTest, EveryRowIsThereOnceFromEitherSide) {
     SCOPED_TRACE(typed);
     Query q(&conn);
     openList(q);
-    ASSERT_TRUE(q.locate(S("Ls_Nome"), {S(typed)}));
+    ASSERT_TRUE(q.locate(u"Ls_Nome"_s, {QString::fromUtf8(typed)}));
     // Up from the match to the first row, then down past it to the end.
     QStringList names;
     QList<int> keys;
     for (int r = q.recNo(); r >= 0; --r) {
       q.moveTo(r);
-      names.prepend(q.fieldByName(S("Ls_Nome")).asString());
-      keys << q.fieldByName(S("Ls_Codigo")).asInteger();
+      names.prepend(q.fieldByName(u"Ls_Nome"_s).asString());
+      keys << q.fieldByName(u"Ls_Codigo"_s).asInteger();
     }
     q.moveTo(int(names.size()));
     for (; !q.eof(); q.next()) {
-      names << q.fieldByName(S("Ls_Nome")).asString();
-      keys << q.fieldByName(S("Ls_Codigo")).asInteger();
+      names << q.fieldByName(u"Ls_Nome"_s).asString();
+      keys << q.fieldByName(u"Ls_Codigo"_s).asInteger();
     }
     EXPECT_EQ(names, reference);
     std::sort(keys.begin(), keys.end());

@@ -9,17 +9,17 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace db;
 
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
-
 // The one table of these tests.
 TableLayout prefixIndexTestTable()
 {
-    TableLayout t(S("T_Nome"), S("Nm"), S("Nm_Codigo"));
-    t.integer(S("Nm_Codigo")).text(S("Nm_Nome"), 40).searchedByPrefix({S("Nm_Nome")});
+    TableLayout t(u"T_Nome"_s, u"Nm"_s, u"Nm_Codigo"_s);
+    t.integer(u"Nm_Codigo"_s).text(u"Nm_Nome"_s, 40).searchedByPrefix({u"Nm_Nome"_s});
     return t;
 }
 
@@ -27,28 +27,28 @@ class PrefixIndexTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const QStringList names = {S("São Tomé"), S("SANTOS"), S("santa rosa"), S("Suécia"), S("sérvia"),
-                                   S("Brasil"), S("S_X"), S("S%Y"), S("SÃO PAULO"), S("Straße"), S("ÁGUA"), S("água")};
+        const QStringList names = {u"São Tomé"_s, u"SANTOS"_s, u"santa rosa"_s, u"Suécia"_s, u"sérvia"_s,
+                                   u"Brasil"_s, u"S_X"_s, u"S%Y"_s, u"SÃO PAULO"_s, u"Straße"_s, u"ÁGUA"_s, u"água"_s};
         int codigo = 0;
         for (const QString& nome : names)
-            conn.exec(S("INSERT INTO T_Nome (Nm_Codigo, Nm_Nome) VALUES (:c, :n)"), {{S("c"), ++codigo}, {S("n"), nome}});
+            conn.exec(u"INSERT INTO T_Nome (Nm_Codigo, Nm_Nome) VALUES (:c, :n)"_s, {{u"c"_s, ++codigo}, {u"n"_s, nome}});
     }
 
     QStringList hits(const QString& pattern, bool withRange)
     {
         Query q(&conn);
-        q.SQL << S("SELECT Nm_Nome FROM T_Nome") << S("where Nm_Nome like :pp");
+        q.SQL << u"SELECT Nm_Nome FROM T_Nome"_s << u"where Nm_Nome like :pp"_s;
         QString lo, hi;
         const bool ranged = withRange && prefixBounds(pattern, &lo, &hi);
         if (ranged)
-            q.SQL << prefixRange(S("Nm_Nome"), S("ppIni"), S("ppFim"));
-        q.SQL << S("ORDER BY Nm_Codigo");
-        q.paramByName(S("pp")).setAsString(pattern);
+            q.SQL << prefixRange(u"Nm_Nome"_s, u"ppIni"_s, u"ppFim"_s);
+        q.SQL << u"ORDER BY Nm_Codigo"_s;
+        q.paramByName(u"pp"_s).setAsString(pattern);
         if (ranged) {
-            q.paramByName(S("ppIni")).setAsString(lo);
-            q.paramByName(S("ppFim")).setAsString(hi);
+            q.paramByName(u"ppIni"_s).setAsString(lo);
+            q.paramByName(u"ppFim"_s).setAsString(hi);
         }
-        return testsupport::columnValues(q, S("Nm_Nome"));
+        return testsupport::columnValues(q, u"Nm_Nome"_s);
     }
 
     testsupport::LayoutDatabase db{prefixIndexTestTable()};
@@ -66,31 +66,31 @@ TEST_F(PrefixIndexTest, TheRangeFindsWhatTheLikeFinds)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pattern);
-        const QStringList plain = hits(S(c.pattern), false);
-        EXPECT_EQ(plain.size(), c.expected) << plain.join(S(", ")).toStdString();
-        EXPECT_EQ(hits(S(c.pattern), true), plain);
+        const QStringList plain = hits(QString::fromUtf8(c.pattern), false);
+        EXPECT_EQ(plain.size(), c.expected) << plain.join(u", "_s).toStdString();
+        EXPECT_EQ(hits(QString::fromUtf8(c.pattern), true), plain);
     }
 }
 
 TEST_F(PrefixIndexTest, ThePlanUsesTheIndex)
 {
-    const QString where = S("Nm_Nome like 'SÃO%' ") + prefixRange(S("Nm_Nome"), S("a"), S("b"))
-                              .replace(S(":a"), S("'SÃO'"))
-                              .replace(S(":b"), S("'SÃP'"));
+    const QString where = u"Nm_Nome like 'SÃO%' "_s + prefixRange(u"Nm_Nome"_s, u"a"_s, u"b"_s)
+                              .replace(u":a"_s, u"'SÃO'"_s)
+                              .replace(u":b"_s, u"'SÃP'"_s);
     QString plan;
     if (conn.engine() == Engine::PostgreSQL) {
-        conn.exec(S("SET enable_seqscan = off"));
+        conn.exec(u"SET enable_seqscan = off"_s);
         QSqlQuery q(conn.database());
-        ASSERT_TRUE(q.exec(S("EXPLAIN SELECT Nm_Nome FROM T_Nome WHERE ") + where));
+        ASSERT_TRUE(q.exec(u"EXPLAIN SELECT Nm_Nome FROM T_Nome WHERE "_s + where));
         while (q.next())
-            plan += q.value(0).toString() + S("\n");
+            plan += q.value(0).toString() + u"\n"_s;
     } else {
         QSqlQuery q(conn.database());
-        ASSERT_TRUE(q.exec(S("EXPLAIN QUERY PLAN SELECT Nm_Nome FROM T_Nome WHERE ") + where));
+        ASSERT_TRUE(q.exec(u"EXPLAIN QUERY PLAN SELECT Nm_Nome FROM T_Nome WHERE "_s + where));
         while (q.next())
-            plan += q.value(3).toString() + S("\n");
+            plan += q.value(3).toString() + u"\n"_s;
     }
-    EXPECT_TRUE(plan.contains(S("ix_t_nome_nm_nome_up"), Qt::CaseInsensitive)) << plan.toStdString();
+    EXPECT_TRUE(plan.contains(u"ix_t_nome_nm_nome_up"_s, Qt::CaseInsensitive)) << plan.toStdString();
 }
 
 } // namespace

@@ -19,6 +19,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 using namespace db;
 
 namespace {
@@ -48,11 +50,9 @@ TableLayout wordsLayout()
     return t;
 }
 
-QString S(const char* s) { return QString::fromUtf8(s); }
-
 // ICU's order for Brazilian Portuguese: letters first, then accents, then case.
-const QStringList kSortedWords{S("abacaxi"), S("agua"), S("água"), S("Água"), S("ÁGUA"),
-                               S("BANANA"), S("ZE"), S("Zé"), S("ZINCO")};
+const QStringList kSortedWords{u"abacaxi"_s, u"agua"_s, u"água"_s, u"Água"_s, u"ÁGUA"_s,
+                               u"BANANA"_s, u"ZE"_s, u"Zé"_s, u"ZINCO"_s};
 
 // A database as a program start finds it; each migrate() is another start.
 class SchemaTest : public ::testing::Test {
@@ -71,8 +71,8 @@ protected:
 
     void insertWords()
     {
-        const QStringList words{S("BANANA"), S("ZINCO"), S("abacaxi"), S("ÁGUA"), S("água"),
-                                S("Água"), S("agua"), S("Zé"), S("ZE")};
+        const QStringList words{u"BANANA"_s, u"ZINCO"_s, u"abacaxi"_s, u"ÁGUA"_s, u"água"_s,
+                                u"Água"_s, u"agua"_s, u"Zé"_s, u"ZE"_s};
         for (int i = 0; i < words.size(); ++i)
             conn.exec(QStringLiteral("INSERT INTO T_Palavra (Pa_Codigo, Pa_Texto, Pa_Memo) VALUES (:k, :w, :w)"),
                       {{QStringLiteral("k"), i + 1}, {QStringLiteral("w"), words[i]}});

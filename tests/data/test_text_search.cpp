@@ -10,17 +10,17 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace db;
 
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
-
 // The one table of these tests.
 TableLayout textSearchTestTable()
 {
-    TableLayout t(S("T_Texto"), S("Tx"), S("Tx_Codigo"));
-    t.integer(S("Tx_Codigo")).text(S("Tx_Nome"), 40);
+    TableLayout t(u"T_Texto"_s, u"Tx"_s, u"Tx_Codigo"_s);
+    t.integer(u"Tx_Codigo"_s).text(u"Tx_Nome"_s, 40);
     return t;
 }
 
@@ -30,53 +30,53 @@ protected:
     {
         int codigo = 0;
         for (const QString& nome : names)
-            conn.exec(S("INSERT INTO T_Texto (Tx_Codigo, Tx_Nome) VALUES (:c, :n)"),
-                      {{S("c"), ++codigo}, {S("n"), nome}});
+            conn.exec(u"INSERT INTO T_Texto (Tx_Codigo, Tx_Nome) VALUES (:c, :n)"_s,
+                      {{u"c"_s, ++codigo}, {u"n"_s, nome}});
     }
 
     // The names the statement's condition finds, in key order.
     QStringList hits(const QString& condition, const QString& pattern)
     {
         Query q(&conn);
-        q.SQL << S("SELECT Tx_Nome FROM T_Texto") << S("WHERE ") + condition << S("ORDER BY Tx_Codigo");
-        q.paramByName(S("pp")).setAsString(pattern);
-        return testsupport::columnValues(q, S("Tx_Nome"));
+        q.SQL << u"SELECT Tx_Nome FROM T_Texto"_s << u"WHERE "_s + condition << u"ORDER BY Tx_Codigo"_s;
+        q.paramByName(u"pp"_s).setAsString(pattern);
+        return testsupport::columnValues(q, u"Tx_Nome"_s);
     }
 
     testsupport::LayoutDatabase db{textSearchTestTable()};
     Connection& conn = db.conn;
-    const QStringList names{S("C:\\TEMP"), S("C:TEMP"), S("SÃO PAULO"), S("ÁGUA"), S("água"),
-                            S("100%"), S("100 PCT"), S("A_B"), S("AXB")};
+    const QStringList names{u"C:\\TEMP"_s, u"C:TEMP"_s, u"SÃO PAULO"_s, u"ÁGUA"_s, u"água"_s,
+                            u"100%"_s, u"100 PCT"_s, u"A_B"_s, u"AXB"_s};
 };
 
 TEST_F(TextSearchTest, OnlyPercentAndUnderscoreAreWildcardsOnBothEngines)
 {
-    const QString like = S("Tx_Nome LIKE :pp");
+    const QString like = u"Tx_Nome LIKE :pp"_s;
     const struct {
         QString condition;
         const char* pattern;
         QStringList hits;
     } cases[] = {
-        {like, "C:\\T%", {S("C:\\TEMP")}},
+        {like, "C:\\T%", {u"C:\\TEMP"_s}},
         {like, "100\\%", {}}, // the backslash does not make "%" literal
-        {like, "%TEMP", {S("C:\\TEMP"), S("C:TEMP")}},
-        {like, "100%", {S("100%"), S("100 PCT")}},
-        {like, "A_B", {S("A_B"), S("AXB")}},
-        {like, "são%", {S("SÃO PAULO")}},
-        {like, "ÁGUA", {S("ÁGUA"), S("água")}},
-        {like, "água", {S("ÁGUA"), S("água")}},
-        {S("Tx_Nome NOT LIKE :pp AND Tx_Codigo < 4"), "C:\\T%", {S("C:TEMP"), S("SÃO PAULO")}},
-        {S("Tx_Nome LIKE '%' || :pp || '%'"), "\\T", {S("C:\\TEMP")}},
-        {S("UPPER(Tx_Nome) LIKE UPPER(:pp)"), "c:\\t%", {S("C:\\TEMP")}},
-        {S("Tx_Nome LIKE UPPER(:pp) || '%'"), "c:\\t", {S("C:\\TEMP")}},
-        {S("(Tx_Nome LIKE :pp) OR Tx_Codigo = 2"), "c:\\t%", {S("C:\\TEMP"), S("C:TEMP")}},
-        {S("CASE WHEN Tx_Nome LIKE :pp THEN 1 ELSE 0 END = 1"), "c:\\t%", {S("C:\\TEMP")}},
+        {like, "%TEMP", {u"C:\\TEMP"_s, u"C:TEMP"_s}},
+        {like, "100%", {u"100%"_s, u"100 PCT"_s}},
+        {like, "A_B", {u"A_B"_s, u"AXB"_s}},
+        {like, "são%", {u"SÃO PAULO"_s}},
+        {like, "ÁGUA", {u"ÁGUA"_s, u"água"_s}},
+        {like, "água", {u"ÁGUA"_s, u"água"_s}},
+        {u"Tx_Nome NOT LIKE :pp AND Tx_Codigo < 4"_s, "C:\\T%", {u"C:TEMP"_s, u"SÃO PAULO"_s}},
+        {u"Tx_Nome LIKE '%' || :pp || '%'"_s, "\\T", {u"C:\\TEMP"_s}},
+        {u"UPPER(Tx_Nome) LIKE UPPER(:pp)"_s, "c:\\t%", {u"C:\\TEMP"_s}},
+        {u"Tx_Nome LIKE UPPER(:pp) || '%'"_s, "c:\\t", {u"C:\\TEMP"_s}},
+        {u"(Tx_Nome LIKE :pp) OR Tx_Codigo = 2"_s, "c:\\t%", {u"C:\\TEMP"_s, u"C:TEMP"_s}},
+        {u"CASE WHEN Tx_Nome LIKE :pp THEN 1 ELSE 0 END = 1"_s, "c:\\t%", {u"C:\\TEMP"_s}},
         // The statement's own escape character is kept on both engines.
-        {S("Tx_Nome LIKE :pp ESCAPE '!'"), "100!%", {S("100%")}},
-        {S("Tx_Nome LIKE :pp ESCAPE '!'"), "A!_B", {S("A_B")}},
+        {u"Tx_Nome LIKE :pp ESCAPE '!'"_s, "100!%", {u"100%"_s}},
+        {u"Tx_Nome LIKE :pp ESCAPE '!'"_s, "A!_B", {u"A_B"_s}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(hits(c.condition, S(c.pattern)), c.hits) << c.condition.toStdString() << " with " << c.pattern;
+        EXPECT_EQ(hits(c.condition, QString::fromUtf8(c.pattern)), c.hits) << c.condition.toStdString() << " with " << c.pattern;
 }
 
 TEST(StatementText, LikeOnPostgresCarriesAnEmptyEscapeAfterItsPattern)
@@ -102,13 +102,13 @@ TEST(StatementText, LikeOnPostgresCarriesAnEmptyEscapeAfterItsPattern)
         {"a LIKE :p::text = b", "a ILIKE ?::text ESCAPE '' = b"},
     };
     for (const auto& c : cases) {
-        const CompiledSql pg = compileSql(S(c.sql), Engine::PostgreSQL);
-        EXPECT_EQ(pg.text, S(c.postgres)) << c.sql;
+        const CompiledSql pg = compileSql(QString::fromUtf8(c.sql), Engine::PostgreSQL);
+        EXPECT_EQ(pg.text, QString::fromUtf8(c.postgres)) << c.sql;
         // SQLite's LIKE has no escape unless the statement gives one: only the
         // parameters change there.
-        const CompiledSql lite = compileSql(S(c.sql), Engine::SQLite);
+        const CompiledSql lite = compileSql(QString::fromUtf8(c.sql), Engine::SQLite);
         EXPECT_EQ(lite.params, pg.params) << c.sql;
-        EXPECT_FALSE(lite.text.contains(S("ILIKE")) || lite.text.contains(S("ESCAPE ''"))) << c.sql;
+        EXPECT_FALSE(lite.text.contains(u"ILIKE"_s) || lite.text.contains(u"ESCAPE ''"_s)) << c.sql;
     }
 }
 

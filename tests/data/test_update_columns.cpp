@@ -3,7 +3,6 @@
 // the statement's columns without reading a row and names what is missing.
 #include "support/TestSession.h"
 
-#include "core/Session.h"
 #include "data/DataModule.h"
 #include "data/U_DM_Fin.h"
 #include "data/U_DM_Geral.h"
@@ -12,21 +11,22 @@
 #include "platform/db/LayoutCheck.h"
 #include "platform/db/Migrator.h"
 #include "registrations/U_DM_Cad1.h"
+#include "session/Session.h"
 #include "trucking/U_DM_Truck.h"
 
 #include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
 
 using namespace db;
 using testsupport::TestSession;
 
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
-
 TableLayout colLayout()
 {
-    TableLayout t(S("T_Col"), S("Co"), S("Co_Codigo"));
-    t.integer(S("Co_Codigo")).text(S("Co_Nome"), 20).text(S("Co_Obs")).real(S("Co_Valor"));
+    TableLayout t(u"T_Col"_s, u"Co"_s, u"Co_Codigo"_s);
+    t.integer(u"Co_Codigo"_s).text(u"Co_Nome"_s, 20).text(u"Co_Obs"_s).real(u"Co_Valor"_s);
     return t;
 }
 
@@ -36,42 +36,42 @@ protected:
     {
         catalog.add(colLayout());
         Migrator(ts.session().connection(), catalog).run();
-        ts.session().connection().exec(S("INSERT INTO T_Col (Co_Codigo, Co_Nome, Co_Obs) VALUES (1, 'A', 'kept')"));
+        ts.session().connection().exec(u"INSERT INTO T_Col (Co_Codigo, Co_Nome, Co_Obs) VALUES (1, 'A', 'kept')"_s);
     }
 
     // A query of `dm` over T_Col with an update object of `options`.
     void setUp(Query& qy, UpdateSql& up, const QString& sql, const UpdateOptions& options = {})
     {
-        up.setLayout(*catalog.table(S("T_Col")), options);
-        qy.setObjectName(S("qyCol"));
-        dm.usePattern(qy, up, S("Co_Codigo"), QString());
+        up.setLayout(*catalog.table(u"T_Col"_s), options);
+        qy.setObjectName(u"qyCol"_s);
+        dm.usePattern(qy, up, u"Co_Codigo"_s, QString());
         qy.SQL = sql.split(QLatin1Char('\n'));
     }
 
     TestSession ts;
     Catalog catalog;
-    TDataModule dm{S("DM_Teste")};
+    TDataModule dm{u"DM_Teste"_s};
 };
 
 TEST_F(UpdateColumnsTest, TheColumnsAQueryDoesNotReturnAreNamed)
 {
-    const QString narrow = S("SELECT Co_Codigo, Co_Nome FROM T_Col WHERE Co_Codigo = :ppCod");
+    const QString narrow = u"SELECT Co_Codigo, Co_Nome FROM T_Col WHERE Co_Codigo = :ppCod"_s;
     UpdateOptions only;
-    only.only = QStringList{S("Co_Codigo"), S("Co_Nome")};
+    only.only = QStringList{u"Co_Codigo"_s, u"Co_Nome"_s};
     UpdateOptions modifyOnly;
-    modifyOnly.modifyExclude = QStringList{S("Co_Obs"), S("Co_Valor")};
+    modifyOnly.modifyExclude = QStringList{u"Co_Obs"_s, u"Co_Valor"_s};
     const struct {
         QString sql;
         UpdateOptions options;
         QStringList missing;
     } cases[] = {
-        {S("SELECT * FROM T_Col"), {}, {}},
-        {S("select co_codigo, CO_NOME, co_obs, co_valor from t_col order by co_nome"), {}, {}},
-        {narrow, {}, {S("Co_Obs"), S("Co_Valor")}},
+        {u"SELECT * FROM T_Col"_s, {}, {}},
+        {u"select co_codigo, CO_NOME, co_obs, co_valor from t_col order by co_nome"_s, {}, {}},
+        {narrow, {}, {u"Co_Obs"_s, u"Co_Valor"_s}},
         {narrow, only, {}},
         // Left out of the modify, the columns are still inserted.
-        {narrow, modifyOnly, {S("Co_Obs"), S("Co_Valor")}},
-        {S("SELECT c.Co_Codigo, c.Co_Nome, c.Co_Obs AS Co_Valor FROM T_Col c\n--dinamica"), {}, {S("Co_Obs")}},
+        {narrow, modifyOnly, {u"Co_Obs"_s, u"Co_Valor"_s}},
+        {u"SELECT c.Co_Codigo, c.Co_Nome, c.Co_Obs AS Co_Valor FROM T_Col c\n--dinamica"_s, {}, {u"Co_Obs"_s}},
     };
     for (const auto& c : cases) {
         Query qy;
@@ -86,31 +86,31 @@ TEST_F(UpdateColumnsTest, TheModuleCheckNamesModuleQueryAndColumn)
 {
     Query qy;
     UpdateSql up;
-    setUp(qy, up, S("SELECT Co_Codigo, Co_Nome FROM T_Col"));
+    setUp(qy, up, u"SELECT Co_Codigo, Co_Nome FROM T_Col"_s);
     try {
         checkUpdateColumns({&dm});
         FAIL() << "a query missing written columns passed";
     } catch (const DbError& e) {
-        EXPECT_TRUE(e.message().contains(S("DM_Teste.qyCol: Co_Obs"))) << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains(S("DM_Teste.qyCol: Co_Valor"))) << e.message().toStdString();
-        EXPECT_FALSE(e.message().contains(S("Co_Nome")));
+        EXPECT_TRUE(e.message().contains(u"DM_Teste.qyCol: Co_Obs"_s)) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(u"DM_Teste.qyCol: Co_Valor"_s)) << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(u"Co_Nome"_s));
     }
     // A statement the screens write at run time is not known at start-up.
     for (const char* placeholder : {"dinamica", "-- dinamica", "", "--select * from T_Col\ndinamica"}) {
-        qy.SQL = QStringList{S(placeholder)};
+        qy.SQL = QStringList{QString::fromUtf8(placeholder)};
         EXPECT_TRUE(isPlaceholderStatement(qy.sqlText())) << placeholder;
         EXPECT_NO_THROW(checkUpdateColumns({&dm})) << placeholder;
     }
     // A statement that cannot run is an error of its own, naming the query.
-    qy.SQL = QStringList{S("SELECT Co_Codigo FROM T_NoSuchTable")};
+    qy.SQL = QStringList{u"SELECT Co_Codigo FROM T_NoSuchTable"_s};
     try {
         checkUpdateColumns({&dm});
         FAIL() << "a statement that cannot run passed";
     } catch (const DbError& e) {
-        EXPECT_TRUE(e.message().startsWith(S("qyCol: "))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().startsWith(u"qyCol: "_s)) << e.message().toStdString();
     }
-    EXPECT_EQ(ts.session().connection().scalar(S("SELECT Co_Obs FROM T_Col WHERE Co_Codigo = 1")).toString(),
-              S("kept"));
+    EXPECT_EQ(ts.session().connection().scalar(u"SELECT Co_Obs FROM T_Col WHERE Co_Codigo = 1"_s).toString(),
+              u"kept"_s);
 }
 
 TEST(UpdateColumns, EveryDataModuleOfASessionPasses)
@@ -123,12 +123,12 @@ TEST(UpdateColumns, EveryDataModuleOfASessionPasses)
     EXPECT_NO_THROW(checkUpdateColumns(s));
 
     // The same check catches a module query narrowed below its update object.
-    s.cad1().qyMoeda.SQL = QStringList{S("SELECT Mo_Codigo, Mo_Nome FROM A_Moeda")};
+    s.cad1().qyMoeda.SQL = QStringList{u"SELECT Mo_Codigo, Mo_Nome FROM A_Moeda"_s};
     try {
         checkUpdateColumns(s);
         FAIL() << "a narrowed module query passed";
     } catch (const DbError& e) {
-        EXPECT_TRUE(e.message().contains(S("DM_Cad1.qyMoeda: Mo_Sigla"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(u"DM_Cad1.qyMoeda: Mo_Sigla"_s)) << e.message().toStdString();
     }
 }
 

@@ -4,13 +4,13 @@
 // value bound to the wrong parameter shows here.
 #include "support/ModuleTest.h"
 
-#include "core/Session.h"
 #include "data/U_DM_Fin.h"
 #include "data/U_DM_Serv.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Layout.h"
 #include "platform/db/Query.h"
 #include "registrations/U_DM_Cad1.h"
+#include "session/Session.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -19,11 +19,11 @@
 #include <gtest/gtest.h>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 using namespace db;
 
 namespace {
-
-QString S(const char* s) { return QString::fromUtf8(s); }
 
 // A value for the i-th column that no other column of the row holds (booleans
 // alternate; one- and two-letter codes run through the alphabet).
@@ -37,12 +37,12 @@ QVariant distinctValue(const ColumnDef& c, int i)
     case FieldType::Time: return QTime(8, i % 60, (i / 60) % 60);
     case FieldType::Bool: return i % 2 == 0;
     case FieldType::Blob: return QByteArray("blob-") + QByteArray::number(i);
-    case FieldType::Memo: return S("Observação ") + QString::number(i);
+    case FieldType::Memo: return u"Observação "_s + QString::number(i);
     case FieldType::Text:
     case FieldType::Unknown:
         break;
     }
-    const QString full = S("Ç") + QString::number(i) + S(" texto");
+    const QString full = u"Ç"_s + QString::number(i) + u" texto"_s;
     if (c.size == 1)
         return QString(QChar(u'A' + i % 26));
     if (c.size == 2)
@@ -74,7 +74,7 @@ protected:
     {
         const TableLayout* layout = ts.session().catalog().table(table);
         ASSERT_NE(layout, nullptr);
-        reopen(q, S("select * from ") + table + S(" where ") + layout->key + S(" = 0"));
+        reopen(q, u"select * from "_s + table + u" where "_s + layout->key + u" = 0"_s);
         q.insert();
         QVariantList want;
         for (int i = 0; i < int(layout->columns.size()); ++i) {
@@ -109,34 +109,34 @@ protected:
 
 TEST_F(WideRowTest, EveryColumnOfTheProcessCostsSurvivesASave)
 {
-    roundTrip(ts.session().serv().qyCusto, S("S_Custo"));
+    roundTrip(ts.session().serv().qyCusto, u"S_Custo"_s);
 }
 
 TEST_F(WideRowTest, EveryColumnOfTheNotaFiscalSurvivesASave)
 {
-    roundTrip(ts.session().fin().qyNFGer, S("NFGeral"));
+    roundTrip(ts.session().fin().qyNFGer, u"NFGeral"_s);
 }
 
 TEST_F(WideRowTest, EveryColumnOfTheClientSurvivesASaveAndTheNotesKeepTheirOwn)
 {
     TDM_Cad1& cad = ts.session().cad1();
     // The running notes are written only through the notes query.
-    roundTrip(cad.qyCliente, S("Cliente"), {S("Cl_Memo")});
+    roundTrip(cad.qyCliente, u"Cliente"_s, {u"Cl_Memo"_s});
     ASSERT_GT(lastCode, 0);
 
-    reopen(cad.qyCliMe, S("Select * from Cliente where Cl_Codigo = ") + QString::number(lastCode));
+    reopen(cad.qyCliMe, u"Select * from Cliente where Cl_Codigo = "_s + QString::number(lastCode));
     cad.qyCliMe.edit();
-    cad.qyCliMe.fieldByName(S("Cl_Memo")).setValue(S("Ligar às 9h — cliente pediu proposta."));
+    cad.qyCliMe.fieldByName(u"Cl_Memo"_s).setValue(u"Ligar às 9h — cliente pediu proposta."_s);
     cad.qyCliMe.post();
 
     auto other = otherConnection();
-    auto back = readRow(*other, S("Cliente"), S("Cl_Codigo"), lastCode);
-    EXPECT_EQ(back->fieldByName(S("Cl_Memo")).asString(), S("Ligar às 9h — cliente pediu proposta."));
+    auto back = readRow(*other, u"Cliente"_s, u"Cl_Codigo"_s, lastCode);
+    EXPECT_EQ(back->fieldByName(u"Cl_Memo"_s).asString(), u"Ligar às 9h — cliente pediu proposta."_s);
     // The notes save left the record's other columns as they were.
-    const TableLayout* layout = ts.session().catalog().table(S("Cliente"));
-    const int nome = layout->columnIndex(S("Cl_Nome"));
+    const TableLayout* layout = ts.session().catalog().table(u"Cliente"_s);
+    const int nome = layout->columnIndex(u"Cl_Nome"_s);
     ASSERT_GE(nome, 0);
-    expectSame(back->fieldByName(S("Cl_Nome")), layout->columns[size_t(nome)],
+    expectSame(back->fieldByName(u"Cl_Nome"_s), layout->columns[size_t(nome)],
                distinctValue(layout->columns[size_t(nome)], nome));
 }
 

@@ -4,7 +4,6 @@
 // lets the translator change its titles.
 #include "support/TestSession.h"
 
-#include "core/Session.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Migrator.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/FieldText.h"
+#include "session/Session.h"
 
 #include <QApplication>
 #include <QBrush>

@@ -1,10 +1,8 @@
 // The contact agenda: one edit form over every entry, the total until the
 // first action, the locate list, Edit refused on an empty agenda.
-#include "support/Cadastro.h"
+#include "support/Registration.h"
 #include "support/TestSession.h"
 
-#include "core/Session.h"
-#include "core/U_Constantes.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/i18n/Translator.h"
@@ -12,22 +10,21 @@
 #include "registrations/U_Agenda.h"
 #include "registrations/U_AgendaProcura.h"
 #include "registrations/U_DM_Cad1.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-using cadastro::DBNavigator;
+using namespace Qt::StringLiterals;
+
+using ui::DBNavigator;
 using testsupport::clica;
 using testsupport::TestSession;
 
 namespace {
-
-QString S(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 class AgendaTest : public ::testing::Test {
 protected:
@@ -38,11 +35,11 @@ protected:
     }
 
     db::Connection& conn() { return ts.session().connection(); }
-    int entradas() { return conn().scalar(S("SELECT COUNT(*) FROM Agenda")).toInt(); }
+    int entradas() { return conn().scalar(u"SELECT COUNT(*) FROM Agenda"_s).toInt(); }
     void entrada(int codigo, const char* fantasia)
     {
-        conn().exec(S("INSERT INTO Agenda (Codigo, Fantasia) VALUES (:c, :f)"),
-                    {{S("c"), 900 + codigo}, {S("f"), S(fantasia)}});
+        conn().exec(u"INSERT INTO Agenda (Codigo, Fantasia) VALUES (:c, :f)"_s,
+                    {{u"c"_s, 900 + codigo}, {u"f"_s, QString::fromUtf8(fantasia)}});
     }
 
     TestSession ts;
@@ -60,7 +57,7 @@ TEST_F(AgendaTest, TotalUntilTheFirstAction)
     {
         TF_Agenda f;
         EXPECT_TRUE(ts.session().cad1().qyAgenda.active());
-        EXPECT_EQ(f.StatusPanel[0]->text(), S("Total registered: 120"));
+        EXPECT_EQ(f.StatusPanel[0]->text(), u"Total registered: 120"_s);
         ASSERT_NE(f.BB_Procura, nullptr);
         clica(f, DBNavigator::nbEdit);
         EXPECT_TRUE(f.StatusPanel[0]->text().isEmpty());
@@ -69,7 +66,7 @@ TEST_F(AgendaTest, TotalUntilTheFirstAction)
     }
     ts.session().translator().setLanguage(0);
     EXPECT_FALSE(ts.session().cad1().qyAgenda.active());
-    EXPECT_EQ(ts.session().cad1().qyAgenda.sqlText(), S("SELECT * FROM Agenda\nORDER BY Fantasia"));
+    EXPECT_EQ(ts.session().cad1().qyAgenda.sqlText(), u"SELECT * FROM Agenda\nORDER BY Fantasia"_s);
 }
 
 // Edit on an empty agenda is refused; Insert works, the key comes from the
@@ -78,26 +75,26 @@ TEST_F(AgendaTest, TotalUntilTheFirstAction)
 TEST_F(AgendaTest, EmptyAgendaInsertAndStamp)
 {
     ts.fixClock(QDateTime(QDate(2025, 5, 6), QTime(7, 8, 9)));
-    ts.session().constantes().ENome = S("MARIAHELENA"); // eleven characters
+    ts.session().constantes().ENome = u"MARIAHELENA"_s; // eleven characters
     TF_Agenda f;
     clica(f, DBNavigator::nbEdit);
-    EXPECT_EQ(ts.messages().lastText(), S("Não tem Registro selecionado"));
+    EXPECT_EQ(ts.messages().lastText(), u"Não tem Registro selecionado"_s);
     EXPECT_EQ(ts.messages().shown().back().kind, ui::mkError);
     for (int i = 0; i < 2; ++i) {
         clica(f, DBNavigator::nbInsert);
         clica(f, DBNavigator::nbPost);
-        EXPECT_EQ(ts.messages().lastText(), S("Necessário Fantasia"));
-        f.DBE_Fantasia->setText(S("kelmora"));
-        f.DBE_Obs[6]->setText(S("ultima linha"));
+        EXPECT_EQ(ts.messages().lastText(), u"Necessário Fantasia"_s);
+        f.DBE_Fantasia->setText(u"kelmora"_s);
+        f.DBE_Obs[6]->setText(u"ultima linha"_s);
         clica(f, DBNavigator::nbPost);
         EXPECT_EQ(f.consulta().state(), db::DsState::Browse);
     }
     EXPECT_EQ(entradas(), 2);
-    EXPECT_GT(conn().scalar(S("SELECT MIN(Codigo) FROM Agenda")).toInt(), 0);
-    EXPECT_EQ(conn().scalar(S("SELECT COUNT(*) FROM Agenda WHERE Fantasia = 'KELMORA' AND Obs7 = 'ultima linha'")).toInt(), 2);
-    EXPECT_EQ(conn().scalar(S("SELECT MAX(A_Usuario) FROM Agenda")).toString(), S("MARIAHEL"));
-    EXPECT_EQ(f.DBE_Data->text(), S("06/05/2025"));
-    EXPECT_EQ(f.DBE_Hora->text(), S("07:08:09"));
+    EXPECT_GT(conn().scalar(u"SELECT MIN(Codigo) FROM Agenda"_s).toInt(), 0);
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM Agenda WHERE Fantasia = 'KELMORA' AND Obs7 = 'ultima linha'"_s).toInt(), 2);
+    EXPECT_EQ(conn().scalar(u"SELECT MAX(A_Usuario) FROM Agenda"_s).toString(), u"MARIAHEL"_s);
+    EXPECT_EQ(f.DBE_Data->text(), u"06/05/2025"_s);
+    EXPECT_EQ(f.DBE_Hora->text(), u"07:08:09"_s);
 }
 
 // The locate list: its caption, case-insensitive locate on the fantasy name;
@@ -109,23 +106,23 @@ TEST_F(AgendaTest, LocateAndDelete)
     entrada(3, "GAMA");
     TF_Agenda f;
     ts.screens().add<TF_AgendaProcura>([](TF_AgendaProcura& l) -> int {
-        EXPECT_EQ(l.windowTitle(), S("Agenda Procura"));
-        EXPECT_EQ(l.Label1->text(), S("Digite o nome a pesquisar:"));
-        l.Edit1->setText(S("ga"));
+        EXPECT_EQ(l.windowTitle(), u"Agenda Procura"_s);
+        EXPECT_EQ(l.Label1->text(), u"Digite o nome a pesquisar:"_s);
+        l.Edit1->setText(u"ga"_s);
         l.SB_ConfirmaClick();
         return 0;
     });
     f.BB_ProcuraClick();
-    EXPECT_EQ(f.DBE_Fantasia->text(), S("GAMA"));
+    EXPECT_EQ(f.DBE_Fantasia->text(), u"GAMA"_s);
 
     clica(f, DBNavigator::nbEdit);
     f.BB_ProcuraClick();
-    EXPECT_EQ(ts.messages().lastText(), S("Tabela no Modo Editar ou Incluir."));
+    EXPECT_EQ(ts.messages().lastText(), u"Tabela no Modo Editar ou Incluir."_s);
     clica(f, DBNavigator::nbCancel);
 
     ts.grantRights({22, 23});
     clica(f, DBNavigator::nbDelete);
-    EXPECT_EQ(ts.messages().lastText(), S("Necessário autorização. (24)"));
+    EXPECT_EQ(ts.messages().lastText(), u"Necessário autorização. (24)"_s);
     ts.grantRights({24});
     ts.messages().answer(ui::mrNo);
     clica(f, DBNavigator::nbDelete);
@@ -133,5 +130,5 @@ TEST_F(AgendaTest, LocateAndDelete)
     ts.messages().answer(ui::mrYes);
     clica(f, DBNavigator::nbDelete);
     EXPECT_EQ(entradas(), 2);
-    EXPECT_EQ(conn().scalar(S("SELECT COUNT(*) FROM Agenda WHERE Fantasia = 'GAMA'")).toInt(), 0);
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM Agenda WHERE Fantasia = 'GAMA'"_s).toInt(), 0);
 }

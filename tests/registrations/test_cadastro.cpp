@@ -6,15 +6,15 @@
 // history and a numeric Excel column.
 #include "support/TestSession.h"
 
-#include "core/Session.h"
-#include "core/U_Constantes.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Guard.h"
-#include "registrations/Cadastro.h"
+#include "registrations/Registration.h"
 #include "registrations/U_DM_Cad1.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -24,15 +24,12 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace cadastro;
 using testsupport::TestSession;
 
 namespace {
-
-QString S(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 void clica(TF_Cadastro& f, DBNavigator::Button b)
 {
@@ -53,51 +50,51 @@ Registro registroCidade(Escolha* escolha)
     r.consulta = &dm.qyCidade;
     r.fonte = &dm.DS_Cidade;
     r.modo = &dm.ModoCidade;
-    r.tabela = S("Cidade");
-    r.chave = S("Ci_Codigo");
-    r.selecao = {S("SELECT * from Cidade")};
-    r.campoNome = S("Ci_Nome");
-    r.controleNome = S("DBE_Nome");
-    r.usuario = S("Ci_Usuario");
-    r.data = S("Ci_UsuData");
-    r.hora = S("Ci_UsuHora");
-    r.formatoData = S("dd/MM/yyyy");
-    r.formatoHora = S("HH:mm:ss");
+    r.tabela = u"Cidade"_s;
+    r.chave = u"Ci_Codigo"_s;
+    r.selecao = {u"SELECT * from Cidade"_s};
+    r.campoNome = u"Ci_Nome"_s;
+    r.controleNome = u"DBE_Nome"_s;
+    r.usuario = u"Ci_Usuario"_s;
+    r.data = u"Ci_UsuData"_s;
+    r.hora = u"Ci_UsuHora"_s;
+    r.formatoData = u"dd/MM/yyyy"_s;
+    r.formatoHora = u"HH:mm:ss"_s;
     r.pesquisa = {
-        {S("Nome"), Valor::Prefixo, S("where Ci_Nome Like :Param"), S("Nome"), {}},
-        {S("País"), Valor::Codigo, S("where Ci_PaisCod = :Param"), S("Pais"),
+        {u"Nome"_s, Valor::Prefixo, u"where Ci_Nome Like :Param"_s, u"Nome"_s, {}},
+        {u"País"_s, Valor::Codigo, u"where Ci_PaisCod = :Param"_s, u"Pais"_s,
          [escolha](QWidget*, QString& codigo, QString& nome) {
              ++escolha->vezes;
              codigo = escolha->codigo;
              nome = escolha->nome;
              return escolha->escolhe;
          }},
-        {S("Todos"), Valor::Todos, S("where Ci_Codigo > 0 "), S("Nome"), {}},
+        {u"Todos"_s, Valor::Todos, u"where Ci_Codigo > 0 "_s, u"Nome"_s, {}},
     };
     r.pesquisaInicial = 2;
-    r.ordemFixa = S("Order by Ci_Nome");
+    r.ordemFixa = u"Order by Ci_Nome"_s;
     r.contagem = Contagem::Total;
     r.listaSempre = true;
     r.vida = VidaConsulta::CadaPesquisa;
-    r.separadorPesquisa = S(": ");
-    r.respostaFecha = S("Abort");
-    r.lista = {{S("Ci_Nome"), S("Nome"), 0, false}, {S("Ci_Estado"), S("Estado"), 0, true}};
-    r.localiza = {{S("Nome"), S("Ci_Nome")}, {S("Pais"), S("Ci_PaisNome")}};
-    r.excel = {{S("Ci_Nome"), S("Nome"), {}, 0}, {S("Ci_PaisCod"), S("País"), S("###.##0"), 4}};
-    r.obrigatorios = {{S("Ci_Nome"), S("Nome"), S("DBE_Nome")}, {S("Ci_PaisNome"), S("País"), {}}};
+    r.separadorPesquisa = u": "_s;
+    r.respostaFecha = u"Abort"_s;
+    r.lista = {{u"Ci_Nome"_s, u"Nome"_s, 0, false}, {u"Ci_Estado"_s, u"Estado"_s, 0, true}};
+    r.localiza = {{u"Nome"_s, u"Ci_Nome"_s}, {u"Pais"_s, u"Ci_PaisNome"_s}};
+    r.excel = {{u"Ci_Nome"_s, u"Nome"_s, {}, 0}, {u"Ci_PaisCod"_s, u"País"_s, u"###.##0"_s, 4}};
+    r.obrigatorios = {{u"Ci_Nome"_s, u"Nome"_s, u"DBE_Nome"_s}, {u"Ci_PaisNome"_s, u"País"_s, {}}};
     Duplicidade d;
-    d.campo = S("Ci_Nome");
-    d.controle = S("DBE_Nome");
-    d.mensagem = {S("Este Código"), S("já Existe.")}; // built word by word
+    d.campo = u"Ci_Nome"_s;
+    d.controle = u"DBE_Nome"_s;
+    d.mensagem = {u"Este Código"_s, u"já Existe."_s}; // built word by word
     d.momento = Momento::Gravacao;
     r.duplicidades = {d};
-    r.dependentes = {{{S("SELECT COUNT(1)cont from Cliente"), S("where Cl_CodCidade = :ppCd or Cl_Pais = :ppCd")},
-                      S("ppCd"),
-                      {S("Existem Clientes para")}}};
-    r.rodapeRecusa = S("Não é possível deletar.");
+    r.dependentes = {{{u"SELECT COUNT(1)cont from Cliente"_s, u"where Cl_CodCidade = :ppCd or Cl_Pais = :ppCd"_s},
+                      u"ppCd"_s,
+                      {u"Existem Clientes para"_s}}};
+    r.rodapeRecusa = u"Não é possível deletar."_s;
     r.direitos.excluirDepoisDosDependentes = true;
     r.navegadorConfirma = true;
-    r.chaveHistorico = S("U_Cidade");
+    r.chaveHistorico = u"U_Cidade"_s;
     return r;
 }
 
@@ -105,15 +102,15 @@ class TF_CidadeTeste : public TF_Cadastro {
 public:
     TF_CidadeTeste(Registro r, QWidget* owner) : TF_Cadastro(std::move(r), owner)
     {
-        setObjectName(S("F_CidadeTeste"));
+        setObjectName(u"F_CidadeTeste"_s);
         DBE_Nome = new ui::DBEdit(Conteudo);
-        DBE_Nome->setObjectName(S("DBE_Nome"));
+        DBE_Nome->setObjectName(u"DBE_Nome"_s);
         DBE_Nome->setDataSource(registro().fonte);
-        DBE_Nome->setDataField(S("Ci_Nome"));
+        DBE_Nome->setDataField(u"Ci_Nome"_s);
         DBE_Nome->setCharCase(ui::DBEdit::Upper);
         auto* box = new QVBoxLayout(Conteudo);
         box->addWidget(DBE_Nome);
-        SB_Email = AdicionaBotao("SB_Email", S("E-Mail"), S("E-Mail"));
+        SB_Email = AdicionaBotao("SB_Email", u"E-Mail"_s, u"E-Mail"_s);
         QObject::connect(SB_Email, &QToolButton::clicked, this, [this] {
             if (ConfereRegistroNavegando())
                 ++emails;
@@ -133,8 +130,8 @@ class TF_CidadeTesteProcura : public TF_CadastroProcura {
 public:
     TF_CidadeTesteProcura(Registro r, QWidget* owner) : TF_CadastroProcura(std::move(r), owner)
     {
-        setObjectName(S("F_CidadeTesteProcura"));
-        setWindowTitle(S("Cidade - Procura"));
+        setObjectName(u"F_CidadeTesteProcura"_s);
+        setWindowTitle(u"Cidade - Procura"_s);
         pronto();
     }
 };
@@ -143,7 +140,7 @@ class TF_CidadeTestePre : public TF_CadastroPre {
 public:
     explicit TF_CidadeTestePre(Escolha* e) : TF_CadastroPre(registroCidade(e), nullptr), escolha_(e)
     {
-        setObjectName(S("F_CidadeTestePre"));
+        setObjectName(u"F_CidadeTestePre"_s);
         pronto();
     }
 
@@ -167,9 +164,9 @@ protected:
     {
         ts.loginStores();
         ts.grantRights({21, 22, 23, 24});
-        ts.session().constantes().ENome = S("JOAO");
-        ts.session().settings().setValue(S("paths/export"), ts.folder() + S("/exports"));
-        ts.session().settings().setValue(S("excel/open"), false);
+        ts.session().constantes().ENome = u"JOAO"_s;
+        ts.session().settings().setValue(u"paths/export"_s, ts.folder() + u"/exports"_s);
+        ts.session().settings().setValue(u"excel/open"_s, false);
     }
     ~CadastroTest() override { instalaHistorico(nullptr); }
 
@@ -177,10 +174,10 @@ protected:
 
     void cidade(int codigo, const char* nome, int pais, const char* paisNome = "X")
     {
-        conn().exec(S("INSERT INTO Cidade (Ci_Codigo, Ci_Nome, Ci_PaisCod, Ci_PaisNome) VALUES (:c, :n, :p, :pn)"),
-                    {{S("c"), codigo}, {S("n"), S(nome)}, {S("p"), pais}, {S("pn"), S(paisNome)}});
+        conn().exec(u"INSERT INTO Cidade (Ci_Codigo, Ci_Nome, Ci_PaisCod, Ci_PaisNome) VALUES (:c, :n, :p, :pn)"_s,
+                    {{u"c"_s, codigo}, {u"n"_s, QString::fromUtf8(nome)}, {u"p"_s, pais}, {u"pn"_s, QString::fromUtf8(paisNome)}});
     }
-    int cidades() { return conn().scalar(S("SELECT COUNT(*) FROM Cidade")).toInt(); }
+    int cidades() { return conn().scalar(u"SELECT COUNT(*) FROM Cidade"_s).toInt(); }
 
     static void coluna(TF_CadastroPre& f, int i, const QString& valor = QString())
     {
@@ -212,25 +209,25 @@ TEST_F(CadastroTest, CodeColumnThroughTheLookup)
     EXPECT_TRUE(f.Edit1->isReadOnly());
     EXPECT_TRUE(f.EdCod->text().isEmpty());
     f.SB_OKClick();
-    EXPECT_EQ(ts.messages().lastText(), S("Digite Nome Total ou Parcial"));
+    EXPECT_EQ(ts.messages().lastText(), u"Digite Nome Total ou Parcial"_s);
     EXPECT_FALSE(ts.session().cad1().qyCidade.active());
 
-    escolha = {true, S("1"), S("BRASIL"), 0};
+    escolha = {true, u"1"_s, u"BRASIL"_s, 0};
     f.SB_PegaClick();
-    EXPECT_EQ(f.EdCod->text(), S("1"));
-    EXPECT_EQ(f.Edit1->text(), S("BRASIL"));
+    EXPECT_EQ(f.EdCod->text(), u"1"_s);
+    EXPECT_EQ(f.Edit1->text(), u"BRASIL"_s);
     QString achada;
     ts.screens().add<TF_CidadeTesteProcura>([&](TF_CidadeTesteProcura& l) -> int {
-        EXPECT_EQ(l.L_Qte->text(), S("1")) << "a single hit also goes through the list";
+        EXPECT_EQ(l.L_Qte->text(), u"1"_s) << "a single hit also goes through the list";
         EXPECT_TRUE(l.GB_Qte->isVisibleTo(&l));
-        EXPECT_EQ(l.LabPesquisa->text(), S("Pesquisa: BRASIL"));
+        EXPECT_EQ(l.LabPesquisa->text(), u"Pesquisa: BRASIL"_s);
         EXPECT_TRUE(l.LabOrdena->text().isEmpty());
-        achada = ts.session().cad1().qyCidade.fieldByName(S("Ci_Nome")).asString();
+        achada = ts.session().cad1().qyCidade.fieldByName(u"Ci_Nome"_s).asString();
         l.SB_CancelClick();
         return 0;
     });
     f.SB_OKClick();
-    EXPECT_EQ(achada, S("SANTOS"));
+    EXPECT_EQ(achada, u"SANTOS"_s);
     EXPECT_FALSE(ts.session().cad1().qyCidade.active()) << "closed at the end of every search";
 }
 
@@ -244,10 +241,10 @@ TEST_F(CadastroTest, FullCountAndBoundValues)
         const char* valor;
         QString qte; // empty: no list
     } casos[] = {
-        {"CIDADE", S("100")},
-        {"CIDADE 057", S("1")},
-        {"CIDADE 0_0", S("9")},
-        {"%5", S("19")},
+        {"CIDADE", u"100"_s},
+        {"CIDADE 057", u"1"_s},
+        {"CIDADE 0_0", u"9"_s},
+        {"%5", u"19"_s},
         {"X' OR 'A'='A", QString()},
         {"'; DELETE FROM Cidade; --", QString()},
     };
@@ -255,7 +252,7 @@ TEST_F(CadastroTest, FullCountAndBoundValues)
         SCOPED_TRACE(c.valor);
         ts.messages().clear();
         TF_CidadeTestePre f(&escolha);
-        coluna(f, 0, S(c.valor));
+        coluna(f, 0, QString::fromUtf8(c.valor));
         QString qte;
         if (!c.qte.isEmpty())
             ts.screens().add<TF_CidadeTesteProcura>([&](TF_CidadeTesteProcura& l) -> int {
@@ -266,7 +263,7 @@ TEST_F(CadastroTest, FullCountAndBoundValues)
         f.SB_OKClick();
         EXPECT_EQ(ts.screens().pending(), 0);
         if (c.qte.isEmpty())
-            EXPECT_EQ(ts.messages().lastText(), S("Pesquisa em Branco."));
+            EXPECT_EQ(ts.messages().lastText(), u"Pesquisa em Branco."_s);
         else
             EXPECT_EQ(qte, c.qte);
     }
@@ -300,26 +297,26 @@ TEST_F(CadastroTest, RightsOfTheNavigator)
         ts.grantRights(c.direitos);
         ts.messages().clear();
         q.close();
-        q.SQL = QStringList{S(c.sql)};
+        q.SQL = QStringList{QString::fromUtf8(c.sql)};
         q.open();
         TF_CidadeTeste f(r, nullptr);
         clica(f, c.botao);
         EXPECT_EQ(q.state(), c.depois);
         if (c.recusa)
-            EXPECT_EQ(ts.messages().lastText(), S(c.recusa));
+            EXPECT_EQ(ts.messages().lastText(), QString::fromUtf8(c.recusa));
         else
             EXPECT_EQ(ts.messages().count(), 0);
         q.cancel();
     }
 
     // A member whose every button needs its own right.
-    r.direitos.qualquerBotao = S("34");
+    r.direitos.qualquerBotao = u"34"_s;
     ts.grantRights({22, 23});
     ts.messages().clear();
     TF_CidadeTeste f(r, nullptr);
     for (DBNavigator::Button b : {DBNavigator::nbInsert, DBNavigator::nbEdit, DBNavigator::nbCancel}) {
         clica(f, b);
-        EXPECT_EQ(ts.messages().lastText(), S("Necessário autorização. (34)"));
+        EXPECT_EQ(ts.messages().lastText(), u"Necessário autorização. (34)"_s);
         EXPECT_EQ(q.state(), db::DsState::Browse);
     }
     q.close();
@@ -336,27 +333,27 @@ TEST_F(CadastroTest, SaveChecksStampAndHistory)
     cidade(902, "SANTIAGO", 2, "CHILE");
     QStringList historico;
     instalaHistorico([&](QWidget&, const QString& codigo, const QString& chave) {
-        historico << codigo + S("/") + chave + S("/")
-                + ts.session().cad1().qyCidade.fieldByName(S("Ci_Nome")).asString() + S("/")
-                + (ts.session().cad1().qyCidade.state() == db::DsState::Edit ? S("pendente") : S("gravado"));
+        historico << codigo + u"/"_s + chave + u"/"_s
+                + ts.session().cad1().qyCidade.fieldByName(u"Ci_Nome"_s).asString() + u"/"_s
+                + (ts.session().cad1().qyCidade.state() == db::DsState::Edit ? u"pendente"_s : u"gravado"_s);
     });
     Registro r = registroCidade(&escolha);
     db::Query& q = *r.consulta;
-    q.SQL = QStringList{S("SELECT * from Cidade order by Ci_Codigo")};
+    q.SQL = QStringList{u"SELECT * from Cidade order by Ci_Codigo"_s};
     q.open();
     TF_CidadeTeste f(r, nullptr);
 
     clica(f, DBNavigator::nbInsert);
     clica(f, DBNavigator::nbPost);
-    EXPECT_EQ(ts.messages().lastText(), S("Necessário Nome"));
-    f.DBE_Nome->setText(S("campinas"));
+    EXPECT_EQ(ts.messages().lastText(), u"Necessário Nome"_s);
+    f.DBE_Nome->setText(u"campinas"_s);
     clica(f, DBNavigator::nbPost);
-    EXPECT_EQ(ts.messages().lastText(), S("Necessário País"));
-    q.fieldByName(S("Ci_PaisNome")).setAsString(S("BRASIL"));
-    f.DBE_Nome->setText(S("SANTIAGO"));
+    EXPECT_EQ(ts.messages().lastText(), u"Necessário País"_s);
+    q.fieldByName(u"Ci_PaisNome"_s).setAsString(u"BRASIL"_s);
+    f.DBE_Nome->setText(u"SANTIAGO"_s);
     ts.messages().clear();
     clica(f, DBNavigator::nbPost);
-    EXPECT_EQ(ts.messages().lastText(), S("Este Código já Existe.\rOperação será Cancelada."));
+    EXPECT_EQ(ts.messages().lastText(), u"Este Código já Existe.\rOperação será Cancelada."_s);
     EXPECT_EQ(q.state(), db::DsState::Browse) << "the insert is cancelled";
     EXPECT_EQ(cidades(), 2);
 
@@ -367,15 +364,15 @@ TEST_F(CadastroTest, SaveChecksStampAndHistory)
     clica(f, DBNavigator::nbPost);
     EXPECT_EQ(ts.messages().count(), 0);
     EXPECT_EQ(q.state(), db::DsState::Browse);
-    EXPECT_EQ(historico, QStringList{S("901/U_Cidade/SANTOS/pendente")});
-    EXPECT_EQ(f.DBE_Usuario->text(), S("JOAO"));
-    EXPECT_EQ(f.DBE_Data->text(), S("30/06/2025"));
-    EXPECT_EQ(f.DBE_Hora->text(), S("08:09:10"));
+    EXPECT_EQ(historico, QStringList{u"901/U_Cidade/SANTOS/pendente"_s});
+    EXPECT_EQ(f.DBE_Usuario->text(), u"JOAO"_s);
+    EXPECT_EQ(f.DBE_Data->text(), u"30/06/2025"_s);
+    EXPECT_EQ(f.DBE_Hora->text(), u"08:09:10"_s);
 
     // An insert writes no history.
     clica(f, DBNavigator::nbInsert);
-    f.DBE_Nome->setText(S("CAMPINAS"));
-    q.fieldByName(S("Ci_PaisNome")).setAsString(S("BRASIL"));
+    f.DBE_Nome->setText(u"CAMPINAS"_s);
+    q.fieldByName(u"Ci_PaisNome"_s).setAsString(u"BRASIL"_s);
     clica(f, DBNavigator::nbPost);
     EXPECT_EQ(cidades(), 3);
     EXPECT_EQ(historico.size(), 1);
@@ -390,21 +387,21 @@ TEST_F(CadastroTest, DeleteGuardInTheMembersOrder)
     cidade(5, "SANTOS", 1);
     Registro r = registroCidade(&escolha);
     db::Query& q = *r.consulta;
-    q.SQL = QStringList{S("SELECT * from Cidade")};
+    q.SQL = QStringList{u"SELECT * from Cidade"_s};
     q.open();
     TF_CidadeTeste f(r, nullptr);
 
     // Both occurrences of the code parameter are bound.
-    conn().exec(S("INSERT INTO Cliente (Cl_Codigo, Cl_Pais) VALUES (1, 5)"));
+    conn().exec(u"INSERT INTO Cliente (Cl_Codigo, Cl_Pais) VALUES (1, 5)"_s);
     ts.grantRights({});
     clica(f, DBNavigator::nbDelete);
     ASSERT_EQ(ts.messages().count(), 1) << "the dependants come before the right";
-    EXPECT_EQ(ts.messages().lastText(), S("Existem Clientes para SANTOS\r\rNão é possível deletar."));
-    conn().exec(S("DELETE FROM Cliente"));
+    EXPECT_EQ(ts.messages().lastText(), u"Existem Clientes para SANTOS\r\rNão é possível deletar."_s);
+    conn().exec(u"DELETE FROM Cliente"_s);
 
     ts.messages().clear();
     clica(f, DBNavigator::nbDelete);
-    EXPECT_EQ(ts.messages().lastText(), S("Necessário autorização. (24)"));
+    EXPECT_EQ(ts.messages().lastText(), u"Necessário autorização. (24)"_s);
 
     ts.grantRights({24});
     const struct {
@@ -418,9 +415,9 @@ TEST_F(CadastroTest, DeleteGuardInTheMembersOrder)
         clica(f, DBNavigator::nbDelete);
         EXPECT_EQ(ts.messages().pendingAnswers(), 0);
         ASSERT_EQ(ts.messages().count(), int(c.respostas.size()));
-        EXPECT_EQ(ts.messages().shown()[0].text, S("DESEJA REALMENTE EXCLUIR ?"));
+        EXPECT_EQ(ts.messages().shown()[0].text, u"DESEJA REALMENTE EXCLUIR ?"_s);
         if (c.respostas.size() == 2) {
-            EXPECT_EQ(ts.messages().shown()[1].text, S("Excluir registro?"));
+            EXPECT_EQ(ts.messages().shown()[1].text, u"Excluir registro?"_s);
         }
         EXPECT_EQ(cidades(), c.apagada ? 0 : 1);
     }
@@ -434,7 +431,7 @@ TEST_F(CadastroTest, MembersOwnButton)
     cidade(901, "SANTOS", 1);
     Registro r = registroCidade(&escolha);
     db::Query& q = *r.consulta;
-    q.SQL = QStringList{S("SELECT * from Cidade")};
+    q.SQL = QStringList{u"SELECT * from Cidade"_s};
     q.open();
     TF_CidadeTeste f(r, nullptr);
     EXPECT_EQ(f.SB_Email->parentWidget(), f.Panel1);
@@ -442,15 +439,15 @@ TEST_F(CadastroTest, MembersOwnButton)
     EXPECT_EQ(f.emails, 1);
     clica(f, DBNavigator::nbEdit);
     f.SB_Email->click();
-    EXPECT_EQ(ts.messages().lastText(), S("Tabela no Modo Editar ou Incluir."));
+    EXPECT_EQ(ts.messages().lastText(), u"Tabela no Modo Editar ou Incluir."_s);
     clica(f, DBNavigator::nbCancel);
     clica(f, DBNavigator::nbInsert);
     clica(f, DBNavigator::nbCancel);
     q.close();
-    q.SQL = QStringList{S("SELECT * from Cidade where Ci_Codigo < 0")};
+    q.SQL = QStringList{u"SELECT * from Cidade where Ci_Codigo < 0"_s};
     q.open();
     f.SB_Email->click();
-    EXPECT_EQ(ts.messages().lastText(), S("Não tem Registro selecionado"));
+    EXPECT_EQ(ts.messages().lastText(), u"Não tem Registro selecionado"_s);
     EXPECT_EQ(f.emails, 1);
     q.close();
 }
@@ -472,18 +469,18 @@ TEST_F(CadastroTest, ExcelNumberColumn)
     ASSERT_FALSE(arquivo.isEmpty());
     EXPECT_EQ(ts.messages().count(), 0);
     QProcess p;
-    p.start(S("/usr/bin/python3"),
-            {S("-c"),
-             S("import sys, openpyxl\n"
-               "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
-               "for a in ('A4', 'B4', 'B5'):\n"
-               "    c = ws[a]\n"
-               "    print(a, repr(c.value), c.number_format, c.alignment.horizontal)\n"),
+    p.start(u"/usr/bin/python3"_s,
+            {u"-c"_s,
+             u"import sys, openpyxl\n"
+               u"ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+               u"for a in ('A4', 'B4', 'B5'):\n"
+               u"    c = ws[a]\n"
+               u"    print(a, repr(c.value), c.number_format, c.alignment.horizontal)\n"_s,
              arquivo});
     ASSERT_TRUE(p.waitForFinished(60000));
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     const QStringList linhas = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    EXPECT_EQ(linhas, (QStringList{S("A4 'SANTIAGO' @ None"), S("B4 7 ###,##0 right"), S("B5 1234 ###,##0 right")}));
+    EXPECT_EQ(linhas, (QStringList{u"A4 'SANTIAGO' @ None"_s, u"B4 7 ###,##0 right"_s, u"B5 1234 ###,##0 right"_s}));
 }
 
 } // namespace

@@ -1,11 +1,9 @@
 // The Excel option screens of the vehicle and driver lists: the columns
 // ticked, in the order of the boxes, written into a new workbook.
+#include "support/RegistrationTest.h"
 #include "support/Python.h"
-#include "support/CadastroTeste.h"
 #include "support/TestSession.h"
 
-#include "core/Session.h"
-#include "core/U_Constantes.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/i18n/Translator.h"
@@ -16,6 +14,8 @@
 #include "registrations/U_VeiculoExcel.h"
 #include "registrations/U_VeiculoPre.h"
 #include "registrations/U_VeiculoProcura.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -25,14 +25,11 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using testsupport::TestSession;
 
 namespace {
-
-QString S(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 QString coluna(int c)
 {
@@ -67,11 +64,11 @@ protected:
 
     QJsonObject celulas()
     {
-        const QStringList saved = QDir(folder).entryList({S("*.xlsx")}, QDir::Files, QDir::Time);
+        const QStringList saved = QDir(folder).entryList({u"*.xlsx"_s}, QDir::Files, QDir::Time);
         EXPECT_FALSE(saved.isEmpty());
         if (saved.isEmpty())
             return {};
-        return testsupport::workbookDump(folder + S("/") + saved.first()).value(S("cells")).toObject();
+        return testsupport::workbookDump(folder + u"/"_s + saved.first()).value(u"cells"_s).toObject();
     }
 };
 
@@ -87,14 +84,14 @@ QJsonObject cel(const QJsonObject& cells, const QString& a)
 // above 0; "Próprio" and "Inativo" as "OK" when true.
 TEST_F(FleetExcelTest, VehicleColumnsInTheOrderOfTheBoxes)
 {
-    conn().exec(S("INSERT INTO S_Veiculo (Vei_Codigo, Vei_Descricao, Vei_Placa, Vei_Ano, Vei_Lts_Km, Vei_Proprio, "
-                  "Vei_Inativo) VALUES (1, 'A', 'ABC1234', '2020', 12.5, :t, :f)"),
-                {{S("t"), true}, {S("f"), false}});
-    conn().exec(S("INSERT INTO S_Veiculo (Vei_Codigo, Vei_Descricao, Vei_Placa, Vei_Ano, Vei_Lts_Km) "
-                  "VALUES (2, 'B', 'XYZ9876', '2019', 0)"));
+    conn().exec(u"INSERT INTO S_Veiculo (Vei_Codigo, Vei_Descricao, Vei_Placa, Vei_Ano, Vei_Lts_Km, Vei_Proprio, "
+                  u"Vei_Inativo) VALUES (1, 'A', 'ABC1234', '2020', 12.5, :t, :f)"_s,
+                {{u"t"_s, true}, {u"f"_s, false}});
+    conn().exec(u"INSERT INTO S_Veiculo (Vei_Codigo, Vei_Descricao, Vei_Placa, Vei_Ano, Vei_Lts_Km) "
+                  u"VALUES (2, 'B', 'XYZ9876', '2019', 0)"_s);
     exporta<TF_VeiculoPre, TF_VeiculoProcura, TF_VeiculoExcel>([&](TF_VeiculoExcel& e) {
-        EXPECT_EQ(e.windowTitle(), S("Veículo"));
-        EXPECT_EQ(e.Label2->text(), S("2"));
+        EXPECT_EQ(e.windowTitle(), u"Veículo"_s);
+        EXPECT_EQ(e.Label2->text(), u"2"_s);
         for (QCheckBox* c : e.findChildren<QCheckBox*>())
             EXPECT_FALSE(c->isChecked()) << c->objectName().toStdString();
         e.CB_Ano->setChecked(true);
@@ -105,19 +102,19 @@ TEST_F(FleetExcelTest, VehicleColumnsInTheOrderOfTheBoxes)
         EXPECT_TRUE(e.SB_Excel->isEnabled());
     });
     QJsonObject cells = celulas();
-    EXPECT_EQ(cel(cells, S("A1")).value(S("value")).toString(), S("Cadastro - Veículo"));
-    EXPECT_EQ(cel(cells, S("A1")).value(S("colour")).toString(), S("FF0000"));
-    EXPECT_EQ(cel(cells, S("A3")).value(S("value")).toString(), S("."));
-    EXPECT_EQ(cel(cells, S("B3")).value(S("value")).toString(), S("Placa"));
-    EXPECT_EQ(cel(cells, S("C3")).value(S("value")).toString(), S("Ano"));
-    EXPECT_EQ(cel(cells, S("C3")).value(S("colour")).toString(), S("0000FF"));
-    EXPECT_FALSE(cel(cells, S("D3")).value(S("value")).isString());
-    EXPECT_EQ(cel(cells, S("B4")).value(S("value")).toString(), S("ABC1234"));
-    EXPECT_EQ(cel(cells, S("C4")).value(S("value")).toString(), S("2020"));
-    EXPECT_EQ(cel(cells, S("C4")).value(S("format")).toString(), S("@"));
-    EXPECT_FALSE(cel(cells, S("A4")).value(S("value")).toString().size() > 0);
-    EXPECT_EQ(cel(cells, S("B5")).value(S("value")).toString(), S("XYZ9876"));
-    EXPECT_TRUE(cel(cells, S("B6")).isEmpty());
+    EXPECT_EQ(cel(cells, u"A1"_s).value(u"value"_s).toString(), u"Cadastro - Veículo"_s);
+    EXPECT_EQ(cel(cells, u"A1"_s).value(u"colour"_s).toString(), u"FF0000"_s);
+    EXPECT_EQ(cel(cells, u"A3"_s).value(u"value"_s).toString(), u"."_s);
+    EXPECT_EQ(cel(cells, u"B3"_s).value(u"value"_s).toString(), u"Placa"_s);
+    EXPECT_EQ(cel(cells, u"C3"_s).value(u"value"_s).toString(), u"Ano"_s);
+    EXPECT_EQ(cel(cells, u"C3"_s).value(u"colour"_s).toString(), u"0000FF"_s);
+    EXPECT_FALSE(cel(cells, u"D3"_s).value(u"value"_s).isString());
+    EXPECT_EQ(cel(cells, u"B4"_s).value(u"value"_s).toString(), u"ABC1234"_s);
+    EXPECT_EQ(cel(cells, u"C4"_s).value(u"value"_s).toString(), u"2020"_s);
+    EXPECT_EQ(cel(cells, u"C4"_s).value(u"format"_s).toString(), u"@"_s);
+    EXPECT_FALSE(cel(cells, u"A4"_s).value(u"value"_s).toString().size() > 0);
+    EXPECT_EQ(cel(cells, u"B5"_s).value(u"value"_s).toString(), u"XYZ9876"_s);
+    EXPECT_TRUE(cel(cells, u"B6"_s).isEmpty());
 
     QDir(folder).removeRecursively();
     exporta<TF_VeiculoPre, TF_VeiculoProcura, TF_VeiculoExcel>([&](TF_VeiculoExcel& e) {
@@ -127,14 +124,14 @@ TEST_F(FleetExcelTest, VehicleColumnsInTheOrderOfTheBoxes)
         e.SB_ExcelClick();
     });
     cells = celulas();
-    EXPECT_EQ(cel(cells, S("B3")).value(S("value")).toString(), S("Próprio"));
-    EXPECT_EQ(cel(cells, S("D3")).value(S("value")).toString(), S("Lts/Km"));
-    EXPECT_EQ(cel(cells, S("B4")).value(S("value")).toString(), S("OK"));
-    EXPECT_FALSE(cel(cells, S("C4")).value(S("value")).isString()) << "active: empty";
-    EXPECT_EQ(cel(cells, S("D4")).value(S("value")).toString(), S("12,5"));
-    EXPECT_NE(cel(cells, S("D4")).value(S("format")).toString(), S("@"));
-    EXPECT_FALSE(cel(cells, S("B5")).value(S("value")).isString()) << "empty: no OK";
-    EXPECT_FALSE(cel(cells, S("D5")).value(S("value")).isString()) << "0 leaves the cell empty";
+    EXPECT_EQ(cel(cells, u"B3"_s).value(u"value"_s).toString(), u"Próprio"_s);
+    EXPECT_EQ(cel(cells, u"D3"_s).value(u"value"_s).toString(), u"Lts/Km"_s);
+    EXPECT_EQ(cel(cells, u"B4"_s).value(u"value"_s).toString(), u"OK"_s);
+    EXPECT_FALSE(cel(cells, u"C4"_s).value(u"value"_s).isString()) << "active: empty";
+    EXPECT_EQ(cel(cells, u"D4"_s).value(u"value"_s).toString(), u"12,5"_s);
+    EXPECT_NE(cel(cells, u"D4"_s).value(u"format"_s).toString(), u"@"_s);
+    EXPECT_FALSE(cel(cells, u"B5"_s).value(u"value"_s).isString()) << "empty: no OK";
+    EXPECT_FALSE(cel(cells, u"D5"_s).value(u"value"_s).isString()) << "0 leaves the cell empty";
 }
 
 // "ALL" ticks or clears the vehicle's own 17 boxes, leaving the owner and
@@ -161,13 +158,13 @@ TEST_F(FleetExcelTest, AllTicksOnlyTheVehicleGroup)
 // the sheet take the translated words.
 TEST_F(FleetExcelTest, DriverColumnsWithTheirExtraColumns)
 {
-    conn().exec(S("INSERT INTO S_Motorista (Mot_Codigo, Mot_Fanta, Mot_Nome, Mot_Estado, Mot_RG, Mot_Emissor, Mot_CNH, "
-                  "Mot_Validade, Mot_Inativo) VALUES (1, 'ZE', 'JOSE', 'SP', '123', 'SSP', '999', :v, :i)"),
-                {{S("v"), QDate(2027, 5, 31)}, {S("i"), true}});
-    conn().exec(S("INSERT INTO S_Motorista (Mot_Codigo, Mot_Fanta, Mot_Nome) VALUES (2, 'TONHO', 'ZULU')"));
+    conn().exec(u"INSERT INTO S_Motorista (Mot_Codigo, Mot_Fanta, Mot_Nome, Mot_Estado, Mot_RG, Mot_Emissor, Mot_CNH, "
+                  u"Mot_Validade, Mot_Inativo) VALUES (1, 'ZE', 'JOSE', 'SP', '123', 'SSP', '999', :v, :i)"_s,
+                {{u"v"_s, QDate(2027, 5, 31)}, {u"i"_s, true}});
+    conn().exec(u"INSERT INTO S_Motorista (Mot_Codigo, Mot_Fanta, Mot_Nome) VALUES (2, 'TONHO', 'ZULU')"_s);
     ts.session().translator().setLanguage(1);
     exporta<TF_MotoristaPre, TF_MotoristaProcura, TF_MotoristaExcel>([&](TF_MotoristaExcel& e) {
-        EXPECT_EQ(e.windowTitle(), S("Registration Driver"));
+        EXPECT_EQ(e.windowTitle(), u"Registration Driver"_s);
         e.CB_Todas->click();
         for (QCheckBox* c : e.findChildren<QCheckBox*>())
             EXPECT_TRUE(c->isChecked()) << c->objectName().toStdString();
@@ -175,29 +172,29 @@ TEST_F(FleetExcelTest, DriverColumnsWithTheirExtraColumns)
     });
     ts.session().translator().setLanguage(0);
     const QJsonObject cells = celulas();
-    EXPECT_EQ(cel(cells, S("A1")).value(S("value")).toString(), S("Registration - Driver"));
+    EXPECT_EQ(cel(cells, u"A1"_s).value(u"value"_s).toString(), u"Registration - Driver"_s);
     QStringList titulos;
     for (int c = 2; c <= 19; ++c)
-        titulos << cel(cells, coluna(c) + S("3")).value(S("value")).toString();
+        titulos << cel(cells, coluna(c) + u"3"_s).value(u"value"_s).toString();
     EXPECT_EQ(titulos.size(), 18);
     EXPECT_TRUE(titulos.last().isEmpty()) << "17 columns after A";
-    EXPECT_EQ(titulos.mid(13, 4), (QStringList{S("I.D."), S("Emissor"), S("Driving licence"), S("Validade")}));
-    EXPECT_EQ(cel(cells, S("B4")).value(S("value")).toString(), S("ZE"));
-    EXPECT_EQ(cel(cells, S("F4")).value(S("value")).toString(), S("SP"));
-    EXPECT_EQ(cel(cells, S("F4")).value(S("align")).toString(), S("center"));
-    EXPECT_EQ(cel(cells, S("M4")).value(S("value")).toString(), S("OK"));
-    EXPECT_EQ(cel(cells, S("M4")).value(S("align")).toString(), S("center"));
-    EXPECT_EQ(cel(cells, S("O4")).value(S("value")).toString(), S("123"));
-    EXPECT_EQ(cel(cells, S("P4")).value(S("value")).toString(), S("SSP"));
-    EXPECT_EQ(cel(cells, S("P4")).value(S("align")).toString(), S("center"));
-    EXPECT_EQ(cel(cells, S("R4")).value(S("value")).toString(), S("31/05/2027"));
+    EXPECT_EQ(titulos.mid(13, 4), (QStringList{u"I.D."_s, u"Emissor"_s, u"Driving licence"_s, u"Validade"_s}));
+    EXPECT_EQ(cel(cells, u"B4"_s).value(u"value"_s).toString(), u"ZE"_s);
+    EXPECT_EQ(cel(cells, u"F4"_s).value(u"value"_s).toString(), u"SP"_s);
+    EXPECT_EQ(cel(cells, u"F4"_s).value(u"align"_s).toString(), u"center"_s);
+    EXPECT_EQ(cel(cells, u"M4"_s).value(u"value"_s).toString(), u"OK"_s);
+    EXPECT_EQ(cel(cells, u"M4"_s).value(u"align"_s).toString(), u"center"_s);
+    EXPECT_EQ(cel(cells, u"O4"_s).value(u"value"_s).toString(), u"123"_s);
+    EXPECT_EQ(cel(cells, u"P4"_s).value(u"value"_s).toString(), u"SSP"_s);
+    EXPECT_EQ(cel(cells, u"P4"_s).value(u"align"_s).toString(), u"center"_s);
+    EXPECT_EQ(cel(cells, u"R4"_s).value(u"value"_s).toString(), u"31/05/2027"_s);
 }
 
 // Without right 21 the list opens no option screen.
 TEST_F(FleetExcelTest, ExcelNeedsTheRight)
 {
-    conn().exec(S("INSERT INTO S_Motorista (Mot_Codigo, Mot_Fanta) VALUES (1, 'ZE')"));
-    conn().exec(S("INSERT INTO S_Motorista (Mot_Codigo, Mot_Fanta) VALUES (2, 'TONHO')"));
+    conn().exec(u"INSERT INTO S_Motorista (Mot_Codigo, Mot_Fanta) VALUES (1, 'ZE')"_s);
+    conn().exec(u"INSERT INTO S_Motorista (Mot_Codigo, Mot_Fanta) VALUES (2, 'TONHO')"_s);
     ts.grantRights({22, 23, 24});
     TF_MotoristaPre pre;
     ts.screens().add<TF_MotoristaProcura>([&](TF_MotoristaProcura& l) -> int {
@@ -206,6 +203,6 @@ TEST_F(FleetExcelTest, ExcelNeedsTheRight)
         return 0;
     });
     pre.SB_OKClick();
-    EXPECT_EQ(ts.screens().opened(), QStringList{S("F_MotoristaProcura")});
-    EXPECT_EQ(ts.messages().lastText(), S("Necessário autorização. (21)"));
+    EXPECT_EQ(ts.screens().opened(), QStringList{u"F_MotoristaProcura"_s});
+    EXPECT_EQ(ts.messages().lastText(), u"Necessário autorização. (21)"_s);
 }

@@ -1,24 +1,24 @@
 // Suppliers: every search with hits goes through the counted list; the tax
 // number is tested by the person type in a Brazilian installation; accounts
 // payable hold a supplier back; no right is tested.
-#include "support/Cadastro.h"
+#include "support/Registration.h"
 #include "support/Python.h"
 #include "support/TestSession.h"
 
-#include "app/Screens.h"
-#include "core/Session.h"
-#include "core/U_ChamaPre.h"
-#include "core/U_Constantes.h"
+#include "lookups/U_ChamaPre.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBComboBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/Screens.h"
 #include "registrations/U_DM_Cad1.h"
 #include "registrations/U_Fornecedor.h"
 #include "registrations/U_FornecedorPre.h"
 #include "registrations/U_FornecedorProcura.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
 
 #include <QDialog>
 #include <QDir>
@@ -31,17 +31,14 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-using cadastro::DBNavigator;
+using namespace Qt::StringLiterals;
+
+using ui::DBNavigator;
 using testsupport::clica;
 using testsupport::pesquisa;
 using testsupport::TestSession;
 
 namespace {
-
-QString S(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 class FornecedorTest : public ::testing::Test {
 protected:
@@ -50,10 +47,10 @@ protected:
         ts.loginStores();
         // The family's insert and edit rights; delete and export need none.
         ts.grantRights({22, 23});
-        folder = ts.folder() + S("/exports");
-        ts.session().settings().setValue(S("paths/export"), folder);
-        ts.session().settings().setValue(S("excel/open"), false);
-        ts.session().constantes().ENome = S("RITA");
+        folder = ts.folder() + u"/exports"_s;
+        ts.session().settings().setValue(u"paths/export"_s, folder);
+        ts.session().settings().setValue(u"excel/open"_s, false);
+        ts.session().constantes().ENome = u"RITA"_s;
     }
 
     db::Connection& conn() { return ts.session().connection(); }
@@ -62,11 +59,11 @@ protected:
     // Keys the key generator does not hand out on either engine.
     void fornecedor(int codigo, const char* razao, const char* fantasia, const char* cnpj = "")
     {
-        conn().exec(S("INSERT INTO Fornecedor (Fo_Codigo, Fo_Razao, Fo_Fantasia, Fo_CNPJ, Fo_JurFis)"
-                      " VALUES (:c, :r, :f, :n, 'JUR')"),
-                    {{S("c"), codigo}, {S("r"), S(razao)}, {S("f"), S(fantasia)}, {S("n"), S(cnpj)}});
+        conn().exec(u"INSERT INTO Fornecedor (Fo_Codigo, Fo_Razao, Fo_Fantasia, Fo_CNPJ, Fo_JurFis)"
+                      u" VALUES (:c, :r, :f, :n, 'JUR')"_s,
+                    {{u"c"_s, codigo}, {u"r"_s, QString::fromUtf8(razao)}, {u"f"_s, QString::fromUtf8(fantasia)}, {u"n"_s, QString::fromUtf8(cnpj)}});
     }
-    int fornecedores() { return conn().scalar(S("SELECT COUNT(*) FROM Fornecedor")).toInt(); }
+    int fornecedores() { return conn().scalar(u"SELECT COUNT(*) FROM Fornecedor"_s).toInt(); }
 
     // Searches the legal name; the single hit is confirmed in the list and
     // `step` runs on the edit form.
@@ -74,7 +71,7 @@ protected:
     {
         TF_FornecedorPre pre;
         ts.screens().add<TF_FornecedorProcura>([](TF_FornecedorProcura& l) -> int {
-            EXPECT_EQ(l.L_Qte->text(), S("1"));
+            EXPECT_EQ(l.L_Qte->text(), u"1"_s);
             l.SB_OK->click();
             return 1;
         });
@@ -82,7 +79,7 @@ protected:
             step(f);
             return 0;
         });
-        pesquisa(pre, 0, S(razao));
+        pesquisa(pre, 0, QString::fromUtf8(razao));
         pre.SB_OKClick();
         ASSERT_EQ(ts.screens().pending(), 0) << "the edit form was not opened";
     }
@@ -95,42 +92,42 @@ protected:
 
 TEST_F(FornecedorTest, ScreensAsDesigned)
 {
-    ts.session().constantes().EdLoc_CNPJ = S("R.U.C.");
+    ts.session().constantes().EdLoc_CNPJ = u"R.U.C."_s;
     TF_FornecedorPre pre;
     pre.show();
-    EXPECT_EQ(pre.windowTitle(), S("Fornecedor"));
-    EXPECT_EQ(pre.RG_Pesquisar->title(), S("Pesquisar por:"));
+    EXPECT_EQ(pre.windowTitle(), u"Fornecedor"_s);
+    EXPECT_EQ(pre.RG_Pesquisar->title(), u"Pesquisar por:"_s);
     QStringList itens;
     for (int i = 0; i < pre.RG_Pesquisar->count(); ++i)
         itens << pre.RG_Pesquisar->itemText(i);
-    EXPECT_EQ(itens, (QStringList{S("Razão Social"), S("Fantasia"), S("R.U.C."), S("Todos")}));
+    EXPECT_EQ(itens, (QStringList{u"Razão Social"_s, u"Fantasia"_s, u"R.U.C."_s, u"Todos"_s}));
     EXPECT_EQ(pre.RG_Pesquisar->itemIndex(), 0);
     EXPECT_EQ(pre.RG_Ordenar, nullptr);
-    EXPECT_EQ(pre.GB_Digita->title(), S("Digite Nome Total ou Parcial"));
+    EXPECT_EQ(pre.GB_Digita->title(), u"Digite Nome Total ou Parcial"_s);
     // Choosing a column changes nothing else.
-    pre.Edit1->setText(S("AB"));
+    pre.Edit1->setText(u"AB"_s);
     pre.RG_Pesquisar->item(3)->click();
-    EXPECT_EQ(pre.Edit1->text(), S("AB"));
+    EXPECT_EQ(pre.Edit1->text(), u"AB"_s);
     EXPECT_FALSE(pre.Edit1->isReadOnly());
     pre.hide();
 
     TF_FornecedorProcura l;
-    EXPECT_EQ(l.Label1->text(), S("Digite o nome a pesquisar"));
-    EXPECT_EQ(l.SB_OK->text(), S("Confirma"));
-    EXPECT_EQ(l.GB_Qte->title(), S("Quant"));
-    EXPECT_EQ(l.SB_Excel->toolTip(), S("Excel"));
+    EXPECT_EQ(l.Label1->text(), u"Digite o nome a pesquisar"_s);
+    EXPECT_EQ(l.SB_OK->text(), u"Confirma"_s);
+    EXPECT_EQ(l.GB_Qte->title(), u"Quant"_s);
+    EXPECT_EQ(l.SB_Excel->toolTip(), u"Excel"_s);
 
     TF_Fornecedor f;
     f.show();
-    EXPECT_EQ(f.windowTitle(), S("Fornecedor"));
-    EXPECT_EQ(f.L_CNPJ->text(), S("R.U.C."));
-    EXPECT_EQ(f.GB_Historico->title(), S("Histórico Padrão"));
-    EXPECT_EQ(f.DBComboBox1->toolTip(), S("JURIDICA / FISICA"));
+    EXPECT_EQ(f.windowTitle(), u"Fornecedor"_s);
+    EXPECT_EQ(f.L_CNPJ->text(), u"R.U.C."_s);
+    EXPECT_EQ(f.GB_Historico->title(), u"Histórico Padrão"_s);
+    EXPECT_EQ(f.DBComboBox1->toolTip(), u"JURIDICA / FISICA"_s);
     EXPECT_EQ(f.DBComboBox1->count(), 2);
     EXPECT_FALSE(f.DBEdit8->isEnabled());
-    EXPECT_EQ(f.DBCheckBox1->text(), S("INATIVO"));
+    EXPECT_EQ(f.DBCheckBox1->text(), u"INATIVO"_s);
     ASSERT_NE(f.SB_Email, nullptr);
-    EXPECT_EQ(f.SB_Anexo->toolTip(), S("Anexo"));
+    EXPECT_EQ(f.SB_Anexo->toolTip(), u"Anexo"_s);
     EXPECT_EQ(f.SB_Change, nullptr) << "suppliers keep no change history";
     f.hide();
 }
@@ -147,11 +144,11 @@ TEST_F(FornecedorTest, SearchAlwaysThroughTheList)
         const char* valor;
         QStringList razoes;
     } casos[] = {
-        {0, "ALFA", {S("ALFA TRANSPORTES"), S("ALFAMA LTDA")}},
-        {1, "ALFA", {S("ALFA TRANSPORTES"), S("BETA CARGAS")}},
-        {2, "11.222", {S("ALFA TRANSPORTES")}},
-        {3, "", {S("ALFA TRANSPORTES"), S("ALFAMA LTDA"), S("BETA CARGAS")}},
-        {3, "XYZ", {S("ALFA TRANSPORTES"), S("ALFAMA LTDA"), S("BETA CARGAS")}},
+        {0, "ALFA", {u"ALFA TRANSPORTES"_s, u"ALFAMA LTDA"_s}},
+        {1, "ALFA", {u"ALFA TRANSPORTES"_s, u"BETA CARGAS"_s}},
+        {2, "11.222", {u"ALFA TRANSPORTES"_s}},
+        {3, "", {u"ALFA TRANSPORTES"_s, u"ALFAMA LTDA"_s, u"BETA CARGAS"_s}},
+        {3, "XYZ", {u"ALFA TRANSPORTES"_s, u"ALFAMA LTDA"_s, u"BETA CARGAS"_s}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.coluna);
@@ -159,41 +156,41 @@ TEST_F(FornecedorTest, SearchAlwaysThroughTheList)
         QStringList vistos;
         QString qte;
         ts.screens().add<TF_FornecedorProcura>([&](TF_FornecedorProcura& l) -> int {
-            EXPECT_EQ(l.windowTitle(), S("Fornecedor - Procura"));
+            EXPECT_EQ(l.windowTitle(), u"Fornecedor - Procura"_s);
             qte = l.L_Qte->text();
             QAbstractItemModel* m = l.DBGrid1->model();
             for (int r = 0; r < m->rowCount(); ++r)
                 vistos << m->index(r, 0).data().toString();
             l.SB_Cancel->click();
-            EXPECT_EQ(l.EdParam->text(), S("abort;"));
+            EXPECT_EQ(l.EdParam->text(), u"abort;"_s);
             return 0;
         });
-        pesquisa(pre, c.coluna, S(c.valor));
+        pesquisa(pre, c.coluna, QString::fromUtf8(c.valor));
         pre.SB_OKClick();
         EXPECT_EQ(vistos, c.razoes);
         EXPECT_EQ(qte, QString::number(c.razoes.size()));
-        EXPECT_EQ(ts.screens().opened().count(S("F_Fornecedor")), 0) << "closing the list opens nothing";
+        EXPECT_EQ(ts.screens().opened().count(u"F_Fornecedor"_s), 0) << "closing the list opens nothing";
     }
 
     // Empty value for a text column; no hit.
     TF_FornecedorPre pre;
-    pesquisa(pre, 1, S(""));
+    pesquisa(pre, 1, u""_s);
     pre.SB_OKClick();
-    EXPECT_EQ(ts.messages().lastText(), S("Digite Nome Total ou Parcial"));
-    pesquisa(pre, 0, S("NADA"));
+    EXPECT_EQ(ts.messages().lastText(), u"Digite Nome Total ou Parcial"_s);
+    pesquisa(pre, 0, u"NADA"_s);
     pre.SB_OKClick();
-    EXPECT_EQ(ts.messages().lastText(), S("Pesquisa em Branco."));
+    EXPECT_EQ(ts.messages().lastText(), u"Pesquisa em Branco."_s);
     EXPECT_EQ(ts.screens().pending(), 0);
 
     // The list locates by legal name respecting case; Confirma opens the row.
     ts.screens().add<TF_FornecedorProcura>([](TF_FornecedorProcura& l) -> int {
-        l.Edit1->setText(S("ALFAM"));
+        l.Edit1->setText(u"ALFAM"_s);
         l.SB_OK->click();
         return 1;
     });
     ts.screens().add<TF_Fornecedor>([](TF_Fornecedor& f) -> int {
-        EXPECT_EQ(f.DBEdit1->text(), S("ALFAMA LTDA"));
-        EXPECT_EQ(f.StatusPanel[1]->text(), S("Visualizar"));
+        EXPECT_EQ(f.DBEdit1->text(), u"ALFAMA LTDA"_s);
+        EXPECT_EQ(f.StatusPanel[1]->text(), u"Visualizar"_s);
         return 0;
     });
     pesquisa(pre, 3);
@@ -215,33 +212,33 @@ TEST_F(FornecedorTest, NewSupplierAndTheSaveChecks)
         clica(f, DBNavigator::nbInsert);
         EXPECT_EQ(q.state(), db::DsState::Insert);
         // No type: refused before any number test, the number stays as typed.
-        f.DBEdit9->setText(S("123"));
+        f.DBEdit9->setText(u"123"_s);
         clica(f, DBNavigator::nbPost);
-        EXPECT_EQ(ts.messages().lastText(), S("Necessário Tipo"));
-        EXPECT_EQ(q.fieldByName(S("Fo_CNPJ")).asString(), S("123"));
-        q.fieldByName(S("Fo_JurFis")).setAsString(S("FIS"));
-        f.DBEdit9->setText(S("123456797"));
+        EXPECT_EQ(ts.messages().lastText(), u"Necessário Tipo"_s);
+        EXPECT_EQ(q.fieldByName(u"Fo_CNPJ"_s).asString(), u"123"_s);
+        q.fieldByName(u"Fo_JurFis"_s).setAsString(u"FIS"_s);
+        f.DBEdit9->setText(u"123456797"_s);
         clica(f, DBNavigator::nbPost);
-        EXPECT_EQ(ts.messages().lastText(), S("Necessário Nome"));
-        EXPECT_EQ(q.fieldByName(S("Fo_CNPJ")).asString(), S("001.234.567-97")) << "padded and formatted";
-        f.DBEdit1->setText(S("jose da silva"));
+        EXPECT_EQ(ts.messages().lastText(), u"Necessário Nome"_s);
+        EXPECT_EQ(q.fieldByName(u"Fo_CNPJ"_s).asString(), u"001.234.567-97"_s) << "padded and formatted";
+        f.DBEdit1->setText(u"jose da silva"_s);
         clica(f, DBNavigator::nbPost);
-        EXPECT_EQ(ts.messages().lastText(), S("Necessário Fantasia"));
-        f.DBEdit2->setText(S("ze"));
-        f.DBEdit12->setText(S("Ze@Mail.COM"));
+        EXPECT_EQ(ts.messages().lastText(), u"Necessário Fantasia"_s);
+        f.DBEdit2->setText(u"ze"_s);
+        f.DBEdit12->setText(u"Ze@Mail.COM"_s);
         clica(f, DBNavigator::nbPost);
         EXPECT_EQ(q.state(), db::DsState::Browse);
-        EXPECT_EQ(f.StatusPanel[1]->text(), S("Visualizar"));
+        EXPECT_EQ(f.StatusPanel[1]->text(), u"Visualizar"_s);
         return 0;
     });
     pre.SB_IncluirClick();
     EXPECT_FALSE(dm().qyForn.active());
     ASSERT_EQ(fornecedores(), 1);
-    EXPECT_GT(conn().scalar(S("SELECT Fo_Codigo FROM Fornecedor")).toInt(), 0);
-    EXPECT_EQ(conn().scalar(S("SELECT Fo_Razao FROM Fornecedor")).toString(), S("JOSE DA SILVA"));
-    EXPECT_EQ(conn().scalar(S("SELECT Fo_Email FROM Fornecedor")).toString(), S("ze@mail.com"));
-    EXPECT_EQ(conn().scalar(S("SELECT Fo_Usuario FROM Fornecedor")).toString(), S("RITA"));
-    EXPECT_EQ(conn().scalar(S("SELECT Fo_UsuData FROM Fornecedor")).toDate(), QDate(2025, 3, 4));
+    EXPECT_GT(conn().scalar(u"SELECT Fo_Codigo FROM Fornecedor"_s).toInt(), 0);
+    EXPECT_EQ(conn().scalar(u"SELECT Fo_Razao FROM Fornecedor"_s).toString(), u"JOSE DA SILVA"_s);
+    EXPECT_EQ(conn().scalar(u"SELECT Fo_Email FROM Fornecedor"_s).toString(), u"ze@mail.com"_s);
+    EXPECT_EQ(conn().scalar(u"SELECT Fo_Usuario FROM Fornecedor"_s).toString(), u"RITA"_s);
+    EXPECT_EQ(conn().scalar(u"SELECT Fo_UsuData FROM Fornecedor"_s).toDate(), QDate(2025, 3, 4));
 }
 
 // The tax number by type and installation; a refusal clears it and keeps the
@@ -267,26 +264,26 @@ TEST_F(FornecedorTest, TaxNumberByTypeAndCountry)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.digitado);
-        ts.session().constantes().EdLocPais = S(c.pais);
+        ts.session().constantes().EdLocPais = QString::fromUtf8(c.pais);
         ts.messages().clear();
         noFornecedor("ALFA", [&](TF_Fornecedor& f) {
             db::Query& q = f.consulta();
             clica(f, DBNavigator::nbEdit);
-            q.fieldByName(S("Fo_JurFis")).setAsString(S(c.tipo));
-            f.DBEdit9->setText(S(c.digitado));
+            q.fieldByName(u"Fo_JurFis"_s).setAsString(QString::fromUtf8(c.tipo));
+            f.DBEdit9->setText(QString::fromUtf8(c.digitado));
             clica(f, DBNavigator::nbPost);
             if (c.guardado) {
                 EXPECT_EQ(ts.messages().count(), 0);
                 EXPECT_EQ(q.state(), db::DsState::Browse);
             } else {
-                EXPECT_EQ(ts.messages().lastText(), S(c.mensagem));
+                EXPECT_EQ(ts.messages().lastText(), QString::fromUtf8(c.mensagem));
                 EXPECT_EQ(q.state(), db::DsState::Edit);
-                EXPECT_TRUE(q.fieldByName(S("Fo_CNPJ")).asString().isEmpty());
+                EXPECT_TRUE(q.fieldByName(u"Fo_CNPJ"_s).asString().isEmpty());
                 clica(f, DBNavigator::nbCancel);
             }
         });
-        EXPECT_EQ(conn().scalar(S("SELECT Fo_CNPJ FROM Fornecedor")).toString(), c.guardado ? S(c.guardado) : S(""));
-        conn().exec(S("UPDATE Fornecedor SET Fo_CNPJ = ''"));
+        EXPECT_EQ(conn().scalar(u"SELECT Fo_CNPJ FROM Fornecedor"_s).toString(), c.guardado ? QString::fromUtf8(c.guardado) : u""_s);
+        conn().exec(u"UPDATE Fornecedor SET Fo_CNPJ = ''"_s);
     }
 }
 
@@ -294,13 +291,13 @@ TEST_F(FornecedorTest, TaxNumberByTypeAndCountry)
 TEST_F(FornecedorTest, DeleteRefusedByAccountsPayable)
 {
     fornecedor(901, "ALFA", "ALFA");
-    conn().exec(S("INSERT INTO CtasPagar (Cp_ForneCod) VALUES (901)"));
+    conn().exec(u"INSERT INTO CtasPagar (Cp_ForneCod) VALUES (901)"_s);
     noFornecedor("ALFA", [&](TF_Fornecedor& f) { clica(f, DBNavigator::nbDelete); });
-    EXPECT_EQ(ts.messages().lastText(), S("Fornecedor sendo usado em Contas a Pagar"));
+    EXPECT_EQ(ts.messages().lastText(), u"Fornecedor sendo usado em Contas a Pagar"_s);
     EXPECT_EQ(ts.messages().shown().back().kind, ui::mkError);
     EXPECT_EQ(fornecedores(), 1);
 
-    conn().exec(S("DELETE FROM CtasPagar"));
+    conn().exec(u"DELETE FROM CtasPagar"_s);
     ts.messages().clear();
     ts.messages().answer(ui::mrNo);
     noFornecedor("ALFA", [&](TF_Fornecedor& f) { clica(f, DBNavigator::nbDelete); });
@@ -312,7 +309,7 @@ TEST_F(FornecedorTest, DeleteRefusedByAccountsPayable)
     ts.messages().answer(ui::mrYes);
     noFornecedor("ALFA", [&](TF_Fornecedor& f) { clica(f, DBNavigator::nbDelete); });
     ASSERT_EQ(ts.messages().count(), 2) << "the program's question, then the navigator's";
-    EXPECT_EQ(ts.messages().shown().front().text, S("DESEJA REALMENTE EXCLUIR ?"));
+    EXPECT_EQ(ts.messages().shown().front().text, u"DESEJA REALMENTE EXCLUIR ?"_s);
     EXPECT_EQ(fornecedores(), 0);
 }
 
@@ -321,50 +318,50 @@ TEST_F(FornecedorTest, DeleteRefusedByAccountsPayable)
 TEST_F(FornecedorTest, LookupsEmailsAndAttachments)
 {
     fornecedor(901, "ALFA", "ALFA FANT");
-    conn().exec(S("INSERT INTO Bandeira (Codigo, Pais) VALUES (7, 'CHILE')"));
+    conn().exec(u"INSERT INTO Bandeira (Codigo, Pais) VALUES (7, 'CHILE')"_s);
     QStringList anexo;
-    ScopedScreen vincula(S("TF_VincularDocs"), [&](QWidget* owner) -> std::unique_ptr<QWidget> {
+    ScopedScreen vincula(u"TF_VincularDocs"_s, [&](QWidget* owner) -> std::unique_ptr<QWidget> {
         auto d = std::make_unique<QDialog>(owner);
-        d->setObjectName(S("F_VincularDocs"));
+        d->setObjectName(u"F_VincularDocs"_s);
         for (const char* n : {"Ed_Unit", "Ed_Codi", "Ed_TP1"})
-            (new QLineEdit(d.get()))->setObjectName(S(n));
+            (new QLineEdit(d.get()))->setObjectName(QString::fromUtf8(n));
         return d;
     });
     noFornecedor("ALFA", [&](TF_Fornecedor& f) {
         f.BB_PaisClick();
-        EXPECT_EQ(ts.messages().lastText(), S("Tabela no modo Visualizar."));
+        EXPECT_EQ(ts.messages().lastText(), u"Tabela no modo Visualizar."_s);
         ts.screens().add([&](QWidget& w) {
             for (const char* n : {"Ed_Unit", "Ed_Codi", "Ed_TP1"})
-                anexo << w.findChild<QLineEdit*>(S(n))->text();
+                anexo << w.findChild<QLineEdit*>(QString::fromUtf8(n))->text();
             return 0;
         });
         f.SB_AnexoClick();
-        EXPECT_EQ(anexo, (QStringList{S("U_Fornecedor"), S("901"), S("Fornecedor - ALFA FANT")}));
+        EXPECT_EQ(anexo, (QStringList{u"U_Fornecedor"_s, u"901"_s, u"Fornecedor - ALFA FANT"_s}));
 
         clica(f, DBNavigator::nbEdit);
         ts.messages().clear();
         f.SB_AnexoClick();
         f.SB_EmailClick();
         EXPECT_EQ(ts.messages().count(), 2);
-        EXPECT_EQ(ts.messages().lastText(), S("Tabela no Modo Editar ou Incluir."));
+        EXPECT_EQ(ts.messages().lastText(), u"Tabela no Modo Editar ou Incluir."_s);
         ts.screens().add<TF_ChamaPre>([](TF_ChamaPre& c) -> int {
-            EXPECT_EQ(c.EditParam->text(), S("pais"));
-            c.EditNome->setText(S("CHI"));
+            EXPECT_EQ(c.EditParam->text(), u"pais"_s);
+            c.EditNome->setText(u"CHI"_s);
             c.SB_OKClick();
             return 1;
         });
         f.BB_PaisClick();
-        EXPECT_EQ(f.consulta().fieldByName(S("Fo_PaisCod")).asInteger(), 7);
-        EXPECT_EQ(f.DBEdit8->text(), S("CHILE"));
+        EXPECT_EQ(f.consulta().fieldByName(u"Fo_PaisCod"_s).asInteger(), 7);
+        EXPECT_EQ(f.DBEdit8->text(), u"CHILE"_s);
         clica(f, DBNavigator::nbPost);
     });
-    EXPECT_EQ(conn().scalar(S("SELECT Fo_PaisNome FROM Fornecedor")).toString(), S("CHILE"));
+    EXPECT_EQ(conn().scalar(u"SELECT Fo_PaisNome FROM Fornecedor"_s).toString(), u"CHILE"_s);
 
     TF_FornecedorPre pre;
     ts.screens().add<TF_Fornecedor>([&](TF_Fornecedor& f) -> int {
         ts.messages().clear();
         f.SB_EmailClick();
-        EXPECT_EQ(ts.messages().lastText(), S("Não tem Registro selecionado"));
+        EXPECT_EQ(ts.messages().lastText(), u"Não tem Registro selecionado"_s);
         return 0;
     });
     pre.SB_IncluirClick();
@@ -379,26 +376,26 @@ TEST_F(FornecedorTest, ExcelAndOpeningOneSupplier)
     TF_FornecedorPre pre;
     ts.screens().add<TF_FornecedorProcura>([this](TF_FornecedorProcura& l) -> int {
         l.SB_ExcelClick();
-        EXPECT_EQ(dm().qyForn.fieldByName(S("Fo_Razao")).asString(), S("BETA"));
+        EXPECT_EQ(dm().qyForn.fieldByName(u"Fo_Razao"_s).asString(), u"BETA"_s);
         EXPECT_TRUE(l.SB_Excel->isEnabled());
         l.SB_Cancel->click();
         return 0;
     });
     pesquisa(pre, 3);
     pre.SB_OKClick();
-    const QStringList saved = QDir(folder).entryList({S("*.xlsx")}, QDir::Files);
+    const QStringList saved = QDir(folder).entryList({u"*.xlsx"_s}, QDir::Files);
     ASSERT_EQ(saved.size(), 1);
-    const QJsonObject cells = testsupport::workbookDump(folder + S("/") + saved.first()).value(S("cells")).toObject();
-    auto valor = [&](const char* a) { return cells.value(S(a)).toObject().value(S("value")).toString(); };
-    EXPECT_EQ(valor("A1"), S("Fornecedor"));
-    EXPECT_EQ((QStringList{valor("A3"), valor("B3")}), (QStringList{S("Razão Social"), S("Fantasia")}));
+    const QJsonObject cells = testsupport::workbookDump(folder + u"/"_s + saved.first()).value(u"cells"_s).toObject();
+    auto valor = [&](const char* a) { return cells.value(QString::fromUtf8(a)).toObject().value(u"value"_s).toString(); };
+    EXPECT_EQ(valor("A1"), u"Fornecedor"_s);
+    EXPECT_EQ((QStringList{valor("A3"), valor("B3")}), (QStringList{u"Razão Social"_s, u"Fantasia"_s}));
     EXPECT_EQ((QStringList{valor("A4"), valor("B4"), valor("A5"), valor("B5")}),
-              (QStringList{S("ALFA"), S("A1"), S("BETA"), S("0012")}));
-    EXPECT_EQ(cells.value(S("B5")).toObject().value(S("format")).toString(), S("@"));
+              (QStringList{u"ALFA"_s, u"A1"_s, u"BETA"_s, u"0012"_s}));
+    EXPECT_EQ(cells.value(u"B5"_s).toObject().value(u"format"_s).toString(), u"@"_s);
     EXPECT_TRUE(valor("A6").isEmpty());
 
     ts.screens().add<TF_Fornecedor>([](TF_Fornecedor& f) -> int {
-        EXPECT_EQ(f.DBEdit1->text(), S("BETA"));
+        EXPECT_EQ(f.DBEdit1->text(), u"BETA"_s);
         return 0;
     });
     AbreFornecedor(nullptr, 902);

@@ -1,11 +1,9 @@
 // Goods and packaging: edit forms that open on every row, with the total,
 // duplicate checks at the save, the double question on delete and their lists.
-#include "support/Cadastro.h"
+#include "support/Registration.h"
 #include "support/Python.h"
 #include "support/TestSession.h"
 
-#include "core/Session.h"
-#include "core/U_Constantes.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBEdit.h"
@@ -15,6 +13,8 @@
 #include "registrations/U_EmbalagemProcura.h"
 #include "registrations/U_Mercadoria.h"
 #include "registrations/U_MercadoriaProcura.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
 
 #include <QDir>
 #include <QJsonObject>
@@ -24,16 +24,13 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-using cadastro::DBNavigator;
+using namespace Qt::StringLiterals;
+
+using ui::DBNavigator;
 using testsupport::clica;
 using testsupport::TestSession;
 
 namespace {
-
-QString S(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 class MercadoriaTest : public ::testing::Test {
 protected:
@@ -41,10 +38,10 @@ protected:
     {
         ts.loginStores();
         ts.grantRights({21, 22, 23, 24});
-        folder = ts.folder() + S("/exports");
-        ts.session().settings().setValue(S("paths/export"), folder);
-        ts.session().settings().setValue(S("excel/open"), false);
-        ts.session().constantes().ENome = S("BIA");
+        folder = ts.folder() + u"/exports"_s;
+        ts.session().settings().setValue(u"paths/export"_s, folder);
+        ts.session().settings().setValue(u"excel/open"_s, false);
+        ts.session().constantes().ENome = u"BIA"_s;
     }
     ~MercadoriaTest() override { cadastro::instalaHistorico(nullptr); }
 
@@ -54,15 +51,15 @@ protected:
     // Keys the key generator does not hand out on either engine.
     void mercadoria(int codigo, const char* item, const char* nome)
     {
-        conn().exec(S("INSERT INTO Mercadoria (Mc_Codigo, Mc_CodItem, Mc_Nome) VALUES (:c, :i, :n)"),
-                    {{S("c"), 900 + codigo}, {S("i"), S(item)}, {S("n"), S(nome)}});
+        conn().exec(u"INSERT INTO Mercadoria (Mc_Codigo, Mc_CodItem, Mc_Nome) VALUES (:c, :i, :n)"_s,
+                    {{u"c"_s, 900 + codigo}, {u"i"_s, QString::fromUtf8(item)}, {u"n"_s, QString::fromUtf8(nome)}});
     }
     void embalagem(int codigo, const char* item, const char* nome)
     {
-        conn().exec(S("INSERT INTO Embalagem (Em_Codigo, Em_CodItem, Em_Nome) VALUES (:c, :i, :n)"),
-                    {{S("c"), 900 + codigo}, {S("i"), S(item)}, {S("n"), S(nome)}});
+        conn().exec(u"INSERT INTO Embalagem (Em_Codigo, Em_CodItem, Em_Nome) VALUES (:c, :i, :n)"_s,
+                    {{u"c"_s, 900 + codigo}, {u"i"_s, QString::fromUtf8(item)}, {u"n"_s, QString::fromUtf8(nome)}});
     }
-    int conta(const char* tabela) { return conn().scalar(S("SELECT COUNT(*) FROM ") + S(tabela)).toInt(); }
+    int conta(const char* tabela) { return conn().scalar(u"SELECT COUNT(*) FROM "_s + QString::fromUtf8(tabela)).toInt(); }
 
     TestSession ts;
     QString folder;
@@ -79,14 +76,14 @@ TEST_F(MercadoriaTest, FormsOpenOnEveryRowWithTheTotal)
     embalagem(1, "CX", "CAIXA");
     {
         TF_Mercadoria f;
-        EXPECT_EQ(f.windowTitle(), S("Mercadoria"));
+        EXPECT_EQ(f.windowTitle(), u"Mercadoria"_s);
         EXPECT_TRUE(dm().qyMerca.active());
-        EXPECT_EQ(f.DBEdit5->text(), S("01012100")) << "ordered by code, on the first row";
+        EXPECT_EQ(f.DBEdit5->text(), u"01012100"_s) << "ordered by code, on the first row";
         EXPECT_EQ(f.DBEdit5->maxLength(), 8);
-        EXPECT_EQ(f.StatusPanel[0]->text(), S("Total Cadastrado: 2"));
-        EXPECT_EQ(f.SB_Fechar->text(), S("Fechar"));
+        EXPECT_EQ(f.StatusPanel[0]->text(), u"Total Cadastrado: 2"_s);
+        EXPECT_EQ(f.SB_Fechar->text(), u"Fechar"_s);
         ASSERT_NE(f.BB_Procura, nullptr);
-        EXPECT_EQ(f.BB_Procura->toolTip(), S("Procura por Nome"));
+        EXPECT_EQ(f.BB_Procura->toolTip(), u"Procura por Nome"_s);
         EXPECT_TRUE(f.DBNavigator1->ConfirmDelete);
         EXPECT_FALSE(f.SB_Calculadora->isVisibleTo(&f));
         clica(f, DBNavigator::nbEdit);
@@ -96,7 +93,7 @@ TEST_F(MercadoriaTest, FormsOpenOnEveryRowWithTheTotal)
     EXPECT_FALSE(dm().qyMerca.active());
     {
         TF_Embalagem f;
-        EXPECT_EQ(f.StatusPanel[0]->text(), S("Total Cadastrado: 1"));
+        EXPECT_EQ(f.StatusPanel[0]->text(), u"Total Cadastrado: 1"_s);
         EXPECT_EQ(f.DBEdit5->maxLength(), 2);
     }
     EXPECT_FALSE(dm().qyEmbala.active());
@@ -109,35 +106,35 @@ TEST_F(MercadoriaTest, GoodsSaveChecks)
 {
     mercadoria(1, "84713012", "NOTEBOOK");
     QStringList historico;
-    cadastro::instalaHistorico([&](QWidget&, const QString& c, const QString& k) { historico << c + S("/") + k; });
+    cadastro::instalaHistorico([&](QWidget&, const QString& c, const QString& k) { historico << c + u"/"_s + k; });
     TF_Mercadoria f;
     db::Query& q = f.consulta();
     clica(f, DBNavigator::nbInsert);
     clica(f, DBNavigator::nbPost);
-    EXPECT_EQ(ts.messages().lastText(), S("Necessário Descrição"));
-    f.DBMemo1->setText(S("Notebook"));
+    EXPECT_EQ(ts.messages().lastText(), u"Necessário Descrição"_s);
+    f.DBMemo1->setText(u"Notebook"_s);
     clica(f, DBNavigator::nbPost);
-    EXPECT_EQ(ts.messages().lastText(), S("Necessário Código"));
-    f.DBEdit5->setText(S("84713012"));
-    f.SaidaDoCampo(S("DBEdit5"));
-    EXPECT_EQ(ts.messages().lastText(), S("Necessário Código")) << "leaving the field checks nothing";
+    EXPECT_EQ(ts.messages().lastText(), u"Necessário Código"_s);
+    f.DBEdit5->setText(u"84713012"_s);
+    f.SaidaDoCampo(u"DBEdit5"_s);
+    EXPECT_EQ(ts.messages().lastText(), u"Necessário Código"_s) << "leaving the field checks nothing";
     clica(f, DBNavigator::nbPost);
-    EXPECT_EQ(ts.messages().lastText(), S("Este Código já Existe.\rOperação será Cancelada."));
+    EXPECT_EQ(ts.messages().lastText(), u"Este Código já Existe.\rOperação será Cancelada."_s);
     EXPECT_EQ(q.state(), db::DsState::Browse) << "the insert is cancelled, not kept";
     clica(f, DBNavigator::nbInsert);
-    f.DBMemo1->setText(S("Notebook"));
-    f.DBEdit5->setText(S("8471301a"));
+    f.DBMemo1->setText(u"Notebook"_s);
+    f.DBEdit5->setText(u"8471301a"_s);
     clica(f, DBNavigator::nbPost);
     EXPECT_EQ(q.state(), db::DsState::Browse);
     EXPECT_EQ(conta("Mercadoria"), 2);
-    EXPECT_EQ(conn().scalar(S("SELECT Mc_Nome FROM Mercadoria WHERE Mc_CodItem = '8471301A'")).toString(), S("Notebook"));
+    EXPECT_EQ(conn().scalar(u"SELECT Mc_Nome FROM Mercadoria WHERE Mc_CodItem = '8471301A'"_s).toString(), u"Notebook"_s);
 
     q.first();
-    const QString editado = q.fieldByName(S("Mc_Codigo")).asString();
+    const QString editado = q.fieldByName(u"Mc_Codigo"_s).asString();
     clica(f, DBNavigator::nbEdit);
-    f.DBMemo1->setText(S("NOTEBOOK 14"));
+    f.DBMemo1->setText(u"NOTEBOOK 14"_s);
     clica(f, DBNavigator::nbPost);
-    EXPECT_EQ(historico, QStringList{editado + S("/U_Mercadoria")});
+    EXPECT_EQ(historico, QStringList{editado + u"/U_Mercadoria"_s});
 }
 
 // Deleting asks twice: the family's question and the navigator's own.
@@ -158,7 +155,7 @@ TEST_F(MercadoriaTest, DeleteAsksTwice)
         QStringList textos;
         for (const auto& m : ts.messages().shown())
             textos << m.text;
-        EXPECT_EQ(textos.value(0), S("DESEJA REALMENTE EXCLUIR ?"));
+        EXPECT_EQ(textos.value(0), u"DESEJA REALMENTE EXCLUIR ?"_s);
         EXPECT_EQ(textos.size(), c.segunda ? 2 : 1);
         EXPECT_EQ(conta("Embalagem"), c.exclui ? 0 : 1);
     }
@@ -181,11 +178,11 @@ TEST_F(MercadoriaTest, PackagingUniqueInDescriptionAndCode)
     for (const auto& c : casos) {
         ts.messages().clear();
         clica(f, DBNavigator::nbInsert);
-        f.DBEdit1->setText(S(c.nome));
-        f.DBEdit5->setText(S(c.codigo));
+        f.DBEdit1->setText(QString::fromUtf8(c.nome));
+        f.DBEdit5->setText(QString::fromUtf8(c.codigo));
         clica(f, DBNavigator::nbPost);
         EXPECT_EQ(ts.messages().count(), 1);
-        EXPECT_EQ(ts.messages().lastText(), S(c.mensagem));
+        EXPECT_EQ(ts.messages().lastText(), QString::fromUtf8(c.mensagem));
         EXPECT_EQ(f.consulta().state(), db::DsState::Browse);
     }
     EXPECT_EQ(conta("Embalagem"), 1);
@@ -200,14 +197,14 @@ TEST_F(MercadoriaTest, ListsMoveTheFormAndGoodsExport)
     {
         TF_Embalagem f;
         ts.screens().add<TF_EmbalagemProcura>([](TF_EmbalagemProcura& l) -> int {
-            EXPECT_EQ(l.windowTitle(), S("Embalagem - Procura"));
+            EXPECT_EQ(l.windowTitle(), u"Embalagem - Procura"_s);
             EXPECT_FALSE(l.SB_Excel->isVisibleTo(&l));
-            l.Edit1->setText(S("pa"));
+            l.Edit1->setText(u"pa"_s);
             l.reject();
             return 0;
         });
         f.BB_ProcuraClick();
-        EXPECT_EQ(f.DBEdit1->text(), S("PALETE"));
+        EXPECT_EQ(f.DBEdit1->text(), u"PALETE"_s);
     }
 
     mercadoria(1, "84713012", "NOTEBOOK");
@@ -216,35 +213,35 @@ TEST_F(MercadoriaTest, ListsMoveTheFormAndGoodsExport)
     TF_Mercadoria f;
     f.SB_UltimoClick();
     ts.screens().add<TF_MercadoriaProcura>([](TF_MercadoriaProcura& l) -> int {
-        EXPECT_EQ(l.windowTitle(), S("Mercadoria - Procura"));
+        EXPECT_EQ(l.windowTitle(), u"Mercadoria - Procura"_s);
         EXPECT_EQ(l.RadioGroup1->itemIndex(), 0);
-        EXPECT_EQ(l.registro().consulta->fieldByName(S("Mc_CodItem")).asString(), S("01012100"))
+        EXPECT_EQ(l.registro().consulta->fieldByName(u"Mc_CodItem"_s).asString(), u"01012100"_s)
             << "the search reopens on the first row";
         l.RadioGroup1->setItemIndex(1);
         l.RadioGroup1Click();
-        l.Edit1->setText(S("ce"));
-        EXPECT_EQ(l.registro().consulta->fieldByName(S("Mc_Nome")).asString(), S("CERVEJA"));
+        l.Edit1->setText(u"ce"_s);
+        EXPECT_EQ(l.registro().consulta->fieldByName(u"Mc_Nome"_s).asString(), u"CERVEJA"_s);
         l.SB_ExcelClick();
         l.SB_OK->click();
         return 0;
     });
     f.BB_ProcuraClick();
-    EXPECT_EQ(f.DBEdit5->text(), S("01012100")) << "the export returned to the first row";
+    EXPECT_EQ(f.DBEdit5->text(), u"01012100"_s) << "the export returned to the first row";
 
-    const QStringList saved = QDir(folder).entryList({S("*.xlsx")}, QDir::Files);
+    const QStringList saved = QDir(folder).entryList({u"*.xlsx"_s}, QDir::Files);
     ASSERT_EQ(saved.size(), 1);
-    const QJsonObject cells = testsupport::workbookDump(folder + S("/") + saved.first()).value(S("cells")).toObject();
-    auto valor = [&](const char* a) { return cells.value(S(a)).toObject().value(S("value")).toString(); };
-    EXPECT_EQ(valor("B1"), S("Mercadoria - Procura"));
-    EXPECT_EQ(cells.value(S("B1")).toObject().value(S("colour")).toString(), S("FF0000"));
+    const QJsonObject cells = testsupport::workbookDump(folder + u"/"_s + saved.first()).value(u"cells"_s).toObject();
+    auto valor = [&](const char* a) { return cells.value(QString::fromUtf8(a)).toObject().value(u"value"_s).toString(); };
+    EXPECT_EQ(valor("B1"), u"Mercadoria - Procura"_s);
+    EXPECT_EQ(cells.value(u"B1"_s).toObject().value(u"colour"_s).toString(), u"FF0000"_s);
     EXPECT_TRUE(valor("A1").isEmpty());
-    EXPECT_EQ((QStringList{valor("A3"), valor("B3"), valor("C3")}), (QStringList{S("."), S("Código"), S("Descrição")}));
-    const QStringList nomes = {S("CAVALO"), S("CERVEJA"), S("NOTEBOOK")}; // description order
+    EXPECT_EQ((QStringList{valor("A3"), valor("B3"), valor("C3")}), (QStringList{u"."_s, u"Código"_s, u"Descrição"_s}));
+    const QStringList nomes = {u"CAVALO"_s, u"CERVEJA"_s, u"NOTEBOOK"_s}; // description order
     for (int r = 0; r < 3; ++r) {
         const QString n = QString::number(r + 4);
-        EXPECT_EQ(cells.value(S("A") + n).toObject().value(S("value")).toString(), S(" ")) << r;
-        EXPECT_EQ(cells.value(S("C") + n).toObject().value(S("value")).toString(), nomes[r]) << r;
-        EXPECT_EQ(cells.value(S("B") + n).toObject().value(S("format")).toString(), S("@")) << r;
+        EXPECT_EQ(cells.value(u"A"_s + n).toObject().value(u"value"_s).toString(), u" "_s) << r;
+        EXPECT_EQ(cells.value(u"C"_s + n).toObject().value(u"value"_s).toString(), nomes[r]) << r;
+        EXPECT_EQ(cells.value(u"B"_s + n).toObject().value(u"format"_s).toString(), u"@"_s) << r;
     }
 }
 
@@ -255,7 +252,7 @@ TEST_F(MercadoriaTest, SearchRefusedWhileEditing)
     TF_Mercadoria f;
     clica(f, DBNavigator::nbEdit);
     f.BB_ProcuraClick();
-    EXPECT_EQ(ts.messages().lastText(), S("Tabela no Modo Editar ou Incluir."));
+    EXPECT_EQ(ts.messages().lastText(), u"Tabela no Modo Editar ou Incluir."_s);
     EXPECT_TRUE(ts.screens().opened().isEmpty());
     clica(f, DBNavigator::nbCancel);
 }

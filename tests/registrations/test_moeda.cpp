@@ -3,11 +3,8 @@
 #include "support/Python.h"
 #include "support/TestSession.h"
 
-#include "app/Screens.h"
-#include "core/Session.h"
-#include "core/U_ChamaPre.h"
-#include "core/U_ChamaProcura.h"
-#include "core/U_Constantes.h"
+#include "lookups/U_ChamaPre.h"
+#include "lookups/U_ChamaProcura.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/i18n/Translator.h"
@@ -15,11 +12,14 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Guard.h"
-#include "registrations/CadastroTelas.h"
+#include "platform/ui/Screens.h"
+#include "registrations/RegistrationScreens.h"
 #include "registrations/U_DM_Cad1.h"
 #include "registrations/U_Moeda.h"
 #include "registrations/U_MoedaPre.h"
 #include "registrations/U_MoedaProcura.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
 
 #include <QDir>
 #include <QGroupBox>
@@ -30,15 +30,12 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-using cadastro::DBNavigator;
+using namespace Qt::StringLiterals;
+
+using ui::DBNavigator;
 using testsupport::TestSession;
 
 namespace {
-
-QString S(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 void clica(cadastro::TF_Cadastro& f, DBNavigator::Button b)
 {
@@ -51,10 +48,10 @@ protected:
     {
         ts.loginStores();
         ts.grantRights({22, 23});
-        folder = ts.folder() + S("/exports");
-        ts.session().settings().setValue(S("paths/export"), folder);
-        ts.session().settings().setValue(S("excel/open"), false);
-        ts.session().constantes().ENome = S("JOANA");
+        folder = ts.folder() + u"/exports"_s;
+        ts.session().settings().setValue(u"paths/export"_s, folder);
+        ts.session().settings().setValue(u"excel/open"_s, false);
+        ts.session().constantes().ENome = u"JOANA"_s;
         ts.fixClock(QDateTime(QDate(2026, 3, 9), QTime(10, 20, 30)));
         pais(1, "BRASIL");
         pais(2, "ESTADOS UNIDOS");
@@ -67,7 +64,7 @@ protected:
 
     void pais(int codigo, const char* nome)
     {
-        conn().exec(S("INSERT INTO Bandeira (Codigo, Pais) VALUES (:c, :p)"), {{S("c"), codigo}, {S("p"), S(nome)}});
+        conn().exec(u"INSERT INTO Bandeira (Codigo, Pais) VALUES (:c, :p)"_s, {{u"c"_s, codigo}, {u"p"_s, QString::fromUtf8(nome)}});
     }
 
     // Fixture keys stay clear of the keys the screens draw: a PostgreSQL
@@ -79,24 +76,24 @@ protected:
                const char* internacional = "")
     {
         codigo += kChave;
-        conn().exec(S("INSERT INTO A_Moeda (Mo_Codigo, Mo_Nome, Mo_Sigla, Mo_CodInternac, Mo_CodPais, Mo_Local, "
-                      "Mo_Dolar, Mo_Euro, Mo_Inativo) VALUES (:c, :n, :s, :i, :p, :l, :d, :e, :x)"),
-                    {{S("c"), codigo},
-                     {S("n"), S(nome)},
-                     {S("s"), S(sigla)},
-                     {S("i"), *internacional ? QVariant(S(internacional)) : QVariant()},
-                     {S("p"), pais},
-                     {S("l"), papel == Local},
-                     {S("d"), papel == Dolar},
-                     {S("e"), papel == Euro},
-                     {S("x"), papel == Inativo}});
+        conn().exec(u"INSERT INTO A_Moeda (Mo_Codigo, Mo_Nome, Mo_Sigla, Mo_CodInternac, Mo_CodPais, Mo_Local, "
+                      u"Mo_Dolar, Mo_Euro, Mo_Inativo) VALUES (:c, :n, :s, :i, :p, :l, :d, :e, :x)"_s,
+                    {{u"c"_s, codigo},
+                     {u"n"_s, QString::fromUtf8(nome)},
+                     {u"s"_s, QString::fromUtf8(sigla)},
+                     {u"i"_s, *internacional ? QVariant(QString::fromUtf8(internacional)) : QVariant()},
+                     {u"p"_s, pais},
+                     {u"l"_s, papel == Local},
+                     {u"d"_s, papel == Dolar},
+                     {u"e"_s, papel == Euro},
+                     {u"x"_s, papel == Inativo}});
     }
     QVariant valor(const char* coluna, int codigo)
     {
-        return conn().scalar(S("SELECT ") + S(coluna) + S(" FROM A_Moeda WHERE Mo_Codigo = :c"),
-                             {{S("c"), codigo + kChave}});
+        return conn().scalar(u"SELECT "_s + QString::fromUtf8(coluna) + u" FROM A_Moeda WHERE Mo_Codigo = :c"_s,
+                             {{u"c"_s, codigo + kChave}});
     }
-    int moedas() { return conn().scalar(S("SELECT COUNT(*) FROM A_Moeda")).toInt(); }
+    int moedas() { return conn().scalar(u"SELECT COUNT(*) FROM A_Moeda"_s).toInt(); }
 
     static void pesquisa(TF_MoedaPre& f, int coluna, const QString& valor = QString(), int ordem = 0)
     {
@@ -111,9 +108,9 @@ protected:
     void escolhePais(const char* nome)
     {
         ts.screens().add<TF_ChamaPre>([nome](TF_ChamaPre& c) -> int {
-            EXPECT_EQ(c.EditParam->text(), S("pais"));
-            EXPECT_EQ(c.windowTitle(), S("País"));
-            c.EditNome->setText(S(nome));
+            EXPECT_EQ(c.EditParam->text(), u"pais"_s);
+            EXPECT_EQ(c.windowTitle(), u"País"_s);
+            c.EditNome->setText(QString::fromUtf8(nome));
             c.SB_OKClick();
             return c.result();
         });
@@ -127,7 +124,7 @@ protected:
             step(f);
             return 0;
         });
-        pesquisa(pre, 0, S(nome));
+        pesquisa(pre, 0, QString::fromUtf8(nome));
         pre.SB_OKClick();
         ASSERT_EQ(ts.screens().pending(), 0) << "the edit form was not opened";
     }
@@ -163,36 +160,36 @@ protected:
 TEST_F(MoedaTest, ScreensAsDesigned)
 {
     TF_MoedaPre f;
-    EXPECT_EQ(f.windowTitle(), S("Cadastro - Moeda"));
+    EXPECT_EQ(f.windowTitle(), u"Cadastro - Moeda"_s);
     EXPECT_FALSE(f.windowFlags().testFlag(Qt::WindowCloseButtonHint));
     ASSERT_EQ(f.RG_Pesquisar->count(), 4);
     const char* itens[] = {"Nome", "Sigla", "País", "Todos"};
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(f.RG_Pesquisar->itemText(i), S(itens[i]));
+        EXPECT_EQ(f.RG_Pesquisar->itemText(i), QString::fromUtf8(itens[i]));
     EXPECT_EQ(f.RG_Pesquisar->itemIndex(), 3);
     EXPECT_EQ(f.RG_Ordenar->count(), 2);
-    EXPECT_EQ(f.RG_Ordenar->itemText(1), S("Sigla"));
+    EXPECT_EQ(f.RG_Ordenar->itemText(1), u"Sigla"_s);
     EXPECT_EQ(f.RG_Ordenar->itemIndex(), 0);
-    EXPECT_EQ(f.GB_Digita->title(), S("Todos"));
-    EXPECT_EQ(f.Edit1->text(), S("TODOS"));
+    EXPECT_EQ(f.GB_Digita->title(), u"Todos"_s);
+    EXPECT_EQ(f.Edit1->text(), u"TODOS"_s);
     EXPECT_TRUE(f.Edit1->isReadOnly());
     EXPECT_FALSE(f.SB_Pega->isEnabled());
 
     TF_MoedaProcura l;
-    EXPECT_EQ(l.Label1->text(), S("Digite Nome"));
+    EXPECT_EQ(l.Label1->text(), u"Digite Nome"_s);
     ASSERT_EQ(l.DBGrid1->columns().size(), 3u);
-    EXPECT_EQ(l.DBGrid1->columns()[0].field, S("Mo_Sigla"));
-    EXPECT_EQ(l.DBGrid1->columns()[2].title, S("País"));
+    EXPECT_EQ(l.DBGrid1->columns()[0].field, u"Mo_Sigla"_s);
+    EXPECT_EQ(l.DBGrid1->columns()[2].title, u"País"_s);
     EXPECT_FALSE(l.SB_Excel->isHidden());
 
     TF_Moeda e;
-    EXPECT_EQ(e.windowTitle(), S("Moeda"));
-    EXPECT_EQ(e.SB_PaisInc->text(), S("País"));
-    EXPECT_EQ(e.SB_PaisInc->toolTip(), S("Definir País"));
-    EXPECT_EQ(e.DBCB_Local->text(), S("Nacional"));
-    EXPECT_EQ(e.DBCB_Dolar->text(), S("USD"));
-    EXPECT_EQ(e.DBCB_Euro->text(), S("EUR"));
-    EXPECT_EQ(e.DBCB_Inativo->text(), S("INATIVO"));
+    EXPECT_EQ(e.windowTitle(), u"Moeda"_s);
+    EXPECT_EQ(e.SB_PaisInc->text(), u"País"_s);
+    EXPECT_EQ(e.SB_PaisInc->toolTip(), u"Definir País"_s);
+    EXPECT_EQ(e.DBCB_Local->text(), u"Nacional"_s);
+    EXPECT_EQ(e.DBCB_Dolar->text(), u"USD"_s);
+    EXPECT_EQ(e.DBCB_Euro->text(), u"EUR"_s);
+    EXPECT_EQ(e.DBCB_Inativo->text(), u"INATIVO"_s);
     EXPECT_TRUE(e.E_Pais->isReadOnly());
     EXPECT_TRUE(e.DBNavigator1->button(DBNavigator::nbDelete)->isHidden()) << "currencies are never deleted";
     EXPECT_FALSE(e.DBNavigator1->button(DBNavigator::nbInsert)->isHidden());
@@ -208,29 +205,29 @@ TEST_F(MoedaTest, SearchByNameOrderedBySymbol)
     TF_MoedaPre pre;
     QStringList siglas;
     ts.screens().add<TF_MoedaProcura>([&](TF_MoedaProcura& l) -> int {
-        EXPECT_EQ(l.windowTitle(), S("Moeda - Procura"));
-        EXPECT_EQ(l.EditParam->text(), S("nome"));
-        EXPECT_EQ(l.LabPesquisa->text(), S("Pesquisa: DOLAR"));
-        EXPECT_EQ(l.LabOrdena->text(), S("Ordenado por Sigla"));
+        EXPECT_EQ(l.windowTitle(), u"Moeda - Procura"_s);
+        EXPECT_EQ(l.EditParam->text(), u"nome"_s);
+        EXPECT_EQ(l.LabPesquisa->text(), u"Pesquisa: DOLAR"_s);
+        EXPECT_EQ(l.LabOrdena->text(), u"Ordenado por Sigla"_s);
         QAbstractItemModel* m = l.DBGrid1->model();
         for (int r = 0; r < m->rowCount(); ++r)
-            siglas << m->index(r, 0).data().toString() + S("/") + m->index(r, 2).data().toString();
-        l.Edit1->setText(S("dolar a"));
-        EXPECT_EQ(dm().qyMoeda.fieldByName(S("Mo_Sigla")).asString(), S("USD"));
+            siglas << m->index(r, 0).data().toString() + u"/"_s + m->index(r, 2).data().toString();
+        l.Edit1->setText(u"dolar a"_s);
+        EXPECT_EQ(dm().qyMoeda.fieldByName(u"Mo_Sigla"_s).asString(), u"USD"_s);
         l.SB_ConfirmaClick();
         return 1;
     });
     QString aberta;
     ts.screens().add<TF_Moeda>([&](TF_Moeda& f) -> int {
         aberta = f.DBENomeMoeda->text();
-        EXPECT_EQ(f.E_Pais->text(), S("ESTADOS UNIDOS"));
-        EXPECT_EQ(f.Label3->text(), S("Código Internacional"));
+        EXPECT_EQ(f.E_Pais->text(), u"ESTADOS UNIDOS"_s);
+        EXPECT_EQ(f.Label3->text(), u"Código Internacional"_s);
         return 0;
     });
-    pesquisa(pre, 0, S("DOLAR"), 1);
+    pesquisa(pre, 0, u"DOLAR"_s, 1);
     pre.SB_OKClick();
-    EXPECT_EQ(siglas, (QStringList{S("CAD/JAPAO"), S("USD/ESTADOS UNIDOS")}));
-    EXPECT_EQ(aberta, S("DOLAR AMERICANO"));
+    EXPECT_EQ(siglas, (QStringList{u"CAD/JAPAO"_s, u"USD/ESTADOS UNIDOS"_s}));
+    EXPECT_EQ(aberta, u"DOLAR AMERICANO"_s);
     EXPECT_FALSE(dm().qyMoeda.active()) << "closed at the end of the search";
     EXPECT_EQ(ts.screens().pending(), 0);
 }
@@ -242,9 +239,9 @@ TEST_F(MoedaTest, EmptyValuesAndAll)
     moeda(1, "REAL", "R$", 1, Local);
     moeda(2, "EURO", "EUR", 3, Euro);
     TF_MoedaPre pre;
-    pesquisa(pre, 0, S(""));
+    pesquisa(pre, 0, u""_s);
     pre.SB_OKClick();
-    EXPECT_EQ(ts.messages().lastText(), S("Digite Nome Total ou Parcial"));
+    EXPECT_EQ(ts.messages().lastText(), u"Digite Nome Total ou Parcial"_s);
     EXPECT_TRUE(ts.screens().opened().isEmpty());
 
     int linhas = 0;
@@ -253,14 +250,14 @@ TEST_F(MoedaTest, EmptyValuesAndAll)
         l.SB_CancelClick();
         return 0;
     });
-    pesquisa(pre, 1, S(""), 1);
+    pesquisa(pre, 1, u""_s, 1);
     pre.SB_OKClick();
     EXPECT_EQ(linhas, 2);
 
     ts.screens().add<TF_MoedaProcura>([&](TF_MoedaProcura& l) -> int {
-        EXPECT_EQ(l.EditParam->text(), S(""));
-        l.Edit1->setText(S("R"));
-        EXPECT_EQ(dm().qyMoeda.fieldByName(S("Mo_Nome")).asString(), S("EURO")) << "the list does not move";
+        EXPECT_EQ(l.EditParam->text(), u""_s);
+        l.Edit1->setText(u"R"_s);
+        EXPECT_EQ(dm().qyMoeda.fieldByName(u"Mo_Nome"_s).asString(), u"EURO"_s) << "the list does not move";
         l.SB_CancelClick();
         return 0;
     });
@@ -268,9 +265,9 @@ TEST_F(MoedaTest, EmptyValuesAndAll)
     pre.SB_OKClick();
 
     ts.messages().clear();
-    pesquisa(pre, 1, S("XX"));
+    pesquisa(pre, 1, u"XX"_s);
     pre.SB_OKClick();
-    EXPECT_EQ(ts.messages().lastText(), S("Pesquisa em Branco."));
+    EXPECT_EQ(ts.messages().lastText(), u"Pesquisa em Branco."_s);
     EXPECT_EQ(ts.screens().pending(), 0);
 }
 
@@ -284,13 +281,13 @@ TEST_F(MoedaTest, SearchByCountry)
     TF_MoedaPre pre;
     escolhePais("BRA");
     pesquisa(pre, 2);
-    EXPECT_EQ(pre.EdCod->text(), S("1"));
-    EXPECT_EQ(pre.Edit1->text(), S("BRASIL"));
+    EXPECT_EQ(pre.EdCod->text(), u"1"_s);
+    EXPECT_EQ(pre.Edit1->text(), u"BRASIL"_s);
     EXPECT_TRUE(pre.SB_Pega->isEnabled());
-    EXPECT_EQ(pre.SB_Pega->toolTip(), S("País"));
+    EXPECT_EQ(pre.SB_Pega->toolTip(), u"País"_s);
     QStringList nomes;
     ts.screens().add<TF_MoedaProcura>([&](TF_MoedaProcura& l) -> int {
-        EXPECT_EQ(l.EditParam->text(), S("pais"));
+        EXPECT_EQ(l.EditParam->text(), u"pais"_s);
         QAbstractItemModel* m = l.DBGrid1->model();
         for (int r = 0; r < m->rowCount(); ++r)
             nomes << m->index(r, 1).data().toString();
@@ -298,7 +295,7 @@ TEST_F(MoedaTest, SearchByCountry)
         return 0;
     });
     pre.SB_OKClick();
-    EXPECT_EQ(nomes, (QStringList{S("CRUZEIRO"), S("REAL")}));
+    EXPECT_EQ(nomes, (QStringList{u"CRUZEIRO"_s, u"REAL"_s}));
 
     // The lookup closed without a choice: no code, and the search asks for one.
     ts.screens().add<TF_ChamaPre>([](TF_ChamaPre& c) -> int {
@@ -308,7 +305,7 @@ TEST_F(MoedaTest, SearchByCountry)
     pre.SB_PegaClick();
     EXPECT_TRUE(pre.EdCod->text().isEmpty());
     pre.SB_OKClick();
-    EXPECT_EQ(ts.messages().lastText(), S("Digite Nome Total ou Parcial"));
+    EXPECT_EQ(ts.messages().lastText(), u"Digite Nome Total ou Parcial"_s);
     EXPECT_EQ(ts.screens().pending(), 0);
 }
 
@@ -322,47 +319,47 @@ TEST_F(MoedaTest, NewCurrency)
     ts.screens().add<TF_Moeda>([&](TF_Moeda& f) -> int {
         EXPECT_TRUE(dm().qyMoeda.isEmpty());
         clica(f, DBNavigator::nbEdit);
-        EXPECT_EQ(ts.messages().lastText(), S("Não tem Registro selecionado"));
+        EXPECT_EQ(ts.messages().lastText(), u"Não tem Registro selecionado"_s);
         EXPECT_EQ(dm().qyMoeda.state(), db::DsState::Browse);
 
         clica(f, DBNavigator::nbInsert);
         EXPECT_EQ(dm().qyMoeda.state(), db::DsState::Insert);
         for (const char* c : {"Mo_Local", "Mo_Dolar", "Mo_Euro", "Mo_Inativo"})
-            EXPECT_EQ(dm().qyMoeda.fieldByName(S(c)).asString(), S("False")) << c;
-        EXPECT_EQ(f.StatusPanel[1]->text(), S("Incluir"));
+            EXPECT_EQ(dm().qyMoeda.fieldByName(QString::fromUtf8(c)).asString(), u"False"_s) << c;
+        EXPECT_EQ(f.StatusPanel[1]->text(), u"Incluir"_s);
 
         ts.messages().clear();
         clica(f, DBNavigator::nbPost);
-        f.DBENomeMoeda->setText(S("iene"));
+        f.DBENomeMoeda->setText(u"iene"_s);
         clica(f, DBNavigator::nbPost);
-        f.DBESiglaMoeda->setText(S("jpy"));
+        f.DBESiglaMoeda->setText(u"jpy"_s);
         clica(f, DBNavigator::nbPost);
-        EXPECT_EQ(textos(), (QStringList{S("Necessário Nome"), S("Necessário Sigla"), S("Necessário País")}));
+        EXPECT_EQ(textos(), (QStringList{u"Necessário Nome"_s, u"Necessário Sigla"_s, u"Necessário País"_s}));
         EXPECT_EQ(dm().qyMoeda.state(), db::DsState::Insert);
 
         escolhePais("JAP");
         f.SB_PaisIncClick();
-        EXPECT_EQ(f.E_Pais->text(), S("JAPAO"));
-        f.DBEdit5->setText(S("jpy"));
+        EXPECT_EQ(f.E_Pais->text(), u"JAPAO"_s);
+        f.DBEdit5->setText(u"jpy"_s);
         clica(f, DBNavigator::nbPost);
         EXPECT_EQ(dm().qyMoeda.state(), db::DsState::Browse);
-        EXPECT_EQ(f.StatusPanel[1]->text(), S("Visualizar"));
-        EXPECT_EQ(f.E_Pais->text(), S("JAPAO"));
+        EXPECT_EQ(f.StatusPanel[1]->text(), u"Visualizar"_s);
+        EXPECT_EQ(f.E_Pais->text(), u"JAPAO"_s);
         return 0;
     });
     pre.SB_IncluirClick();
     EXPECT_FALSE(dm().qyMoeda.active()) << "closed when the form opened by Incluir closes";
     ASSERT_EQ(moedas(), 2);
-    const int codigo = conn().scalar(S("SELECT Mo_Codigo FROM A_Moeda WHERE Mo_Nome = 'IENE'")).toInt();
+    const int codigo = conn().scalar(u"SELECT Mo_Codigo FROM A_Moeda WHERE Mo_Nome = 'IENE'"_s).toInt();
     EXPECT_GT(codigo, 0);
     EXPECT_NE(codigo, 1 + kChave);
     auto ieneValor = [&](const char* coluna) {
-        return conn().scalar(S("SELECT ") + S(coluna) + S(" FROM A_Moeda WHERE Mo_Codigo = :c"), {{S("c"), codigo}});
+        return conn().scalar(u"SELECT "_s + QString::fromUtf8(coluna) + u" FROM A_Moeda WHERE Mo_Codigo = :c"_s, {{u"c"_s, codigo}});
     };
-    EXPECT_EQ(ieneValor("Mo_Sigla").toString(), S("JPY"));
-    EXPECT_EQ(ieneValor("Mo_CodInternac").toString(), S("JPY"));
+    EXPECT_EQ(ieneValor("Mo_Sigla").toString(), u"JPY"_s);
+    EXPECT_EQ(ieneValor("Mo_CodInternac").toString(), u"JPY"_s);
     EXPECT_EQ(ieneValor("Mo_CodPais").toInt(), 4);
-    EXPECT_EQ(ieneValor("Mo_Usuario").toString(), S("JOANA"));
+    EXPECT_EQ(ieneValor("Mo_Usuario").toString(), u"JOANA"_s);
 }
 
 // Ticking one of the four flags while changing the row clears the other three;
@@ -374,19 +371,19 @@ TEST_F(MoedaTest, FlagsExcludeEachOther)
     naMoeda("DOLAR A", [&](TF_Moeda& f) {
         db::Query& q = dm().qyMoeda;
         f.DBCB_Local->click();
-        EXPECT_EQ(q.fieldByName(S("Mo_Dolar")).asString(), S("True")) << "browsing: nothing changes";
-        EXPECT_EQ(q.fieldByName(S("Mo_Local")).asString(), S("False"));
+        EXPECT_EQ(q.fieldByName(u"Mo_Dolar"_s).asString(), u"True"_s) << "browsing: nothing changes";
+        EXPECT_EQ(q.fieldByName(u"Mo_Local"_s).asString(), u"False"_s);
         clica(f, DBNavigator::nbEdit);
         f.DBCB_Local->click();
-        EXPECT_EQ(q.fieldByName(S("Mo_Local")).asString(), S("True"));
-        EXPECT_EQ(q.fieldByName(S("Mo_Dolar")).asString(), S("False"));
+        EXPECT_EQ(q.fieldByName(u"Mo_Local"_s).asString(), u"True"_s);
+        EXPECT_EQ(q.fieldByName(u"Mo_Dolar"_s).asString(), u"False"_s);
         f.DBCB_Inativo->click();
-        EXPECT_EQ(q.fieldByName(S("Mo_Inativo")).asString(), S("True"));
-        EXPECT_EQ(q.fieldByName(S("Mo_Local")).asString(), S("False"));
+        EXPECT_EQ(q.fieldByName(u"Mo_Inativo"_s).asString(), u"True"_s);
+        EXPECT_EQ(q.fieldByName(u"Mo_Local"_s).asString(), u"False"_s);
         f.DBCB_Inativo->click(); // cleared: nothing else
-        EXPECT_EQ(q.fieldByName(S("Mo_Inativo")).asString(), S("False"));
-        EXPECT_EQ(q.fieldByName(S("Mo_Local")).asString(), S("False"));
-        EXPECT_EQ(q.fieldByName(S("Mo_Euro")).asString(), S("False"));
+        EXPECT_EQ(q.fieldByName(u"Mo_Inativo"_s).asString(), u"False"_s);
+        EXPECT_EQ(q.fieldByName(u"Mo_Local"_s).asString(), u"False"_s);
+        EXPECT_EQ(q.fieldByName(u"Mo_Euro"_s).asString(), u"False"_s);
         clica(f, DBNavigator::nbCancel);
     });
     EXPECT_TRUE(valor("Mo_Dolar", 2).toBool());
@@ -407,19 +404,19 @@ TEST_F(MoedaTest, SaveTimeChecks)
         f.DBCB_Local->click();
         ts.messages().clear();
         clica(f, DBNavigator::nbPost);
-        EXPECT_EQ(textos(), QStringList{S("Já Existe Moeda Local")});
+        EXPECT_EQ(textos(), QStringList{u"Já Existe Moeda Local"_s});
         EXPECT_EQ(q.state(), db::DsState::Edit);
-        EXPECT_EQ(q.fieldByName(S("Mo_Local")).asString(), S("False"));
+        EXPECT_EQ(q.fieldByName(u"Mo_Local"_s).asString(), u"False"_s);
 
         f.DBCB_Euro->click();
-        f.DBEdit5->setText(S("usd"));
+        f.DBEdit5->setText(u"usd"_s);
         ts.messages().clear();
         clica(f, DBNavigator::nbPost);
-        EXPECT_EQ(textos(), (QStringList{S("Já Existe Moeda EUR"), S("Código Internacional  já existe")}));
-        EXPECT_EQ(q.fieldByName(S("Mo_CodInternac")).asString(), S("USD")) << "left as typed";
+        EXPECT_EQ(textos(), (QStringList{u"Já Existe Moeda EUR"_s, u"Código Internacional  já existe"_s}));
+        EXPECT_EQ(q.fieldByName(u"Mo_CodInternac"_s).asString(), u"USD"_s) << "left as typed";
         EXPECT_EQ(q.state(), db::DsState::Edit);
 
-        f.DBEdit5->setText(S("gbp"));
+        f.DBEdit5->setText(u"gbp"_s);
         ts.messages().clear();
         clica(f, DBNavigator::nbPost);
         EXPECT_EQ(ts.messages().count(), 0);
@@ -450,7 +447,7 @@ TEST_F(MoedaTest, DollarFlagAndEmptyCodes)
         f.DBCB_Dolar->click();
         ts.messages().clear();
         clica(f, DBNavigator::nbPost);
-        EXPECT_EQ(textos(), QStringList{S("Já Existe Moeda USD")});
+        EXPECT_EQ(textos(), QStringList{u"Já Existe Moeda USD"_s});
         ts.messages().clear();
         clica(f, DBNavigator::nbPost);
         EXPECT_EQ(ts.messages().count(), 0);
@@ -479,15 +476,15 @@ TEST_F(MoedaTest, FixedCurrenciesKeepNameAndSymbol)
             EXPECT_EQ(f.DBENomeMoeda->isEnabled(), !c.travado);
             EXPECT_EQ(f.DBESiglaMoeda->isEnabled(), !c.travado);
             EXPECT_TRUE(f.DBEdit5->isEnabled());
-            f.DBEdit5->setText(S(c.codigo));
+            f.DBEdit5->setText(QString::fromUtf8(c.codigo));
             clica(f, DBNavigator::nbPost);
             EXPECT_EQ(dm().qyMoeda.state(), db::DsState::Browse);
             EXPECT_TRUE(f.DBENomeMoeda->isEnabled());
             EXPECT_TRUE(f.DBESiglaMoeda->isEnabled());
         });
     }
-    EXPECT_EQ(valor("Mo_CodInternac", 2).toString(), S("Z2"));
-    EXPECT_EQ(valor("Mo_Nome", 2).toString(), S("AUSTRAL"));
+    EXPECT_EQ(valor("Mo_CodInternac", 2).toString(), u"Z2"_s);
+    EXPECT_EQ(valor("Mo_Nome", 2).toString(), u"AUSTRAL"_s);
 }
 
 // The country button: refused while browsing; a country that already has an
@@ -502,25 +499,25 @@ TEST_F(MoedaTest, OneActiveCurrencyPerCountry)
     naMoeda("MARCO", [&](TF_Moeda& f) {
         db::Query& q = dm().qyMoeda;
         f.SB_PaisIncClick();
-        EXPECT_EQ(ts.messages().lastText(), S("Tabela no modo Visualizar."));
-        EXPECT_EQ(ts.screens().opened().count(S("F_ChamaPre")), 0);
+        EXPECT_EQ(ts.messages().lastText(), u"Tabela no modo Visualizar."_s);
+        EXPECT_EQ(ts.screens().opened().count(u"F_ChamaPre"_s), 0);
 
         clica(f, DBNavigator::nbEdit);
         escolhePais("BRA");
         ts.messages().clear();
         f.SB_PaisIncClick();
-        EXPECT_EQ(textos(), QStringList{S("Este conjunto já existe:  Moeda/País")});
-        EXPECT_EQ(q.fieldByName(S("Mo_CodPais")).asInteger(), 0);
+        EXPECT_EQ(textos(), QStringList{u"Este conjunto já existe:  Moeda/País"_s});
+        EXPECT_EQ(q.fieldByName(u"Mo_CodPais"_s).asInteger(), 0);
         EXPECT_TRUE(f.E_Pais->text().isEmpty());
         ts.messages().clear();
         clica(f, DBNavigator::nbPost);
-        EXPECT_EQ(textos(), QStringList{S("Necessário País")});
+        EXPECT_EQ(textos(), QStringList{u"Necessário País"_s});
 
         escolhePais("ALE"); // its own country; CRUZEIRO there is inactive
         ts.messages().clear();
         f.SB_PaisIncClick();
         EXPECT_EQ(ts.messages().count(), 0);
-        EXPECT_EQ(f.E_Pais->text(), S("ALEMANHA"));
+        EXPECT_EQ(f.E_Pais->text(), u"ALEMANHA"_s);
         clica(f, DBNavigator::nbPost);
         EXPECT_EQ(q.state(), db::DsState::Browse);
 
@@ -531,7 +528,7 @@ TEST_F(MoedaTest, OneActiveCurrencyPerCountry)
             return 0;
         });
         f.SB_PaisIncClick();
-        EXPECT_EQ(q.fieldByName(S("Mo_CodPais")).asInteger(), 3);
+        EXPECT_EQ(q.fieldByName(u"Mo_CodPais"_s).asInteger(), 3);
         clica(f, DBNavigator::nbCancel);
     });
     EXPECT_EQ(valor("Mo_CodPais", 3).toInt(), 3);
@@ -545,24 +542,24 @@ TEST_F(MoedaTest, NameAndSymbolClashesCancel)
     moeda(1, "REAL", "R$", 1, Local);
     moeda(2, "EURO", "EUR", 3, Euro);
     novaMoeda([&](TF_Moeda& f) {
-        f.DBESiglaMoeda->setText(S("eur"));
-        f.SaidaDoCampo(S("DBESiglaMoeda"));
-        EXPECT_EQ(ts.messages().lastText(), S("Sigla já existe\rOperação será Cancelada."));
+        f.DBESiglaMoeda->setText(u"eur"_s);
+        f.SaidaDoCampo(u"DBESiglaMoeda"_s);
+        EXPECT_EQ(ts.messages().lastText(), u"Sigla já existe\rOperação será Cancelada."_s);
         EXPECT_EQ(dm().qyMoeda.state(), db::DsState::Browse);
-        EXPECT_EQ(f.StatusPanel[1]->text(), S("Visualizar"));
+        EXPECT_EQ(f.StatusPanel[1]->text(), u"Visualizar"_s);
     });
     naMoeda("EURO", [&](TF_Moeda& f) {
         clica(f, DBNavigator::nbEdit);
         ts.messages().clear();
-        f.SaidaDoCampo(S("DBENomeMoeda"));
+        f.SaidaDoCampo(u"DBENomeMoeda"_s);
         EXPECT_EQ(ts.messages().count(), 0);
-        f.DBENomeMoeda->setText(S("REAL"));
+        f.DBENomeMoeda->setText(u"REAL"_s);
         f.DBENomeMoeda->setModified(true);
-        f.SaidaDoCampo(S("DBENomeMoeda"));
-        EXPECT_EQ(ts.messages().lastText(), S("Este Nome já Existe.\rOperação será Cancelada."));
+        f.SaidaDoCampo(u"DBENomeMoeda"_s);
+        EXPECT_EQ(ts.messages().lastText(), u"Este Nome já Existe.\rOperação será Cancelada."_s);
         EXPECT_EQ(dm().qyMoeda.state(), db::DsState::Browse);
     });
-    EXPECT_EQ(valor("Mo_Nome", 2).toString(), S("EURO"));
+    EXPECT_EQ(valor("Mo_Nome", 2).toString(), u"EURO"_s);
     EXPECT_EQ(moedas(), 2);
 }
 
@@ -572,10 +569,10 @@ TEST_F(MoedaTest, ClosingWithAPendingChangeAsks)
     moeda(1, "REAL", "R$", 1, Local);
     naMoeda("REAL", [&](TF_Moeda& f) {
         clica(f, DBNavigator::nbEdit);
-        f.DBEdit5->setText(S("BRL"));
+        f.DBEdit5->setText(u"BRL"_s);
         ts.messages().answer(ui::mrNo);
         EXPECT_FALSE(f.FormCloseQuery());
-        EXPECT_EQ(ts.messages().lastText(), S("Edição não foi Gravada ou Cancelada.\rDeseja sair ?"));
+        EXPECT_EQ(ts.messages().lastText(), u"Edição não foi Gravada ou Cancelada.\rDeseja sair ?"_s);
         ts.messages().answer(ui::mrYes);
         EXPECT_TRUE(f.FormCloseQuery());
         EXPECT_EQ(dm().qyMoeda.state(), db::DsState::Browse);
@@ -598,25 +595,25 @@ TEST_F(MoedaTest, ExcelWithoutRight)
     pesquisa(pre, 3, QString(), 1);
     pre.SB_OKClick();
     EXPECT_EQ(ts.messages().count(), 0);
-    const QStringList saved = QDir(folder).entryList({S("*.xlsx")}, QDir::Files);
+    const QStringList saved = QDir(folder).entryList({u"*.xlsx"_s}, QDir::Files);
     ASSERT_EQ(saved.size(), 1);
-    const QJsonObject cells = testsupport::workbookDump(folder + S("/") + saved.first()).value(S("cells")).toObject();
-    auto cell = [&](const char* a) { return cells.value(S(a)).toObject().value(S("value")).toString(); };
-    EXPECT_EQ(cell("A1"), S("Moeda - Procura"));
-    EXPECT_EQ(cell("A3"), S("Sigla"));
-    EXPECT_EQ(cell("B3"), S("Nome"));
-    EXPECT_EQ(cell("C3"), S("País"));
-    EXPECT_EQ(cell("A4"), S("EUR"));
-    EXPECT_EQ(cell("C4"), S("ALEMANHA"));
-    EXPECT_EQ(cells.value(S("B5")).toObject().value(S("format")).toString(), S("@"));
-    EXPECT_EQ(cell("B5"), S("REAL"));
-    EXPECT_TRUE(cells.value(S("A6")).toObject().isEmpty());
+    const QJsonObject cells = testsupport::workbookDump(folder + u"/"_s + saved.first()).value(u"cells"_s).toObject();
+    auto cell = [&](const char* a) { return cells.value(QString::fromUtf8(a)).toObject().value(u"value"_s).toString(); };
+    EXPECT_EQ(cell("A1"), u"Moeda - Procura"_s);
+    EXPECT_EQ(cell("A3"), u"Sigla"_s);
+    EXPECT_EQ(cell("B3"), u"Nome"_s);
+    EXPECT_EQ(cell("C3"), u"País"_s);
+    EXPECT_EQ(cell("A4"), u"EUR"_s);
+    EXPECT_EQ(cell("C4"), u"ALEMANHA"_s);
+    EXPECT_EQ(cells.value(u"B5"_s).toObject().value(u"format"_s).toString(), u"@"_s);
+    EXPECT_EQ(cell("B5"), u"REAL"_s);
+    EXPECT_TRUE(cells.value(u"A6"_s).toObject().isEmpty());
 }
 
 TEST_F(MoedaTest, DispatcherOpensTheFilter)
 {
     registraCadastros();
     ts.screens().add<TF_MoedaPre>([](TF_MoedaPre&) { return 0; });
-    openScreen(S("TF_MoedaPre"));
-    EXPECT_EQ(ts.screens().opened(), QStringList{S("F_MoedaPre")});
+    openScreen(u"TF_MoedaPre"_s);
+    EXPECT_EQ(ts.screens().opened(), QStringList{u"F_MoedaPre"_s});
 }

@@ -1,12 +1,9 @@
 // Drivers: the filter, the list, the edit form with its CPF rule, unique short
 // name, city and country pickers, and the notes window.
-#include "support/CadastroTeste.h"
+#include "support/RegistrationTest.h"
 #include "support/TestSession.h"
 
-#include "app/Screens.h"
-#include "core/Session.h"
-#include "core/U_ChamaPre.h"
-#include "core/U_Constantes.h"
+#include "lookups/U_ChamaPre.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBCheckBox.h"
@@ -14,12 +11,15 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBMemo.h"
 #include "platform/ui/Guard.h"
-#include "registrations/CadastroTelas.h"
+#include "platform/ui/Screens.h"
+#include "registrations/RegistrationScreens.h"
 #include "registrations/U_DM_Cad1.h"
 #include "registrations/U_Motorista.h"
 #include "registrations/U_MotoristaAgenda.h"
 #include "registrations/U_MotoristaPre.h"
 #include "registrations/U_MotoristaProcura.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -27,38 +27,35 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-using cadastro::DBNavigator;
+using namespace Qt::StringLiterals;
+
+using ui::DBNavigator;
 using testsupport::clica;
 using testsupport::pesquisa;
 using testsupport::TestSession;
 
 namespace {
 
-QString S(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
 class MotoristaTest : public testsupport::CadastroTeste {
 protected:
     db::Query& q() { return dm().qyMotorista; }
-    QString campo(const char* nome) { return q().fieldByName(S(nome)).asString(); }
+    QString campo(const char* nome) { return q().fieldByName(QString::fromUtf8(nome)).asString(); }
 
     void motorista(int codigo, const char* fanta, const char* nome, const char* pais = "BRASIL", bool inativo = false)
     {
-        conn().exec(S("INSERT INTO S_Motorista (Mot_Codigo, Mot_Fanta, Mot_Nome, Mot_PaisNome, Mot_Inativo) "
-                      "VALUES (:c, :f, :n, :p, :i)"),
-                    {{S("c"), codigo}, {S("f"), S(fanta)}, {S("n"), S(nome)}, {S("p"), S(pais)}, {S("i"), inativo}});
+        conn().exec(u"INSERT INTO S_Motorista (Mot_Codigo, Mot_Fanta, Mot_Nome, Mot_PaisNome, Mot_Inativo) "
+                      u"VALUES (:c, :f, :n, :p, :i)"_s,
+                    {{u"c"_s, codigo}, {u"f"_s, QString::fromUtf8(fanta)}, {u"n"_s, QString::fromUtf8(nome)}, {u"p"_s, QString::fromUtf8(pais)}, {u"i"_s, inativo}});
     }
     QVariant coluna(int codigo, const char* nome)
     {
-        return conn().scalar(S("SELECT %1 FROM S_Motorista WHERE Mot_Codigo = :c").arg(S(nome)), {{S("c"), codigo}});
+        return conn().scalar(u"SELECT %1 FROM S_Motorista WHERE Mot_Codigo = :c"_s.arg(QString::fromUtf8(nome)), {{u"c"_s, codigo}});
     }
-    int motoristas() { return conn().scalar(S("SELECT COUNT(*) FROM S_Motorista")).toInt(); }
+    int motoristas() { return conn().scalar(u"SELECT COUNT(*) FROM S_Motorista"_s).toInt(); }
 
     void noMotorista(const char* fanta, const std::function<void(TF_Motorista&)>& step)
     {
-        testsupport::noRegistro<TF_MotoristaPre, TF_Motorista>(ts, S(fanta), step);
+        testsupport::noRegistro<TF_MotoristaPre, TF_Motorista>(ts, QString::fromUtf8(fanta), step);
     }
 };
 
@@ -67,27 +64,27 @@ protected:
 TEST_F(MotoristaTest, ScreensAsDesigned)
 {
     TF_MotoristaPre f;
-    EXPECT_EQ(f.windowTitle(), S("Motorista"));
+    EXPECT_EQ(f.windowTitle(), u"Motorista"_s);
     ASSERT_EQ(f.RG_Pesquisar->count(), 3);
-    EXPECT_EQ(f.RG_Pesquisar->itemText(0), S("Fantasia"));
-    EXPECT_EQ(f.RG_Pesquisar->itemText(1), S("Nome"));
+    EXPECT_EQ(f.RG_Pesquisar->itemText(0), u"Fantasia"_s);
+    EXPECT_EQ(f.RG_Pesquisar->itemText(1), u"Nome"_s);
     EXPECT_EQ(f.RG_Pesquisar->itemIndex(), 2);
     ASSERT_NE(f.RG_Ordenar, nullptr);
-    EXPECT_EQ(f.RG_Ordenar->itemText(f.RG_Ordenar->itemIndex()), S("Nome"));
+    EXPECT_EQ(f.RG_Ordenar->itemText(f.RG_Ordenar->itemIndex()), u"Nome"_s);
 
     TF_MotoristaProcura l;
     QStringList titulos;
     for (const auto& c : l.DBGrid1->columns())
         titulos << c.title;
-    EXPECT_EQ(titulos, (QStringList{S("Fantasia"), S("Nome")}));
+    EXPECT_EQ(titulos, (QStringList{u"Fantasia"_s, u"Nome"_s}));
 
     TF_Motorista e;
-    EXPECT_EQ(e.windowTitle(), S("Motorista"));
-    EXPECT_EQ(e.GB_Risco->title(), S("Classificação de Risco"));
+    EXPECT_EQ(e.windowTitle(), u"Motorista"_s);
+    EXPECT_EQ(e.GB_Risco->title(), u"Classificação de Risco"_s);
     EXPECT_TRUE(e.DBE_PaisNome->isReadOnly());
     EXPECT_TRUE(e.DBE_CidadeNome->isReadOnly());
     EXPECT_TRUE(e.DBM_Agenda->isReadOnly());
-    EXPECT_EQ(e.SB_Agenda->toolTip(), S("Agenda / Observação"));
+    EXPECT_EQ(e.SB_Agenda->toolTip(), u"Agenda / Observação"_s);
 }
 
 // A search by name finds inactive drivers too, in the chosen order, with the
@@ -100,15 +97,15 @@ TEST_F(MotoristaTest, SearchByNameAndLocate)
     TF_MotoristaPre pre;
     QStringList vistos;
     ts.screens().add<TF_MotoristaProcura>([&](TF_MotoristaProcura& l) -> int {
-        EXPECT_EQ(l.windowTitle(), S("Motorista - Procura"));
-        EXPECT_EQ(l.EditParam->text(), S("nome"));
-        EXPECT_EQ(l.LabPesquisa->text(), S("Pesquisa:  J"));
-        EXPECT_EQ(l.LabOrdena->text(), S("Ordenado por:  Fantasia"));
+        EXPECT_EQ(l.windowTitle(), u"Motorista - Procura"_s);
+        EXPECT_EQ(l.EditParam->text(), u"nome"_s);
+        EXPECT_EQ(l.LabPesquisa->text(), u"Pesquisa:  J"_s);
+        EXPECT_EQ(l.LabOrdena->text(), u"Ordenado por:  Fantasia"_s);
         QAbstractItemModel* m = l.DBGrid1->model();
         for (int r = 0; r < m->rowCount(); ++r)
             vistos << m->index(r, 0).data().toString();
-        l.Edit1->setText(S("jose"));
-        EXPECT_EQ(campo("Mot_Fanta"), S("ZE"));
+        l.Edit1->setText(u"jose"_s);
+        EXPECT_EQ(campo("Mot_Fanta"), u"ZE"_s);
         l.SB_ConfirmaClick();
         return 1;
     });
@@ -117,10 +114,10 @@ TEST_F(MotoristaTest, SearchByNameAndLocate)
         aberto = f.DBE_Fanta->text();
         return 0;
     });
-    pesquisa(pre, 1, S("J"), 1);
+    pesquisa(pre, 1, u"J"_s, 1);
     pre.SB_OKClick();
-    EXPECT_EQ(vistos, (QStringList{S("JOAO"), S("ZE")}));
-    EXPECT_EQ(aberto, S("ZE"));
+    EXPECT_EQ(vistos, (QStringList{u"JOAO"_s, u"ZE"_s}));
+    EXPECT_EQ(aberto, u"ZE"_s);
     EXPECT_FALSE(q().active());
 
     ts.screens().add<TF_MotoristaProcura>([&](TF_MotoristaProcura& l) -> int {
@@ -137,25 +134,25 @@ TEST_F(MotoristaTest, SearchByNameAndLocate)
 // CPF rule, the stamp; a new driver starts active.
 TEST_F(MotoristaTest, SaveRulesAndCpf)
 {
-    conn().exec(S("INSERT INTO Bandeira (Codigo, Pais) VALUES (1, 'BRASIL')"));
-    conn().exec(S("INSERT INTO Bandeira (Codigo, Pais) VALUES (2, 'ARGENTINA')"));
+    conn().exec(u"INSERT INTO Bandeira (Codigo, Pais) VALUES (1, 'BRASIL')"_s);
+    conn().exec(u"INSERT INTO Bandeira (Codigo, Pais) VALUES (2, 'ARGENTINA')"_s);
     const QDateTime agora(QDate(2025, 4, 2), QTime(9, 8, 7));
     ts.fixClock(agora);
     TF_MotoristaPre pre;
     ts.screens().add<TF_Motorista>([&](TF_Motorista& f) -> int {
         EXPECT_EQ(q().state(), db::DsState::Insert);
-        EXPECT_EQ(campo("Mot_Inativo"), S("False"));
+        EXPECT_EQ(campo("Mot_Inativo"), u"False"_s);
         clica(f, DBNavigator::nbPost);
-        EXPECT_EQ(ts.messages().lastText(), S("Necessário Fantasia"));
-        f.DBE_Fanta->setText(S("ze"));
-        f.DBE_CPF->setText(S("111.444.777-35"));
+        EXPECT_EQ(ts.messages().lastText(), u"Necessário Fantasia"_s);
+        f.DBE_Fanta->setText(u"ze"_s);
+        f.DBE_CPF->setText(u"111.444.777-35"_s);
         clica(f, DBNavigator::nbPost);
-        EXPECT_EQ(ts.messages().lastText(), S("Necessário País")) << "even without a valid CPF";
+        EXPECT_EQ(ts.messages().lastText(), u"Necessário País"_s) << "even without a valid CPF";
         EXPECT_EQ(f.focusWidget(), f.DBE_Fanta);
 
         escolheNaConsulta("ARG");
         f.SB_PaisClick();
-        EXPECT_EQ(f.DBE_PaisNome->text(), S("ARGENTINA"));
+        EXPECT_EQ(f.DBE_PaisNome->text(), u"ARGENTINA"_s);
         clica(f, DBNavigator::nbPost);
         EXPECT_EQ(q().state(), db::DsState::Browse);
         EXPECT_EQ(f.focusWidget(), f.Panel1);
@@ -163,10 +160,10 @@ TEST_F(MotoristaTest, SaveRulesAndCpf)
     });
     pre.SB_IncluirClick();
     ASSERT_EQ(motoristas(), 1);
-    const int codigo = conn().scalar(S("SELECT Mot_Codigo FROM S_Motorista")).toInt();
+    const int codigo = conn().scalar(u"SELECT Mot_Codigo FROM S_Motorista"_s).toInt();
     EXPECT_TRUE(coluna(codigo, "Mot_CPF").isNull()) << "not Brazilian: the CPF is saved empty";
     EXPECT_EQ(coluna(codigo, "Mot_PaisCod").toInt(), 2);
-    EXPECT_EQ(coluna(codigo, "Mot_Usuario").toString(), S("PEDRO"));
+    EXPECT_EQ(coluna(codigo, "Mot_Usuario").toString(), u"PEDRO"_s);
 
     // Brazilian drivers: punctuation removed, padded to 11 digits, formatted;
     // failing check digits stop the save and keep the row in edit.
@@ -187,10 +184,10 @@ TEST_F(MotoristaTest, SaveRulesAndCpf)
             clica(f, DBNavigator::nbEdit);
             escolheNaConsulta("BRA");
             f.SB_PaisClick();
-            f.DBE_CPF->setText(S(c.digitado));
+            f.DBE_CPF->setText(QString::fromUtf8(c.digitado));
             clica(f, DBNavigator::nbPost);
             if (!c.gravado) {
-                EXPECT_EQ(ts.messages().lastText(), S("CPF - INVÁLIDO"));
+                EXPECT_EQ(ts.messages().lastText(), u"CPF - INVÁLIDO"_s);
                 EXPECT_EQ(ts.messages().shown().back().kind, ui::mkError);
                 EXPECT_EQ(q().state(), db::DsState::Edit);
                 clica(f, DBNavigator::nbCancel);
@@ -199,7 +196,7 @@ TEST_F(MotoristaTest, SaveRulesAndCpf)
             }
         });
         if (c.gravado) {
-            EXPECT_EQ(coluna(codigo, "Mot_CPF").toString(), S(c.gravado));
+            EXPECT_EQ(coluna(codigo, "Mot_CPF").toString(), QString::fromUtf8(c.gravado));
         }
     }
 }
@@ -212,13 +209,13 @@ TEST_F(MotoristaTest, DuplicateShortNameCancels)
     motorista(2, "TONHO", "ANTONIO");
     noMotorista("TONHO", [&](TF_Motorista& f) {
         clica(f, DBNavigator::nbEdit);
-        f.DBE_Fanta->setText(S("ZE"));
+        f.DBE_Fanta->setText(u"ZE"_s);
         f.DBE_Fanta->setModified(true);
-        f.SaidaDoCampo(S("DBE_Fanta"));
-        EXPECT_EQ(ts.messages().lastText(), S("Este Nome já Existe.\rOperação será Cancelada."));
+        f.SaidaDoCampo(u"DBE_Fanta"_s);
+        EXPECT_EQ(ts.messages().lastText(), u"Este Nome já Existe.\rOperação será Cancelada."_s);
         EXPECT_EQ(q().state(), db::DsState::Browse);
     });
-    EXPECT_EQ(coluna(2, "Mot_Fanta").toString(), S("TONHO"));
+    EXPECT_EQ(coluna(2, "Mot_Fanta").toString(), u"TONHO"_s);
 }
 
 // City and country pickers are refused while browsing; the city fills code
@@ -227,29 +224,29 @@ TEST_F(MotoristaTest, DuplicateShortNameCancels)
 TEST_F(MotoristaTest, PickersReminderAndDelete)
 {
     motorista(1, "ZE", "JOSE");
-    conn().exec(S("INSERT INTO Cidade (Ci_Codigo, Ci_Nome) VALUES (3, 'CAMPINAS')"));
-    conn().exec(S("INSERT INTO S_Veiculo (Vei_Codigo, Vei_MotoCod) VALUES (1, 1)"));
+    conn().exec(u"INSERT INTO Cidade (Ci_Codigo, Ci_Nome) VALUES (3, 'CAMPINAS')"_s);
+    conn().exec(u"INSERT INTO S_Veiculo (Vei_Codigo, Vei_MotoCod) VALUES (1, 1)"_s);
     noMotorista("ZE", [&](TF_Motorista& f) {
         for (QToolButton* b : {f.SB_Cidade, f.SB_Pais}) {
             ts.messages().clear();
             b->click();
-            EXPECT_EQ(ts.messages().lastText(), S("Tabela no modo Visualizar."));
+            EXPECT_EQ(ts.messages().lastText(), u"Tabela no modo Visualizar."_s);
         }
         clica(f, DBNavigator::nbEdit);
         escolheNaConsulta("CAMP");
         f.SB_CidadeClick();
         f.DBCB_Inativo->click();
-        EXPECT_EQ(ts.messages().lastText(), S("Observação Motivo"));
+        EXPECT_EQ(ts.messages().lastText(), u"Observação Motivo"_s);
         clica(f, DBNavigator::nbPost);
     });
     EXPECT_EQ(coluna(1, "Mot_CidadeCod").toInt(), 3);
-    EXPECT_EQ(coluna(1, "Mot_CidadeNome").toString(), S("CAMPINAS"));
+    EXPECT_EQ(coluna(1, "Mot_CidadeNome").toString(), u"CAMPINAS"_s);
     EXPECT_TRUE(coluna(1, "Mot_Estado").isNull());
     EXPECT_EQ(coluna(1, "Mot_Inativo").toBool(), true);
 
     ts.messages().answer(ui::mrYes);
     noMotorista("ZE", [&](TF_Motorista& f) { clica(f, DBNavigator::nbDelete); });
-    EXPECT_EQ(ts.messages().lastText(), S("DESEJA REALMENTE EXCLUIR ?"));
+    EXPECT_EQ(ts.messages().lastText(), u"DESEJA REALMENTE EXCLUIR ?"_s);
     EXPECT_EQ(motoristas(), 0) << "a driver still assigned to vehicles is deleted";
 }
 
@@ -260,35 +257,35 @@ TEST_F(MotoristaTest, NotesWindow)
     motorista(1, "ZE", "JOSE");
     QStringList historico;
     cadastro::instalaHistorico([&](QWidget&, const QString& codigo, const QString& chave) {
-        historico << codigo + S("/") + chave;
+        historico << codigo + u"/"_s + chave;
     });
     QStringList mostrados;
     cadastro::instalaMostraHistorico([&](QWidget&, const QString& c, const QString& k, const QString& r) {
-        mostrados << c + S("/") + k + S("/") + r;
+        mostrados << c + u"/"_s + k + u"/"_s + r;
     });
     noMotorista("ZE", [&](TF_Motorista& f) {
         ts.screens().add<TF_MotoristaAgenda>([&](TF_MotoristaAgenda& a) -> int {
-            EXPECT_EQ(a.windowTitle(), S("Motorista - Observação"));
-            EXPECT_EQ(a.DBE_Titulo->text(), S("ZE"));
+            EXPECT_EQ(a.windowTitle(), u"Motorista - Observação"_s);
+            EXPECT_EQ(a.DBE_Titulo->text(), u"ZE"_s);
             a.SB_ChangeClick();
             a.DBNavigator1->BtnClick(DBNavigator::nbEdit);
-            a.DBMemo1->setPlainText(S("exame em dia"));
+            a.DBMemo1->setPlainText(u"exame em dia"_s);
             a.DBNavigator1->BtnClick(DBNavigator::nbPost);
             return 0;
         });
         f.SB_AgendaClick();
-        EXPECT_EQ(f.DBM_Agenda->toPlainText(), S("exame em dia"));
-        EXPECT_EQ(campo("Mot_Fanta"), S("ZE"));
+        EXPECT_EQ(f.DBM_Agenda->toPlainText(), u"exame em dia"_s);
+        EXPECT_EQ(campo("Mot_Fanta"), u"ZE"_s);
     });
-    EXPECT_EQ(coluna(1, "Mot_Agenda").toString(), S("exame em dia"));
-    EXPECT_EQ(historico, QStringList{S("1/U_MotoristaAgenda")});
-    EXPECT_EQ(mostrados, QStringList{S("1/U_MotoristaAgenda/ZE")});
+    EXPECT_EQ(coluna(1, "Mot_Agenda").toString(), u"exame em dia"_s);
+    EXPECT_EQ(historico, QStringList{u"1/U_MotoristaAgenda"_s});
+    EXPECT_EQ(mostrados, QStringList{u"1/U_MotoristaAgenda/ZE"_s});
 }
 
 TEST_F(MotoristaTest, DispatcherOpensTheFilter)
 {
     registraCadastros();
     ts.screens().add<TF_MotoristaPre>([](TF_MotoristaPre&) { return 0; });
-    openScreen(S("TF_MotoristaPre"));
-    EXPECT_EQ(ts.screens().opened(), QStringList{S("F_MotoristaPre")});
+    openScreen(u"TF_MotoristaPre"_s);
+    EXPECT_EQ(ts.screens().opened(), QStringList{u"F_MotoristaPre"_s});
 }

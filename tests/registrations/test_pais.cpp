@@ -3,19 +3,19 @@
 #include "support/Python.h"
 #include "support/TestSession.h"
 
-#include "app/Screens.h"
-#include "core/Session.h"
-#include "core/U_Constantes.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Guard.h"
-#include "registrations/CadastroTelas.h"
+#include "platform/ui/Screens.h"
+#include "registrations/RegistrationScreens.h"
 #include "registrations/U_DM_Cad1.h"
 #include "registrations/U_Pais.h"
 #include "registrations/U_PaisPre.h"
 #include "registrations/U_PaisProcura.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -37,17 +37,14 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-using cadastro::DBNavigator;
+using namespace Qt::StringLiterals;
+
+using ui::DBNavigator;
 using testsupport::TestSession;
 
 namespace {
 
-QString S(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
-const QString kOperacaoCancelada = S("Operação será Cancelada.");
+const QString kOperacaoCancelada = u"Operação será Cancelada."_s;
 
 // A click on a navigator button, as the button's own click runs it (whatever
 // the button's enabled state).
@@ -63,10 +60,10 @@ protected:
     {
         ts.loginStores();
         ts.grantRights({21, 22, 23, 24});
-        folder = ts.folder() + S("/exports");
-        ts.session().settings().setValue(S("paths/export"), folder);
-        ts.session().settings().setValue(S("excel/open"), false);
-        ts.session().constantes().ENome = S("MARIA");
+        folder = ts.folder() + u"/exports"_s;
+        ts.session().settings().setValue(u"paths/export"_s, folder);
+        ts.session().settings().setValue(u"excel/open"_s, false);
+        ts.session().constantes().ENome = u"MARIA"_s;
     }
 
     db::Connection& conn() { return ts.session().connection(); }
@@ -75,15 +72,15 @@ protected:
     // A country as the program stores it: empty texts are NULL.
     void pais(int codigo, const char* nome, const char* capital = "", const char* sigla = "")
     {
-        auto texto = [](const char* t) { return *t ? QVariant(S(t)) : QVariant(); };
-        conn().exec(S("INSERT INTO Bandeira (Codigo, Pais, Capital, Pa_Sigla) VALUES (:c, :p, :k, :s)"),
-                    {{S("c"), codigo}, {S("p"), S(nome)}, {S("k"), texto(capital)}, {S("s"), texto(sigla)}});
+        auto texto = [](const char* t) { return *t ? QVariant(QString::fromUtf8(t)) : QVariant(); };
+        conn().exec(u"INSERT INTO Bandeira (Codigo, Pais, Capital, Pa_Sigla) VALUES (:c, :p, :k, :s)"_s,
+                    {{u"c"_s, codigo}, {u"p"_s, QString::fromUtf8(nome)}, {u"k"_s, texto(capital)}, {u"s"_s, texto(sigla)}});
     }
 
-    int paises() { return conn().scalar(S("SELECT COUNT(*) FROM Bandeira")).toInt(); }
+    int paises() { return conn().scalar(u"SELECT COUNT(*) FROM Bandeira"_s).toInt(); }
     bool existe(int codigo)
     {
-        return conn().scalar(S("SELECT COUNT(*) FROM Bandeira WHERE Codigo = :c"), {{S("c"), codigo}}).toInt() == 1;
+        return conn().scalar(u"SELECT COUNT(*) FROM Bandeira WHERE Codigo = :c"_s, {{u"c"_s, codigo}}).toInt() == 1;
     }
 
     // Chooses a search column (as a click) and a value, and an order.
@@ -104,12 +101,12 @@ protected:
             step(f);
             return 0;
         });
-        pesquisa(pre, 0, S(nome));
+        pesquisa(pre, 0, QString::fromUtf8(nome));
         pre.SB_OKClick();
         ASSERT_EQ(ts.screens().pending(), 0) << "the edit form was not opened";
     }
 
-    QStringList saved() const { return QDir(folder).entryList({S("*.xlsx")}, QDir::Files); }
+    QStringList saved() const { return QDir(folder).entryList({u"*.xlsx"_s}, QDir::Files); }
 
     QJsonObject readBack(const QString& file) { return testsupport::workbookDump(file); }
 
@@ -122,33 +119,33 @@ protected:
 TEST_F(PaisTest, FilterAsDesigned)
 {
     TF_PaisPre f;
-    EXPECT_EQ(f.objectName(), S("F_PaisPre"));
-    EXPECT_EQ(f.windowTitle(), S("País"));
+    EXPECT_EQ(f.objectName(), u"F_PaisPre"_s);
+    EXPECT_EQ(f.windowTitle(), u"País"_s);
     EXPECT_FALSE(f.windowFlags().testFlag(Qt::WindowCloseButtonHint));
-    EXPECT_EQ(f.RG_Pesquisar->title(), S("Pesquisar:"));
+    EXPECT_EQ(f.RG_Pesquisar->title(), u"Pesquisar:"_s);
     ASSERT_EQ(f.RG_Pesquisar->count(), 3);
-    EXPECT_EQ(f.RG_Pesquisar->itemText(0), S("País"));
-    EXPECT_EQ(f.RG_Pesquisar->itemText(1), S("Capital"));
-    EXPECT_EQ(f.RG_Pesquisar->itemText(2), S("Todos"));
+    EXPECT_EQ(f.RG_Pesquisar->itemText(0), u"País"_s);
+    EXPECT_EQ(f.RG_Pesquisar->itemText(1), u"Capital"_s);
+    EXPECT_EQ(f.RG_Pesquisar->itemText(2), u"Todos"_s);
     EXPECT_EQ(f.RG_Pesquisar->itemIndex(), 2);
-    EXPECT_EQ(f.RG_Ordenar->title(), S("Ordenar:"));
+    EXPECT_EQ(f.RG_Ordenar->title(), u"Ordenar:"_s);
     EXPECT_EQ(f.RG_Ordenar->itemIndex(), 0);
-    EXPECT_EQ(f.GB_Digita->title(), S("Todos"));
-    EXPECT_EQ(f.Edit1->text(), S("TODOS"));
+    EXPECT_EQ(f.GB_Digita->title(), u"Todos"_s);
+    EXPECT_EQ(f.Edit1->text(), u"TODOS"_s);
     EXPECT_TRUE(f.Edit1->isReadOnly());
-    EXPECT_EQ(f.SB_OK->toolTip(), S("Iniciar Pesquisa"));
-    EXPECT_EQ(f.SB_Incluir->toolTip(), S("Incluir novo Registro"));
-    EXPECT_EQ(f.SB_Fechar->toolTip(), S("Fechar Pesquisa"));
+    EXPECT_EQ(f.SB_OK->toolTip(), u"Iniciar Pesquisa"_s);
+    EXPECT_EQ(f.SB_Incluir->toolTip(), u"Incluir novo Registro"_s);
+    EXPECT_EQ(f.SB_Fechar->toolTip(), u"Fechar Pesquisa"_s);
 
     // Choosing a column clears the box and names it; a typed column is editable.
     pesquisa(f, 1);
-    EXPECT_EQ(f.GB_Digita->title(), S("Capital"));
+    EXPECT_EQ(f.GB_Digita->title(), u"Capital"_s);
     EXPECT_TRUE(f.Edit1->text().isEmpty());
     EXPECT_FALSE(f.Edit1->isReadOnly());
-    f.Edit1->setText(S("bue"));
-    EXPECT_EQ(f.Edit1->text(), S("BUE")) << "upper case";
+    f.Edit1->setText(u"bue"_s);
+    EXPECT_EQ(f.Edit1->text(), u"BUE"_s) << "upper case";
     pesquisa(f, 2);
-    EXPECT_EQ(f.Edit1->text(), S("TODOS"));
+    EXPECT_EQ(f.Edit1->text(), u"TODOS"_s);
     EXPECT_TRUE(f.Edit1->isReadOnly());
 }
 
@@ -167,12 +164,12 @@ TEST_F(PaisTest, SearchHitsDecideTheScreen)
         const char* mostrado; // the country the edit form shows
     } casos[] = {
         {0, "ZZ", {}, nullptr},
-        {0, "BR", {S("F_Pais")}, "BRASIL"},
-        {0, "AR", {S("F_PaisProcura"), S("F_Pais")}, "ARGENTINA"},
-        {1, "SANT", {S("F_Pais")}, "CHILE"},
+        {0, "BR", {u"F_Pais"_s}, "BRASIL"},
+        {0, "AR", {u"F_PaisProcura"_s, u"F_Pais"_s}, "ARGENTINA"},
+        {1, "SANT", {u"F_Pais"_s}, "CHILE"},
         // A typed "%" or "_" is a pattern character inside the prefix match.
-        {0, "%ASI", {S("F_Pais")}, "BRASIL"},
-        {0, "A_M", {S("F_Pais")}, "ARMENIA"},
+        {0, "%ASI", {u"F_Pais"_s}, "BRASIL"},
+        {0, "A_M", {u"F_Pais"_s}, "ARMENIA"},
         {0, "AR' OR '1'='1", {}, nullptr},
     };
     for (const auto& c : casos) {
@@ -194,16 +191,16 @@ TEST_F(PaisTest, SearchHitsDecideTheScreen)
                 modo = p.StatusPanel[1]->text();
                 return 0;
             });
-        pesquisa(f, c.coluna, S(c.valor));
+        pesquisa(f, c.coluna, QString::fromUtf8(c.valor));
         f.SB_OKClick();
         EXPECT_EQ(ts.screens().opened(), c.abertas);
         if (c.abertas.isEmpty()) {
             ASSERT_EQ(ts.messages().count(), 1);
-            EXPECT_EQ(ts.messages().lastText(), S("Pesquisa em Branco."));
+            EXPECT_EQ(ts.messages().lastText(), u"Pesquisa em Branco."_s);
         } else {
             EXPECT_EQ(ts.messages().count(), 0);
-            EXPECT_EQ(mostrado, S(c.mostrado));
-            EXPECT_EQ(modo, S("Visualizar"));
+            EXPECT_EQ(mostrado, QString::fromUtf8(c.mostrado));
+            EXPECT_EQ(modo, u"Visualizar"_s);
         }
     }
     EXPECT_EQ(paises(), 4) << "searches change nothing";
@@ -220,31 +217,31 @@ TEST_F(PaisTest, ListLocatesAndAnswers)
     TF_PaisPre f;
     ts.screens().add<TF_PaisProcura>([&](TF_PaisProcura& l) -> int {
         db::Query& q = dm().qyBandeira;
-        EXPECT_EQ(l.windowTitle(), S("País"));
-        EXPECT_EQ(l.Editparam->text(), S("Pais"));
+        EXPECT_EQ(l.windowTitle(), u"País"_s);
+        EXPECT_EQ(l.Editparam->text(), u"Pais"_s);
         EXPECT_FALSE(l.Editparam->isVisible());
-        EXPECT_EQ(l.Edit1->text(), S("TODOS"));
-        EXPECT_EQ(l.LabPesquisa->text(), S("Pesquisa:  TODOS"));
-        EXPECT_EQ(l.LabOrdena->text(), S("Ordenado por:  Capital"));
+        EXPECT_EQ(l.Edit1->text(), u"TODOS"_s);
+        EXPECT_EQ(l.LabPesquisa->text(), u"Pesquisa:  TODOS"_s);
+        EXPECT_EQ(l.LabOrdena->text(), u"Ordenado por:  Capital"_s);
         EXPECT_FALSE(l.GB_Qte->isVisible()) << "countries show no count";
         EXPECT_EQ(q.recNo(), 0) << "the list opens on its first row";
-        EXPECT_EQ(q.fieldByName(S("Pais")).asString(), S("BRASIL")) << "ordered by capital";
+        EXPECT_EQ(q.fieldByName(u"Pais"_s).asString(), u"BRASIL"_s) << "ordered by capital";
         const auto& cols = l.DBGrid1->columns();
         EXPECT_EQ(cols.size(), 3u);
         if (cols.size() < 3)
             return 1;
-        EXPECT_EQ(cols[0].title, S("País"));
-        EXPECT_EQ(cols[1].title, S("Sunamam"));
-        EXPECT_EQ(cols[1].field, S("Pa_Sigla"));
-        EXPECT_EQ(cols[2].title, S("Capital"));
+        EXPECT_EQ(cols[0].title, u"País"_s);
+        EXPECT_EQ(cols[1].title, u"Sunamam"_s);
+        EXPECT_EQ(cols[1].field, u"Pa_Sigla"_s);
+        EXPECT_EQ(cols[2].title, u"Capital"_s);
 
-        l.Edit1->setText(S("bol"));
-        EXPECT_EQ(l.Edit1->text(), S("BOL"));
-        EXPECT_EQ(q.fieldByName(S("Pais")).asString(), S("BOLIVIA"));
-        l.Edit1->setText(S("BOLX"));
-        EXPECT_EQ(q.fieldByName(S("Pais")).asString(), S("BOLIVIA")) << "no such row: the row stays";
-        l.Edit1->setText(S("AR"));
-        EXPECT_EQ(q.fieldByName(S("Pais")).asString(), S("ARGENTINA"));
+        l.Edit1->setText(u"bol"_s);
+        EXPECT_EQ(l.Edit1->text(), u"BOL"_s);
+        EXPECT_EQ(q.fieldByName(u"Pais"_s).asString(), u"BOLIVIA"_s);
+        l.Edit1->setText(u"BOLX"_s);
+        EXPECT_EQ(q.fieldByName(u"Pais"_s).asString(), u"BOLIVIA"_s) << "no such row: the row stays";
+        l.Edit1->setText(u"AR"_s);
+        EXPECT_EQ(q.fieldByName(u"Pais"_s).asString(), u"ARGENTINA"_s);
 
         // Ctrl+Delete in the grid is swallowed.
         QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::ControlModifier);
@@ -254,7 +251,7 @@ TEST_F(PaisTest, ListLocatesAndAnswers)
         return 1;
     });
     ts.screens().add<TF_Pais>([](TF_Pais& p) -> int {
-        EXPECT_EQ(p.DBE_Pais->text(), S("ARGENTINA")) << "the row the list left current";
+        EXPECT_EQ(p.DBE_Pais->text(), u"ARGENTINA"_s) << "the row the list left current";
         return 0;
     });
     pesquisa(f, 2, QString(), 1);
@@ -265,11 +262,11 @@ TEST_F(PaisTest, ListLocatesAndAnswers)
     ts.screens().clear();
     ts.screens().add<TF_PaisProcura>([](TF_PaisProcura& l) -> int {
         l.SB_CancelClick();
-        EXPECT_EQ(l.Editparam->text(), S("Abort"));
+        EXPECT_EQ(l.Editparam->text(), u"Abort"_s);
         return 0;
     });
     f.SB_OKClick();
-    EXPECT_EQ(ts.screens().opened(), QStringList{S("F_PaisProcura")});
+    EXPECT_EQ(ts.screens().opened(), QStringList{u"F_PaisProcura"_s});
     EXPECT_FALSE(dm().qyBandeira.active());
     EXPECT_EQ(ts.messages().count(), 0);
 }
@@ -286,8 +283,8 @@ TEST_F(PaisTest, TodosListsEveryCountryInTheChosenOrder)
         int ordem;
         QStringList paises;
     } casos[] = {
-        {0, {S("ALEMANHA"), S("PERU"), S("URUGUAI"), S("ZAMBIA")}},
-        {1, {S("ZAMBIA"), S("ALEMANHA"), S("PERU"), S("URUGUAI")}},
+        {0, {u"ALEMANHA"_s, u"PERU"_s, u"URUGUAI"_s, u"ZAMBIA"_s}},
+        {1, {u"ZAMBIA"_s, u"ALEMANHA"_s, u"PERU"_s, u"URUGUAI"_s}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.ordem);
@@ -315,10 +312,10 @@ TEST_F(PaisTest, EmptyValueRunsNoQuery)
         SCOPED_TRACE(coluna);
         ts.messages().clear();
         TF_PaisPre f;
-        pesquisa(f, coluna, S(""));
+        pesquisa(f, coluna, u""_s);
         f.SB_OKClick();
         ASSERT_EQ(ts.messages().count(), 1);
-        EXPECT_EQ(ts.messages().lastText(), S("Digite Nome Total ou Parcial"));
+        EXPECT_EQ(ts.messages().lastText(), u"Digite Nome Total ou Parcial"_s);
         EXPECT_EQ(ts.messages().shown().back().kind, ui::mkInformation);
         EXPECT_FALSE(dm().qyBandeira.active()) << "no query ran";
         EXPECT_TRUE(ts.screens().opened().isEmpty());
@@ -333,8 +330,8 @@ TEST_F(PaisTest, DispatcherOpensTheFilter)
         EXPECT_EQ(f.RG_Pesquisar->itemIndex(), 2);
         return 0;
     });
-    openScreen(S("TF_PaisPre"));
-    EXPECT_EQ(ts.screens().opened(), QStringList{S("F_PaisPre")});
+    openScreen(u"TF_PaisPre"_s);
+    EXPECT_EQ(ts.screens().opened(), QStringList{u"F_PaisPre"_s});
 }
 
 // ---------------------------------------------------------------- edit form
@@ -343,12 +340,12 @@ TEST_F(PaisTest, EditFormAsDesigned)
 {
     pais(7, "PERU", "LIMA", "PE");
     noPais("PERU", [](TF_Pais& f) {
-        EXPECT_EQ(f.windowTitle(), S("País"));
+        EXPECT_EQ(f.windowTitle(), u"País"_s);
         EXPECT_FALSE(f.windowFlags().testFlag(Qt::WindowCloseButtonHint));
-        EXPECT_EQ(f.SB_Primeiro->toolTip(), S("Primeiro"));
-        EXPECT_EQ(f.SB_Anterior->toolTip(), S("Anterior"));
-        EXPECT_EQ(f.SB_Proximo->toolTip(), S("Próximo"));
-        EXPECT_EQ(f.SB_Ultimo->toolTip(), S("Último"));
+        EXPECT_EQ(f.SB_Primeiro->toolTip(), u"Primeiro"_s);
+        EXPECT_EQ(f.SB_Anterior->toolTip(), u"Anterior"_s);
+        EXPECT_EQ(f.SB_Proximo->toolTip(), u"Próximo"_s);
+        EXPECT_EQ(f.SB_Ultimo->toolTip(), u"Último"_s);
         const struct {
             DBNavigator::Button b;
             const char* hint;
@@ -358,11 +355,11 @@ TEST_F(PaisTest, EditFormAsDesigned)
                       {DBNavigator::nbPost, "Confirmar Inclusão/Edição"},
                       {DBNavigator::nbCancel, "Cancelar Inclusão/Edição"}};
         for (const auto& b : botoes)
-            EXPECT_EQ(f.DBNavigator1->button(b.b)->toolTip(), S(b.hint));
+            EXPECT_EQ(f.DBNavigator1->button(b.b)->toolTip(), QString::fromUtf8(b.hint));
         EXPECT_FALSE(f.DBNavigator1->ConfirmDelete);
-        EXPECT_EQ(f.GroupBox1->title(), S("Alteração"));
+        EXPECT_EQ(f.GroupBox1->title(), u"Alteração"_s);
         EXPECT_FALSE(f.GroupBox1->isEnabled());
-        EXPECT_EQ(f.DBE_Capital->text(), S("LIMA"));
+        EXPECT_EQ(f.DBE_Capital->text(), u"LIMA"_s);
         EXPECT_EQ(f.DBE_Sigla->maxLength(), 2);
         EXPECT_EQ(f.DBE_SA2->maxLength(), 2);
         EXPECT_TRUE(f.DBE_Pais->isReadOnly()) << "typing changes nothing until Edit or Insert";
@@ -371,7 +368,7 @@ TEST_F(PaisTest, EditFormAsDesigned)
         f.SB_CalculadoraClick();
         EXPECT_EQ(f.registro().consulta->state(), db::DsState::Browse);
     });
-    EXPECT_EQ(ts.screens().opened(), (QStringList{S("F_Pais"), S("F_Calendario")}));
+    EXPECT_EQ(ts.screens().opened(), (QStringList{u"F_Pais"_s, u"F_Calendario"_s}));
 }
 
 // First, prior, next and last move only while browsing.
@@ -400,10 +397,10 @@ TEST_F(PaisTest, MovesAndTheirEnds)
         for (const auto& p : passos) {
             ts.messages().clear();
             (f.*p.click)();
-            EXPECT_EQ(f.DBE_Pais->text(), S(p.pais));
+            EXPECT_EQ(f.DBE_Pais->text(), QString::fromUtf8(p.pais));
             if (p.mensagem) {
                 EXPECT_EQ(ts.messages().count(), 1);
-                EXPECT_EQ(ts.messages().lastText(), S(p.mensagem));
+                EXPECT_EQ(ts.messages().lastText(), QString::fromUtf8(p.mensagem));
             } else {
                 EXPECT_EQ(ts.messages().count(), 0);
             }
@@ -415,21 +412,21 @@ TEST_F(PaisTest, MovesAndTheirEnds)
             ts.messages().clear();
             (f.*click)();
             EXPECT_EQ(ts.messages().count(), 1);
-            EXPECT_EQ(ts.messages().lastText(), S("Tabela no Modo Editar ou Incluir."));
-            EXPECT_EQ(f.DBE_Pais->text(), S("ANGOLA"));
+            EXPECT_EQ(ts.messages().lastText(), u"Tabela no Modo Editar ou Incluir."_s);
+            EXPECT_EQ(f.DBE_Pais->text(), u"ANGOLA"_s);
             EXPECT_EQ(f.registro().consulta->state(), db::DsState::Edit) << "the pending change stays";
         }
-        EXPECT_EQ(f.StatusPanel[1]->text(), S("Editar"));
+        EXPECT_EQ(f.StatusPanel[1]->text(), u"Editar"_s);
         // So does Insert.
         ts.messages().clear();
         clica(f, DBNavigator::nbInsert);
-        EXPECT_EQ(ts.messages().lastText(), S("Tabela no Modo Editar ou Incluir."));
+        EXPECT_EQ(ts.messages().lastText(), u"Tabela no Modo Editar ou Incluir."_s);
         EXPECT_EQ(f.registro().consulta->state(), db::DsState::Edit);
         clica(f, DBNavigator::nbCancel);
-        EXPECT_EQ(f.StatusPanel[1]->text(), S("Visualizar"));
+        EXPECT_EQ(f.StatusPanel[1]->text(), u"Visualizar"_s);
         return 0;
     });
-    pesquisa(pre, 0, S("A"));
+    pesquisa(pre, 0, u"A"_s);
     pre.SB_OKClick();
     EXPECT_EQ(ts.screens().pending(), 0);
 }
@@ -441,10 +438,10 @@ TEST_F(PaisTest, NameIsRequired)
     TF_PaisPre pre;
     ts.screens().add<TF_Pais>([this](TF_Pais& f) -> int {
         EXPECT_EQ(f.registro().consulta->state(), db::DsState::Insert) << "\"Incluir\" starts the new row";
-        EXPECT_EQ(f.StatusPanel[1]->text(), S("Incluir"));
-        f.DBE_Capital->setText(S("LUGAR NENHUM"));
+        EXPECT_EQ(f.StatusPanel[1]->text(), u"Incluir"_s);
+        f.DBE_Capital->setText(u"LUGAR NENHUM"_s);
         clica(f, DBNavigator::nbPost);
-        EXPECT_EQ(ts.messages().lastText(), S("Necessário País"));
+        EXPECT_EQ(ts.messages().lastText(), u"Necessário País"_s);
         EXPECT_EQ(f.registro().consulta->state(), db::DsState::Insert) << "the pending change stays";
         clica(f, DBNavigator::nbCancel);
         ts.messages().clear();
@@ -453,7 +450,7 @@ TEST_F(PaisTest, NameIsRequired)
         return 0;
     });
     pre.SB_IncluirClick();
-    EXPECT_EQ(ts.screens().opened(), QStringList{S("F_Pais")});
+    EXPECT_EQ(ts.screens().opened(), QStringList{u"F_Pais"_s});
     EXPECT_EQ(paises(), 0);
     EXPECT_FALSE(dm().qyBandeira.active()) << "closed when the new record's form closes";
 }
@@ -468,15 +465,15 @@ TEST_F(PaisTest, SaveStampsAndDrawsTheKey)
     TF_PaisPre pre;
     int codigo = 0;
     ts.screens().add<TF_Pais>([&](TF_Pais& f) -> int {
-        f.DBE_Pais->setText(S("uruguai"));
-        f.DBE_Capital->setText(S("MONTEVIDEU"));
-        f.DBE_SA2->setText(S("uy"));
+        f.DBE_Pais->setText(u"uruguai"_s);
+        f.DBE_Capital->setText(u"MONTEVIDEU"_s);
+        f.DBE_SA2->setText(u"uy"_s);
         clica(f, DBNavigator::nbPost);
         db::Query& q = *f.registro().consulta;
         EXPECT_EQ(q.state(), db::DsState::Browse);
-        codigo = q.fieldByName(S("Codigo")).asInteger();
-        EXPECT_EQ(f.StatusPanel[1]->text(), S("Visualizar"));
-        EXPECT_EQ(f.DBE_Usuario->text(), S("MARIA"));
+        codigo = q.fieldByName(u"Codigo"_s).asInteger();
+        EXPECT_EQ(f.StatusPanel[1]->text(), u"Visualizar"_s);
+        EXPECT_EQ(f.DBE_Usuario->text(), u"MARIA"_s);
         EXPECT_FALSE(f.DBImage1->pixmap().isNull()) << "the blank flag shows after the first save";
         return 0;
     });
@@ -485,16 +482,16 @@ TEST_F(PaisTest, SaveStampsAndDrawsTheKey)
     EXPECT_GT(codigo, 0);
     EXPECT_NE(codigo, 40);
     db::Query row(&conn());
-    row.SQL << S("SELECT * FROM Bandeira WHERE Codigo = :c");
-    row.paramByName(S("c")).setAsInteger(codigo);
+    row.SQL << u"SELECT * FROM Bandeira WHERE Codigo = :c"_s;
+    row.paramByName(u"c"_s).setAsInteger(codigo);
     row.open();
     ASSERT_FALSE(row.eof());
-    EXPECT_EQ(row.fieldByName(S("Pais")).asString(), S("URUGUAI"));
-    EXPECT_EQ(row.fieldByName(S("Pa_SA2")).asString(), S("UY"));
-    EXPECT_EQ(row.fieldByName(S("Pa_Usuario")).asString(), S("MARIA"));
-    EXPECT_EQ(row.fieldByName(S("Pa_Data")).asDate(), agora.date());
-    EXPECT_EQ(row.fieldByName(S("Pa_Hora")).asDateTime(), agora);
-    EXPECT_EQ(row.fieldByName(S("Bandeira")).value().toByteArray(), TF_Pais::BandeiraBranca());
+    EXPECT_EQ(row.fieldByName(u"Pais"_s).asString(), u"URUGUAI"_s);
+    EXPECT_EQ(row.fieldByName(u"Pa_SA2"_s).asString(), u"UY"_s);
+    EXPECT_EQ(row.fieldByName(u"Pa_Usuario"_s).asString(), u"MARIA"_s);
+    EXPECT_EQ(row.fieldByName(u"Pa_Data"_s).asDate(), agora.date());
+    EXPECT_EQ(row.fieldByName(u"Pa_Hora"_s).asDateTime(), agora);
+    EXPECT_EQ(row.fieldByName(u"Bandeira"_s).value().toByteArray(), TF_Pais::BandeiraBranca());
 }
 
 // The blank flag: a white bitmap, 38 by 20 pixels, 24 bits per pixel. A
@@ -511,10 +508,10 @@ TEST_F(PaisTest, BlankFlagIsStoredOnce)
     EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::white));
 
     pais(5, "PERU", "LIMA");
-    conn().exec(S("UPDATE Bandeira SET Pa_Usuario = 'ANA' WHERE Codigo = 5"));
+    conn().exec(u"UPDATE Bandeira SET Pa_Usuario = 'ANA' WHERE Codigo = 5"_s);
     noPais("PERU", [](TF_Pais& f) { EXPECT_FALSE(f.DBImage1->pixmap().isNull()); });
-    EXPECT_EQ(conn().scalar(S("SELECT Bandeira FROM Bandeira WHERE Codigo = 5")).toByteArray(), bmp);
-    EXPECT_EQ(conn().scalar(S("SELECT Pa_Usuario FROM Bandeira WHERE Codigo = 5")).toString(), S("ANA"));
+    EXPECT_EQ(conn().scalar(u"SELECT Bandeira FROM Bandeira WHERE Codigo = 5"_s).toByteArray(), bmp);
+    EXPECT_EQ(conn().scalar(u"SELECT Pa_Usuario FROM Bandeira WHERE Codigo = 5"_s).toString(), u"ANA"_s);
 
     // A flag of its own is shown, not replaced.
     const QByteArray propria = [] {
@@ -526,9 +523,9 @@ TEST_F(PaisTest, BlankFlagIsStoredOnce)
         red.save(&buffer, "PNG");
         return b;
     }();
-    conn().exec(S("UPDATE Bandeira SET Bandeira = :b WHERE Codigo = 5"), {{S("b"), propria}});
+    conn().exec(u"UPDATE Bandeira SET Bandeira = :b WHERE Codigo = 5"_s, {{u"b"_s, propria}});
     noPais("PERU", [](TF_Pais& f) { EXPECT_FALSE(f.DBImage1->pixmap().isNull()); });
-    EXPECT_EQ(conn().scalar(S("SELECT Bandeira FROM Bandeira WHERE Codigo = 5")).toByteArray(), propria);
+    EXPECT_EQ(conn().scalar(u"SELECT Bandeira FROM Bandeira WHERE Codigo = 5"_s).toByteArray(), propria);
 }
 
 // A new country with an existing name is cancelled when the name is left; in
@@ -538,16 +535,16 @@ TEST_F(PaisTest, DuplicateNameOnFieldExit)
 {
     pais(1, "BRASIL", "BRASILIA");
     pais(2, "ARGENTINA", "BUENOS AIRES");
-    const QString recusa = S("Este Nome já Existe.") + S("\r") + kOperacaoCancelada;
+    const QString recusa = u"Este Nome já Existe."_s + u"\r"_s + kOperacaoCancelada;
 
     TF_PaisPre pre;
     ts.screens().add<TF_Pais>([&](TF_Pais& f) -> int {
-        f.DBE_Pais->setText(S("brasil"));
+        f.DBE_Pais->setText(u"brasil"_s);
         f.DBE_PaisExit();
         EXPECT_EQ(ts.messages().count(), 1);
         EXPECT_EQ(ts.messages().lastText(), recusa);
         EXPECT_EQ(f.registro().consulta->state(), db::DsState::Browse) << "the insert is cancelled";
-        EXPECT_EQ(f.StatusPanel[1]->text(), S("Visualizar"));
+        EXPECT_EQ(f.StatusPanel[1]->text(), u"Visualizar"_s);
         return 0;
     });
     pre.SB_IncluirClick();
@@ -568,13 +565,13 @@ TEST_F(PaisTest, DuplicateNameOnFieldExit)
         ts.messages().clear();
         noPais("BRASIL", [&](TF_Pais& f) {
             clica(f, DBNavigator::nbEdit);
-            f.DBE_Pais->setText(S(c.digitado));
+            f.DBE_Pais->setText(QString::fromUtf8(c.digitado));
             f.DBE_Pais->setModified(c.alterado);
             f.DBE_PaisExit();
             if (c.recusa) {
                 EXPECT_EQ(ts.messages().lastText(), recusa);
                 EXPECT_EQ(f.registro().consulta->state(), db::DsState::Browse);
-                EXPECT_EQ(f.DBE_Pais->text(), S("BRASIL")) << "the edit is cancelled";
+                EXPECT_EQ(f.DBE_Pais->text(), u"BRASIL"_s) << "the edit is cancelled";
             } else {
                 EXPECT_EQ(ts.messages().count(), 0);
                 EXPECT_EQ(f.registro().consulta->state(), db::DsState::Edit);
@@ -588,7 +585,7 @@ TEST_F(PaisTest, DuplicateNameOnFieldExit)
     ts.messages().clear();
     noPais("BRASIL", [&](TF_Pais& f) {
         clica(f, DBNavigator::nbEdit);
-        f.DBE_Pais->setText(S("ARGENTINA"));
+        f.DBE_Pais->setText(u"ARGENTINA"_s);
         f.DBE_Pais->setModified(true);
         QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
         QCoreApplication::sendEvent(f.DBE_Pais, &in);
@@ -596,7 +593,7 @@ TEST_F(PaisTest, DuplicateNameOnFieldExit)
         EXPECT_EQ(ts.messages().lastText(), recusa);
         EXPECT_EQ(ts.messages().count(), 1) << "the post itself stops silently";
     });
-    EXPECT_EQ(conn().scalar(S("SELECT COUNT(*) FROM Bandeira WHERE Pais = 'BRASIL'")).toInt(), 1);
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM Bandeira WHERE Pais = 'BRASIL'"_s).toInt(), 1);
 }
 
 // Deleting: right 24, "BRASIL", the rows that use the country, the question.
@@ -619,22 +616,22 @@ TEST_F(PaisTest, DeleteRefusals)
     for (const auto& c : casos) {
         SCOPED_TRACE(c.mensagem);
         pais(9, "PERU");
-        conn().exec(S(c.insert));
+        conn().exec(QString::fromUtf8(c.insert));
         ts.messages().clear();
         noPais("PERU", [](TF_Pais& f) { clica(f, DBNavigator::nbDelete); });
         ASSERT_EQ(ts.messages().count(), 1) << "refused before the question";
-        EXPECT_EQ(ts.messages().lastText(), S(c.mensagem) + S(" PERU\r\r") + kOperacaoCancelada);
+        EXPECT_EQ(ts.messages().lastText(), QString::fromUtf8(c.mensagem) + u" PERU\r\r"_s + kOperacaoCancelada);
         EXPECT_EQ(ts.messages().shown().back().kind, ui::mkInformation);
         EXPECT_TRUE(existe(9));
         for (const char* t : {"ConsoImp", "Cliente", "Agente", "Cidade", "Fornecedor", "S_Motorista", "A_Moeda",
                               "Portos", "Bandeira WHERE Codigo = 9"})
-            conn().exec(S("DELETE FROM ") + S(t));
+            conn().exec(u"DELETE FROM "_s + QString::fromUtf8(t));
     }
 
     ts.messages().clear();
     noPais("BRASIL", [](TF_Pais& f) { clica(f, DBNavigator::nbDelete); });
     ASSERT_EQ(ts.messages().count(), 1);
-    EXPECT_EQ(ts.messages().lastText(), S("Opção Inválida:  BRASIL\r") + kOperacaoCancelada);
+    EXPECT_EQ(ts.messages().lastText(), u"Opção Inválida:  BRASIL\r"_s + kOperacaoCancelada);
     EXPECT_TRUE(existe(1));
 }
 
@@ -647,15 +644,15 @@ TEST_F(PaisTest, DeleteNeedsTheRightAndTheAnswer)
     ts.grantRights({21, 22, 23});
     noPais("PERU", [](TF_Pais& f) { clica(f, DBNavigator::nbDelete); });
     ASSERT_EQ(ts.messages().count(), 1);
-    EXPECT_EQ(ts.messages().lastText(), S("Necessário autorização. (24)"));
+    EXPECT_EQ(ts.messages().lastText(), u"Necessário autorização. (24)"_s);
     EXPECT_TRUE(existe(9));
-    EXPECT_EQ(conn().scalar(S("SELECT Bandeira FROM Bandeira WHERE Codigo = 9")).toByteArray(),
+    EXPECT_EQ(conn().scalar(u"SELECT Bandeira FROM Bandeira WHERE Codigo = 9"_s).toByteArray(),
               TF_Pais::BandeiraBranca());
 
     ts.grantRights({24});
     for (int resposta : {ui::mrNo, ui::mrYes}) {
         SCOPED_TRACE(resposta);
-        conn().exec(S("UPDATE Bandeira SET Bandeira = NULL WHERE Codigo = 9"));
+        conn().exec(u"UPDATE Bandeira SET Bandeira = NULL WHERE Codigo = 9"_s);
         ts.messages().clear();
         ts.messages().answer(resposta);
         noPais("PERU", [&](TF_Pais& f) {
@@ -663,7 +660,7 @@ TEST_F(PaisTest, DeleteNeedsTheRightAndTheAnswer)
             EXPECT_EQ(f.registro().consulta->isEmpty(), resposta == ui::mrYes);
         });
         ASSERT_EQ(ts.messages().count(), 1);
-        EXPECT_EQ(ts.messages().lastText(), S("DESEJA REALMENTE EXCLUIR ?"));
+        EXPECT_EQ(ts.messages().lastText(), u"DESEJA REALMENTE EXCLUIR ?"_s);
         EXPECT_EQ(ts.messages().shown().back().buttons, ui::Buttons::YesNo);
         EXPECT_EQ(existe(9), resposta == ui::mrNo);
     }
@@ -675,12 +672,12 @@ TEST_F(PaisTest, DeleteStillNoticesAnotherUsersChange)
 {
     pais(9, "PERU", "LIMA");
     noPais("PERU", [this](TF_Pais& f) {
-        conn().exec(S("UPDATE Bandeira SET Capital = 'CUZCO' WHERE Codigo = 9"));
+        conn().exec(u"UPDATE Bandeira SET Capital = 'CUZCO' WHERE Codigo = 9"_s);
         clica(f, DBNavigator::nbDelete);
     });
     ASSERT_EQ(ts.messages().count(), 2);
-    EXPECT_EQ(ts.messages().shown()[0].text, S("DESEJA REALMENTE EXCLUIR ?"));
-    EXPECT_TRUE(ts.messages().lastText().endsWith(S("Update failed")));
+    EXPECT_EQ(ts.messages().shown()[0].text, u"DESEJA REALMENTE EXCLUIR ?"_s);
+    EXPECT_TRUE(ts.messages().lastText().endsWith(u"Update failed"_s));
     EXPECT_TRUE(existe(9));
 }
 
@@ -690,12 +687,12 @@ TEST_F(PaisTest, EditAfterTheBlankFlagKeepsIt)
     pais(9, "PERU", "LIMA");
     noPais("PERU", [](TF_Pais& f) {
         clica(f, DBNavigator::nbEdit);
-        f.DBE_Capital->setText(S("CUZCO"));
+        f.DBE_Capital->setText(u"CUZCO"_s);
         clica(f, DBNavigator::nbPost);
     });
     EXPECT_EQ(ts.messages().count(), 0);
-    EXPECT_EQ(conn().scalar(S("SELECT Capital FROM Bandeira WHERE Codigo = 9")).toString(), S("CUZCO"));
-    EXPECT_EQ(conn().scalar(S("SELECT Bandeira FROM Bandeira WHERE Codigo = 9")).toByteArray(),
+    EXPECT_EQ(conn().scalar(u"SELECT Capital FROM Bandeira WHERE Codigo = 9"_s).toString(), u"CUZCO"_s);
+    EXPECT_EQ(conn().scalar(u"SELECT Bandeira FROM Bandeira WHERE Codigo = 9"_s).toByteArray(),
               TF_Pais::BandeiraBranca());
 }
 
@@ -706,7 +703,7 @@ TEST_F(PaisTest, InsertAndEditNeedTheirRights)
     ts.grantRights({24});
     TF_PaisPre pre;
     pre.SB_IncluirClick();
-    EXPECT_EQ(ts.messages().lastText(), S("Necessário autorização. (22)"));
+    EXPECT_EQ(ts.messages().lastText(), u"Necessário autorização. (22)"_s);
     EXPECT_TRUE(ts.screens().opened().isEmpty());
 
     const struct {
@@ -721,7 +718,7 @@ TEST_F(PaisTest, InsertAndEditNeedTheirRights)
             clica(f, c.botao);
             EXPECT_EQ(f.registro().consulta->state(), db::DsState::Browse);
         });
-        EXPECT_EQ(ts.messages().lastText(), S(c.recusa));
+        EXPECT_EQ(ts.messages().lastText(), QString::fromUtf8(c.recusa));
     }
 }
 
@@ -739,11 +736,11 @@ TEST_F(PaisTest, ClosingWithAPendingChange)
         SCOPED_TRACE(c.pergunta);
         noPais("PERU", [&](TF_Pais& f) {
             clica(f, c.botao);
-            f.DBE_Capital->setText(S("NOVA"));
+            f.DBE_Capital->setText(u"NOVA"_s);
             ts.messages().clear();
             ts.messages().answer(ui::mrNo);
             f.BB_FecharClick();
-            EXPECT_EQ(ts.messages().lastText(), S(c.pergunta));
+            EXPECT_EQ(ts.messages().lastText(), QString::fromUtf8(c.pergunta));
             EXPECT_TRUE(f.isVisible());
             EXPECT_NE(f.registro().consulta->state(), db::DsState::Browse);
             ts.messages().answer(ui::mrYes);
@@ -752,7 +749,7 @@ TEST_F(PaisTest, ClosingWithAPendingChange)
             EXPECT_EQ(f.registro().consulta->state(), db::DsState::Browse);
         });
     }
-    EXPECT_EQ(conn().scalar(S("SELECT Capital FROM Bandeira WHERE Codigo = 9")).toString(), S("LIMA"));
+    EXPECT_EQ(conn().scalar(u"SELECT Capital FROM Bandeira WHERE Codigo = 9"_s).toString(), u"LIMA"_s);
     EXPECT_EQ(paises(), 1);
 }
 
@@ -767,7 +764,7 @@ TEST_F(PaisTest, ExcelWritesTheList)
     std::vector<int> progresso;
     ts.screens().add<TF_PaisProcura>([&](TF_PaisProcura& l) -> int {
         QObject::connect(l.ProgressBar1, &QProgressBar::valueChanged, [&](int v) { progresso.push_back(v); });
-        l.Edit1->setText(S("CH"));
+        l.Edit1->setText(u"CH"_s);
         l.SB_ExcelClick();
         EXPECT_TRUE(l.SB_Excel->isEnabled());
         EXPECT_EQ(l.DBGrid1->dataSource(), &dm().DS_Bandeira);
@@ -782,30 +779,30 @@ TEST_F(PaisTest, ExcelWritesTheList)
     EXPECT_EQ(ts.messages().count(), 0);
 
     ASSERT_EQ(saved().size(), 1);
-    const QJsonObject dump = readBack(folder + S("/") + saved().first());
-    const QJsonObject cells = dump.value(S("cells")).toObject();
+    const QJsonObject dump = readBack(folder + u"/"_s + saved().first());
+    const QJsonObject cells = dump.value(u"cells"_s).toObject();
     auto cell = [&](const QString& a) { return cells.value(a).toObject(); };
-    EXPECT_EQ(cell(S("A1")).value(S("value")).toString(), S("País"));
-    EXPECT_EQ(cell(S("A1")).value(S("colour")).toString(), S("FF0000"));
-    EXPECT_TRUE(cell(S("A1")).value(S("bold")).toBool());
-    const QStringList titulos = {S("País"), S("Sigla"), S("Capital")};
+    EXPECT_EQ(cell(u"A1"_s).value(u"value"_s).toString(), u"País"_s);
+    EXPECT_EQ(cell(u"A1"_s).value(u"colour"_s).toString(), u"FF0000"_s);
+    EXPECT_TRUE(cell(u"A1"_s).value(u"bold"_s).toBool());
+    const QStringList titulos = {u"País"_s, u"Sigla"_s, u"Capital"_s};
     for (int i = 0; i < 3; ++i) {
-        const QJsonObject h = cell(QString(QChar('A' + i)) + S("3"));
-        EXPECT_EQ(h.value(S("value")).toString(), titulos[i]);
-        EXPECT_EQ(h.value(S("colour")).toString(), S("0000FF"));
-        EXPECT_TRUE(h.value(S("bold")).toBool());
+        const QJsonObject h = cell(QString(QChar('A' + i)) + u"3"_s);
+        EXPECT_EQ(h.value(u"value"_s).toString(), titulos[i]);
+        EXPECT_EQ(h.value(u"colour"_s).toString(), u"0000FF"_s);
+        EXPECT_TRUE(h.value(u"bold"_s).toBool());
     }
-    const QStringList linhas[] = {{S("ARGENTINA"), S("AR"), S("BUENOS AIRES")},
-                                  {S("BRASIL"), S("BR"), S("BRASILIA")},
-                                  {S("CHILE"), QString(), S("0012")}};
+    const QStringList linhas[] = {{u"ARGENTINA"_s, u"AR"_s, u"BUENOS AIRES"_s},
+                                  {u"BRASIL"_s, u"BR"_s, u"BRASILIA"_s},
+                                  {u"CHILE"_s, QString(), u"0012"_s}};
     for (int r = 0; r < 3; ++r) {
         for (int i = 0; i < 3; ++i) {
             const QJsonObject c = cell(QString(QChar('A' + i)) + QString::number(r + 4));
-            EXPECT_EQ(c.value(S("format")).toString(), S("@")) << r << i;
-            EXPECT_EQ(c.value(S("value")).toString(), linhas[r][i]) << r << i;
+            EXPECT_EQ(c.value(u"format"_s).toString(), u"@"_s) << r << i;
+            EXPECT_EQ(c.value(u"value"_s).toString(), linhas[r][i]) << r << i;
         }
     }
-    EXPECT_TRUE(cell(S("A7")).isEmpty()) << "one row per country";
+    EXPECT_TRUE(cell(u"A7"_s).isEmpty()) << "one row per country";
 }
 
 TEST_F(PaisTest, ExcelNeedsRight21)
@@ -816,7 +813,7 @@ TEST_F(PaisTest, ExcelNeedsRight21)
     TF_PaisPre pre;
     ts.screens().add<TF_PaisProcura>([&](TF_PaisProcura& l) -> int {
         l.SB_ExcelClick();
-        EXPECT_EQ(ts.messages().lastText(), S("Necessário autorização. (21)"));
+        EXPECT_EQ(ts.messages().lastText(), u"Necessário autorização. (21)"_s);
         l.SB_CancelClick();
         return 0;
     });
@@ -838,12 +835,12 @@ TEST_F(PaisTest, ExcelFailureLeavesTheListUsable)
     TF_PaisPre pre;
     ts.screens().add<TF_PaisProcura>([&](TF_PaisProcura& l) -> int {
         l.SB_ExcelClick();
-        EXPECT_EQ(ts.messages().lastText(), S("Erro ao gerar EXCEL"));
+        EXPECT_EQ(ts.messages().lastText(), u"Erro ao gerar EXCEL"_s);
         EXPECT_TRUE(l.SB_Excel->isEnabled());
         EXPECT_EQ(l.DBGrid1->dataSource(), &dm().DS_Bandeira);
         EXPECT_EQ(l.ProgressBar1->value(), 0);
-        l.Edit1->setText(S("BR"));
-        EXPECT_EQ(dm().qyBandeira.fieldByName(S("Pais")).asString(), S("BRASIL"));
+        l.Edit1->setText(u"BR"_s);
+        EXPECT_EQ(dm().qyBandeira.fieldByName(u"Pais"_s).asString(), u"BRASIL"_s);
         l.SB_CancelClick();
         return 0;
     });

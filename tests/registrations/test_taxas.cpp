@@ -3,9 +3,6 @@
 #include "support/Python.h"
 #include "support/TestSession.h"
 
-#include "app/Screens.h"
-#include "core/Session.h"
-#include "core/U_Constantes.h"
 #include "data/U_DM_Geral.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -14,11 +11,14 @@
 #include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Guard.h"
-#include "registrations/CadastroTelas.h"
+#include "platform/ui/Screens.h"
+#include "registrations/RegistrationScreens.h"
 #include "registrations/U_DM_Cad1.h"
 #include "registrations/U_Taxas.h"
 #include "registrations/U_TaxasPre.h"
 #include "registrations/U_TaxasProcura.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
 
 #include <QDir>
 #include <QGroupBox>
@@ -28,15 +28,12 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-using cadastro::DBNavigator;
+using namespace Qt::StringLiterals;
+
+using ui::DBNavigator;
 using testsupport::TestSession;
 
 namespace {
-
-QString S(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 void clica(TF_Taxas& f, DBNavigator::Button b)
 {
@@ -45,7 +42,7 @@ void clica(TF_Taxas& f, DBNavigator::Button b)
 
 void escolheMoeda(TF_Taxas& f, const char* sigla)
 {
-    const int i = f.DBMoeda1->findText(S(sigla));
+    const int i = f.DBMoeda1->findText(QString::fromUtf8(sigla));
     ASSERT_GE(i, 0) << sigla;
     f.DBMoeda1->setCurrentIndex(i);
     emit f.DBMoeda1->activated(i);
@@ -59,10 +56,10 @@ protected:
     {
         ts.loginStores();
         ts.grantRights({});
-        folder = ts.folder() + S("/exports");
-        ts.session().settings().setValue(S("paths/export"), folder);
-        ts.session().settings().setValue(S("excel/open"), false);
-        ts.session().constantes().ENome = S("PAULO");
+        folder = ts.folder() + u"/exports"_s;
+        ts.session().settings().setValue(u"paths/export"_s, folder);
+        ts.session().settings().setValue(u"excel/open"_s, false);
+        ts.session().constantes().ENome = u"PAULO"_s;
         ts.fixClock(QDateTime(kHoje, QTime(8, 15, 0)));
         moeda(1, "REAL", "R$", true);
         moeda(2, "DOLAR", "USD");
@@ -80,42 +77,42 @@ protected:
     void moeda(int codigo, const char* nome, const char* sigla, bool local = false, bool inativo = false)
     {
         codigo += kChave;
-        conn().exec(S("INSERT INTO A_Moeda (Mo_Codigo, Mo_Nome, Mo_Sigla, Mo_Local, Mo_Inativo) "
-                      "VALUES (:c, :n, :s, :l, :i)"),
-                    {{S("c"), codigo}, {S("n"), S(nome)}, {S("s"), S(sigla)}, {S("l"), local}, {S("i"), inativo}});
+        conn().exec(u"INSERT INTO A_Moeda (Mo_Codigo, Mo_Nome, Mo_Sigla, Mo_Local, Mo_Inativo) "
+                      u"VALUES (:c, :n, :s, :l, :i)"_s,
+                    {{u"c"_s, codigo}, {u"n"_s, QString::fromUtf8(nome)}, {u"s"_s, QString::fromUtf8(sigla)}, {u"l"_s, local}, {u"i"_s, inativo}});
     }
     void data(int codigo, const QDate& d)
     {
         codigo += kChave;
-        conn().exec(S("INSERT INTO A_Taxas (Tx_Codigo, Tx_Data) VALUES (:c, :d)"), {{S("c"), codigo}, {S("d"), d}});
+        conn().exec(u"INSERT INTO A_Taxas (Tx_Codigo, Tx_Data) VALUES (:c, :d)"_s, {{u"c"_s, codigo}, {u"d"_s, d}});
     }
     void taxa(int codigo, int codTaxa, int moeda, double valor, const char* usuario = "ANA")
     {
         codigo += kChave;
         codTaxa += kChave;
         moeda += kChave;
-        conn().exec(S("INSERT INTO A_TaxasDet (TxDt_Codigo, TxDt_CodTaxa, TxDt_Moeda, TxDt_Taxa, TxDt_Usuario, "
-                      "TxDt_UsuData) VALUES (:c, :t, :m, :v, :u, :d)"),
-                    {{S("c"), codigo},
-                     {S("t"), codTaxa},
-                     {S("m"), moeda},
-                     {S("v"), valor},
-                     {S("u"), S(usuario)},
-                     {S("d"), QDate(2026, 3, 1)}});
+        conn().exec(u"INSERT INTO A_TaxasDet (TxDt_Codigo, TxDt_CodTaxa, TxDt_Moeda, TxDt_Taxa, TxDt_Usuario, "
+                      u"TxDt_UsuData) VALUES (:c, :t, :m, :v, :u, :d)"_s,
+                    {{u"c"_s, codigo},
+                     {u"t"_s, codTaxa},
+                     {u"m"_s, moeda},
+                     {u"v"_s, valor},
+                     {u"u"_s, QString::fromUtf8(usuario)},
+                     {u"d"_s, QDate(2026, 3, 1)}});
     }
     // The rates stored under a date, "symbol=rate" by symbol.
     QStringList taxasDe(const QDate& d)
     {
         db::Query q(&conn());
-        q.SQL = QStringList{S("SELECT Mo_Sigla, TxDt_Taxa, TxDt_Usuario FROM A_TaxasDet"),
-                            S("JOIN A_Taxas ON TxDt_CodTaxa = Tx_Codigo JOIN A_Moeda ON TxDt_Moeda = Mo_Codigo"),
-                            S("WHERE Tx_Data = :d ORDER BY Mo_Sigla")};
-        q.paramByName(S("d")).setAsDate(d);
+        q.SQL = QStringList{u"SELECT Mo_Sigla, TxDt_Taxa, TxDt_Usuario FROM A_TaxasDet"_s,
+                            u"JOIN A_Taxas ON TxDt_CodTaxa = Tx_Codigo JOIN A_Moeda ON TxDt_Moeda = Mo_Codigo"_s,
+                            u"WHERE Tx_Data = :d ORDER BY Mo_Sigla"_s};
+        q.paramByName(u"d"_s).setAsDate(d);
         q.open();
         QStringList l;
         for (q.first(); !q.eof(); q.next())
-            l << q.fieldByName(S("Mo_Sigla")).asString() + S("=")
-                    + QString::number(q.fieldByName(S("TxDt_Taxa")).asFloat());
+            l << q.fieldByName(u"Mo_Sigla"_s).asString() + u"="_s
+                    + QString::number(q.fieldByName(u"TxDt_Taxa"_s).asFloat());
         return l;
     }
     QStringList grade(TF_Taxas& f)
@@ -123,10 +120,10 @@ protected:
         QStringList l;
         QAbstractItemModel* m = f.DBGrid1->model();
         for (int r = 0; r < m->rowCount(); ++r)
-            l << m->index(r, 0).data().toString() + S("=") + m->index(r, 1).data().toString();
+            l << m->index(r, 0).data().toString() + u"="_s + m->index(r, 1).data().toString();
         return l;
     }
-    int datas() { return conn().scalar(S("SELECT COUNT(*) FROM A_Taxas")).toInt(); }
+    int datas() { return conn().scalar(u"SELECT COUNT(*) FROM A_Taxas"_s).toInt(); }
 
     void semana()
     {
@@ -152,33 +149,33 @@ TEST_F(TaxasTest, OpensOnTheNewestDate)
     semana();
     TF_Taxas f;
     f.show();
-    EXPECT_EQ(f.windowTitle(), S("Cadastro - Taxas Diárias"));
+    EXPECT_EQ(f.windowTitle(), u"Cadastro - Taxas Diárias"_s);
     EXPECT_FALSE(f.windowFlags().testFlag(Qt::WindowCloseButtonHint));
-    EXPECT_EQ(f.DBDateEdit1->text(), S("06/03/2026"));
-    EXPECT_EQ(grade(f), (QStringList{S("EUR=6,123456"), S("R$=1,000000"), S("USD=5,200000")}));
-    EXPECT_EQ(f.L_Taxa->text(), S("Taxa (R$)"));
-    EXPECT_EQ(f.DBGrid1->model()->headerData(1, Qt::Horizontal).toString(), S("Taxa (R$)"));
-    EXPECT_EQ(f.StatusPanel[1]->text(), S("Visualizar"));
+    EXPECT_EQ(f.DBDateEdit1->text(), u"06/03/2026"_s);
+    EXPECT_EQ(grade(f), (QStringList{u"EUR=6,123456"_s, u"R$=1,000000"_s, u"USD=5,200000"_s}));
+    EXPECT_EQ(f.L_Taxa->text(), u"Taxa (R$)"_s);
+    EXPECT_EQ(f.DBGrid1->model()->headerData(1, Qt::Horizontal).toString(), u"Taxa (R$)"_s);
+    EXPECT_EQ(f.StatusPanel[1]->text(), u"Visualizar"_s);
     QStringList oferecidas;
     for (int i = 0; i < f.DBMoeda1->count(); ++i)
         oferecidas << f.DBMoeda1->itemText(i);
-    EXPECT_EQ(oferecidas, (QStringList{S("EUR"), S("R$"), S("USD")})) << "inactive currencies are not offered";
+    EXPECT_EQ(oferecidas, (QStringList{u"EUR"_s, u"R$"_s, u"USD"_s})) << "inactive currencies are not offered";
     EXPECT_TRUE(f.SB_Incluir->isEnabled());
     EXPECT_FALSE(f.SB_Gravar->isEnabled());
     EXPECT_FALSE(f.SB_Cancel->isEnabled());
-    EXPECT_EQ(f.SB_Incluir->toolTip(), S("Incluir novo registro"));
-    EXPECT_EQ(f.GB_Ref->title(), S("Referência"));
+    EXPECT_EQ(f.SB_Incluir->toolTip(), u"Incluir novo registro"_s);
+    EXPECT_EQ(f.GB_Ref->title(), u"Referência"_s);
     EXPECT_TRUE(f.DBNavigator1->button(DBNavigator::nbDelete)->isHidden());
 
     // Moving through the dates reloads the rates; the ends say so.
     f.SB_AnteriorClick();
-    EXPECT_EQ(grade(f), (QStringList{S("R$=1,000000"), S("USD=5,100000")}));
+    EXPECT_EQ(grade(f), (QStringList{u"R$=1,000000"_s, u"USD=5,100000"_s}));
     f.SB_AnteriorClick();
-    EXPECT_EQ(ts.messages().lastText(), S("Primeiro Registro."));
+    EXPECT_EQ(ts.messages().lastText(), u"Primeiro Registro."_s);
     f.SB_UltimoClick();
     f.SB_ProximoClick();
-    EXPECT_EQ(ts.messages().lastText(), S("Último Registro."));
-    EXPECT_EQ(f.DBDateEdit1->text(), S("06/03/2026"));
+    EXPECT_EQ(ts.messages().lastText(), u"Último Registro."_s);
+    EXPECT_EQ(f.DBDateEdit1->text(), u"06/03/2026"_s);
 }
 
 // A new date after yesterday's is today; saving it adds the local rate 1
@@ -190,20 +187,20 @@ TEST_F(TaxasTest, NewDateIsTodayAndGetsTheLocalRate)
     f.show();
     f.SB_IncluirClick();
     EXPECT_EQ(geral().qyTaxas.state(), db::DsState::Insert);
-    EXPECT_EQ(f.DBDateEdit1->text(), S("09/03/2026"));
+    EXPECT_EQ(f.DBDateEdit1->text(), u"09/03/2026"_s);
     EXPECT_FALSE(f.SB_Incluir->isEnabled());
     EXPECT_TRUE(f.SB_Gravar->isEnabled());
     EXPECT_FALSE(f.DBGrid1->isEnabled());
-    EXPECT_EQ(f.StatusPanel[1]->text(), S("Incluir"));
+    EXPECT_EQ(f.StatusPanel[1]->text(), u"Incluir"_s);
     EXPECT_TRUE(grade(f).isEmpty());
 
     // Nothing moves or searches while the date is pending; no rate yet.
     f.SB_PrimeiroClick();
-    EXPECT_EQ(ts.messages().lastText(), S("Tabela no Modo Editar ou Incluir."));
+    EXPECT_EQ(ts.messages().lastText(), u"Tabela no Modo Editar ou Incluir."_s);
     f.BitBtn2Click();
-    EXPECT_EQ(ts.messages().lastText(), S("Tabela no Modo Editar ou Incluir."));
+    EXPECT_EQ(ts.messages().lastText(), u"Tabela no Modo Editar ou Incluir."_s);
     clica(f, DBNavigator::nbInsert);
-    EXPECT_EQ(ts.messages().lastText(), S("Necessário Incluir Referência"));
+    EXPECT_EQ(ts.messages().lastText(), u"Necessário Incluir Referência"_s);
     EXPECT_EQ(geral().qyTxDet.state(), db::DsState::Browse);
     EXPECT_TRUE(ts.screens().opened().isEmpty());
 
@@ -213,13 +210,13 @@ TEST_F(TaxasTest, NewDateIsTodayAndGetsTheLocalRate)
     EXPECT_FALSE(f.SB_Gravar->isEnabled());
     EXPECT_TRUE(f.DBGrid1->isEnabled());
     EXPECT_EQ(datas(), 2);
-    EXPECT_EQ(taxasDe(kHoje), QStringList{S("R$=1")});
-    EXPECT_EQ(grade(f), QStringList{S("R$=1,000000")});
-    EXPECT_EQ(conn().scalar(S("SELECT Tx_Usuario FROM A_Taxas WHERE Tx_Data = :d"), {{S("d"), kHoje}}).toString(),
-              S("PAULO"));
-    EXPECT_EQ(conn().scalar(S("SELECT COUNT(*) FROM A_TaxasDet WHERE TxDt_Usuario = 'PAULO'")).toInt(), 1);
-    EXPECT_EQ(f.DBE_Usuario->text(), S("PAULO"));
-    EXPECT_EQ(f.DBE_Hora->text(), S("08:15:00"));
+    EXPECT_EQ(taxasDe(kHoje), QStringList{u"R$=1"_s});
+    EXPECT_EQ(grade(f), QStringList{u"R$=1,000000"_s});
+    EXPECT_EQ(conn().scalar(u"SELECT Tx_Usuario FROM A_Taxas WHERE Tx_Data = :d"_s, {{u"d"_s, kHoje}}).toString(),
+              u"PAULO"_s);
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM A_TaxasDet WHERE TxDt_Usuario = 'PAULO'"_s).toInt(), 1);
+    EXPECT_EQ(f.DBE_Usuario->text(), u"PAULO"_s);
+    EXPECT_EQ(f.DBE_Hora->text(), u"08:15:00"_s);
 }
 
 // With today's date stored the new date starts empty: an empty or stored date
@@ -228,19 +225,19 @@ TEST_F(TaxasTest, NewDateIsTodayAndGetsTheLocalRate)
 TEST_F(TaxasTest, NewDateWhenTodayExists)
 {
     data(1, kHoje);
-    conn().exec(S("UPDATE A_Moeda SET Mo_Local = :f"), {{S("f"), false}});
+    conn().exec(u"UPDATE A_Moeda SET Mo_Local = :f"_s, {{u"f"_s, false}});
     TF_Taxas f;
     f.show();
     f.SB_IncluirClick();
     EXPECT_TRUE(f.DBDateEdit1->text().isEmpty());
     f.SB_GravarClick();
-    EXPECT_EQ(ts.messages().lastText(), S("Necessário Data"));
-    f.DBDateEdit1->setText(S("09/03/2026"));
+    EXPECT_EQ(ts.messages().lastText(), u"Necessário Data"_s);
+    f.DBDateEdit1->setText(u"09/03/2026"_s);
     f.SB_GravarClick();
-    EXPECT_EQ(ts.messages().lastText(), S("Referência já existe"));
+    EXPECT_EQ(ts.messages().lastText(), u"Referência já existe"_s);
     EXPECT_EQ(geral().qyTaxas.state(), db::DsState::Insert);
     EXPECT_EQ(datas(), 1);
-    f.DBDateEdit1->setText(S("10/03/2026"));
+    f.DBDateEdit1->setText(u"10/03/2026"_s);
     f.SB_GravarClick();
     EXPECT_EQ(geral().qyTaxas.state(), db::DsState::Browse);
     EXPECT_EQ(datas(), 2);
@@ -266,38 +263,38 @@ TEST_F(TaxasTest, RateEntry)
     ts.messages().clear();
     clica(f, DBNavigator::nbInsert);
     ASSERT_EQ(d.state(), db::DsState::Insert);
-    EXPECT_EQ(d.fieldByName(S("TxDt_CodTaxa")).asInteger(), 1 + kChave);
+    EXPECT_EQ(d.fieldByName(u"TxDt_CodTaxa"_s).asInteger(), 1 + kChave);
     EXPECT_FALSE(f.DBGrid1->isEnabled());
     clica(f, DBNavigator::nbInsert);
-    EXPECT_EQ(ts.messages().lastText(), S("Tabela no Modo Editar ou Incluir."));
+    EXPECT_EQ(ts.messages().lastText(), u"Tabela no Modo Editar ou Incluir."_s);
     clica(f, DBNavigator::nbPost);
-    EXPECT_EQ(ts.messages().lastText(), S("Necessário Taxa (R$)"));
-    f.DBEdit3->setText(S("-0,5"));
+    EXPECT_EQ(ts.messages().lastText(), u"Necessário Taxa (R$)"_s);
+    f.DBEdit3->setText(u"-0,5"_s);
     clica(f, DBNavigator::nbPost);
-    EXPECT_EQ(ts.messages().lastText(), S("Necessário Moeda"));
+    EXPECT_EQ(ts.messages().lastText(), u"Necessário Moeda"_s);
     escolheMoeda(f, "USD");
-    EXPECT_EQ(d.fieldByName(S("TxDt_Moeda")).asInteger(), 2 + kChave);
+    EXPECT_EQ(d.fieldByName(u"TxDt_Moeda"_s).asInteger(), 2 + kChave);
     clica(f, DBNavigator::nbPost);
-    EXPECT_EQ(ts.messages().lastText(), S("Moeda já existe"));
-    EXPECT_EQ(d.fieldByName(S("TxDt_Moeda")).asInteger(), 0);
+    EXPECT_EQ(ts.messages().lastText(), u"Moeda já existe"_s);
+    EXPECT_EQ(d.fieldByName(u"TxDt_Moeda"_s).asInteger(), 0);
     EXPECT_EQ(f.DBMoeda1->currentIndex(), -1);
     EXPECT_EQ(d.state(), db::DsState::Insert);
     escolheMoeda(f, "EUR");
     clica(f, DBNavigator::nbPost);
     EXPECT_EQ(d.state(), db::DsState::Browse);
     EXPECT_TRUE(f.DBGrid1->isEnabled());
-    EXPECT_EQ(grade(f), (QStringList{S("EUR=-0,500000"), S("R$=1,000000"), S("USD=5,100000")}));
-    EXPECT_EQ(taxasDe(QDate(2026, 3, 5)), (QStringList{S("EUR=-0.5"), S("R$=1"), S("USD=5.1")}));
+    EXPECT_EQ(grade(f), (QStringList{u"EUR=-0,500000"_s, u"R$=1,000000"_s, u"USD=5,100000"_s}));
+    EXPECT_EQ(taxasDe(QDate(2026, 3, 5)), (QStringList{u"EUR=-0.5"_s, u"R$=1"_s, u"USD=5.1"_s}));
 
     // Editing USD: the currency box is locked until the next action.
-    ASSERT_TRUE(d.locate(S("Mo_Sigla"), {S("USD")}));
+    ASSERT_TRUE(d.locate(u"Mo_Sigla"_s, {u"USD"_s}));
     clica(f, DBNavigator::nbEdit);
     EXPECT_EQ(d.state(), db::DsState::Edit);
     EXPECT_FALSE(f.DBMoeda1->isEnabled());
-    f.DBEdit3->setText(S("5,15"));
+    f.DBEdit3->setText(u"5,15"_s);
     clica(f, DBNavigator::nbPost);
     EXPECT_TRUE(f.DBMoeda1->isEnabled());
-    EXPECT_EQ(taxasDe(QDate(2026, 3, 5)), (QStringList{S("EUR=-0.5"), S("R$=1"), S("USD=5.15")}));
+    EXPECT_EQ(taxasDe(QDate(2026, 3, 5)), (QStringList{u"EUR=-0.5"_s, u"R$=1"_s, u"USD=5.15"_s}));
 }
 
 // Edit without a rate row is refused.
@@ -307,14 +304,14 @@ TEST_F(TaxasTest, EditWithoutARate)
     TF_Taxas f;
     f.show();
     clica(f, DBNavigator::nbEdit);
-    EXPECT_EQ(ts.messages().lastText(), S("Não tem Registro selecionado"));
+    EXPECT_EQ(ts.messages().lastText(), u"Não tem Registro selecionado"_s);
     EXPECT_EQ(geral().qyTxDet.state(), db::DsState::Browse);
     // No date at all: a rate needs a saved date first.
-    conn().exec(S("DELETE FROM A_Taxas"));
+    conn().exec(u"DELETE FROM A_Taxas"_s);
     TF_Taxas g;
     g.show();
     clica(g, DBNavigator::nbInsert);
-    EXPECT_EQ(ts.messages().lastText(), S("Necessário Incluir Referência"));
+    EXPECT_EQ(ts.messages().lastText(), u"Necessário Incluir Referência"_s);
 }
 
 // The period filter refuses bad periods, with the focus on the date at fault.
@@ -334,7 +331,7 @@ TEST_F(TaxasTest, PeriodChecks)
     };
     TF_TaxasPre pre;
     pre.show();
-    EXPECT_EQ(pre.windowTitle(), S("TAXA"));
+    EXPECT_EQ(pre.windowTitle(), u"TAXA"_s);
     EXPECT_TRUE(pre.DateEdit1->isEmpty());
     for (const auto& c : casos) {
         SCOPED_TRACE(c.mensagem);
@@ -343,9 +340,9 @@ TEST_F(TaxasTest, PeriodChecks)
         pre.DateEdit2->setValue(c.ate);
         pre.SB_ProcuraClick();
         ASSERT_EQ(ts.messages().count(), 1);
-        EXPECT_EQ(ts.messages().lastText(), S(c.mensagem));
+        EXPECT_EQ(ts.messages().lastText(), QString::fromUtf8(c.mensagem));
         EXPECT_EQ(ts.messages().shown().back().kind, c.kind);
-        if (QString::fromUtf8(c.mensagem) != S("Pesquisa em Branco.")) {
+        if (QString::fromUtf8(c.mensagem) != u"Pesquisa em Branco."_s) {
             EXPECT_EQ(pre.focusWidget(), c.focoFim ? pre.DateEdit2 : pre.DateEdit1);
         }
         EXPECT_TRUE(pre.isVisible());
@@ -368,18 +365,18 @@ TEST_F(TaxasTest, SearchPositionsTheForm)
         return pre.result();
     });
     ts.screens().add<TF_TaxasProcura>([&](TF_TaxasProcura& l) -> int {
-        EXPECT_EQ(l.windowTitle(), S("TAXA - Procura"));
-        EXPECT_EQ(l.L_Qte->text(), S("2"));
-        EXPECT_EQ(l.GB_Qte->title(), S("Quant"));
-        EXPECT_EQ(geral().qyTxDet.fieldByName(S("Mo_Sigla")).asString(), S("USD")) << "on the last row";
+        EXPECT_EQ(l.windowTitle(), u"TAXA - Procura"_s);
+        EXPECT_EQ(l.L_Qte->text(), u"2"_s);
+        EXPECT_EQ(l.GB_Qte->title(), u"Quant"_s);
+        EXPECT_EQ(geral().qyTxDet.fieldByName(u"Mo_Sigla"_s).asString(), u"USD"_s) << "on the last row";
         EXPECT_EQ(l.DBGrid1->columns().size(), 5u);
         l.BitBtn2Click();
         return 1;
     });
     f.BitBtn2Click();
     EXPECT_EQ(ts.screens().pending(), 0);
-    EXPECT_EQ(f.DBDateEdit1->text(), S("05/03/2026"));
-    EXPECT_EQ(grade(f), (QStringList{S("R$=1,000000"), S("USD=5,100000")}));
+    EXPECT_EQ(f.DBDateEdit1->text(), u"05/03/2026"_s);
+    EXPECT_EQ(grade(f), (QStringList{u"R$=1,000000"_s, u"USD=5,100000"_s}));
 
     // Closed without "OK": the form stays on its date.
     ts.screens().add<TF_TaxasPre>([](TF_TaxasPre& pre) -> int {
@@ -389,12 +386,12 @@ TEST_F(TaxasTest, SearchPositionsTheForm)
         return pre.result();
     });
     ts.screens().add<TF_TaxasProcura>([](TF_TaxasProcura& l) -> int {
-        EXPECT_EQ(l.L_Qte->text(), S("5"));
+        EXPECT_EQ(l.L_Qte->text(), u"5"_s);
         l.SB_Fechar->click();
         return 0;
     });
     f.BitBtn2Click();
-    EXPECT_EQ(f.DBDateEdit1->text(), S("05/03/2026"));
+    EXPECT_EQ(f.DBDateEdit1->text(), u"05/03/2026"_s);
     EXPECT_EQ(ts.screens().pending(), 0);
 }
 
@@ -402,8 +399,8 @@ TEST_F(TaxasTest, SearchPositionsTheForm)
 TEST_F(TaxasTest, ExcelWritesRatesAsNumbers)
 {
     semana();
-    ts.session().SepDecimalWindows = S(",");
-    ts.session().SepMilharWindows = S(".");
+    ts.session().SepDecimalWindows = u","_s;
+    ts.session().SepMilharWindows = u"."_s;
     TF_TaxasPre pre;
     ts.screens().add<TF_TaxasProcura>([](TF_TaxasProcura& l) -> int {
         l.SB_ExcelClick();
@@ -414,25 +411,25 @@ TEST_F(TaxasTest, ExcelWritesRatesAsNumbers)
     pre.DateEdit2->setValue(QDate(2026, 3, 6));
     pre.SB_ProcuraClick();
     EXPECT_EQ(ts.messages().count(), 0);
-    const QStringList saved = QDir(folder).entryList({S("*.xlsx")}, QDir::Files);
+    const QStringList saved = QDir(folder).entryList({u"*.xlsx"_s}, QDir::Files);
     ASSERT_EQ(saved.size(), 1);
-    const QJsonObject cells = testsupport::workbookDump(folder + S("/") + saved.first()).value(S("cells")).toObject();
-    auto cell = [&](const char* a) { return cells.value(S(a)).toObject(); };
-    EXPECT_EQ(cell("A1").value(S("value")).toString(), S("TAXA - Procura"));
+    const QJsonObject cells = testsupport::workbookDump(folder + u"/"_s + saved.first()).value(u"cells"_s).toObject();
+    auto cell = [&](const char* a) { return cells.value(QString::fromUtf8(a)).toObject(); };
+    EXPECT_EQ(cell("A1").value(u"value"_s).toString(), u"TAXA - Procura"_s);
     const char* titulos[] = {"Data", "Moeda", "Taxa", "Usuario", "Alteração"};
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(cells.value(QString(QChar('A' + i)) + S("3")).toObject().value(S("value")).toString(),
-                  S(titulos[i]));
-    EXPECT_EQ(cell("A4").value(S("value")).toString(), S("06/03/2026"));
-    EXPECT_EQ(cell("A4").value(S("format")).toString(), S("@"));
-    EXPECT_EQ(cell("B4").value(S("value")).toString(), S("EUR"));
-    EXPECT_DOUBLE_EQ(cell("C4").value(S("value")).toDouble(), 6.123456);
-    EXPECT_TRUE(cell("C4").value(S("value")).isDouble());
-    EXPECT_TRUE(cell("C4").value(S("format")).toString().contains(S("000000")));
-    EXPECT_EQ(cell("C4").value(S("align")).toString(), S("right"));
-    EXPECT_EQ(cell("D4").value(S("value")).toString(), S("ANA"));
-    EXPECT_EQ(cell("E4").value(S("value")).toString(), S("01/03/2026"));
-    EXPECT_EQ(cell("B6").value(S("value")).toString(), S("USD"));
+        EXPECT_EQ(cells.value(QString(QChar('A' + i)) + u"3"_s).toObject().value(u"value"_s).toString(),
+                  QString::fromUtf8(titulos[i]));
+    EXPECT_EQ(cell("A4").value(u"value"_s).toString(), u"06/03/2026"_s);
+    EXPECT_EQ(cell("A4").value(u"format"_s).toString(), u"@"_s);
+    EXPECT_EQ(cell("B4").value(u"value"_s).toString(), u"EUR"_s);
+    EXPECT_DOUBLE_EQ(cell("C4").value(u"value"_s).toDouble(), 6.123456);
+    EXPECT_TRUE(cell("C4").value(u"value"_s).isDouble());
+    EXPECT_TRUE(cell("C4").value(u"format"_s).toString().contains(u"000000"_s));
+    EXPECT_EQ(cell("C4").value(u"align"_s).toString(), u"right"_s);
+    EXPECT_EQ(cell("D4").value(u"value"_s).toString(), u"ANA"_s);
+    EXPECT_EQ(cell("E4").value(u"value"_s).toString(), u"01/03/2026"_s);
+    EXPECT_EQ(cell("B6").value(u"value"_s).toString(), u"USD"_s);
     EXPECT_TRUE(cell("A7").isEmpty());
 }
 
@@ -447,7 +444,7 @@ TEST_F(TaxasTest, ClosingWithAPendingDate)
         f.SB_IncluirClick();
         ts.messages().answer(ui::mrNo);
         f.SB_FecharClick();
-        EXPECT_EQ(ts.messages().lastText(), S("Edição não foi Gravada ou Cancelada.\r\rDeseja sair ?"));
+        EXPECT_EQ(ts.messages().lastText(), u"Edição não foi Gravada ou Cancelada.\r\rDeseja sair ?"_s);
         EXPECT_TRUE(f.isVisible());
         EXPECT_EQ(geral().qyTaxas.state(), db::DsState::Insert);
         ts.messages().answer(ui::mrYes);
@@ -465,6 +462,6 @@ TEST_F(TaxasTest, DispatcherOpensTheForm)
 {
     registraCadastros();
     ts.screens().add<TF_Taxas>([](TF_Taxas&) { return 0; });
-    openScreen(S("TF_Taxas"));
-    EXPECT_EQ(ts.screens().opened(), QStringList{S("F_Taxas")});
+    openScreen(u"TF_Taxas"_s);
+    EXPECT_EQ(ts.screens().opened(), QStringList{u"F_Taxas"_s});
 }

@@ -1,36 +1,33 @@
 // Terminals: an edit form opened on the caller's query, with its locate list,
 // the total, right 21 for the delete, the refusals and the contact e-mails.
-#include "support/Cadastro.h"
+#include "support/Registration.h"
 #include "support/TestSession.h"
 
-#include "app/Screens.h"
-#include "core/Session.h"
-#include "core/U_Constantes.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Guard.h"
-#include "registrations/CadastroTelas.h"
+#include "platform/ui/Screens.h"
+#include "registrations/RegistrationScreens.h"
 #include "registrations/U_DM_Cad1.h"
 #include "registrations/U_Terminal.h"
 #include "registrations/U_TerminalPesquisa.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-using cadastro::DBNavigator;
+using namespace Qt::StringLiterals;
+
+using ui::DBNavigator;
 using testsupport::clica;
 using testsupport::TestSession;
 
 namespace {
-
-QString S(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 class TerminalTest : public ::testing::Test {
 protected:
@@ -38,7 +35,7 @@ protected:
     {
         ts.loginStores();
         ts.grantRights({21, 22, 23});
-        ts.session().constantes().ENome = S("LUCAS");
+        ts.session().constantes().ENome = u"LUCAS"_s;
     }
     ~TerminalTest() override
     {
@@ -51,16 +48,16 @@ protected:
 
     void terminal(int codigo, const char* nome)
     {
-        conn().exec(S("INSERT INTO Terminal (Te_Codigo, Te_Nome) VALUES (:c, :n)"), {{S("c"), codigo}, {S("n"), S(nome)}});
+        conn().exec(u"INSERT INTO Terminal (Te_Codigo, Te_Nome) VALUES (:c, :n)"_s, {{u"c"_s, codigo}, {u"n"_s, QString::fromUtf8(nome)}});
     }
-    int terminais() { return conn().scalar(S("SELECT COUNT(*) FROM Terminal")).toInt(); }
+    int terminais() { return conn().scalar(u"SELECT COUNT(*) FROM Terminal"_s).toInt(); }
 
     // The query as the dispatcher prepares it.
     void prepara()
     {
         db::Query& q = dm().qyTerminal;
         q.close();
-        q.SQL = QStringList{S("SELECT * from Terminal"), S("ORDER By Te_Nome")};
+        q.SQL = QStringList{u"SELECT * from Terminal"_s, u"ORDER By Te_Nome"_s};
         q.open();
         q.first();
     }
@@ -80,20 +77,20 @@ TEST_F(TerminalTest, FormOnTheCallersQueryWithTheTotal)
     prepara();
     {
         TF_Terminal f;
-        EXPECT_EQ(f.windowTitle(), S("Terminal"));
-        EXPECT_EQ(f.DBNavigator2->objectName(), S("DBNavigator2"));
+        EXPECT_EQ(f.windowTitle(), u"Terminal"_s);
+        EXPECT_EQ(f.DBNavigator2->objectName(), u"DBNavigator2"_s);
         EXPECT_FALSE(f.SB_Calculadora->isVisibleTo(&f)) << "no calculator";
         ASSERT_NE(f.SB_Procura, nullptr);
-        EXPECT_EQ(f.SB_Procura->text(), S("Procura"));
-        EXPECT_EQ(f.SB_Procura->toolTip(), S("Pesquisa por Nome"));
+        EXPECT_EQ(f.SB_Procura->text(), u"Procura"_s);
+        EXPECT_EQ(f.SB_Procura->toolTip(), u"Pesquisa por Nome"_s);
         ASSERT_NE(f.SB_Email, nullptr);
-        EXPECT_EQ(f.SB_Email->text(), S("E-Mail"));
+        EXPECT_EQ(f.SB_Email->text(), u"E-Mail"_s);
         ASSERT_NE(f.SB_Change, nullptr);
-        EXPECT_EQ(f.DBEdit1->text(), S("BANDEIRANTES"));
-        EXPECT_EQ(f.StatusPanel[0]->text(), S("Total Cadastrado:  3"));
+        EXPECT_EQ(f.DBEdit1->text(), u"BANDEIRANTES"_s);
+        EXPECT_EQ(f.StatusPanel[0]->text(), u"Total Cadastrado:  3"_s);
         clica(f, DBNavigator::nbEdit);
         EXPECT_TRUE(f.StatusPanel[0]->text().isEmpty());
-        EXPECT_EQ(f.StatusPanel[1]->text(), S("Editar"));
+        EXPECT_EQ(f.StatusPanel[1]->text(), u"Editar"_s);
         clica(f, DBNavigator::nbCancel);
     }
     EXPECT_TRUE(dm().qyTerminal.active()) << "the caller closes it";
@@ -106,22 +103,22 @@ TEST_F(TerminalTest, EditNeedsATerminalInsertStampsIt)
     prepara();
     TF_Terminal f;
     clica(f, DBNavigator::nbEdit);
-    EXPECT_EQ(ts.messages().lastText(), S("Não tem Registro selecionado"));
+    EXPECT_EQ(ts.messages().lastText(), u"Não tem Registro selecionado"_s);
     EXPECT_EQ(ts.messages().shown().back().kind, ui::mkError);
     EXPECT_EQ(f.consulta().state(), db::DsState::Browse);
 
     clica(f, DBNavigator::nbInsert);
     clica(f, DBNavigator::nbPost);
-    EXPECT_EQ(ts.messages().lastText(), S("Necessário Nome"));
-    f.DBEdit1->setText(S("santos brasil"));
-    f.DBEdit15->setText(S("Contato@Terminal.COM"));
+    EXPECT_EQ(ts.messages().lastText(), u"Necessário Nome"_s);
+    f.DBEdit1->setText(u"santos brasil"_s);
+    f.DBEdit15->setText(u"Contato@Terminal.COM"_s);
     clica(f, DBNavigator::nbPost);
     EXPECT_EQ(f.consulta().state(), db::DsState::Browse);
     ASSERT_EQ(terminais(), 1);
-    EXPECT_GT(conn().scalar(S("SELECT Te_Codigo FROM Terminal")).toInt(), 0);
-    EXPECT_EQ(conn().scalar(S("SELECT Te_Nome FROM Terminal")).toString(), S("SANTOS BRASIL"));
-    EXPECT_EQ(conn().scalar(S("SELECT Te_Email FROM Terminal")).toString(), S("contato@terminal.com"));
-    EXPECT_EQ(conn().scalar(S("SELECT Te_Usuario FROM Terminal")).toString(), S("LUCAS"));
+    EXPECT_GT(conn().scalar(u"SELECT Te_Codigo FROM Terminal"_s).toInt(), 0);
+    EXPECT_EQ(conn().scalar(u"SELECT Te_Nome FROM Terminal"_s).toString(), u"SANTOS BRASIL"_s);
+    EXPECT_EQ(conn().scalar(u"SELECT Te_Email FROM Terminal"_s).toString(), u"contato@terminal.com"_s);
+    EXPECT_EQ(conn().scalar(u"SELECT Te_Usuario FROM Terminal"_s).toString(), u"LUCAS"_s);
 }
 
 // A name in use is refused when the field is left; an edit records its history.
@@ -130,18 +127,18 @@ TEST_F(TerminalTest, DuplicateNameAndHistory)
     terminal(1, "BANDEIRANTES");
     terminal(2, "LIBRA");
     QStringList historico;
-    cadastro::instalaHistorico([&](QWidget&, const QString& c, const QString& k) { historico << c + S("/") + k; });
+    cadastro::instalaHistorico([&](QWidget&, const QString& c, const QString& k) { historico << c + u"/"_s + k; });
     prepara();
     TF_Terminal f;
     clica(f, DBNavigator::nbInsert);
-    f.DBEdit1->setText(S("LIBRA"));
-    f.SaidaDoCampo(S("DBEdit1"));
-    EXPECT_EQ(ts.messages().lastText(), S("Este Nome já Existe.\rOperação será Cancelada."));
+    f.DBEdit1->setText(u"LIBRA"_s);
+    f.SaidaDoCampo(u"DBEdit1"_s);
+    EXPECT_EQ(ts.messages().lastText(), u"Este Nome já Existe.\rOperação será Cancelada."_s);
     EXPECT_EQ(f.consulta().state(), db::DsState::Browse);
     clica(f, DBNavigator::nbEdit);
-    f.DBEdit6->setText(S("AV PORTUARIA"));
+    f.DBEdit6->setText(u"AV PORTUARIA"_s);
     clica(f, DBNavigator::nbPost);
-    EXPECT_EQ(historico, QStringList{S("1/U_Terminal")});
+    EXPECT_EQ(historico, QStringList{u"1/U_Terminal"_s});
     EXPECT_EQ(terminais(), 2);
 }
 
@@ -158,17 +155,17 @@ TEST_F(TerminalTest, DeleteUnderRight21AndTheRefusals)
     } casos[] = {
         {{22, 23, 24}, {}, "Necessário autorização. (21)", false},
         {{21},
-         {S("INSERT INTO ConsoExp (Co_Terminal) VALUES (4)"), S("INSERT INTO ConsoImp (Ci_Terminal) VALUES (4)")},
+         {u"INSERT INTO ConsoExp (Co_Terminal) VALUES (4)"_s, u"INSERT INTO ConsoImp (Ci_Terminal) VALUES (4)"_s},
          "Existem Consolidadas para LIBRA\r\rNão é possível deletar.",
          false},
-        {{21}, {S("INSERT INTO ConsoImp (Ci_Terminal) VALUES (4)")}, "Existem Masters para LIBRA\r\rNão é possível deletar.", false},
-        {{21}, {S("INSERT INTO TarPorto (Tp_CodTerminal) VALUES (4)")}, "Existem Registros para LIBRA\r\rNão é possível deletar.", false},
+        {{21}, {u"INSERT INTO ConsoImp (Ci_Terminal) VALUES (4)"_s}, "Existem Masters para LIBRA\r\rNão é possível deletar.", false},
+        {{21}, {u"INSERT INTO TarPorto (Tp_CodTerminal) VALUES (4)"_s}, "Existem Registros para LIBRA\r\rNão é possível deletar.", false},
         {{21}, {}, "DESEJA REALMENTE EXCLUIR ?", true},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.mensagem);
         for (const char* t : {"ConsoExp", "ConsoImp", "TarPorto"})
-            conn().exec(S("DELETE FROM ") + S(t));
+            conn().exec(u"DELETE FROM "_s + QString::fromUtf8(t));
         for (const QString& l : c.linhas)
             conn().exec(l);
         ts.grantRights(c.direitos);
@@ -177,7 +174,7 @@ TEST_F(TerminalTest, DeleteUnderRight21AndTheRefusals)
         prepara();
         TF_Terminal f;
         clica(f, DBNavigator::nbDelete);
-        EXPECT_EQ(ts.messages().lastText(), S(c.mensagem));
+        EXPECT_EQ(ts.messages().lastText(), QString::fromUtf8(c.mensagem));
         EXPECT_EQ(terminais(), c.exclui ? 0 : 1);
     }
 }
@@ -192,25 +189,25 @@ TEST_F(TerminalTest, LocateListMovesTheForm)
     prepara();
     TF_Terminal f;
     ts.screens().add<TF_TerminalPesquisa>([](TF_TerminalPesquisa& l) -> int {
-        EXPECT_EQ(l.windowTitle(), S("Terminal - Procura"));
-        EXPECT_EQ(l.Label1->text(), S("Digite o nome:"));
+        EXPECT_EQ(l.windowTitle(), u"Terminal - Procura"_s);
+        EXPECT_EQ(l.Label1->text(), u"Digite o nome:"_s);
         EXPECT_FALSE(l.SB_Excel->isVisibleTo(&l));
         EXPECT_FALSE(l.SB_Cancel->isVisibleTo(&l));
-        EXPECT_EQ(l.BitBtn1->text(), S("Confirmar"));
-        l.Edit1->setText(S("eco"));
+        EXPECT_EQ(l.BitBtn1->text(), u"Confirmar"_s);
+        l.Edit1->setText(u"eco"_s);
         l.reject(); // closed without Confirmar
         return 0;
     });
     f.BB_ProcuraClick();
-    EXPECT_EQ(f.DBEdit1->text(), S("ECOPORTO"));
+    EXPECT_EQ(f.DBEdit1->text(), u"ECOPORTO"_s);
     EXPECT_EQ(ts.screens().pending(), 0);
 
     clica(f, DBNavigator::nbEdit);
     f.BB_ProcuraClick();
     f.SB_EmailClick();
     EXPECT_EQ(ts.messages().count(), 2);
-    EXPECT_EQ(ts.messages().lastText(), S("Tabela no Modo Editar ou Incluir."));
-    EXPECT_EQ(ts.screens().opened(), QStringList{S("F_TerminalPesquisa")});
+    EXPECT_EQ(ts.messages().lastText(), u"Tabela no Modo Editar ou Incluir."_s);
+    EXPECT_EQ(ts.screens().opened(), QStringList{u"F_TerminalPesquisa"_s});
     clica(f, DBNavigator::nbCancel);
 }
 
@@ -221,20 +218,20 @@ TEST_F(TerminalTest, ContactEmailsOfTheTerminal)
     terminal(1, "LIBRA");
     terminal(2, "ECOPORTO");
     auto email = [&](int codigo, int dono, const char* tabela) {
-        conn().exec(S("INSERT INTO Email (Em_Codigo, Em_CodCliente, Em_NomeTabela, Em_EMail) VALUES (:c, :d, :t, 'x@y')"),
-                    {{S("c"), codigo}, {S("d"), dono}, {S("t"), S(tabela)}});
+        conn().exec(u"INSERT INTO Email (Em_Codigo, Em_CodCliente, Em_NomeTabela, Em_EMail) VALUES (:c, :d, :t, 'x@y')"_s,
+                    {{u"c"_s, codigo}, {u"d"_s, dono}, {u"t"_s, QString::fromUtf8(tabela)}});
     };
     email(1, 1, "Terminal");
     email(2, 1, "Terminal");
     email(3, 1, "Cliente");
     email(4, 2, "Terminal");
     QStringList vistos;
-    ScopedScreen registro(S("TF_EmailCad"), [&](QWidget* owner) -> std::unique_ptr<QWidget> {
+    ScopedScreen registro(u"TF_EmailCad"_s, [&](QWidget* owner) -> std::unique_ptr<QWidget> {
         auto d = std::make_unique<QDialog>(owner);
-        d->setObjectName(S("F_EmailCad"));
+        d->setObjectName(u"F_EmailCad"_s);
         for (const char* n : {"ECodCli", "ENomeTbl"})
-            (new QLineEdit(d.get()))->setObjectName(S(n));
-        (new QLabel(d.get()))->setObjectName(S("Label3"));
+            (new QLineEdit(d.get()))->setObjectName(QString::fromUtf8(n));
+        (new QLabel(d.get()))->setObjectName(u"Label3"_s);
         return d;
     });
     ts.screens().add([&](QWidget& w) {
@@ -242,14 +239,14 @@ TEST_F(TerminalTest, ContactEmailsOfTheTerminal)
         int linhas = 0;
         for (q.first(); !q.eof(); q.next())
             ++linhas;
-        vistos << w.findChild<QLineEdit*>(S("ECodCli"))->text() << w.findChild<QLineEdit*>(S("ENomeTbl"))->text()
-               << w.windowTitle() << w.findChild<QLabel*>(S("Label3"))->text() << QString::number(linhas);
+        vistos << w.findChild<QLineEdit*>(u"ECodCli"_s)->text() << w.findChild<QLineEdit*>(u"ENomeTbl"_s)->text()
+               << w.windowTitle() << w.findChild<QLabel*>(u"Label3"_s)->text() << QString::number(linhas);
         return 0;
     });
     prepara(); // ECOPORTO first
     TF_Terminal f;
     f.SB_ProximoClick();
     f.SB_EmailClick();
-    EXPECT_EQ(vistos, (QStringList{S("1"), S("Terminal"), S("Terminal: E-Mail"), S("Terminal  LIBRA"), S("2")}));
+    EXPECT_EQ(vistos, (QStringList{u"1"_s, u"Terminal"_s, u"Terminal: E-Mail"_s, u"Terminal  LIBRA"_s, u"2"_s}));
     EXPECT_FALSE(dm().qyEmail.active()) << "closed after the registry";
 }

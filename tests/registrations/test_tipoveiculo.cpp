@@ -1,12 +1,9 @@
 // Vehicle types: the filter, the list (also the vehicle form's type picker)
 // with its export, and the edit form.
+#include "support/Registration.h"
 #include "support/Python.h"
-#include "support/Cadastro.h"
 #include "support/TestSession.h"
 
-#include "app/Screens.h"
-#include "core/Session.h"
-#include "core/U_Constantes.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/i18n/Translator.h"
@@ -14,11 +11,14 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Guard.h"
-#include "registrations/CadastroTelas.h"
+#include "platform/ui/Screens.h"
+#include "registrations/RegistrationScreens.h"
 #include "registrations/U_DM_Cad1.h"
 #include "registrations/U_TipoVeiculo.h"
 #include "registrations/U_TipoVeiculoPre.h"
 #include "registrations/U_TipoVeiculoProcura.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
 
 #include <QDir>
 #include <QGroupBox>
@@ -29,17 +29,14 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-using cadastro::DBNavigator;
+using namespace Qt::StringLiterals;
+
+using ui::DBNavigator;
 using testsupport::clica;
 using testsupport::pesquisa;
 using testsupport::TestSession;
 
 namespace {
-
-QString S(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 class TipoVeiculoTest : public ::testing::Test {
 protected:
@@ -47,10 +44,10 @@ protected:
     {
         ts.loginStores();
         ts.grantRights({21, 22, 23, 24});
-        folder = ts.folder() + S("/exports");
-        ts.session().settings().setValue(S("paths/export"), folder);
-        ts.session().settings().setValue(S("excel/open"), false);
-        ts.session().constantes().ENome = S("PEDRO");
+        folder = ts.folder() + u"/exports"_s;
+        ts.session().settings().setValue(u"paths/export"_s, folder);
+        ts.session().settings().setValue(u"excel/open"_s, false);
+        ts.session().constantes().ENome = u"PEDRO"_s;
     }
     ~TipoVeiculoTest() override
     {
@@ -64,17 +61,17 @@ protected:
     void tipo(int codigo, const char* nome, const char* descri, const char* marca = "", bool inativo = false,
               const QVariant& eixos = QVariant(), const QVariant& lts = QVariant(), const char* obs = "")
     {
-        auto texto = [](const char* t) { return *t ? QVariant(S(t)) : QVariant(); };
-        conn().exec(S("INSERT INTO S_TipoVeiculo (TpVei_Codigo, TpVei_Tipo, TpVei_Descri, TpVei_Marca, TpVei_Inativo, "
-                      "TpVei_Eixos, TpVei_Lts_Km, TpVei_Obs) VALUES (:c, :t, :d, :m, :i, :e, :l, :o)"),
-                    {{S("c"), codigo}, {S("t"), S(nome)}, {S("d"), texto(descri)}, {S("m"), texto(marca)},
-                     {S("i"), inativo}, {S("e"), eixos}, {S("l"), lts}, {S("o"), texto(obs)}});
+        auto texto = [](const char* t) { return *t ? QVariant(QString::fromUtf8(t)) : QVariant(); };
+        conn().exec(u"INSERT INTO S_TipoVeiculo (TpVei_Codigo, TpVei_Tipo, TpVei_Descri, TpVei_Marca, TpVei_Inativo, "
+                      u"TpVei_Eixos, TpVei_Lts_Km, TpVei_Obs) VALUES (:c, :t, :d, :m, :i, :e, :l, :o)"_s,
+                    {{u"c"_s, codigo}, {u"t"_s, QString::fromUtf8(nome)}, {u"d"_s, texto(descri)}, {u"m"_s, texto(marca)},
+                     {u"i"_s, inativo}, {u"e"_s, eixos}, {u"l"_s, lts}, {u"o"_s, texto(obs)}});
     }
-    int tipos() { return conn().scalar(S("SELECT COUNT(*) FROM S_TipoVeiculo")).toInt(); }
+    int tipos() { return conn().scalar(u"SELECT COUNT(*) FROM S_TipoVeiculo"_s).toInt(); }
 
     void noTipo(const char* nome, const std::function<void(TF_TipoVeiculo&)>& step)
     {
-        testsupport::noRegistro<TF_TipoVeiculoPre, TF_TipoVeiculo>(ts, S(nome), step);
+        testsupport::noRegistro<TF_TipoVeiculoPre, TF_TipoVeiculo>(ts, QString::fromUtf8(nome), step);
     }
 
     TestSession ts;
@@ -86,26 +83,26 @@ protected:
 TEST_F(TipoVeiculoTest, FilterAndFormAsDesigned)
 {
     TF_TipoVeiculoPre f;
-    EXPECT_EQ(f.windowTitle(), S("Tipo Veículo"));
+    EXPECT_EQ(f.windowTitle(), u"Tipo Veículo"_s);
     ASSERT_EQ(f.RG_Pesquisar->count(), 3);
-    EXPECT_EQ(f.RG_Pesquisar->itemText(0), S("Tipo"));
-    EXPECT_EQ(f.RG_Pesquisar->itemText(1), S("Descrição"));
+    EXPECT_EQ(f.RG_Pesquisar->itemText(0), u"Tipo"_s);
+    EXPECT_EQ(f.RG_Pesquisar->itemText(1), u"Descrição"_s);
     EXPECT_EQ(f.RG_Pesquisar->itemIndex(), 2);
-    EXPECT_EQ(f.Edit1->text(), S("TODOS"));
+    EXPECT_EQ(f.Edit1->text(), u"TODOS"_s);
     ASSERT_NE(f.RG_Ordenar, nullptr);
-    EXPECT_EQ(f.RG_Ordenar->itemText(0), S("Tipo"));
-    EXPECT_EQ(f.RG_Ordenar->itemText(1), S("Descrição"));
+    EXPECT_EQ(f.RG_Ordenar->itemText(0), u"Tipo"_s);
+    EXPECT_EQ(f.RG_Ordenar->itemText(1), u"Descrição"_s);
     EXPECT_EQ(f.RG_Ordenar->itemIndex(), 0);
 
     TF_TipoVeiculo e;
-    EXPECT_EQ(e.windowTitle(), S("Tipo Veículo"));
-    EXPECT_EQ(e.GroupBox1->title(), S("Alteração:"));
+    EXPECT_EQ(e.windowTitle(), u"Tipo Veículo"_s);
+    EXPECT_EQ(e.GroupBox1->title(), u"Alteração:"_s);
     ASSERT_NE(e.SB_Change, nullptr);
-    EXPECT_EQ(e.SB_Change->text(), S("Alteração"));
-    EXPECT_EQ(e.SB_Change->toolTip(), S("Lista Alteração"));
+    EXPECT_EQ(e.SB_Change->text(), u"Alteração"_s);
+    EXPECT_EQ(e.SB_Change->toolTip(), u"Lista Alteração"_s);
     EXPECT_EQ(e.SB_Email, nullptr);
     EXPECT_EQ(e.BB_Procura, nullptr);
-    EXPECT_EQ(e.DBCB_Inativo->text(), S("INATIVO"));
+    EXPECT_EQ(e.DBCB_Inativo->text(), u"INATIVO"_s);
     EXPECT_FALSE(e.DBNavigator1->ConfirmDelete);
 }
 
@@ -120,19 +117,19 @@ TEST_F(TipoVeiculoTest, SearchByDescriptionInTheChosenOrder)
     TF_TipoVeiculoPre pre;
     QStringList vistos;
     ts.screens().add<TF_TipoVeiculoProcura>([&](TF_TipoVeiculoProcura& l) -> int {
-        EXPECT_EQ(l.windowTitle(), S("Tipo Veículo - Procura"));
-        EXPECT_EQ(l.Label1->text(), S("Digite o nome:"));
-        EXPECT_EQ(l.EditParam->text(), S("descri"));
-        EXPECT_EQ(l.LabPesquisa->text(), S("Pesquisa: CAMINHAO"));
-        EXPECT_EQ(l.LabOrdena->text(), S("Ordenado por Tipo"));
+        EXPECT_EQ(l.windowTitle(), u"Tipo Veículo - Procura"_s);
+        EXPECT_EQ(l.Label1->text(), u"Digite o nome:"_s);
+        EXPECT_EQ(l.EditParam->text(), u"descri"_s);
+        EXPECT_EQ(l.LabPesquisa->text(), u"Pesquisa: CAMINHAO"_s);
+        EXPECT_EQ(l.LabOrdena->text(), u"Ordenado por Tipo"_s);
         const auto& cols = l.DBGrid1->columns();
         EXPECT_EQ(cols.size(), 3u);
         QAbstractItemModel* m = l.DBGrid1->model();
         for (int r = 0; r < m->rowCount(); ++r)
             vistos << m->index(r, 0).data().toString();
         // Locates by description, ignoring case.
-        l.Edit1->setText(S("caminhao tr"));
-        EXPECT_EQ(dm().qyTpVei.fieldByName(S("TpVei_Tipo")).asString(), S("TRUCK"));
+        l.Edit1->setText(u"caminhao tr"_s);
+        EXPECT_EQ(dm().qyTpVei.fieldByName(u"TpVei_Tipo"_s).asString(), u"TRUCK"_s);
         l.SB_ConfirmaClick();
         return 1;
     });
@@ -141,23 +138,23 @@ TEST_F(TipoVeiculoTest, SearchByDescriptionInTheChosenOrder)
         mostrado = f.DBE_Tipo->text();
         return 0;
     });
-    pesquisa(pre, 1, S("caminhao"), 0);
+    pesquisa(pre, 1, u"caminhao"_s, 0);
     pre.SB_OKClick();
-    EXPECT_EQ(vistos, (QStringList{S("TOCO"), S("TRUCK")})) << "inactive types are found too";
-    EXPECT_EQ(mostrado, S("TRUCK"));
+    EXPECT_EQ(vistos, (QStringList{u"TOCO"_s, u"TRUCK"_s})) << "inactive types are found too";
+    EXPECT_EQ(mostrado, u"TRUCK"_s);
     EXPECT_FALSE(dm().qyTpVei.active()) << "closed at the end of the search";
 
     // Closed with the close button, or a single hit: the query is closed as well.
     ts.screens().add<TF_TipoVeiculoProcura>([](TF_TipoVeiculoProcura& l) -> int {
         l.SB_Fechar->click();
-        EXPECT_EQ(l.EditParam->text(), S("Abort"));
+        EXPECT_EQ(l.EditParam->text(), u"Abort"_s);
         return 0;
     });
     pesquisa(pre, 2);
     pre.SB_OKClick();
     EXPECT_FALSE(dm().qyTpVei.active());
     ts.screens().add<TF_TipoVeiculo>([](TF_TipoVeiculo&) { return 0; });
-    pesquisa(pre, 0, S("CARR"));
+    pesquisa(pre, 0, u"CARR"_s);
     pre.SB_OKClick();
     EXPECT_FALSE(dm().qyTpVei.active());
     EXPECT_EQ(ts.screens().pending(), 0);
@@ -171,18 +168,18 @@ TEST_F(TipoVeiculoTest, ListAsTheTypePicker)
     tipo(2, "BITREM", "BITREM", "", true);
     db::Query& q = dm().qyTpVei;
     q.close();
-    q.SQL = QStringList{S("SELECT * from S_TipoVeiculo"), S("ORDER BY TpVei_Tipo")};
+    q.SQL = QStringList{u"SELECT * from S_TipoVeiculo"_s, u"ORDER BY TpVei_Tipo"_s};
     q.open();
     TF_TipoVeiculoProcura l;
-    l.EditParam->setText(S("tipo"));
+    l.EditParam->setText(u"tipo"_s);
     l.show();
-    l.Edit1->setText(S("bi"));
-    EXPECT_EQ(q.fieldByName(S("TpVei_Tipo")).asString(), S("BITREM")) << "inactive types can be picked";
-    l.Edit1->setText(S("TR"));
-    EXPECT_EQ(q.fieldByName(S("TpVei_Tipo")).asString(), S("TRUCK"));
+    l.Edit1->setText(u"bi"_s);
+    EXPECT_EQ(q.fieldByName(u"TpVei_Tipo"_s).asString(), u"BITREM"_s) << "inactive types can be picked";
+    l.Edit1->setText(u"TR"_s);
+    EXPECT_EQ(q.fieldByName(u"TpVei_Tipo"_s).asString(), u"TRUCK"_s);
     l.SB_ConfirmaClick();
     EXPECT_TRUE(l.EditParam->text().isEmpty());
-    EXPECT_GT(q.fieldByName(S("TpVei_Codigo")).asInteger(), 0);
+    EXPECT_GT(q.fieldByName(u"TpVei_Codigo"_s).asInteger(), 0);
     q.close();
 }
 
@@ -194,34 +191,34 @@ TEST_F(TipoVeiculoTest, NewTypeStartsActiveAndEditsKeepHistory)
     ts.fixClock(agora);
     QStringList historico;
     cadastro::instalaHistorico([&](QWidget&, const QString& codigo, const QString& chave) {
-        historico << codigo + S("/") + chave + S("/") + dm().qyTpVei.fieldByName(S("TpVei_Descri")).asString();
+        historico << codigo + u"/"_s + chave + u"/"_s + dm().qyTpVei.fieldByName(u"TpVei_Descri"_s).asString();
     });
     TF_TipoVeiculoPre pre;
     ts.screens().add<TF_TipoVeiculo>([&](TF_TipoVeiculo& f) -> int {
         db::Query& q = f.consulta();
         EXPECT_EQ(q.state(), db::DsState::Insert);
-        EXPECT_EQ(q.fieldByName(S("TpVei_Inativo")).asString(), S("False"));
+        EXPECT_EQ(q.fieldByName(u"TpVei_Inativo"_s).asString(), u"False"_s);
         EXPECT_FALSE(f.DBCB_Inativo->isChecked());
         clica(f, DBNavigator::nbPost);
-        EXPECT_EQ(ts.messages().lastText(), S("Necessário Tipo"));
+        EXPECT_EQ(ts.messages().lastText(), u"Necessário Tipo"_s);
         EXPECT_EQ(q.state(), db::DsState::Insert);
-        f.DBE_Tipo->setText(S("vuc"));
-        f.DBE_Descri->setText(S("veiculo urbano"));
-        f.DBE_LtsKm->setText(S("0,25"));
-        f.DBE_Eixos->setText(S("2"));
+        f.DBE_Tipo->setText(u"vuc"_s);
+        f.DBE_Descri->setText(u"veiculo urbano"_s);
+        f.DBE_LtsKm->setText(u"0,25"_s);
+        f.DBE_Eixos->setText(u"2"_s);
         clica(f, DBNavigator::nbPost);
         EXPECT_EQ(q.state(), db::DsState::Browse);
         EXPECT_TRUE(f.StatusPanel[0]->text().isEmpty());
-        EXPECT_EQ(f.StatusPanel[1]->text(), S("Visualizar"));
+        EXPECT_EQ(f.StatusPanel[1]->text(), u"Visualizar"_s);
 
         // A navigator Insert also starts the new row active.
         clica(f, DBNavigator::nbInsert);
-        EXPECT_EQ(q.fieldByName(S("TpVei_Inativo")).asString(), S("False"));
+        EXPECT_EQ(q.fieldByName(u"TpVei_Inativo"_s).asString(), u"False"_s);
         clica(f, DBNavigator::nbCancel);
 
         q.first();
         clica(f, DBNavigator::nbEdit);
-        f.DBE_Descri->setText(S("VUC 3/4"));
+        f.DBE_Descri->setText(u"VUC 3/4"_s);
         clica(f, DBNavigator::nbPost);
         return 0;
     });
@@ -229,18 +226,18 @@ TEST_F(TipoVeiculoTest, NewTypeStartsActiveAndEditsKeepHistory)
     EXPECT_FALSE(dm().qyTpVei.active());
     ASSERT_EQ(tipos(), 1);
     db::Query row(&conn());
-    row.SQL << S("SELECT * FROM S_TipoVeiculo");
+    row.SQL << u"SELECT * FROM S_TipoVeiculo"_s;
     row.open();
-    const int codigo = row.fieldByName(S("TpVei_Codigo")).asInteger();
+    const int codigo = row.fieldByName(u"TpVei_Codigo"_s).asInteger();
     EXPECT_GT(codigo, 0);
-    EXPECT_EQ(row.fieldByName(S("TpVei_Tipo")).asString(), S("VUC"));
-    EXPECT_EQ(row.fieldByName(S("TpVei_Descri")).asString(), S("VUC 3/4"));
-    EXPECT_EQ(row.fieldByName(S("TpVei_Inativo")).asString(), S("False"));
-    EXPECT_DOUBLE_EQ(row.fieldByName(S("TpVei_Lts_Km")).asFloat(), 0.25);
-    EXPECT_EQ(row.fieldByName(S("TpVei_Eixos")).asInteger(), 2);
-    EXPECT_EQ(row.fieldByName(S("TpVei_Usuario")).asString(), S("PEDRO"));
-    EXPECT_EQ(row.fieldByName(S("TpVei_UsuHora")).asDateTime(), agora);
-    EXPECT_EQ(historico, QStringList{QString::number(codigo) + S("/U_TipoVeiculo/VUC 3/4")});
+    EXPECT_EQ(row.fieldByName(u"TpVei_Tipo"_s).asString(), u"VUC"_s);
+    EXPECT_EQ(row.fieldByName(u"TpVei_Descri"_s).asString(), u"VUC 3/4"_s);
+    EXPECT_EQ(row.fieldByName(u"TpVei_Inativo"_s).asString(), u"False"_s);
+    EXPECT_DOUBLE_EQ(row.fieldByName(u"TpVei_Lts_Km"_s).asFloat(), 0.25);
+    EXPECT_EQ(row.fieldByName(u"TpVei_Eixos"_s).asInteger(), 2);
+    EXPECT_EQ(row.fieldByName(u"TpVei_Usuario"_s).asString(), u"PEDRO"_s);
+    EXPECT_EQ(row.fieldByName(u"TpVei_UsuHora"_s).asDateTime(), agora);
+    EXPECT_EQ(historico, QStringList{QString::number(codigo) + u"/U_TipoVeiculo/VUC 3/4"_s});
 }
 
 // The type name is unique: a name in use is refused when the field is left,
@@ -251,14 +248,14 @@ TEST_F(TipoVeiculoTest, DuplicateTypeNameCancels)
     tipo(2, "TOCO", "B");
     noTipo("TOCO", [&](TF_TipoVeiculo& f) {
         clica(f, DBNavigator::nbEdit);
-        f.DBE_Tipo->setText(S("TRUCK"));
+        f.DBE_Tipo->setText(u"TRUCK"_s);
         f.DBE_Tipo->setModified(true);
-        f.SaidaDoCampo(S("DBE_Tipo"));
-        EXPECT_EQ(ts.messages().lastText(), S("Este Nome já Existe.\rOperação será Cancelada."));
+        f.SaidaDoCampo(u"DBE_Tipo"_s);
+        EXPECT_EQ(ts.messages().lastText(), u"Este Nome já Existe.\rOperação será Cancelada."_s);
         EXPECT_EQ(f.consulta().state(), db::DsState::Browse);
-        EXPECT_EQ(f.DBE_Tipo->text(), S("TOCO"));
+        EXPECT_EQ(f.DBE_Tipo->text(), u"TOCO"_s);
     });
-    EXPECT_EQ(conn().scalar(S("SELECT COUNT(*) FROM S_TipoVeiculo WHERE TpVei_Tipo = 'TRUCK'")).toInt(), 1);
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM S_TipoVeiculo WHERE TpVei_Tipo = 'TRUCK'"_s).toInt(), 1);
 }
 
 // "INATIVO" reminds the user to note the reason while editing only.
@@ -271,8 +268,8 @@ TEST_F(TipoVeiculoTest, InactiveReminderWhileEditing)
         EXPECT_FALSE(f.DBCB_Inativo->isChecked()) << "browsing changes nothing";
         clica(f, DBNavigator::nbEdit);
         f.DBCB_Inativo->click();
-        EXPECT_EQ(ts.messages().lastText(), S("Observação - Motivo"));
-        EXPECT_EQ(f.consulta().fieldByName(S("TpVei_Inativo")).asString(), S("True"));
+        EXPECT_EQ(ts.messages().lastText(), u"Observação - Motivo"_s);
+        EXPECT_EQ(f.consulta().fieldByName(u"TpVei_Inativo"_s).asString(), u"True"_s);
         clica(f, DBNavigator::nbPost);
         clica(f, DBNavigator::nbInsert);
         ts.messages().clear();
@@ -280,17 +277,17 @@ TEST_F(TipoVeiculoTest, InactiveReminderWhileEditing)
         EXPECT_EQ(ts.messages().count(), 0) << "inserting";
         clica(f, DBNavigator::nbCancel);
     });
-    EXPECT_EQ(conn().scalar(S("SELECT TpVei_Inativo FROM S_TipoVeiculo WHERE TpVei_Codigo = 1")).toBool(), true);
+    EXPECT_EQ(conn().scalar(u"SELECT TpVei_Inativo FROM S_TipoVeiculo WHERE TpVei_Codigo = 1"_s).toBool(), true);
 }
 
 // Vehicles using a type do not stop its delete; right 24 and the question do.
 TEST_F(TipoVeiculoTest, DeleteNeedsOnlyTheRightAndTheAnswer)
 {
     tipo(1, "TRUCK", "A");
-    conn().exec(S("INSERT INTO S_Veiculo (Vei_Codigo, Vei_TipoCod) VALUES (1, 1)"));
+    conn().exec(u"INSERT INTO S_Veiculo (Vei_Codigo, Vei_TipoCod) VALUES (1, 1)"_s);
     ts.grantRights({21, 22, 23});
     noTipo("TRUCK", [&](TF_TipoVeiculo& f) { clica(f, DBNavigator::nbDelete); });
-    EXPECT_EQ(ts.messages().lastText(), S("Necessário autorização. (24)"));
+    EXPECT_EQ(ts.messages().lastText(), u"Necessário autorização. (24)"_s);
     EXPECT_EQ(tipos(), 1);
     ts.grantRights({24});
     ts.messages().answer(ui::mrNo);
@@ -298,7 +295,7 @@ TEST_F(TipoVeiculoTest, DeleteNeedsOnlyTheRightAndTheAnswer)
     EXPECT_EQ(tipos(), 1);
     ts.messages().answer(ui::mrYes);
     noTipo("TRUCK", [&](TF_TipoVeiculo& f) { clica(f, DBNavigator::nbDelete); });
-    EXPECT_EQ(ts.messages().lastText(), S("DESEJA REALMENTE EXCLUIR ?"));
+    EXPECT_EQ(ts.messages().lastText(), u"DESEJA REALMENTE EXCLUIR ?"_s);
     EXPECT_EQ(tipos(), 0);
 }
 
@@ -309,22 +306,22 @@ TEST_F(TipoVeiculoTest, ChangeListOfTheType)
     tipo(7, "TRUCK", "CAMINHAO TRUCK");
     QStringList vistos;
     cadastro::instalaMostraHistorico([&](QWidget&, const QString& c, const QString& k, const QString& r) {
-        vistos << c + S("/") + k + S("/") + r;
+        vistos << c + u"/"_s + k + u"/"_s + r;
     });
     noTipo("TRUCK", [](TF_TipoVeiculo& f) { f.SB_ChangeClick(); });
-    EXPECT_EQ(vistos, QStringList{S("7/U_TipoVeiculo/CAMINHAO TRUCK")});
+    EXPECT_EQ(vistos, QStringList{u"7/U_TipoVeiculo/CAMINHAO TRUCK"_s});
 
     cadastro::instalaMostraHistorico(nullptr);
-    ScopedScreen nenhum(S("TF_ChangeArquivo"), ScreenFactory());
+    ScopedScreen nenhum(u"TF_ChangeArquivo"_s, ScreenFactory());
     TF_Indisponivel::clearRecords();
     noTipo("TRUCK", [this](TF_TipoVeiculo& f) {
         ts.screens().add<TF_Indisponivel>([](TF_Indisponivel&) { return 0; });
         f.SB_ChangeClick();
     });
     ASSERT_EQ(TF_Indisponivel::records().size(), 1);
-    const ScreenParams esperado{{S("EdCodigo"), S("7")},
-                                {S("EdChave"), S("U_TipoVeiculo")},
-                                {S("EdReferencia"), S("CAMINHAO TRUCK")}};
+    const ScreenParams esperado{{u"EdCodigo"_s, u"7"_s},
+                                {u"EdChave"_s, u"U_TipoVeiculo"_s},
+                                {u"EdReferencia"_s, u"CAMINHAO TRUCK"_s}};
     EXPECT_EQ(TF_Indisponivel::records().front().params, esperado);
     TF_Indisponivel::clearRecords();
 }
@@ -347,27 +344,27 @@ TEST_F(TipoVeiculoTest, ExcelWritesEveryColumn)
     pre.SB_OKClick();
     ts.session().translator().setLanguage(0);
     EXPECT_EQ(ts.messages().count(), 0);
-    const QStringList saved = QDir(folder).entryList({S("*.xlsx")}, QDir::Files);
+    const QStringList saved = QDir(folder).entryList({u"*.xlsx"_s}, QDir::Files);
     ASSERT_EQ(saved.size(), 1);
-    const QJsonObject cells = testsupport::workbookDump(folder + S("/") + saved.first()).value(S("cells")).toObject();
-    auto cell = [&](const char* a) { return cells.value(S(a)).toObject(); };
+    const QJsonObject cells = testsupport::workbookDump(folder + u"/"_s + saved.first()).value(u"cells"_s).toObject();
+    auto cell = [&](const char* a) { return cells.value(QString::fromUtf8(a)).toObject(); };
     const char* titulos[] = {"Type", "Description", "Make", "Model", "Fuel", "Axles", "Lts/Km", "Inactive", "Note"};
     for (int i = 0; i < 9; ++i) {
-        const QJsonObject h = cells.value(QString(QChar('A' + i)) + S("3")).toObject();
-        EXPECT_EQ(h.value(S("value")).toString(), S(titulos[i])) << i;
-        EXPECT_EQ(h.value(S("colour")).toString(), S("0000FF")) << i;
+        const QJsonObject h = cells.value(QString(QChar('A' + i)) + u"3"_s).toObject();
+        EXPECT_EQ(h.value(u"value"_s).toString(), QString::fromUtf8(titulos[i])) << i;
+        EXPECT_EQ(h.value(u"colour"_s).toString(), u"0000FF"_s) << i;
     }
     // Ordered by type: TOCO, then TRUCK.
-    EXPECT_EQ(cell("A4").value(S("value")).toString(), S("TOCO"));
-    EXPECT_EQ(cell("F4").value(S("value")).toString(), S("2"));
-    EXPECT_EQ(cell("F4").value(S("format")).toString(), S("@"));
-    EXPECT_EQ(cell("G4").value(S("value")).toString(), S("0,3"));
-    EXPECT_EQ(cell("G4").value(S("format")).toString(), S("@"));
-    EXPECT_EQ(cell("H4").value(S("value")).toString(), S("OK"));
-    EXPECT_EQ(cell("H4").value(S("format")).toString(), S("@"));
-    EXPECT_EQ(cell("A5").value(S("value")).toString(), S("TRUCK"));
-    EXPECT_FALSE(cell("H5").value(S("value")).isString()) << "active: an empty cell";
-    EXPECT_EQ(cell("I5").value(S("value")).toString(), S("OBS A"));
+    EXPECT_EQ(cell("A4").value(u"value"_s).toString(), u"TOCO"_s);
+    EXPECT_EQ(cell("F4").value(u"value"_s).toString(), u"2"_s);
+    EXPECT_EQ(cell("F4").value(u"format"_s).toString(), u"@"_s);
+    EXPECT_EQ(cell("G4").value(u"value"_s).toString(), u"0,3"_s);
+    EXPECT_EQ(cell("G4").value(u"format"_s).toString(), u"@"_s);
+    EXPECT_EQ(cell("H4").value(u"value"_s).toString(), u"OK"_s);
+    EXPECT_EQ(cell("H4").value(u"format"_s).toString(), u"@"_s);
+    EXPECT_EQ(cell("A5").value(u"value"_s).toString(), u"TRUCK"_s);
+    EXPECT_FALSE(cell("H5").value(u"value"_s).isString()) << "active: an empty cell";
+    EXPECT_EQ(cell("I5").value(u"value"_s).toString(), u"OBS A"_s);
     EXPECT_TRUE(cell("A6").isEmpty());
 }
 
@@ -375,6 +372,6 @@ TEST_F(TipoVeiculoTest, DispatcherOpensTheFilter)
 {
     registraCadastros();
     ts.screens().add<TF_TipoVeiculoPre>([](TF_TipoVeiculoPre&) { return 0; });
-    openScreen(S("TF_TipoVeiculoPre"));
-    EXPECT_EQ(ts.screens().opened(), QStringList{S("F_TipoVeiculoPre")});
+    openScreen(u"TF_TipoVeiculoPre"_s);
+    EXPECT_EQ(ts.screens().opened(), QStringList{u"F_TipoVeiculoPre"_s});
 }

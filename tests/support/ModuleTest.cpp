@@ -1,6 +1,6 @@
 #include "ModuleTest.h"
 
-#include "core/Session.h"
+#include "session/Session.h"
 
 namespace testsupport {
 

@@ -1,7 +1,7 @@
 #include "TestSession.h"
 
-#include "core/U_Constantes.h"
 #include "platform/db/Connection.h"
+#include "session/U_Constantes.h"
 
 #include <QSettings>
 

@@ -2,9 +2,9 @@
 // A session over a fresh database, with the schema applied, the scripted screens
 // and the message recorder installed, and a fixed server clock.
 #include "TestDb.h"
-#include "core/Session.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
+#include "session/Session.h"
 
 #include <QDateTime>
 #include <QString>

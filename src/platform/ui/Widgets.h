@@ -1,7 +1,10 @@
 #pragma once
 // Small helpers for screens built in code.
 #include <QString>
+#include <QStyledItemDelegate>
 #include <QToolButton>
+
+class QLineEdit;
 
 namespace ui {
 
@@ -13,7 +16,8 @@ W* named(W* w, const char* name)
     return w;
 }
 
-// A named tool button that shows its text, with its hint.
+// The one button helper of the screens: a named tool button that shows its
+// text, with its hint.
 inline QToolButton* textButton(QWidget* parent, const char* name, const QString& text, const QString& hint)
 {
     auto* b = named(new QToolButton(parent), name);
@@ -22,5 +26,17 @@ inline QToolButton* textButton(QWidget* parent, const char* name, const QString&
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     return b;
 }
+
+// Grid cells shown centred (short codes under their titles).
+class CentredDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+};
+
+// Upper case for every text typed or pasted into a search edit.
+void forceUpperCase(QLineEdit* edit);
 
 } // namespace ui

@@ -1,0 +1,94 @@
+#include "platform/excel/ListExport.h"
+
+#include "platform/db/DataSource.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Query.h"
+#include "platform/excel/Workbook.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/MessageDlg.h"
+
+#include <QAbstractButton>
+#include <QProgressBar>
+
+namespace excel {
+
+ListExport::ListExport(const ListScreen& screen) : screen_(screen)
+{
+    if (screen_.rows && screen_.rows->active())
+        row_ = screen_.rows->recNo();
+    if (screen_.grid) {
+        source_ = screen_.grid->dataSource();
+        screen_.grid->setDataSource(nullptr);
+    }
+    if (screen_.button)
+        screen_.button->setEnabled(false);
+}
+
+ListExport::~ListExport()
+{
+    if (screen_.progress)
+        screen_.progress->setValue(0);
+    if (screen_.button)
+        screen_.button->setEnabled(true);
+    if (screen_.grid)
+        screen_.grid->setDataSource(source_);
+    db::Query* q = screen_.rows;
+    if (!q || screen_.after == RowAfter::Stays)
+        return;
+    ui::runGuarded([&] {
+        if (!q->active())
+            return;
+        switch (screen_.after) {
+        case RowAfter::First:
+            q->first();
+            break;
+        case RowAfter::Last:
+            q->last();
+            break;
+        case RowAfter::SameRow:
+            if (row_ >= 0)
+                q->moveTo(row_);
+            break;
+        case RowAfter::Stays:
+            break;
+        }
+    });
+}
+
+void ListExport::countRows(int rows, int least)
+{
+    if (!screen_.progress)
+        return;
+    screen_.progress->setRange(0, qMax(rows, least));
+    screen_.progress->setValue(0);
+}
+
+void styleList(Sheet& sheet, Range caption, Range headings, int lastRow)
+{
+    caption.setFontColorBgr(kRed).setBold(true);
+    headings.setFontColorBgr(kBlue).setBold(true);
+    sheet.range(headings.row(), 1, lastRow, headings.area().col2).autoFitColumns();
+}
+
+void writeOrSay(ui::MessageDlg& md, const std::function<void()>& write, const std::function<QString()>& folder)
+{
+    const QString text = QStringLiteral("Erro ao gerar EXCEL");
+    try {
+        write();
+    } catch (const db::SilentAbort&) {
+        throw;
+    } catch (const db::DbError&) {
+        if (folder)
+            throw;
+        md.execute(ui::translate(text), ui::mkInformation, ui::language());
+    } catch (const std::exception&) {
+        if (folder)
+            md.execute(ui::translate(text) + QStringLiteral("\r") + folder(), ui::mkError, ui::language());
+        else
+            md.execute(ui::translate(text), ui::mkInformation, ui::language());
+    }
+}
+
+} // namespace excel

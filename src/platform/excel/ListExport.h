@@ -1,0 +1,83 @@
+#pragma once
+// Writing a list into a workbook. Every list export of the program goes
+// through here: while the rows are written the button cannot start a second
+// export and the grid does not follow the rows; whatever way the export ends,
+// a failure included, the button, the grid, the progress bar and the list's
+// current row come back, so the list stays usable. The sheet has the look of
+// every list of the program (the caption in red, the headings in blue, the
+// columns fitted to what was written), and a failed export says so in one box.
+#include <QString>
+
+#include <functional>
+
+class QAbstractButton;
+class QProgressBar;
+
+namespace db {
+class DataSource;
+class Query;
+} // namespace db
+namespace ui {
+class DBGrid;
+class MessageDlg;
+} // namespace ui
+
+namespace excel {
+
+class Range;
+class Sheet;
+
+// The colours of the lists' sheets, in the Windows order (BGR) the sheet
+// model takes.
+constexpr int kRed = 255;
+constexpr int kBlue = 0xff0000;
+
+// Where the list's query stands after the export.
+enum class RowAfter {
+    Stays,   // wherever the writing left it
+    First,   // on its first row
+    Last,    // on its last row
+    SameRow, // on the row that was current when the export started
+};
+
+// The pieces of a list screen an export takes away and gives back; a null
+// piece is left alone.
+struct ListScreen {
+    QAbstractButton* button = nullptr;
+    QProgressBar* progress = nullptr;
+    ui::DBGrid* grid = nullptr;
+    db::Query* rows = nullptr;
+    RowAfter after = RowAfter::Stays;
+};
+
+// While alive, a list export is under way (see above).
+class ListExport {
+public:
+    explicit ListExport(const ListScreen& screen);
+    ~ListExport();
+    ListExport(const ListExport&) = delete;
+    ListExport& operator=(const ListExport&) = delete;
+
+    // The progress bar runs over `rows` rows (a range of at least `least`),
+    // from 0.
+    void countRows(int rows, int least = 1);
+
+private:
+    ListScreen screen_;
+    db::DataSource* source_ = nullptr; // the grid's, given back at the end
+    int row_ = -1;
+};
+
+// The look of a list sheet: `caption` red and bold, `headings` blue and
+// bold, and the columns of the headings' last column and before fitted from
+// the headings' row (the caption does not widen its column) to `lastRow`.
+void styleList(Sheet& sheet, Range caption, Range headings, int lastRow);
+
+// Runs `write`, the whole export. A failure of the workbook or of its file
+// shows "Erro ao gerar EXCEL": with `folder`, an error box that names the
+// export folder (database errors go on to the screen's own box); without,
+// the list's information box, for every failure. A silent abort goes on.
+void writeOrSay(ui::MessageDlg& md, const std::function<void()>& write,
+                const std::function<QString()>& folder = nullptr);
+
+} // namespace excel

@@ -1,0 +1,218 @@
+#include "platform/ui/Screens.h"
+
+#include "platform/ui/Modal.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+using Registry = QHash<QString, ScreenFactory>;
+
+Registry& registry()
+{
+    static Registry r;
+    return r;
+}
+
+PlaceholderFactory& placeholder()
+{
+    static PlaceholderFactory factory;
+    return factory;
+}
+
+QList<UnavailableScreen>& unavailableRecords()
+{
+    static QList<UnavailableScreen> records;
+    return records;
+}
+
+bool isTrue(const QString& value)
+{
+    return value.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+}
+
+// Sets the text of whatever kind of control carries the name; false when the
+// control has no text of its own.
+bool setControlText(QObject* target, const QString& value)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(target))
+        e->setText(value);
+    else if (auto* l = qobject_cast<QLabel*>(target))
+        l->setText(value);
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(target))
+        p->setPlainText(value);
+    else if (auto* t = qobject_cast<QTextEdit*>(target))
+        t->setPlainText(value);
+    else if (auto* b = qobject_cast<QAbstractButton*>(target))
+        b->setText(value);
+    else if (auto* g = qobject_cast<QGroupBox*>(target))
+        g->setTitle(value);
+    else
+        return false;
+    return true;
+}
+
+QList<QAbstractButton*> groupButtons(QWidget* group)
+{
+    QList<QAbstractButton*> buttons = group->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+    if (buttons.isEmpty())
+        buttons = group->findChildren<QAbstractButton*>();
+    return buttons;
+}
+
+// "Name.enabled", "Name.visible" or "Name.<n>.enabled"; false when the key
+// names no such child.
+bool applyDotted(QWidget& screen, const QString& key, const QString& value)
+{
+    const QStringList parts = key.split(QLatin1Char('.'));
+    if (parts.size() < 2)
+        return false;
+    auto* target = screen.findChild<QWidget*>(parts.first());
+    if (!target)
+        return false;
+    const bool on = isTrue(value);
+    if (parts.size() == 2) {
+        if (parts[1] == QLatin1String("enabled"))
+            target->setEnabled(on);
+        else if (parts[1] == QLatin1String("visible"))
+            target->setVisible(on);
+        else
+            return false;
+        return true;
+    }
+    bool isIndex = false;
+    const int index = parts[1].toInt(&isIndex);
+    if (parts.size() != 3 || !isIndex || parts[2] != QLatin1String("enabled"))
+        return false;
+    const QList<QAbstractButton*> buttons = groupButtons(target);
+    if (index < 0 || index >= buttons.size())
+        return false;
+    buttons[index]->setEnabled(on);
+    return true;
+}
+
+} // namespace
+
+void registerScreen(const QString& className, ScreenFactory factory)
+{
+    if (factory)
+        registry().insert(className, std::move(factory));
+    else
+        registry().remove(className);
+}
+
+void setPlaceholder(PlaceholderFactory factory)
+{
+    placeholder() = std::move(factory);
+}
+
+void unregisterScreen(const QString& className)
+{
+    registry().remove(className);
+}
+
+bool isScreenRegistered(const QString& className)
+{
+    return registry().contains(className);
+}
+
+ScreenFactory screenFactory(const QString& className)
+{
+    return registry().value(className);
+}
+
+void applyScreenParams(QWidget& screen, const ScreenParams& params)
+{
+    for (const auto& [key, value] : params) {
+        if (key == QLatin1String("Caption")) {
+            screen.setWindowTitle(value);
+            continue;
+        }
+        bool done = false;
+        if (key.contains(QLatin1Char('.')))
+            done = applyDotted(screen, key, value);
+        else if (QObject* target = screen.findChild<QObject*>(key))
+            done = setControlText(target, value);
+        if (!done)
+            screen.setProperty(key.toUtf8().constData(), value);
+    }
+}
+
+int openScreen(const QString& className, const ScreenParams& params, QWidget* owner)
+{
+    const ScreenFactory factory = screenFactory(className);
+    if (!factory) {
+        std::unique_ptr<QWidget> stand = placeholder() ? placeholder()(className, params, owner)
+                                                       : std::make_unique<TF_Indisponivel>(className, params, owner);
+        return ui::showModal(*stand);
+    }
+    std::unique_ptr<QWidget> screen = factory(owner);
+    if (!screen)
+        throw std::logic_error("no screen made for " + className.toStdString());
+    applyScreenParams(*screen, params);
+    return ui::showModal(*screen);
+}
+
+ScopedScreen::ScopedScreen(const QString& className, ScreenFactory factory)
+    : className_(className), previous_(screenFactory(className))
+{
+    registerScreen(className, std::move(factory));
+}
+
+ScopedScreen::~ScopedScreen()
+{
+    registerScreen(className_, previous_);
+}
+
+TF_Indisponivel::TF_Indisponivel(const QString& name, const ScreenParams& values, QWidget* owner)
+    : ui::Form(owner, "F_Indisponivel", name), className(name), params(values)
+{
+
+    L_Mensagem = new QLabel(QStringLiteral("Tela não disponível nesta versão."), this);
+    L_Mensagem->setObjectName(QStringLiteral("L_Mensagem"));
+    L_Mensagem->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    L_Tela = new QLabel(name, this);
+    L_Tela->setObjectName(QStringLiteral("L_Tela"));
+    M_Param = new QPlainTextEdit(this);
+    M_Param->setObjectName(QStringLiteral("M_Param"));
+    M_Param->setReadOnly(true);
+    QStringList lines;
+    for (const auto& [key, value] : values)
+        lines << key + QStringLiteral(" = ") + value;
+    M_Param->setPlainText(lines.join(QLatin1Char('\n')));
+    M_Param->setVisible(!values.isEmpty());
+    BB_Fechar = new QPushButton(QStringLiteral("Fechar"), this);
+    BB_Fechar->setObjectName(QStringLiteral("BB_Fechar"));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BB_Fechar);
+    auto* box = new QVBoxLayout(this);
+    box->addWidget(L_Mensagem);
+    box->addWidget(L_Tela);
+    box->addWidget(M_Param);
+    box->addLayout(buttons);
+
+    connect(BB_Fechar, &QPushButton::clicked, this, &QDialog::reject);
+    unavailableRecords().append(UnavailableScreen{name, values});
+    registerTexts();
+}
+
+const QList<UnavailableScreen>& TF_Indisponivel::records()
+{
+    return unavailableRecords();
+}
+
+void TF_Indisponivel::clearRecords()
+{
+    unavailableRecords().clear();
+}

@@ -1,0 +1,35 @@
+#include "platform/ui/Widgets.h"
+
+#include <QLineEdit>
+#include <QValidator>
+
+namespace ui {
+
+namespace {
+
+// Turns whatever enters the edit into upper case before the edit reports a
+// change, so a typed lower-case letter gives one change, not two.
+class UpperCase : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
+} // namespace
+
+void CentredDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->displayAlignment = Qt::AlignCenter;
+}
+
+void forceUpperCase(QLineEdit* edit)
+{
+    edit->setValidator(new UpperCase(edit));
+}
+
+} // namespace ui

@@ -1,0 +1,91 @@
+#pragma once
+// What the screens that browse one table a row at a time share: the status
+// bar with its two panels, the movement buttons and the question on closing
+// with a change neither saved nor cancelled.
+#include "platform/ui/DBNavigator.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/MessageDlg.h"
+
+#include <functional>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QStatusBar;
+class QString;
+class QToolButton;
+class QWidget;
+
+namespace db { class Query; }
+namespace ui { class MessageDlg; }
+
+namespace registro {
+
+// A status bar "StatusBar1" without size grip and its two framed panels
+// "StatusPanel0" (stretching) and "StatusPanel1", of the given minimum widths.
+QStatusBar* barraStatus(QWidget* parent, QLabel* (&paineis)[2], int largura0, int largura1);
+
+// Which end of the rows a movement reports when it reaches it.
+enum class Fim { Silencio, Inicio, Final };
+
+// Moves a browsed query: while it is edited "Tabela no Modo Editar ou
+// Incluir." is shown instead; "Primeiro Registro." or "Último Registro." when
+// the move reaches the end it reports. False when nothing moved.
+bool anda(db::Query& q, ui::MessageDlg& md, const std::function<void()>& move, Fim fim);
+
+// The four buttons' moves: to the first row, the previous one (reporting the
+// start), the next one (reporting the end) or the last row.
+enum class Movimento { Primeiro, Anterior, Proximo, Ultimo };
+bool anda(db::Query& q, ui::MessageDlg& md, Movimento movimento);
+
+// True when the screen may close: browsing, or the user answered Yes to
+// "Edição não foi Gravada ou Cancelada." (with `inclusaoPropria`, an insert
+// asks "Inclusão não foi Gravada ou Cancelada.") + "Deseja sair ?"; the change
+// is then cancelled.
+bool confirmaSaida(db::Query& q, ui::MessageDlg& md, bool inclusaoPropria);
+
+} // namespace registro
+
+// A screen that shows one row of a query at a time: the top panel Panel1 with
+// the movement buttons, the navigator DBNavigator1, BB_Procura and BB_Fechar,
+// and the status bar; the show handler runs once, closing asks FormCloseQuery.
+class TF_UmRegistro : public ui::Form {
+    Q_OBJECT
+public:
+    QFrame* Panel1;
+    QToolButton* SB_Primeiro;
+    QToolButton* SB_Anterior;
+    QToolButton* SB_Proximo;
+    QToolButton* SB_Ultimo;
+    ui::DBNavigator* DBNavigator1;
+    QPushButton* BB_Procura;
+    QPushButton* BB_Fechar;
+    QStatusBar* StatusBar1;
+    QLabel* StatusPanel[2];
+    ui::MessageDlg MD;
+
+    void FormShow() override = 0;
+    // True when the screen may close.
+    bool FormCloseQuery() override = 0;
+    virtual void DBNavigator1BeforeAction(ui::DBNavigator::Button button) = 0;
+    virtual void DBNavigator1Click(ui::DBNavigator::Button button) = 0;
+    virtual void BB_ProcuraClick() = 0;
+
+    void SB_PrimeiroClick();
+    void SB_AnteriorClick();
+    void SB_ProximoClick();
+    void SB_UltimoClick();
+
+protected:
+    // `consulta` is the query the screen browses; the panels' minimum widths.
+    TF_UmRegistro(db::Query& consulta, int largura0, int largura1, QWidget* owner);
+    // What follows the current row, after each movement.
+    virtual void DepoisDeAndar() {}
+    // Puts `w` into the top panel just after `depoisDe`.
+    void inserePainel(QWidget* depoisDe, QWidget* w);
+    db::Query& consulta() const { return consulta_; }
+
+private:
+    void anda(registro::Movimento movimento);
+    db::Query& consulta_;
+};

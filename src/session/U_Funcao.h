@@ -1,0 +1,65 @@
+#pragma once
+// The routines every subsystem calls: language index, rights, login log, user
+// card, currency symbol, bank balance, company header, version check, the
+// close and audit locks of result sheets and the user's signature picture.
+#include "platform/db/DataSource.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/MessageDlg.h"
+
+#include <QDate>
+#include <QImage>
+
+#include <functional>
+
+class TF_Endereco;
+
+class TF_Funcao : public ui::Form {
+    Q_OBJECT
+public:
+    TF_Funcao();
+    ui::MessageDlg MD;
+    db::Query qyBusca;
+    db::Query qyAssina;
+    db::DataSource DS_Assina;
+    QImage Image_Assina; // the logged-in user's signature, read by receipt printing
+};
+
+// The session language index: 1 Portuguese, 2 English, 3 Spanish.
+int PegaIdioma();
+
+// Runs a workbook export: a failure of the workbook or of its file shows
+// "Erro ao gerar EXCEL" and the export folder, in the user's language;
+// database errors and silent aborts go on to the caller.
+void ExportaExcel(ui::MessageDlg& md, const std::function<void()>& gera);
+
+bool TemNivelSemAviso(const QString& codigo);
+bool TemNivel(const QString& codigo);
+void AvisaSemAutorizacao(const QString& codigo);
+
+void GravaLogSenha(const QString& unit, const QString& op1, const QString& op2, const QString& op3,
+                   const QString& op4, const QString& op5);
+void GravaSaidaLogSenha();
+void LimpaLogSenha();
+
+void MostraUsuario(const QString& nome);
+// Copies the user fields of a CadSenha row into the session store (name, code,
+// signature, city with "Ã" as "A", department, phones, e-mail, CPF, customs
+// card). The session keeps no password: ESenha is emptied.
+void CarregaUsuarioSessao(db::Query& q);
+QString PegaSiglaMoeda(int codigo);
+void AtualizaSaldoBanco(int banco, double valor);
+// Fills the company header variables from a company profile the caller created.
+void MontaCabecalho(const TF_Endereco& endereco, const QString& documento);
+// The newest build date that has ever logged in (invalid before the first).
+QDate VersaoMaisNova();
+bool ConfereVersao();
+
+// The financial-close or audit date of a result sheet; an invalid date (the
+// old 0) when not set, after a message when set.
+QDate ChecaFinalizacaoMaster(int master);
+QDate ChecaAuditoriaMaster(int master);
+QDate ChecaFinalizacaoReserva(int reserva);
+QDate ChecaAuditoriaReserva(int reserva);
+
+void CarregaAssinatura();

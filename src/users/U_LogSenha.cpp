@@ -1,0 +1,189 @@
+#include "users/U_LogSenha.h"
+
+#include "calendar/U_Periodo.h"
+#include "platform/db/Query.h"
+#include "platform/excel/ListExport.h"
+#include "platform/excel/Workbook.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/Modal.h"
+#include "platform/ui/Widgets.h"
+#include "registrations/U_DM_Cad1.h"
+#include "session/Session.h"
+#include "users/U_LogSenhaDelete.h"
+
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using ui::named;
+
+namespace {
+
+constexpr int kColunaZ = 26;
+
+// The rows of the list, from the first, left on the first row; the grid is
+// detached meanwhile so it does not follow every step.
+int contaLinhas(ui::DBGrid* grid, db::DataSource* fonte)
+{
+    db::Query& q = session().cad1().qyLogSen;
+    grid->setDataSource(nullptr);
+    int n = 0;
+    for (q.first(); !q.eof(); q.next())
+        ++n;
+    q.first();
+    grid->setDataSource(fonte);
+    return n;
+}
+
+// A time of the log as a fraction of a day (0 when empty).
+double diaFracao(const db::Field& f)
+{
+    const QDateTime t = f.asDateTime();
+    return t.isValid() ? t.time().msecsSinceStartOfDay() / 86400000.0 : 0.0;
+}
+
+} // namespace
+
+void ReabreLogSenha()
+{
+    db::Query& q = session().cad1().qyLogSen;
+    q.close();
+    q.open();
+    q.first();
+}
+
+TF_LogSenha::TF_LogSenha(QWidget* owner) : ui::Form(owner)
+{
+    setObjectName(QStringLiteral("F_LogSenha"));
+    setWindowTitle(QStringLiteral("Relatório de Login"));
+
+    SB_Fechar = ui::textButton(this, "SB_Fechar", QStringLiteral("X"), QStringLiteral("Fechar"));
+    SB_Totais = ui::textButton(this, "SB_Totais", QStringLiteral("&Totais"), QStringLiteral("Mostra Totais"));
+    SB_Excel = ui::textButton(this, "SB_Excel", QStringLiteral("XLS"), QStringLiteral("Excel"));
+    SB_Delete = ui::textButton(this, "SB_Delete", QStringLiteral(" &Deletar Registros"), QString());
+    LabDe = named(new QLabel(this), "LabDe");
+    LabAte = named(new QLabel(this), "LabAte");
+    auto* topo = new QHBoxLayout;
+    for (QWidget* w : {static_cast<QWidget*>(SB_Fechar), static_cast<QWidget*>(SB_Totais),
+                       static_cast<QWidget*>(SB_Excel), static_cast<QWidget*>(SB_Delete)})
+        topo->addWidget(w);
+    topo->addStretch();
+    topo->addWidget(new QLabel(QStringLiteral("De:"), this));
+    topo->addWidget(LabDe);
+    topo->addWidget(new QLabel(QStringLiteral("Até:"), this));
+    topo->addWidget(LabAte);
+
+    DBGrid1 = named(new ui::DBGrid(this), "DBGrid1");
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setColumns({
+        {QStringLiteral("LS_DataIN"), QStringLiteral("Data IN"), 0, QStringLiteral("dd/MM/yyyy"), {}, {}},
+        {QStringLiteral("LS_HoraIN"), QStringLiteral("Hora IN"), 0, QStringLiteral("HH:mm:ss"), {}, {}},
+        {QStringLiteral("LS_DataOUT"), QStringLiteral("Data OUT"), 0, QStringLiteral("dd/MM/yyyy"), {}, {}},
+        {QStringLiteral("LS_HoraOUT"), QStringLiteral("Hora OUT"), 0, QStringLiteral("HH:mm:ss"), {}, {}},
+        {QStringLiteral("LS_Maquina"), QStringLiteral("Computador"), 0, {}, {}, {}},
+        {QStringLiteral("LS_LogWindows"), QStringLiteral("Log Windows"), 0, {}, {}, {}},
+        {QStringLiteral("LS_LogKelmora"), QStringLiteral("Log Kelmora"), 0, {}, {}, {}},
+        {QStringLiteral("LS_Versao"), QStringLiteral("Versão"), 0, {}, {}, {}},
+        {QStringLiteral("LS_Opera1"), QStringLiteral("Ref.: 1"), 0, {}, {}, {}},
+        {QStringLiteral("LS_Opera2"), QStringLiteral("Ref.: 2"), 0, {}, {}, {}},
+    });
+    DBGrid1->setDataSource(&session().cad1().DS_LogSen);
+    // Ctrl+Delete in the grid would delete the row: it is swallowed.
+    listKeys({DBGrid1});
+
+    ProgressBar1 = named(new QProgressBar(this), "ProgressBar1");
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+
+    auto* box = new QVBoxLayout(this);
+    box->addLayout(topo);
+    box->addWidget(DBGrid1, 1);
+    box->addWidget(ProgressBar1);
+    resize(900, 480);
+
+    connect(SB_Fechar, &QToolButton::clicked, this, &QDialog::close);
+    connect(SB_Totais, &QToolButton::clicked, this, ui::guard([this] { SB_TotaisClick(); }));
+    connect(SB_Excel, &QToolButton::clicked, this, ui::guard([this] { SB_ExcelClick(); }));
+    connect(SB_Delete, &QToolButton::clicked, this, ui::guard([this] { SB_DeleteClick(); }));
+}
+
+void TF_LogSenha::SB_TotaisClick()
+{
+    const int n = contaLinhas(DBGrid1, &session().cad1().DS_LogSen);
+    MD.execute(QStringLiteral("Total de ") + QString::number(n) + QStringLiteral(" registros."), ui::mkInformation, 0);
+}
+
+void TF_LogSenha::SB_DeleteClick()
+{
+    TF_LogSenhaDelete apaga(this);
+    ui::showModal(apaga);
+}
+
+void TF_LogSenha::SB_ExcelClick()
+{
+    const int n = contaLinhas(DBGrid1, &session().cad1().DS_LogSen);
+    excel::ListExport exporta({SB_Excel, ProgressBar1, DBGrid1});
+    exporta.countRows(n);
+    GeraExcel();
+}
+
+void TF_LogSenha::GeraExcel()
+{
+    db::Query& q = session().cad1().qyLogSen;
+    excel::Workbook book;
+    excel::Sheet& sheet = book.activeSheet();
+    sheet.cell(1, 1).setValue(windowTitle());
+    sheet.cell(2, 1).setValue(QStringLiteral("De:") + QLatin1Char(' ') + LabDe->text() + QLatin1Char(' ')
+                              + QStringLiteral("Até:") + QLatin1Char(' ') + LabAte->text());
+    const char* const titulos[] = {"Dt IN",       "Hr IN",       "Dt OUT",  "Hr OUT",  "Tempo",
+                                   "Computador",  "Log Windows", "Log Kelmora", "Versão", "Ref Sistema",
+                                   "Ref.: 1",     "Ref.: 2",     "Ref.: 3", "Ref.: 4", "Ref.: 5"};
+    for (int c = 0; c < 15; ++c)
+        sheet.cell(4, c + 1).setValue(QString::fromUtf8(titulos[c]));
+
+    const QString hora = QStringLiteral("HH:MM:SS");
+    int row = 4;
+    for (q.first(); !q.eof(); q.next()) {
+        ++row;
+        ProgressBar1->setValue(ProgressBar1->value() + 1);
+        auto data = [&](int col, const char* campo) {
+            excel::Range cell = sheet.cell(row, col);
+            cell.setNumberFormat(MascaraExcelData());
+            const QDate d = q.fieldByName(QLatin1String(campo)).asDate();
+            if (d.isValid())
+                cell.setValue(d);
+        };
+        auto horaDe = [&](int col, const char* campo) {
+            excel::Range cell = sheet.cell(row, col);
+            cell.setNumberFormat(hora);
+            const double v = diaFracao(q.fieldByName(QLatin1String(campo)));
+            if (v > 0)
+                cell.setValue(v);
+        };
+        data(1, "LS_DataIN");
+        horaDe(2, "LS_HoraIN");
+        data(3, "LS_DataOUT");
+        horaDe(4, "LS_HoraOUT");
+        // The time spent, when the logout is later the same day.
+        const double tempo = diaFracao(q.fieldByName(QStringLiteral("LS_HoraOUT")))
+            - diaFracao(q.fieldByName(QStringLiteral("LS_HoraIN")));
+        excel::Range celTempo = sheet.cell(row, 5);
+        celTempo.setNumberFormat(hora);
+        if (tempo > 0)
+            celTempo.setValue(tempo);
+        const char* const textos[] = {"LS_Maquina", "LS_LogWindows", "LS_LogKelmora", "LS_Versao", "LS_NomeUnit",
+                                      "LS_Opera1",  "LS_Opera2",     "LS_Opera3",     "LS_Opera4", "LS_Opera5"};
+        for (int c = 0; c < 10; ++c)
+            sheet.cell(row, 6 + c).setNumberFormat(QStringLiteral("@")).setValue(
+                q.fieldByName(QLatin1String(textos[c])).asString());
+    }
+    q.first();
+
+    excel::styleList(sheet, sheet.range(1, 1, 2, 2), sheet.range(4, 1, 4, kColunaZ), row + 2);
+    Arquivo = book.saveAndOpen(session().settings(), windowTitle());
+}
