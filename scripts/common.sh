@@ -4,7 +4,7 @@
 # Both functions return non-zero on failure (also when called under "if !").
 
 TRUCK_PACKAGES=(
-  g++ cmake ninja-build pkg-config
+  g++ cmake ninja-build pkg-config ccache
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql
   libsqlite3-dev libpq-dev libsodium-dev libxlsxwriter-dev libcurl4-openssl-dev
   libgtest-dev fonts-liberation2
@@ -41,11 +41,23 @@ truck_install_packages() {
     apt-get install -y --no-install-recommends "${missing[@]}" || return 1
 }
 
+# Configures a build folder (first argument; further arguments go to cmake) as
+# build/ is configured; scripts/build-time.sh times a build made this way.
+# The build-speed settings (compiler cache, precompiled headers, batched test
+# sources, line-table debug information) are in cmake/BuildSpeed.cmake.
+truck_configure() {
+  local dir="$1"
+  shift
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+}
+
 # Configures build/ once, then builds everything. The offscreen platform lets
-# the test executables list their tests at build time without a display.
+# the test executables list their tests at build time without a display. The
+# compiler cache (when ccache is installed) is in the user's cache folder, so a
+# fresh clone on the same machine compiles from it.
 truck_build() {
   if [[ ! -f build/CMakeCache.txt ]]; then
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo || return 1
+    truck_configure build || return 1
   fi
   QT_QPA_PLATFORM=offscreen cmake --build build -j"$(nproc)" || return 1
 }

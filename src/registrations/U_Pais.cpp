@@ -1,6 +1,7 @@
 #include "registrations/U_Pais.h"
 
 #include "data/U_DM_Geral.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBEdit.h"
 #include "registrations/U_DM_Cad1.h"

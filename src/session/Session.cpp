@@ -1,5 +1,6 @@
 #include "Session.h"
 
+#include "company/U_Endereco.h"
 #include "data/SessionLink.h"
 #include "data/U_DM_Central.h"
 #include "data/U_DM_Fin.h"
@@ -27,7 +28,9 @@ Session* g_current = nullptr;
 }
 
 Session::Session(const QString& settingsPath)
-    : settings_(std::make_unique<QSettings>(settingsPath, QSettings::IniFormat)),
+    : enderecoVars_(std::make_unique<EnderecoVars>()),
+      endereco(*enderecoVars_),
+      settings_(std::make_unique<QSettings>(settingsPath, QSettings::IniFormat)),
       catalog_(std::make_unique<db::Catalog>())
 {
     declareSchema(*catalog_);

@@ -4,7 +4,6 @@
 // message stores, the routine holder and the shared data modules. Reached
 // through session(); tests create a fresh one per test.
 #include "company/U_EndTextos.h"
-#include "company/U_Endereco.h"
 #include "session/FuncaoRotinaVars.h"
 
 #include <QSettings>
@@ -15,6 +14,7 @@
 namespace db { class Connection; class Catalog; }
 namespace i18n { class Translator; }
 
+struct EnderecoVars; // company/U_Endereco.h
 class TDataModule;
 class TDM_Central;
 class TF_Constantes;
@@ -89,7 +89,12 @@ public:
     QString regionalLocale();
 
     // Variables of the company profile and fixed-text units, kept between uses.
-    EnderecoVars endereco;
+    // The profile's are held apart, so that this header needs none of the
+    // profile's picture types.
+private:
+    std::unique_ptr<EnderecoVars> enderecoVars_; // made before the reference to it
+public:
+    EnderecoVars& endereco;
     EndTextosVars textos;
     // The charge-class picker's last choice (ConceitoNome, ConceitoCodigo).
     FuncaoRotinaVars rotina;

@@ -1,6 +1,7 @@
 #include "U_SenhaPerfilProcura.h"
 
 #include "data/U_DM_Geral.h"
+#include "platform/db/Connection.h"
 #include "platform/excel/ListExport.h"
 #include "platform/excel/Workbook.h"
 #include "platform/i18n/Translator.h"

@@ -1,6 +1,7 @@
 #include "U_SenhaUsu.h"
 
 #include "data/U_DM_Geral.h"
+#include "platform/db/Connection.h"
 #include "platform/i18n/Translator.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/Guard.h"

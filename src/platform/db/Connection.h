@@ -57,9 +57,6 @@ struct ConnectionSettings {
     static ConnectionSettings fromPgString(const QString& conninfo);
 };
 
-// Named parameter values for statements run directly on the connection.
-using ParamList = std::vector<std::pair<QString, QVariant>>;
-
 class Connection {
 public:
     Connection();

@@ -1,6 +1,13 @@
 #include "DataSource.h"
 
+#include "Query.h"
+
 namespace db {
+
+DsState DataSource::state() const
+{
+    return q_ ? q_->state() : DsState::Inactive;
+}
 
 DataSource::DataSource(Query* dataset, QObject* parent) : QObject(parent)
 {

@@ -1,11 +1,13 @@
 #pragma once
 // Links a query to data-aware controls and reports its state word.
-#include "Query.h"
-
 #include <QObject>
+#include <QString>
 #include <functional>
 
 namespace db {
+
+class Query;
+enum class DsState; // Query.h
 
 class DataSource : public QObject {
     Q_OBJECT
@@ -13,7 +15,7 @@ public:
     explicit DataSource(Query* dataset = nullptr, QObject* parent = nullptr);
     void setDataSet(Query* q);
     Query* dataSet() const { return q_; }
-    DsState state() const { return q_ ? q_->state() : DsState::Inactive; }
+    DsState state() const;
 
     // The words for browse, edit and insert (the program gives them in the
     // session language); each is cut to `modeLength` characters.

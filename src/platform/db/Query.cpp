@@ -1,5 +1,6 @@
 #include "Query.h"
 
+#include "Connection.h"
 #include "ListCursor.h"
 #include "UpdateSql.h"
 

@@ -3,12 +3,11 @@
 // SQL lines, named parameters, rows fetched as they are needed, navigation,
 // edit/insert/post/cancel/delete with pending changes applied through an update
 // object, and hooks the data modules attach their handlers to.
-#include "Connection.h"
 #include "Errors.h"
 #include "Layout.h"
+#include "Sql.h"
 
 #include <QObject>
-#include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
@@ -18,6 +17,7 @@
 
 namespace db {
 
+class Connection;
 class UpdateSql;
 class Query;
 class ListCursor;

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <utility>
+#include <vector>
 
 namespace db {
 
@@ -23,6 +25,9 @@ struct CompiledSql {
 };
 
 CompiledSql compileSql(const QString& sql, Engine engine);
+
+// Named parameter values for statements run directly on the connection.
+using ParamList = std::vector<std::pair<QString, QVariant>>;
 
 // Text sorts alike on both engines: PostgreSQL's ICU collation for Brazilian
 // Portuguese, and on SQLite the same rules registered by the connection.

@@ -1,5 +1,7 @@
 #include "UpdateSql.h"
 
+#include "Connection.h"
+
 #include <algorithm>
 
 namespace db {

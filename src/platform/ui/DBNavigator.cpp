@@ -1,5 +1,6 @@
 #include "platform/ui/DBNavigator.h"
 
+#include "platform/db/Connection.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Form.h"
