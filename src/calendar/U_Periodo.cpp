@@ -305,10 +305,13 @@ QString TiraAcentos(const QString& texto)
 QString FormataCPF(const QString& cpf, const QString& pais)
 {
     if (pais != QLatin1String("BRASIL") && pais != QLatin1String("BRAZIL"))
-        return QString();
+        return cpf;
     QString digits = TiraPontuacao(cpf);
     if (digits.isEmpty())
         return QString();
+    // Cutting the extra digits off could leave another person's valid number.
+    if (digits.size() > 11)
+        return QStringLiteral("erro");
     if (digits.size() < 11)
         digits = QString(11 - digits.size(), QLatin1Char('0')) + digits;
     const QString formatted = digits.mid(0, 3) + QLatin1Char('.') + digits.mid(3, 3)

@@ -47,8 +47,9 @@ QString ValidaPeriodo(const QString& inicio, const QString& fim);
 QString TiraPontuacao(const QString& texto);
 // Folds the accents and symbols the Nota Fiscal and billing documents reject.
 QString TiraAcentos(const QString& texto);
-// "NNN.NNN.NNN-NN" for a valid CPF, "erro" for an invalid one, "" when the
-// country is not "BRASIL"/"BRAZIL" or there are no digits.
+// For "BRASIL"/"BRAZIL": "NNN.NNN.NNN-NN" for a valid CPF, "erro" for an
+// invalid one or one of more than eleven digits, "" when there are no digits.
+// Any other country's number is returned as typed: it follows other rules.
 QString FormataCPF(const QString& cpf, const QString& pais);
 // "Tel: <phone>" and/or "  Cel: <mobile>" of the logged-in user.
 QString LinhaTelefones();

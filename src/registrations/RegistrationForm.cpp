@@ -448,6 +448,7 @@ void TF_Cadastro::Recusa(const QString& texto)
 
 void TF_Cadastro::DBNavigator1BeforeAction(DBNavigator::Button button)
 {
+    historicoPendente_ = false;
     FocaPainel();
     db::Query& q = *reg_.consulta;
     auto para = [this] {
@@ -466,7 +467,7 @@ void TF_Cadastro::DBNavigator1BeforeAction(DBNavigator::Button button)
         break;
     case DBNavigator::nbEdit: {
         if (reg_.editarExigeRegistro && CodigoAtual() < 1) {
-            MD.execute(textoMsg(&TF_Msg::Ms_NaoTemRegistro, "Não tem Registro selecionado"), ui::mkError,
+            MD.execute(textoMsg(&TF_Msg::Ms_NaoTemRegistro, "Não tem Registro selecionado"), ui::mkInformation,
                        PegaIdioma());
             para();
         }
@@ -488,8 +489,7 @@ void TF_Cadastro::DBNavigator1BeforeAction(DBNavigator::Button button)
         if (!ConfereGravacao())
             throw db::SilentAbort();
         Carimba();
-        if (q.state() == db::DsState::Edit && !reg_.chaveHistorico.isEmpty())
-            GravaHistoricoInstalado(*this, QString::number(CodigoAtual()), reg_.chaveHistorico);
+        historicoPendente_ = q.state() == db::DsState::Edit && !reg_.chaveHistorico.isEmpty();
         break;
     case DBNavigator::nbDelete:
         ConfereExclusao();
@@ -501,6 +501,8 @@ void TF_Cadastro::DBNavigator1BeforeAction(DBNavigator::Button button)
 
 void TF_Cadastro::DBNavigator1Click(DBNavigator::Button button)
 {
+    if (std::exchange(historicoPendente_, false))
+        GravaHistoricoInstalado(*this, QString::number(CodigoAtual()), reg_.chaveHistorico);
     // The changed marks of the checked fields start over with every action.
     for (const Duplicidade& d : reg_.duplicidades)
         if (auto* e = findChild<QLineEdit*>(d.controle))

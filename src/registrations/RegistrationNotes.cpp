@@ -98,6 +98,7 @@ void TF_CadastroAgenda::MostraModo()
 
 void TF_CadastroAgenda::DBNavigator1BeforeAction(DBNavigator::Button button)
 {
+    historicoPendente_ = false;
     Panel1->setFocus();
     if (button != DBNavigator::nbPost)
         return;
@@ -105,13 +106,15 @@ void TF_CadastroAgenda::DBNavigator1BeforeAction(DBNavigator::Button button)
     if (q.state() != db::DsState::Edit && q.state() != db::DsState::Insert)
         throw db::SilentAbort();
     const db::Field memo = q.fieldByName(ag_.campoMemo);
-    // Only a real change of the notes goes into the history.
-    if (memo.asString() != db::Field::toText(memo.oldValue(), memo.type()))
-        GravaHistoricoInstalado(*this, codigo(), ag_.chaveHistorico);
+    // Only a real change of the notes goes into the history, written once
+    // the notes are stored, in the save's unit.
+    historicoPendente_ = memo.asString() != db::Field::toText(memo.oldValue(), memo.type());
 }
 
 void TF_CadastroAgenda::DBNavigator1Click(DBNavigator::Button)
 {
+    if (std::exchange(historicoPendente_, false))
+        GravaHistoricoInstalado(*this, codigo(), ag_.chaveHistorico);
     MostraModo();
 }
 

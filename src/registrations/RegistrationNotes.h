@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QFrame;
 class QLabel;
@@ -79,6 +80,7 @@ protected:
 private:
     QString codigo() const;
     Agenda ag_;
+    bool historicoPendente_ = false; // notes being saved whose history follows the save
     TF_Cadastro& registro_;
 };
 

@@ -24,8 +24,9 @@ using cadastro::Valor;
 
 namespace {
 
-// The rows that name a city: clients, and the airports, air masters (through
-// their airports) and air houses of the air-freight program.
+// The rows that name a city: clients, the airports, air masters (through
+// their airports) and air houses of the air-freight program, and this
+// system's suppliers, drivers and vehicles (where kept and the owner's city).
 std::vector<Dependente> dependentesCidade()
 {
     return {
@@ -42,6 +43,10 @@ std::vector<Dependente> dependentesCidade()
                    u"ppCd"_s,
                    {u"Existem Masters para"_s}},
         cadastro::contaPorCodigo("A_House", "Ho_FinalDest = :ppA", "Existem Houses para"),
+        cadastro::contaPorCodigo("Fornecedor", "Fo_CidadeCod = :ppA", "Existem Registros para"),
+        cadastro::contaPorCodigo("S_Motorista", "Mot_CidadeCod = :ppA", "Existem Registros para"),
+        cadastro::contaPorCodigo("S_Veiculo", "Vei_CidadeCod = :ppA or Vei_Prop_CidCod = :ppA",
+                                 "Existem Registros para"),
     };
 }
 

@@ -34,6 +34,22 @@ using cadastro::Valor;
 
 namespace {
 
+// This system's rows that name a supplier: its processes, the fourteen cost
+// slots of a process's cost sheet and the lines of the newer cost sheet.
+std::vector<cadastro::Dependente> dependentesFornecedor()
+{
+    QStringList custo;
+    for (int n = 1; n <= 14; ++n)
+        custo << u"Cus_Tx%1FoCod = :ppA"_s.arg(n);
+    return {
+        cadastro::contaPorCodigo("S_Servico", "Sv_FornCod = :ppA", "Existem Registros para"),
+        cadastro::Dependente{{u"SELECT COUNT(1)cont from S_Custo"_s, u"where "_s + custo.join(u" or "_s)},
+                             u"ppA"_s,
+                             {u"Existem Registros para"_s}},
+        cadastro::contaPorCodigo("S_CustoNew", "Csn_ForneCod = :ppA", "Existem Registros para"),
+    };
+}
+
 } // namespace
 
 cadastro::Registro RegistroFornecedor()
@@ -77,10 +93,9 @@ cadastro::Registro RegistroFornecedor()
     r.excelTitulo = u"Fornecedor"_s;
     r.excelVoltaAoInicio = false;
 
-    // Suppliers have no right of their own: the family's insert (22) and edit
-    // (23) rights guard them; delete and export test none. The save runs its
-    // own checks in order.
-    r.direitos = cadastro::Direitos{QStringLiteral("22"), QStringLiteral("23"), QString(), QString(), QString(), false};
+    // Suppliers have no right of their own: the family's rights guard them.
+    // The save runs its own checks in order.
+    r.dependentes = dependentesFornecedor();
     r.navegadorConfirma = true;
     r.tabelaEmail = u"Fornecedor"_s;
     r.emailExigeRegistro = true;
@@ -281,8 +296,9 @@ bool TF_Fornecedor::ConfereFornecedor()
 
 void TF_Fornecedor::ConfereExclusao()
 {
-    // The accounts payable of the sibling finance programs; the cost lines of
-    // this system do not hold a supplier back.
+    ConfereDireitoExclusao();
+    // The accounts payable of the sibling finance programs first, then this
+    // system's own rows.
     const int qte = session()
                         .connection()
                         .scalar(u"SELECT Count(0)Qte from CtasPagar\nwhere Cp_ForneCod = :ppFO"_s, {{u"ppFO"_s, CodigoAtual()}})
@@ -292,6 +308,7 @@ void TF_Fornecedor::ConfereExclusao()
                    ui::mkError, PegaIdioma());
         throw db::SilentAbort();
     }
+    ConfereDependentes();
     ConfirmaExclusao();
 }
 

@@ -86,7 +86,6 @@ cadastro::Registro RegistroMoeda()
     r.tituloLista = {u"Moeda"_s, u"Procura"_s};
     r.excel = {ColunaExcel{u"Mo_Sigla"_s, u"Sigla"_s, {}, 0}, ColunaExcel{u"Mo_Nome"_s, u"Nome"_s, {}, 0},
                ColunaExcel{u"Pais"_s, u"País"_s, {}, 0}};
-    r.direitos.excel.clear(); // the currency list is exported without a right
     r.direitos.excluir.clear();
 
     // The country is required too; it is tested on the name the form shows

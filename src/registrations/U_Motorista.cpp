@@ -70,8 +70,9 @@ cadastro::Registro RegistroMotorista()
     // focus on the short name.
     r.obrigatorios = {{u"Mot_Fanta"_s, u"Fantasia"_s, u"DBE_Fanta"_s}, {u"Mot_PaisNome"_s, u"País"_s, u"DBE_Fanta"_s}};
     r.duplicidades = {cadastro::Duplicidade{u"Mot_Fanta"_s, u"DBE_Fanta"_s}};
-    // Vehicles and trucking rows that name a driver keep the name and dates
-    // they copied: they do not stop its delete.
+    // A driver a vehicle or a process names is kept.
+    r.dependentes = {cadastro::contaPorCodigo("S_Veiculo", "Vei_MotoCod = :ppA", "Existem Registros para"),
+                     cadastro::contaPorCodigo("S_Servico", "Sv_MotoCod = :ppA", "Existem Registros para")};
     r.chaveHistorico = u"U_Motorista"_s;
     r.referenciaHistorico = u"Mot_Fanta"_s;
     r.valoresNovos = {{u"Mot_Inativo"_s, false}};
@@ -191,8 +192,10 @@ bool TF_Motorista::ConfereGravacao()
     db::Query& q = consulta();
     const QString cpf = FormataCPF(q.fieldByName(u"Mot_CPF"_s).asString(), q.fieldByName(u"Mot_PaisNome"_s).asString());
     if (cpf == QLatin1String("erro")) {
-        // The validator's own text, shown as it stands.
+        // The validator's own text, shown as it stands; the number is cleared
+        // so that it is typed again.
         MD.execute(u"CPF - INVÁLIDO"_s, ui::mkError, PegaIdioma());
+        q.fieldByName(u"Mot_CPF"_s).setAsString(QString());
         return false;
     }
     q.fieldByName(u"Mot_CPF"_s).setAsString(cpf);

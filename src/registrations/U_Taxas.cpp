@@ -57,6 +57,11 @@ bool navegando(db::Query& q)
 
 const QString kFormatoTaxa = QStringLiteral("###,###,##0.000000");
 
+// The registrations' own insert and edit rights: a new date or rate is an
+// insert, a changed rate an edit.
+const QString kDireitoIncluir = QStringLiteral("22");
+const QString kDireitoEditar = QStringLiteral("23");
+
 } // namespace
 
 TF_Taxas::TF_Taxas(QWidget* owner) : ui::Form(owner)
@@ -250,6 +255,8 @@ void TF_Taxas::BotoesData()
 
 void TF_Taxas::SB_IncluirClick()
 {
+    if (!TemNivel(kDireitoIncluir))
+        return;
     db::Query& q = taxas();
     q.last();
     PegaDataServidor();
@@ -390,6 +397,8 @@ void TF_Taxas::DBNavigator1BeforeAction(DBNavigator::Button button)
     }
     switch (button) {
     case DBNavigator::nbInsert:
+        if (!TemNivel(kDireitoIncluir))
+            para();
         if (!navegando(d)) {
             Informa(textoMsg(&TF_Msg::Ms_TblModoEI, "Tabela no Modo Editar ou Incluir."));
             para();
@@ -400,11 +409,14 @@ void TF_Taxas::DBNavigator1BeforeAction(DBNavigator::Button button)
             Informa(textoMsg(&TF_Msg::Ms_NaoTemRegistro, "Não tem Registro selecionado"));
             para();
         }
+        if (!TemNivel(kDireitoEditar))
+            para();
         break;
     case DBNavigator::nbPost: {
         if (navegando(d))
             para();
-        if (d.fieldByName(u"TxDt_Taxa"_s).asFloat() == 0) {
+        // A rate is a price: neither zero nor below it.
+        if (d.fieldByName(u"TxDt_Taxa"_s).asFloat() <= 0) {
             Informa(Tr(u"Necessário"_s) + u" "_s + L_Taxa->text());
             DBEdit3->setFocus();
             para();
@@ -460,14 +472,19 @@ bool TF_Taxas::FormCloseQuery()
 {
     Panel1->setFocus();
     db::Query& q = taxas();
-    if (navegando(q))
+    db::Query& d = txDet();
+    // A pending rate is asked about as a pending date is, not dropped unseen.
+    if (navegando(q) && navegando(d))
         return true;
     const int resposta = MD.execute(textoMsg(&TF_Msg::Ms_EditNao, "Edição não foi Gravada ou Cancelada.") + u"\r\r"_s
                                         + textoMsg(&TF_Msg::Ms_DesejaSair, "Deseja sair ?"),
                                     ui::mkConfirmation, PegaIdioma(), ui::Buttons::YesNo);
     if (resposta != ui::mrYes)
         return false;
-    q.cancel();
+    if (!navegando(d))
+        d.cancel();
+    if (!navegando(q))
+        q.cancel();
     MostraModo();
     return true;
 }

@@ -42,7 +42,6 @@ cadastro::Registro RegistroTaxasProcura()
                taxa,
                cadastro::ColunaExcel{u"TxDt_Usuario"_s, u"Usuario"_s, {}, 0},
                cadastro::ColunaExcel{u"TxDt_UsuData"_s, u"Alteração"_s, {}, 0}};
-    r.direitos.excel.clear(); // the rates are exported without a right
     return r;
 }
 

@@ -48,11 +48,11 @@ cadastro::Registro RegistroTerminal()
                      cadastro::contaPorCodigo("ConsoImp", "Ci_Terminal = :ppA", "Existem Masters para"),
                      cadastro::contaPorCodigo("TarPorto", "Tp_CodTerminal = :ppA", "Existem Registros para")};
     r.rodapeRecusa = u"Não é possível deletar."_s;
-    r.direitos.excluir = u"21"_s; // terminals are deleted under right 21, not 24
     r.editarExigeRegistro = true;
     r.chaveHistorico = u"U_Terminal"_s;
     r.referenciaHistorico = u"Te_Nome"_s;
     r.tabelaEmail = u"Terminal"_s;
+    r.emailExigeRegistro = true; // contacts belong to a saved terminal, never to code 0
     r.focoDepois = u"DBEdit6"_s;
     r.focoDepoisIncluir = u"DBEdit1"_s;
     return r;

@@ -66,8 +66,8 @@ cadastro::Registro RegistroTipoVeiculo()
 
     r.obrigatorios = {{u"TpVei_Tipo"_s, u"Tipo"_s, u"DBE_Tipo"_s}};
     r.duplicidades = {cadastro::Duplicidade{u"TpVei_Tipo"_s, u"DBE_Tipo"_s}};
-    // Vehicles that use a type do not stop its delete: they keep the data
-    // they copied from it.
+    // A type a vehicle uses is kept: the vehicle points at it by code.
+    r.dependentes = {cadastro::contaPorCodigo("S_Veiculo", "Vei_TipoCod = :ppA", "Existem Registros para")};
     r.chaveHistorico = u"U_TipoVeiculo"_s;
     r.referenciaHistorico = u"TpVei_Descri"_s;
     r.valoresNovos = {{u"TpVei_Inativo"_s, false}};

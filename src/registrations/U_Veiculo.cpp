@@ -84,8 +84,10 @@ cadastro::Registro RegistroVeiculo()
     };
 
     r.obrigatorios = {{u"Vei_TipoNome"_s, u"Tipo"_s, u"DBE_TipoNome"_s}};
-    // A vehicle that trucking rows still name is not refused: they keep the
-    // plate and driver they copied.
+    // A vehicle a process names in any of its four vehicle slots is kept.
+    r.dependentes = {cadastro::contaPorCodigo(
+        "S_Servico", "Sv_CodVei_1 = :ppA or Sv_CodVei_2 = :ppA or Sv_CodVei_3 = :ppA or Sv_CodVei_4 = :ppA",
+        "Existem Registros para")};
     r.chaveHistorico = u"U_Veiculo"_s;
     r.referenciaHistorico = u"Vei_Descricao"_s;
     // A navigator Insert starts an active vehicle that is not the company's
@@ -336,13 +338,18 @@ void TF_Veiculo::SB_MotoClick()
     ChamaPre(this, Tr(u"Motorista"_s), u"motorista"_s, [&](db::Query& m) {
         q.fieldByName(u"Vei_MotoCod"_s).setAsInteger(m.fieldByName(u"Mot_Codigo"_s).asInteger());
         q.fieldByName(u"Vei_MotoNome"_s).setAsString(m.fieldByName(u"Mot_Fanta"_s).asString());
-        // A date the driver lacks leaves the vehicle's date as it was.
-        const QDate avalia = m.fieldByName(u"Mot_RiscoData"_s).asDate();
-        if (dataDefinida(avalia))
-            q.fieldByName(u"Vei_MotoAvalia"_s).setAsDate(avalia);
-        const QDate vigencia = m.fieldByName(u"Mot_RiscoVigen"_s).asDate();
-        if (dataDefinida(vigencia))
-            q.fieldByName(u"Vei_MotoVigencia"_s).setAsDate(vigencia);
+        // The risk dates are the driver's: a date he lacks is cleared, so the
+        // vehicle never shows the earlier driver's assessment as his.
+        const std::pair<const char*, const char*> datas[] = {{"Mot_RiscoData", "Vei_MotoAvalia"},
+                                                             {"Mot_RiscoVigen", "Vei_MotoVigencia"}};
+        for (const auto& [dele, doVeiculo] : datas) {
+            const QDate data = m.fieldByName(QString::fromUtf8(dele)).asDate();
+            const db::Field campo = q.fieldByName(QString::fromUtf8(doVeiculo));
+            if (dataDefinida(data))
+                campo.setAsDate(data);
+            else
+                campo.clear();
+        }
     });
 }
 

@@ -62,12 +62,15 @@ cadastro::Registro RegistroVendedor()
 
     r.obrigatorios = {{u"Ve_Fantasia"_s, u"Fantasia"_s, u"DBEdit1"_s}};
     r.duplicidades = {cadastro::Duplicidade{u"Ve_Fantasia"_s, u"DBEdit1"_s}};
-    // The sibling programs' sea-export bookings and air houses, and clients
-    // as export or import seller; counted before the right is tested.
+    // The sibling programs' sea-export bookings and air houses, clients as
+    // export or import seller, and this system's processes and the users the
+    // seller is linked to; counted before the right is tested.
     r.dependentes = {cadastro::contaPorCodigo("Reserva", "Re_Vendedor = :ppA", "Existem Registros para"),
                      cadastro::contaPorCodigo("Cliente", "Cl_VendExpo = :ppA or Cl_VendImpo = :ppA",
                                               "Existem Clientes para"),
-                     cadastro::contaPorCodigo("A_House", "Ho_Vendedor = :ppA", "Existem Houses para")};
+                     cadastro::contaPorCodigo("A_House", "Ho_Vendedor = :ppA", "Existem Houses para"),
+                     cadastro::contaPorCodigo("S_Servico", "Sv_VendCod = :ppA", "Existem Registros para"),
+                     cadastro::contaPorCodigo("CadSenha", "VendCod = :ppA", "Existem Registros para")};
     r.direitos.excluirDepoisDosDependentes = true;
     r.valoresNovos = {{u"Ve_Inativo"_s, false}};
     r.focoDepois = u"DBEdit2"_s;

@@ -45,6 +45,11 @@ void AvisaSemAutorizacao(const QString& codigo)
                                   ui::mkInformation, PegaIdioma());
 }
 
+QString ContaReservada()
+{
+    return session().settings().value(QStringLiteral("users/reserved"), QStringLiteral("KODRIN")).toString();
+}
+
 bool TemNivel(const QString& codigo)
 {
     if (TemNivelSemAviso(codigo))

@@ -35,6 +35,10 @@ void ExportaExcel(ui::MessageDlg& md, const std::function<void()>& gera);
 
 bool TemNivelSemAviso(const QString& codigo);
 bool TemNivel(const QString& codigo);
+// The installation's reserved account (setting "users/reserved", "KODRIN"
+// unless set): never deleted, and the one whose cost lines stay editable.
+// Every comparison with it reads it here.
+QString ContaReservada();
 void AvisaSemAutorizacao(const QString& codigo);
 
 void GravaLogSenha(const QString& unit, const QString& op1, const QString& op2, const QString& op3,

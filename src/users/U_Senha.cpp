@@ -211,8 +211,6 @@ bool TF_Senha::eventFilter(QObject* watched, QEvent* event)
         if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) {
             if (watched == Edit1 && GroupBox1->isVisible())
                 ui::runGuarded([this] { Edit1Exit(); });
-            else if (watched == Ed_Senha)
-                ui::runGuarded([this] { Ed_SenhaExit(); });
         }
     }
     return ui::Form::eventFilter(watched, event);
@@ -367,8 +365,14 @@ void TF_Senha::DBNavigator1BeforeAction(DBNavigator::Button button)
             && ConfereNomeUsuario(nome))
             para(Tr(QStringLiteral("Este Nome já Existe.")), DBE_Nome);
         aniversario_ = CalculaAniversario();
-        if (!Ed_Senha->text().isEmpty())
+        if (!aniversario_ && CB_Dia->currentIndex() > 0)
+            para(Tr(QStringLiteral("Data inválida.")), CB_Dia);
+        // The term of a password counts from the day it was stored, and only
+        // a new password starts it again.
+        if (!Ed_Senha->text().isEmpty()) {
             q.fieldByName(QStringLiteral("SEN_SENHA")).setAsString(sys::hashPassword(Ed_Senha->text()));
+            q.fieldByName(QStringLiteral("Sen_Altera")).setAsDate(text::parseDate(session().constantes().EDataServ));
+        }
         break;
     }
     case DBNavigator::nbEdit:
@@ -434,14 +438,6 @@ void TF_Senha::Edit1Exit()
     naoAutorizado();
 }
 
-void TF_Senha::Ed_SenhaExit()
-{
-    db::Query& q = session().geral().qySenha;
-    if (q.state() != db::DsState::Edit)
-        return;
-    q.fieldByName(QStringLiteral("Sen_Altera")).setAsDate(text::parseDate(session().constantes().EDataServ));
-}
-
 bool TF_Senha::FormCloseQuery()
 {
     // An insert asks as an edit does.
@@ -492,12 +488,11 @@ std::optional<QDate> TF_Senha::CalculaAniversario()
         if (d == 29)
             ano = 2004;
     }
+    // A day the month lacks (31 April) gives no date, the boxes as chosen:
+    // the save refuses it.
     const QDate data(ano, mes, d);
     if (!data.isValid())
-        throw std::runtime_error(QStringLiteral("'%1/%2' não é uma data válida.")
-                                     .arg(dia, 2, 10, QLatin1Char('0'))
-                                     .arg(mes, 2, 10, QLatin1Char('0'))
-                                     .toStdString());
+        return std::nullopt;
     return data;
 }
 

@@ -63,7 +63,6 @@ public:
     void DBNavigator1BeforeAction(ui::DBNavigator::Button button) override;
     void DBNavigator1Click(ui::DBNavigator::Button button) override;
     void Edit1Exit();
-    void Ed_SenhaExit();
     void CB_AniversarioChange();
     void DBCB_CidadeChange();
     void DBRG_IdiomaClick();
@@ -73,8 +72,8 @@ public:
     void ValoresIniciaisUsuario();
     // True when another user has the name (case does not count).
     bool ConfereNomeUsuario(const QString& nome);
-    // The birthday of the boxes; none without day or month. Throws when the
-    // month has no such day.
+    // The birthday of the boxes; none without day or month, or when the month
+    // has no such day (the boxes then stay as chosen).
     std::optional<QDate> CalculaAniversario();
     void GravaContatoUsuario(int codigo, const std::optional<QDate>& aniversario);
     void MostraAniversario();

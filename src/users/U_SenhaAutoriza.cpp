@@ -49,9 +49,6 @@ namespace {
 
 constexpr int kColunaCA = 79;      // CA
 
-// The account that can never be deleted.
-const QString kReservado = QStringLiteral("KODRIN");
-
 db::Query& senha() { return session().geral().qySenha; }
 
 QString msg(QLabel* TF_Msg::*label, const char* texto)
@@ -328,6 +325,12 @@ TF_SenhaAutoriza::TF_SenhaAutoriza(QWidget* owner) : ui::Form(owner, TitleButton
 
 void TF_SenhaAutoriza::FormShow()
 {
+    // The screen guards itself: whoever opens it, only an administrator
+    // stays on it.
+    if (!TemNivel(QStringLiteral("1"))) {
+        done(Rejected);
+        return;
+    }
     PageControl1->setCurrentIndex(0);
     perfilLembrado_ = senha().fieldByName(QStringLiteral("Sen_PerfilCod_Truck")).asInteger();
     aposMovimento();
@@ -425,7 +428,7 @@ void TF_SenhaAutoriza::antesDaAcao(int botao)
 {
     db::Query& q = senha();
     if (botao == DBNavigator::nbDelete) {
-        if (q.fieldByName(QStringLiteral("Sen_Nome")).asString() == kReservado) {
+        if (q.fieldByName(QStringLiteral("Sen_Nome")).asString() == ContaReservada()) {
             MD.execute(QStringLiteral("Este Usuário não pode ser Excluído."), ui::mkError, 0);
             throw db::SilentAbort();
         }
@@ -452,6 +455,10 @@ void TF_SenhaAutoriza::antesDaAcao(int botao)
         if (q.fieldByName(QStringLiteral("Sen_HostBit")).asBoolean()
             && q.fieldByName(QStringLiteral("Sen_HostNovo")).asString().isEmpty())
             falha("Necessário Host diferenciado em dados E-Mail.");
+        // "DIRETO" sees every port: its further ports go with the save that
+        // stores it, so that a cancelled edit keeps them.
+        if (q.fieldByName(QStringLiteral("Filial")).asString() == QLatin1String("DIRETO"))
+            ApagaPortosUsuario();
     }
 }
 
@@ -478,9 +485,6 @@ void TF_SenhaAutoriza::BB_PortoClick()
         q.fieldByName(QStringLiteral("Filial")).setAsString(c.fieldByName(QStringLiteral("Po_Nome")).asString());
         q.fieldByName(QStringLiteral("FilialCod")).setAsInteger(c.fieldByName(QStringLiteral("Po_Codigo")).asInteger());
     });
-    // "DIRETO" sees every port: further ports make no sense for it.
-    if (q.fieldByName(QStringLiteral("Filial")).asString() == QLatin1String("DIRETO"))
-        ApagaPortosUsuario();
     AbrePortosUsuario();
 }
 
@@ -510,9 +514,8 @@ void TF_SenhaAutoriza::CB_PrazoChange()
         return;
     }
     db::Query& q = senha();
+    // The term counts from the day the password was stored, not from today.
     q.fieldByName(QStringLiteral("Sen_Prazo")).setAsInteger(CB_Prazo->currentText().toInt());
-    // A new term counts from the login day.
-    q.fieldByName(QStringLiteral("Sen_Altera")).setAsDate(text::parseDate(session().constantes().EDataServ));
     ComboBox1->setCurrentIndex(-1);
     MostraValidadeSenha();
 }
@@ -602,21 +605,25 @@ void TF_SenhaAutoriza::ZeraNiveisUsuario()
         n.fieldByName(QStringLiteral("Nivel%1").arg(i)).setAsBoolean(false);
 }
 
-void TF_SenhaAutoriza::GaranteNivelUsuario()
+bool TF_SenhaAutoriza::GaranteNivelUsuario()
 {
     db::Query& n = session().geral().qySenNivel;
-    const int codigo = senha().fieldByName(QStringLiteral("SEN_Codigo")).asInteger();
+    const int codigo = senha().active() ? senha().fieldByName(QStringLiteral("SEN_Codigo")).asInteger() : 0;
     n.close();
+    // A user not saved yet has no code: a rights row under 0 would belong to nobody.
+    if (codigo < 1)
+        return false;
     n.SQL.clear();
     n.SQL << QStringLiteral("SELECT * from S_CadSenhaNivel") << QStringLiteral("where CodSenha = :ppSen");
     n.paramByName(QStringLiteral("ppSen")).setAsInteger(codigo);
     n.open();
     if (n.fieldByName(QStringLiteral("CodSenha")).asInteger() > 0)
-        return;
+        return true;
     n.insert();
     n.fieldByName(QStringLiteral("CodSenha")).setAsInteger(codigo);
     ZeraNiveisUsuario();
     n.post();
+    return true;
 }
 
 void TF_SenhaAutoriza::AplicaPerfilUsuario()
@@ -628,7 +635,10 @@ void TF_SenhaAutoriza::AplicaPerfilUsuario()
     p.SQL << QStringLiteral("SELECT * from S_CadSenhaPerfil") << QStringLiteral("where Pe_Codigo = :ppPer");
     p.paramByName(QStringLiteral("ppPer")).setAsInteger(senha().fieldByName(QStringLiteral("Sen_PerfilCod_Truck")).asInteger());
     p.open();
-    GaranteNivelUsuario();
+    if (!GaranteNivelUsuario()) {
+        p.close();
+        return;
+    }
     n.edit();
     for (int i = 1; i <= 100; ++i)
         n.fieldByName(QStringLiteral("Nivel%1").arg(i))
@@ -677,7 +687,10 @@ void TF_SenhaAutoriza::SB_SenhaNivelClick()
 {
     if (!exigeVisualizar())
         return;
-    GaranteNivelUsuario();
+    if (!GaranteNivelUsuario()) {
+        MD.execute(msg(&TF_Msg::Ms_NaoTemRegistro, "Não tem Registro selecionado"), ui::mkInformation, 0);
+        return;
+    }
     {
         TF_SenhaUsu editor(this);
         ui::showModal(editor);
@@ -690,7 +703,6 @@ void TF_SenhaAutoriza::BB_PerfilClick()
 {
     if (!exigeEdicao())
         return;
-    GaranteNivelUsuario();
     db::Query& q = senha();
     ChamaPre(this, QStringLiteral("Perfil"), QStringLiteral("perfil"), [&q](db::Query& c) {
         PegaDataServidor();
@@ -716,12 +728,13 @@ void TF_SenhaAutoriza::SB_PerfilGeralClick()
         ui::showModal(editor);
     }
     p.close();
-    // The profile editor may have changed users: back to the same name.
+    // The profile editor may have changed users: back to the same user, by
+    // his whole name as written (ANA is not ANABELA).
     db::Query& q = senha();
     const QString nome = q.fieldByName(QStringLiteral("Sen_Nome")).asString();
     q.close();
     q.open();
-    q.locate(QStringLiteral("Sen_Nome"), {nome});
+    q.locate(QStringLiteral("Sen_Nome"), {nome}, db::LocateOptions{false, false});
     aposMovimento();
 }
 

@@ -99,7 +99,9 @@ public:
     void AbrePortosUsuario();
     void ApagaPortosUsuario();
     void ApagaNiveisUsuario();
-    void GaranteNivelUsuario();
+    // The rights row of the current user, made when missing; false (and no
+    // row) for a user not saved yet.
+    bool GaranteNivelUsuario();
     void ZeraNiveisUsuario();
     void AplicaPerfilUsuario();
     void ContaUsuarios();

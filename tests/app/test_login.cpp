@@ -220,6 +220,27 @@ TEST_F(LoginTest, GivingUpTheChangeEndsTheProgramWithoutALogRow)
     EXPECT_EQ(logRows(), 0);
 }
 
+// A term of 30 days from the change date is good through its 30th day: the
+// login on that day goes straight on; the day after asks for a new password.
+TEST_F(LoginTest, APasswordWhoseTermEndsOnTheLoginDayIsStillGood)
+{
+    addUser(QStringLiteral("ANA"), QStringLiteral("SEGREDO"), 1, false, 30, kHoje.addDays(-30));
+    login(QStringLiteral("ANA"), QStringLiteral("SEGREDO"));
+    EXPECT_EQ(ts.screens().opened(), QStringList{QStringLiteral("F_Menu")}) << "no password change on the last day";
+    EXPECT_EQ(logRows(), 1);
+}
+
+TEST_F(LoginTest, APasswordIsChangedTheDayAfterItsTermEnds)
+{
+    addUser(QStringLiteral("ANA"), QStringLiteral("SEGREDO"), 1, false, 30, kHoje.addDays(-31));
+    ts.screens().add<TF_InicioSenha>([](TF_InicioSenha& d) {
+        d.SB_FecharClick();
+        return 0;
+    });
+    login(QStringLiteral("ANA"), QStringLiteral("SEGREDO"));
+    EXPECT_EQ(ts.screens().opened().count(QStringLiteral("F_InicioSenha")), 1);
+}
+
 TEST_F(LoginTest, APasswordWithoutTermNeverExpires)
 {
     addUser(QStringLiteral("ANA"), QStringLiteral("SEGREDO"), 1, false, 0, QDate(2000, 1, 1));
@@ -351,7 +372,8 @@ TEST_F(LoginTest, FirstAdministratorOfAnEmptyDatabase)
 
 TEST_F(LoginTest, AClearTextPasswordOfAnOlderProgramIsHashedAtItsFirstUse)
 {
-    conn().exec(QStringLiteral("INSERT INTO CadSenha (SEN_Codigo, SEN_NOME, SEN_SENHA, Sen_Prazo) VALUES (50, 'VELHO', 'ABC', 0)"));
+    // Kept in lower case: the older program's server compared it without regard to case.
+    conn().exec(QStringLiteral("INSERT INTO CadSenha (SEN_Codigo, SEN_NOME, SEN_SENHA, Sen_Prazo) VALUES (50, 'VELHO', 'abc', 0)"));
     login(QStringLiteral("VELHO"), QStringLiteral("ABD"));
     EXPECT_EQ(ts.messages().lastText(), QStringLiteral("Nome / Senha inválido."));
     form->show();

@@ -245,14 +245,15 @@ TEST(Periodo, FormataCPF)
         {"012.345.678-90", "BRAZIL", "012.345.678-90"},
         {"123 456 789/09", "BRASIL", "123.456.789-09"},
         {"191", "BRASIL", "000.000.001-91"},
-        {"12345678909XYZ", "BRASIL", "123.456.789-09"}, // past the eleventh: dropped
+        {"12345678909XYZ", "BRASIL", "erro"},           // past the eleventh: refused, not cut
+        {"123456789091", "BRASIL", "erro"},             // a valid CPF and one digit more
         {"123.456.789-00", "BRASIL", "erro"},
         {"111.111.111-11", "BRASIL", "erro"},
         {"1234567890A", "BRASIL", "erro"},
-        {"1234567890", "Brasil", ""},                   // the country is matched exactly
-        {"1234567890", "brazil", ""},
-        {"1234567890", "ARGENTINA", ""},
-        {"1234567890", "", ""},
+        {"1234567890", "Brasil", "1234567890"},         // the country is matched exactly
+        {"1234567890", "brazil", "1234567890"},
+        {"12-345.678/90", "ARGENTINA", "12-345.678/90"}, // another country's number as typed
+        {"1234567890", "", "1234567890"},
         {"", "BRASIL", ""},
         {" .-/", "BRASIL", ""},
     };

@@ -257,12 +257,16 @@ TEST_F(SenhaTest, SaveChecksInOrderAndNamesAreUniqueWhateverTheirCase)
 TEST_F(SenhaTest, AdministratorChangesAnotherUsersPasswordWithoutConfirmation)
 {
     ts.grantRights({1});
+    conn().exec(QStringLiteral("UPDATE CadSenha SET Sen_Altera = :d"), {{QStringLiteral("d"), QDate(2025, 1, 2)}});
     abre([this](TF_Senha& f) {
         f.SB_ProximoClick();
+        // A save without a new password leaves the change date alone.
+        acao(f, DBNavigator::nbEdit);
+        f.DBE_Assina->setText(QStringLiteral("Beto"));
+        acao(f, DBNavigator::nbPost);
+        EXPECT_EQ(usuario(2)->fieldByName(QStringLiteral("Sen_Altera")).asDate(), QDate(2025, 1, 2));
         acao(f, DBNavigator::nbEdit);
         EXPECT_FALSE(f.GroupBox1->isVisibleTo(&f));
-        // Leaving the password field moves the change date, changed or not.
-        f.Ed_SenhaExit();
         f.Ed_Senha->setText(QStringLiteral("NOVA"));
         f.DBE_Assina->setText(QStringLiteral("Beto R."));
         EXPECT_EQ(f.Ed_Senha->text(), QStringLiteral("NOVA")) << "typing elsewhere keeps it";
@@ -310,8 +314,32 @@ TEST_F(SenhaTest, BirthdayBoxes)
         EXPECT_EQ(f.CB_Dia->currentIndex(), 0) << "a day without a month is cleared";
         f.CB_Dia->setCurrentIndex(31);
         f.CB_Mes->setCurrentIndex(4);
-        EXPECT_THROW(f.CalculaAniversario(), std::runtime_error);
+        EXPECT_FALSE(f.CalculaAniversario().has_value()) << "31 April";
+        EXPECT_EQ(f.CB_Dia->currentIndex(), 31);
     });
+}
+
+// A day the month lacks is refused at the save; the edit stays for the user
+// to correct it.
+TEST_F(SenhaTest, BirthdayOnADayTheMonthLacksIsRefused)
+{
+    ts.grantRights({1});
+    abre([this](TF_Senha& f) {
+        f.SB_ProximoClick(); // BETO, 14 July
+        acao(f, DBNavigator::nbEdit);
+        f.CB_Dia->setCurrentIndex(31);
+        f.CB_Mes->setCurrentIndex(4);
+        acao(f, DBNavigator::nbPost);
+        EXPECT_EQ(ts.messages().lastText(), QStringLiteral("Invalid date."));
+        EXPECT_EQ(estado(), db::DsState::Edit);
+        EXPECT_EQ(f.CB_Dia->currentIndex(), 31);
+        f.CB_Dia->setCurrentIndex(30);
+        acao(f, DBNavigator::nbPost);
+        EXPECT_EQ(estado(), db::DsState::Browse);
+    });
+    auto e = readRow(conn(), QStringLiteral("Email"), QStringLiteral("Em_Codigo"), 1);
+    EXPECT_EQ(e->fieldByName(QStringLiteral("Em_Aniversario")).asDate().month(), 4);
+    EXPECT_EQ(e->fieldByName(QStringLiteral("Em_Aniversario")).asDate().day(), 30);
 }
 
 TEST_F(SenhaTest, SavingWithoutBirthdayWritesNoContactRowAndClearsAnExistingOne)

@@ -1,6 +1,7 @@
 // The user-authorisation screen on the engine under test: deleting users,
 // the save checks, the home port "DIRETO", profiles and their rights, the
-// password's validity, the counts, the version record and the ports workbook.
+// password's validity, the counts, the version record and the ports workbook,
+// the buttons that open the other user screens, and right 1 on opening.
 #include "support/ModuleTest.h"
 #include "support/Python.h"
 
@@ -15,6 +16,11 @@
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "users/U_SenhaAutoriza.h"
+#include "users/U_SenhaPerfil.h"
+#include "users/U_SenhaProcura.h"
+#include "users/U_SenhaUsu.h"
+#include "users/U_SenhaUsuExcel.h"
+#include "users/UserScreens.h"
 
 #include <QComboBox>
 #include <QJsonObject>
@@ -22,6 +28,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -36,6 +43,7 @@ protected:
     void SetUp() override
     {
         ModuleTest::SetUp();
+        ts.grantRights({1});
         ts.fixClock(QDateTime(QDate(2025, 3, 15), QTime(9, 0)));
         ts.session().constantes().EDataServ = u"15/03/2025"_s;
         ts.session().settings().setValue(u"paths/export"_s, ts.folder() + u"/exports"_s);
@@ -104,6 +112,18 @@ TEST_F(SenhaAutorizaTest, DeletingUsers)
     EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM S_CadSenhaNivel WHERE CodSenha = 10"_s).toInt(), 0);
     EXPECT_EQ(portosDe(12), 1) << "another user's ports stay";
     EXPECT_EQ(f.pSenCad->text(), u"2"_s);
+
+    // The reserved account is the installation's setting.
+    ts.session().settings().setValue(u"users/reserved"_s, u"BETO"_s);
+    ASSERT_TRUE(senha().locate(u"SEN_NOME"_s, {u"BETO"_s}, db::LocateOptions{false, false}));
+    ts.messages().clear();
+    clica(f, DBNavigator::nbDelete);
+    EXPECT_EQ(ts.messages().lastText(), u"Este Usuário não pode ser Excluído."_s);
+    EXPECT_TRUE(temUsuario(12));
+    ASSERT_TRUE(senha().locate(u"SEN_NOME"_s, {u"KODRIN"_s}, db::LocateOptions{false, false}));
+    ts.messages().answer(ui::mrYes);
+    clica(f, DBNavigator::nbDelete);
+    EXPECT_FALSE(temUsuario(11));
 }
 
 TEST_F(SenhaAutorizaTest, SaveChecksInTheirOrder)
@@ -149,11 +169,28 @@ TEST_F(SenhaAutorizaTest, TheHomePortDiretoDropsTheFurtherPorts)
         c.SB_OKClick();
         return 1;
     });
+    auto escolheDireto = [&] {
+        ts.screens().add<TF_ChamaPre>([](TF_ChamaPre& c) -> int {
+            c.EditNome->setText(u"DIR"_s);
+            c.SB_OKClick();
+            return 1;
+        });
+        f.BB_PortoClick();
+    };
     f.BB_PortoClick();
     EXPECT_EQ(senha().fieldByName(u"Filial"_s).asString(), u"DIRETO"_s);
     EXPECT_EQ(senha().fieldByName(u"FilialCod"_s).asInteger(), 2);
-    EXPECT_EQ(portosDe(10), 0);
+    EXPECT_EQ(portosDe(10), 1) << "the further ports go with the save, not with the pick";
+    // Cancel keeps the home port and its further ports.
+    clica(f, DBNavigator::nbCancel);
+    EXPECT_EQ(portosDe(10), 1);
+    EXPECT_EQ(conn().scalar(u"SELECT Filial FROM CadSenha WHERE SEN_Codigo = 10"_s).toString(), u"SANTOS"_s);
+
+    clica(f, DBNavigator::nbEdit);
+    escolheDireto();
     clica(f, DBNavigator::nbPost);
+    EXPECT_EQ(portosDe(10), 0);
+    EXPECT_EQ(portosDe(12), 1) << "another user's ports stay";
     EXPECT_EQ(conn().scalar(u"SELECT Filial FROM CadSenha WHERE SEN_Codigo = 10"_s).toString(), u"DIRETO"_s);
 
     // The double click on the empty port list has nothing to remove.
@@ -194,6 +231,8 @@ TEST_F(SenhaAutorizaTest, APickedProfileCopiesItsRightsOnceAtTheSave)
 
 TEST_F(SenhaAutorizaTest, PasswordValidity)
 {
+    conn().exec(u"UPDATE CadSenha SET Sen_Altera = :d WHERE SEN_Codigo = 10"_s, {{u"d"_s, QDate(2025, 3, 1)}});
+    reopen(senha(), u"SELECT * from CadSenha Order by SEN_Nome"_s);
     TF_SenhaAutoriza f;
     f.FormShow();
     EXPECT_EQ(f.EdValidade->text(), u"NUNCA"_s);
@@ -204,9 +243,11 @@ TEST_F(SenhaAutorizaTest, PasswordValidity)
     f.SB_ExpiraClick();
     EXPECT_EQ(ts.messages().lastText(), u"Senha NUNCA expira."_s);
 
+    // A new term counts from the day the password was stored, not from today.
     f.CB_Prazo->setCurrentText(u"30"_s);
     f.CB_PrazoChange();
-    EXPECT_EQ(f.EdValidade->text(), u"14/04/2025"_s);
+    EXPECT_EQ(senha().fieldByName(u"Sen_Altera"_s).asDate(), QDate(2025, 3, 1));
+    EXPECT_EQ(f.EdValidade->text(), u"31/03/2025"_s);
     f.ComboBox1->setCurrentText(u"3"_s);
     f.SB_ExpiraClick();
     EXPECT_EQ(f.EdValidade->text(), u"18/03/2025"_s);
@@ -244,4 +285,112 @@ TEST_F(SenhaAutorizaTest, VersionRecordAndThePortsWorkbook)
     EXPECT_EQ(cel("G6").value(u"colour"_s).toString(), u"0000FF"_s);
     EXPECT_TRUE(cel("G6").value(u"bold"_s).toBool());
     EXPECT_TRUE(cel("H6").value(u"value"_s).isNull() || cel("H6").isEmpty());
+}
+
+// The screen guards itself with right 1, whoever opened it.
+TEST_F(SenhaAutorizaTest, OpensOnlyForRightOne)
+{
+    ts.grantRights({2, 24});
+    TF_SenhaAutoriza f;
+    f.FormShow();
+    EXPECT_EQ(ts.messages().lastText(), u"Necessário autorização. (1)"_s);
+    EXPECT_EQ(f.result(), int(QDialog::Rejected));
+}
+
+// "Nivel Usuário" edits the current user's rights row, made when missing;
+// with no user there is no row to make, and none is made under code 0.
+TEST_F(SenhaAutorizaTest, NivelUsuarioEditsTheCurrentUsersRights)
+{
+    // The fixture's rights rows hold keys a PostgreSQL sequence would hand out.
+    conn().exec(u"DELETE FROM S_CadSenhaNivel"_s);
+    TF_SenhaAutoriza f;
+    f.FormShow();
+    ASSERT_TRUE(senha().locate(u"SEN_NOME"_s, {u"KODRIN"_s}, db::LocateOptions{false, false}));
+    int visto = 0;
+    ts.screens().add<TF_SenhaUsu>([&](TF_SenhaUsu&) -> int {
+        visto = ts.session().geral().qySenNivel.fieldByName(u"CodSenha"_s).asInteger();
+        return 0;
+    });
+    f.SB_SenhaNivelClick();
+    EXPECT_EQ(visto, 11);
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM S_CadSenhaNivel WHERE CodSenha = 11"_s).toInt(), 1);
+    EXPECT_FALSE(ts.session().geral().qySenNivel.active());
+
+    clica(f, DBNavigator::nbEdit);
+    ts.messages().clear();
+    f.SB_SenhaNivelClick();
+    EXPECT_EQ(ts.messages().lastText(), u"Necessário modo Visualizar"_s);
+    clica(f, DBNavigator::nbCancel);
+
+    conn().exec(u"DELETE FROM CadSenha"_s);
+    reopen(senha(), u"SELECT * from CadSenha Order by SEN_Nome"_s);
+    f.SB_SenhaNivelClick();
+    EXPECT_EQ(ts.messages().lastText(), u"Não tem Registro selecionado"_s);
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM S_CadSenhaNivel WHERE CodSenha = 0"_s).toInt(), 0);
+    EXPECT_EQ(ts.screens().pending(), 0);
+}
+
+// After "Perfil Geral" the screen returns to the same user by his whole name:
+// ANA, not ANABELA that a prefix would find first.
+TEST_F(SenhaAutorizaTest, PerfilGeralComesBackToTheSameUser)
+{
+    usuario(9, "ANABELA", "SANTOS", 1);
+    reopen(senha(), u"SELECT * from CadSenha Order by SEN_Codigo"_s);
+    ASSERT_TRUE(senha().locate(u"SEN_NOME"_s, {u"ANA"_s}, db::LocateOptions{false, false}));
+    TF_SenhaAutoriza f;
+    f.FormShow();
+    ts.screens().add<TF_SenhaPerfil>([](TF_SenhaPerfil&) { return 0; });
+    f.SB_PerfilGeralClick();
+    EXPECT_EQ(ts.screens().opened().count(u"F_SenhaPerfil"_s), 1);
+    EXPECT_EQ(senha().fieldByName(u"SEN_Codigo"_s).asInteger(), 10);
+    EXPECT_EQ(f.SB_SenhaNivel->text(), u"Nivel Usuário:  ANA"_s);
+    // The administrator's next delete removes ANA, not ANABELA.
+    ts.messages().answer(ui::mrYes);
+    clica(f, DBNavigator::nbDelete);
+    EXPECT_FALSE(temUsuario(10));
+    EXPECT_TRUE(temUsuario(9));
+}
+
+// "Usuários" offers the user list with the count of every user and leaves
+// the screen on the same user.
+TEST_F(SenhaAutorizaTest, UsuariosCountsEveryUserAndStays)
+{
+    TF_SenhaAutoriza f;
+    f.FormShow();
+    ASSERT_TRUE(senha().locate(u"SEN_NOME"_s, {u"BETO"_s}, db::LocateOptions{false, false}));
+    QString qte;
+    ts.screens().add<TF_SenhaUsuExcel>([&](TF_SenhaUsuExcel& e) {
+        qte = e.EdQte->text();
+        return 0;
+    });
+    f.SB_ExcelUsuClick();
+    EXPECT_EQ(qte, u"3"_s);
+    EXPECT_EQ(senha().fieldByName(u"SEN_Codigo"_s).asInteger(), 12);
+    EXPECT_TRUE(f.SB_ExcelUsu->isEnabled());
+}
+
+// "Procura" opens the search on every user; the user found there is the
+// screen's current user. Refused while editing.
+TEST_F(SenhaAutorizaTest, ProcuraMovesTheScreen)
+{
+    registraTelasSenha();
+    TF_SenhaAutoriza f;
+    f.FormShow();
+    ts.screens().add<TF_SenhaProcura>([](TF_SenhaProcura& p) {
+        p.RG_Ordenar->setItemIndex(0);
+        p.RG_OrdenarClick();
+        p.EdNome->setText(u"BET"_s);
+        return 1;
+    });
+    f.BB_ProcuraClick();
+    EXPECT_EQ(ts.screens().opened().count(u"F_SenhaProcura"_s), 1);
+    EXPECT_EQ(senha().fieldByName(u"SEN_Codigo"_s).asInteger(), 12);
+    EXPECT_EQ(f.SB_SenhaNivel->text(), u"Nivel Usuário:  BETO"_s);
+
+    clica(f, DBNavigator::nbEdit);
+    ts.messages().clear();
+    f.BB_ProcuraClick();
+    EXPECT_EQ(ts.messages().lastText(), u"Necessário modo Visualizar"_s);
+    EXPECT_EQ(ts.screens().opened().count(u"F_SenhaProcura"_s), 1);
+    clica(f, DBNavigator::nbCancel);
 }

@@ -79,7 +79,7 @@ TEST_F(AgendaTest, EmptyAgendaInsertAndStamp)
     TF_Agenda f;
     clica(f, DBNavigator::nbEdit);
     EXPECT_EQ(ts.messages().lastText(), u"Não tem Registro selecionado"_s);
-    EXPECT_EQ(ts.messages().shown().back().kind, ui::mkError);
+    EXPECT_EQ(ts.messages().shown().back().kind, ui::mkInformation);
     for (int i = 0; i < 2; ++i) {
         clica(f, DBNavigator::nbInsert);
         clica(f, DBNavigator::nbPost);

@@ -385,6 +385,14 @@ TEST_F(CidadeTest, DeleteRefusalsInOrder)
          "Existe(m) Aeroportos Para SANTOS\r\rNão é possível deletar."},
         {{u"INSERT INTO A_House (Ho_Codigo, Ho_FinalDest) VALUES (1, 1)"_s},
          "Existem Houses para SANTOS\r\rNão é possível deletar."},
+        {{u"INSERT INTO Fornecedor (Fo_Codigo, Fo_CidadeCod) VALUES (1, 1)"_s},
+         "Existem Registros para SANTOS\r\rNão é possível deletar."},
+        {{u"INSERT INTO S_Motorista (Mot_Codigo, Mot_CidadeCod) VALUES (1, 1)"_s},
+         "Existem Registros para SANTOS\r\rNão é possível deletar."},
+        {{u"INSERT INTO S_Veiculo (Vei_Codigo, Vei_CidadeCod) VALUES (1, 1)"_s},
+         "Existem Registros para SANTOS\r\rNão é possível deletar."},
+        {{u"INSERT INTO S_Veiculo (Vei_Codigo, Vei_Prop_CidCod) VALUES (1, 1)"_s},
+         "Existem Registros para SANTOS\r\rNão é possível deletar."},
     };
     auto apaga = [&] {
         ts.messages().clear();
@@ -399,7 +407,7 @@ TEST_F(CidadeTest, DeleteRefusalsInOrder)
         EXPECT_EQ(ts.messages().lastText(), QString::fromUtf8(c.recusa));
         EXPECT_EQ(ts.messages().shown().back().kind, ui::mkInformation);
         EXPECT_EQ(cidades(), 1);
-        for (const char* t : {"Cliente", "A_Aeroporto", "A_Master", "A_House"})
+        for (const char* t : {"Cliente", "A_Aeroporto", "A_Master", "A_House", "Fornecedor", "S_Motorista", "S_Veiculo"})
             conn().exec(u"DELETE FROM "_s + QString::fromUtf8(t));
     }
     // Airports, masters and houses of other cities do not count.

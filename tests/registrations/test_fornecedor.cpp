@@ -1,6 +1,7 @@
 // Suppliers: every search with hits goes through the counted list; the tax
 // number is tested by the person type in a Brazilian installation; accounts
-// payable hold a supplier back; no right is tested.
+// payable and this system's own rows hold a supplier back; the family's rights
+// guard every button.
 #include "support/Registration.h"
 #include "support/Python.h"
 #include "support/TestSession.h"
@@ -45,8 +46,7 @@ protected:
     FornecedorTest()
     {
         ts.loginStores();
-        // The family's insert and edit rights; delete and export need none.
-        ts.grantRights({22, 23});
+        ts.grantRights({21, 22, 23, 24});
         folder = ts.folder() + u"/exports"_s;
         ts.session().settings().setValue(u"paths/export"_s, folder);
         ts.session().settings().setValue(u"excel/open"_s, false);
@@ -313,6 +313,42 @@ TEST_F(FornecedorTest, DeleteRefusedByAccountsPayable)
     EXPECT_EQ(fornecedores(), 0);
 }
 
+// Right 24 first; then every row of this system that names the supplier
+// refuses the delete before the question, by the supplier's trade name.
+TEST_F(FornecedorTest, DeleteNeedsRight24AndNoRowNamingTheSupplier)
+{
+    const struct {
+        const char* insert; // a row naming supplier 901; none: right 24 withheld
+        const char* mensagem;
+    } casos[] = {
+        {nullptr, "Necessário autorização. (24)"},
+        {"INSERT INTO S_Servico (Sv_Codigo, Sv_FornCod) VALUES (1, 901)",
+         "Existem Registros para ALFA FANT\r\rOperação será Cancelada."},
+        {"INSERT INTO S_Custo (Cus_Codigo, Cus_Tx1FoCod) VALUES (1, 901)",
+         "Existem Registros para ALFA FANT\r\rOperação será Cancelada."},
+        {"INSERT INTO S_Custo (Cus_Codigo, Cus_Tx14FoCod) VALUES (1, 901)",
+         "Existem Registros para ALFA FANT\r\rOperação será Cancelada."},
+        {"INSERT INTO S_CustoNew (Csn_Codigo, Csn_ForneCod) VALUES (1, 901)",
+         "Existem Registros para ALFA FANT\r\rOperação será Cancelada."},
+    };
+    fornecedor(901, "ALFA", "ALFA FANT");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mensagem);
+        if (c.insert)
+            conn().exec(QString::fromUtf8(c.insert));
+        else
+            ts.grantRights({21, 22, 23});
+        ts.messages().clear();
+        noFornecedor("ALFA", [&](TF_Fornecedor& f) { clica(f, DBNavigator::nbDelete); });
+        ASSERT_EQ(ts.messages().count(), 1) << "refused before the question";
+        EXPECT_EQ(ts.messages().lastText(), QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(fornecedores(), 1);
+        ts.grantRights({21, 22, 23, 24});
+        for (const char* t : {"S_Servico", "S_Custo", "S_CustoNew"})
+            conn().exec(u"DELETE FROM "_s + QString::fromUtf8(t));
+    }
+}
+
 // Lookups only while changing; e-mails and attachments only while browsing a
 // saved supplier.
 TEST_F(FornecedorTest, LookupsEmailsAndAttachments)
@@ -365,6 +401,23 @@ TEST_F(FornecedorTest, LookupsEmailsAndAttachments)
         return 0;
     });
     pre.SB_IncluirClick();
+}
+
+// Without right 21 the list writes nothing.
+TEST_F(FornecedorTest, ExcelNeedsRight21)
+{
+    fornecedor(901, "ALFA", "A1");
+    ts.grantRights({22, 23, 24});
+    TF_FornecedorPre pre;
+    ts.screens().add<TF_FornecedorProcura>([this](TF_FornecedorProcura& l) -> int {
+        l.SB_ExcelClick();
+        EXPECT_EQ(ts.messages().lastText(), u"Necessário autorização. (21)"_s);
+        l.SB_Cancel->click();
+        return 0;
+    });
+    pesquisa(pre, 3);
+    pre.SB_OKClick();
+    EXPECT_TRUE(QDir(folder).entryList({u"*.xlsx"_s}, QDir::Files).isEmpty());
 }
 
 // The export writes the translated title, both columns as text, and leaves

@@ -580,20 +580,33 @@ TEST_F(MoedaTest, ClosingWithAPendingChangeAsks)
     EXPECT_TRUE(valor("Mo_CodInternac", 1).isNull());
 }
 
-// The export needs no right: three text columns under their headers.
-TEST_F(MoedaTest, ExcelWithoutRight)
+// The export needs right 21: without it nothing is written; with it three
+// text columns under their headers.
+TEST_F(MoedaTest, ExcelNeedsRight21)
 {
     moeda(1, "REAL", "R$", 1, Local);
     moeda(2, "EURO", "EUR", 3, Euro);
-    ts.grantRights({});
-    TF_MoedaPre pre;
-    ts.screens().add<TF_MoedaProcura>([&](TF_MoedaProcura& l) -> int {
-        l.SB_ExcelClick();
-        l.SB_CancelClick();
-        return 0;
-    });
-    pesquisa(pre, 3, QString(), 1);
-    pre.SB_OKClick();
+    for (bool direito : {false, true}) {
+        SCOPED_TRACE(direito);
+        if (direito)
+            ts.grantRights({21});
+        else
+            ts.grantRights({});
+        ts.messages().clear();
+        TF_MoedaPre pre;
+        ts.screens().add<TF_MoedaProcura>([&](TF_MoedaProcura& l) -> int {
+            l.SB_ExcelClick();
+            l.SB_CancelClick();
+            return 0;
+        });
+        pesquisa(pre, 3, QString(), 1);
+        pre.SB_OKClick();
+        if (!direito) {
+            ASSERT_EQ(ts.messages().count(), 1);
+            EXPECT_EQ(ts.messages().lastText(), u"Necessário autorização. (21)"_s);
+            EXPECT_TRUE(QDir(folder).entryList({u"*.xlsx"_s}, QDir::Files).isEmpty());
+        }
+    }
     EXPECT_EQ(ts.messages().count(), 0);
     const QStringList saved = QDir(folder).entryList({u"*.xlsx"_s}, QDir::Files);
     ASSERT_EQ(saved.size(), 1);

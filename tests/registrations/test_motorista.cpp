@@ -161,12 +161,13 @@ TEST_F(MotoristaTest, SaveRulesAndCpf)
     pre.SB_IncluirClick();
     ASSERT_EQ(motoristas(), 1);
     const int codigo = conn().scalar(u"SELECT Mot_Codigo FROM S_Motorista"_s).toInt();
-    EXPECT_TRUE(coluna(codigo, "Mot_CPF").isNull()) << "not Brazilian: the CPF is saved empty";
+    EXPECT_EQ(coluna(codigo, "Mot_CPF").toString(), u"111.444.777-35"_s) << "not Brazilian: the CPF as typed";
     EXPECT_EQ(coluna(codigo, "Mot_PaisCod").toInt(), 2);
     EXPECT_EQ(coluna(codigo, "Mot_Usuario").toString(), u"PEDRO"_s);
 
     // Brazilian drivers: punctuation removed, padded to 11 digits, formatted;
-    // failing check digits stop the save and keep the row in edit.
+    // failing check digits or digits past the eleventh stop the save, clear the
+    // number and keep the row in edit.
     const struct {
         const char* digitado;
         const char* gravado; // nullptr: refused
@@ -175,6 +176,7 @@ TEST_F(MotoristaTest, SaveRulesAndCpf)
         {"111 444 777/35", "111.444.777-35"},
         {"1234567890", "012.345.678-90"},
         {"11144477736", nullptr},
+        {"111444777350", nullptr}, // a valid CPF and one digit more is not cut back to it
         {"", ""},
     };
     for (const auto& c : casos) {
@@ -190,6 +192,7 @@ TEST_F(MotoristaTest, SaveRulesAndCpf)
                 EXPECT_EQ(ts.messages().lastText(), u"CPF - INVÁLIDO"_s);
                 EXPECT_EQ(ts.messages().shown().back().kind, ui::mkError);
                 EXPECT_EQ(q().state(), db::DsState::Edit);
+                EXPECT_TRUE(f.DBE_CPF->text().isEmpty());
                 clica(f, DBNavigator::nbCancel);
             } else {
                 EXPECT_EQ(q().state(), db::DsState::Browse);
@@ -219,8 +222,8 @@ TEST_F(MotoristaTest, DuplicateShortNameCancels)
 }
 
 // City and country pickers are refused while browsing; the city fills code
-// and name; "INATIVO" reminds with its own words; the delete needs the right
-// and the answer only.
+// and name; "INATIVO" reminds with its own words; a vehicle or a process
+// naming the driver refuses the delete; then the question.
 TEST_F(MotoristaTest, PickersReminderAndDelete)
 {
     motorista(1, "ZE", "JOSE");
@@ -244,10 +247,22 @@ TEST_F(MotoristaTest, PickersReminderAndDelete)
     EXPECT_TRUE(coluna(1, "Mot_Estado").isNull());
     EXPECT_EQ(coluna(1, "Mot_Inativo").toBool(), true);
 
+    for (const char* linha : {"INSERT INTO S_Servico (Sv_Codigo, Sv_MotoCod) VALUES (1, 1)", ""}) {
+        SCOPED_TRACE(linha);
+        ts.messages().clear();
+        noMotorista("ZE", [&](TF_Motorista& f) { clica(f, DBNavigator::nbDelete); });
+        ASSERT_EQ(ts.messages().count(), 1) << "refused before the question";
+        EXPECT_EQ(ts.messages().lastText(), u"Existem Registros para ZE\r\rOperação será Cancelada."_s);
+        EXPECT_EQ(motoristas(), 1);
+        conn().exec(u"DELETE FROM S_Veiculo"_s);
+        if (*linha)
+            conn().exec(QString::fromUtf8(linha));
+    }
+    conn().exec(u"DELETE FROM S_Servico"_s);
     ts.messages().answer(ui::mrYes);
     noMotorista("ZE", [&](TF_Motorista& f) { clica(f, DBNavigator::nbDelete); });
     EXPECT_EQ(ts.messages().lastText(), u"DESEJA REALMENTE EXCLUIR ?"_s);
-    EXPECT_EQ(motoristas(), 0) << "a driver still assigned to vehicles is deleted";
+    EXPECT_EQ(motoristas(), 0);
 }
 
 // The notes window of a driver: saved with its history; the form's memo shows

@@ -55,7 +55,7 @@ protected:
     TaxasTest()
     {
         ts.loginStores();
-        ts.grantRights({});
+        ts.grantRights({21, 22, 23});
         folder = ts.folder() + u"/exports"_s;
         ts.session().settings().setValue(u"paths/export"_s, folder);
         ts.session().settings().setValue(u"excel/open"_s, false);
@@ -250,8 +250,8 @@ TEST_F(TaxasTest, NewDateWhenTodayExists)
     EXPECT_EQ(datas(), 2);
 }
 
-// Rates: 0 and no currency are refused; a currency already rated on the date
-// is refused and cleared; a negative rate is accepted; the same currency on
+// Rates: 0, a negative rate and no currency are refused; a currency already
+// rated on the date is refused and cleared; the same currency on
 // another date is accepted; an edited rate keeps its currency.
 TEST_F(TaxasTest, RateEntry)
 {
@@ -270,6 +270,11 @@ TEST_F(TaxasTest, RateEntry)
     clica(f, DBNavigator::nbPost);
     EXPECT_EQ(ts.messages().lastText(), u"Necessário Taxa (R$)"_s);
     f.DBEdit3->setText(u"-0,5"_s);
+    ts.messages().clear();
+    clica(f, DBNavigator::nbPost);
+    EXPECT_EQ(ts.messages().lastText(), u"Necessário Taxa (R$)"_s);
+    EXPECT_EQ(d.state(), db::DsState::Insert);
+    f.DBEdit3->setText(u"0,5"_s);
     clica(f, DBNavigator::nbPost);
     EXPECT_EQ(ts.messages().lastText(), u"Necessário Moeda"_s);
     escolheMoeda(f, "USD");
@@ -283,8 +288,8 @@ TEST_F(TaxasTest, RateEntry)
     clica(f, DBNavigator::nbPost);
     EXPECT_EQ(d.state(), db::DsState::Browse);
     EXPECT_TRUE(f.DBGrid1->isEnabled());
-    EXPECT_EQ(grade(f), (QStringList{u"EUR=-0,500000"_s, u"R$=1,000000"_s, u"USD=5,100000"_s}));
-    EXPECT_EQ(taxasDe(QDate(2026, 3, 5)), (QStringList{u"EUR=-0.5"_s, u"R$=1"_s, u"USD=5.1"_s}));
+    EXPECT_EQ(grade(f), (QStringList{u"EUR=0,500000"_s, u"R$=1,000000"_s, u"USD=5,100000"_s}));
+    EXPECT_EQ(taxasDe(QDate(2026, 3, 5)), (QStringList{u"EUR=0.5"_s, u"R$=1"_s, u"USD=5.1"_s}));
 
     // Editing USD: the currency box is locked until the next action.
     ASSERT_TRUE(d.locate(u"Mo_Sigla"_s, {u"USD"_s}));
@@ -294,7 +299,38 @@ TEST_F(TaxasTest, RateEntry)
     f.DBEdit3->setText(u"5,15"_s);
     clica(f, DBNavigator::nbPost);
     EXPECT_TRUE(f.DBMoeda1->isEnabled());
-    EXPECT_EQ(taxasDe(QDate(2026, 3, 5)), (QStringList{u"EUR=-0.5"_s, u"R$=1"_s, u"USD=5.15"_s}));
+    EXPECT_EQ(taxasDe(QDate(2026, 3, 5)), (QStringList{u"EUR=0.5"_s, u"R$=1"_s, u"USD=5.15"_s}));
+}
+
+// Right 22 guards a new date and a new rate, right 23 an edited rate.
+TEST_F(TaxasTest, DatesAndRatesNeedTheirRights)
+{
+    semana();
+    const struct {
+        std::initializer_list<int> direitos;
+        const char* acao;
+        const char* mensagem;
+    } casos[] = {
+        {{21, 23}, "data", "Necessário autorização. (22)"},
+        {{21, 23}, "incluir", "Necessário autorização. (22)"},
+        {{21, 22}, "editar", "Necessário autorização. (23)"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.acao);
+        ts.grantRights(c.direitos);
+        TF_Taxas f;
+        f.show();
+        ts.messages().clear();
+        const QString acao = QString::fromUtf8(c.acao);
+        if (acao == u"data"_s)
+            f.SB_IncluirClick();
+        else
+            clica(f, acao == u"incluir"_s ? DBNavigator::nbInsert : DBNavigator::nbEdit);
+        ASSERT_EQ(ts.messages().count(), 1);
+        EXPECT_EQ(ts.messages().lastText(), QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(geral().qyTaxas.state(), db::DsState::Browse);
+        EXPECT_EQ(geral().qyTxDet.state(), db::DsState::Browse);
+    }
 }
 
 // Edit without a rate row is refused.
@@ -456,6 +492,48 @@ TEST_F(TaxasTest, ClosingWithAPendingDate)
     EXPECT_FALSE(geral().qyTaxas.active());
     EXPECT_FALSE(geral().qyTxDet.active());
     EXPECT_FALSE(ts.session().cad1().qyMoeda.active());
+}
+
+// A pending rate is asked about like a pending date: No keeps it, Yes drops it.
+TEST_F(TaxasTest, ClosingWithAPendingRate)
+{
+    semana();
+    const int antes = taxasDe(QDate(2026, 3, 5)).size();
+    TF_Taxas f;
+    f.show();
+    f.SB_AnteriorClick(); // 05/03
+    clica(f, DBNavigator::nbInsert);
+    f.DBEdit3->setText(u"2,5"_s);
+    escolheMoeda(f, "EUR");
+    ts.messages().clear();
+    ts.messages().answer(ui::mrNo);
+    f.SB_FecharClick();
+    ASSERT_EQ(ts.messages().count(), 1);
+    EXPECT_EQ(ts.messages().lastText(), u"Edição não foi Gravada ou Cancelada.\r\rDeseja sair ?"_s);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(geral().qyTxDet.state(), db::DsState::Insert);
+    ts.messages().answer(ui::mrYes);
+    f.SB_FecharClick();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(geral().qyTxDet.state(), db::DsState::Browse);
+    EXPECT_EQ(taxasDe(QDate(2026, 3, 5)).size(), antes);
+}
+
+// Without right 21 the rates are not exported.
+TEST_F(TaxasTest, ExcelNeedsRight21)
+{
+    semana();
+    ts.grantRights({22, 23});
+    TF_TaxasPre pre;
+    ts.screens().add<TF_TaxasProcura>([this](TF_TaxasProcura& l) -> int {
+        l.SB_ExcelClick();
+        EXPECT_EQ(ts.messages().lastText(), u"Necessário autorização. (21)"_s);
+        return 0;
+    });
+    pre.DateEdit1->setValue(QDate(2026, 3, 6));
+    pre.DateEdit2->setValue(QDate(2026, 3, 6));
+    pre.SB_ProcuraClick();
+    EXPECT_TRUE(QDir(folder).entryList({u"*.xlsx"_s}, QDir::Files).isEmpty());
 }
 
 TEST_F(TaxasTest, DispatcherOpensTheForm)

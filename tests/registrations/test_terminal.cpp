@@ -1,5 +1,5 @@
 // Terminals: an edit form opened on the caller's query, with its locate list,
-// the total, right 21 for the delete, the refusals and the contact e-mails.
+// the total, right 24 for the delete, the refusals and the contact e-mails.
 #include "support/Registration.h"
 #include "support/TestSession.h"
 
@@ -34,7 +34,7 @@ protected:
     TerminalTest()
     {
         ts.loginStores();
-        ts.grantRights({21, 22, 23});
+        ts.grantRights({21, 22, 23, 24});
         ts.session().constantes().ENome = u"LUCAS"_s;
     }
     ~TerminalTest() override
@@ -96,7 +96,7 @@ TEST_F(TerminalTest, FormOnTheCallersQueryWithTheTotal)
     EXPECT_TRUE(dm().qyTerminal.active()) << "the caller closes it";
 }
 
-// Edit without a terminal is refused (error box); Insert works and draws the key.
+// Edit without a terminal is refused (information box); Insert works and draws the key.
 TEST_F(TerminalTest, EditNeedsATerminalInsertStampsIt)
 {
     ts.fixClock(QDateTime(QDate(2025, 1, 20), QTime(14, 0, 1)));
@@ -104,7 +104,7 @@ TEST_F(TerminalTest, EditNeedsATerminalInsertStampsIt)
     TF_Terminal f;
     clica(f, DBNavigator::nbEdit);
     EXPECT_EQ(ts.messages().lastText(), u"Não tem Registro selecionado"_s);
-    EXPECT_EQ(ts.messages().shown().back().kind, ui::mkError);
+    EXPECT_EQ(ts.messages().shown().back().kind, ui::mkInformation);
     EXPECT_EQ(f.consulta().state(), db::DsState::Browse);
 
     clica(f, DBNavigator::nbInsert);
@@ -121,7 +121,8 @@ TEST_F(TerminalTest, EditNeedsATerminalInsertStampsIt)
     EXPECT_EQ(conn().scalar(u"SELECT Te_Usuario FROM Terminal"_s).toString(), u"LUCAS"_s);
 }
 
-// A name in use is refused when the field is left; an edit records its history.
+// A name in use is refused when the field is left; an edit records its
+// history with its save, and a refused save records none.
 TEST_F(TerminalTest, DuplicateNameAndHistory)
 {
     terminal(1, "BANDEIRANTES");
@@ -135,6 +136,13 @@ TEST_F(TerminalTest, DuplicateNameAndHistory)
     f.SaidaDoCampo(u"DBEdit1"_s);
     EXPECT_EQ(ts.messages().lastText(), u"Este Nome já Existe.\rOperação será Cancelada."_s);
     EXPECT_EQ(f.consulta().state(), db::DsState::Browse);
+    // A save refused by its checks writes no history.
+    clica(f, DBNavigator::nbEdit);
+    f.DBEdit1->setText(QString());
+    clica(f, DBNavigator::nbPost);
+    EXPECT_EQ(ts.messages().lastText(), u"Necessário Nome"_s);
+    EXPECT_TRUE(historico.isEmpty());
+    clica(f, DBNavigator::nbCancel);
     clica(f, DBNavigator::nbEdit);
     f.DBEdit6->setText(u"AV PORTUARIA"_s);
     clica(f, DBNavigator::nbPost);
@@ -142,9 +150,9 @@ TEST_F(TerminalTest, DuplicateNameAndHistory)
     EXPECT_EQ(terminais(), 2);
 }
 
-// Right 21, not 24, deletes a terminal; the sibling program's rows refuse it
-// in their order, each message ending in "Não é possível deletar.".
-TEST_F(TerminalTest, DeleteUnderRight21AndTheRefusals)
+// Right 24 deletes a terminal, as every registration; the sibling program's
+// rows refuse it in their order, each message ending in "Não é possível deletar.".
+TEST_F(TerminalTest, DeleteUnderRight24AndTheRefusals)
 {
     terminal(4, "LIBRA");
     const struct {
@@ -153,14 +161,14 @@ TEST_F(TerminalTest, DeleteUnderRight21AndTheRefusals)
         const char* mensagem;
         bool exclui;
     } casos[] = {
-        {{22, 23, 24}, {}, "Necessário autorização. (21)", false},
-        {{21},
+        {{21, 22, 23}, {}, "Necessário autorização. (24)", false},
+        {{24},
          {u"INSERT INTO ConsoExp (Co_Terminal) VALUES (4)"_s, u"INSERT INTO ConsoImp (Ci_Terminal) VALUES (4)"_s},
          "Existem Consolidadas para LIBRA\r\rNão é possível deletar.",
          false},
-        {{21}, {u"INSERT INTO ConsoImp (Ci_Terminal) VALUES (4)"_s}, "Existem Masters para LIBRA\r\rNão é possível deletar.", false},
-        {{21}, {u"INSERT INTO TarPorto (Tp_CodTerminal) VALUES (4)"_s}, "Existem Registros para LIBRA\r\rNão é possível deletar.", false},
-        {{21}, {}, "DESEJA REALMENTE EXCLUIR ?", true},
+        {{24}, {u"INSERT INTO ConsoImp (Ci_Terminal) VALUES (4)"_s}, "Existem Masters para LIBRA\r\rNão é possível deletar.", false},
+        {{24}, {u"INSERT INTO TarPorto (Tp_CodTerminal) VALUES (4)"_s}, "Existem Registros para LIBRA\r\rNão é possível deletar.", false},
+        {{24}, {}, "DESEJA REALMENTE EXCLUIR ?", true},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.mensagem);
@@ -249,4 +257,15 @@ TEST_F(TerminalTest, ContactEmailsOfTheTerminal)
     f.SB_EmailClick();
     EXPECT_EQ(vistos, (QStringList{u"1"_s, u"Terminal"_s, u"Terminal: E-Mail"_s, u"Terminal  LIBRA"_s, u"2"_s}));
     EXPECT_FALSE(dm().qyEmail.active()) << "closed after the registry";
+
+    // No terminal on the form: nothing to file contacts under.
+    conn().exec(u"DELETE FROM Terminal"_s);
+    prepara();
+    TF_Terminal g;
+    ts.messages().clear();
+    const QStringList abertas = ts.screens().opened();
+    g.SB_EmailClick();
+    EXPECT_EQ(ts.messages().lastText(), u"Não tem Registro selecionado"_s);
+    EXPECT_EQ(ts.screens().opened(), abertas);
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM Email WHERE Em_CodCliente = 0"_s).toInt(), 0);
 }

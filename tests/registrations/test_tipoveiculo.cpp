@@ -280,8 +280,8 @@ TEST_F(TipoVeiculoTest, InactiveReminderWhileEditing)
     EXPECT_EQ(conn().scalar(u"SELECT TpVei_Inativo FROM S_TipoVeiculo WHERE TpVei_Codigo = 1"_s).toBool(), true);
 }
 
-// Vehicles using a type do not stop its delete; right 24 and the question do.
-TEST_F(TipoVeiculoTest, DeleteNeedsOnlyTheRightAndTheAnswer)
+// Right 24, a vehicle using the type, then the question.
+TEST_F(TipoVeiculoTest, DeleteNeedsTheRightNoVehicleAndTheAnswer)
 {
     tipo(1, "TRUCK", "A");
     conn().exec(u"INSERT INTO S_Veiculo (Vei_Codigo, Vei_TipoCod) VALUES (1, 1)"_s);
@@ -290,6 +290,12 @@ TEST_F(TipoVeiculoTest, DeleteNeedsOnlyTheRightAndTheAnswer)
     EXPECT_EQ(ts.messages().lastText(), u"Necessário autorização. (24)"_s);
     EXPECT_EQ(tipos(), 1);
     ts.grantRights({24});
+    ts.messages().clear();
+    noTipo("TRUCK", [&](TF_TipoVeiculo& f) { clica(f, DBNavigator::nbDelete); });
+    ASSERT_EQ(ts.messages().count(), 1) << "refused before the question";
+    EXPECT_EQ(ts.messages().lastText(), u"Existem Registros para TRUCK\r\rOperação será Cancelada."_s);
+    EXPECT_EQ(tipos(), 1);
+    conn().exec(u"DELETE FROM S_Veiculo"_s);
     ts.messages().answer(ui::mrNo);
     noTipo("TRUCK", [&](TF_TipoVeiculo& f) { clica(f, DBNavigator::nbDelete); });
     EXPECT_EQ(tipos(), 1);

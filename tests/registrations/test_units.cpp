@@ -67,8 +67,9 @@ protected:
 
 } // namespace
 
-// The change history is written before the row is saved: a refused row
-// leaves no history of a change that did not happen.
+// The change history is written with the save, once the row is stored: a
+// refused row leaves no history of a change that did not happen, and the
+// history is not even asked for.
 TEST_F(UnidadeCadastroTest, RefusedSaveLeavesNoHistoryRow)
 {
     conn().exec(u"CREATE TABLE HistTeste (Hi_Codigo VARCHAR(20), Hi_Chave VARCHAR(30))"_s);
@@ -88,7 +89,7 @@ TEST_F(UnidadeCadastroTest, RefusedSaveLeavesNoHistoryRow)
         EXPECT_EQ(f.DBEdit2->text(), u"SP"_s);
         EXPECT_EQ(f.DBE_Usuario->text(), u"ANA"_s);
     });
-    EXPECT_EQ(gravados, 1);
+    EXPECT_EQ(gravados, 0);
     EXPECT_EQ(le(u"SELECT COUNT(*) FROM HistTeste"_s).toInt(), 0);
     EXPECT_EQ(le(u"SELECT Ci_Estado FROM Cidade WHERE Ci_Codigo = 5"_s).toString(), u"SP"_s);
     EXPECT_EQ(le(u"SELECT Ci_Usuario FROM Cidade WHERE Ci_Codigo = 5"_s).toString(), u"ANA"_s);

@@ -326,7 +326,7 @@ TEST_F(VeiculoTest, RecordButtonsRefusedWhileBrowsing)
     });
 }
 
-// A driver's risk dates reach the vehicle only when set; removing the driver
+// The driver's risk dates reach the vehicle, a date he lacks cleared; removing the driver
 // clears the four driver columns. The cities fill code and name, not the state.
 TEST_F(VeiculoTest, DriverAndCities)
 {
@@ -346,8 +346,9 @@ TEST_F(VeiculoTest, DriverAndCities)
         escolheNaConsulta("ZECA");
         f.SB_MotoClick();
         EXPECT_EQ(campo("Vei_MotoCod"), u"8"_s);
-        EXPECT_EQ(f.DBE_MotoAvalia->text(), u"10/01/2025"_s) << "a date the driver lacks stays";
-        EXPECT_EQ(f.DBE_MotoVigencia->text(), u"10/01/2026"_s);
+        EXPECT_TRUE(f.DBE_MotoAvalia->text().trimmed().isEmpty()) << "not the earlier driver's date";
+        EXPECT_TRUE(f.consulta().fieldByName(u"Vei_MotoAvalia"_s).isNull());
+        EXPECT_TRUE(f.consulta().fieldByName(u"Vei_MotoVigencia"_s).isNull());
         escolheNaConsulta("CAMP");
         f.SB_CidadeVeiculoClick();
         escolheNaConsulta("SAN");
@@ -358,7 +359,8 @@ TEST_F(VeiculoTest, DriverAndCities)
     row.SQL << u"SELECT * FROM S_Veiculo"_s;
     row.open();
     EXPECT_EQ(row.fieldByName(u"Vei_MotoNome"_s).asString(), u"ZECA"_s);
-    EXPECT_EQ(row.fieldByName(u"Vei_MotoAvalia"_s).asDate(), QDate(2025, 1, 10));
+    EXPECT_TRUE(row.fieldByName(u"Vei_MotoAvalia"_s).isNull());
+    EXPECT_TRUE(row.fieldByName(u"Vei_MotoVigencia"_s).isNull());
     EXPECT_EQ(row.fieldByName(u"Vei_CidadeCod"_s).asInteger(), 3);
     EXPECT_EQ(row.fieldByName(u"Vei_CidadeNome"_s).asString(), u"CAMPINAS"_s);
     EXPECT_EQ(row.fieldByName(u"Vei_Prop_CidCod"_s).asInteger(), 4);
@@ -443,7 +445,7 @@ TEST_F(VeiculoTest, NotesWindow)
 }
 
 // "INATIVO" reminds the user to note the reason while editing only; the
-// delete asks only the right and the question, whatever uses the vehicle.
+// delete asks the right, refuses a vehicle a process names, then asks.
 TEST_F(VeiculoTest, InactiveReminderAndDelete)
 {
     veiculo(1, "CAMINHAO A", "TRUCK");
@@ -458,6 +460,16 @@ TEST_F(VeiculoTest, InactiveReminderAndDelete)
     EXPECT_EQ(ts.messages().lastText(), u"Necessário autorização. (24)"_s);
     EXPECT_EQ(veiculos(), 1);
     ts.grantRights({24});
+    for (int slot = 1; slot <= 4; ++slot) {
+        SCOPED_TRACE(slot);
+        conn().exec(u"INSERT INTO S_Servico (Sv_Codigo, Sv_CodVei_%1) VALUES (1, 1)"_s.arg(slot));
+        ts.messages().clear();
+        noVeiculo("CAMINHAO A", [&](TF_Veiculo& f) { clica(f, DBNavigator::nbDelete); });
+        ASSERT_EQ(ts.messages().count(), 1) << "refused before the question";
+        EXPECT_EQ(ts.messages().lastText(), u"Existem Registros para CAMINHAO A\r\rOperação será Cancelada."_s);
+        EXPECT_EQ(veiculos(), 1);
+        conn().exec(u"DELETE FROM S_Servico"_s);
+    }
     ts.messages().answer(ui::mrYes);
     noVeiculo("CAMINHAO A", [&](TF_Veiculo& f) { clica(f, DBNavigator::nbDelete); });
     EXPECT_EQ(ts.messages().lastText(), u"DESEJA REALMENTE EXCLUIR ?"_s);

@@ -205,12 +205,14 @@ TEST_F(VendedorTest, DependantsBeforeTheRight)
         {"INSERT INTO Cliente (Cl_Codigo, Cl_VendExpo) VALUES (1, 6)", {24}, "Existem Clientes para ANA\r\rOperação será Cancelada.", false},
         {"INSERT INTO Reserva (Re_Codigo, Re_Vendedor) VALUES (1, 6)", {24}, "Existem Registros para ANA\r\rOperação será Cancelada.", false},
         {"INSERT INTO A_House (Ho_Codigo, Ho_Vendedor) VALUES (1, 6)", {24}, "Existem Houses para ANA\r\rOperação será Cancelada.", false},
+        {"INSERT INTO S_Servico (Sv_Codigo, Sv_VendCod) VALUES (1, 6)", {24}, "Existem Registros para ANA\r\rOperação será Cancelada.", false},
+        {"INSERT INTO CadSenha (SEN_Codigo, SEN_NOME, VendCod) VALUES (900, 'VENDA', 6)", {24}, "Existem Registros para ANA\r\rOperação será Cancelada.", false},
         {nullptr, {21}, "Necessário autorização. (24)", false},
         {nullptr, {24}, "DESEJA REALMENTE EXCLUIR ?", true},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.mensagem);
-        for (const char* t : {"Cliente", "Reserva", "A_House"})
+        for (const char* t : {"Cliente", "Reserva", "A_House", "S_Servico", "CadSenha WHERE SEN_Codigo = 900"})
             conn().exec(u"DELETE FROM "_s + QString::fromUtf8(t));
         if (c.linha)
             conn().exec(QString::fromUtf8(c.linha));

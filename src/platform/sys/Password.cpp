@@ -37,10 +37,13 @@ bool verifyPassword(const QString& stored, const QString& password)
         const QByteArray h = stored.toLatin1();
         return crypto_pwhash_str_verify(h.constData(), pw.constData(), static_cast<unsigned long long>(pw.size())) == 0;
     }
-    const QByteArray s = stored.toUtf8();
-    if (s.isEmpty() || s.size() != pw.size())
+    // A password an older program kept in the clear was compared by its
+    // server without regard to case: it is compared so until it is rehashed.
+    const QByteArray s = stored.toUpper().toUtf8();
+    const QByteArray typed = password.toUpper().toUtf8();
+    if (s.isEmpty() || s.size() != typed.size())
         return false;
-    return sodium_memcmp(s.constData(), pw.constData(), size_t(s.size())) == 0;
+    return sodium_memcmp(s.constData(), typed.constData(), size_t(s.size())) == 0;
 }
 
 QString randomPassword(int length)

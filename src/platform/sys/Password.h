@@ -6,7 +6,8 @@ namespace sys {
 
 QString hashPassword(const QString& password);
 // True when `password` matches `stored`. A stored value that is not a hash
-// string (a row from before hashing) is compared in constant time.
+// string (a row from before hashing) is compared in constant time and without
+// regard to case, as the older program's server compared it.
 bool verifyPassword(const QString& stored, const QString& password);
 bool isPasswordHash(const QString& stored);
 // A random password of `length` characters from A-Z and 2-9 (no look-alikes).
