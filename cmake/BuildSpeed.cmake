@@ -6,8 +6,8 @@
 
 option(TRUCK_CCACHE "Compile through ccache when it is installed" ON)
 option(TRUCK_PCH "Precompiled headers for the Qt, standard and GoogleTest headers" ON)
-option(TRUCK_UNITY_TESTS "Compile the test executables' sources in batches" ON)
-set(TRUCK_UNITY_TESTS_BATCH 6 CACHE STRING "Test sources in one batch at most")
+option(TRUCK_UNITY "Compile the libraries' and the test executables' sources in batches" ON)
+set(TRUCK_UNITY_BATCH 8 CACHE STRING "Sources in one batch at most")
 option(TRUCK_FULL_DEBUG_INFO "Full debug information in RelWithDebInfo builds (line tables only otherwise)" OFF)
 option(TRUCK_MOC_LOCAL_INCLUDES "moc reads the project's own headers only, not Qt's" ON)
 
@@ -89,8 +89,8 @@ function(truck_speed_up_targets)
     if(TRUCK_MOC_LOCAL_INCLUDES)
       set_property(TARGET ${target} PROPERTY AUTOMOC_EXECUTABLE ${CMAKE_BINARY_DIR}/moc-local)
     endif()
-    if(target MATCHES "^test_" AND TRUCK_UNITY_TESTS)
-      truck_unity_test_sources(${target})
+    if(TRUCK_UNITY AND target MATCHES "^(platform|trucklib|testsupport|test_.*)$")
+      truck_unity_sources(${target})
     endif()
     if(NOT TRUCK_PCH)
       continue()
@@ -110,14 +110,14 @@ function(truck_speed_up_targets)
   endforeach()
 endfunction()
 
-# Test sources compiled a batch at a time: one unit parses the headers and
-# instantiates the test templates once for several files. cmake/unity_groups.py
-# makes the batches so that no file in one sees a file-local name or a "using
-# namespace" of another that it does not have itself; a file marked
-# "// unity: alone" compiles on its own. Without Python the files compile one
-# by one as before.
+# Sources compiled a batch at a time: one unit parses the headers and
+# instantiates the templates once for several files, which halves what the
+# libraries and the tests cost to compile. cmake/unity_groups.py makes the
+# batches so that no file in one sees a file-local name or a "using namespace"
+# of another that it does not have itself; a file marked "// unity: alone"
+# compiles on its own. Without Python the files compile one by one.
 find_package(Python3 COMPONENTS Interpreter QUIET)
-function(truck_unity_test_sources target)
+function(truck_unity_sources target)
   if(NOT Python3_Interpreter_FOUND)
     return()
   endif()
@@ -133,7 +133,7 @@ function(truck_unity_test_sources target)
     endif()
   endforeach()
   execute_process(
-    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/unity_groups.py ${TRUCK_UNITY_TESTS_BATCH} ${files}
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/unity_groups.py ${TRUCK_UNITY_BATCH} ${files}
     OUTPUT_VARIABLE plan RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(WARNING "cmake/unity_groups.py failed; ${target} compiles file by file")
@@ -146,14 +146,14 @@ function(truck_unity_test_sources target)
         PROPERTIES UNITY_GROUP ${target}_${CMAKE_MATCH_1})
     endif()
   endforeach()
-  # The file-level scan is redone when a test file changes.
+  # The file-level scan is redone when a source changes.
   set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
     ${files} ${CMAKE_SOURCE_DIR}/cmake/unity_groups.py)
   set_target_properties(${target} PROPERTIES
     UNITY_BUILD ON
     UNITY_BUILD_MODE GROUP)
-  # GCC takes a file included into a batch for a header and warns that a test
-  # derived from a fixture in that file's anonymous namespace is visible
-  # elsewhere; each file still has its fixtures to itself.
+  # GCC takes a file included into a batch for a header and warns that a type
+  # built on one from that file's anonymous namespace (a test on its fixture)
+  # is visible elsewhere; each file still has those types to itself.
   target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
 endfunction()

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Puts test sources into batches that compile as one unit each.
+"""Puts a target's sources into batches that compile as one unit each.
 
     unity_groups.py BATCH_SIZE FILE...
 
