@@ -116,9 +116,9 @@ endfunction()
 # batches so that no file in one sees a file-local name or a "using namespace"
 # of another that it does not have itself; a file marked "// unity: alone"
 # compiles on its own. Without Python the files compile one by one.
-find_package(Python3 COMPONENTS Interpreter QUIET)
+find_program(TRUCK_PYTHON python3)
 function(truck_unity_sources target)
-  if(NOT Python3_Interpreter_FOUND)
+  if(NOT TRUCK_PYTHON)
     return()
   endif()
   get_target_property(sources ${target} SOURCES)
@@ -133,7 +133,7 @@ function(truck_unity_sources target)
     endif()
   endforeach()
   execute_process(
-    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/unity_groups.py ${TRUCK_UNITY_BATCH} ${files}
+    COMMAND ${TRUCK_PYTHON} ${CMAKE_SOURCE_DIR}/cmake/unity_groups.py ${TRUCK_UNITY_BATCH} ${files}
     OUTPUT_VARIABLE plan RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(WARNING "cmake/unity_groups.py failed; ${target} compiles file by file")

@@ -11,11 +11,15 @@
 #     --cores LIST   the cores to build on (taskset list, default 0,1)
 #     --jobs N       parallel jobs (default: the number of cores in LIST)
 #     --top N        how many of the slowest steps to show (default 10)
+#     --ccache       build through ccache with an empty cache of the run's own
+#                    (the clean build fills it; a rebuild after --touch then
+#                    shows what the cache saves); without it ccache is off
 #     --keep         keep the scratch folder (its path is printed)
 #     --src DIR      the tree to build (default: this script's own tree)
 #
 # The tree's own files are not touched: a `--touch` works on a copy of the
-# tree made for the run.
+# tree made for the run. The sum of the steps' times counts each step's wall
+# time, so with two jobs it is about twice the build's wall time.
 set -euo pipefail
 here="$(cd "$(dirname "$(readlink -f "$0")")/.." && pwd)"
 
@@ -24,6 +28,7 @@ cores="0,1"
 jobs=""
 top=10
 keep=0
+use_ccache=0
 touches=()
 while [[ $# -gt 0 ]]; do
   case "$1" in
@@ -32,8 +37,9 @@ while [[ $# -gt 0 ]]; do
     --jobs) jobs="$2"; shift 2 ;;
     --top) top="$2"; shift 2 ;;
     --keep) keep=1; shift ;;
+    --ccache) use_ccache=1; shift ;;
     --src) src="$(cd "$2" && pwd)"; shift 2 ;;
-    -h|--help) sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
     *) echo "unknown option: $1" >&2; exit 2 ;;
   esac
 done
@@ -73,10 +79,18 @@ mkdir "$tree"
 tar -C "$src" --exclude=./build --exclude='./build-*' --exclude=./.git -cf - . | tar -C "$tree" -xf -
 bin="$scratch/build"
 
-# ccache stays out of the measured figure; a compiler launcher set in the
-# environment is dropped as well.
-export CCACHE_DISABLE=1
+# ccache stays out of the measured figure unless asked for, and then starts
+# empty; a compiler launcher set in the environment is dropped as well.
 unset CMAKE_CXX_COMPILER_LAUNCHER
+if [[ "$use_ccache" -eq 1 ]]; then
+  command -v ccache >/dev/null || { echo "ccache is needed for --ccache" >&2; exit 1; }
+  export CCACHE_DIR="$scratch/ccache"
+  unset CCACHE_DISABLE
+  ccache_option=-DTRUCK_CCACHE=ON
+else
+  export CCACHE_DISABLE=1
+  ccache_option=-DTRUCK_CCACHE=OFF
+fi
 export QT_QPA_PLATFORM=offscreen
 
 load() { cut -d' ' -f1-3 /proc/loadavg; }
@@ -153,10 +167,10 @@ if rev="$(git -C "$src" rev-parse --short HEAD 2>/dev/null)"; then
 else
   echo "tree:   $src"
 fi
-echo "cores:  $cores, $jobs jobs; machine has $(nproc --all) cores"
+echo "cores:  $cores, $jobs jobs; machine has $(nproc --all) cores; ccache $([[ "$use_ccache" -eq 1 ]] && echo "on, empty cache" || echo off)"
 echo "load before: $(load)"
 cd "$tree"
-timed configure truck_configure "$bin" -DTRUCK_CCACHE=OFF
+timed configure truck_configure "$bin" "$ccache_option"
 report "configure"
 timed build cmake --build "$bin" -j"$jobs"
 report "clean build"
@@ -180,10 +194,11 @@ for file in "${touches[@]}"; do
   sleep 1
   touch "$tree/$path"
   cp "$bin/.ninja_log" "$scratch/ninja_log.before"
-  timed "touch" cmake --build "$bin" -j"$jobs"
   echo
   echo "load before: $(load)"
+  timed "touch" cmake --build "$bin" -j"$jobs"
   report "after touching $path"
+  echo "load after:  $(load)"
   echo "steps rebuilt: $(($(grep -vc '^#' "$bin/.ninja_log") - $(grep -vc '^#' "$scratch/ninja_log.before")))"
   echo "slowest $top steps of the rebuild:"
   # The rebuild's lines are the ones added to the log.
