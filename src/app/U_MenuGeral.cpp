@@ -259,7 +259,7 @@ void TF_MenuGeral::AbreSenha()
     db::Query& q = session().geral().qySenha;
     q.close();
     q.SQL.clear();
-    q.SQL << QStringLiteral("SELECT * from CadSenha") << QStringLiteral("Order by SEN_Nome");
+    q.SQL << TDM_Geral::selectSenha() << QStringLiteral("Order by SEN_Nome");
     q.open();
     // The user's own row, by the whole name (a prefix could land on another user).
     q.locate(QStringLiteral("Sen_Nome"), {session().constantes().ENome}, db::LocateOptions{true, false});

@@ -162,11 +162,24 @@ TableLayout layoutNewTxPgto()
 
 } // namespace
 
+QString TDM_Geral::selectSenha()
+{
+    QStringList cols = declared("CadSenha").columnNames();
+    cols.removeAll(u"Sen_AuthPass"_s);
+    return u"SELECT "_s + cols.join(u", "_s)
+        + u", CASE WHEN COALESCE(Sen_AuthPass, '') = '' THEN 0 ELSE 1 END AS Sen_AuthPassSet from CadSenha"_s;
+}
+
 TDM_Geral::TDM_Geral() : TDataModule(QStringLiteral("DM_Geral"))
 {
     qySenha.setObjectName(u"qySenha"_s);
-    qySenha.SQL << u"SELECT * from CadSenha"_s << u"Order by Sen_Nome"_s;
-    upSenha.setLayout(declared("CadSenha"));
+    qySenha.SQL << selectSenha() << u"Order by Sen_Nome"_s;
+    // The statements leave the mail password out as well, so a save keeps
+    // the stored one and a new user starts without one.
+    db::UpdateOptions semSenhaEmail;
+    semSenhaEmail.only = declared("CadSenha").columnNames();
+    semSenhaEmail.only.removeAll(u"Sen_AuthPass"_s);
+    upSenha.setLayout(declared("CadSenha"), semSenhaEmail);
     usePattern(qySenha, upSenha, u"SEN_Codigo"_s, u"dbo.CadSenha"_s, &DS_Senha, &ModoSenha);
 
     qySenPor.setObjectName(u"qySenPor"_s);

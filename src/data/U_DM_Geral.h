@@ -16,6 +16,10 @@ public:
     static void declareLayouts(db::Catalog& catalog);
 
     // Users.
+    // The start of every statement that fills qySenha: every column of the
+    // user row except the password of his mail server, which no screen here
+    // shows or edits; "Sen_AuthPassSet" (1 or 0) says whether it is stored.
+    static QString selectSenha();
     db::Query qySenha;
     db::UpdateSql upSenha;
     db::DataSource DS_Senha;

@@ -288,7 +288,7 @@ void TF_Senha::BB_ProcuraClick()
     }
     db::Query& q = session().geral().qySenha;
     q.close();
-    q.SQL = QStringList{QStringLiteral("SELECT * from CadSenha"), QStringLiteral("Order by SEN_Assina")};
+    q.SQL = QStringList{TDM_Geral::selectSenha(), QStringLiteral("Order by SEN_Assina")};
     q.open();
     TF_SenhaProcura procura(this);
     procura.DBGrid1->gridModel()->setTitleBackground(1, QColor(Qt::yellow));

@@ -418,7 +418,7 @@ void TF_SenhaAutoriza::BB_ProcuraClick()
     db::Query& q = senha();
     q.close();
     q.SQL.clear();
-    q.SQL << QStringLiteral("SELECT * from CadSenha") << QStringLiteral("Order by SEN_Nome");
+    q.SQL << TDM_Geral::selectSenha() << QStringLiteral("Order by SEN_Nome");
     q.open();
     openScreen(QStringLiteral("TF_SenhaProcura"), {}, this);
     aposMovimento();
@@ -450,7 +450,7 @@ void TF_SenhaAutoriza::antesDaAcao(int botao)
         const bool auth = q.fieldByName(QStringLiteral("Sen_AuthType")).asBoolean();
         if (auth && q.fieldByName(QStringLiteral("Sen_AuthUser")).asString().isEmpty())
             falha("Necessário Nome da Conta em dados E-Mail.");
-        if (auth && q.fieldByName(QStringLiteral("Sen_AuthPass")).asString().isEmpty())
+        if (auth && !q.fieldByName(QStringLiteral("Sen_AuthPassSet")).asBoolean())
             falha("Necessário Password em dados E-Mail.");
         if (q.fieldByName(QStringLiteral("Sen_HostBit")).asBoolean()
             && q.fieldByName(QStringLiteral("Sen_HostNovo")).asString().isEmpty())

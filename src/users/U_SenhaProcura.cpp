@@ -93,7 +93,7 @@ void TF_SenhaProcura::RG_OrdenarClick()
         return;
     db::Query& q = session().geral().qySenha;
     q.close();
-    q.SQL = QStringList{QStringLiteral("SELECT * from CadSenha"), QLatin1String(kOrdens[i].linha)};
+    q.SQL = QStringList{TDM_Geral::selectSenha(), QLatin1String(kOrdens[i].linha)};
     q.open();
     for (int c = 0; c < int(std::size(kOrdens)); ++c)
         DBGrid1->gridModel()->setTitleBackground(c, c == i ? QColor(Qt::yellow) : QColor());

@@ -221,7 +221,7 @@ TEST_F(MenuTest, EveryMenuItemCallsItsCommandThenTheAfterCommandRoutine)
     const QueryCheck nfpar{[this]() -> db::Query& { return ts.session().fin().qyNFPar; },
                            QStringLiteral("SELECT * from NFParametro\nOrder By NFP_PortoNome"), {}};
     const QueryCheck senha{[this]() -> db::Query& { return ts.session().geral().qySenha; },
-                           QStringLiteral("SELECT * from CadSenha\nOrder by SEN_Nome"), [](db::Query& q) {
+                           TDM_Geral::selectSenha() + QStringLiteral("\nOrder by SEN_Nome"), [](db::Query& q) {
                                EXPECT_EQ(q.fieldByName(QStringLiteral("Sen_Nome")).asString(), QStringLiteral("ANA"));
                            }};
 
@@ -775,7 +775,7 @@ TEST_F(MenuTest, UserItemOpensTheRealUserScreenOnTheOwnRow)
     ts.screens().add<TF_Senha>([this, &linha](TF_Senha& f) {
         db::Query& q = ts.session().geral().qySenha;
         EXPECT_TRUE(q.active());
-        EXPECT_EQ(q.sqlText(), QStringLiteral("SELECT * from CadSenha\nOrder by SEN_Nome"));
+        EXPECT_EQ(q.sqlText(), TDM_Geral::selectSenha() + QStringLiteral("\nOrder by SEN_Nome"));
         linha = f.DBE_Nome->text();
         return 0;
     });

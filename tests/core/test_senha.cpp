@@ -68,7 +68,7 @@ protected:
     void abreConsulta()
     {
         db::Query& q = ts.session().geral().qySenha;
-        reopen(q, QStringLiteral("SELECT * from CadSenha\nOrder by SEN_Nome"));
+        reopen(q, TDM_Geral::selectSenha() + QStringLiteral("\nOrder by SEN_Nome"));
         q.locate(QStringLiteral("Sen_Nome"), {QStringLiteral("ANA")}, db::LocateOptions{true, false});
     }
 
@@ -407,7 +407,7 @@ TEST_F(SenhaTest, ListOpensByFullNameOrdersAndLocates)
     abreConsulta();
     abre([this](TF_Senha& f) {
         ts.screens().add<TF_SenhaProcura>([this](TF_SenhaProcura& p) {
-            EXPECT_EQ(q().sqlText(), QStringLiteral("SELECT * from CadSenha\nOrder by SEN_Assina"));
+            EXPECT_EQ(q().sqlText(), TDM_Geral::selectSenha() + QStringLiteral("\nOrder by SEN_Assina"));
             EXPECT_EQ(p.RG_Ordenar->itemIndex(), 1);
             EXPECT_EQ(p.RG_Ordenar->itemText(0), QStringLiteral("User:"));
             EXPECT_EQ(p.DBGrid1->gridModel()->headerData(1, Qt::Horizontal, Qt::BackgroundRole).value<QColor>(),
@@ -417,7 +417,7 @@ TEST_F(SenhaTest, ListOpensByFullNameOrdersAndLocates)
             EXPECT_EQ(q().fieldByName(QStringLiteral("SEN_NOME")).asString(), QStringLiteral("CARLA"));
             // By login name, then locating as the user types.
             p.RG_Ordenar->item(0)->click();
-            EXPECT_EQ(q().sqlText(), QStringLiteral("SELECT * from CadSenha\nOrder by SEN_Nome"));
+            EXPECT_EQ(q().sqlText(), TDM_Geral::selectSenha() + QStringLiteral("\nOrder by SEN_Nome"));
             EXPECT_FALSE(p.DBGrid1->gridModel()->headerData(1, Qt::Horizontal, Qt::BackgroundRole).isValid());
             p.EdNome->setText(QStringLiteral("be"));
             EXPECT_EQ(q().fieldByName(QStringLiteral("SEN_NOME")).asString(), QStringLiteral("BETO"));

@@ -55,7 +55,7 @@ protected:
         conn().exec(u"INSERT INTO SenhaPorto (SP_Codigo, SP_CodSenha, SP_CodPorto) VALUES (1, 10, 3), (2, 12, 3)"_s);
         conn().exec(u"INSERT INTO S_CadSenhaNivel (Codigo, CodSenha, Nivel5) VALUES (1, 10, 1), (2, 12, 1)"_s);
         Query& q = ts.session().geral().qySenha;
-        reopen(q, u"SELECT * from CadSenha Order by SEN_Nome"_s);
+        reopen(q, TDM_Geral::selectSenha() + u" Order by SEN_Nome"_s);
         q.first(); // ANA
     }
 
@@ -142,7 +142,7 @@ TEST_F(SenhaAutorizaTest, SaveChecksInTheirOrder)
     };
     for (const auto& c : casos) {
         conn().exec(QString::fromUtf8(c.sql));
-        reopen(senha(), u"SELECT * from CadSenha Order by SEN_Nome"_s);
+        reopen(senha(), TDM_Geral::selectSenha() + u" Order by SEN_Nome"_s);
         clica(f, DBNavigator::nbEdit);
         clica(f, DBNavigator::nbPost);
         EXPECT_EQ(ts.messages().lastText(), QString::fromUtf8(c.mensagem));
@@ -153,6 +153,17 @@ TEST_F(SenhaAutorizaTest, SaveChecksInTheirOrder)
         EXPECT_EQ(ts.messages().lastText(), u"Edição não foi Gravada ou Cancelada."_s);
         clica(f, DBNavigator::nbCancel);
     }
+    // The mail password is never read here, only whether it is stored; a
+    // save keeps the stored one.
+    EXPECT_FALSE(senha().hasField(u"Sen_AuthPass"_s));
+    conn().exec(u"UPDATE CadSenha SET Sen_HostNovo = 'smtp.x' WHERE SEN_Codigo = 10"_s);
+    reopen(senha(), TDM_Geral::selectSenha() + u" Order by SEN_Nome"_s);
+    clica(f, DBNavigator::nbEdit);
+    senha().fieldByName(u"Sen_AuthUser"_s).setValue(u"ana2"_s);
+    clica(f, DBNavigator::nbPost);
+    EXPECT_EQ(senha().state(), DsState::Browse);
+    EXPECT_EQ(conn().scalar(u"SELECT Sen_AuthUser || '/' || Sen_AuthPass FROM CadSenha WHERE SEN_Codigo = 10"_s).toString(),
+              u"ana2/x"_s);
 }
 
 TEST_F(SenhaAutorizaTest, TheHomePortDiretoDropsTheFurtherPorts)
@@ -232,7 +243,7 @@ TEST_F(SenhaAutorizaTest, APickedProfileCopiesItsRightsOnceAtTheSave)
 TEST_F(SenhaAutorizaTest, PasswordValidity)
 {
     conn().exec(u"UPDATE CadSenha SET Sen_Altera = :d WHERE SEN_Codigo = 10"_s, {{u"d"_s, QDate(2025, 3, 1)}});
-    reopen(senha(), u"SELECT * from CadSenha Order by SEN_Nome"_s);
+    reopen(senha(), TDM_Geral::selectSenha() + u" Order by SEN_Nome"_s);
     TF_SenhaAutoriza f;
     f.FormShow();
     EXPECT_EQ(f.EdValidade->text(), u"NUNCA"_s);
@@ -323,7 +334,7 @@ TEST_F(SenhaAutorizaTest, NivelUsuarioEditsTheCurrentUsersRights)
     clica(f, DBNavigator::nbCancel);
 
     conn().exec(u"DELETE FROM CadSenha"_s);
-    reopen(senha(), u"SELECT * from CadSenha Order by SEN_Nome"_s);
+    reopen(senha(), TDM_Geral::selectSenha() + u" Order by SEN_Nome"_s);
     f.SB_SenhaNivelClick();
     EXPECT_EQ(ts.messages().lastText(), u"Não tem Registro selecionado"_s);
     EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM S_CadSenhaNivel WHERE CodSenha = 0"_s).toInt(), 0);
@@ -335,7 +346,7 @@ TEST_F(SenhaAutorizaTest, NivelUsuarioEditsTheCurrentUsersRights)
 TEST_F(SenhaAutorizaTest, PerfilGeralComesBackToTheSameUser)
 {
     usuario(9, "ANABELA", "SANTOS", 1);
-    reopen(senha(), u"SELECT * from CadSenha Order by SEN_Codigo"_s);
+    reopen(senha(), TDM_Geral::selectSenha() + u" Order by SEN_Codigo"_s);
     ASSERT_TRUE(senha().locate(u"SEN_NOME"_s, {u"ANA"_s}, db::LocateOptions{false, false}));
     TF_SenhaAutoriza f;
     f.FormShow();

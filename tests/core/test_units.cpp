@@ -71,7 +71,7 @@ protected:
                               {u"pn"_s, QVariant()}});
         conn().exec(u"INSERT INTO SenhaPorto (SP_Codigo, SP_CodSenha, SP_CodPorto) VALUES (1, 10, 3)"_s);
         conn().exec(u"INSERT INTO S_CadSenhaNivel (Codigo, CodSenha, Nivel5) VALUES (1, 10, :t)"_s, {{u"t"_s, true}});
-        reopen(senha(), u"SELECT * from CadSenha\nOrder by SEN_Nome"_s);
+        reopen(senha(), TDM_Geral::selectSenha() + u"\nOrder by SEN_Nome"_s);
         senha().first(); // ANA
     }
 

@@ -368,7 +368,7 @@ TEST_F(DmGeralTest, DesignStatementsOfTheUpdatableQueries)
         const char* name;
         QStringList sql;
     } cases[] = {
-        {&TDM_Geral::qySenha, "qySenha", {L("SELECT * from CadSenha"), L("Order by Sen_Nome")}},
+        {&TDM_Geral::qySenha, "qySenha", {TDM_Geral::selectSenha(), L("Order by Sen_Nome")}},
         {&TDM_Geral::qySenPor, "qySenPor", {L("select * from SenhaPorto")}},
         {&TDM_Geral::qySenNivel, "qySenNivel", {L("select * from S_CadSenhaNivel")}},
         {&TDM_Geral::qyPerfil, "qyPerfil", {L("Select * from S_CadSenhaPerfil")}},
