@@ -1,11 +1,15 @@
 #include "registrations/Registration.h"
 
+
+#include "history/History.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/ui/MessageDlg.h"
 #include "platform/ui/Screens.h"
 #include "platform/ui/Widgets.h"
 #include "session/Session.h"
+#include "session/U_Funcao.h"
 #include "session/U_Msg.h"
 
 #include <QGroupBox>
@@ -17,18 +21,6 @@ namespace cadastro {
 namespace {
 
 using ui::named;
-
-GravaHistorico& historico()
-{
-    static GravaHistorico writer;
-    return writer;
-}
-
-MostraHistorico& mostraHistorico()
-{
-    static MostraHistorico viewer;
-    return viewer;
-}
 
 } // namespace
 
@@ -48,32 +40,14 @@ Dependente contaPorCodigo(const char* tabela, const char* condicao, const char* 
                       {QString::fromUtf8(mensagem)}};
 }
 
-void instalaHistorico(GravaHistorico writer)
+void MostraHistorico(QWidget& owner, int codigo, const QString& chave, const QString& referencia)
 {
-    historico() = std::move(writer);
-}
-
-void instalaMostraHistorico(MostraHistorico viewer)
-{
-    mostraHistorico() = std::move(viewer);
-}
-
-void GravaHistoricoInstalado(QWidget& owner, const QString& codigo, const QString& chave)
-{
-    if (historico())
-        historico()(owner, codigo, chave);
-}
-
-void MostraHistoricoInstalado(QWidget& owner, const QString& codigo, const QString& chave, const QString& referencia)
-{
-    if (mostraHistorico())
-        mostraHistorico()(owner, codigo, chave, referencia);
-    else
-        openScreen(QStringLiteral("TF_ChangeArquivo"),
-                   {{QStringLiteral("EdCodigo"), codigo},
-                    {QStringLiteral("EdChave"), chave},
-                    {QStringLiteral("EdReferencia"), referencia}},
-                   &owner);
+    if (codigo < 1) {
+        ui::MessageDlg().execute(textoMsg(&TF_Msg::Ms_NaoTemRegistro, "Não tem Registro selecionado"),
+                                 ui::mkInformation, PegaIdioma());
+        return;
+    }
+    history::MostraAlteracoesArquivo(owner, QString::number(codigo), chave, referencia);
 }
 
 QString textoMsg(QLabel* TF_Msg::*label, const char* texto)

@@ -249,23 +249,9 @@ struct Registro {
     bool procuraReabre = false; // the search first reopens consultaInicial at its first row
 };
 
-// The change history lives in its own area; it installs the routine that
-// records the changes of an edited row (called while the row is still being
-// edited, before it is posted).
-using GravaHistorico = std::function<void(QWidget& owner, const QString& codigo, const QString& chave)>;
-void instalaHistorico(GravaHistorico writer);
-// ... and the routine that shows a record's change list. Until one is
-// installed the list is asked of the screen registry as "TF_ChangeArquivo"
-// with the parameters EdCodigo, EdChave and EdReferencia.
-using MostraHistorico =
-    std::function<void(QWidget& owner, const QString& codigo, const QString& chave, const QString& referencia)>;
-void instalaMostraHistorico(MostraHistorico viewer);
-// Records the changes of a row being edited through the installed routine
-// (nothing when none is installed).
-void GravaHistoricoInstalado(QWidget& owner, const QString& codigo, const QString& chave);
-// Shows a record's change list through the installed viewer or the screen
-// registry.
-void MostraHistoricoInstalado(QWidget& owner, const QString& codigo, const QString& chave, const QString& referencia);
+// A record's change list, or "Não tem Registro selecionado" for a row without
+// a key (one not saved yet).
+void MostraHistorico(QWidget& owner, int codigo, const QString& chave, const QString& referencia);
 
 // Puts the values a new row starts with into the query's current row (only
 // while it is being inserted).

@@ -1,7 +1,9 @@
 #include "registrations/Registration.h"
 
 #include "calendar/U_Periodo.h"
+#include "history/History.h"
 #include "lookups/U_ChamaPre.h"
+#include "mail/Mail.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Lookup.h"
@@ -283,9 +285,8 @@ void TF_Cadastro::Pesquisa()
 void TF_Cadastro::SB_ChangeClick()
 {
     db::Query& q = *reg_.consulta;
-    const QString codigo = QString::number(CodigoAtual());
     const QString referencia = q.active() ? q.fieldByName(reg_.referenciaHistorico).asString() : QString();
-    MostraHistoricoInstalado(*this, codigo, reg_.chaveHistorico, referencia);
+    MostraHistorico(*this, CodigoAtual(), reg_.chaveHistorico, referencia);
 }
 
 void TF_Cadastro::DBE_UsuarioClick()
@@ -319,12 +320,8 @@ void TF_Cadastro::SB_EmailClick()
     const db::CloseOnExit fecha(session().cad1().qyEmail);
     const QString nome = consulta().fieldByName(reg_.campoNome).asString();
     const QString tabela = Tr(reg_.tabelaEmail);
-    openScreen(QStringLiteral("TF_EmailCad"),
-               {{QStringLiteral("ECodCli"), QString::number(CodigoAtual())},
-                {QStringLiteral("ENomeTbl"), reg_.tabelaEmail},
-                {QStringLiteral("Caption"), tabela + QStringLiteral(": E-Mail")},
-                {QStringLiteral("Label3"), tabela + QStringLiteral("  ") + nome}},
-               this);
+    mail::AbreEmailCad(*this, QString::number(CodigoAtual()), reg_.tabelaEmail, tabela + QStringLiteral(": E-Mail"),
+                       tabela + QStringLiteral("  ") + nome);
 }
 
 void TF_Cadastro::AvisaSeAlterando(const QStringList& palavras, const QString& separador, bool tambemIncluindo)
@@ -502,7 +499,7 @@ void TF_Cadastro::DBNavigator1BeforeAction(DBNavigator::Button button)
 void TF_Cadastro::DBNavigator1Click(DBNavigator::Button button)
 {
     if (std::exchange(historicoPendente_, false))
-        GravaHistoricoInstalado(*this, QString::number(CodigoAtual()), reg_.chaveHistorico);
+        history::GravaAlteracaoArquivo(*this, QString::number(CodigoAtual()), reg_.chaveHistorico);
     // The changed marks of the checked fields start over with every action.
     for (const Duplicidade& d : reg_.duplicidades)
         if (auto* e = findChild<QLineEdit*>(d.controle))

@@ -1,5 +1,6 @@
 #include "registrations/RegistrationNotes.h"
 
+#include "history/History.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
@@ -114,7 +115,7 @@ void TF_CadastroAgenda::DBNavigator1BeforeAction(DBNavigator::Button button)
 void TF_CadastroAgenda::DBNavigator1Click(DBNavigator::Button)
 {
     if (std::exchange(historicoPendente_, false))
-        GravaHistoricoInstalado(*this, codigo(), ag_.chaveHistorico);
+        history::GravaAlteracaoArquivo(*this, codigo(), ag_.chaveHistorico);
     MostraModo();
 }
 
@@ -122,7 +123,7 @@ void TF_CadastroAgenda::SB_ChangeClick()
 {
     db::Query& q = registro_.consulta();
     const QString referencia = q.active() ? q.fieldByName(ag_.campoTitulo).asString() : QString();
-    MostraHistoricoInstalado(*this, codigo(), ag_.chaveHistorico, referencia);
+    MostraHistorico(*this, codigo().toInt(), ag_.chaveHistorico, referencia);
 }
 
 void TF_CadastroAgenda::BB_FecharClick()

@@ -1,5 +1,6 @@
 #include "registrations/U_Fornecedor.h"
 
+#include "attachments/Attachments.h"
 #include "calendar/U_Periodo.h"
 #include "data/U_DM_Geral.h"
 #include "lookups/U_ChamaPre.h"
@@ -236,11 +237,8 @@ void TF_Fornecedor::SB_AnexoClick()
 {
     if (!ConfereRegistroNavegando())
         return;
-    openScreen(u"TF_VincularDocs"_s,
-               {{u"Ed_Unit"_s, u"U_Fornecedor"_s},
-                {u"Ed_Codi"_s, QString::number(CodigoAtual())},
-                {u"Ed_TP1"_s, Tr(u"Fornecedor"_s) + u" - "_s + consulta().fieldByName(u"Fo_Fantasia"_s).asString()}},
-               this);
+    attachments::AbreVincularDocs(*this, u"U_Fornecedor"_s, QString::number(CodigoAtual()),
+                                  Tr(u"Fornecedor"_s) + u" - "_s + consulta().fieldByName(u"Fo_Fantasia"_s).asString());
 }
 
 bool TF_Fornecedor::ValidaDocumento(int tamanho, const char* prefixo)

@@ -4,6 +4,7 @@
 // search, a duplicate check at the save, the dependants counted before the
 // right, the navigator's own question, a right for every button, the change
 // history and a numeric Excel column.
+#include "support/HistoryProbe.h"
 #include "support/TestSession.h"
 
 #include "platform/db/Connection.h"
@@ -168,7 +169,7 @@ protected:
         ts.session().settings().setValue(u"paths/export"_s, ts.folder() + u"/exports"_s);
         ts.session().settings().setValue(u"excel/open"_s, false);
     }
-    ~CadastroTest() override { instalaHistorico(nullptr); }
+    ~CadastroTest() override { testsupport::instalaHistorico(nullptr); }
 
     db::Connection& conn() { return ts.session().connection(); }
 
@@ -332,7 +333,7 @@ TEST_F(CadastroTest, SaveChecksStampAndHistory)
     cidade(901, "SANTOS", 1, "BRASIL");
     cidade(902, "SANTIAGO", 2, "CHILE");
     QStringList historico;
-    instalaHistorico([&](QWidget&, const QString& codigo, const QString& chave) {
+    testsupport::instalaHistorico([&](QWidget&, const QString& codigo, const QString& chave) {
         historico << codigo + u"/"_s + chave + u"/"_s
                 + ts.session().cad1().qyCidade.fieldByName(u"Ci_Nome"_s).asString() + u"/"_s
                 + (ts.session().cad1().qyCidade.state() == db::DsState::Edit ? u"pendente"_s : u"gravado"_s);

@@ -1,6 +1,7 @@
 // Cities: the filter (with the country picked through the lookup), the list
 // with its count and export, and the edit form with its country button, the
 // refusals on delete and the change history.
+#include "support/HistoryProbe.h"
 #include "support/Registration.h"
 #include "support/Python.h"
 #include "support/TestSession.h"
@@ -56,8 +57,8 @@ protected:
     }
     ~CidadeTest() override
     {
-        cadastro::instalaHistorico(nullptr);
-        cadastro::instalaMostraHistorico(nullptr);
+        testsupport::instalaHistorico(nullptr);
+        testsupport::instalaMostraHistorico(nullptr);
     }
 
     db::Connection& conn() { return ts.session().connection(); }
@@ -326,7 +327,7 @@ TEST_F(CidadeTest, EditKeepsHistoryAndChangesTheCountry)
 {
     cidade(5, "SANTOS", "SP", 1, "ARGENTINA");
     QStringList historico;
-    cadastro::instalaHistorico([&](QWidget&, const QString& codigo, const QString& chave) {
+    testsupport::instalaHistorico([&](QWidget&, const QString& codigo, const QString& chave) {
         historico << codigo + u"/"_s + chave + u"/"_s + dm().qyCidade.fieldByName(u"Ci_PaisNome"_s).asString();
     });
     naCidade("SANTOS", [&](TF_Cidade& f) {

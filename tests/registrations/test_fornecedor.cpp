@@ -6,6 +6,7 @@
 #include "support/Python.h"
 #include "support/TestSession.h"
 
+#include "attachments/Attachments.h"
 #include "lookups/U_ChamaPre.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -355,24 +356,15 @@ TEST_F(FornecedorTest, LookupsEmailsAndAttachments)
 {
     fornecedor(901, "ALFA", "ALFA FANT");
     conn().exec(u"INSERT INTO Bandeira (Codigo, Pais) VALUES (7, 'CHILE')"_s);
-    QStringList anexo;
-    ScopedScreen vincula(u"TF_VincularDocs"_s, [&](QWidget* owner) -> std::unique_ptr<QWidget> {
-        auto d = std::make_unique<QDialog>(owner);
-        d->setObjectName(u"F_VincularDocs"_s);
-        for (const char* n : {"Ed_Unit", "Ed_Codi", "Ed_TP1"})
-            (new QLineEdit(d.get()))->setObjectName(QString::fromUtf8(n));
-        return d;
-    });
+    attachments::placeholder().clear();
     noFornecedor("ALFA", [&](TF_Fornecedor& f) {
         f.BB_PaisClick();
         EXPECT_EQ(ts.messages().lastText(), u"Tabela no modo Visualizar."_s);
-        ts.screens().add([&](QWidget& w) {
-            for (const char* n : {"Ed_Unit", "Ed_Codi", "Ed_TP1"})
-                anexo << w.findChild<QLineEdit*>(QString::fromUtf8(n))->text();
-            return 0;
-        });
         f.SB_AnexoClick();
-        EXPECT_EQ(anexo, (QStringList{u"U_Fornecedor"_s, u"901"_s, u"Fornecedor - ALFA FANT"_s}));
+        ASSERT_EQ(attachments::placeholder().calls().size(), 1u);
+        const QMap<QString, QString> esperado{
+            {u"Ed_Unit"_s, u"U_Fornecedor"_s}, {u"Ed_Codi"_s, u"901"_s}, {u"Ed_TP1"_s, u"Fornecedor - ALFA FANT"_s}};
+        EXPECT_EQ(attachments::placeholder().calls().front().params, esperado);
 
         clica(f, DBNavigator::nbEdit);
         ts.messages().clear();

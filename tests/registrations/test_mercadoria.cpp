@@ -1,5 +1,6 @@
 // Goods and packaging: edit forms that open on every row, with the total,
 // duplicate checks at the save, the double question on delete and their lists.
+#include "support/HistoryProbe.h"
 #include "support/Registration.h"
 #include "support/Python.h"
 #include "support/TestSession.h"
@@ -43,7 +44,7 @@ protected:
         ts.session().settings().setValue(u"excel/open"_s, false);
         ts.session().constantes().ENome = u"BIA"_s;
     }
-    ~MercadoriaTest() override { cadastro::instalaHistorico(nullptr); }
+    ~MercadoriaTest() override { testsupport::instalaHistorico(nullptr); }
 
     db::Connection& conn() { return ts.session().connection(); }
     TDM_Cad1& dm() { return ts.session().cad1(); }
@@ -106,7 +107,7 @@ TEST_F(MercadoriaTest, GoodsSaveChecks)
 {
     mercadoria(1, "84713012", "NOTEBOOK");
     QStringList historico;
-    cadastro::instalaHistorico([&](QWidget&, const QString& c, const QString& k) { historico << c + u"/"_s + k; });
+    testsupport::instalaHistorico([&](QWidget&, const QString& c, const QString& k) { historico << c + u"/"_s + k; });
     TF_Mercadoria f;
     db::Query& q = f.consulta();
     clica(f, DBNavigator::nbInsert);

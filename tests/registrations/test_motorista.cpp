@@ -271,11 +271,11 @@ TEST_F(MotoristaTest, NotesWindow)
 {
     motorista(1, "ZE", "JOSE");
     QStringList historico;
-    cadastro::instalaHistorico([&](QWidget&, const QString& codigo, const QString& chave) {
+    testsupport::instalaHistorico([&](QWidget&, const QString& codigo, const QString& chave) {
         historico << codigo + u"/"_s + chave;
     });
     QStringList mostrados;
-    cadastro::instalaMostraHistorico([&](QWidget&, const QString& c, const QString& k, const QString& r) {
+    testsupport::instalaMostraHistorico([&](QWidget&, const QString& c, const QString& k, const QString& r) {
         mostrados << c + u"/"_s + k + u"/"_s + r;
     });
     noMotorista("ZE", [&](TF_Motorista& f) {

@@ -1,8 +1,10 @@
 // Terminals: an edit form opened on the caller's query, with its locate list,
 // the total, right 24 for the delete, the refusals and the contact e-mails.
+#include "support/HistoryProbe.h"
 #include "support/Registration.h"
 #include "support/TestSession.h"
 
+#include "mail/Mail.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBEdit.h"
@@ -39,7 +41,7 @@ protected:
     }
     ~TerminalTest() override
     {
-        cadastro::instalaHistorico(nullptr);
+        testsupport::instalaHistorico(nullptr);
         dm().qyTerminal.close();
     }
 
@@ -128,7 +130,7 @@ TEST_F(TerminalTest, DuplicateNameAndHistory)
     terminal(1, "BANDEIRANTES");
     terminal(2, "LIBRA");
     QStringList historico;
-    cadastro::instalaHistorico([&](QWidget&, const QString& c, const QString& k) { historico << c + u"/"_s + k; });
+    testsupport::instalaHistorico([&](QWidget&, const QString& c, const QString& k) { historico << c + u"/"_s + k; });
     prepara();
     TF_Terminal f;
     clica(f, DBNavigator::nbInsert);
@@ -233,29 +235,36 @@ TEST_F(TerminalTest, ContactEmailsOfTheTerminal)
     email(2, 1, "Terminal");
     email(3, 1, "Cliente");
     email(4, 2, "Terminal");
-    QStringList vistos;
-    ScopedScreen registro(u"TF_EmailCad"_s, [&](QWidget* owner) -> std::unique_ptr<QWidget> {
-        auto d = std::make_unique<QDialog>(owner);
-        d->setObjectName(u"F_EmailCad"_s);
-        for (const char* n : {"ECodCli", "ENomeTbl"})
-            (new QLineEdit(d.get()))->setObjectName(QString::fromUtf8(n));
-        (new QLabel(d.get()))->setObjectName(u"Label3"_s);
-        return d;
-    });
-    ts.screens().add([&](QWidget& w) {
-        db::Query& q = dm().qyEmail;
-        int linhas = 0;
-        for (q.first(); !q.eof(); q.next())
-            ++linhas;
-        vistos << w.findChild<QLineEdit*>(u"ECodCli"_s)->text() << w.findChild<QLineEdit*>(u"ENomeTbl"_s)->text()
-               << w.windowTitle() << w.findChild<QLabel*>(u"Label3"_s)->text() << QString::number(linhas);
-        return 0;
-    });
+    // The registry sees the terminal's contact rows open while it shows.
+    struct Registro : mail::Placeholder {
+        TDM_Cad1* dm = nullptr;
+        int linhas = -1;
+        void AbreEmailCad(QWidget& owner, const QString& codigo, const QString& tabela, const QString& caption,
+                          const QString& titulo) override
+        {
+            Placeholder::AbreEmailCad(owner, codigo, tabela, caption, titulo);
+            db::Query& q = dm->qyEmail;
+            linhas = 0;
+            for (q.first(); !q.eof(); q.next())
+                ++linhas;
+        }
+    } registro;
+    registro.dm = &dm();
+    mail::install(&registro);
+    const struct Desinstala {
+        ~Desinstala() { mail::install(nullptr); }
+    } desinstala;
     prepara(); // ECOPORTO first
     TF_Terminal f;
     f.SB_ProximoClick();
     f.SB_EmailClick();
-    EXPECT_EQ(vistos, (QStringList{u"1"_s, u"Terminal"_s, u"Terminal: E-Mail"_s, u"Terminal  LIBRA"_s, u"2"_s}));
+    ASSERT_EQ(registro.calls().size(), 1u);
+    const QMap<QString, QString> esperado{{u"ECodCli"_s, u"1"_s},
+                                          {u"ENomeTbl"_s, u"Terminal"_s},
+                                          {u"Caption"_s, u"Terminal: E-Mail"_s},
+                                          {u"Label3"_s, u"Terminal  LIBRA"_s}};
+    EXPECT_EQ(registro.calls().front().params, esperado);
+    EXPECT_EQ(registro.linhas, 2);
     EXPECT_FALSE(dm().qyEmail.active()) << "closed after the registry";
 
     // No terminal on the form: nothing to file contacts under.
@@ -263,9 +272,8 @@ TEST_F(TerminalTest, ContactEmailsOfTheTerminal)
     prepara();
     TF_Terminal g;
     ts.messages().clear();
-    const QStringList abertas = ts.screens().opened();
     g.SB_EmailClick();
     EXPECT_EQ(ts.messages().lastText(), u"Não tem Registro selecionado"_s);
-    EXPECT_EQ(ts.screens().opened(), abertas);
+    EXPECT_EQ(registro.calls().size(), 1u);
     EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM Email WHERE Em_CodCliente = 0"_s).toInt(), 0);
 }

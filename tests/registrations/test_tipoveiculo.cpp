@@ -1,5 +1,6 @@
 // Vehicle types: the filter, the list (also the vehicle form's type picker)
 // with its export, and the edit form.
+#include "support/HistoryProbe.h"
 #include "support/Registration.h"
 #include "support/Python.h"
 #include "support/TestSession.h"
@@ -51,8 +52,8 @@ protected:
     }
     ~TipoVeiculoTest() override
     {
-        cadastro::instalaHistorico(nullptr);
-        cadastro::instalaMostraHistorico(nullptr);
+        testsupport::instalaHistorico(nullptr);
+        testsupport::instalaMostraHistorico(nullptr);
     }
 
     db::Connection& conn() { return ts.session().connection(); }
@@ -190,7 +191,7 @@ TEST_F(TipoVeiculoTest, NewTypeStartsActiveAndEditsKeepHistory)
     const QDateTime agora(QDate(2025, 4, 2), QTime(9, 8, 7));
     ts.fixClock(agora);
     QStringList historico;
-    cadastro::instalaHistorico([&](QWidget&, const QString& codigo, const QString& chave) {
+    testsupport::instalaHistorico([&](QWidget&, const QString& codigo, const QString& chave) {
         historico << codigo + u"/"_s + chave + u"/"_s + dm().qyTpVei.fieldByName(u"TpVei_Descri"_s).asString();
     });
     TF_TipoVeiculoPre pre;
@@ -305,31 +306,25 @@ TEST_F(TipoVeiculoTest, DeleteNeedsTheRightNoVehicleAndTheAnswer)
     EXPECT_EQ(tipos(), 0);
 }
 
-// The change list of the current type: the installed viewer, or the screen
-// registry's "TF_ChangeArquivo" with the record's code, key and reference.
+// The change list of the current type, with the record's code, key and
+// reference; a type not saved yet has none to show.
 TEST_F(TipoVeiculoTest, ChangeListOfTheType)
 {
     tipo(7, "TRUCK", "CAMINHAO TRUCK");
     QStringList vistos;
-    cadastro::instalaMostraHistorico([&](QWidget&, const QString& c, const QString& k, const QString& r) {
+    testsupport::instalaMostraHistorico([&](QWidget&, const QString& c, const QString& k, const QString& r) {
         vistos << c + u"/"_s + k + u"/"_s + r;
     });
     noTipo("TRUCK", [](TF_TipoVeiculo& f) { f.SB_ChangeClick(); });
     EXPECT_EQ(vistos, QStringList{u"7/U_TipoVeiculo/CAMINHAO TRUCK"_s});
 
-    cadastro::instalaMostraHistorico(nullptr);
-    ScopedScreen nenhum(u"TF_ChangeArquivo"_s, ScreenFactory());
-    TF_Indisponivel::clearRecords();
-    noTipo("TRUCK", [this](TF_TipoVeiculo& f) {
-        ts.screens().add<TF_Indisponivel>([](TF_Indisponivel&) { return 0; });
-        f.SB_ChangeClick();
-    });
-    ASSERT_EQ(TF_Indisponivel::records().size(), 1);
-    const ScreenParams esperado{{u"EdCodigo"_s, u"7"_s},
-                                {u"EdChave"_s, u"U_TipoVeiculo"_s},
-                                {u"EdReferencia"_s, u"CAMINHAO TRUCK"_s}};
-    EXPECT_EQ(TF_Indisponivel::records().front().params, esperado);
-    TF_Indisponivel::clearRecords();
+    TF_TipoVeiculo f;
+    clica(f, DBNavigator::nbInsert);
+    ts.messages().clear();
+    f.SB_ChangeClick();
+    EXPECT_EQ(ts.messages().lastText(), u"Não tem Registro selecionado"_s);
+    EXPECT_EQ(vistos.size(), 1) << "no list for a row without a key";
+    clica(f, DBNavigator::nbCancel);
 }
 
 // The export: nine columns, "Lts/Km" untranslated, numbers as text cells and

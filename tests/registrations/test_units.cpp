@@ -74,7 +74,7 @@ TEST_F(UnidadeCadastroTest, RefusedSaveLeavesNoHistoryRow)
 {
     conn().exec(u"CREATE TABLE HistTeste (Hi_Codigo VARCHAR(20), Hi_Chave VARCHAR(30))"_s);
     int gravados = 0;
-    cadastro::instalaHistorico([&](QWidget&, const QString& codigo, const QString& chave) {
+    testsupport::instalaHistorico([&](QWidget&, const QString& codigo, const QString& chave) {
         conn().exec(u"INSERT INTO HistTeste (Hi_Codigo, Hi_Chave) VALUES (:c, :k)"_s,
                     {{u"c"_s, codigo}, {u"k"_s, chave}});
         ++gravados;

@@ -223,7 +223,7 @@ TEST_F(VeiculoTest, NewVehicleTypeAndStamp)
     const QDateTime agora(QDate(2025, 4, 2), QTime(9, 8, 7));
     ts.fixClock(agora);
     QStringList historico;
-    cadastro::instalaHistorico([&](QWidget&, const QString& codigo, const QString& chave) {
+    testsupport::instalaHistorico([&](QWidget&, const QString& codigo, const QString& chave) {
         historico << codigo + u"/"_s + chave;
     });
     novo([&](TF_Veiculo& f) {
@@ -387,7 +387,7 @@ TEST_F(VeiculoTest, NotesWindow)
     veiculo(1, "CAMINHAO A", "TRUCK");
     veiculo(2, "CAMINHAO B", "TRUCK");
     QStringList historico;
-    cadastro::instalaHistorico([&](QWidget&, const QString& codigo, const QString& chave) {
+    testsupport::instalaHistorico([&](QWidget&, const QString& codigo, const QString& chave) {
         historico << codigo + u"/"_s + chave + u"/"_s + dm().qyVeiAg.fieldByName(u"Vei_Agenda"_s).asString();
     });
     TF_VeiculoPre pre;

@@ -3,6 +3,7 @@
 // family's rights (21 Excel, 22 insert, 23 edit, 24 delete), a user name for
 // the stamps, an export folder whose workbooks are not opened, and the lookup
 // dialog's answer.
+#include "support/HistoryProbe.h"
 #include "support/Registration.h"
 #include "support/TestSession.h"
 
@@ -34,8 +35,8 @@ protected:
     }
     ~CadastroTeste() override
     {
-        cadastro::instalaHistorico(nullptr);
-        cadastro::instalaMostraHistorico(nullptr);
+        testsupport::instalaHistorico(nullptr);
+        testsupport::instalaMostraHistorico(nullptr);
     }
 
     db::Connection& conn() { return ts.session().connection(); }

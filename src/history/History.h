@@ -1,0 +1,85 @@
+#pragma once
+// The change history of records as the other areas call it: record a change
+// of a registration or document row, of a client row or of an invoice (and
+// the deletion memos), and show a record's change list.
+//
+// The screens call the free functions below; they go to the installed
+// service. Until the history area's own service is built, a placeholder is
+// installed that records each call (routine, code, unit key, memo lines and,
+// for the lists, the reference) and writes and shows nothing.
+#include "platform/sys/ServiceSlot.h"
+
+#include <QStringList>
+
+class QWidget;
+
+namespace history {
+
+class Service {
+public:
+    virtual ~Service() = default;
+    // Records the changes of the row the caller is saving. `memo` is the
+    // caller's own text where it writes one (notes windows, deletions);
+    // failures are the service's own and never stop the caller's save.
+    virtual void GravaAlteracaoArquivo(QWidget& owner, const QString& codigo, const QString& unit,
+                                       const QStringList& memo) = 0;
+    virtual void GravaAlteracaoCliente(QWidget& owner, const QString& codigo, const QString& unit) = 0;
+    virtual void GravaAlteracaoInvoice(QWidget& owner, const QString& codigo, const QString& unit,
+                                       const QStringList& memo) = 0;
+    // Show a record's change list modally.
+    virtual void MostraAlteracoesArquivo(QWidget& owner, const QString& codigo, const QString& unit,
+                                         const QString& referencia) = 0;
+    virtual void MostraAlteracoesCliente(QWidget& owner, const QString& codigo, const QString& unit,
+                                         const QString& referencia) = 0;
+};
+
+// One call the placeholder received.
+struct Call {
+    QString routine; // "GravaAlteracaoArquivo", "MostraAlteracoesCliente", ...
+    QString codigo;
+    QString unit;
+    QStringList memo;
+    QString referencia;
+};
+
+class Placeholder : public Service, public CallLog<Call> {
+public:
+    void GravaAlteracaoArquivo(QWidget&, const QString& codigo, const QString& unit, const QStringList& memo) override;
+    void GravaAlteracaoCliente(QWidget&, const QString& codigo, const QString& unit) override;
+    void GravaAlteracaoInvoice(QWidget&, const QString& codigo, const QString& unit, const QStringList& memo) override;
+    void MostraAlteracoesArquivo(QWidget&, const QString& codigo, const QString& unit,
+                                 const QString& referencia) override;
+    void MostraAlteracoesCliente(QWidget&, const QString& codigo, const QString& unit,
+                                 const QString& referencia) override;
+};
+
+using Slot = ServiceSlot<Service, Placeholder>;
+inline Service& service() { return Slot::get(); }
+inline void install(Service* s) { Slot::install(s); }
+inline Placeholder& placeholder() { return Slot::placeholder(); }
+
+inline void GravaAlteracaoArquivo(QWidget& owner, const QString& codigo, const QString& unit,
+                                  const QStringList& memo = {})
+{
+    service().GravaAlteracaoArquivo(owner, codigo, unit, memo);
+}
+inline void GravaAlteracaoCliente(QWidget& owner, const QString& codigo, const QString& unit)
+{
+    service().GravaAlteracaoCliente(owner, codigo, unit);
+}
+inline void GravaAlteracaoInvoice(QWidget& owner, const QString& codigo, const QString& unit, const QStringList& memo)
+{
+    service().GravaAlteracaoInvoice(owner, codigo, unit, memo);
+}
+inline void MostraAlteracoesArquivo(QWidget& owner, const QString& codigo, const QString& unit,
+                                    const QString& referencia)
+{
+    service().MostraAlteracoesArquivo(owner, codigo, unit, referencia);
+}
+inline void MostraAlteracoesCliente(QWidget& owner, const QString& codigo, const QString& unit,
+                                    const QString& referencia)
+{
+    service().MostraAlteracoesCliente(owner, codigo, unit, referencia);
+}
+
+} // namespace history

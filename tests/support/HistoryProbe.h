@@ -1,0 +1,18 @@
+#pragma once
+// Lets a test see each change-history call as it happens, while the row is
+// still being saved: the routine given runs inside the call. Null puts the
+// plain placeholder back.
+#include "history/History.h"
+
+#include <functional>
+
+namespace testsupport {
+
+using GravaHistorico = std::function<void(QWidget& owner, const QString& codigo, const QString& chave)>;
+using MostraHistorico =
+    std::function<void(QWidget& owner, const QString& codigo, const QString& chave, const QString& referencia)>;
+
+void instalaHistorico(GravaHistorico writer);
+void instalaMostraHistorico(MostraHistorico viewer);
+
+} // namespace testsupport
