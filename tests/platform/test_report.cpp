@@ -47,7 +47,10 @@ void buildMemoReport(Report& r, int lines)
     Memo& memo = r.summary(20).memo(10, 0, 600, 20);
     for (int i = 1; i <= lines; ++i)
         memo.add(lineText(i));
-    r.pageFooter(20).field(SystemField::Kind::PageNumber, 0, 2, r.bandWidth(), Align::Right);
+    Band& footer = r.pageFooter(20);
+    footer.field(SystemField::Kind::PageNumber, 0, 2, r.bandWidth(), Align::Right);
+    footer.field(SystemField::Kind::PrintDateTime, 0, 2, 200);
+    r.printedAt = QDateTime(QDate(2025, 3, 7), QTime(9, 5, 30));
 }
 
 QByteArray jpegBytes(int width, int height)
@@ -89,6 +92,7 @@ TEST_F(ReportTest, GrowingMemoGoesOnOverTwoA4PagesWithHeaderAndPageNumbers)
     for (int p = 0; p < 2; ++p) {
         EXPECT_TRUE(pages[p].contains("CABECALHO DA EMPRESA")) << "page " << p + 1;
         EXPECT_TRUE(pages[p].contains(QStringLiteral("Page: %1 / 2").arg(p + 1))) << "page " << p + 1;
+        EXPECT_TRUE(pages[p].contains("07/03/2025 09:05")) << "page " << p + 1;
     }
     EXPECT_TRUE(pages[0].contains("TITULO DO DOCUMENTO"));
     EXPECT_FALSE(pages[1].contains("TITULO DO DOCUMENTO")) << "the title prints once";
@@ -126,6 +130,38 @@ TEST_F(ReportTest, BandsFitOrMoveToTheNextPage)
     EXPECT_EQ(details, 20);
     const double usable = bottom - Report::fromMillimetres(10) - 50;
     EXPECT_EQ(int(pages.size()), int(std::ceil(20 / std::floor(usable / 100))));
+}
+
+TEST_F(ReportTest, HiddenBandsDoNotPrintAndFixedOnesKeepTheirHeight)
+{
+    Report r;
+    Band& hidden = r.detail(30);
+    hidden.label(0, 0, QStringLiteral("OCULTA"));
+    hidden.visible = false;
+    Band& fixed = r.detail(30);
+    fixed.autoExpand = false;
+    Memo& cut = fixed.memo(0, 0, 200, 30);
+    Band& growing = r.detail(30);
+    Memo& grown = growing.memo(0, 0, 200, 30);
+    for (int i = 1; i <= 10; ++i) {
+        cut.add(lineText(i));
+        grown.add(lineText(i));
+    }
+    Label& absent = r.detail(20).label(0, 0, QStringLiteral("INVISIVEL"));
+    absent.visible = false;
+    const auto placed = r.plan().at(0).placements;
+    ASSERT_EQ(placed.size(), 3u);
+    EXPECT_EQ(placed[0].band, &fixed);
+    EXPECT_EQ(placed[0].to, 30);
+    EXPECT_GT(placed[1].to, 100) << "ten lines";
+
+    const QString pdf = file("hidden.pdf");
+    ASSERT_TRUE(savePdf(r, pdf));
+    const QString text = pdfPages(pdf).value(0);
+    EXPECT_FALSE(text.contains("OCULTA"));
+    EXPECT_FALSE(text.contains("INVISIVEL"));
+    EXPECT_EQ(text.count(lineText(10)), 1) << "the fixed memo shows only the lines that fit";
+    EXPECT_EQ(text.count(lineText(1)), 2);
 }
 
 TEST_F(ReportTest, SideBySideMemosMakeTheirBandAsTallAsTheLongest)

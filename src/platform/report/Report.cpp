@@ -35,6 +35,7 @@ public:
     double originX = 0; // page offset of the band's left edge
     double offsetY = 0; // page offset of the band's offset 0
     bool partial = false; // only a slice of the band is on this page
+    double bandHeight = 0; // the band's laid height
 
     // Text is measured at one fine resolution whatever the output, so the
     // PDF, the printer and the preview break lines and pages alike.
@@ -186,6 +187,12 @@ Label& Label::fixedBox(double boxWidth, double boxHeight)
     return *this;
 }
 
+double Label::cutBefore(RenderContext& ctx, double limit) const
+{
+    const double lineHeight = ctx.px(ctx.metrics(ctx.report.fontOf(style)).height());
+    return top < limit && top + lineHeight > limit ? top : limit;
+}
+
 void Label::paint(RenderContext& ctx, double from, double to) const
 {
     paintText(ctx, from, to, text);
@@ -278,7 +285,9 @@ void Memo::paint(RenderContext& ctx, double from, double to) const
     ctx.useFont(f);
     ctx.usePen(QPen(style.color));
     const double ascent = ctx.px(fm.ascent());
-    const double bottom = autoStretch ? 1e12 : top + height;
+    // A fixed memo, or any memo of a band that does not grow, shows the lines
+    // that fit.
+    const double bottom = std::min(autoStretch ? ctx.bandHeight : top + height, ctx.bandHeight);
     for (int i = 0; i < l.lines.size(); ++i) {
         const double y = top + i * l.lineHeight;
         if (y + l.lineHeight > bottom + kEpsilon)
@@ -576,7 +585,8 @@ void Report::paintPage(QPainter& painter, const std::vector<PagePlan>& pages, in
     ctx.originX = fromMillimetres(marginLeft);
     for (const Placement& p : pages[size_t(index)].placements) {
         ctx.offsetY = p.y - p.from;
-        ctx.partial = p.from > kEpsilon || p.to < p.band->laidHeight(ctx) - kEpsilon;
+        ctx.bandHeight = p.band->laidHeight(ctx);
+        ctx.partial = p.from > kEpsilon || p.to < ctx.bandHeight - kEpsilon;
         for (const auto& e : p.band->elements())
             if (e->visible)
                 e->paint(ctx, p.from, p.to);

@@ -82,6 +82,8 @@ public:
     Label& fixedBox(double boxWidth, double boxHeight = 0);
     Label& color(const QColor& c) { style.color = c; return *this; }
 
+    // A line of text is never cut in two between pages.
+    double cutBefore(RenderContext& ctx, double limit) const override;
     void paint(RenderContext& ctx, double from, double to) const override;
 
 protected:
