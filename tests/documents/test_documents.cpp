@@ -224,3 +224,35 @@ TEST_F(DocumentsTest, FixedCaptionsAreTranslatedWhenTheLayoutIsBuilt)
     EXPECT_EQ(band.label(0, 0, QStringLiteral("Salvar como")).text, "Salvar como") << "values are data";
     ts.session().translator().setLanguage(0);
 }
+
+TEST_F(DocumentsTest, APrintJobThePrinterRefusesStopsTheCopiesAndSaysSo)
+{
+    const QString locked = ts.folder() + "/locked-printer";
+    QDir().mkpath(locked);
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    ts.session().settings().setValue("printing/testFolder", locked);
+    // The reason goes to the program's log, kept in the test's folder.
+    const QByteArray savedState = qgetenv("XDG_STATE_HOME");
+    qputenv("XDG_STATE_HOME", (ts.folder() + "/state").toUtf8());
+    ts.screens().add<TF_CopiasPrint>([](TF_CopiasPrint& d) {
+        d.SpinEdit1->setValue(3);
+        d.BB_OK->click();
+        return d.result();
+    });
+    {
+        testsupport::OwnerPermissionsOnly asOwner;
+        EXPECT_EQ(documents::printCopies(rep), 0);
+    }
+    ASSERT_EQ(ts.messages().count(), 1) << "once, not once per copy";
+    EXPECT_EQ(ts.messages().lastText(), "Erro ao imprimir");
+    EXPECT_EQ(ts.messages().shown().back().kind, ui::mkError);
+    EXPECT_TRUE(report::printedJobs(locked).isEmpty());
+    QFile log(ts.folder() + "/state/truck/truck.log");
+    EXPECT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains("printing failed: "));
+    if (savedState.isNull())
+        qunsetenv("XDG_STATE_HOME");
+    else
+        qputenv("XDG_STATE_HOME", savedState);
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}

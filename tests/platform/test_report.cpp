@@ -265,17 +265,28 @@ TEST_F(ReportTest, PictureIsPlacedOnceAndADamagedOneLeavesItsBoxEmpty)
     EXPECT_TRUE(damaged.image.isNull());
     header.label(160, 40, QStringLiteral("EMPRESA"));
     Memo& memo = r.summary(20).memo(0, 0, 400, 20);
-    for (int i = 1; i <= 120; ++i)
-        memo.add(lineText(i)); // two pages: the header's logo on both
+    memo.add(lineText(1));
 
-    const QString pdf = file("logo.pdf");
-    ASSERT_TRUE(savePdf(r, pdf));
-    EXPECT_EQ(pdfInfo(pdf).value("Pages"), "2");
-    const QStringList images = pdfImages(pdf);
+    // pdfimages -list: page num type width height color comp bpc enc interp object ID x-ppi y-ppi ...
+    const QString onePage = file("logo.pdf");
+    ASSERT_TRUE(savePdf(r, onePage));
+    QStringList images = pdfImages(onePage);
+    ASSERT_EQ(images.size(), 1) << images.join('\n').toStdString();
+    const QStringList cols = images[0].simplified().split(' ');
+    EXPECT_EQ(cols.value(3), "270");
+    EXPECT_EQ(cols.value(4), "150");
+    EXPECT_EQ(cols.value(12), "192") << "270 pixels across 135 px of 96 per inch";
+    EXPECT_TRUE(pdfPages(onePage).value(0).contains("EMPRESA"));
+
+    // On two pages the header's logo is the same picture object on both.
+    for (int i = 2; i <= 120; ++i)
+        memo.add(lineText(i));
+    const QString twoPages = file("logo2.pdf");
+    ASSERT_TRUE(savePdf(r, twoPages));
+    EXPECT_EQ(pdfInfo(twoPages).value("Pages"), "2");
+    images = pdfImages(twoPages);
     ASSERT_EQ(images.size(), 2) << images.join('\n').toStdString();
-    // The same picture object on both pages.
-    EXPECT_EQ(images[0].simplified().section(' ', 3), images[1].simplified().section(' ', 3));
-    EXPECT_TRUE(pdfPages(pdf).value(0).contains("EMPRESA"));
+    EXPECT_EQ(images[0].simplified().split(' ').value(10), images[1].simplified().split(' ').value(10));
 
     const QString bmp = file("logo.bmp");
     QImage(40, 20, QImage::Format_RGB32).save(bmp, "BMP");
