@@ -277,6 +277,20 @@ TEST_F(ReportTest, PictureIsPlacedOnceAndADamagedOneLeavesItsBoxEmpty)
     EXPECT_EQ(cols.value(4), "150");
     EXPECT_EQ(cols.value(12), "192") << "270 pixels across 135 px of 96 per inch";
     EXPECT_TRUE(pdfPages(onePage).value(0).contains("EMPRESA"));
+    // A picture of other proportions keeps them unless stretched.
+    Report shapes;
+    Band& b = shapes.titleBand(100);
+    b.picture(0, 0, 135, 75).load(jpegBytes(100, 100));
+    Picture& stretched = b.picture(200, 0, 135, 75);
+    stretched.load(jpegBytes(100, 100));
+    stretched.stretch = true;
+    const QString shapesPdf = file("shapes.pdf");
+    ASSERT_TRUE(savePdf(shapes, shapesPdf));
+    const QStringList placed = pdfImages(shapesPdf);
+    ASSERT_EQ(placed.size(), 2);
+    EXPECT_EQ(placed[0].simplified().split(' ').value(12), "128") << "100 pixels across 75 px";
+    EXPECT_EQ(placed[1].simplified().split(' ').value(12), "71") << "100 pixels across 135 px";
+    EXPECT_EQ(placed[1].simplified().split(' ').value(13), "128");
 
     // On two pages the header's logo is the same picture object on both.
     for (int i = 2; i <= 120; ++i)

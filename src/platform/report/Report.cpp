@@ -329,7 +329,8 @@ void Picture::paint(RenderContext& ctx, double from, double to) const
 {
     if (image.isNull() || !startsIn(top, from, to) || width <= 0 || height <= 0)
         return;
-    QSizeF size = QSizeF(image.size()).scaled(QSizeF(width, height), Qt::KeepAspectRatio);
+    const QSizeF size = QSizeF(image.size()).scaled(QSizeF(width, height),
+                                                    stretch ? Qt::IgnoreAspectRatio : Qt::KeepAspectRatio);
     const double x = left + (width - size.width()) / 2;
     const double y = top + (height - size.height()) / 2;
     ctx.painter->drawImage(QRectF(ctx.at(x, y), QSizeF(ctx.dev(size.width()), ctx.dev(size.height()))), image);

@@ -122,12 +122,14 @@ private:
     mutable double laidWidth_ = -1;
 };
 
-// A JPEG or BMP picture scaled into its box, keeping its proportions. A
-// picture that cannot be read leaves the box empty.
+// A JPEG or BMP picture scaled into its box, keeping its proportions and
+// centred (or stretched over the whole box). A picture that cannot be read
+// leaves the box empty.
 class Picture : public Element {
 public:
     Picture(double left, double top, double width, double height);
     QImage image;
+    bool stretch = false;
 
     // False (and an empty box) when the data or file is not a picture.
     bool load(const QByteArray& data);
