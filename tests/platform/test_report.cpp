@@ -164,6 +164,38 @@ TEST_F(ReportTest, HiddenBandsDoNotPrintAndFixedOnesKeepTheirHeight)
     EXPECT_EQ(text.count(lineText(1)), 2);
 }
 
+TEST_F(ReportTest, MemoWrapsAtBlanksAndBreaksAWordWiderThanItsBox)
+{
+    Report r;
+    Memo& memo = r.summary(10).memo(0, 0, 120, 10);
+    memo.add(QStringLiteral("alfa beta gama delta epsilon zeta eta teta"));
+    memo.add(QString());
+    memo.add(QStringLiteral("PALAVRAMUITOLONGAQUENAOCABENACAIXA"));
+    Report one;
+    one.summary(1).memo(0, 0, 120, 1).add(QStringLiteral("alfa"));
+    const double lineHeight = one.plan()[0].placements[0].to;
+    const double height = r.plan()[0].placements[0].to;
+    EXPECT_GE(height, 6 * lineHeight - 1e-6) << "at least two lines each, and the empty one";
+
+    const QString pdf = file("wrap.pdf");
+    ASSERT_TRUE(savePdf(r, pdf));
+    const QStringList rows = pdfPages(pdf).value(0).split('\n', Qt::SkipEmptyParts);
+    ASSERT_GE(rows.size(), 4);
+    EXPECT_TRUE(rows[0].startsWith("alfa beta"));
+    EXPECT_FALSE(rows[0].contains("teta")) << "wrapped";
+    EXPECT_EQ(rows.filter("teta").size(), 1);
+    // The long word comes back whole when its pieces are joined.
+    int first = -1;
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows[i].startsWith("PALAVRA")) {
+            first = i;
+            break;
+        }
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(rows.mid(first).join(QString()).remove(' '), "PALAVRAMUITOLONGAQUENAOCABENACAIXA");
+    EXPECT_GT(rows.size() - first, 1) << "broken over lines";
+}
+
 TEST_F(ReportTest, SideBySideMemosMakeTheirBandAsTallAsTheLongest)
 {
     Report r;

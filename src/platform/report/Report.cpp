@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 namespace report {
 
@@ -17,9 +18,9 @@ namespace {
 constexpr double kEpsilon = 1e-6;
 } // namespace
 
-// What a layout or a paint pass measures with and draws on: the device's
-// resolution (text is measured at it, so the pages show what was planned),
-// the painter while painting, and the band being drawn.
+// What a layout pass measures with and a paint pass draws on: the fonts'
+// metrics at one fixed resolution, the painter and its device's scale, the
+// page and the band being drawn.
 class RenderContext {
 public:
     RenderContext(const Report& report, QPainter* painter = nullptr) : report(report), painter(painter)
@@ -83,7 +84,7 @@ private:
         return &image;
     }
 
-    std::vector<std::pair<QFont, QFontMetricsF>> metrics_;
+    std::deque<std::pair<QFont, QFontMetricsF>> metrics_; // a deque: what was handed out stays put
     QFont painterFont_;
     bool fontSet_ = false;
 };
@@ -241,17 +242,16 @@ Memo& Memo::font(double points, bool bold)
 
 const Memo::Laid& Memo::laid(RenderContext& ctx) const
 {
-    const void* key = &ctx.report;
-    if (laidFor_ == key && laidWidth_ == width && laidFrom_ == lines)
-        return laid_;
     const QFont f = ctx.report.fontOf(style);
+    if (laidWidth_ == width && laidFont_ == f && laidFrom_ == lines)
+        return laid_;
     const QFontMetricsF& fm = ctx.metrics(f);
     laid_.lines.clear();
     for (const QString& line : lines)
         wrapLine(line, width, fm, laid_.lines);
     laid_.lineHeight = ctx.px(fm.height());
     laidFrom_ = lines;
-    laidFor_ = key;
+    laidFont_ = f;
     laidWidth_ = width;
     return laid_;
 }

@@ -117,8 +117,9 @@ private:
     };
     const Laid& laid(RenderContext& ctx) const;
     mutable Laid laid_;
+    // The wrapped lines, kept while the lines, the font and the width stay.
     mutable QStringList laidFrom_;
-    mutable const void* laidFor_ = nullptr;
+    mutable QFont laidFont_;
     mutable double laidWidth_ = -1;
 };
 
