@@ -10,6 +10,7 @@
 // variant writes the same values with the same three formats and the
 // finished widths, straight through libxlsxwriter.
 // Each variant runs R times (alternating); the medians are reported.
+#include "Bench.h"
 #include "platform/excel/Workbook.h"
 
 #include <QDate>
@@ -21,7 +22,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -112,12 +112,6 @@ double runBare(int rows, const QString& path)
     return clock.nsecsElapsed() / 1e6;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -127,12 +121,7 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv); // the autofit measures with the fonts
     int rows = 100000;
     int runs = 3;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (!std::strcmp(argv[i], "--rows"))
-            rows = std::atoi(argv[++i]);
-        else if (!std::strcmp(argv[i], "--runs"))
-            runs = std::atoi(argv[++i]);
-    }
+    bench::rowsAndRuns(argc, argv, rows, runs);
     QTemporaryDir dir;
     std::vector<double> build, fit, save, total, bare;
     for (int k = 0; k < runs; ++k) {
@@ -144,9 +133,9 @@ int main(int argc, char** argv)
         bare.push_back(runBare(rows, dir.filePath(QStringLiteral("bare%1.xlsx").arg(k))));
     }
     std::printf("rows %d x %d columns, %d runs (medians, ms)\n", rows, kColumns, runs);
-    std::printf("  layer: build %.0f  autofit %.0f  save %.0f  total %.0f\n", median(build), median(fit),
-                median(save), median(total));
-    std::printf("  bare libxlsxwriter: %.0f\n", median(bare));
-    std::printf("  ratio layer/bare: %.2f\n", median(total) / std::max(1.0, median(bare)));
+    std::printf("  layer: build %.0f  autofit %.0f  save %.0f  total %.0f\n", bench::median(build), bench::median(fit),
+                bench::median(save), bench::median(total));
+    std::printf("  bare libxlsxwriter: %.0f\n", bench::median(bare));
+    std::printf("  ratio layer/bare: %.2f\n", bench::median(total) / std::max(1.0, bench::median(bare)));
     return 0;
 }

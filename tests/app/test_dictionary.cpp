@@ -22,6 +22,8 @@
 #include "lookups/U_ChamaPre.h"
 #include "lookups/U_ChamaProcura.h"
 #include "platform/i18n/Dictionary.h"
+#include "platform/report/Preview.h"
+#include "platform/report/Report.h"
 #include "registrations/U_Agenda.h"
 #include "registrations/U_AgendaProcura.h"
 #include "registrations/U_Cidade.h"
@@ -141,6 +143,8 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_EndTeste>());
     screens.push_back(std::make_unique<TF_Calendario>());
     screens.push_back(std::make_unique<TF_CopiasPrint>());
+    const report::Report emptyReport;
+    screens.push_back(std::make_unique<report::Preview>(emptyReport, report::Printing{}, [] {}));
     screens.push_back(std::make_unique<TF_FilialEscolhe>());
     screens.push_back(std::make_unique<TF_MensagemGeral>());
     screens.push_back(std::make_unique<TF_Motivo>());

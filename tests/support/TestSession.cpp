@@ -17,6 +17,8 @@ TestSession::TestSession(bool connect)
         s.setValue(QStringLiteral("programs/calculator"), QStringLiteral("true"));
         // The print system's per-user default, kept away from the real one.
         s.setValue(QStringLiteral("printing/lpoptions"), dir_.filePath(QStringLiteral("cups/lpoptions")));
+        // Print jobs become PDF files here; no test reaches a real printer.
+        s.setValue(QStringLiteral("printing/testFolder"), dir_.filePath(QStringLiteral("printed")));
         s.sync();
     }
     previous_ = Session::current();

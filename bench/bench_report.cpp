@@ -1,0 +1,165 @@
+// Benchmark (not a test): a report of N detail rows saved as PDF through the
+// report layer, next to bare QPainter drawing the same text on a QPdfWriter.
+//
+//   bench_report [--rows N] [--runs R]
+//
+// The layout: a page header (company name, a rule, an address line), a
+// column header of five captions, N detail bands of 16 px with five labels
+// each (code, name, date, an amount aligned right, a status) and a page footer
+// with "Page: # / #". The bare variant draws the same texts at the same places
+// with drawText, breaking pages where the layer does (so both write the same
+// pages), and measures the amounts to align them right as the layer does.
+// Each variant runs R times (alternating); the medians are reported.
+#include "Bench.h"
+#include "platform/report/Output.h"
+#include "platform/report/Report.h"
+
+#include <QElapsedTimer>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using report::Align;
+
+struct Row {
+    QString code, name, date, amount, status;
+};
+
+std::vector<Row> rowsOf(int n)
+{
+    std::vector<Row> rows;
+    rows.reserve(size_t(n));
+    const QDate base(2025, 1, 1);
+    for (int r = 0; r < n; ++r)
+        rows.push_back({QString::number(100000 + r), QStringLiteral("Cliente %1 Transportes Ltda").arg(r * 7919 % 5000),
+                        base.addDays(r % 365).toString(QStringLiteral("dd/MM/yyyy")),
+                        QStringLiteral("%L1").arg((r * 37 % 100000) / 100.0, 0, 'f', 2),
+                        r % 3 ? QStringLiteral("APROVADO") : QStringLiteral("SOLICITAR")});
+    return rows;
+}
+
+const double kColumnX[] = {0, 70, 330, 420, 560};
+constexpr double kAmountRight = 540;
+
+double runLayer(const std::vector<Row>& rows, const QString& path, int* pages)
+{
+    QElapsedTimer clock;
+    clock.start();
+    report::Report r;
+    r.creator = QStringLiteral("Truck");
+    report::Band& header = r.pageHeader(60);
+    header.label(0, 4, QStringLiteral("GRUPO TAVRO")).font(16, true);
+    header.rule(0, 32, r.bandWidth());
+    header.label(0, 38, QStringLiteral("AV. PAULISTA, 1000 - SÃO PAULO - SP - BRASIL")).font(8);
+    report::Band& columns = r.columnHeader(20);
+    const char* titles[] = {"Código", "Nome", "Data", "Valor", "Status"};
+    for (int c = 0; c < 5; ++c)
+        columns.label(kColumnX[c], 2, QString::fromUtf8(titles[c])).font(10, true);
+    for (const Row& row : rows) {
+        report::Band& d = r.detail(16);
+        d.label(kColumnX[0], 0, row.code);
+        d.label(kColumnX[1], 0, row.name);
+        d.label(kColumnX[2], 0, row.date);
+        d.label(kColumnX[3], 0, row.amount, Align::Right, kAmountRight - kColumnX[3]);
+        d.label(kColumnX[4], 0, row.status);
+    }
+    r.pageFooter(20).field(report::SystemField::Kind::PageNumber, 0, 2, r.bandWidth(), Align::Right);
+    if (!report::savePdf(r, path))
+        std::fprintf(stderr, "layer: the PDF was not written\n");
+    const double ms = clock.nsecsElapsed() / 1e6;
+    *pages = r.pageCount();
+    return ms;
+}
+
+double runBare(const std::vector<Row>& rows, const QString& path, int pages)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QPdfWriter writer(path);
+    writer.setCreator(QStringLiteral("Truck"));
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    QPainter p(&writer);
+    const double k = writer.resolution() / 96.0;
+    const double margin = report::Report::fromMillimetres(10);
+    const double width = report::Report::kPageWidth - 2 * margin;
+    const double footerTop = report::Report::kPageHeight - margin - 20;
+    QFont normal(QStringLiteral("Arial"));
+    normal.setPointSizeF(10);
+    QFont bold = normal;
+    bold.setBold(true);
+    QFont big = bold;
+    big.setPointSizeF(16);
+    QFont small = normal;
+    small.setPointSizeF(8);
+    const double ascentNormal = QFontMetricsF(normal, &writer).ascent();
+    const int perPage = int(std::max<size_t>(1, (rows.size() + size_t(pages) - 1) / size_t(pages)));
+    auto text = [&](const QFont& f, double x, double y, const QString& s) {
+        p.setFont(f);
+        p.drawText(QPointF((margin + x) * k, y * k + QFontMetricsF(f, &writer).ascent()), s);
+    };
+    size_t next = 0;
+    for (int page = 1; page <= pages; ++page) {
+        if (page > 1)
+            writer.newPage();
+        text(big, 0, margin + 4, QStringLiteral("GRUPO TAVRO"));
+        p.drawLine(QPointF(margin * k, (margin + 32.5) * k), QPointF((margin + width) * k, (margin + 32.5) * k));
+        text(small, 0, margin + 38, QStringLiteral("AV. PAULISTA, 1000 - SÃO PAULO - SP - BRASIL"));
+        const char* titles[] = {"Código", "Nome", "Data", "Valor", "Status"};
+        for (int c = 0; c < 5; ++c)
+            text(bold, kColumnX[c], margin + 62, QString::fromUtf8(titles[c]));
+        p.setFont(normal);
+        const QFontMetricsF fm(normal, &writer);
+        double y = margin + 80;
+        for (int i = 0; i < perPage && next < rows.size(); ++i, ++next, y += 16) {
+            const Row& row = rows[next];
+            const double base = y * k + ascentNormal;
+            p.drawText(QPointF((margin + kColumnX[0]) * k, base), row.code);
+            p.drawText(QPointF((margin + kColumnX[1]) * k, base), row.name);
+            p.drawText(QPointF((margin + kColumnX[2]) * k, base), row.date);
+            p.drawText(QPointF((margin + kAmountRight) * k - fm.horizontalAdvance(row.amount), base), row.amount);
+            p.drawText(QPointF((margin + kColumnX[4]) * k, base), row.status);
+        }
+        const QString number = QStringLiteral("Page: %1 / %2").arg(page).arg(pages);
+        p.drawText(QPointF((margin + width) * k - fm.horizontalAdvance(number), (footerTop + 2) * k + ascentNormal),
+                   number);
+    }
+    p.end();
+    return clock.nsecsElapsed() / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    int rows = 2000;
+    int runs = 5;
+    bench::rowsAndRuns(argc, argv, rows, runs);
+    const std::vector<Row> data = rowsOf(rows);
+    QTemporaryDir dir;
+    std::vector<double> layer, bare;
+    int pages = 0;
+    // One warm-up of each, so the fonts are loaded before the clock runs.
+    runLayer(data, dir.filePath(QStringLiteral("warm-layer.pdf")), &pages);
+    runBare(data, dir.filePath(QStringLiteral("warm-bare.pdf")), pages);
+    for (int k = 0; k < runs; ++k) {
+        layer.push_back(runLayer(data, dir.filePath(QStringLiteral("layer%1.pdf").arg(k)), &pages));
+        bare.push_back(runBare(data, dir.filePath(QStringLiteral("bare%1.pdf").arg(k)), pages));
+    }
+    std::printf("%d detail rows, %d pages, %d runs (medians, ms)\n", rows, pages, runs);
+    std::printf("  report layer to PDF: %.0f\n", bench::median(layer));
+    std::printf("  bare QPainter on QPdfWriter: %.0f\n", bench::median(bare));
+    std::printf("  ratio layer/bare: %.2f\n", bench::median(layer) / std::max(1.0, bench::median(bare)));
+    return 0;
+}

@@ -1,0 +1,129 @@
+#include "documents/Documents.h"
+
+#include "calendar/U_Periodo.h"
+#include "company/U_Endereco.h"
+#include "platform/db/Errors.h"
+#include "platform/report/Output.h"
+#include "platform/report/Preview.h"
+#include "platform/report/Report.h"
+#include "platform/sys/Sys.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/MessageDlg.h"
+#include "platform/ui/Modal.h"
+#include "session/Session.h"
+#include "session/U_CopiasPrint.h"
+#include "session/U_Funcao.h"
+
+#include <exception>
+
+namespace documents {
+
+namespace {
+
+void say(const QString& text, int kind)
+{
+    ui::MessageDlg md;
+    md.execute(Tr(text), kind, PegaIdioma());
+}
+
+report::Printing printing()
+{
+    return report::Printing::fromSettings(session().settings());
+}
+
+} // namespace
+
+bool fill(const std::function<void()>& fillLayout, const QString& failure)
+{
+    try {
+        fillLayout();
+        return true;
+    } catch (const db::SilentAbort&) {
+        return false; // already told
+    } catch (const std::exception&) {
+        // The layout cannot be shown half filled: the user hears that it
+        // failed, the document is not produced.
+    }
+    say(failure, ui::mkError);
+    return false;
+}
+
+int printCopies(const report::Report& report, QWidget* owner, std::function<void()> savePdf)
+{
+    TF_CopiasPrint copias(owner);
+    ui::showModal(copias);
+    int printed = 0;
+    const report::Printing where = printing();
+    while (copias.RetornoCopias > 0) {
+        if (copias.RetornoPreview.isEmpty()) {
+            QString why;
+            if (!report::print(report, where, &why)) {
+                // A job the printer refused: the copies after it would fail
+                // alike, and the user must know that nothing came out.
+                sys::logProblem(QStringLiteral("printing failed: ") + why);
+                say(QStringLiteral("Erro ao imprimir"), ui::mkError);
+                break;
+            }
+            ++printed;
+        } else {
+            report::preview(report, where, owner, savePdf);
+        }
+        --copias.RetornoCopias;
+    }
+    return printed;
+}
+
+void preview(const report::Report& report, QWidget* owner, std::function<void()> savePdf)
+{
+    report::preview(report, printing(), owner, std::move(savePdf));
+}
+
+QString proposedName(const PdfSave& save)
+{
+    return save.prefix + TiraPontuacao(save.reference) + QStringLiteral(".pdf");
+}
+
+QString savePdf(const report::Report& report, const PdfSave& save, const std::function<void()>& fillLayout,
+                QWidget* owner)
+{
+    ui::FileDialogRequest request;
+    request.title = Tr(save.title);
+    request.filter = Tr(save.filterWord) + QStringLiteral(" PDF |*.PDF");
+    request.defaultExtension = QStringLiteral("pdf");
+    request.fileName = proposedName(save);
+    const QString path = ui::askSaveFile(request, owner);
+    if (path.isEmpty())
+        return {};
+    if (!fill(fillLayout, save.fillFailure))
+        return {};
+    if (!report::savePdf(report, path)) {
+        say(save.writeFailure, ui::mkError);
+        return {};
+    }
+    say(QStringLiteral("Arquivo gerado com sucesso"), ui::mkInformation);
+    return path;
+}
+
+CompanyHeader::CompanyHeader(report::Band& band)
+{
+    RLImage1 = &band.picture(8, 8, 135, 75);
+    RL_Empre = &band.label(160, 8).fixedBox(550).font(16, true);
+    RLDraw1 = &band.rule(160, 36, 550);
+    RL_End1 = &band.label(160, 40).fixedBox(550).font(8);
+    RL_End2 = &band.label(160, 56).fixedBox(550).font(8);
+    RL_End3 = &band.label(160, 72).fixedBox(550).font(8);
+}
+
+void CompanyHeader::fill(const QString& documento)
+{
+    const TF_Endereco endereco;
+    MontaCabecalho(endereco, documento);
+    const EnderecoVars& v = session().endereco;
+    RLImage1->setImage(endereco.ImageGeral);
+    RL_Empre->text = v.CabRazao;
+    RL_End1->text = v.CabEndereco;
+    RL_End2->text = v.CabFones;
+    RL_End3->text = v.CabDocumento;
+}
+
+} // namespace documents

@@ -1,0 +1,75 @@
+#pragma once
+// The steps every printed document repeats, written once: filling its layout,
+// the copies dialog and its loop, the PDF save with its messages, and the
+// company header of the layouts. The layouts themselves live beside the
+// screens that fill them.
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace report {
+class Band;
+class Label;
+class Picture;
+class Report;
+class Rule;
+} // namespace report
+
+namespace documents {
+
+// Runs the screen's filling of its layout. Any failure shows the error
+// `failure` (translated) and answers false.
+bool fill(const std::function<void()>& fillLayout,
+          const QString& failure = QStringLiteral("Erro ao montar arquivo PDF"));
+
+// The copies dialog, then once per copy: print on the user's printer when
+// the dialog answered "Print", or the preview (once: the dialog answers one
+// copy) when it answered "Preview"; "Cancela" prints nothing. `savePdf`
+// gives the preview its save button. Answers the number of jobs printed.
+int printCopies(const report::Report& report, QWidget* owner = nullptr, std::function<void()> savePdf = {});
+
+// Shows the report in the modal preview.
+void preview(const report::Report& report, QWidget* owner = nullptr, std::function<void()> savePdf = {});
+
+// How a layout is saved as PDF. The proposed name is `prefix` +
+// TiraPontuacao(`reference`) + ".pdf"; no folder is preset.
+struct PdfSave {
+    QString prefix;
+    QString reference;
+    QString title = QStringLiteral("Salvar como");        // translated
+    QString filterWord = QStringLiteral("Arquivos");      // translated, then " PDF |*.PDF"
+    QString fillFailure = QStringLiteral("Erro ao montar arquivo PDF");
+    QString writeFailure = QStringLiteral("Erro ao gerar PDF");
+};
+
+// The proposed file name of a save.
+QString proposedName(const PdfSave& save);
+
+// The save dialog; cancelled: nothing. Then the layout is filled (a failure
+// shows `fillFailure`) and written to the chosen file: the information
+// "Arquivo gerado com sucesso", or the error `writeFailure`. Answers the
+// path written ("" when nothing was).
+QString savePdf(const report::Report& report, const PdfSave& save, const std::function<void()>& fillLayout,
+                QWidget* owner = nullptr);
+
+// The company header of a layout: the logo and the company's name, a rule and
+// three lines (address, phones, and the site or the tax number), placed as in
+// the master's layout.
+struct CompanyHeader {
+    explicit CompanyHeader(report::Band& band);
+
+    report::Picture* RLImage1;
+    report::Label* RL_Empre;
+    report::Rule* RLDraw1;
+    report::Label* RL_End1; // CabEndereco
+    report::Label* RL_End2; // CabFones
+    report::Label* RL_End3; // CabDocumento
+
+    // From the company profile through MontaCabecalho(`documento`): an empty
+    // document gives the site on the third line, any other the tax number.
+    void fill(const QString& documento = {});
+};
+
+} // namespace documents

@@ -1,0 +1,597 @@
+#include "platform/report/Report.h"
+
+#include "platform/ui/Form.h"
+
+#include <QBuffer>
+#include <QFontMetricsF>
+#include <QImageReader>
+#include <QPaintDevice>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+
+namespace report {
+
+namespace {
+constexpr double kEpsilon = 1e-6;
+} // namespace
+
+// What a layout pass measures with and a paint pass draws on: the fonts'
+// metrics at one fixed resolution, the painter and its device's scale, the
+// page and the band being drawn.
+class RenderContext {
+public:
+    RenderContext(const Report& report, QPainter* painter = nullptr) : report(report), painter(painter)
+    {
+        if (painter)
+            scale = painter->device()->logicalDpiY() / 96.0;
+    }
+
+    const Report& report;
+    QPainter* painter;
+    double scale = 1; // device pixels per layout pixel while painting
+    int page = 0, pages = 0;
+    double originX = 0; // page offset of the band's left edge
+    double offsetY = 0; // page offset of the band's offset 0
+    bool partial = false; // only a slice of the band is on this page
+    double bandHeight = 0; // the band's laid height
+
+    // Text is measured at one fine resolution whatever the output, so the
+    // PDF, the printer and the preview break lines and pages alike.
+    static constexpr double kMeasureDpi = 1200;
+    const QFontMetricsF& metrics(const QFont& font)
+    {
+        for (auto& m : metrics_)
+            if (m.first == font)
+                return m.second;
+        metrics_.emplace_back(font, QFontMetricsF(font, measuringDevice()));
+        return metrics_.back().second;
+    }
+    // Measured lengths in layout pixels.
+    static double px(double measured) { return measured * 96.0 / kMeasureDpi; }
+    static double measured(double pixels) { return pixels * kMeasureDpi / 96.0; }
+    double dev(double pixels) const { return pixels * scale; }
+    QPointF at(double x, double y) const { return {dev(originX + x), dev(offsetY + y)}; }
+
+    void useFont(const QFont& font)
+    {
+        if (!fontSet_ || !(font == painterFont_)) {
+            painter->setFont(font);
+            painterFont_ = font;
+            fontSet_ = true;
+        }
+    }
+    void usePen(const QPen& pen) { painter->setPen(pen); }
+
+    // Clips to the part of the band on this page (only when it is a part).
+    void clipToSlice(double from, double to)
+    {
+        painter->setClipRect(QRectF(at(0, from), QSizeF(dev(report.bandWidth()), dev(to - from))));
+    }
+
+private:
+    static const QPaintDevice* measuringDevice()
+    {
+        static QImage image = [] {
+            QImage i(1, 1, QImage::Format_RGB32);
+            const int dotsPerMetre = int(std::lround(kMeasureDpi / 0.0254));
+            i.setDotsPerMeterX(dotsPerMetre);
+            i.setDotsPerMeterY(dotsPerMetre);
+            return i;
+        }();
+        return &image;
+    }
+
+    std::deque<std::pair<QFont, QFontMetricsF>> metrics_; // a deque: what was handed out stays put
+    QFont painterFont_;
+    bool fontSet_ = false;
+};
+
+namespace {
+
+bool startsIn(double y, double from, double to)
+{
+    return y >= from - kEpsilon && y < to - kEpsilon;
+}
+
+double textWidth(RenderContext& ctx, const QFont& font, const QString& text)
+{
+    return ctx.px(ctx.metrics(font).horizontalAdvance(text));
+}
+
+// The x of a text of `width` aligned in the box [left, left + boxWidth).
+double alignedX(Align align, double left, double boxWidth, double width)
+{
+    switch (align) {
+    case Align::Center:
+        return left + (boxWidth - width) / 2;
+    case Align::Right:
+        return left + boxWidth - width;
+    case Align::Left:
+        break;
+    }
+    return left;
+}
+
+// Breaks one line of text into the lines that fit `width`: at blanks, and a
+// word wider than the box at the last character that fits.
+void wrapLine(const QString& line, double width, const QFontMetricsF& fm, QStringList& out)
+{
+    const double limit = RenderContext::measured(width) + 0.01;
+    if (line.isEmpty() || fm.horizontalAdvance(line) <= limit) {
+        out.append(line);
+        return;
+    }
+    QString current;
+    const QStringList words = line.split(QLatin1Char(' '));
+    for (int w = 0; w < words.size(); ++w) {
+        QString word = words[w];
+        const QString candidate = current.isEmpty() ? word : current + QLatin1Char(' ') + word;
+        if (fm.horizontalAdvance(candidate) <= limit) {
+            current = candidate;
+            continue;
+        }
+        if (!current.isEmpty()) {
+            out.append(current);
+            current.clear();
+        }
+        while (fm.horizontalAdvance(word) > limit && word.size() > 1) {
+            int n = word.size() - 1;
+            while (n > 1 && fm.horizontalAdvance(word.left(n)) > limit)
+                --n;
+            out.append(word.left(n));
+            word = word.mid(n);
+        }
+        current = word;
+    }
+    out.append(current);
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ elements
+
+Element::Element(double left, double top, double width, double height)
+    : left(left), top(top), width(width), height(height)
+{
+}
+
+double Element::neededHeight(RenderContext&) const
+{
+    return height;
+}
+
+double Element::cutBefore(RenderContext&, double limit) const
+{
+    return limit;
+}
+
+Label::Label(double left, double top, double width, const QString& text, Align align)
+    : Element(left, top, width, 0), text(text), align(align)
+{
+}
+
+Label& Label::font(double points, bool bold)
+{
+    style.points = points;
+    style.bold = bold;
+    return *this;
+}
+
+Label& Label::fixedBox(double boxWidth, double boxHeight)
+{
+    autoSize = false;
+    width = boxWidth;
+    height = boxHeight;
+    return *this;
+}
+
+double Label::cutBefore(RenderContext& ctx, double limit) const
+{
+    const double lineHeight = ctx.px(ctx.metrics(ctx.report.fontOf(style)).height());
+    return top < limit && top + lineHeight > limit ? top : limit;
+}
+
+void Label::paint(RenderContext& ctx, double from, double to) const
+{
+    paintText(ctx, from, to, text);
+}
+
+void Label::paintText(RenderContext& ctx, double from, double to, const QString& text) const
+{
+    if (text.isEmpty() || !startsIn(top, from, to))
+        return;
+    const QFont f = ctx.report.fontOf(style);
+    const QFontMetricsF& fm = ctx.metrics(f);
+    ctx.useFont(f);
+    ctx.usePen(QPen(style.color));
+    const double baseline = top + ctx.px(fm.ascent());
+    if (autoSize) {
+        const double w = (align == Align::Left || width <= 0) ? 0 : textWidth(ctx, f, text);
+        const double x = width <= 0 ? left : alignedX(align, left, width, w);
+        ctx.painter->drawText(ctx.at(x, baseline), text);
+        return;
+    }
+    const double w = textWidth(ctx, f, text);
+    const double x = alignedX(align, left, width, w);
+    const double boxHeight = height > 0 ? height : ctx.px(fm.height());
+    if (w <= width + kEpsilon) {
+        ctx.painter->drawText(ctx.at(x, baseline), text);
+        return;
+    }
+    ctx.painter->save();
+    ctx.painter->setClipRect(QRectF(ctx.at(left, top), QSizeF(ctx.dev(width), ctx.dev(boxHeight))),
+                             Qt::IntersectClip);
+    ctx.painter->drawText(ctx.at(x, baseline), text);
+    ctx.painter->restore();
+}
+
+Memo::Memo(double left, double top, double width, double height, Align align)
+    : Element(left, top, width, height), align(align)
+{
+}
+
+Memo& Memo::font(double points, bool bold)
+{
+    style.points = points;
+    style.bold = bold;
+    return *this;
+}
+
+const Memo::Laid& Memo::laid(RenderContext& ctx) const
+{
+    const QFont f = ctx.report.fontOf(style);
+    if (laidWidth_ == width && laidFont_ == f && laidFrom_ == lines)
+        return laid_;
+    const QFontMetricsF& fm = ctx.metrics(f);
+    laid_.lines.clear();
+    for (const QString& line : lines)
+        wrapLine(line, width, fm, laid_.lines);
+    laid_.lineHeight = ctx.px(fm.height());
+    laidFrom_ = lines;
+    laidFont_ = f;
+    laidWidth_ = width;
+    return laid_;
+}
+
+double Memo::neededHeight(RenderContext& ctx) const
+{
+    if (!autoStretch)
+        return height;
+    const Laid& l = laid(ctx);
+    return std::max(height, l.lines.size() * l.lineHeight);
+}
+
+double Memo::cutBefore(RenderContext& ctx, double limit) const
+{
+    const Laid& l = laid(ctx);
+    if (limit <= top || l.lineHeight <= 0)
+        return limit;
+    const int i = int(std::floor((limit - top) / l.lineHeight + kEpsilon));
+    if (i >= l.lines.size())
+        return limit;
+    return std::min(limit, top + i * l.lineHeight);
+}
+
+void Memo::paint(RenderContext& ctx, double from, double to) const
+{
+    const Laid& l = laid(ctx);
+    if (l.lines.isEmpty())
+        return;
+    const QFont f = ctx.report.fontOf(style);
+    const QFontMetricsF& fm = ctx.metrics(f);
+    ctx.useFont(f);
+    ctx.usePen(QPen(style.color));
+    const double ascent = ctx.px(fm.ascent());
+    // A fixed memo, or any memo of a band that does not grow, shows the lines
+    // that fit.
+    const double bottom = std::min(autoStretch ? ctx.bandHeight : top + height, ctx.bandHeight);
+    for (int i = 0; i < l.lines.size(); ++i) {
+        const double y = top + i * l.lineHeight;
+        if (y + l.lineHeight > bottom + kEpsilon)
+            break;
+        if (!startsIn(y, from, to) || l.lines[i].isEmpty())
+            continue;
+        const double w = align == Align::Left ? 0 : textWidth(ctx, f, l.lines[i]);
+        ctx.painter->drawText(ctx.at(alignedX(align, left, width, w), y + ascent), l.lines[i]);
+    }
+}
+
+Picture::Picture(double left, double top, double width, double height) : Element(left, top, width, height) {}
+
+bool Picture::load(const QByteArray& data)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    setImage(reader.read());
+    return !image.isNull();
+}
+
+bool Picture::loadFile(const QString& path)
+{
+    QImageReader reader(path);
+    setImage(reader.read());
+    return !image.isNull();
+}
+
+void Picture::setImage(const QImage& picture)
+{
+    // Pictures without transparency go into the document as one image (no
+    // mask beside it).
+    image = picture.hasAlphaChannel() || picture.isNull() ? picture : picture.convertToFormat(QImage::Format_RGB32);
+}
+
+void Picture::paint(RenderContext& ctx, double from, double to) const
+{
+    if (image.isNull() || !startsIn(top, from, to) || width <= 0 || height <= 0)
+        return;
+    const QSizeF size = QSizeF(image.size()).scaled(QSizeF(width, height),
+                                                    stretch ? Qt::IgnoreAspectRatio : Qt::KeepAspectRatio);
+    const double x = left + (width - size.width()) / 2;
+    const double y = top + (height - size.height()) / 2;
+    ctx.painter->drawImage(QRectF(ctx.at(x, y), QSizeF(ctx.dev(size.width()), ctx.dev(size.height()))), image);
+}
+
+Rule::Rule(double left, double top, double width, double penWidth)
+    : Element(left, top, width, penWidth), penWidth(penWidth)
+{
+}
+
+void Rule::paint(RenderContext& ctx, double from, double to) const
+{
+    if (!startsIn(top, from, to))
+        return;
+    ctx.usePen(QPen(color, ctx.dev(penWidth)));
+    const double y = top + penWidth / 2;
+    ctx.painter->drawLine(ctx.at(left, y), ctx.at(left + width, y));
+}
+
+Frame::Frame(double left, double top, double width, double height, double penWidth)
+    : Element(left, top, width, height), penWidth(penWidth)
+{
+}
+
+void Frame::paint(RenderContext& ctx, double from, double to) const
+{
+    if (top + height < from - kEpsilon || top >= to - kEpsilon)
+        return;
+    const bool cut = ctx.partial && (top < from - kEpsilon || top + height > to + kEpsilon);
+    if (cut) {
+        ctx.painter->save();
+        ctx.clipToSlice(from, to);
+    }
+    ctx.usePen(QPen(color, ctx.dev(penWidth)));
+    ctx.painter->setBrush(Qt::NoBrush);
+    const double half = penWidth / 2;
+    ctx.painter->drawRect(QRectF(ctx.at(left + half, top + half),
+                                 QSizeF(ctx.dev(width - penWidth), ctx.dev(height - penWidth))));
+    if (cut)
+        ctx.painter->restore();
+}
+
+SystemField::SystemField(Kind kind, double left, double top, double width, Align align)
+    : Label(left, top, width, QString(), align), kind(kind)
+{
+}
+
+void SystemField::paint(RenderContext& ctx, double from, double to) const
+{
+    paintText(ctx, from, to,
+              kind == Kind::PageNumber ? QStringLiteral("Page: %1 / %2").arg(ctx.page).arg(ctx.pages)
+                                       : ctx.report.printedAt.toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+}
+
+// ---------------------------------------------------------------------- bands
+
+Band::Band(BandKind kind, double height) : kind(kind), height(height) {}
+
+template <class T>
+T& Band::adopt(std::unique_ptr<T> element)
+{
+    T& e = *element;
+    elements_.push_back(std::move(element));
+    return e;
+}
+
+Label& Band::label(double left, double top, const QString& text, Align align, double width)
+{
+    return adopt(std::make_unique<Label>(left, top, width, text, align));
+}
+
+Label& Band::caption(double left, double top, const QString& portuguese, Align align, double width)
+{
+    return label(left, top, ui::translate(portuguese), align, width);
+}
+
+Memo& Band::memo(double left, double top, double width, double height, Align align)
+{
+    return adopt(std::make_unique<Memo>(left, top, width, height, align));
+}
+
+Picture& Band::picture(double left, double top, double width, double height)
+{
+    return adopt(std::make_unique<Picture>(left, top, width, height));
+}
+
+Rule& Band::rule(double left, double top, double width, double penWidth)
+{
+    return adopt(std::make_unique<Rule>(left, top, width, penWidth));
+}
+
+Frame& Band::frame(double left, double top, double width, double height, double penWidth)
+{
+    return adopt(std::make_unique<Frame>(left, top, width, height, penWidth));
+}
+
+SystemField& Band::field(SystemField::Kind kind, double left, double top, double width, Align align)
+{
+    return adopt(std::make_unique<SystemField>(kind, left, top, width, align));
+}
+
+double Band::laidHeight(RenderContext& ctx) const
+{
+    double h = height;
+    if (!autoExpand)
+        return h;
+    for (const auto& e : elements_) {
+        if (!e->visible || !e->grows())
+            continue;
+        const double roomUnder = std::max(0.0, height - (e->top + e->height));
+        h = std::max(h, e->top + e->neededHeight(ctx) + roomUnder);
+    }
+    return h;
+}
+
+double Band::cutBefore(RenderContext& ctx, double limit) const
+{
+    double cut = limit;
+    for (const auto& e : elements_)
+        if (e->visible)
+            cut = std::min(cut, e->cutBefore(ctx, limit));
+    return cut;
+}
+
+// --------------------------------------------------------------------- report
+
+Report::Report() : defaultFont(QStringLiteral("Arial")), printedAt(QDateTime::currentDateTime())
+{
+    defaultFont.setPointSizeF(10);
+}
+
+Report::~Report() = default;
+
+double Report::bandWidth() const
+{
+    return kPageWidth - fromMillimetres(marginLeft) - fromMillimetres(marginRight);
+}
+
+Band& Report::addBand(BandKind kind, double height)
+{
+    bands_.push_back(std::make_unique<Band>(kind, height));
+    return *bands_.back();
+}
+
+QFont Report::fontOf(const TextStyle& style) const
+{
+    QFont f = defaultFont;
+    if (!style.family.isEmpty())
+        f.setFamily(style.family);
+    if (style.points > 0)
+        f.setPointSizeF(style.points);
+    if (style.bold)
+        f.setBold(true);
+    return f;
+}
+
+std::vector<PagePlan> Report::plan() const
+{
+    RenderContext ctx(*this);
+    auto visible = [&](BandKind kind) {
+        std::vector<const Band*> out;
+        for (const auto& b : bands_)
+            if (b->kind == kind && b->visible)
+                out.push_back(b.get());
+        return out;
+    };
+    const auto headers = visible(BandKind::PageHeader);
+    const auto titles = visible(BandKind::Title);
+    const auto columnHeaders = visible(BandKind::ColumnHeader);
+    const auto footers = visible(BandKind::PageFooter);
+    std::vector<const Band*> body = visible(BandKind::Detail);
+    for (const Band* b : visible(BandKind::Summary))
+        body.push_back(b);
+
+    const double top = fromMillimetres(marginTop);
+    double footerHeight = 0;
+    for (const Band* b : footers)
+        footerHeight += b->laidHeight(ctx);
+    const double limit = kPageHeight - fromMillimetres(marginBottom) - footerHeight;
+
+    std::vector<PagePlan> pages;
+    double y = top;
+    double bodyStart = top;
+    auto place = [&](const Band* b, double from, double to) {
+        pages.back().placements.push_back({b, y, from, to});
+        y += to - from;
+    };
+    auto startPage = [&](bool first) {
+        pages.emplace_back();
+        y = top;
+        for (const Band* b : headers)
+            place(b, 0, b->laidHeight(ctx));
+        if (first)
+            for (const Band* b : titles)
+                place(b, 0, b->laidHeight(ctx));
+        for (const Band* b : columnHeaders)
+            place(b, 0, b->laidHeight(ctx));
+        bodyStart = y;
+    };
+    double freshStart = top;
+    for (const Band* b : headers)
+        freshStart += b->laidHeight(ctx);
+    for (const Band* b : columnHeaders)
+        freshStart += b->laidHeight(ctx);
+
+    startPage(true);
+    for (const Band* b : body) {
+        const double h = b->laidHeight(ctx);
+        double from = 0;
+        while (from < h - kEpsilon) {
+            if (h - from <= limit - y + kEpsilon) {
+                place(b, from, h);
+                break;
+            }
+            const bool pageHasBody = y > bodyStart + kEpsilon;
+            if (from == 0 && pageHasBody && h <= limit - freshStart + kEpsilon) {
+                startPage(false);
+                continue;
+            }
+            double cut = b->cutBefore(ctx, from + (limit - y));
+            if (cut <= from + kEpsilon) {
+                if (pageHasBody) {
+                    startPage(false);
+                    continue;
+                }
+                // Not even one line fits on an empty page: cut where it ends.
+                cut = from + (limit - y);
+                if (cut <= from + kEpsilon)
+                    break;
+            }
+            place(b, from, cut);
+            from = cut;
+            startPage(false);
+        }
+    }
+
+    for (PagePlan& page : pages) {
+        double fy = limit;
+        for (const Band* b : footers) {
+            const double h = b->laidHeight(ctx);
+            page.placements.push_back({b, fy, 0, h});
+            fy += h;
+        }
+    }
+    return pages;
+}
+
+void Report::paintPage(QPainter& painter, const std::vector<PagePlan>& pages, int index) const
+{
+    RenderContext ctx(*this, &painter);
+    ctx.page = index + 1;
+    ctx.pages = int(pages.size());
+    ctx.originX = fromMillimetres(marginLeft);
+    for (const Placement& p : pages[size_t(index)].placements) {
+        ctx.offsetY = p.y - p.from;
+        ctx.bandHeight = p.band->laidHeight(ctx);
+        ctx.partial = p.from > kEpsilon || p.to < ctx.bandHeight - kEpsilon;
+        for (const auto& e : p.band->elements())
+            if (e->visible)
+                e->paint(ctx, p.from, p.to);
+    }
+}
+
+} // namespace report
