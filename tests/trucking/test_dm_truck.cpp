@@ -17,6 +17,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/Guard.h"
 #include "registrations/U_DM_Cad1.h"
+#include "session/Schema.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "trucking/U_DM_Truck.h"
@@ -536,4 +537,42 @@ TEST_F(DmTruckTest, DeletesInOneUnitLeaveNoHalfWhenTheLastFails)
     EXPECT_TRUE(ts.messages().lastText().startsWith(kServerError));
     EXPECT_FALSE(dm().qyCusMas.updatesPending());
     EXPECT_FALSE(dm().qyMaster.updatesPending());
+}
+
+// A database made by the first schema (a master with its reference only, the
+// cost tables with key and stamp) takes the full layouts and keeps its rows.
+TEST(TruckSchemaUpgrade, TheFirstSchemasTablesTakeTheFullLayoutsAndKeepTheirRows)
+{
+    testsupport::TestDatabase database;
+    Connection c;
+    c.open(database.settings());
+    Catalog first;
+    TableLayout master(u"S_TruckMaster"_s, u"Mat"_s, u"Mat_Codigo"_s);
+    master.integer(u"Mat_Codigo"_s).text(u"Mat_RefMaster"_s);
+    first.add(master);
+    for (const char* p : {"Cum", "Cmn"}) {
+        const QString prefix = QLatin1String(p);
+        TableLayout cost(prefix == u"Cum"_s ? u"S_CustoMaster"_s : u"S_CustoMasterNew"_s, prefix, prefix + u"_Codigo"_s);
+        cost.integer(prefix + u"_Codigo"_s)
+            .text(prefix + u"_Usuario"_s)
+            .date(prefix + u"_UsuData"_s)
+            .time(prefix + u"_UsuHora"_s);
+        first.add(cost);
+    }
+    c.setCatalog(&first);
+    Migrator(c, first).run();
+    c.exec(u"INSERT INTO S_TruckMaster (Mat_Codigo, Mat_RefMaster) VALUES (7, '24/00001')"_s);
+    c.exec(u"INSERT INTO S_CustoMaster (Cum_Codigo, Cum_Usuario) VALUES (8, 'ANA')"_s);
+
+    Catalog full;
+    declareSchema(full);
+    c.setCatalog(&full);
+    EXPECT_FALSE(Migrator(c, full).run().isEmpty());
+    EXPECT_EQ(Migrator(c, full).run(), QStringList()) << "a second run changes nothing";
+    EXPECT_EQ(c.scalar(u"SELECT Mat_RefMaster FROM S_TruckMaster WHERE Mat_Codigo = 7"_s).toString(), u"24/00001"_s);
+    EXPECT_EQ(c.scalar(u"SELECT Cum_Usuario FROM S_CustoMaster WHERE Cum_Codigo = 8"_s).toString(), u"ANA"_s);
+    Query q(&c);
+    q.SQL << u"SELECT * FROM S_CustoMaster WHERE 1 = 0"_s;
+    q.open();
+    EXPECT_EQ(q.fieldCount(), 300);
 }
