@@ -576,3 +576,50 @@ TEST(TruckSchemaUpgrade, TheFirstSchemasTablesTakeTheFullLayoutsAndKeepTheirRows
     q.open();
     EXPECT_EQ(q.fieldCount(), 300);
 }
+
+// The statements other modules write over the trucking tables, as they write
+// them, run on both engines and find the rows they look for.
+TEST_F(DmTruckTest, TheStatementsOtherModulesWriteFindTheirRows)
+{
+    const int master = newRow(dm().qyMaster, u"S_TruckMaster"_s, u"Mat_Codigo"_s, u"Mat_NrMaster"_s, u"DOC 9"_s);
+    newRow(dm().qyTrVei, u"S_TruckVeiculo"_s, u"Tve_Codigo"_s, u"Tve_CodMaster"_s, master);
+    const int house = 41;
+    newRow(dm().qyTrHoNac, u"S_TruckConheHouNac"_s, u"Tchn_Codigo"_s, u"Tchn_CodHouse"_s, house);
+    conn().exec(u"INSERT INTO S_Invoice (Inv_Codigo, Inv_CodMaster) VALUES (1, :m), (2, :m)"_s, {{u"m"_s, master}});
+    Session& s = ts.session();
+    const struct {
+        Query* qy;
+        QStringList sql;
+        const char* param;
+        int value;
+        const char* column;
+        QVariant expected;
+    } cases[] = {
+        {&s.fin().qyMaster,
+         {u"SELECT"_s, u"Mat_Codigo,    Mat_SaidaRealDt, Mat_OriTranspNome,"_s,
+          u"Mat_NrMaster,  Mat_AgenteNome,  Mat_OriPortoNome,"_s, u"Mat_RefMaster, Mat_OriTermNome"_s,
+          u"from S_TruckMaster"_s, u"where Mat_Codigo = :pp1"_s},
+         "pp1", master, "Mat_NrMaster", u"DOC 9"_s},
+        {&s.geral().qyMostra, {u"SELECT * from S_TruckVeiculo"_s, u"where Tve_CodMaster = :pp1"_s}, "pp1", master,
+         "Tve_CodMaster", master},
+        {&s.geral().qyBusca, {u"SELECT COUNT(0)cont from S_Invoice"_s, u"where Inv_CodMaster = :ppCod"_s}, "ppCod",
+         master, "cont", 2},
+        {&s.geral().qyBusca, {u"SELECT Tchn_CTRC_Nr from S_TruckConheHouNac"_s, u"where Tchn_CodHouse = :pp1"_s},
+         "pp1", house, "Tchn_CTRC_Nr", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql.join(u' ').toStdString());
+        Query& q = *c.qy;
+        q.close();
+        q.SQL = c.sql;
+        q.paramByName(QLatin1String(c.param)).setAsInteger(c.value);
+        q.open();
+        ASSERT_FALSE(q.eof());
+        const Field f = q.fieldByName(QLatin1String(c.column));
+        if (c.expected.typeId() == QMetaType::Int)
+            EXPECT_EQ(f.asInteger(), c.expected.toInt()) << "a number not yet given reads 0";
+        else
+            EXPECT_EQ(f.asString(), c.expected.toString());
+        q.close();
+    }
+}
