@@ -227,8 +227,8 @@ TDM_Geral::TDM_Geral() : TDataModule(QStringLiteral("DM_Geral"))
     qyTxNew.setObjectName(u"qyTxNew"_s);
     db::UpdateSql::Options txNew;
     txNew.deleteWithoutWhere = true;
-    upTxNew.setLayout(declared("NewTxPgto"), txNew);
-    usePattern(qyTxNew, upTxNew, u"Ntp_Moeda"_s, QString(), &DS_TxNew);
+    UpTxNew.setLayout(declared("NewTxPgto"), txNew);
+    usePattern(qyTxNew, UpTxNew, u"Ntp_Moeda"_s, QString(), &DS_TxNew);
 
     usePlain(qyChama, "qyChama", true, {}, &DS_Chama);
     usePlain(qyBusca, "qyBusca", false, {u"Montada"_s});

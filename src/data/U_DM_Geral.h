@@ -65,7 +65,7 @@ public:
 
     // The cost-payment screens' temporary table of payment rates (#NewTxPgto).
     db::Query qyTxNew;
-    db::UpdateSql upTxNew;
+    db::UpdateSql UpTxNew;
     db::DataSource DS_TxNew;
 
     // General-purpose queries; the screens write the statements.

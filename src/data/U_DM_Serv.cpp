@@ -91,7 +91,8 @@ db::TableLayout layoutServico()
         .memo(QStringLiteral("Sv_Observacao"))
         .text(QStringLiteral("Sv_Complexo"))
         .index({QStringLiteral("Sv_Referencia")})
-        .index({QStringLiteral("Sv_CodMaster")});
+        .index({QStringLiteral("Sv_CodMaster")})
+        .index({QStringLiteral("Sv_CodDestino")});
     return t;
 }
 

@@ -11,6 +11,19 @@ db::TableLayout layoutBanco()
     return t;
 }
 
+// Agent invoices, as far as the trucking process counts them and refuses to
+// delete a house or master that has one.
+db::TableLayout layoutInvoice()
+{
+    db::TableLayout t(QStringLiteral("S_Invoice"), QStringLiteral("Inv"), QStringLiteral("Inv_Codigo"));
+    t.integer(QStringLiteral("Inv_Codigo"))
+        .integer(QStringLiteral("Inv_CodHouse"))
+        .integer(QStringLiteral("Inv_CodMaster"))
+        .index({QStringLiteral("Inv_CodHouse")})
+        .index({QStringLiteral("Inv_CodMaster")});
+    return t;
+}
+
 } // namespace
 
 TDM_Inv::TDM_Inv() : TDataModule(QStringLiteral("DM_Inv")) {}
@@ -18,4 +31,5 @@ TDM_Inv::TDM_Inv() : TDataModule(QStringLiteral("DM_Inv")) {}
 void TDM_Inv::declareLayouts(db::Catalog& catalog)
 {
     catalog.add(layoutBanco());
+    catalog.add(layoutInvoice());
 }

@@ -284,7 +284,7 @@ TEST_F(DmGeralTest, ThePaymentRateTableKeepsOneRowPerCurrencyAndDrawsNoKey)
     const TableLayout& layout = *ts.session().catalog().table(QStringLiteral("NewTxPgto"));
     EXPECT_TRUE(layout.temporary);
     EXPECT_EQ(layout.engineName(), QStringLiteral("tmp_NewTxPgto"));
-    const UpdateSql& up = dm().upTxNew;
+    const UpdateSql& up = dm().UpTxNew;
     EXPECT_EQ(up.DeleteSQL, QStringList{QStringLiteral("delete from tmp_NewTxPgto")}) << "no where clause";
     EXPECT_EQ(up.InsertSQL.value(0), QStringLiteral("insert into tmp_NewTxPgto"));
     EXPECT_EQ(up.InsertSQL.value(1), QStringLiteral("  (Ntp_Data, Ntp_Moeda, Ntp_Taxa)"));
