@@ -14,6 +14,7 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/Screens.h"
+#include "calendar/U_Calendario.h"
 #include "registrations/U_CliFinanceiro.h"
 #include "registrations/U_CliFollowUp.h"
 #include "registrations/U_Cliente_CC_Bco.h"
@@ -21,6 +22,9 @@
 #include "registrations/RegistrationScreens.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QToolButton>
 #include <QSpinBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -178,6 +182,16 @@ TEST_F(ClienteDadosTest, FinancialClientButtonChangesAndClosing)
         EXPECT_EQ(lista.codigo, u"7"_s);
         EXPECT_EQ(lista.unit, u"U_CliFinanceiro"_s);
         EXPECT_EQ(lista.referencia, u"ACME"_s);
+
+        ts.screens().add<TF_Calendario>([](TF_Calendario&) -> int { return 0; });
+        f.SB_Calendario->click();
+        EXPECT_EQ(ts.screens().pending(), 0) << "the calendar opens";
+        // A click on the last changer's name asks for the user's card; the new
+        // row has no changer yet.
+        QMouseEvent clique(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                           Qt::NoModifier);
+        QCoreApplication::sendEvent(f.DBE_Usuario, &clique);
+        EXPECT_EQ(ts.messages().lastText(), u"Pesquisa em Branco."_s);
 
         clica(f, DBNavigator::nbEdit);
         f.SB_ClienteClick();
