@@ -319,6 +319,11 @@ void TF_CliFinanceiro::SB_ClienteClick()
 
 void TF_CliFinanceiro::SB_ChangeClick()
 {
+    if (codigo_ < 1) {
+        MD.execute(cadastro::textoMsg(&TF_Msg::Ms_NaoTemRegistro, "Não tem Registro selecionado"),
+                   ui::mkInformation, PegaIdioma());
+        return;
+    }
     history::MostraAlteracoesCliente(*this, QString::number(codigo_), u"U_CliFinanceiro"_s, fanta_);
 }
 

@@ -142,10 +142,17 @@ void TF_ClienteAgenda::MostraModo()
     StatusPanel[1]->setText(session().cad1().ModoCliMe);
 }
 
-void TF_ClienteAgenda::DBNavigator1BeforeAction(DBNavigator::Button)
+void TF_ClienteAgenda::DBNavigator1BeforeAction(DBNavigator::Button button)
 {
     // The notes go as they are: no check, no stamp, no history.
     Panel1->setFocus();
+    db::Query& me = session().cad1().qyCliMe;
+    if (button == DBNavigator::nbEdit && (!me.active() || me.isEmpty())) {
+        // No client row to write the notes into.
+        MD.execute(cadastro::textoMsg(&TF_Msg::Ms_NaoTemRegistro, "Não tem Registro selecionado"),
+                   ui::mkInformation, PegaIdioma());
+        throw db::SilentAbort();
+    }
 }
 
 void TF_ClienteAgenda::DBNavigator1Click(DBNavigator::Button)

@@ -150,8 +150,18 @@ TEST_F(ClienteDadosTest, FinancialRowCreatedOnceStampedOnSave)
     });
     EXPECT_EQ(linhas(7), 1);
     // A code no client has gets no row.
-    abre<TF_CliFinanceiro>("TF_CliFinanceiro", [](TF_CliFinanceiro&) {}, 99);
+    abre<TF_CliFinanceiro>("TF_CliFinanceiro", [&](TF_CliFinanceiro& f) {
+        f.SB_ChangeClick();
+        EXPECT_EQ(ts.messages().lastText(), u"Não tem Registro selecionado"_s);
+    }, 99);
     EXPECT_EQ(linhas(99), 0);
+    EXPECT_EQ(history::placeholder().calls().size(), 1u) << "no change list without a client";
+    abre<TF_ClienteAgenda>("TF_ClienteAgenda", [&](TF_ClienteAgenda& f) {
+        ts.messages().clear();
+        clica(f, DBNavigator::nbEdit);
+        EXPECT_EQ(ts.messages().lastText(), u"Não tem Registro selecionado"_s);
+        EXPECT_EQ(ts.session().cad1().qyCliMe.state(), db::DsState::Browse);
+    }, 99);
 }
 
 // "Cliente" opens the record on the client, browsing only; "Alteração" lists
