@@ -83,6 +83,8 @@ TEST(Rtf, EscapedCharacters)
         {"{\\*\\unknown {nested} text}visible", u"visible"_s},
         {"{\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt link}}", u"link"_s},
         {"a\\bin3 {}xc", u"ac"_s},
+        {"{\\rtlch\\fcs1 \\af0 \\ltrch\\fcs0 \\insrsid1 dentro}{\\pntext 1.\\tab}fora", u"dentro1.\tfora"_s},
+        {"\\pard\\sa200\\sl276\\slmult1\\qc\\lang22 centro\\-hifen", u"centrohifen"_s},
     };
     for (const Case& c : cases) {
         QTextDocument doc;
