@@ -1,6 +1,7 @@
 // The notes' RTF: what Windows editors write is read into a rich document
-// (paragraphs, fonts, bold, italic, underline, colour, escapes), ignorable
-// groups are never shown, and what is written reads back the same.
+// (paragraphs and their alignment, fonts, bold, italic, underline, colour,
+// escapes), ignorable groups are never shown, and what is written reads back
+// the same.
 #include "platform/text/Rtf.h"
 
 #include <QColor>
@@ -21,9 +22,9 @@ const char* const kFixture =
     "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}\r\n"
     "{\\*\\generator Msftedit 5.41.21.2510;}\\viewkind4\\uc1\\pard\\lang1046\\f0\\fs20 Cliente "
     "\\b importante\\b0 , ligar \\cf1 amanh\\'e3\\cf0  cedo.\\par\r\n"
-    "\\i Observa\\'e7\\'e3o\\i0 : \\ul sublinhado\\ulnone  e \\f1\\fs28 fixo\\f0\\fs20  \\{chaves\\}\\par\r\n"
+    "\\qc\\i Observa\\'e7\\'e3o\\i0 : \\ul sublinhado\\ulnone  e \\f1\\fs28 fixo\\f0\\fs20  \\{chaves\\}\\par\r\n"
     "{\\info{\\title Segredo}{\\author NINGUEM}}{\\pict\\wmetafile8 0a0b0c}{\\*\\desconhecido oculto}"
-    "Euro \\u8364? e \\'80\\par\r\n}\r\n";
+    "\\pard Euro \\u8364? e \\'80\\par\r\n}\r\n";
 
 // The fragment of `doc` holding `word` (its first character).
 QTextCharFormat formatOf(const QTextDocument& doc, const QString& word)
@@ -47,6 +48,9 @@ TEST(Rtf, FixtureShowsWordsFormatsAndColour)
                                  u"Observação: sublinhado e fixo {chaves}\n"
                                  u"Euro € e €"_s);
     EXPECT_EQ(doc.blockCount(), 3) << "the closing \\par makes no empty paragraph";
+    EXPECT_EQ(doc.findBlockByNumber(0).blockFormat().alignment(), Qt::AlignLeft);
+    EXPECT_EQ(doc.findBlockByNumber(1).blockFormat().alignment(), Qt::AlignHCenter);
+    EXPECT_EQ(doc.findBlockByNumber(2).blockFormat().alignment(), Qt::AlignLeft);
 
     EXPECT_EQ(formatOf(doc, u"importante"_s).fontWeight(), QFont::Bold);
     EXPECT_EQ(formatOf(doc, u"Cliente"_s).fontWeight(), QFont::Normal);
@@ -129,6 +133,9 @@ TEST(Rtf, WrittenNotesReadBackTheSame)
     EXPECT_TRUE(formatOf(again, u"sublinhado"_s).fontUnderline());
     EXPECT_EQ(formatOf(again, u"fixo"_s).fontFamilies().toStringList(), QStringList{u"Courier New"_s});
     EXPECT_EQ(formatOf(again, u"fixo"_s).fontPointSize(), 14.0);
+    for (int b = 0; b < doc.blockCount(); ++b)
+        EXPECT_EQ(again.findBlockByNumber(b).blockFormat().alignment(),
+                  doc.findBlockByNumber(b).blockFormat().alignment()) << b;
     EXPECT_EQ(rtf::fromDocument(again), written);
 }
 

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QSet>
 #include <QTextBlock>
+#include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -74,6 +75,7 @@ struct CharState {
     int halfPoints = 24; // \fs
     int color = 0;       // index into the colour table; 0: automatic
     int ucSkip = 1;      // characters that stand in for each \uN
+    Qt::Alignment align = Qt::AlignLeft; // of the paragraph (\ql, \qc, \qr, \qj; \pard resets)
     enum class Dest { Text, Skip, FontTable, ColorTable } dest = Dest::Text;
 };
 
@@ -260,6 +262,14 @@ private:
                 s.halfPoints = n;
         } else if (w == u"cf") {
             s.color = qMax(0, n);
+        } else if (w == u"pard" || w == u"ql") {
+            s.align = Qt::AlignLeft;
+        } else if (w == u"qc") {
+            s.align = Qt::AlignHCenter;
+        } else if (w == u"qr") {
+            s.align = Qt::AlignRight;
+        } else if (w == u"qj") {
+            s.align = Qt::AlignJustify;
         } else if (w == u"plain") {
             const int uc = s.ucSkip;
             const CharState::Dest d = s.dest;
@@ -322,6 +332,7 @@ private:
                 cursor_.insertBlock();
             pendingPars_ = 0;
         }
+        alinha(s.align);
         const QTextCharFormat f = format(s);
         if (!run_.isEmpty() && f != runFormat_)
             flush();
@@ -329,10 +340,23 @@ private:
         run_ += c;
     }
 
+    // The paragraph's alignment is the one in force when its text comes.
+    void alinha(Qt::Alignment align)
+    {
+        if (cursor_.blockFormat().alignment() == align)
+            return;
+        flush();
+        QTextBlockFormat b = cursor_.blockFormat();
+        b.setAlignment(align);
+        cursor_.setBlockFormat(b);
+    }
+
     void paragraph()
     {
         if (st().dest != CharState::Dest::Text)
             return;
+        if (pendingPars_ == 0)
+            alinha(st().align);
         flush();
         ++pendingPars_;
     }
@@ -457,7 +481,9 @@ QString fromDocument(const QTextDocument& doc)
     QStringList fonts{doc.defaultFont().family()};
     QList<QColor> colors;
     QList<QList<QPair<QString, RunFormat>>> paragraphs;
+    QList<Qt::Alignment> alignments;
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        alignments.append(b.blockFormat().alignment() & Qt::AlignHorizontal_Mask);
         QList<QPair<QString, RunFormat>> runs;
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment frag = it.fragment();
@@ -489,8 +515,21 @@ QString fromDocument(const QTextDocument& doc)
     int curFont = 0;
     out += u"\\f0\\fs24"_s;
     bool atWord = true; // a blank must end the last control word before text
-    for (const auto& runs : paragraphs) {
-        for (const auto& [text, r] : runs) {
+    Qt::Alignment curAlign = Qt::AlignLeft;
+    for (int p = 0; p < paragraphs.size(); ++p) {
+        const Qt::Alignment align = alignments.at(p);
+        if (align != curAlign) {
+            out += u"\\pard"_s;
+            if (align == Qt::AlignHCenter)
+                out += u"\\qc"_s;
+            else if (align == Qt::AlignRight)
+                out += u"\\qr"_s;
+            else if (align == Qt::AlignJustify)
+                out += u"\\qj"_s;
+            curAlign = align;
+            atWord = true;
+        }
+        for (const auto& [text, r] : paragraphs.at(p)) {
             QString words;
             const int font = int(fonts.indexOf(r.family));
             if (font != curFont)
