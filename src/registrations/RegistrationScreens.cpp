@@ -3,6 +3,8 @@
 #include "platform/ui/Screens.h"
 #include "registrations/U_Agenda.h"
 #include "registrations/U_CidadePre.h"
+#include "registrations/U_CliFinanceiro.h"
+#include "registrations/U_ClienteAgenda.h"
 #include "registrations/U_Embalagem.h"
 #include "registrations/U_FornecedorPre.h"
 #include "registrations/U_Mercadoria.h"
@@ -34,4 +36,8 @@ void registraCadastros()
     registerScreen<TF_Embalagem>("TF_Embalagem");
     registerScreen<TF_Agenda>("TF_Agenda");
     registerScreen<TF_FornecedorPre>("TF_FornecedorPre");
+    // A client's notes and financial data, opened on the client whose code
+    // comes as the parameter "CodCliente".
+    registerScreen<TF_ClienteAgenda>("TF_ClienteAgenda");
+    registerScreen<TF_CliFinanceiro>("TF_CliFinanceiro");
 }

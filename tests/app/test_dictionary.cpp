@@ -29,6 +29,10 @@
 #include "registrations/U_Cidade.h"
 #include "registrations/U_CidadePre.h"
 #include "registrations/U_CidadeProcura.h"
+#include "registrations/U_CliFinanceiro.h"
+#include "registrations/U_CliFollowUp.h"
+#include "registrations/U_ClienteAgenda.h"
+#include "registrations/U_Cliente_CC_Bco.h"
 #include "registrations/U_Embalagem.h"
 #include "registrations/U_EmbalagemProcura.h"
 #include "registrations/U_Fornecedor.h"
@@ -180,6 +184,11 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_Taxas>());
     screens.push_back(std::make_unique<TF_TaxasPre>());
     screens.push_back(std::make_unique<TF_TaxasProcura>());
+    // A client's notes, financial data and the two choosers.
+    screens.push_back(std::make_unique<TF_ClienteAgenda>());
+    screens.push_back(std::make_unique<TF_CliFinanceiro>());
+    screens.push_back(std::make_unique<TF_Cliente_CC_Bco>());
+    screens.push_back(std::make_unique<TF_CliFollowUp>());
     {
         auto veiculo = std::make_unique<TF_Veiculo>();
         new TF_VeiculoAgenda(*veiculo); // a child of the form: collected with it

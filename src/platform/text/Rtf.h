@@ -1,8 +1,8 @@
 #pragma once
 // Rich text stored as RTF (the notes columns the sibling programs share) to
-// and from Qt's rich text: paragraphs, font name and size, bold, italic,
-// underline, colour and escaped characters. Groups it does not know are
-// skipped, never shown as text.
+// and from Qt's rich text: paragraphs and their alignment, font name and size,
+// bold, italic, underline, colour and escaped characters. Groups it does not
+// know are skipped, never shown as text.
 #include <QString>
 
 class QTextDocument;
