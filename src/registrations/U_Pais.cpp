@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/ui/Widgets.h"
 #include "registrations/U_DM_Cad1.h"
 #include "session/Session.h"
 #include "session/U_Funcao.h"
@@ -43,12 +44,7 @@ std::vector<cadastro::Dependente> dependentesPais()
     };
 }
 
-template <class W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
+using ui::named;
 
 } // namespace
 
