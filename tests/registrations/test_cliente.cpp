@@ -238,13 +238,26 @@ TEST_F(ClienteTest, LookupModesAndInactives)
     cliente(3, u"PARADO 2"_s, {{u"Cl_Inativo"_s, true}});
 
     TF_ClientePre pre;
-    ts.screens().add<TF_ChamaPre>([](TF_ChamaPre& c) -> int {
-        EXPECT_EQ(c.EditParam->text(), u"cidade"_s);
-        EXPECT_EQ(c.windowTitle(), u"Cidade"_s);
-        c.SB_FecharClick();
-        return 0;
-    });
-    pesquisa(pre, 2);
+    // Each lookup mode runs its lookup at once, with its kind and caption.
+    const struct {
+        int modo;
+        const char* tipo;
+        const char* titulo;
+    } consultas[] = {{6, "pais", "País"},        {9, "vendedor", "Vendedor"}, {10, "vendedor", "Vendedor"},
+                     {11, "senha", "Customer"}, {12, "senha", "Customer"},   {2, "cidade", "Cidade"}};
+    for (const auto& c : consultas) {
+        SCOPED_TRACE(c.modo);
+        ts.screens().add<TF_ChamaPre>([&](TF_ChamaPre& l) -> int {
+            EXPECT_EQ(l.EditParam->text(), QString::fromUtf8(c.tipo));
+            EXPECT_EQ(l.windowTitle(), QString::fromUtf8(c.titulo));
+            l.SB_FecharClick();
+            return 0;
+        });
+        pesquisa(pre, c.modo);
+        EXPECT_EQ(ts.screens().pending(), 0);
+        EXPECT_TRUE(pre.Edit1->isReadOnly());
+        EXPECT_EQ(pre.GB_Digita->title(), pre.RG_Pesquisa->itemText(c.modo));
+    }
     EXPECT_TRUE(pre.Edit1->text().isEmpty());
     EXPECT_TRUE(pre.SB_Pega->isEnabled());
     pre.SB_OKClick();
