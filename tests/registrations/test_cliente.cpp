@@ -526,7 +526,8 @@ TEST_F(ClienteTest, DuplicateTaxNumber)
     }
 }
 
-// The fantasy name of another client cancels the edit; the client's own does not.
+// The fantasy name of another client cancels the edit; the client's own does
+// not; another client's legal name only warns.
 TEST_F(ClienteTest, FantasyNameCheckLeavesTheClientOut)
 {
     cliente(1, u"ACME"_s);
@@ -537,6 +538,13 @@ TEST_F(ClienteTest, FantasyNameCheckLeavesTheClientOut)
         f.DBE_Fanta->setModified(true);
         f.SaidaDoCampo(u"DBE_Fanta"_s);
         EXPECT_EQ(ts.messages().count(), 0);
+        EXPECT_EQ(f.consulta().state(), db::DsState::Edit);
+        // Another client's legal name only warns.
+        f.DBE_Nome->setText(u"OUTRO LTDA"_s);
+        f.DBE_Nome->setModified(true);
+        f.SaidaDoCampo(u"DBE_Nome"_s);
+        EXPECT_EQ(ts.messages().lastText(), u"Este Cliente (Razão Social) já Existe."_s);
+        EXPECT_EQ(ts.messages().shown().back().kind, ui::mkWarning);
         EXPECT_EQ(f.consulta().state(), db::DsState::Edit);
         f.DBE_Fanta->setText(u"OUTRO"_s);
         f.DBE_Fanta->setModified(true);
