@@ -15,6 +15,8 @@
 // first keystroke of a list also fetches the rows up to the match; the
 // figures separate it. A text that matches nothing scans every row.
 // Excel (with --excel): the whole list written and saved as a workbook.
+#include "BenchSession.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBGrid.h"
@@ -29,13 +31,10 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTemporaryDir>
 #include <QToolButton>
-#include <QUuid>
 
 #include <algorithm>
 #include <cstdio>
@@ -45,19 +44,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-
-double ms(qint64 ns)
-{
-    return double(ns) / 1e6;
-}
-
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // Country-like names, deterministic, unique by their suffix.
 QString nome(int i)
@@ -99,70 +85,22 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    int rows = 100000;
-    int runs = 5;
-    bool withExcel = false;
-    QString pg = qEnvironmentVariable("TRUCK_BENCH_PG");
-    const QStringList args = app.arguments();
-    for (int i = 1; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--rows") && i + 1 < args.size())
-            rows = args[++i].toInt();
-        else if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
-            runs = args[++i].toInt();
-        else if (args[i] == QLatin1String("--excel"))
-            withExcel = true;
-        else if (args[i] == QLatin1String("--pg") && i + 1 < args.size())
-            pg = args[++i];
-    }
-
-    QTemporaryDir dir;
-    const QString ini = dir.filePath(u"truck.ini"_s);
-    QString schema;
-    {
-        QSettings s(ini, QSettings::IniFormat);
-        s.beginGroup(u"database"_s);
-        if (pg.isEmpty()) {
-            s.setValue(u"engine"_s, u"sqlite"_s);
-            s.setValue(u"file"_s, dir.filePath(u"bench.db"_s));
-        } else {
-            const db::ConnectionSettings p = db::ConnectionSettings::fromPgString(pg);
-            schema = u"bench_"_s + QUuid::createUuid().toString(QUuid::Id128).left(12);
-            db::Connection admin;
-            admin.open(p);
-            admin.exec(u"CREATE SCHEMA "_s + schema);
-            admin.close();
-            s.setValue(u"engine"_s, u"postgres"_s);
-            s.setValue(u"host"_s, p.host);
-            s.setValue(u"port"_s, p.port);
-            s.setValue(u"name"_s, p.database);
-            s.setValue(u"user"_s, p.user);
-            s.setValue(u"password"_s, p.password);
-            s.setValue(u"schema"_s, schema);
-        }
-        s.endGroup();
-        s.setValue(u"paths/work"_s, dir.filePath(u"work"_s));
-        s.setValue(u"paths/export"_s, dir.filePath(u"export"_s));
-        s.setValue(u"excel/open"_s, false);
-        s.sync();
-    }
+    const bench::Options o(app.arguments());
+    const int rows = o.rows;
+    const int runs = o.runs;
+    const QString& pg = o.pg;
+    const bool withExcel = o.excel;
 
     Figures f;
     {
-        Session session(ini);
-        Session::setCurrent(&session);
-        session.ensureConnected();
-        session.createDataModules();
-        session.createFuncao();
-        session.createConstantes();
-        session.createMsg();
-        for (int n : {21, 22, 23, 24})
-            session.constantes().E_Niv[n] = u"True"_s;
+        bench::ScreenSession bs(pg, {21, 22, 23, 24});
+        Session& session = bs.session();
 
         QElapsedTimer t;
         t.start();
         seed(session.connection(), rows);
-        std::printf("engine %s, %d countries seeded in %.0f ms\n", pg.isEmpty() ? "SQLite" : "PostgreSQL", rows,
-                    ms(t.nsecsElapsed()));
+        std::printf("engine %s, %d countries seeded in %.0f ms\n", bs.engine(), rows,
+                    bench::ms(t.nsecsElapsed()));
 
         // The name typed: a row in the last tenth of the order, so that the
         // locate walks most of the list.
@@ -191,7 +129,7 @@ int main(int argc, char** argv)
                         (void)q.value(c);
                     ++n;
                 }
-                f.bareFirstRows.push_back(ms(b.nsecsElapsed()));
+                f.bareFirstRows.push_back(bench::ms(b.nsecsElapsed()));
             }
 
             ui::ModalScript script;
@@ -201,7 +139,7 @@ int main(int argc, char** argv)
                 const int shown = l.DBGrid1->model()->rowCount();
                 l.DBGrid1->resize(600, 400);
                 (void)l.DBGrid1->viewport()->grab();
-                f.firstRows.push_back(ms(clock.nsecsElapsed()));
+                f.firstRows.push_back(bench::ms(clock.nsecsElapsed()));
                 if (shown == 0)
                     std::printf("the list showed no rows\n");
 
@@ -209,20 +147,20 @@ int main(int argc, char** argv)
                     QElapsedTimer key;
                     key.start();
                     l.Edit1->setText(alvo.left(k));
-                    (k == 1 ? f.firstKey : f.otherKeys).push_back(ms(key.nsecsElapsed()));
+                    (k == 1 ? f.firstKey : f.otherKeys).push_back(bench::ms(key.nsecsElapsed()));
                 }
                 if (session.cad1().qyBandeira.fieldByName(u"Pais"_s).asString() != alvo)
                     std::printf("locate missed %s\n", qPrintable(alvo));
                 QElapsedTimer miss;
                 miss.start();
                 l.Edit1->setText(u"ZZZZZ"_s);
-                f.noMatch.push_back(ms(miss.nsecsElapsed()));
+                f.noMatch.push_back(bench::ms(miss.nsecsElapsed()));
 
                 if (withExcel) {
                     QElapsedTimer x;
                     x.start();
                     l.SB_ExcelClick();
-                    f.excel.push_back(ms(x.nsecsElapsed()));
+                    f.excel.push_back(bench::ms(x.nsecsElapsed()));
                 }
                 l.SB_CancelClick();
                 return 0;
@@ -236,23 +174,17 @@ int main(int argc, char** argv)
         }
         if (messages.count() > 0)
             std::printf("messages shown: %d (last: %s)\n", messages.count(), qPrintable(messages.lastText()));
-        Session::setCurrent(nullptr);
-    }
-    if (!schema.isEmpty()) {
-        db::Connection c;
-        c.open(db::ConnectionSettings::fromPgString(pg));
-        c.exec(u"DROP SCHEMA IF EXISTS "_s + schema + u" CASCADE"_s);
     }
 
     std::printf("runs: %d (medians)\n", runs);
-    std::printf("first rows shown, list screens   %8.1f ms\n", median(f.firstRows));
-    std::printf("first 200 rows, bare engine      %8.1f ms   (ratio %.2f)\n", median(f.bareFirstRows),
-                median(f.firstRows) / std::max(median(f.bareFirstRows), 1e-9));
-    std::printf("locate, first keystroke          %8.2f ms\n", median(f.firstKey));
-    std::printf("locate, further keystrokes       %8.2f ms   (max %.2f ms)\n", median(f.otherKeys),
+    std::printf("first rows shown, list screens   %8.1f ms\n", bench::median(f.firstRows));
+    std::printf("first 200 rows, bare engine      %8.1f ms   (ratio %.2f)\n", bench::median(f.bareFirstRows),
+                bench::median(f.firstRows) / std::max(bench::median(f.bareFirstRows), 1e-9));
+    std::printf("locate, first keystroke          %8.2f ms\n", bench::median(f.firstKey));
+    std::printf("locate, further keystrokes       %8.2f ms   (max %.2f ms)\n", bench::median(f.otherKeys),
                 f.otherKeys.empty() ? 0.0 : *std::max_element(f.otherKeys.begin(), f.otherKeys.end()));
-    std::printf("locate, no match (all rows)      %8.2f ms\n", median(f.noMatch));
+    std::printf("locate, no match (all rows)      %8.2f ms\n", bench::median(f.noMatch));
     if (withExcel)
-        std::printf("Excel export of the whole list   %8.0f ms\n", median(f.excel));
+        std::printf("Excel export of the whole list   %8.0f ms\n", bench::median(f.excel));
     return 0;
 }

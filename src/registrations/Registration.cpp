@@ -1,9 +1,11 @@
 #include "registrations/Registration.h"
 
 
+#include "calendar/U_Periodo.h"
 #include "history/History.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
+#include "platform/text/CheckDigits.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Screens.h"
@@ -40,14 +42,42 @@ Dependente contaPorCodigo(const char* tabela, const char* condicao, const char* 
                       {QString::fromUtf8(mensagem)}};
 }
 
-void MostraHistorico(QWidget& owner, int codigo, const QString& chave, const QString& referencia)
+void MostraHistorico(QWidget& owner, int codigo, const QString& chave, const QString& referencia, bool cliente)
 {
     if (codigo < 1) {
         ui::MessageDlg().execute(textoMsg(&TF_Msg::Ms_NaoTemRegistro, "Não tem Registro selecionado"),
                                  ui::mkInformation, PegaIdioma());
         return;
     }
-    history::MostraAlteracoesArquivo(owner, QString::number(codigo), chave, referencia);
+    if (cliente)
+        history::MostraAlteracoesCliente(owner, QString::number(codigo), chave, referencia);
+    else
+        history::MostraAlteracoesArquivo(owner, QString::number(codigo), chave, referencia);
+}
+
+bool ValidaDocumento(db::Query& q, const QString& campo, bool cpf, const QString& invalido, ui::MessageDlg& md)
+{
+    QString numero = TiraPontuacao(q.fieldByName(campo).asString());
+    if (numero.isEmpty())
+        return true;
+    const int tamanho = cpf ? 11 : 14;
+    if (cpf && numero.size() < tamanho)
+        numero = QString(tamanho - numero.size(), QLatin1Char('0')) + numero;
+    const QString formatado = cpf ? numero.mid(0, 3) + QLatin1Char('.') + numero.mid(3, 3) + QLatin1Char('.')
+                                        + numero.mid(6, 3) + QLatin1Char('-') + numero.mid(9, 2)
+                                  : numero.mid(0, 2) + QLatin1Char('.') + numero.mid(2, 3) + QLatin1Char('.')
+                                        + numero.mid(5, 3) + QLatin1Char('/') + numero.mid(8, 4) + QLatin1Char('-')
+                                        + numero.mid(12, 2);
+    // Digits beyond the number's length would be cut off by the pattern: such
+    // a number is refused rather than stored shortened.
+    const bool valido = numero.size() == tamanho && (cpf ? text::validCpf(formatado) : text::validCnpj(formatado));
+    if (valido) {
+        q.fieldByName(campo).setAsString(formatado);
+        return true;
+    }
+    md.execute(invalido, ui::mkInformation, PegaIdioma());
+    q.fieldByName(campo).setAsString(QString());
+    return false;
 }
 
 QString textoMsg(QLabel* TF_Msg::*label, const char* texto)

@@ -80,6 +80,7 @@ struct ColunaPesquisa {
 struct Ordem {
     QString item;  // the radio item ("País")
     QString linha; // "Order by Pais"
+    QString palavra = QString(); // the list's locate word for this order; empty: the search column's
 };
 
 // How many rows a search counts before it decides: up to the third (the list
@@ -179,6 +180,9 @@ struct Registro {
     std::vector<std::pair<QString, QString>> localiza; // locate word -> column
     bool localizaIgnoraCaixa = true;
     QString respostaFecha = QStringLiteral("Abort");
+    // The list closed without a choice closes the query too; false: the hits
+    // stay open until the next search or the end of the filter (clients).
+    bool desistirFechaConsulta = true;
     QString respostaConfirma; // what Confirmar leaves in Editparam ("OK" for cities)
     std::vector<ColunaExcel> excel;
     int excelColunaTitulo = 1;   // the column of the caption in row 1
@@ -208,6 +212,9 @@ struct Registro {
     QList<DBNavigator::Button> botoes = {DBNavigator::nbInsert, DBNavigator::nbDelete, DBNavigator::nbEdit,
                                          DBNavigator::nbPost, DBNavigator::nbCancel};
     QString chaveHistorico; // unit key of the change history; empty: none
+    // The record is a client: its changes go to the client history
+    // (GravaAlteracaoCliente / MostraAlteracoesCliente), not the files' one.
+    bool historicoCliente = false;
     // The column naming the record in its change list: the form gets the
     // button "Alteração" (SB_Change) that shows the list; empty: no button.
     QString referenciaHistorico;
@@ -227,6 +234,9 @@ struct Registro {
     QString tabelaEmail;
     // The e-mails are refused for a record not yet saved ("Não tem Registro selecionado").
     bool emailExigeRegistro = false;
+    // Between the translated table word and the record's name in the e-mail
+    // registry's heading.
+    QString separadorEmail = QStringLiteral("  ");
     // A click on the stamp's user name shows that user's card: the group
     // "Alteração" is then enabled (its fields stay read-only).
     bool cartaoUsuario = false;
@@ -251,7 +261,15 @@ struct Registro {
 
 // A record's change list, or "Não tem Registro selecionado" for a row without
 // a key (one not saved yet).
-void MostraHistorico(QWidget& owner, int codigo, const QString& chave, const QString& referencia);
+void MostraHistorico(QWidget& owner, int codigo, const QString& chave, const QString& referencia,
+                     bool cliente = false);
+
+// A Brazilian tax number in the column `campo` of the query's current row:
+// without its punctuation (a CPF padded with leading zeros to 11 digits),
+// formatted as NN.NNN.NNN/NNNN-NN (CNPJ) or NNN.NNN.NNN-NN (CPF) and stored
+// when its length and check digits are right; otherwise `invalido` is shown
+// and the column cleared. An empty column passes. False after the refusal.
+bool ValidaDocumento(db::Query& q, const QString& campo, bool cpf, const QString& invalido, ui::MessageDlg& md);
 
 // Puts the values a new row starts with into the query's current row (only
 // while it is being inserted).
@@ -301,8 +319,9 @@ public:
 
     // The list's answer: the edit form opens unless the list was closed.
     void ConfereRetornoProcura(TF_CadastroProcura& procura);
-    // Opens the edit form on the query's current row.
-    void AbreCadastro();
+    // Opens the edit form on the query's current row (a member with another
+    // target replaces it).
+    virtual void AbreCadastro();
 
     const Registro& registro() const { return reg_; }
 
@@ -502,8 +521,9 @@ protected:
     // lookup of `tipo` (titled with the translated `titulo`) copies the
     // chosen row's columns into the record, as pairs (record column, lookup
     // column). True when a row was chosen.
+    // `traduzTitulo` false: the caller built the title from translated words.
     bool EscolheNaConsulta(const QString& tipo, const QString& titulo,
-                           const std::vector<std::pair<QString, QString>>& campos);
+                           const std::vector<std::pair<QString, QString>>& campos, bool traduzTitulo = true);
     // The code of the current row (0 for a new row).
     int CodigoAtual() const;
     bool Navegando() const;

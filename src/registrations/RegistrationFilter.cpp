@@ -233,8 +233,11 @@ void TF_CadastroPre::SB_OKClick()
         break;
     }
     const int ordem = RG_Ordenar ? RG_Ordenar->itemIndex() : -1;
-    if (ordem >= 0 && ordem < int(reg_.ordens.size()))
+    if (ordem >= 0 && ordem < int(reg_.ordens.size())) {
         q.SQL << reg_.ordens[size_t(ordem)].linha;
+        if (!reg_.ordens[size_t(ordem)].palavra.isEmpty())
+            procura->Editparam->setText(reg_.ordens[size_t(ordem)].palavra);
+    }
     else if (!reg_.ordemFixa.isEmpty())
         q.SQL << reg_.ordemFixa;
     q.open();
@@ -282,7 +285,8 @@ void TF_CadastroPre::SB_OKClick()
 void TF_CadastroPre::ConfereRetornoProcura(TF_CadastroProcura& procura)
 {
     if (procura.Editparam->text() == reg_.respostaFecha) {
-        reg_.consulta->close();
+        if (reg_.desistirFechaConsulta)
+            reg_.consulta->close();
         return;
     }
     AbreCadastro();

@@ -286,7 +286,7 @@ void TF_Cadastro::SB_ChangeClick()
 {
     db::Query& q = *reg_.consulta;
     const QString referencia = q.active() ? q.fieldByName(reg_.referenciaHistorico).asString() : QString();
-    MostraHistorico(*this, CodigoAtual(), reg_.chaveHistorico, referencia);
+    MostraHistorico(*this, CodigoAtual(), reg_.chaveHistorico, referencia, reg_.historicoCliente);
 }
 
 void TF_Cadastro::DBE_UsuarioClick()
@@ -321,7 +321,7 @@ void TF_Cadastro::SB_EmailClick()
     const QString nome = consulta().fieldByName(reg_.campoNome).asString();
     const QString tabela = Tr(reg_.tabelaEmail);
     mail::AbreEmailCad(*this, QString::number(CodigoAtual()), reg_.tabelaEmail, tabela + QStringLiteral(": E-Mail"),
-                       tabela + QStringLiteral("  ") + nome);
+                       tabela + reg_.separadorEmail + nome);
 }
 
 void TF_Cadastro::AvisaSeAlterando(const QStringList& palavras, const QString& separador, bool tambemIncluindo)
@@ -341,12 +341,12 @@ bool TF_Cadastro::ConfereAlterando()
 }
 
 bool TF_Cadastro::EscolheNaConsulta(const QString& tipo, const QString& titulo,
-                                    const std::vector<std::pair<QString, QString>>& campos)
+                                    const std::vector<std::pair<QString, QString>>& campos, bool traduzTitulo)
 {
     if (!ConfereAlterando())
         return false;
     db::Query& q = *reg_.consulta;
-    return ChamaPre(this, Tr(titulo), tipo, [&](db::Query& escolhido) {
+    return ChamaPre(this, traduzTitulo ? Tr(titulo) : titulo, tipo, [&](db::Query& escolhido) {
         for (const auto& [destino, origem] : campos)
             q.fieldByName(destino).setValue(escolhido.fieldByName(origem).value());
     });
@@ -498,8 +498,12 @@ void TF_Cadastro::DBNavigator1BeforeAction(DBNavigator::Button button)
 
 void TF_Cadastro::DBNavigator1Click(DBNavigator::Button button)
 {
-    if (std::exchange(historicoPendente_, false))
-        history::GravaAlteracaoArquivo(*this, QString::number(CodigoAtual()), reg_.chaveHistorico);
+    if (std::exchange(historicoPendente_, false)) {
+        if (reg_.historicoCliente)
+            history::GravaAlteracaoCliente(*this, QString::number(CodigoAtual()), reg_.chaveHistorico);
+        else
+            history::GravaAlteracaoArquivo(*this, QString::number(CodigoAtual()), reg_.chaveHistorico);
+    }
     // The changed marks of the checked fields start over with every action.
     for (const Duplicidade& d : reg_.duplicidades)
         if (auto* e = findChild<QLineEdit*>(d.controle))

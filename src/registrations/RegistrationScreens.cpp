@@ -2,6 +2,8 @@
 
 #include "platform/ui/Screens.h"
 #include "registrations/U_Agenda.h"
+#include "registrations/U_Cliente.h"
+#include "registrations/U_ClientePre.h"
 #include "registrations/U_CidadePre.h"
 #include "registrations/U_CliFinanceiro.h"
 #include "registrations/U_ClienteAgenda.h"
@@ -36,6 +38,10 @@ void registraCadastros()
     registerScreen<TF_Embalagem>("TF_Embalagem");
     registerScreen<TF_Agenda>("TF_Agenda");
     registerScreen<TF_FornecedorPre>("TF_FornecedorPre");
+    // Clients: the search (the menus set EdFinan) and the record, which other
+    // screens open on the client they prepared in TDM_Cad1.qyCliente.
+    registerScreen<TF_ClientePre>("TF_ClientePre");
+    registerScreen<TF_Cliente>("TF_Cliente");
     // A client's notes and financial data, opened on the client whose code
     // comes as the parameter "CodCliente".
     registerScreen<TF_ClienteAgenda>("TF_ClienteAgenda");

@@ -7,7 +7,6 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Lookup.h"
 #include "platform/db/Query.h"
-#include "platform/text/CheckDigits.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBComboBox.h"
 #include "platform/ui/DBEdit.h"
@@ -241,40 +240,14 @@ void TF_Fornecedor::SB_AnexoClick()
                                   Tr(u"Fornecedor"_s) + u" - "_s + consulta().fieldByName(u"Fo_Fantasia"_s).asString());
 }
 
-bool TF_Fornecedor::ValidaDocumento(int tamanho, const char* prefixo)
-{
-    db::Query& q = consulta();
-    const db::Field campo = q.fieldByName(u"Fo_CNPJ"_s);
-    QString numero = TiraPontuacao(campo.asString());
-    if (numero.isEmpty())
-        return true;
-    const bool cpf = tamanho == 11;
-    if (cpf && numero.size() < tamanho)
-        numero = QString(tamanho - numero.size(), QLatin1Char('0')) + numero;
-    const QString formatado = cpf ? numero.mid(0, 3) + u"."_s + numero.mid(3, 3) + u"."_s + numero.mid(6, 3) + u"-"_s
-                                        + numero.mid(9, 2)
-                                  : numero.mid(0, 2) + u"."_s + numero.mid(2, 3) + u"."_s + numero.mid(5, 3) + u"/"_s
-                                        + numero.mid(8, 4) + u"-"_s + numero.mid(12, 2);
-    // Digits beyond the number's length would be cut off by the pattern: such
-    // a number is refused rather than stored shortened.
-    const bool valido = numero.size() == tamanho && (cpf ? text::validCpf(formatado) : text::validCnpj(formatado));
-    if (valido) {
-        q.fieldByName(u"Fo_CNPJ"_s).setAsString(formatado);
-        return true;
-    }
-    MD.execute(QString::fromUtf8(prefixo) + Tr(u"INVÁLIDO"_s), ui::mkInformation, PegaIdioma());
-    q.fieldByName(u"Fo_CNPJ"_s).setAsString(QString());
-    return false;
-}
-
 bool TF_Fornecedor::ValidaCNPJFornecedor()
 {
-    return ValidaDocumento(14, "C.N.P.J. - ");
+    return cadastro::ValidaDocumento(consulta(), u"Fo_CNPJ"_s, false, u"C.N.P.J. - "_s + Tr(u"INVÁLIDO"_s), MD);
 }
 
 bool TF_Fornecedor::ValidaCPFFornecedor()
 {
-    return ValidaDocumento(11, "C.P.F. - ");
+    return cadastro::ValidaDocumento(consulta(), u"Fo_CNPJ"_s, true, u"C.P.F. - "_s + Tr(u"INVÁLIDO"_s), MD);
 }
 
 bool TF_Fornecedor::ConfereFornecedor()

@@ -64,7 +64,6 @@ protected:
 private:
     // A lookup fills a code and a name column of the row being changed.
     void Escolhe(bool (*escolhe)(QWidget*, QString&, QString&), const char* codigo, const char* nome);
-    bool ValidaDocumento(int tamanho, const char* prefixo);
 };
 
 // Opens the edit form on one supplier, for the screens that name one.

@@ -1030,6 +1030,8 @@ TEST_F(MenuTest, BuiltRegistrationsOpenFromTheMenu)
         {"M_Arq_Agenda", "F_Agenda"},
         {"M_Arq_Fornecedor", "F_FornecedorPre"},
         {"PortosVias1", "F_Portos"},
+        {"M_Arq_Cliente", "F_ClientePre"},
+        {"Fin_Cliente", "F_ClientePre"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.item);
@@ -1042,6 +1044,15 @@ TEST_F(MenuTest, BuiltRegistrationsOpenFromTheMenu)
         EXPECT_EQ(ts.screens().opened(), QStringList{QString::fromUtf8(c.form)});
         EXPECT_TRUE(TF_Indisponivel::records().isEmpty());
     }
+    // The process editor's chooser opens the client search as well.
+    ts.screens().clear();
+    ts.screens().add([](QWidget&) { return 0; });
+    TF_MenuGeralSub sub;
+    sub.show();
+    sub.setItemIndex(0);
+    sub.SB_Confirma->click();
+    EXPECT_EQ(ts.screens().opened(), QStringList{QStringLiteral("F_ClientePre")});
+    EXPECT_TRUE(TF_Indisponivel::records().isEmpty());
 }
 
 #include "test_menu.moc"
