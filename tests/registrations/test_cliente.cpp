@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -626,10 +627,20 @@ TEST_F(ClienteTest, ButtonsOfTheRecord)
 {
     conn().exec(u"INSERT INTO Bandeira (Codigo, Pais) VALUES (3, 'BRASIL')"_s);
     cliente(4, u"DESP"_s);
-    cliente(8, u"ACME"_s, {{u"Cl_Memo"_s, u"PRIMEIRA NOTA"_s}});
+    // The notes as the sibling programs store them: RTF with a bold red word.
+    cliente(8, u"ACME"_s,
+            {{u"Cl_Memo"_s,
+              u"{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}{\\colortbl ;\\red255\\green0\\blue0;}"
+              u"{\\*\\generator Msftedit;}\\f0\\fs20 PRIMEIRA \\b\\cf1 NOTA\\b0\\cf0\\par}"_s}});
     const ScopedScreen agenda(u"TF_ClienteAgenda"_s, [](QWidget* o) { return std::make_unique<QDialog>(o); });
     noCliente(u"ACME"_s, [&](TF_Cliente& f) {
-        EXPECT_TRUE(f.DBRichEdit1->toPlainText().contains(u"PRIMEIRA NOTA"_s));
+        EXPECT_EQ(f.DBRichEdit1->toPlainText().trimmed(), u"PRIMEIRA NOTA"_s) << "no RTF control word shown";
+        QTextCursor c(f.DBRichEdit1->document());
+        c.setPosition(f.DBRichEdit1->toPlainText().indexOf(u"NOTA"_s) + 1);
+        EXPECT_EQ(c.charFormat().fontWeight(), QFont::Bold);
+        EXPECT_EQ(c.charFormat().foreground().color(), QColor(255, 0, 0));
+        c.setPosition(2);
+        EXPECT_NE(c.charFormat().fontWeight(), QFont::Bold);
         f.SB_EmailClick();
         ASSERT_EQ(mail::placeholder().calls().size(), 1u);
         const QMap<QString, QString> esperado{{u"ECodCli"_s, u"8"_s},
