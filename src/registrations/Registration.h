@@ -211,6 +211,9 @@ struct Registro {
     // The column naming the record in its change list: the form gets the
     // button "Alteração" (SB_Change) that shows the list; empty: no button.
     QString referenciaHistorico;
+    // The change list's reference is the form's caption instead (the form
+    // gets the button all the same).
+    bool historicoPeloTitulo = false;
     // Values every new row starts with (a new type or seller starts active).
     std::vector<std::pair<QString, QVariant>> valoresNovos;
     // The values of a new row started by the filter's "Incluir", where they
@@ -343,7 +346,7 @@ public:
     void Edit1Change();
     // A list that answers by moving another query (ports) adds its move.
     virtual void SB_ConfirmaClick();
-    void SB_CancelClick();
+    virtual void SB_CancelClick();
     // A member with an export screen of its own (the fleet lists) replaces it.
     virtual void SB_ExcelClick();
 

@@ -122,7 +122,7 @@ TF_Cadastro::TF_Cadastro(Registro registro, QWidget* owner) : ui::Form(owner), r
                                    reg_.procuraDica);
         connect(BB_Procura, &QToolButton::clicked, this, ui::guard([this] { BB_ProcuraClick(); }));
     }
-    if (!reg_.referenciaHistorico.isEmpty()) {
+    if (!reg_.referenciaHistorico.isEmpty() || reg_.historicoPeloTitulo) {
         SB_Change = AdicionaBotao("SB_Change", QStringLiteral("Alteração"), QStringLiteral("Lista Alteração"));
         connect(SB_Change, &QToolButton::clicked, this, ui::guard([this] { SB_ChangeClick(); }));
     }
@@ -285,7 +285,9 @@ void TF_Cadastro::Pesquisa()
 void TF_Cadastro::SB_ChangeClick()
 {
     db::Query& q = *reg_.consulta;
-    const QString referencia = q.active() ? q.fieldByName(reg_.referenciaHistorico).asString() : QString();
+    const QString referencia = reg_.historicoPeloTitulo ? windowTitle()
+        : q.active()                                    ? q.fieldByName(reg_.referenciaHistorico).asString()
+                                                        : QString();
     MostraHistorico(*this, CodigoAtual(), reg_.chaveHistorico, referencia);
 }
 

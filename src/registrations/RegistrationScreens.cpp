@@ -13,6 +13,9 @@
 #include "registrations/U_Taxas.h"
 #include "registrations/U_Terminal.h"
 #include "registrations/U_TipoVeiculoPre.h"
+#include "registrations/U_TxOutroClasse.h"
+#include "registrations/U_TxOutroClassePre.h"
+#include "registrations/U_TxOutroClasseProcura.h"
 #include "registrations/U_VeiculoPre.h"
 #include "registrations/U_VendedorPre.h"
 
@@ -34,4 +37,10 @@ void registraCadastros()
     registerScreen<TF_Embalagem>("TF_Embalagem");
     registerScreen<TF_Agenda>("TF_Agenda");
     registerScreen<TF_FornecedorPre>("TF_FornecedorPre");
+    // Charge classes: the search of the menu, the picker of EscolheConceito
+    // (the caller prepares qyOutClas) and the form a billing screen opens on
+    // one class (the caller prepares the query and disables what it must).
+    registerScreen<TF_TxOutroClassePre>("TF_TxOutroClassePre");
+    registerScreen<TF_TxOutroClasseProcura>("TF_TxOutroClasseProcura");
+    registerScreen<TF_TxOutroClasse>("TF_TxOutroClasse");
 }
