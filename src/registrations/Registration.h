@@ -1,13 +1,15 @@
 #pragma once
 // The registration family. Countries, cities, ports, terminals, clients,
-// suppliers, sellers, currencies, goods, packaging, drivers, vehicles and
-// vehicle types are kept through the same three modal screens around one query
-// of TDM_Cad1: a filter screen (search column, value, order, "Incluir"), a
+// suppliers, sellers, currencies, goods, packaging, drivers, vehicles,
+// vehicle types and charge classes are kept through the same modal screens
+// around one query of TDM_Cad1: a filter screen (search column, value, order, "Incluir"), a
 // result list (locate as you type, answer, Excel) and an edit form (movement,
 // navigator, stamp, mode word). The shape is built here once; a registration
 // describes itself in a `Registro` and derives its three screens from
 // TF_CadastroPre, TF_CadastroProcura and TF_Cadastro, adding only its own
-// fields and rules.
+// fields and rules. A member whose search has a shape of its own (the charge
+// classes' filters and port) keeps its own filter screen and derives only the
+// list and the form.
 //
 // Safety rules every member gets from here:
 // - the SQL of a search is assembled only from the lines of its Registro

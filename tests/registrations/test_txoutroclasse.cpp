@@ -180,6 +180,14 @@ TEST_F(ClasseTest, FormAsDesigned)
     EXPECT_TRUE(f.DBNavigator1->button(DBNavigator::nbDelete)->isHidden()) << "classes are never deleted";
     EXPECT_EQ(f.L_QtPor->text(), u"Tot:  0"_s);
     ASSERT_NE(f.SB_Change, nullptr);
+    // Without a class: no port to remove, no change list.
+    ts.messages().clear();
+    f.DBG_PortoDblClick();
+    f.SB_ChangeClick();
+    EXPECT_EQ(ts.messages().count(), 2);
+    for (const auto& m : ts.messages().shown())
+        EXPECT_EQ(m.text, u"Não tem Registro selecionado"_s);
+    EXPECT_TRUE(history::placeholder().calls().empty());
 }
 
 // Without right 34 every navigator button is refused; the ports still work
@@ -200,10 +208,16 @@ TEST_F(ClasseTest, Right34GuardsEveryNavigatorButton)
         clica(f, DBNavigator::nbEdit);
         f.consulta().fieldByName(u"To_Referencia"_s).setAsString(u"X"_s);
         ts.grantRights({93});
-        for (DBNavigator::Button b : {DBNavigator::nbPost, DBNavigator::nbCancel}) {
+        // An Insert meanwhile says why it is refused before the right does.
+        const std::pair<DBNavigator::Button, const char*> pendentes[] = {
+            {DBNavigator::nbInsert, "Tabela no Modo Editar ou Incluir."},
+            {DBNavigator::nbPost, "Necessário autorização. (34)"},
+            {DBNavigator::nbCancel, "Necessário autorização. (34)"}};
+        for (const auto& [b, mensagem] : pendentes) {
             ts.messages().clear();
             clica(f, b);
-            EXPECT_EQ(ts.messages().lastText(), u"Necessário autorização. (34)"_s);
+            EXPECT_EQ(ts.messages().count(), 1);
+            EXPECT_EQ(ts.messages().lastText(), QString::fromUtf8(mensagem));
             EXPECT_EQ(dm().qyOutClas.state(), db::DsState::Edit);
         }
         ts.grantRights({34});
