@@ -54,6 +54,10 @@ TF_TxOutroClasseProcura::TF_TxOutroClasseProcura(QWidget* owner)
     topo->insertWidget(topo->indexOf(SB_Excel), SB_Conceito);
     resize(900, 460);
 
+    // The account is text but reads as a number: right-aligned like the key.
+    for (int i = 0; i < int(DBGrid1->columns().size()); ++i)
+        if (DBGrid1->columns()[size_t(i)].field == QLatin1String("To_CtaContabil"))
+            DBGrid1->setItemDelegateForColumn(i, new ui::AlignedDelegate(Qt::AlignRight | Qt::AlignVCenter, DBGrid1));
     DBGrid1->setMouseTracking(true);
     DBGrid1->viewport()->installEventFilter(this);
     qyBusca.setObjectName(u"qyBusca"_s);

@@ -14,6 +14,7 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/Screens.h"
+#include "platform/ui/Widgets.h"
 #include "registrations/RegistrationScreens.h"
 #include "registrations/U_TxOutroClasse.h"
 #include "registrations/U_TxOutroClassePre.h"
@@ -533,6 +534,9 @@ TEST_F(ClassePesquisaTest, ListInTheMenuMode)
         EXPECT_EQ(l.windowTitle(), u"Classificação Conceitos - Procura"_s);
         EXPECT_EQ(l.DBGrid1->columns()[1].title, u"Pis/Co"_s);
         EXPECT_EQ(l.DBGrid1->columns()[3].title, u"I.N.S."_s);
+        ASSERT_EQ(l.DBGrid1->columns()[10].field, u"To_CtaContabil"_s);
+        EXPECT_NE(dynamic_cast<ui::AlignedDelegate*>(l.DBGrid1->itemDelegateForColumn(10)), nullptr)
+            << "the account right-aligned";
         l.Edit1->setText(u"2"_s);
         EXPECT_EQ(atual(), u"SEGURO"_s);
         l.Edit1->setText(u"4"_s);
