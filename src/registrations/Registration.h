@@ -1,13 +1,15 @@
 #pragma once
 // The registration family. Countries, cities, ports, terminals, clients,
-// suppliers, sellers, currencies, goods, packaging, drivers, vehicles and
-// vehicle types are kept through the same three modal screens around one query
-// of TDM_Cad1: a filter screen (search column, value, order, "Incluir"), a
+// suppliers, sellers, currencies, goods, packaging, drivers, vehicles,
+// vehicle types and charge classes are kept through the same modal screens
+// around one query of TDM_Cad1: a filter screen (search column, value, order, "Incluir"), a
 // result list (locate as you type, answer, Excel) and an edit form (movement,
 // navigator, stamp, mode word). The shape is built here once; a registration
 // describes itself in a `Registro` and derives its three screens from
 // TF_CadastroPre, TF_CadastroProcura and TF_Cadastro, adding only its own
-// fields and rules.
+// fields and rules. A member whose search has a shape of its own (the charge
+// classes' filters and port) keeps its own filter screen and derives only the
+// list and the form.
 //
 // Safety rules every member gets from here:
 // - the SQL of a search is assembled only from the lines of its Registro
@@ -218,6 +220,9 @@ struct Registro {
     // The column naming the record in its change list: the form gets the
     // button "Alteração" (SB_Change) that shows the list; empty: no button.
     QString referenciaHistorico;
+    // The change list's reference is the form's caption instead (the form
+    // gets the button all the same).
+    bool historicoPeloTitulo = false;
     // Values every new row starts with (a new type or seller starts active).
     std::vector<std::pair<QString, QVariant>> valoresNovos;
     // The values of a new row started by the filter's "Incluir", where they
@@ -362,7 +367,7 @@ public:
     void Edit1Change();
     // A list that answers by moving another query (ports) adds its move.
     virtual void SB_ConfirmaClick();
-    void SB_CancelClick();
+    virtual void SB_CancelClick();
     // A member with an export screen of its own (the fleet lists) replaces it.
     virtual void SB_ExcelClick();
 

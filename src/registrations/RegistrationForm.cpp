@@ -122,7 +122,7 @@ TF_Cadastro::TF_Cadastro(Registro registro, QWidget* owner) : ui::Form(owner), r
                                    reg_.procuraDica);
         connect(BB_Procura, &QToolButton::clicked, this, ui::guard([this] { BB_ProcuraClick(); }));
     }
-    if (!reg_.referenciaHistorico.isEmpty()) {
+    if (!reg_.referenciaHistorico.isEmpty() || reg_.historicoPeloTitulo) {
         SB_Change = AdicionaBotao("SB_Change", QStringLiteral("Alteração"), QStringLiteral("Lista Alteração"));
         connect(SB_Change, &QToolButton::clicked, this, ui::guard([this] { SB_ChangeClick(); }));
     }
@@ -285,7 +285,9 @@ void TF_Cadastro::Pesquisa()
 void TF_Cadastro::SB_ChangeClick()
 {
     db::Query& q = *reg_.consulta;
-    const QString referencia = q.active() ? q.fieldByName(reg_.referenciaHistorico).asString() : QString();
+    const QString referencia = reg_.historicoPeloTitulo ? windowTitle()
+        : q.active()                                    ? q.fieldByName(reg_.referenciaHistorico).asString()
+                                                        : QString();
     MostraHistorico(*this, CodigoAtual(), reg_.chaveHistorico, referencia, reg_.historicoCliente);
 }
 
@@ -452,13 +454,18 @@ void TF_Cadastro::DBNavigator1BeforeAction(DBNavigator::Button button)
         Panel1->setFocus();
         throw db::SilentAbort();
     };
-    if (!reg_.direitos.qualquerBotao.isEmpty() && !TemNivel(reg_.direitos.qualquerBotao))
-        para();
+    // The right of every button comes after the refusals of the state, so an
+    // Insert while changing or an Edit without a row says why first.
+    auto direitoDoBotao = [&] {
+        if (!reg_.direitos.qualquerBotao.isEmpty() && !TemNivel(reg_.direitos.qualquerBotao))
+            para();
+    };
     AntesDaAcao(button);
     switch (button) {
     case DBNavigator::nbInsert:
         if (!Navegando())
             Recusa(textoMsg(&TF_Msg::Ms_TblModoEI, "Tabela no Modo Editar ou Incluir."));
+        direitoDoBotao();
         if (!reg_.direitos.incluir.isEmpty() && !TemNivel(reg_.direitos.incluir))
             para();
         break;
@@ -468,6 +475,7 @@ void TF_Cadastro::DBNavigator1BeforeAction(DBNavigator::Button button)
                        PegaIdioma());
             para();
         }
+        direitoDoBotao();
         // An edit of an empty result starts a new row: that is an insert.
         const QString direito = q.isEmpty() ? reg_.direitos.incluir : reg_.direitos.editar;
         if (!direito.isEmpty() && !TemNivel(direito))
@@ -475,6 +483,7 @@ void TF_Cadastro::DBNavigator1BeforeAction(DBNavigator::Button button)
         break;
     }
     case DBNavigator::nbPost:
+        direitoDoBotao();
         // After an exit check cancelled the change there is nothing to save.
         if (Navegando() || !q.active())
             throw db::SilentAbort();
@@ -489,9 +498,11 @@ void TF_Cadastro::DBNavigator1BeforeAction(DBNavigator::Button button)
         historicoPendente_ = q.state() == db::DsState::Edit && !reg_.chaveHistorico.isEmpty();
         break;
     case DBNavigator::nbDelete:
+        direitoDoBotao();
         ConfereExclusao();
         break;
     case DBNavigator::nbCancel:
+        direitoDoBotao();
         break;
     }
 }

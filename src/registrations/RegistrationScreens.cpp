@@ -17,6 +17,9 @@
 #include "registrations/U_Taxas.h"
 #include "registrations/U_Terminal.h"
 #include "registrations/U_TipoVeiculoPre.h"
+#include "registrations/U_TxOutroClasse.h"
+#include "registrations/U_TxOutroClassePre.h"
+#include "registrations/U_TxOutroClasseProcura.h"
 #include "registrations/U_VeiculoPre.h"
 #include "registrations/U_VendedorPre.h"
 
@@ -46,4 +49,10 @@ void registraCadastros()
     // comes as the parameter "CodCliente".
     registerScreen<TF_ClienteAgenda>("TF_ClienteAgenda");
     registerScreen<TF_CliFinanceiro>("TF_CliFinanceiro");
+    // Charge classes: the search of the menu, the picker of EscolheConceito
+    // (the caller prepares qyOutClas) and the form a billing screen opens on
+    // one class (the caller prepares the query and disables what it must).
+    registerScreen<TF_TxOutroClassePre>("TF_TxOutroClassePre");
+    registerScreen<TF_TxOutroClasseProcura>("TF_TxOutroClasseProcura");
+    registerScreen<TF_TxOutroClasse>("TF_TxOutroClasse");
 }

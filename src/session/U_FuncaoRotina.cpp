@@ -157,9 +157,12 @@ void TF_FuncaoRotina::EscolheConceito(const QString& modal, const QString& lado,
     q.open();
     const db::CloseOnExit fecha(q);
 
-    // The class list answers through its modal result: Accepted after
-    // "Confirmar", anything else when it was closed without a choice, so a
-    // list closed this time never hands back the class of an earlier showing.
+    // The class list (registered by the registrations) answers "OK" or
+    // "cancela" in RetornoConceito and the same through its modal result:
+    // Accepted after "Confirmar", anything else when it was closed without a
+    // choice. The result is read here, so the session needs nothing of the
+    // registrations and a list closed this time never hands back the class
+    // of an earlier showing.
     const int resposta = openScreen(QStringLiteral("TF_TxOutroClasseProcura"),
                                     {{QStringLiteral("EdTipo"), QStringLiteral("pegar")},
                                      {QStringLiteral("L_Porto"), QString()}});

@@ -223,7 +223,8 @@ TEST_F(FuncaoRotinaTest, ClassPickerOffersActiveClassesOfTheModeAndSide)
     EXPECT_EQ(ts.screens().pending(), 0);
 }
 
-// Until the class list is built, its placeholder answers: nothing is chosen.
+// Where the class list is not registered (the session alone), its placeholder
+// answers: nothing is chosen. The real list is driven in the registrations' tests.
 TEST_F(FuncaoRotinaTest, ClassPickerThroughThePlaceholder)
 {
     ASSERT_FALSE(isScreenRegistered(u"TF_TxOutroClasseProcura"_s));

@@ -21,10 +21,10 @@ public:
 
 } // namespace
 
-void CentredDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+void AlignedDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
-    option->displayAlignment = Qt::AlignCenter;
+    option->displayAlignment = alignment_;
 }
 
 void forceUpperCase(QLineEdit* edit)

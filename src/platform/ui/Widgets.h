@@ -27,13 +27,23 @@ inline QToolButton* textButton(QWidget* parent, const char* name, const QString&
     return b;
 }
 
-// Grid cells shown centred (short codes under their titles).
-class CentredDelegate : public QStyledItemDelegate {
+// Grid cells shown with an alignment of their own, whatever their type (an
+// account of digits and dots right-aligned like a number).
+class AlignedDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    AlignedDelegate(Qt::Alignment alignment, QObject* parent) : QStyledItemDelegate(parent), alignment_(alignment) {}
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+private:
+    Qt::Alignment alignment_;
+};
+
+// Grid cells shown centred (short codes under their titles).
+class CentredDelegate : public AlignedDelegate {
+public:
+    explicit CentredDelegate(QObject* parent = nullptr) : AlignedDelegate(Qt::AlignCenter, parent) {}
 };
 
 // Upper case for every text typed or pasted into a search edit.
