@@ -1,7 +1,8 @@
 #pragma once
 // The attachments of records as the other areas call them. Until the
 // attachments area's own screen is built, a placeholder is installed that
-// records what it was opened with and shows nothing.
+// records what it was opened with and opens the registry's "not in this version"
+// window in its place.
 #include "platform/sys/ServiceSlot.h"
 
 class QWidget;
@@ -20,10 +21,13 @@ public:
 
 class Placeholder : public Service, public CallLog<ScreenCall> {
 public:
-    void AbreVincularDocs(QWidget&, const QString& unit, const QString& codigo, const QString& titulo) override
+    void AbreVincularDocs(QWidget& owner, const QString& unit, const QString& codigo, const QString& titulo) override
     {
-        record({QStringLiteral("TF_VincularDocs"),
-                {{QStringLiteral("Ed_Unit"), unit}, {QStringLiteral("Ed_Codi"), codigo}, {QStringLiteral("Ed_TP1"), titulo}}});
+        openUnavailable(*this, owner,
+                        {QStringLiteral("TF_VincularDocs"),
+                         {{QStringLiteral("Ed_Unit"), unit},
+                          {QStringLiteral("Ed_Codi"), codigo},
+                          {QStringLiteral("Ed_TP1"), titulo}}});
     }
 };
 

@@ -1,5 +1,7 @@
 #include "History.h"
 
+#include "platform/ui/Screens.h"
+
 namespace history {
 
 void Placeholder::GravaAlteracaoArquivo(QWidget&, const QString& codigo, const QString& unit, const QStringList& memo)
@@ -17,16 +19,30 @@ void Placeholder::GravaAlteracaoInvoice(QWidget&, const QString& codigo, const Q
     record({QStringLiteral("GravaAlteracaoInvoice"), codigo, unit, memo, {}});
 }
 
-void Placeholder::MostraAlteracoesArquivo(QWidget&, const QString& codigo, const QString& unit,
+namespace {
+// The user still learns that the change list is not in this version.
+void mostraIndisponivel(QWidget& owner, const QString& codigo, const QString& unit, const QString& referencia)
+{
+    openScreen(QStringLiteral("TF_ChangeView"),
+               {{QStringLiteral("EdCodigo"), codigo},
+                {QStringLiteral("EdUnit"), unit},
+                {QStringLiteral("L_Ref"), referencia}},
+               &owner);
+}
+} // namespace
+
+void Placeholder::MostraAlteracoesArquivo(QWidget& owner, const QString& codigo, const QString& unit,
                                           const QString& referencia)
 {
     record({QStringLiteral("MostraAlteracoesArquivo"), codigo, unit, {}, referencia});
+    mostraIndisponivel(owner, codigo, unit, referencia);
 }
 
-void Placeholder::MostraAlteracoesCliente(QWidget&, const QString& codigo, const QString& unit,
+void Placeholder::MostraAlteracoesCliente(QWidget& owner, const QString& codigo, const QString& unit,
                                           const QString& referencia)
 {
     record({QStringLiteral("MostraAlteracoesCliente"), codigo, unit, {}, referencia});
+    mostraIndisponivel(owner, codigo, unit, referencia);
 }
 
 } // namespace history

@@ -6,7 +6,8 @@
 // The screens call the free functions below; they go to the installed
 // service. Until the history area's own service is built, a placeholder is
 // installed that records each call (routine, code, unit key, memo lines and,
-// for the lists, the reference) and writes and shows nothing.
+// for the lists, the reference) and writes nothing; a change list opens the
+// registry's "not in this version" window.
 #include "platform/sys/ServiceSlot.h"
 
 #include <QStringList>

@@ -1,7 +1,8 @@
 #pragma once
 // The e-mail services as the other areas call them. Until the mail area's own
 // screens are built, a placeholder is installed that records what each screen
-// was opened with and shows nothing.
+// was opened with and opens the registry's "not in this version"
+// window in its place.
 #include "platform/sys/ServiceSlot.h"
 
 class QWidget;
@@ -21,14 +22,15 @@ public:
 
 class Placeholder : public Service, public CallLog<ScreenCall> {
 public:
-    void AbreEmailCad(QWidget&, const QString& codigo, const QString& tabela, const QString& caption,
+    void AbreEmailCad(QWidget& owner, const QString& codigo, const QString& tabela, const QString& caption,
                       const QString& titulo) override
     {
-        record({QStringLiteral("TF_EmailCad"),
-                {{QStringLiteral("ECodCli"), codigo},
-                 {QStringLiteral("ENomeTbl"), tabela},
-                 {QStringLiteral("Caption"), caption},
-                 {QStringLiteral("Label3"), titulo}}});
+        openUnavailable(*this, owner,
+                        {QStringLiteral("TF_EmailCad"),
+                         {{QStringLiteral("ECodCli"), codigo},
+                          {QStringLiteral("ENomeTbl"), tabela},
+                          {QStringLiteral("Caption"), caption},
+                          {QStringLiteral("Label3"), titulo}}});
     }
 };
 

@@ -357,6 +357,7 @@ TEST_F(FornecedorTest, LookupsEmailsAndAttachments)
     fornecedor(901, "ALFA", "ALFA FANT");
     conn().exec(u"INSERT INTO Bandeira (Codigo, Pais) VALUES (7, 'CHILE')"_s);
     attachments::placeholder().clear();
+    TF_Indisponivel::clearRecords();
     noFornecedor("ALFA", [&](TF_Fornecedor& f) {
         f.BB_PaisClick();
         EXPECT_EQ(ts.messages().lastText(), u"Tabela no modo Visualizar."_s);
@@ -365,6 +366,9 @@ TEST_F(FornecedorTest, LookupsEmailsAndAttachments)
         const QMap<QString, QString> esperado{
             {u"Ed_Unit"_s, u"U_Fornecedor"_s}, {u"Ed_Codi"_s, u"901"_s}, {u"Ed_TP1"_s, u"Fornecedor - ALFA FANT"_s}};
         EXPECT_EQ(attachments::placeholder().calls().front().params, esperado);
+        // Until the attachments screen exists the user is told so.
+        ASSERT_FALSE(TF_Indisponivel::records().isEmpty());
+        EXPECT_EQ(TF_Indisponivel::records().back().className, u"TF_VincularDocs"_s);
 
         clica(f, DBNavigator::nbEdit);
         ts.messages().clear();

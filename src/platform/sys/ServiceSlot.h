@@ -7,6 +7,8 @@
 
 #include <vector>
 
+class QWidget;
+
 template <class Service, class Placeholder>
 class ServiceSlot {
 public:
@@ -34,7 +36,6 @@ public:
     const std::vector<Call>& calls() const { return calls_; }
     void clear() { calls_.clear(); }
 
-protected:
     void record(Call c) { calls_.push_back(std::move(c)); }
 
 private:
@@ -47,3 +48,7 @@ struct ScreenCall {
     QString routine;
     QMap<QString, QString> params;
 };
+
+// Records the call of a screen not built yet and opens the registry's
+// placeholder under its name, so the user learns it is not in this version.
+void openUnavailable(CallLog<ScreenCall>& log, QWidget& owner, ScreenCall call);
