@@ -5,6 +5,7 @@
 #include "data/U_DM_Geral.h"
 #include "data/U_DM_Relat.h"
 #include "data/U_DM_Serv.h"
+#include "history/HistoryTables.h"
 #include "invoices/U_DM_Inv.h"
 #include "platform/db/Layout.h"
 #include "registrations/U_DM_Cad1.h"
@@ -17,7 +18,7 @@ void declareSchema(db::Catalog& catalog)
     // and starts without touching the schema. A layout change made without
     // raising it is still caught: the database also records the layouts'
     // fingerprint, and another fingerprint under the same number migrates.
-    catalog.setVersion(2);
+    catalog.setVersion(3);
     // The newest build date that has ever logged in (one row, one column).
     catalog.add(db::TableLayout(QStringLiteral("Versao"), QString(), QString()).dateTime(QStringLiteral("Truck")));
 
@@ -29,4 +30,5 @@ void declareSchema(db::Catalog& catalog)
     TDM_Inv::declareLayouts(catalog);
     TDM_Relat::declareLayouts(catalog);
     declareSiblingTables(catalog);
+    history::declareLayouts(catalog);
 }

@@ -34,6 +34,9 @@ public:
     QString key;
     QString keyCounter;
     bool temporary = false; // a session temporary table (tmp_<name>)
+    // The key is numbered by the database at each INSERT (rows only ever
+    // inserted by one statement, never through the key generator).
+    bool keyFromServer = false;
     std::vector<ColumnDef> columns;
     QStringList extraWhere; // columns that modify and delete also compare with their old value
     // Columns one screen owns on a row that other screens save too (a user's
@@ -56,6 +59,11 @@ public:
     TableLayout& boolean(const QString& name) { return col(name, FieldType::Bool); }
     TableLayout& blob(const QString& name) { return col(name, FieldType::Blob); }
     TableLayout& where(const QString& column);
+    TableLayout& serverKey()
+    {
+        keyFromServer = true;
+        return *this;
+    }
     TableLayout& whenChanged(const QString& column);
     // The stamp of the last change when the layout has all of it:
     // <prefix>_Usuario, <prefix>_UsuData, <prefix>_UsuHora; empty otherwise.

@@ -18,7 +18,10 @@
 
 namespace db {
 
-QString columnDdl(const ColumnDef& c, Engine engine, bool isKey);
+enum class KeyKind { None, Key, ServerKey };
+QString columnDdl(const ColumnDef& c, Engine engine, KeyKind key);
+// How `c` is a key of `t`.
+KeyKind keyKind(const TableLayout& t, const ColumnDef& c);
 QString createTableDdl(const TableLayout& t, Engine engine);
 
 // Session temporary tables live on the one connection.
