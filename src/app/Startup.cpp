@@ -73,6 +73,8 @@ ProgramStart::~ProgramStart()
     // The login window and the splash go before the session they use.
     inicio_.reset();
     splash_.reset();
+    if (history_)
+        history::install(nullptr);
     session_.reset();
     Session::setCurrent(previous_);
 }
@@ -88,6 +90,9 @@ bool ProgramStart::run()
     session_ = std::make_unique<Session>(path_);
     Session::setCurrent(session_.get());
     Session& s = *session_;
+    // The change history writes its own rows from now on.
+    history_ = std::make_unique<history::Servico>();
+    history::install(history_.get());
     // The registration screens the menu opens by class name.
     registraCadastros();
     // The user administration screens.

@@ -4,6 +4,8 @@
 // first administrator of an empty database and the message loop.
 #include <QString>
 
+#include "history/HistoryService.h"
+
 #include <memory>
 
 class QApplication;
@@ -46,6 +48,7 @@ private:
     QString path_;
     Session* previous_ = nullptr;
     std::unique_ptr<Session> session_;
+    std::unique_ptr<history::Servico> history_;
     std::unique_ptr<TF_Splash> splash_;
     std::unique_ptr<TF_Inicio> inicio_;
 };
