@@ -4,10 +4,12 @@
 // the deletion memos), and show a record's change list.
 //
 // The screens call the free functions below; they go to the installed
-// service. Until the history area's own service is built, a placeholder is
-// installed that records each call (routine, code, unit key, memo lines and,
-// for the lists, the reference) and writes nothing; a change list opens the
-// registry's "not in this version" window.
+// service. The program start installs the area's own service
+// (HistoryService.h), which writes the rows of the registrations and of the
+// deleted records. Without it (and, for now, for the client family and the
+// change lists) the placeholder records each call (routine, code, unit key,
+// memo lines and, for the lists, the reference) and writes nothing; a change
+// list opens the registry's "not in this version" window.
 #include "platform/sys/ServiceSlot.h"
 
 #include <QStringList>

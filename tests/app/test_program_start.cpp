@@ -10,6 +10,7 @@
 #include "app/U_InicioSenha.h"
 #include "app/Unit_Inicio.h"
 #include "app/Unit_Menu.h"
+#include "history/HistoryService.h"
 #include "session/Session.h"
 #include "platform/db/Connection.h"
 #include "platform/db/KeyGenerator.h"
@@ -249,6 +250,15 @@ TEST_F(StartTest, TheFirstStartShowsTheOneTimePasswordOnce)
 
     ASSERT_TRUE(start(path));
     EXPECT_EQ(messages.count(), 1) << "the next start shows nothing";
+}
+
+TEST_F(StartTest, TheChangeHistoryWritesItsOwnRowsOnlyWhileTheProgramRuns)
+{
+    testsupport::TestDatabase db;
+    ASSERT_TRUE(start(iniFor(db, QStringLiteral("history.ini"))));
+    EXPECT_NE(dynamic_cast<history::Servico*>(&history::service()), nullptr);
+    program.reset();
+    EXPECT_EQ(&history::service(), &history::placeholder()) << "later sessions in the same process see the placeholder";
 }
 
 TEST_F(StartTest, ANewSqliteFileIsOpenToItsOwnerOnly)

@@ -6,6 +6,7 @@
 #include "history/HistoryService.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/i18n/Translator.h"
 #include "registrations/U_DM_Cad1.h"
 #include "session/U_Constantes.h"
 
@@ -136,6 +137,15 @@ TEST_F(HistoryWriterTest, AnEditedRowWritesItsChangedFieldsOrTheNoChangeLine)
     EXPECT_EQ(q.fieldByName(u"Cha_Usuario"_s).asString(), u"MARIA"_s);
     EXPECT_EQ(q.fieldByName(u"Cha_UsuData"_s).asDate(), QDate(2026, 5, 6));
     EXPECT_EQ(q.fieldByName(u"Cha_UsuHora"_s).asDateTime(), QDateTime(QDate(2026, 5, 6), QTime(14, 30, 15)));
+}
+
+TEST_F(HistoryWriterTest, TheLinesReadInTheLanguageOfTheUserWhoSaved)
+{
+    ts.session().translator().setLanguage(1);
+    EXPECT_EQ(gravaTipoVeiculo(u"TpVei_Obs"_s, u"a"_s, u"a"_s), QStringList{u"*** Save Without Change"_s});
+    EXPECT_EQ(gravaTipoVeiculo(u"TpVei_Eixos"_s, 2, 3), QStringList{u"[Axles] OLD: 2   NEW: 3"_s});
+    EXPECT_EQ(gravaTipoVeiculo(u"TpVei_Inativo"_s, true, false), QStringList{u"[Inactive] OLD: Yes   NEW: No"_s});
+    ts.session().translator().setLanguage(0);
 }
 
 TEST_F(HistoryWriterTest, CallersTextKeysWriteTheMemoAsGivenAndUnknownKeysNothing)
