@@ -208,6 +208,12 @@ QString converte(Tipo tipo, const QVariant& valor)
     return {};
 }
 
+std::vector<Campo> camposArquivo(const QString& unit)
+{
+    const auto it = chavesArquivo().find(unit);
+    return it == chavesArquivo().end() ? std::vector<Campo>{} : it->second.campos();
+}
+
 QString linhaDiferenca(const QString& rotulo, const QString& antigo, const QString& novo)
 {
     return u"["_s + rotulo + u"] OLD: "_s + antigo + u"   NEW: "_s + novo;

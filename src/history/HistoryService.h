@@ -38,6 +38,9 @@ QString linhaSemAlteracao();
 // line alone.
 QStringList comparaCampos(db::Query& q, const std::vector<Campo>& campos);
 
+// The compared fields of a registration key; empty for a key that compares none.
+std::vector<Campo> camposArquivo(const QString& unit);
+
 class Servico : public Placeholder {
 public:
     void GravaAlteracaoArquivo(QWidget& owner, const QString& codigo, const QString& unit,

@@ -5,6 +5,7 @@
 
 #include "history/HistoryService.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Layout.h"
 #include "platform/db/Query.h"
 #include "platform/i18n/Translator.h"
 #include "registrations/U_DM_Cad1.h"
@@ -105,6 +106,25 @@ TEST(HistoryKinds, EachKindReadsItsValue)
     }
     EXPECT_EQ(history::linhaDiferenca(u"Nome"_s, QString(), u"X"_s), u"[Nome] OLD:    NEW: X"_s);
     EXPECT_EQ(history::linhaSemAlteracao(), kSemAlteracao);
+}
+
+TEST(HistoryKeys, EveryComparedFieldIsAColumnOfItsTable)
+{
+    testsupport::TestSession ts;
+    const std::pair<const char*, const char*> keys[] = {
+        {"U_Cidade", "Cidade"},       {"U_TxOutroClasse", "TxOutClasse"}, {"U_Embalagem", "Embalagem"},
+        {"U_Mercadoria", "Mercadoria"}, {"U_Motorista", "S_Motorista"},   {"U_Terminal", "Terminal"},
+        {"U_TipoVeiculo", "S_TipoVeiculo"}, {"U_Veiculo", "S_Veiculo"}};
+    for (const auto& [unit, tabela] : keys) {
+        SCOPED_TRACE(unit);
+        const db::TableLayout* t = ts.session().catalog().table(QString::fromUtf8(tabela));
+        ASSERT_NE(t, nullptr);
+        const auto campos = history::camposArquivo(QString::fromUtf8(unit));
+        EXPECT_FALSE(campos.empty());
+        for (const history::Campo& c : campos)
+            EXPECT_NE(t->column(c.campo), nullptr) << c.campo.toStdString();
+    }
+    EXPECT_TRUE(history::camposArquivo(u"U_VeiculoAgenda"_s).empty());
 }
 
 TEST_F(HistoryWriterTest, AnEditedRowWritesItsChangedFieldsOrTheNoChangeLine)
