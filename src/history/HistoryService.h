@@ -20,6 +20,11 @@ enum class Tipo { Texto, SimNao, Inteiro, Decimal2, Decimal3 };
 // One compared field: its label (translated unless `fixo` says which part
 // is used as written) and its kind.
 struct Campo {
+    Campo(QString rotulo_, QString campo_, Tipo tipo_ = Tipo::Texto, QString sufixo = {}, bool fixo = false)
+        : rotulo(std::move(rotulo_)), campo(std::move(campo_)), tipo(tipo_), sufixoFixo(std::move(sufixo)),
+          rotuloFixo(fixo)
+    {
+    }
     QString rotulo;
     QString campo;
     Tipo tipo = Tipo::Texto;

@@ -543,9 +543,6 @@ private:
 
     Registro reg_;
     QWidget* campoAtual_ = nullptr; // the watched field holding the focus
-    // An edit being saved whose change history is written once the row is
-    // stored, in the save's unit: a refused save leaves no history row.
-    bool historicoPendente_ = false;
 };
 
 } // namespace cadastro

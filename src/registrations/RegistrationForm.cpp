@@ -447,7 +447,6 @@ void TF_Cadastro::Recusa(const QString& texto)
 
 void TF_Cadastro::DBNavigator1BeforeAction(DBNavigator::Button button)
 {
-    historicoPendente_ = false;
     FocaPainel();
     db::Query& q = *reg_.consulta;
     auto para = [this] {
@@ -495,7 +494,16 @@ void TF_Cadastro::DBNavigator1BeforeAction(DBNavigator::Button button)
         if (!ConfereGravacao())
             throw db::SilentAbort();
         Carimba();
-        historicoPendente_ = q.state() == db::DsState::Edit && !reg_.chaveHistorico.isEmpty();
+        // The history compares the stored row with the one about to be
+        // written, so it goes now, once every check has passed; the navigator
+        // runs this handler and the post in one unit, so a post that fails
+        // takes the history row with it.
+        if (q.state() == db::DsState::Edit && !reg_.chaveHistorico.isEmpty()) {
+            if (reg_.historicoCliente)
+                history::GravaAlteracaoCliente(*this, QString::number(CodigoAtual()), reg_.chaveHistorico);
+            else
+                history::GravaAlteracaoArquivo(*this, QString::number(CodigoAtual()), reg_.chaveHistorico);
+        }
         break;
     case DBNavigator::nbDelete:
         direitoDoBotao();
@@ -509,12 +517,6 @@ void TF_Cadastro::DBNavigator1BeforeAction(DBNavigator::Button button)
 
 void TF_Cadastro::DBNavigator1Click(DBNavigator::Button button)
 {
-    if (std::exchange(historicoPendente_, false)) {
-        if (reg_.historicoCliente)
-            history::GravaAlteracaoCliente(*this, QString::number(CodigoAtual()), reg_.chaveHistorico);
-        else
-            history::GravaAlteracaoArquivo(*this, QString::number(CodigoAtual()), reg_.chaveHistorico);
-    }
     // The changed marks of the checked fields start over with every action.
     for (const Duplicidade& d : reg_.duplicidades)
         if (auto* e = findChild<QLineEdit*>(d.controle))

@@ -365,7 +365,8 @@ TEST_F(CadastroTest, SaveChecksStampAndHistory)
     clica(f, DBNavigator::nbPost);
     EXPECT_EQ(ts.messages().count(), 0);
     EXPECT_EQ(q.state(), db::DsState::Browse);
-    EXPECT_EQ(historico, QStringList{u"901/U_Cidade/SANTOS/gravado"_s}) << "written with the save, once stored";
+    EXPECT_EQ(historico, QStringList{u"901/U_Cidade/SANTOS/pendente"_s})
+        << "written in the save's unit before the row, so it sees the stored and the new values";
     EXPECT_EQ(f.DBE_Usuario->text(), u"JOAO"_s);
     EXPECT_EQ(f.DBE_Data->text(), u"30/06/2025"_s);
     EXPECT_EQ(f.DBE_Hora->text(), u"08:09:10"_s);

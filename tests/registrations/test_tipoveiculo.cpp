@@ -1,6 +1,7 @@
 // Vehicle types: the filter, the list (also the vehicle form's type picker)
 // with its export, and the edit form.
 #include "support/HistoryProbe.h"
+#include "history/HistoryService.h"
 #include "support/Registration.h"
 #include "support/Python.h"
 #include "support/TestSession.h"
@@ -375,4 +376,32 @@ TEST_F(TipoVeiculoTest, DispatcherOpensTheFilter)
     ts.screens().add<TF_TipoVeiculoPre>([](TF_TipoVeiculoPre&) { return 0; });
     openScreen(u"TF_TipoVeiculoPre"_s);
     EXPECT_EQ(ts.screens().opened(), QStringList{u"F_TipoVeiculoPre"_s});
+}
+
+// With the history service the program installs, an edit saved through the
+// form leaves one row naming what changed, in the save's unit.
+TEST_F(TipoVeiculoTest, TheHistoryServiceRecordsAnEditThroughTheForm)
+{
+    history::Servico servico;
+    history::install(&servico);
+    const struct Desinstala {
+        ~Desinstala() { history::install(nullptr); }
+    } desinstala;
+    tipo(7, "TRUCK", "CAMINHAO TRUCK");
+    noTipo("TRUCK", [&](TF_TipoVeiculo& f) {
+        clica(f, DBNavigator::nbEdit);
+        f.DBE_Descri->setText(u"CAMINHAO TOCO"_s);
+        clica(f, DBNavigator::nbPost);
+        EXPECT_EQ(f.consulta().state(), db::DsState::Browse);
+    });
+    db::Query row(&conn());
+    row.SQL << u"SELECT Cha_CodPai, Cha_Unit, Cha_Memo FROM ChangeArquivo"_s;
+    row.open();
+    ASSERT_FALSE(row.eof());
+    EXPECT_EQ(row.fieldByName(u"Cha_CodPai"_s).asInteger(), 7);
+    EXPECT_EQ(row.fieldByName(u"Cha_Unit"_s).asString(), u"U_TipoVeiculo"_s);
+    const QString memo = row.fieldByName(u"Cha_Memo"_s).asString();
+    EXPECT_TRUE(memo.contains(u"OLD: CAMINHAO TRUCK   NEW: CAMINHAO TOCO"_s)) << memo.toStdString();
+    row.next();
+    EXPECT_TRUE(row.eof()) << "one row for one save";
 }

@@ -67,9 +67,9 @@ protected:
 
 } // namespace
 
-// The change history is written with the save, once the row is stored: a
-// refused row leaves no history of a change that did not happen, and the
-// history is not even asked for.
+// The change history is written in the save's unit, just before the row: a
+// save the server refuses takes its history row with it, leaving no history
+// of a change that did not happen.
 TEST_F(UnidadeCadastroTest, RefusedSaveLeavesNoHistoryRow)
 {
     conn().exec(u"CREATE TABLE HistTeste (Hi_Codigo VARCHAR(20), Hi_Chave VARCHAR(30))"_s);
@@ -89,8 +89,8 @@ TEST_F(UnidadeCadastroTest, RefusedSaveLeavesNoHistoryRow)
         EXPECT_EQ(f.DBEdit2->text(), u"SP"_s);
         EXPECT_EQ(f.DBE_Usuario->text(), u"ANA"_s);
     });
-    EXPECT_EQ(gravados, 0);
-    EXPECT_EQ(le(u"SELECT COUNT(*) FROM HistTeste"_s).toInt(), 0);
+    EXPECT_EQ(gravados, 1) << "asked for once the checks passed";
+    EXPECT_EQ(le(u"SELECT COUNT(*) FROM HistTeste"_s).toInt(), 0) << "and gone with the refused save";
     EXPECT_EQ(le(u"SELECT Ci_Estado FROM Cidade WHERE Ci_Codigo = 5"_s).toString(), u"SP"_s);
     EXPECT_EQ(le(u"SELECT Ci_Usuario FROM Cidade WHERE Ci_Codigo = 5"_s).toString(), u"ANA"_s);
 }
