@@ -99,7 +99,6 @@ void TF_CadastroAgenda::MostraModo()
 
 void TF_CadastroAgenda::DBNavigator1BeforeAction(DBNavigator::Button button)
 {
-    historicoPendente_ = false;
     Panel1->setFocus();
     if (button != DBNavigator::nbPost)
         return;
@@ -107,15 +106,16 @@ void TF_CadastroAgenda::DBNavigator1BeforeAction(DBNavigator::Button button)
     if (q.state() != db::DsState::Edit && q.state() != db::DsState::Insert)
         throw db::SilentAbort();
     const db::Field memo = q.fieldByName(ag_.campoMemo);
-    // Only a real change of the notes goes into the history, written once
-    // the notes are stored, in the save's unit.
-    historicoPendente_ = memo.asString() != db::Field::toText(memo.oldValue(), memo.type());
+    // Only a real change of the notes goes into the history, with the whole
+    // new text as its memo; the navigator runs this and the post in one unit,
+    // so a post that fails takes the history row with it.
+    const QString notas = memo.asString();
+    if (notas != db::Field::toText(memo.oldValue(), memo.type()))
+        history::GravaAlteracaoArquivo(*this, codigo(), ag_.chaveHistorico, notas.split(QLatin1Char('\n')));
 }
 
 void TF_CadastroAgenda::DBNavigator1Click(DBNavigator::Button)
 {
-    if (std::exchange(historicoPendente_, false))
-        history::GravaAlteracaoArquivo(*this, codigo(), ag_.chaveHistorico);
     MostraModo();
 }
 

@@ -80,7 +80,6 @@ protected:
 private:
     QString codigo() const;
     Agenda ag_;
-    bool historicoPendente_ = false; // notes being saved whose history follows the save
     TF_Cadastro& registro_;
 };
 

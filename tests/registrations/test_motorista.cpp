@@ -3,6 +3,7 @@
 #include "support/RegistrationTest.h"
 #include "support/TestSession.h"
 
+#include "history/History.h"
 #include "lookups/U_ChamaPre.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -284,16 +285,20 @@ TEST_F(MotoristaTest, NotesWindow)
             EXPECT_EQ(a.DBE_Titulo->text(), u"ZE"_s);
             a.SB_ChangeClick();
             a.DBNavigator1->BtnClick(DBNavigator::nbEdit);
-            a.DBMemo1->setPlainText(u"exame em dia"_s);
+            a.DBMemo1->setPlainText(u"exame em dia\nCNH ok"_s);
             a.DBNavigator1->BtnClick(DBNavigator::nbPost);
             return 0;
         });
         f.SB_AgendaClick();
-        EXPECT_EQ(f.DBM_Agenda->toPlainText(), u"exame em dia"_s);
+        EXPECT_EQ(f.DBM_Agenda->toPlainText(), u"exame em dia\nCNH ok"_s);
         EXPECT_EQ(campo("Mot_Fanta"), u"ZE"_s);
     });
-    EXPECT_EQ(coluna(1, "Mot_Agenda").toString(), u"exame em dia"_s);
+    EXPECT_EQ(coluna(1, "Mot_Agenda").toString(), u"exame em dia\nCNH ok"_s);
     EXPECT_EQ(historico, QStringList{u"1/U_MotoristaAgenda"_s});
+    // The whole new notes are the history's memo.
+    const auto& chamadas = dynamic_cast<history::Placeholder&>(history::service()).calls();
+    ASSERT_FALSE(chamadas.empty());
+    EXPECT_EQ(chamadas.back().memo, (QStringList{u"exame em dia"_s, u"CNH ok"_s}));
     EXPECT_EQ(mostrados, QStringList{u"1/U_MotoristaAgenda/ZE"_s});
 }
 
