@@ -8,10 +8,10 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Lookup.h"
 #include "platform/db/Query.h"
-#include "platform/text/Rtf.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBComboBox.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/ui/DBRichEdit.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Screens.h"
@@ -27,7 +27,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QTextEdit>
 #include <QToolButton>
 
 #include <array>
@@ -231,9 +230,11 @@ TF_Cliente::TF_Cliente(QWidget* owner) : TF_Cadastro(RegistroCliente(), owner)
     DBCB_Tipo->setDataField(u"Cl_Tipo"_s);
     DBCB_Tipo->setEntries(TiposCliente());
     DBCB_Tipo->setMaxVisibleItems(11);
-    DBRichEdit1 = new QTextEdit(Conteudo);
+    DBRichEdit1 = new ui::DBRichEdit(Conteudo);
     DBRichEdit1->setObjectName(u"DBRichEdit1"_s);
     DBRichEdit1->setReadOnly(true);
+    DBRichEdit1->setDataSource(&session().cad1().DS_CliMe);
+    DBRichEdit1->setDataField(u"Cl_Memo"_s);
     DBRichEdit1->installEventFilter(this);
     DBE_Retorno->installEventFilter(this);
 
@@ -403,8 +404,7 @@ void TF_Cliente::AtualizaMemoCliente()
     me.SQL = QStringList{u"SELECT Cl_Codigo, Cl_Memo, Cl_Retorno,"_s, u"Cl_UltVisita, Cl_Obs1, Cl_Obs2 from Cliente"_s,
                          u"where Cl_Codigo = :ppCod"_s};
     me.paramByName(u"ppCod"_s).setAsInteger(CodigoAtual());
-    me.open();
-    rtf::toDocument(me.isEmpty() ? QString() : me.fieldByName(u"Cl_Memo"_s).asString(), *DBRichEdit1->document());
+    me.open(); // the notes box follows it
     db::Query& q = consulta();
     const bool fisica = q.active() && q.fieldByName(u"Cl_Tipo"_s).asString() == QLatin1String("PESSOA FISICA");
     L_CNPJ->setText(fisica ? u"C.P.F."_s : session().constantes().EdLoc_CNPJ);

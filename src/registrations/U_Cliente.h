@@ -10,8 +10,7 @@
 
 class QLabel;
 class QPushButton;
-class QTextEdit;
-namespace ui { class DBComboBox; }
+namespace ui { class DBComboBox; class DBRichEdit; }
 
 // The client registration as the family screens read it.
 cadastro::Registro RegistroCliente();
@@ -67,7 +66,7 @@ public:
     ui::DBEdit* DBE_UltVisita;
     ui::DBEdit* DBE_Retorno;
     ui::DBEdit* DBE_CodArea;
-    QTextEdit* DBRichEdit1; // the notes, read-only here
+    ui::DBRichEdit* DBRichEdit1; // the notes, read-only here
     ui::DBCheckBox* DBCB_Inativo;
     ui::DBEdit* DBE_TruckPrazoExp;
     ui::DBEdit* DBE_TruckPrazoImp;

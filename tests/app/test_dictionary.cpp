@@ -31,7 +31,10 @@
 #include "registrations/U_CidadeProcura.h"
 #include "registrations/U_CliFinanceiro.h"
 #include "registrations/U_CliFollowUp.h"
+#include "registrations/U_Cliente.h"
 #include "registrations/U_ClienteAgenda.h"
+#include "registrations/U_ClientePre.h"
+#include "registrations/U_ClienteProcura.h"
 #include "registrations/U_Cliente_CC_Bco.h"
 #include "registrations/U_Embalagem.h"
 #include "registrations/U_EmbalagemProcura.h"
@@ -55,6 +58,9 @@
 #include "registrations/U_PortosProcura.h"
 #include "registrations/U_PortosProcuraPre.h"
 #include "registrations/U_Taxas.h"
+#include "registrations/U_TxOutroClasse.h"
+#include "registrations/U_TxOutroClassePre.h"
+#include "registrations/U_TxOutroClasseProcura.h"
 #include "registrations/U_TaxasPre.h"
 #include "registrations/U_TaxasProcura.h"
 #include "registrations/U_Terminal.h"
@@ -184,6 +190,13 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_Taxas>());
     screens.push_back(std::make_unique<TF_TaxasPre>());
     screens.push_back(std::make_unique<TF_TaxasProcura>());
+    // Clients, and charge classes.
+    screens.push_back(std::make_unique<TF_ClientePre>());
+    screens.push_back(std::make_unique<TF_ClienteProcura>());
+    screens.push_back(std::make_unique<TF_Cliente>());
+    screens.push_back(std::make_unique<TF_TxOutroClassePre>());
+    screens.push_back(std::make_unique<TF_TxOutroClasseProcura>());
+    screens.push_back(std::make_unique<TF_TxOutroClasse>());
     // A client's notes, financial data and the two choosers.
     screens.push_back(std::make_unique<TF_ClienteAgenda>());
     screens.push_back(std::make_unique<TF_CliFinanceiro>());

@@ -11,6 +11,7 @@
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBComboBox.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/ui/DBRichEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Screens.h"
 #include "registrations/U_Cliente.h"

@@ -170,7 +170,7 @@ TEST_F(DmTruckTest, TablesHaveTheirColumnCountsAndOrder)
         EXPECT_EQ(int(ts.session().catalog().table(table)->columns.size()), c.columns) << c.table;
     }
 
-    // Positions the slot loops and the Part's order depend on.
+    // Positions the slot loops and the declared column order depend on.
     const struct {
         const char* table;
         int index;
