@@ -29,11 +29,23 @@ public:
     virtual void GravaAlteracaoCliente(QWidget& owner, const QString& codigo, const QString& unit) = 0;
     virtual void GravaAlteracaoInvoice(QWidget& owner, const QString& codigo, const QString& unit,
                                        const QStringList& memo) = 0;
-    // Show a record's change list modally.
+    virtual void GravaAlteracaoMaster(QWidget& owner, const QString& codigo, const QString& unit,
+                                      const QStringList& memo) = 0;
+    // `parametro` is the commission slot ("1" to "4") of a commission key.
+    virtual void GravaAlteracaoHouse(QWidget& owner, const QString& codigo, const QString& unit,
+                                     const QStringList& memo, const QString& parametro) = 0;
+    // Show a record's change list modally. Unlike the writers, a failure
+    // reaches the caller.
     virtual void MostraAlteracoesArquivo(QWidget& owner, const QString& codigo, const QString& unit,
                                          const QString& referencia) = 0;
     virtual void MostraAlteracoesCliente(QWidget& owner, const QString& codigo, const QString& unit,
                                          const QString& referencia) = 0;
+    virtual void MostraAlteracoesInvoice(QWidget& owner, const QString& codigo, const QString& unit,
+                                         const QString& referencia) = 0;
+    virtual void MostraAlteracoesMaster(QWidget& owner, const QString& codigo, const QString& unit,
+                                        const QString& referencia) = 0;
+    virtual void MostraAlteracoesHouse(QWidget& owner, const QString& codigo, const QString& unit,
+                                       const QString& referencia) = 0;
 };
 
 // One call the placeholder received.
@@ -43,6 +55,7 @@ struct Call {
     QString unit;
     QStringList memo;
     QString referencia;
+    QString parametro;
 };
 
 class Placeholder : public Service, public CallLog<Call> {
@@ -50,10 +63,19 @@ public:
     void GravaAlteracaoArquivo(QWidget&, const QString& codigo, const QString& unit, const QStringList& memo) override;
     void GravaAlteracaoCliente(QWidget&, const QString& codigo, const QString& unit) override;
     void GravaAlteracaoInvoice(QWidget&, const QString& codigo, const QString& unit, const QStringList& memo) override;
+    void GravaAlteracaoMaster(QWidget&, const QString& codigo, const QString& unit, const QStringList& memo) override;
+    void GravaAlteracaoHouse(QWidget&, const QString& codigo, const QString& unit, const QStringList& memo,
+                             const QString& parametro) override;
     void MostraAlteracoesArquivo(QWidget&, const QString& codigo, const QString& unit,
                                  const QString& referencia) override;
     void MostraAlteracoesCliente(QWidget&, const QString& codigo, const QString& unit,
                                  const QString& referencia) override;
+    void MostraAlteracoesInvoice(QWidget&, const QString& codigo, const QString& unit,
+                                 const QString& referencia) override;
+    void MostraAlteracoesMaster(QWidget&, const QString& codigo, const QString& unit,
+                                const QString& referencia) override;
+    void MostraAlteracoesHouse(QWidget&, const QString& codigo, const QString& unit,
+                               const QString& referencia) override;
 };
 
 using Slot = ServiceSlot<Service, Placeholder>;
@@ -74,6 +96,16 @@ inline void GravaAlteracaoInvoice(QWidget& owner, const QString& codigo, const Q
 {
     service().GravaAlteracaoInvoice(owner, codigo, unit, memo);
 }
+inline void GravaAlteracaoMaster(QWidget& owner, const QString& codigo, const QString& unit,
+                                 const QStringList& memo = {})
+{
+    service().GravaAlteracaoMaster(owner, codigo, unit, memo);
+}
+inline void GravaAlteracaoHouse(QWidget& owner, const QString& codigo, const QString& unit,
+                                const QStringList& memo = {}, const QString& parametro = {})
+{
+    service().GravaAlteracaoHouse(owner, codigo, unit, memo, parametro);
+}
 inline void MostraAlteracoesArquivo(QWidget& owner, const QString& codigo, const QString& unit,
                                     const QString& referencia)
 {
@@ -83,6 +115,22 @@ inline void MostraAlteracoesCliente(QWidget& owner, const QString& codigo, const
                                     const QString& referencia)
 {
     service().MostraAlteracoesCliente(owner, codigo, unit, referencia);
+}
+
+inline void MostraAlteracoesInvoice(QWidget& owner, const QString& codigo, const QString& unit,
+                                    const QString& referencia)
+{
+    service().MostraAlteracoesInvoice(owner, codigo, unit, referencia);
+}
+inline void MostraAlteracoesMaster(QWidget& owner, const QString& codigo, const QString& unit,
+                                   const QString& referencia)
+{
+    service().MostraAlteracoesMaster(owner, codigo, unit, referencia);
+}
+inline void MostraAlteracoesHouse(QWidget& owner, const QString& codigo, const QString& unit,
+                                  const QString& referencia)
+{
+    service().MostraAlteracoesHouse(owner, codigo, unit, referencia);
 }
 
 } // namespace history

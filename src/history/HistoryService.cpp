@@ -1,6 +1,7 @@
 #include "HistoryService.h"
 
 #include "HistoryTables.h"
+#include "HistoryView.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/text/Format.h"
@@ -289,6 +290,33 @@ void Servico::GravaAlteracaoInvoice(QWidget&, const QString& codigo, const QStri
 {
     if (textoInvoice().contains(unit))
         gravaRegistro(u"ChangeInvoice"_s, codigo, unit, memo);
+}
+
+// The registration, master and house families show every row of a record;
+// the client and deleted-record families the newest 50 with the count of all.
+void Servico::MostraAlteracoesArquivo(QWidget&, const QString& codigo, const QString& unit, const QString& referencia)
+{
+    mostraAlteracoes(u"ChangeArquivo"_s, codigo, unit, referencia, false);
+}
+
+void Servico::MostraAlteracoesCliente(QWidget&, const QString& codigo, const QString& unit, const QString& referencia)
+{
+    mostraAlteracoes(u"ChangeCliente"_s, codigo, unit, referencia, true);
+}
+
+void Servico::MostraAlteracoesInvoice(QWidget&, const QString& codigo, const QString& unit, const QString& referencia)
+{
+    mostraAlteracoes(u"ChangeInvoice"_s, codigo, unit, referencia, true);
+}
+
+void Servico::MostraAlteracoesMaster(QWidget&, const QString& codigo, const QString& unit, const QString& referencia)
+{
+    mostraAlteracoes(u"S_ChangeMaster"_s, codigo, unit, referencia, false);
+}
+
+void Servico::MostraAlteracoesHouse(QWidget&, const QString& codigo, const QString& unit, const QString& referencia)
+{
+    mostraAlteracoes(u"S_ChangeHouse"_s, codigo, unit, referencia, false);
 }
 
 } // namespace history

@@ -52,6 +52,16 @@ public:
                                const QStringList& memo) override;
     void GravaAlteracaoInvoice(QWidget& owner, const QString& codigo, const QString& unit,
                                const QStringList& memo) override;
+    void MostraAlteracoesArquivo(QWidget& owner, const QString& codigo, const QString& unit,
+                                 const QString& referencia) override;
+    void MostraAlteracoesCliente(QWidget& owner, const QString& codigo, const QString& unit,
+                                 const QString& referencia) override;
+    void MostraAlteracoesInvoice(QWidget& owner, const QString& codigo, const QString& unit,
+                                 const QString& referencia) override;
+    void MostraAlteracoesMaster(QWidget& owner, const QString& codigo, const QString& unit,
+                                const QString& referencia) override;
+    void MostraAlteracoesHouse(QWidget& owner, const QString& codigo, const QString& unit,
+                               const QString& referencia) override;
 };
 
 // Inserts one history row into `tabela` (one of tabelas()) stamped with the
