@@ -1,17 +1,17 @@
 #include "HistoryService.h"
 
+#include "HistoryKeys.h"
 #include "HistoryTables.h"
 #include "HistoryView.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/text/Format.h"
-#include "registrations/U_DM_Cad1.h"
-#include "registrations/U_TxOutroClasse.h"
+#include "platform/db/Errors.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
+#include "session/U_Funcao.h"
 
 #include <cmath>
-#include <map>
 
 using namespace Qt::StringLiterals;
 
@@ -67,127 +67,85 @@ double numero(const QVariant& v)
     return !v.isValid() || v.isNull() ? 0.0 : v.toDouble();
 }
 
-QString rotulo(const Campo& c)
+// A code of a lookup kind: a text that is not a whole number fails the
+// lookup, and with it the row.
+int codigo(const QString& texto)
 {
-    return (c.rotuloFixo ? c.rotulo : Tr(c.rotulo)) + c.sufixoFixo;
-}
-
-// The dataset and the fields of each registration key, in the order the
-// lines are written.
-struct Chave {
-    db::Query& (*dataset)();
-    std::vector<Campo> (*campos)();
-};
-
-std::vector<Campo> simples(std::initializer_list<std::pair<const char*, const char*>> textos)
-{
-    std::vector<Campo> out;
-    for (const auto& [label, field] : textos)
-        out.push_back({QString::fromUtf8(label), QString::fromUtf8(field)});
-    return out;
-}
-
-std::vector<Campo> camposClasse()
-{
-    std::vector<Campo> c{{u"MODAL"_s, u"To_Modal"_s},
-                         {u"Conceito"_s, u"To_Nome"_s},
-                         {u"Referência"_s, u"To_Referencia"_s},
-                         {u"Conta Contabil"_s, u"To_CtaContabil"_s},
-                         {u"Inativo"_s, u"To_Inativo"_s, Tipo::SimNao},
-                         {u"MBL / HBL"_s, u"To_MblHbl"_s, Tipo::Texto, {}, true},
-                         {u"EXP / IMP"_s, u"To_ExpImp"_s, Tipo::Texto, {}, true},
-                         {u"Resultado"_s, u"To_Resultado"_s, Tipo::SimNao},
-                         {u"Comissão Vendedor"_s, u"To_Vendedor"_s, Tipo::SimNao}};
-    // The installation's own tax names label the five tax columns.
-    const QStringList impostos = NomesImpostosClasse();
-    for (int i = 0; i < 5; ++i)
-        c.push_back({impostos.value(i), u"To_Imp%1"_s.arg(i + 1), Tipo::Decimal2, {}, true});
+    bool ok = false;
+    const int c = texto.trimmed().toInt(&ok);
+    if (!ok)
+        throw db::DbError(u"'%1' is not a valid integer value"_s.arg(texto));
     return c;
 }
 
-std::vector<Campo> camposTipoVeiculo()
+QString moeda(const QString& texto)
 {
-    auto c = simples({{"Tipo", "TpVei_Tipo"}, {"Descrição", "TpVei_Descri"}, {"Marca", "TpVei_Marca"},
-                      {"Modelo", "TpVei_Modelo"}, {"Combustível", "TpVei_Combustivel"}});
-    c.push_back({u"Eixos"_s, u"TpVei_Eixos"_s, Tipo::Inteiro});
-    c.push_back({u"Lts/Km"_s, u"TpVei_Lts_Km"_s, Tipo::Decimal2});
-    c.push_back({u"Inativo"_s, u"TpVei_Inativo"_s, Tipo::SimNao});
-    c.push_back({u"Obs"_s, u"TpVei_Obs"_s});
-    return c;
+    if (texto.isEmpty())
+        return {};
+    return session()
+        .connection()
+        .scalar(u"SELECT Mo_Sigla from A_Moeda WHERE Mo_Codigo = :ppCod"_s, {{u"ppCod"_s, codigo(texto)}})
+        .toString();
 }
 
-std::vector<Campo> camposVeiculo()
+QString destino(const QString& texto)
 {
-    auto c = simples({{"Tipo", "Vei_TipoNome"}, {"Descrição", "Vei_Descricao"}, {"Marca", "Vei_Marca"},
-                      {"Modelo", "Vei_Modelo"}, {"Combustível", "Vei_Combustivel"}, {"Placa", "Vei_Placa"},
-                      {"Ano", "Vei_Ano"}, {"Cor", "Vei_Cor"}, {"Cidade", "Vei_CidadeNome"},
-                      {"Estado", "Vei_Estado"}});
-    c.push_back({u"Lts/Km"_s, u"Vei_Lts_Km"_s, Tipo::Decimal2});
-    c.push_back({u"Eixos"_s, u"Vei_Eixos"_s});
-    c.push_back({u"Inativo"_s, u"Vei_Inativo"_s, Tipo::SimNao});
-    c.push_back({u"Próprio"_s, u"Vei_Proprio"_s, Tipo::SimNao});
-    const auto resto = simples(
-        {{"Renavan", "Vei_Renavan"}, {"Chassi", "Vei_Chassi"}, {"Obs", "Vei_Obs"}, {"Nome", "Vei_Prop_Nome"},
-         {"Endereço", "Vei_Prop_Ende"}, {"Cidade", "Vei_Prop_CidNome"}, {"Estado", "Vei_Prop_Estado"},
-         {"Telefone", "Vei_Prop_Telefone"}, {"Obs", "Vei_Prop_Obs"}, {"Apólice", "Vei_Seg_Apolice"},
-         {"Vencimento", "Vei_Seg_Vencimento"}, {"Seguradora", "Vei_Seg_Seguradora"},
-         {"Corretora", "Vei_Seg_Corretora"}, {"Contato", "Vei_Seg_Contato"}, {"Telefone", "Vei_Seg_Telefone"},
-         {"Obs", "Vei_Seg_Obs"}, {"Motorista", "Vei_MotoNome"}, {"Avaliação", "Vei_MotoAvalia"},
-         {"Vigência", "Vei_MotoVigencia"}});
-    c.insert(c.end(), resto.begin(), resto.end());
-    return c;
+    if (texto.isEmpty())
+        return {};
+    db::Query q(&session().connection());
+    q.setSql(u"SELECT Det_TermDesNome, Det_PortoDesNome from S_TruckDestino WHERE Det_Codigo = :ppCod"_s);
+    q.paramByName(u"ppCod"_s).setValue(codigo(texto));
+    q.open();
+    return q.fieldByName(u"Det_PortoDesNome"_s).asString() + u"/"_s + q.fieldByName(u"Det_TermDesNome"_s).asString();
 }
 
-const std::map<QString, Chave>& chavesArquivo()
+QString viagem(const QString& texto)
 {
-    static const std::map<QString, Chave> m{
-        {u"U_Cidade"_s,
-         {[]() -> db::Query& { return session().cad1().qyCidade; },
-          [] { return simples({{"Nome", "Ci_Nome"}, {"Estado", "Ci_Estado"}, {"País", "Ci_PaisNome"}}); }}},
-        {u"U_TxOutroClasse"_s, {[]() -> db::Query& { return session().cad1().qyOutClas; }, camposClasse}},
-        {u"U_Embalagem"_s,
-         {[]() -> db::Query& { return session().cad1().qyEmbala; },
-          [] { return simples({{"Código", "Em_CodItem"}, {"Descrição", "Em_Nome"}}); }}},
-        {u"U_Mercadoria"_s,
-         {[]() -> db::Query& { return session().cad1().qyMerca; },
-          [] { return simples({{"NCM", "Mc_CodItem"}, {"Descrição", "Mc_Nome"}}); }}},
-        {u"U_Motorista"_s,
-         {[]() -> db::Query& { return session().cad1().qyMotorista; },
-          [] {
-              return simples({{"Fantasia", "Mot_Fanta"}, {"Nome", "Mot_Nome"}, {"Endereço", "Mot_Endereco"},
-                              {"Cidade", "Mot_CidadeNome"}, {"UF", "Mot_Estado"}, {"CEP", "Mot_Cep"},
-                              {"País", "Mot_PaisNome"}, {"Telefone", "Mot_Telefone"}, {"Celular", "Mot_Celular"},
-                              {"Referência", "Mot_Referencia"}, {"Nascimento", "Mot_Nascimento"},
-                              {"C.P.F.", "Mot_CPF"}, {"R.G.", "Mot_RG"}, {"Emissor", "Mot_Emissor"},
-                              {"C.N.H.", "Mot_CNH"}, {"Validade", "Mot_Validade"}, {"Obs", "Mot_Obs"},
-                              {"Risco Data", "Mot_RiscoData"}, {"Risco Vigência", "Mot_RiscoVigen"},
-                              {"Risco Obs", "Mot_RiscoObs"}});
-          }}},
-        {u"U_Terminal"_s,
-         {[]() -> db::Query& { return session().cad1().qyTerminal; },
-          [] {
-              return simples({{"Nome", "Te_Nome"}, {"Razão", "Te_Razao"}, {"Endereço", "Te_Endereco"},
-                              {"Cidade", "Te_Cidade"}, {"Estado", "Te_Estado"}, {"Bairro", "Te_Bairro"},
-                              {"Cep", "Te_Cep"}, {"Telefone", "Te_Telefone"}, {"Fax", "Te_Fax"},
-                              {"Contato", "Te_Contato"}, {"e-mail", "Te_Email"}, {"Obs", "Te_Obs1"}});
-          }}},
-        {u"U_TipoVeiculo"_s, {[]() -> db::Query& { return session().cad1().qyTpVei; }, camposTipoVeiculo}},
-        {u"U_Veiculo"_s, {[]() -> db::Query& { return session().cad1().qyVeiculo; }, camposVeiculo}},
-    };
-    return m;
+    if (texto == u"imp"_s)
+        return Tr(u"Importação"_s);
+    if (texto == u"exp"_s)
+        return Tr(u"Exportação"_s);
+    if (texto == u"nac"_s) {
+        // Fixed texts by language, not dictionary words.
+        switch (PegaIdioma()) {
+        case 2:
+            return u"Internal / Nacional"_s;
+        case 3:
+            return u"Interno o Plaza"_s;
+        default:
+            return u"Interno / Nacional"_s;
+        }
+    }
+    return texto;
 }
 
-// Keys whose row is the caller's own text.
-const QStringList& textoArquivo()
+bool porCodigo(Tipo tipo)
 {
-    static const QStringList k{u"U_MotoristaAgenda"_s, u"U_VeiculoAgenda"_s};
-    return k;
+    return tipo == Tipo::Moeda || tipo == Tipo::Viagem || tipo == Tipo::Destino;
 }
 
-const QStringList& textoInvoice()
+const Familia* familia(const QString& tabela)
 {
-    static const QStringList k{u"U_T_Del_Cliente"_s, u"U_A_Del_Cliente"_s, u"U_Del_Cliente"_s};
-    return k;
+    for (const Familia* f : {&familiaArquivo(), &familiaCliente(), &familiaInvoice(), &familiaMaster(),
+                             &familiaHouse()})
+        if (f->tabela == tabela)
+            return f;
+    return nullptr;
+}
+
+// The writer of every family: the key decides between the walk of its row
+// and the caller's text; an unknown key writes nothing. Nothing the history
+// meets reaches the caller, whose save goes on.
+void grava(const Familia& f, const QString& codigoTexto, const QString& unit, const QStringList& memo)
+{
+    try {
+        const Chave* k = f.procura(unit);
+        if (!k)
+            return;
+        const QStringList linhas = k->dataset ? comparaCampos(k->dataset(), k->campos()) : memo;
+        gravaRegistro(f.tabela, codigoTexto, k->gravadaComo, linhas);
+    } catch (...) {
+    }
 }
 
 } // namespace
@@ -205,14 +163,21 @@ QString converte(Tipo tipo, const QVariant& valor)
         return text::formatFloat(u"#,##0.00"_s, truncado(numero(valor), 100));
     case Tipo::Decimal3:
         return text::formatFloat(u"#,##0.000"_s, truncado(numero(valor), 1000));
+    case Tipo::Moeda:
+        return moeda(textoSimples(valor));
+    case Tipo::Viagem:
+        return viagem(textoSimples(valor));
+    case Tipo::Destino:
+        return destino(textoSimples(valor));
     }
     return {};
 }
 
-std::vector<Campo> camposArquivo(const QString& unit)
+std::vector<Campo> camposChave(const QString& tabela, const QString& unit)
 {
-    const auto it = chavesArquivo().find(unit);
-    return it == chavesArquivo().end() ? std::vector<Campo>{} : it->second.campos();
+    const Familia* f = familia(tabela);
+    const Chave* k = f ? f->procura(unit) : nullptr;
+    return k && k->campos ? k->campos() : std::vector<Campo>{};
 }
 
 QString linhaDiferenca(const QString& rotulo, const QString& antigo, const QString& novo)
@@ -230,10 +195,17 @@ QStringList comparaCampos(db::Query& q, const std::vector<Campo>& campos)
     QStringList linhas;
     for (const Campo& c : campos) {
         const db::Field f = q.fieldByName(c.campo);
+        if (porCodigo(c.tipo)) {
+            // Codes compare as stored; a changed one always gives its line,
+            // even when both codes read alike.
+            if (textoSimples(f.oldValue()) != textoSimples(f.value()))
+                linhas << linhaDiferenca(c.rotulo, converte(c.tipo, f.oldValue()), converte(c.tipo, f.value()));
+            continue;
+        }
         const QString antigo = converte(c.tipo, f.oldValue());
         const QString novo = converte(c.tipo, f.value());
         if (antigo != novo)
-            linhas << linhaDiferenca(rotulo(c), antigo, novo);
+            linhas << linhaDiferenca(c.rotulo, antigo, novo);
     }
     if (linhas.isEmpty())
         linhas << linhaSemAlteracao();
@@ -271,25 +243,28 @@ bool gravaRegistro(const QString& tabela, const QString& codigo, const QString& 
 
 void Servico::GravaAlteracaoArquivo(QWidget&, const QString& codigo, const QString& unit, const QStringList& memo)
 {
-    try {
-        if (textoArquivo().contains(unit)) {
-            gravaRegistro(u"ChangeArquivo"_s, codigo, unit, memo);
-            return;
-        }
-        const auto it = chavesArquivo().find(unit);
-        if (it == chavesArquivo().end())
-            return;
-        const QStringList linhas = comparaCampos(it->second.dataset(), it->second.campos());
-        gravaRegistro(u"ChangeArquivo"_s, codigo, unit, linhas);
-    } catch (...) {
-        // The caller's save goes on whatever the history met.
-    }
+    grava(familiaArquivo(), codigo, unit, memo);
+}
+
+void Servico::GravaAlteracaoCliente(QWidget&, const QString& codigo, const QString& unit)
+{
+    grava(familiaCliente(), codigo, unit, {});
 }
 
 void Servico::GravaAlteracaoInvoice(QWidget&, const QString& codigo, const QString& unit, const QStringList& memo)
 {
-    if (textoInvoice().contains(unit))
-        gravaRegistro(u"ChangeInvoice"_s, codigo, unit, memo);
+    grava(familiaInvoice(), codigo, unit, memo);
+}
+
+void Servico::GravaAlteracaoMaster(QWidget&, const QString& codigo, const QString& unit, const QStringList& memo)
+{
+    grava(familiaMaster(), codigo, unit, memo);
+}
+
+void Servico::GravaAlteracaoHouse(QWidget&, const QString& codigo, const QString& unit, const QStringList& memo,
+                                  const QString&)
+{
+    grava(familiaHouse(), codigo, unit, memo);
 }
 
 // The registration, master and house families show every row of a record;

@@ -1,7 +1,6 @@
 #pragma once
-// The history area's own service: writes the change-history rows of the
-// registrations and of the deleted records. The client family and the change
-// lists still go to the placeholder's behaviour it inherits.
+// The history area's own service: writes the change-history rows of the five
+// families and shows a record's change list.
 #include "History.h"
 
 #include <QVariant>
@@ -14,25 +13,21 @@ class Query;
 
 namespace history {
 
-// How a compared field's value reads in a difference line.
-enum class Tipo { Texto, SimNao, Inteiro, Decimal2, Decimal3 };
+// How a compared field's value reads in a difference line. The currency,
+// trip-type and destination kinds compare the stored texts and, when they
+// differ, show what the codes stand for.
+enum class Tipo { Texto, SimNao, Inteiro, Decimal2, Decimal3, Moeda, Viagem, Destino };
 
-// One compared field: its label (translated unless `fixo` says which part
-// is used as written) and its kind.
+// One compared field: its label as the user who saves reads it, and its kind.
 struct Campo {
-    Campo(QString rotulo_, QString campo_, Tipo tipo_ = Tipo::Texto, QString sufixo = {}, bool fixo = false)
-        : rotulo(std::move(rotulo_)), campo(std::move(campo_)), tipo(tipo_), sufixoFixo(std::move(sufixo)),
-          rotuloFixo(fixo)
-    {
-    }
     QString rotulo;
     QString campo;
     Tipo tipo = Tipo::Texto;
-    QString sufixoFixo; // added untranslated after the translated label
-    bool rotuloFixo = false; // the label is used exactly as written
 };
 
-// The text a value reads as, by the field's kind.
+// The text a value reads as, by the field's kind. The currency and
+// destination kinds look their codes up; a code that is not a whole number
+// raises an error (the writer then writes nothing).
 QString converte(Tipo tipo, const QVariant& valor);
 // "[label] OLD: old   NEW: new".
 QString linhaDiferenca(const QString& rotulo, const QString& antigo, const QString& novo);
@@ -43,15 +38,21 @@ QString linhaSemAlteracao();
 // line alone.
 QStringList comparaCampos(db::Query& q, const std::vector<Campo>& campos);
 
-// The compared fields of a registration key; empty for a key that compares none.
-std::vector<Campo> camposArquivo(const QString& unit);
+// The compared fields of a key of the family writing into `tabela`; empty
+// for a key that compares none or is unknown.
+std::vector<Campo> camposChave(const QString& tabela, const QString& unit);
 
 class Servico : public Placeholder {
 public:
     void GravaAlteracaoArquivo(QWidget& owner, const QString& codigo, const QString& unit,
                                const QStringList& memo) override;
+    void GravaAlteracaoCliente(QWidget& owner, const QString& codigo, const QString& unit) override;
     void GravaAlteracaoInvoice(QWidget& owner, const QString& codigo, const QString& unit,
                                const QStringList& memo) override;
+    void GravaAlteracaoMaster(QWidget& owner, const QString& codigo, const QString& unit,
+                              const QStringList& memo) override;
+    void GravaAlteracaoHouse(QWidget& owner, const QString& codigo, const QString& unit, const QStringList& memo,
+                             const QString& parametro) override;
     void MostraAlteracoesArquivo(QWidget& owner, const QString& codigo, const QString& unit,
                                  const QString& referencia) override;
     void MostraAlteracoesCliente(QWidget& owner, const QString& codigo, const QString& unit,

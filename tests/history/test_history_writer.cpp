@@ -1,6 +1,7 @@
 // The change-history writer of the registrations and of the deleted records:
 // the lines it makes from a row being edited and the row it inserts, on both
 // engines.
+#include "support/HistoryProbe.h"
 #include "support/TestSession.h"
 
 #include "history/HistoryService.h"
@@ -32,17 +33,9 @@ protected:
 
     db::Connection& conn() { return ts.session().connection(); }
 
-    // The memos written under `unit`, oldest first.
     QStringList memos(const QString& tabela, const QString& unit)
     {
-        db::Query q(&conn());
-        q.SQL << u"SELECT Cha_Memo from %1 where Cha_Unit = :u order by Cha_Codigo"_s.arg(tabela);
-        q.paramByName(u"u"_s).setValue(unit);
-        q.open();
-        QStringList out;
-        for (; !q.eof(); q.next())
-            out << q.fieldByName(u"Cha_Memo"_s).asString();
-        return out;
+        return testsupport::memosHistorico(conn(), tabela, unit);
     }
 
     // A vehicle type whose one field goes from `antigo` to `novo` while the
@@ -111,20 +104,44 @@ TEST(HistoryKinds, EachKindReadsItsValue)
 TEST(HistoryKeys, EveryComparedFieldIsAColumnOfItsTable)
 {
     testsupport::TestSession ts;
-    const std::pair<const char*, const char*> keys[] = {
-        {"U_Cidade", "Cidade"},       {"U_TxOutroClasse", "TxOutClasse"}, {"U_Embalagem", "Embalagem"},
-        {"U_Mercadoria", "Mercadoria"}, {"U_Motorista", "S_Motorista"},   {"U_Terminal", "Terminal"},
-        {"U_TipoVeiculo", "S_TipoVeiculo"}, {"U_Veiculo", "S_Veiculo"}};
-    for (const auto& [unit, tabela] : keys) {
-        SCOPED_TRACE(unit);
-        const db::TableLayout* t = ts.session().catalog().table(QString::fromUtf8(tabela));
+    struct Case {
+        const char* historico;
+        const char* unit;
+        const char* tabela;
+        size_t campos;
+    };
+    const Case keys[] = {
+        {"ChangeArquivo", "U_Cidade", "Cidade", 3},
+        {"ChangeArquivo", "U_TxOutroClasse", "TxOutClasse", 14},
+        {"ChangeArquivo", "U_Embalagem", "Embalagem", 2},
+        {"ChangeArquivo", "U_Mercadoria", "Mercadoria", 2},
+        {"ChangeArquivo", "U_Motorista", "S_Motorista", 20},
+        {"ChangeArquivo", "U_Terminal", "Terminal", 12},
+        {"ChangeArquivo", "U_TipoVeiculo", "S_TipoVeiculo", 9},
+        {"ChangeArquivo", "U_Veiculo", "S_Veiculo", 33},
+        {"ChangeCliente", "U_Cli_Edi", "Cliente", 33},
+        {"ChangeCliente", "U_CliFinanceiro", "CliFinanceiro", 26},
+        {"S_ChangeMaster", "U_Truck_Geral", "S_TruckMaster", 20},
+        {"S_ChangeMaster", "U_Truck_Destino", "S_TruckDestino", 12},
+        {"S_ChangeMaster", "U_TruckMercadoria", "S_TruckItens", 21},
+        {"S_ChangeMaster", "U_CotaTruck", "S_CotaTruck", 27},
+        {"S_ChangeMaster", "U_CotaTruckItem", "S_CotaTruckItem", 18},
+        {"S_ChangeMaster", "U_CotaTruckCusto", "S_CotaTruckCusto", 70},
+        {"S_ChangeMaster", "U_CotaTruckTaxa", "S_CotaTruckTaxa", 56},
+        {"S_ChangeMaster", "U_CostSheet", "S_CostSheet", 27},
+    };
+    for (const Case& k : keys) {
+        SCOPED_TRACE(k.unit);
+        const db::TableLayout* t = ts.session().catalog().table(QString::fromUtf8(k.tabela));
         ASSERT_NE(t, nullptr);
-        const auto campos = history::camposArquivo(QString::fromUtf8(unit));
-        EXPECT_FALSE(campos.empty());
+        const auto campos = history::camposChave(QString::fromUtf8(k.historico), QString::fromUtf8(k.unit));
+        EXPECT_EQ(campos.size(), k.campos);
         for (const history::Campo& c : campos)
             EXPECT_NE(t->column(c.campo), nullptr) << c.campo.toStdString();
     }
-    EXPECT_TRUE(history::camposArquivo(u"U_VeiculoAgenda"_s).empty());
+    EXPECT_TRUE(history::camposChave(u"ChangeArquivo"_s, u"U_VeiculoAgenda"_s).empty());
+    EXPECT_TRUE(history::camposChave(u"S_ChangeMaster"_s, u"U_CotaTruck_Obs"_s).empty());
+    EXPECT_TRUE(history::camposChave(u"S_ChangeMaster"_s, u"U_Cidade"_s).empty());
 }
 
 TEST_F(HistoryWriterTest, AnEditedRowWritesItsChangedFieldsOrTheNoChangeLine)

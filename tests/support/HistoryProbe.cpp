@@ -1,5 +1,7 @@
 #include "support/HistoryProbe.h"
 
+#include "platform/db/Query.h"
+
 namespace testsupport {
 
 namespace {
@@ -48,6 +50,18 @@ void instalaMostraHistorico(MostraHistorico viewer)
 {
     probe().mostra = std::move(viewer);
     reinstala();
+}
+
+QStringList memosHistorico(db::Connection& c, const QString& tabela, const QString& unit)
+{
+    db::Query q(&c);
+    q.SQL << QStringLiteral("SELECT Cha_Memo from %1 where Cha_Unit = :u order by Cha_Codigo").arg(tabela);
+    q.paramByName(QStringLiteral("u")).setValue(unit);
+    q.open();
+    QStringList out;
+    for (; !q.eof(); q.next())
+        out << q.fieldByName(QStringLiteral("Cha_Memo")).asString();
+    return out;
 }
 
 } // namespace testsupport

@@ -4,7 +4,13 @@
 // plain placeholder back.
 #include "history/History.h"
 
+#include <QStringList>
+
 #include <functional>
+
+namespace db {
+class Connection;
+}
 
 namespace testsupport {
 
@@ -14,5 +20,8 @@ using MostraHistorico =
 
 void instalaHistorico(GravaHistorico writer);
 void instalaMostraHistorico(MostraHistorico viewer);
+
+// The memos of the history rows of `tabela` stored under `unit`, oldest first.
+QStringList memosHistorico(db::Connection& c, const QString& tabela, const QString& unit);
 
 } // namespace testsupport

@@ -1,0 +1,49 @@
+#pragma once
+// The keys of the five history families: for each key the text the screens
+// pass, the key stored with the row, and either the dataset and fields its
+// walk compares or nothing, when the row is the caller's own text. The
+// field lists are data; a label is written in a small notation (see
+// rotulo()) so each reads as the user who saves sees it.
+#include "HistoryService.h"
+
+#include <vector>
+
+namespace db {
+class Query;
+}
+
+namespace history {
+
+struct Chave {
+    QString chave;       // as the screens pass it
+    QString gravadaComo; // as Cha_Unit stores it
+    // The row compared and its fields; both null for a caller's-text key.
+    db::Query& (*dataset)() = nullptr;
+    std::vector<Campo> (*campos)() = nullptr;
+};
+
+struct Familia {
+    QString tabela;
+    std::vector<Chave> chaves; // in the order the writer tests them
+
+    const Chave* procura(const QString& chave) const;
+};
+
+const Familia& familiaArquivo();
+const Familia& familiaCliente();
+const Familia& familiaInvoice();
+const Familia& familiaMaster();
+const Familia& familiaHouse();
+
+// A label in the lists' notation: a part in braces is a dictionary word,
+// translated into the user's language; a part in angle brackets is one of
+// the installation's local captions (EdLocCidade, EdLoc_CNPJ, EdLocBairro),
+// used as it stands; everything else is fixed text. "{Exportação} Fax" reads
+// "Export Fax" for a user working in English.
+QString rotulo(const QString& notacao);
+
+// Upper case for the letters a to z only: accented letters keep their case,
+// as the result sheet's labels have always read.
+QString maiusculasAZ(const QString& texto);
+
+} // namespace history

@@ -1,0 +1,248 @@
+// The client, deleted-record and master-and-quotation families of the change
+// history: the rows their writers make from a row being edited, on both
+// engines.
+#include "support/HistoryProbe.h"
+#include "support/TestSession.h"
+
+#include "data/U_DM_Fin.h"
+#include "data/U_DM_Geral.h"
+#include "history/HistoryKeys.h"
+#include "history/HistoryService.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/i18n/Translator.h"
+#include "registrations/U_DM_Cad1.h"
+#include "session/U_Constantes.h"
+#include "trucking/U_DM_Truck.h"
+
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kSemAlteracao = u"*** Salvar Sem Alteração"_s;
+
+class HistoryFamiliesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ts.loginStores();
+        ts.fixClock(QDateTime(QDate(2026, 5, 6), QTime(14, 30, 15)));
+        ts.session().constantes().ENome = u"MARIA"_s;
+        conn().exec(u"INSERT INTO A_Moeda (Mo_Codigo, Mo_Sigla, Mo_Nome) VALUES (1, 'R$', 'Real')"_s);
+        conn().exec(u"INSERT INTO A_Moeda (Mo_Codigo, Mo_Sigla, Mo_Nome) VALUES (2, 'US$', 'Dolar')"_s);
+        history::install(&servico);
+    }
+    void TearDown() override
+    {
+        idioma(0);
+        history::install(nullptr);
+    }
+
+    db::Connection& conn() { return ts.session().connection(); }
+
+    void idioma(int indice)
+    {
+        ts.session().translator().setLanguage(indice);
+        ts.session().constantes().EdTraducao = QString::number(indice + 1);
+    }
+
+    QStringList memos(const QString& tabela, const QString& unit)
+    {
+        return testsupport::memosHistorico(conn(), tabela, unit);
+    }
+
+    // A row of `tabela` (key column `chave` = 1) whose fields go from the
+    // `antes` values to the `depois` values while `q` edits it; the lines of
+    // the row the writer then makes under `gravada` in `historico`, or
+    // "<no row>".
+    QStringList grava(db::Query& q, const QString& tabela, const QString& chave, const QVariantMap& antes,
+                      const QVariantMap& depois, const QString& historico, const QString& unit,
+                      const QString& gravada)
+    {
+        conn().exec(u"DELETE FROM %1"_s.arg(tabela));
+        QStringList colunas{chave}, valores{u"1"_s};
+        db::ParamList params;
+        for (auto it = antes.begin(); it != antes.end(); ++it) {
+            colunas << it.key();
+            valores << u":"_s + it.key();
+            params.push_back({it.key(), it.value()});
+        }
+        conn().exec(u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(tabela, colunas.join(u','), valores.join(u',')),
+                    params);
+        q.close();
+        q.setSql(u"SELECT * from %1 where %2 = 1"_s.arg(tabela, chave));
+        q.open();
+        q.edit();
+        for (auto it = depois.begin(); it != depois.end(); ++it)
+            q.fieldByName(it.key()).setValue(it.value());
+        const int antesDaGravacao = memos(historico, gravada).size();
+        QWidget owner;
+        if (historico == u"ChangeCliente"_s)
+            history::GravaAlteracaoCliente(owner, u"1"_s, unit);
+        else
+            history::GravaAlteracaoMaster(owner, u"1"_s, unit);
+        q.cancel();
+        q.close();
+        const QStringList m = memos(historico, gravada);
+        return m.size() == antesDaGravacao ? QStringList{u"<no row>"_s} : m.last().split(u'\n');
+    }
+
+    testsupport::TestSession ts;
+    history::Servico servico;
+};
+
+TEST_F(HistoryFamiliesTest, QuotationMasterAndGoodsRowsWriteTheirChangedFields)
+{
+    db::Query& custo = ts.session().truck().qyCTCusto;
+    db::Query& itens = ts.session().truck().qyItens;
+    db::Query& master = ts.session().truck().qyMaster;
+    db::Query& cotacao = ts.session().truck().qyCotaTru;
+    const QString m = u"S_ChangeMaster"_s;
+    // A cost slot lands under the quotation, labelled with its slot number.
+    EXPECT_EQ(grava(custo, u"S_CotaTruckCusto"_s, u"Ctc_Codigo"_s, {{u"Ctc_Tx3Valor"_s, 10.0}},
+                    {{u"Ctc_Tx3Valor"_s, 12.5}}, m, u"U_CotaTruckCusto"_s, u"U_CotaTruck"_s),
+              QStringList{u"[Compra Valor (3)] OLD: 10,00   NEW: 12,50"_s});
+    EXPECT_EQ(grava(ts.session().truck().qyCTTaxa, u"S_CotaTruckTaxa"_s, u"Ctt_Codigo"_s,
+                    {{u"Ctt_Tx14Nome"_s, u"FRETE"_s}}, {{u"Ctt_Tx14Nome"_s, u"PEDAGIO"_s}}, m, u"U_CotaTruckTaxa"_s,
+                    u"U_CotaTruck"_s),
+              QStringList{u"[Venda Nome (14)] OLD: FRETE   NEW: PEDAGIO"_s});
+    // Cut at the third decimal: 10.0004 and 10.0009 both read 10,000.
+    EXPECT_EQ(grava(itens, u"S_TruckItens"_s, u"Itt_Codigo"_s, {{u"Itt_PesoBruto"_s, 10.0004}},
+                    {{u"Itt_PesoBruto"_s, 10.0009}}, m, u"U_TruckMercadoria"_s, u"U_TruckMercadoria"_s),
+              QStringList{kSemAlteracao});
+    // Currencies read as their symbols; none reads empty.
+    EXPECT_EQ(grava(itens, u"S_TruckItens"_s, u"Itt_Codigo"_s, {{u"Itt_MoedaFOB"_s, 1}}, {{u"Itt_MoedaFOB"_s, 2}}, m,
+                    u"U_TruckMercadoria"_s, u"U_TruckMercadoria"_s),
+              QStringList{u"[Moeda FOB] OLD: R$   NEW: US$"_s});
+    EXPECT_EQ(grava(itens, u"S_TruckItens"_s, u"Itt_Codigo"_s, {{u"Itt_MoedaCIF"_s, 2}},
+                    {{u"Itt_MoedaCIF"_s, QVariant()}}, m, u"U_TruckMercadoria"_s, u"U_TruckMercadoria"_s),
+              QStringList{u"[Moeda CIF] OLD: US$   NEW: "_s});
+    // Two codes with no currency both read empty, and still give their line.
+    EXPECT_EQ(grava(itens, u"S_TruckItens"_s, u"Itt_Codigo"_s, {{u"Itt_MoedaCIF"_s, 7}}, {{u"Itt_MoedaCIF"_s, 8}}, m,
+                    u"U_TruckMercadoria"_s, u"U_TruckMercadoria"_s),
+              QStringList{u"[Moeda CIF] OLD:    NEW: "_s});
+    // Only the loading time changed: one line, the date's label shared.
+    const QDateTime dia(QDate(2026, 3, 1), QTime(0, 0));
+    EXPECT_EQ(grava(master, u"S_TruckMaster"_s, u"Mat_Codigo"_s,
+                    {{u"Mat_CarregDt"_s, dia},
+                     {u"Mat_CarregHr"_s, QDateTime(dia.date(), QTime(8, 0))},
+                     {u"Mat_DLCargaDt"_s, dia}},
+                    {{u"Mat_CarregHr"_s, QDateTime(dia.date(), QTime(9, 30))}}, m, u"U_Truck_Geral"_s,
+                    u"U_Truck_Geral"_s),
+              QStringList{u"[Carregamento] OLD: 01/03/2026 08:00:00   NEW: 01/03/2026 09:30:00"_s});
+    EXPECT_EQ(grava(cotacao, u"S_CotaTruck"_s, u"Cot_Codigo"_s, {{u"Cot_TipoExpImp"_s, u"exp"_s}},
+                    {{u"Cot_TipoExpImp"_s, u"nac"_s}}, m, u"U_CotaTruck"_s, u"U_CotaTruck"_s),
+              QStringList{u"[Viagem] OLD: Exportação   NEW: Interno / Nacional"_s});
+    // The national trip has a fixed text per language.
+    idioma(1);
+    EXPECT_EQ(grava(cotacao, u"S_CotaTruck"_s, u"Cot_Codigo"_s, {{u"Cot_TipoExpImp"_s, u"imp"_s}},
+                    {{u"Cot_TipoExpImp"_s, u"nac"_s}}, m, u"U_CotaTruck"_s, u"U_CotaTruck"_s),
+              QStringList{u"[Trip] OLD: Import   NEW: Internal / Nacional"_s});
+    idioma(2);
+    EXPECT_EQ(grava(cotacao, u"S_CotaTruck"_s, u"Cot_Codigo"_s, {{u"Cot_TipoExpImp"_s, u"nac"_s}},
+                    {{u"Cot_TipoExpImp"_s, u"xyz"_s}}, m, u"U_CotaTruck"_s, u"U_CotaTruck"_s),
+              QStringList{u"[Viaje] OLD: Interno o Plaza   NEW: xyz"_s});
+}
+
+TEST_F(HistoryFamiliesTest, TheResultSheetIsLabelledWithTheSlotNamesUpperCased)
+{
+    db::Query& q = ts.session().fin().qyCost;
+    const QString m = u"S_ChangeMaster"_s;
+    EXPECT_EQ(grava(q, u"S_CostSheet"_s, u"Cs_Codigo"_s, {{u"Cs_MaFrete"_s, 1.0}}, {}, m, u"U_CostSheet"_s,
+                    u"U_CostSheet"_s),
+              QStringList{kSemAlteracao});
+    EXPECT_EQ(grava(q, u"S_CostSheet"_s, u"Cs_Codigo"_s,
+                    {{u"Cs_MaFrete"_s, 1.0}, {u"Cs_CcPedag"_s, 2.0}, {u"Cs_ResultMoeda"_s, 1}},
+                    {{u"Cs_MaFrete"_s, 1.5}, {u"Cs_CcPedag"_s, 3.0}, {u"Cs_ResultMoeda"_s, 2}}, m, u"U_CostSheet"_s,
+                    u"U_CostSheet"_s),
+              (QStringList{u"[MASTER FRETE] OLD: 1,00   NEW: 1,50"_s, u"[COLLECT PEDAGIO] OLD: 2,00   NEW: 3,00"_s,
+                           u"[RESULTADO MOEDA] OLD: R$   NEW: US$"_s}));
+    // Only a to z change case.
+    EXPECT_EQ(history::maiusculasAZ(u"agenc. frete ção"_s), u"AGENC. FRETE çãO"_s);
+}
+
+TEST_F(HistoryFamiliesTest, CallersTextKeysAreStoredUnderTheirRecordsKeyAndUnknownKeysWriteNothing)
+{
+    QWidget owner;
+    struct Case {
+        QString unit;
+        QStringList memo;
+        QString gravada;
+        QStringList gravados;
+    };
+    const Case cases[] = {
+        {u"U_CotaTruck_Obs"_s, {u"obs nova"_s}, u"U_CotaTruck"_s, {u"obs nova"_s}},
+        {u"U_CotaTruckItem_Obs"_s, {}, u"U_CotaTruckItem"_s, {u""_s}},
+        {u"U_TruckMercadoria_Memo"_s, {u"a"_s, u"b"_s}, u"U_TruckMercadoria"_s, {u"a\nb"_s}},
+        {u"U_Cost_Serv"_s, {u"x"_s}, u"U_Cost_Serv"_s, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit.toStdString());
+        history::GravaAlteracaoMaster(owner, u"3"_s, c.unit, c.memo);
+        EXPECT_EQ(memos(u"S_ChangeMaster"_s, c.gravada), c.gravados);
+    }
+    // The house family has no key of its own yet: nothing is written.
+    history::GravaAlteracaoHouse(owner, u"3"_s, u"U_Truck_House"_s, {u"x"_s});
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM S_ChangeHouse"_s).toInt(), 0);
+    EXPECT_TRUE(ts.messages().shown().empty());
+}
+
+TEST_F(HistoryFamiliesTest, ClientRowsCarryTheLocalCaptions)
+{
+    ts.session().constantes().EdLoc_CNPJ = u"R.U.T."_s;
+    const QString c = u"ChangeCliente"_s;
+    EXPECT_EQ(grava(ts.session().cad1().qyCliente, u"Cliente"_s, u"Cl_Codigo"_s,
+                    {{u"Cl_Cgc"_s, u"1"_s}, {u"Cl_Inativo"_s, false}, {u"Cl_TruckPrazoExp"_s, 10}},
+                    {{u"Cl_Cgc"_s, u"2"_s}, {u"Cl_Inativo"_s, true}, {u"Cl_TruckPrazoExp"_s, 1200},
+                     {u"Cl_FaxImpo"_s, u"555"_s}},
+                    c, u"U_Cli_Edi"_s, u"U_Cli_Edi"_s),
+              (QStringList{u"[R.U.T.] OLD: 1   NEW: 2"_s, u"[Inativo] OLD: Não   NEW: Sim"_s,
+                           u"[Importação Fax] OLD:    NEW: 555"_s, u"[Prazo Exp] OLD: 10   NEW: 1.200"_s}));
+    db::Query& banco = ts.session().geral().qyCliBco;
+    EXPECT_EQ(grava(banco, u"CliFinanceiro"_s, u"ClFi_Codigo"_s, {{u"ClFi_Banco1"_s, u"341"_s}}, {}, c,
+                    u"U_CliFinanceiro"_s, u"U_CliFinanceiro"_s),
+              QStringList{kSemAlteracao});
+    EXPECT_EQ(grava(banco, u"CliFinanceiro"_s, u"ClFi_Codigo"_s, {{u"ClFi_CNPJ4"_s, u"1"_s}},
+                    {{u"ClFi_CNPJ4"_s, u"9"_s}, {u"ClFi_Obs2"_s, u"nova"_s}}, c, u"U_CliFinanceiro"_s,
+                    u"U_CliFinanceiro"_s),
+              (QStringList{u"[R.U.T. 4] OLD: 1   NEW: 9"_s, u"[Obs 2] OLD:    NEW: nova"_s}));
+}
+
+TEST_F(HistoryFamiliesTest, LookupKindsReadWhatTheCodesStandFor)
+{
+    conn().exec(u"INSERT INTO S_TruckDestino (Det_Codigo, Det_PortoDesNome, Det_TermDesNome) "
+                "VALUES (4, 'SANTOS', 'TECON')"_s);
+    using history::Tipo;
+    EXPECT_EQ(history::converte(Tipo::Destino, 4), u"SANTOS/TECON"_s);
+    EXPECT_EQ(history::converte(Tipo::Destino, 99), u"/"_s);
+    EXPECT_EQ(history::converte(Tipo::Destino, QVariant()), u""_s);
+    EXPECT_EQ(history::converte(Tipo::Moeda, u"2"_s), u"US$"_s);
+    EXPECT_EQ(history::converte(Tipo::Moeda, 99), u""_s);
+    EXPECT_THROW(history::converte(Tipo::Moeda, u"US"_s), std::exception);
+    EXPECT_EQ(history::converte(Tipo::Viagem, u"imp"_s), u"Importação"_s);
+    EXPECT_EQ(history::rotulo(u"{Exportação} Fax <EdLoc_CNPJ>"_s),
+              u"Exportação Fax "_s + ts.session().constantes().EdLoc_CNPJ);
+}
+
+TEST_F(HistoryFamiliesTest, AFailedPostAfterTheHistoryLeavesNoHistoryRow)
+{
+    QWidget owner;
+    EXPECT_THROW(
+        {
+            db::Transaction tx(conn());
+            history::GravaAlteracaoMaster(owner, u"5"_s, u"U_CotaTruck_Obs"_s, {u"obs"_s});
+            history::GravaAlteracaoInvoice(owner, u"999"_s, u"U_Del_Cliente"_s, {u"x"_s});
+            EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM S_ChangeMaster"_s).toInt(), 1);
+            // The caller's own row then fails, and the unit with it.
+            conn().exec(u"INSERT INTO S_CotaTruck (Cot_Codigo) VALUES (NULL)"_s);
+            tx.commit();
+        },
+        std::exception);
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM S_ChangeMaster"_s).toInt(), 0);
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM ChangeInvoice"_s).toInt(), 0);
+}
+
+} // namespace
