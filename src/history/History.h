@@ -5,11 +5,10 @@
 //
 // The screens call the free functions below; they go to the installed
 // service. The program start installs the area's own service
-// (HistoryService.h), which writes the rows of the registrations and of the
-// deleted records. Without it (and, for now, for the client family and the
-// change lists) the placeholder records each call (routine, code, unit key,
-// memo lines and, for the lists, the reference) and writes nothing; a change
-// list opens the registry's "not in this version" window.
+// (HistoryService.h), which writes the rows of the five families and shows
+// the change lists. Without it the placeholder records each call (routine,
+// code, unit key, memo lines and, for the lists, the reference) and writes
+// nothing; a change list opens the registry's "not in this version" window.
 #include "platform/sys/ServiceSlot.h"
 
 #include <QStringList>

@@ -99,24 +99,11 @@ QString destino(const QString& texto)
     return q.fieldByName(u"Det_PortoDesNome"_s).asString() + u"/"_s + q.fieldByName(u"Det_TermDesNome"_s).asString();
 }
 
+// A code that is not a trip type reads as it is stored.
 QString viagem(const QString& texto)
 {
-    if (texto == u"imp"_s)
-        return Tr(u"Importação"_s);
-    if (texto == u"exp"_s)
-        return Tr(u"Exportação"_s);
-    if (texto == u"nac"_s) {
-        // Fixed texts by language, not dictionary words.
-        switch (PegaIdioma()) {
-        case 2:
-            return u"Internal / Nacional"_s;
-        case 3:
-            return u"Interno o Plaza"_s;
-        default:
-            return u"Interno / Nacional"_s;
-        }
-    }
-    return texto;
+    const QString nome = NomeViagem(texto);
+    return nome.isEmpty() ? texto : nome;
 }
 
 bool porCodigo(Tipo tipo)

@@ -33,6 +33,25 @@ int PegaIdioma()
     return session().constantes().EdTraducao.toInt();
 }
 
+QString NomeViagem(const QString& codigo)
+{
+    if (codigo == QLatin1String("imp"))
+        return Tr(QStringLiteral("Importação"));
+    if (codigo == QLatin1String("exp"))
+        return Tr(QStringLiteral("Exportação"));
+    if (codigo != QLatin1String("nac"))
+        return {};
+    // Fixed texts by language, not dictionary words.
+    switch (PegaIdioma()) {
+    case 2:
+        return QStringLiteral("Internal / Nacional");
+    case 3:
+        return QStringLiteral("Interno o Plaza");
+    default:
+        return QStringLiteral("Interno / Nacional");
+    }
+}
+
 bool TemNivelSemAviso(const QString& codigo)
 {
     return session().constantes().value(QStringLiteral("E_Niv") + codigo) == QLatin1String("True");

@@ -28,6 +28,10 @@ public:
 // The session language index: 1 Portuguese, 2 English, 3 Spanish.
 int PegaIdioma();
 
+// A trip type in words: "imp" and "exp" as the dictionary's "Importação" and
+// "Exportação", "nac" by a fixed text per language; empty for any other code.
+QString NomeViagem(const QString& codigo);
+
 // Runs a workbook export: a failure of the workbook or of its file shows
 // "Erro ao gerar EXCEL" and the export folder, in the user's language;
 // database errors and silent aborts go on to the caller.
