@@ -10,6 +10,7 @@
 #include "platform/db/Connection.h"
 #include "platform/sys/Sys.h"
 #include "registrations/RegistrationScreens.h"
+#include "trucking/TruckingScreens.h"
 #include "users/UserScreens.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/HintPause.h"
@@ -97,6 +98,8 @@ bool ProgramStart::run()
     registraCadastros();
     // The user administration screens.
     registraTelasSenha();
+    // The trucking screens.
+    registraTelasTruck();
     ui::currentLanguageIndex = [] {
         Session* cur = Session::current();
         return cur ? PegaIdioma() : 1;

@@ -1,0 +1,7 @@
+#include "trucking/TruckingScreens.h"
+
+#include "platform/ui/Screens.h"
+
+void registraTelasTruck()
+{
+}
