@@ -3,6 +3,7 @@
 #include "company/U_EndNomes.h"
 #include "data/U_DM_Fin.h"
 #include "data/U_DM_Geral.h"
+#include "data/U_DM_Serv.h"
 #include "platform/db/Query.h"
 #include "registrations/U_DM_Cad1.h"
 #include "registrations/U_TxOutroClasse.h"
@@ -331,6 +332,119 @@ std::vector<Campo> camposResultado()
     return c;
 }
 
+// ---- houses, processes and commissions ----
+
+// One commission slot: "Sc_ValorOri2" labelled "#2 Valor". The slot is the
+// caller's text as given; one that is not a slot names no field, and the
+// walk fails without a row.
+std::vector<Campo> camposComissao(const QString& slot)
+{
+    std::vector<Campo> c;
+    const auto base = lista({{"{Nome}", "Sc_CliNome"},
+                             {"{Valor}", "Sc_ValorOri", Tipo::Decimal2},
+                             {"{Moeda}", "Sc_MdOri", Tipo::Moeda},
+                             {"{Status}", "Sc_Status"},
+                             {"{Banco}", "Sc_Banco"},
+                             {"{Agencia}", "Sc_Agencia"},
+                             {"{Conta Corrente}", "Sc_Conta"},
+                             {"{Favorecido}", "Sc_Benefic"}});
+    for (const Campo& k : base)
+        c.push_back({u"#"_s + slot + u" "_s + k.rotulo, k.campo + slot, k.tipo});
+    return c;
+}
+
+// The fields of a house or process, each label after "House: <reference> -",
+// the reference being the row's as edited.
+std::vector<Campo> comPrefixo(std::initializer_list<Linha> linhas)
+{
+    const QString p = u"House: "_s + session().serv().qyServ.fieldByName(u"Sv_Referencia"_s).asString() + u" - "_s;
+    std::vector<Campo> c = lista(linhas);
+    for (Campo& k : c)
+        k.rotulo.prepend(p);
+    return c;
+}
+
+std::vector<Campo> camposHouse()
+{
+    return comPrefixo({{"{Conhecimento}", "Sv_NrConhecimento"},
+                       {"<EdLoc_LI>", "Sv_LI"},
+                       {"{Destino}", "Sv_CodDestino", Tipo::Destino},
+                       {"{Cliente}", "Sv_ClienteFanta"},
+                       {"{Ref. Cliente}", "Sv_ClienteRef"},
+                       {"{Contato}", "Sv_ClienteContato"},
+                       {"{Veículo}", "Sv_PlacaVei_1"},
+                       {"{Veículo}", "Sv_PlacaVei_2"},
+                       {"{Veículo}", "Sv_PlacaVei_3"},
+                       {"{Veículo}", "Sv_PlacaVei_4"},
+                       {"{Motorista}", "Sv_MotoNome"},
+                       {"{Finalização Operacional}", "Sv_Finaliza"},
+                       {"{Vendedor}", "Sv_VendNome"},
+                       {"{Customer}", "Sv_CustNome"},
+                       {"{Modal}", "Sv_IntegraModal"},
+                       {"{Ref}", "Sv_IntegraRef"},
+                       {"{Filial}", "Sv_FilialNome"},
+                       {"Incoterm", "Sv_Incoterm"},
+                       {"{Operação}", "Sv_Operacao"},
+                       {"{Canal}", "Sv_Canal"}});
+}
+
+std::vector<Campo> camposHouseAgenda()
+{
+    // The prefix glues to " Follow-Up_1" with no word between.
+    auto c = comPrefixo({{"{Status}", "Sv_StatusServico"},
+                         {"Follow-Up_1", "Sv_FollowUp1Dt"},
+                         {"Follow-Up_1", "Sv_FollowUp1UsuNo"},
+                         {"Follow-Up_2", "Sv_FollowUp2Dt"},
+                         {"Follow-Up_2", "Sv_FollowUp2UsuNo"}});
+    junta(c, lista({{"{Complexidade}", "Sv_Complexo"}}));
+    return c;
+}
+
+std::vector<Campo> camposProcesso()
+{
+    auto c = comPrefixo({{"{Conhecimento}", "Sv_NrConhecimento"},
+                         {"{Finalização Operacional}", "Sv_Finaliza"},
+                         {"{Operação}", "Sv_Operacao"},
+                         {"{Descrição}", "Sv_Descricao"},
+                         {"{Cliente}", "Sv_ClienteFanta"},
+                         {"{Ref. Cliente}", "Sv_ClienteRef"},
+                         {"{Contato}", "Sv_ClienteContato"},
+                         {"{Fornecedor}", "Sv_FornFanta"},
+                         {"{Ref. / Nr. Doc:}", "Sv_FornRef"},
+                         {"{Contato}", "Sv_FornContato"},
+                         {"{Despachante}", "Sv_DespFanta"},
+                         {"{Ref. Desp.:}", "Sv_DespRef"},
+                         {"{Contato}", "Sv_DespContato"},
+                         {"{Vendedor}", "Sv_VendNome"},
+                         {"{Customer}", "Sv_CustNome"},
+                         {"{Área}", "Sv_IntegraArea"},
+                         {"{Modal}", "Sv_IntegraModal"},
+                         {"{Ref}", "Sv_IntegraRef"},
+                         {"{Filial}", "Sv_FilialNome"},
+                         {"{Peso Bruto (Kgs)}", "Sv_Peso", Tipo::Decimal3},
+                         {"{Cubagem (M3)}", "Sv_Cubagem", Tipo::Decimal3},
+                         {"{Tipo Carga}", "Sv_TipoCarga"},
+                         {"{Volume}", "Sv_NrVol", Tipo::Inteiro},
+                         {"{Carga} IMO", "Sv_CargaIMO", Tipo::SimNao},
+                         {"{Tipos Vol}", "Sv_TipoVol"},
+                         {"{Recebida} DOC", "Sv_RecebidaSN", Tipo::SimNao},
+                         {"{Recebida} DOC", "Sv_RecebidaDt"},
+                         {"{Entrega} Final", "Sv_EntregaSN", Tipo::SimNao},
+                         {"{Entrega} Final", "Sv_EntregaDt"},
+                         {"{Origem}", "Sv_OrigemNome"},
+                         {"{Status}", "Sv_Status"},
+                         // Mexican installations name readiness and release
+                         // by their customs terms; the match is exact.
+                         {session().constantes().EdLocPais == u"Mexico"_s ? "Estima Previo"
+                                                                           : "{Prontidão} / {Carga}",
+                          "Sv_Prontidao"},
+                         {session().constantes().EdLocPais == u"Mexico"_s ? "Estima Despacho"
+                                                                           : "{Liberação} / {Carga}",
+                          "Sv_Liberacao"},
+                         {"{Canal}", "Sv_Canal"}});
+    return c;
+}
+
 template <db::Query TDM_Cad1::*Q>
 db::Query& cad1()
 {
@@ -345,10 +459,17 @@ db::Query& truck()
 Chave texto(const char* chave, const char* gravadaComo = nullptr)
 {
     const QString k = QString::fromUtf8(chave);
-    return {k, gravadaComo ? QString::fromUtf8(gravadaComo) : k, nullptr, nullptr};
+    return {k, gravadaComo ? QString::fromUtf8(gravadaComo) : k};
 }
 
 } // namespace
+
+std::vector<Campo> Chave::lista(const QString& parametro) const
+{
+    if (camposParametro)
+        return camposParametro(parametro);
+    return campos ? campos() : std::vector<Campo>{};
+}
 
 const Chave* Familia::procura(const QString& chave) const
 {
@@ -390,6 +511,8 @@ QString rotulo(const QString& notacao)
             out += k.EdLoc_CNPJ;
         else if (parte == u"EdLocBairro"_s)
             out += k.EdLocBairro;
+        else if (parte == u"EdLoc_LI"_s)
+            out += k.EdLoc_LI;
         i = j + 1;
     }
     return out;
@@ -498,10 +621,20 @@ const Familia& familiaMaster()
     return f;
 }
 
-// The houses' keys come with the house, process and commission screens.
 const Familia& familiaHouse()
 {
-    static const Familia f{u"S_ChangeHouse"_s, {}};
+    const auto serv = []() -> db::Query& { return session().serv().qyServ; };
+    static const Familia f{
+        u"S_ChangeHouse"_s,
+        {{u"U_Reserva_Comis"_s, u"U_Reserva_Comis"_s, []() -> db::Query& { return session().fin().qyComi; },
+          nullptr, camposComissao},
+         texto("U_Reserva_ComisPgtoDel", "U_Reserva_Comis"),
+         {u"U_Truck_House"_s, u"U_Truck_House"_s, serv, camposHouse},
+         {u"U_Truck_HouAg"_s, u"U_Truck_House"_s, []() -> db::Query& { return session().serv().qyAgenda; },
+          camposHouseAgenda},
+         texto("U_Truck_HouAgenda", "U_Truck_House"),
+         {u"U_Reserva"_s, u"U_Reserva"_s, serv, camposProcesso},
+         texto("U_Reserva_Agenda", "U_Reserva")}};
     return f;
 }
 

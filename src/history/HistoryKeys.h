@@ -20,6 +20,13 @@ struct Chave {
     // The row compared and its fields; both null for a caller's-text key.
     db::Query& (*dataset)() = nullptr;
     std::vector<Campo> (*campos)() = nullptr;
+    // Instead of `campos`, for a key whose fields depend on the caller's
+    // parameter (the commission slot).
+    std::vector<Campo> (*camposParametro)(const QString& parametro) = nullptr;
+
+    // The compared fields of this key, for `parametro`; empty for a
+    // caller's-text key.
+    std::vector<Campo> lista(const QString& parametro = {}) const;
 };
 
 struct Familia {
@@ -37,7 +44,7 @@ const Familia& familiaHouse();
 
 // A label in the lists' notation: a part in braces is a dictionary word,
 // translated into the user's language; a part in angle brackets is one of
-// the installation's local captions (EdLocCidade, EdLoc_CNPJ, EdLocBairro),
+// the installation's local captions (EdLocCidade, EdLoc_CNPJ, EdLocBairro, EdLoc_LI),
 // used as it stands; everything else is fixed text. "{Exportação} Fax" reads
 // "Export Fax" for a user working in English.
 QString rotulo(const QString& notacao);

@@ -123,13 +123,14 @@ const Familia* familia(const QString& tabela)
 // The writer of every family: the key decides between the walk of its row
 // and the caller's text; an unknown key writes nothing. Nothing the history
 // meets reaches the caller, whose save goes on.
-void grava(const Familia& f, const QString& codigoTexto, const QString& unit, const QStringList& memo)
+void grava(const Familia& f, const QString& codigoTexto, const QString& unit, const QStringList& memo,
+           const QString& parametro = {})
 {
     try {
         const Chave* k = f.procura(unit);
         if (!k)
             return;
-        const QStringList linhas = k->dataset ? comparaCampos(k->dataset(), k->campos()) : memo;
+        const QStringList linhas = k->dataset ? comparaCampos(k->dataset(), k->lista(parametro)) : memo;
         gravaRegistro(f.tabela, codigoTexto, k->gravadaComo, linhas);
     } catch (...) {
     }
@@ -160,11 +161,11 @@ QString converte(Tipo tipo, const QVariant& valor)
     return {};
 }
 
-std::vector<Campo> camposChave(const QString& tabela, const QString& unit)
+std::vector<Campo> camposChave(const QString& tabela, const QString& unit, const QString& parametro)
 {
     const Familia* f = familia(tabela);
     const Chave* k = f ? f->procura(unit) : nullptr;
-    return k && k->campos ? k->campos() : std::vector<Campo>{};
+    return k ? k->lista(parametro) : std::vector<Campo>{};
 }
 
 QString linhaDiferenca(const QString& rotulo, const QString& antigo, const QString& novo)
@@ -249,9 +250,9 @@ void Servico::GravaAlteracaoMaster(QWidget&, const QString& codigo, const QStrin
 }
 
 void Servico::GravaAlteracaoHouse(QWidget&, const QString& codigo, const QString& unit, const QStringList& memo,
-                                  const QString&)
+                                  const QString& parametro)
 {
-    grava(familiaHouse(), codigo, unit, memo);
+    grava(familiaHouse(), codigo, unit, memo, parametro);
 }
 
 // The registration, master and house families show every row of a record;

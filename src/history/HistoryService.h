@@ -40,7 +40,7 @@ QStringList comparaCampos(db::Query& q, const std::vector<Campo>& campos);
 
 // The compared fields of a key of the family writing into `tabela`; empty
 // for a key that compares none or is unknown.
-std::vector<Campo> camposChave(const QString& tabela, const QString& unit);
+std::vector<Campo> camposChave(const QString& tabela, const QString& unit, const QString& parametro = {});
 
 class Servico : public Placeholder {
 public:

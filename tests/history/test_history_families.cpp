@@ -6,6 +6,7 @@
 
 #include "data/U_DM_Fin.h"
 #include "data/U_DM_Geral.h"
+#include "data/U_DM_Serv.h"
 #include "history/HistoryKeys.h"
 #include "history/HistoryService.h"
 #include "platform/db/Connection.h"
@@ -60,7 +61,7 @@ protected:
     // "<no row>".
     QStringList grava(db::Query& q, const QString& tabela, const QString& chave, const QVariantMap& antes,
                       const QVariantMap& depois, const QString& historico, const QString& unit,
-                      const QString& gravada)
+                      const QString& gravada, const QString& parametro = {})
     {
         conn().exec(u"DELETE FROM %1"_s.arg(tabela));
         QStringList colunas{chave}, valores{u"1"_s};
@@ -82,6 +83,8 @@ protected:
         QWidget owner;
         if (historico == u"ChangeCliente"_s)
             history::GravaAlteracaoCliente(owner, u"1"_s, unit);
+        else if (historico == u"S_ChangeHouse"_s)
+            history::GravaAlteracaoHouse(owner, u"1"_s, unit, {}, parametro);
         else
             history::GravaAlteracaoMaster(owner, u"1"_s, unit);
         q.cancel();
@@ -184,8 +187,8 @@ TEST_F(HistoryFamiliesTest, CallersTextKeysAreStoredUnderTheirRecordsKeyAndUnkno
         history::GravaAlteracaoMaster(owner, u"3"_s, c.unit, c.memo);
         EXPECT_EQ(memos(u"S_ChangeMaster"_s, c.gravada), c.gravados);
     }
-    // The house family has no key of its own yet: nothing is written.
-    history::GravaAlteracaoHouse(owner, u"3"_s, u"U_Truck_House"_s, {u"x"_s});
+    // A house key of another family writes nothing there.
+    history::GravaAlteracaoHouse(owner, u"3"_s, u"U_CotaTruck_Obs"_s, {u"x"_s});
     EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM S_ChangeHouse"_s).toInt(), 0);
     EXPECT_TRUE(ts.messages().shown().empty());
 }
@@ -209,6 +212,76 @@ TEST_F(HistoryFamiliesTest, ClientRowsCarryTheLocalCaptions)
                     {{u"ClFi_CNPJ4"_s, u"9"_s}, {u"ClFi_Obs2"_s, u"nova"_s}}, c, u"U_CliFinanceiro"_s,
                     u"U_CliFinanceiro"_s),
               (QStringList{u"[R.U.T. 4] OLD: 1   NEW: 9"_s, u"[Obs 2] OLD:    NEW: nova"_s}));
+}
+
+TEST_F(HistoryFamiliesTest, HouseLinesCarryTheHouseReferenceAndTheInstallationsWords)
+{
+    conn().exec(u"INSERT INTO S_TruckDestino (Det_Codigo, Det_PortoDesNome, Det_TermDesNome) "
+                "VALUES (4, 'SANTOS', 'TECON')"_s);
+    db::Query& servico = ts.session().serv().qyServ;
+    const QString h = u"S_ChangeHouse"_s;
+    const QString ref = u"25/00012-T"_s;
+    const auto house = [&](const QVariantMap& antes, const QVariantMap& depois, const QString& unit) {
+        QVariantMap a = antes;
+        a[u"Sv_Referencia"_s] = ref;
+        return grava(servico, u"S_Servico"_s, u"Sv_Codigo"_s, a, depois, h, unit, unit);
+    };
+    EXPECT_EQ(house({{u"Sv_ClienteFanta"_s, u"ACME"_s}}, {{u"Sv_ClienteFanta"_s, u"BETA"_s}}, u"U_Truck_House"_s),
+              QStringList{u"[House: 25/00012-T - Cliente] OLD: ACME   NEW: BETA"_s});
+    EXPECT_EQ(house({{u"Sv_CodDestino"_s, 4}}, {{u"Sv_CodDestino"_s, 99}}, u"U_Truck_House"_s),
+              QStringList{u"[House: 25/00012-T - Destino] OLD: SANTOS/TECON   NEW: /"_s});
+    EXPECT_EQ(house({}, {{u"Sv_PlacaVei_1"_s, u"A"_s}, {u"Sv_PlacaVei_2"_s, u"B"_s}, {u"Sv_PlacaVei_3"_s, u"C"_s},
+                         {u"Sv_PlacaVei_4"_s, u"D"_s}},
+                    u"U_Truck_House"_s)
+                  .size(),
+              4);
+    const QDateTime a(QDate(2026, 4, 1), QTime(0, 0)), b(QDate(2026, 4, 2), QTime(0, 0));
+    EXPECT_EQ(house({{u"Sv_Prontidao"_s, a}}, {{u"Sv_Prontidao"_s, b}}, u"U_Reserva"_s),
+              QStringList{u"[House: 25/00012-T - Prontidão / Carga] OLD: 01/04/2026   NEW: 02/04/2026"_s});
+    ts.session().constantes().EdLocPais = u"Mexico"_s;
+    EXPECT_EQ(house({{u"Sv_Prontidao"_s, a}}, {{u"Sv_Prontidao"_s, b}}, u"U_Reserva"_s),
+              QStringList{u"[House: 25/00012-T - Estima Previo] OLD: 01/04/2026   NEW: 02/04/2026"_s});
+    // The match is exact: another spelling takes the general words.
+    ts.session().constantes().EdLocPais = u"México"_s;
+    EXPECT_EQ(house({{u"Sv_Liberacao"_s, a}}, {{u"Sv_Liberacao"_s, b}}, u"U_Reserva"_s),
+              QStringList{u"[House: 25/00012-T - Liberação / Carga] OLD: 01/04/2026   NEW: 02/04/2026"_s});
+
+    // The agenda compares its own query; the reference still comes from the
+    // process row. The complexity line has no prefix.
+    conn().exec(u"DELETE FROM S_Servico"_s);
+    conn().exec(u"INSERT INTO S_Servico (Sv_Codigo, Sv_Referencia, Sv_Complexo) VALUES (1, :r, 'BAIXA')"_s,
+                {{u"r"_s, ref}});
+    servico.close();
+    servico.setSql(u"SELECT * from S_Servico where Sv_Codigo = 1"_s);
+    servico.open();
+    db::Query& agenda = ts.session().serv().qyAgenda;
+    agenda.close();
+    agenda.setSql(u"SELECT * from S_Servico where Sv_Codigo = 1"_s);
+    agenda.open();
+    agenda.edit();
+    agenda.fieldByName(u"Sv_Complexo"_s).setValue(u"ALTA"_s);
+    QWidget owner;
+    history::GravaAlteracaoHouse(owner, u"1"_s, u"U_Truck_HouAg"_s);
+    agenda.cancel();
+    EXPECT_EQ(memos(h, u"U_Truck_House"_s).last(), u"[Complexidade] OLD: BAIXA   NEW: ALTA"_s);
+}
+
+TEST_F(HistoryFamiliesTest, ACommissionWalksTheCallersSlotOnly)
+{
+    db::Query& comissao = ts.session().fin().qyComi;
+    const QString h = u"S_ChangeHouse"_s;
+    const QString k = u"U_Reserva_Comis"_s;
+    EXPECT_EQ(grava(comissao, u"S_ServComissao"_s, u"Sc_Codigo"_s,
+                    {{u"Sc_ValorOri2"_s, 100.0}, {u"Sc_ValorOri1"_s, 1.0}},
+                    {{u"Sc_ValorOri2"_s, 150.0}, {u"Sc_ValorOri1"_s, 2.0}}, h, k, k, u"2"_s),
+              QStringList{u"[#2 Valor] OLD: 100,00   NEW: 150,00"_s});
+    // A holder left with its design text names no field: nothing is written.
+    EXPECT_EQ(grava(comissao, u"S_ServComissao"_s, u"Sc_Codigo"_s, {{u"Sc_ValorOri2"_s, 100.0}},
+                    {{u"Sc_ValorOri2"_s, 150.0}}, h, k, k, u"EdParametro"_s),
+              QStringList{u"<no row>"_s});
+    QWidget owner;
+    history::GravaAlteracaoHouse(owner, u"1"_s, u"U_Reserva_ComisPgtoDel"_s, {u"pagamento removido"_s});
+    EXPECT_EQ(memos(h, k).last(), u"pagamento removido"_s);
 }
 
 TEST_F(HistoryFamiliesTest, LookupKindsReadWhatTheCodesStandFor)
@@ -236,8 +309,10 @@ TEST_F(HistoryFamiliesTest, AFailedPostAfterTheHistoryLeavesNoHistoryRow)
             history::GravaAlteracaoMaster(owner, u"5"_s, u"U_CotaTruck_Obs"_s, {u"obs"_s});
             history::GravaAlteracaoInvoice(owner, u"999"_s, u"U_Del_Cliente"_s, {u"x"_s});
             EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM S_ChangeMaster"_s).toInt(), 1);
-            // The caller's own row then fails, and the unit with it.
-            conn().exec(u"INSERT INTO S_CotaTruck (Cot_Codigo) VALUES (NULL)"_s);
+            // The caller's own row then fails (its key is taken), and the
+            // unit with it.
+            conn().exec(u"INSERT INTO S_CotaTruck (Cot_Codigo) VALUES (1)"_s);
+            conn().exec(u"INSERT INTO S_CotaTruck (Cot_Codigo) VALUES (1)"_s);
             tx.commit();
         },
         std::exception);

@@ -9,6 +9,7 @@
 #include "platform/db/Layout.h"
 #include "platform/db/Query.h"
 #include "platform/i18n/Translator.h"
+#include "data/U_DM_Serv.h"
 #include "registrations/U_DM_Cad1.h"
 #include "session/U_Constantes.h"
 
@@ -104,6 +105,12 @@ TEST(HistoryKinds, EachKindReadsItsValue)
 TEST(HistoryKeys, EveryComparedFieldIsAColumnOfItsTable)
 {
     testsupport::TestSession ts;
+    ts.loginStores();
+    // The house labels begin with the reference of the process being edited.
+    db::Query& servico = ts.session().serv().qyServ;
+    servico.close();
+    servico.setSql(u"SELECT * from S_Servico where Sv_Codigo = -1"_s);
+    servico.open();
     struct Case {
         const char* historico;
         const char* unit;
@@ -129,6 +136,9 @@ TEST(HistoryKeys, EveryComparedFieldIsAColumnOfItsTable)
         {"S_ChangeMaster", "U_CotaTruckCusto", "S_CotaTruckCusto", 70},
         {"S_ChangeMaster", "U_CotaTruckTaxa", "S_CotaTruckTaxa", 56},
         {"S_ChangeMaster", "U_CostSheet", "S_CostSheet", 27},
+        {"S_ChangeHouse", "U_Truck_House", "S_Servico", 20},
+        {"S_ChangeHouse", "U_Truck_HouAg", "S_Servico", 6},
+        {"S_ChangeHouse", "U_Reserva", "S_Servico", 34},
     };
     for (const Case& k : keys) {
         SCOPED_TRACE(k.unit);
@@ -139,6 +149,11 @@ TEST(HistoryKeys, EveryComparedFieldIsAColumnOfItsTable)
         for (const history::Campo& c : campos)
             EXPECT_NE(t->column(c.campo), nullptr) << c.campo.toStdString();
     }
+    for (const char* slot : {"1", "4"})
+        for (const history::Campo& c : history::camposChave(u"S_ChangeHouse"_s, u"U_Reserva_Comis"_s,
+                                                            QString::fromUtf8(slot)))
+            EXPECT_NE(ts.session().catalog().table(u"S_ServComissao"_s)->column(c.campo), nullptr)
+                << c.campo.toStdString();
     EXPECT_TRUE(history::camposChave(u"ChangeArquivo"_s, u"U_VeiculoAgenda"_s).empty());
     EXPECT_TRUE(history::camposChave(u"S_ChangeMaster"_s, u"U_CotaTruck_Obs"_s).empty());
     EXPECT_TRUE(history::camposChave(u"S_ChangeMaster"_s, u"U_Cidade"_s).empty());
