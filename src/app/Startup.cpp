@@ -9,6 +9,7 @@
 #include "session/U_Funcao.h"
 #include "platform/db/Connection.h"
 #include "platform/sys/Sys.h"
+#include "history/HistoryScreens.h"
 #include "registrations/RegistrationScreens.h"
 #include "users/UserScreens.h"
 #include "platform/ui/Guard.h"
@@ -97,6 +98,8 @@ bool ProgramStart::run()
     registraCadastros();
     // The user administration screens.
     registraTelasSenha();
+    // The change-history screens of the menu.
+    registraTelasHistorico();
     ui::currentLanguageIndex = [] {
         Session* cur = Session::current();
         return cur ? PegaIdioma() : 1;
