@@ -9,6 +9,7 @@
 #include "session/U_Funcao.h"
 #include "platform/db/Connection.h"
 #include "platform/sys/Sys.h"
+#include "history/HistoryScreens.h"
 #include "registrations/RegistrationScreens.h"
 #include "trucking/TruckingScreens.h"
 #include "users/UserScreens.h"
@@ -100,6 +101,8 @@ bool ProgramStart::run()
     registraTelasSenha();
     // The trucking screens.
     registraTelasTruck();
+    // The change-history screens of the menu.
+    registraTelasHistorico();
     ui::currentLanguageIndex = [] {
         Session* cur = Session::current();
         return cur ? PegaIdioma() : 1;

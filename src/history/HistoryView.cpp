@@ -3,7 +3,6 @@
 #include "HistoryTables.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
-#include "platform/ui/Screens.h"
 #include "registrations/U_DM_Cad1.h"
 #include "session/Session.h"
 
@@ -72,17 +71,15 @@ void mostraAlteracoes(const QString& tabela, const QString& codigo, const QStrin
     const int codPai = codigo.trimmed().toInt(&ok);
     if (!ok)
         throw db::DbError(u"'%1' is not a valid integer value"_s.arg(codigo));
-    const int qte = abreLinhas({tabela, codPai, unit, ultimos50, false});
+    mostraConsulta({tabela, codPai, unit, ultimos50, false}, referencia);
+}
+
+void mostraConsulta(const Consulta& c, const QString& referencia)
+{
     struct Fecha {
         ~Fecha() { session().cad1().qyChange.close(); }
     } fecha;
-    mostraVisualizador(qte, referencia);
-}
-
-// Until the viewer screen exists the user learns it is not in this version.
-void mostraVisualizador(int qte, const QString& referencia)
-{
-    openScreen(u"TF_ChangeView"_s, {{u"L_Qte"_s, QString::number(qte)}, {u"L_Ref"_s, referencia}});
+    mostraVisualizador(abreLinhas(c), referencia);
 }
 
 } // namespace history

@@ -35,7 +35,12 @@ int abreLinhas(const Consulta& c);
 void mostraAlteracoes(const QString& tabela, const QString& codigo, const QString& unit,
                       const QString& referencia, bool ultimos50);
 
-// The viewer over the rows the change query holds.
+// The rows of `c` in the viewer with their count and `referencia`; the
+// change query is closed afterwards, also when the viewer fails.
+void mostraConsulta(const Consulta& c, const QString& referencia);
+
+// The viewer (U_ChangeView.h) over the rows the change query holds: `qte`
+// under "Total", `referencia` after "Referência:"; shown modally and freed.
 void mostraVisualizador(int qte, const QString& referencia);
 
 } // namespace history

@@ -1,6 +1,7 @@
 #include "session/U_MensagemGeralExcel.h"
 
 #include "platform/excel/Workbook.h"
+#include "platform/text/Lines.h"
 #include "session/Session.h"
 #include "session/U_MensagemGeral.h"
 
@@ -12,20 +13,6 @@
 #include <QToolButton>
 
 namespace {
-
-// The memo's lines as the old memo counted them: none when it is empty, and
-// a final line break opens no further line.
-QStringList memoLines(const QPlainTextEdit& memo)
-{
-    QString text = memo.toPlainText();
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    if (text.isEmpty())
-        return {};
-    if (text.endsWith(QLatin1Char('\n')))
-        text.chop(1);
-    return text.split(QLatin1Char('\n'));
-}
 
 // Blanks and control characters off both ends, as the old Trim did.
 QString trimBlanks(const QString& s)
@@ -63,7 +50,7 @@ constexpr int kLastColumn = 16; // P
 void ExportaMensagemGeral(TF_MensagemGeral& f)
 {
     Busy busy(f);
-    const QStringList lines = memoLines(*f.M_Msg);
+    const QStringList lines = text::memoLines(f.M_Msg->toPlainText());
     f.ProgressBar1->setRange(0, int(lines.size()));
     f.ProgressBar1->setValue(0);
 

@@ -13,6 +13,8 @@
 #include "calendar/U_Calendario.h"
 #include "company/U_FilialEscolhe.h"
 #include "data/U_DM_Central.h"
+#include "history/U_ChangeView.h"
+#include "history/U_ChangeView_Pre.h"
 #include "lookups/U_ChamaClientePre.h"
 #include "lookups/U_ChamaClienteProcura.h"
 #include "lookups/U_ChamaFornPre.h"
@@ -235,6 +237,9 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_Portos>());
     screens.push_back(std::make_unique<TF_PortosProcuraPre>());
     screens.push_back(std::make_unique<TF_PortosProcura>());
+    // The change viewer and the deleted-record search.
+    screens.push_back(std::make_unique<TF_ChangeView>());
+    screens.push_back(std::make_unique<TF_ChangeView_Pre>());
     QSet<QString> texts;
     for (auto& s : screens)
         collect(s.get(), texts);

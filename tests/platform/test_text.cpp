@@ -1,5 +1,6 @@
-// Number and date formats and the two rounding rules.
+// Number and date formats, the lines of a memo and the two rounding rules.
 #include "platform/text/Format.h"
+#include "platform/text/Lines.h"
 #include "platform/text/Rounding.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +159,26 @@ TEST(Format, ParseDate)
         EXPECT_EQ(got.isValid(), c.expected.isValid()) << c.text;
     }
     EXPECT_EQ(parseDate(formatDate(QDate(2001, 9, 8))), QDate(2001, 9, 8));
+}
+
+TEST(Lines, AMemoCountsItsLinesAsTheOldMemoDid)
+{
+    const struct {
+        const char* text;
+        QStringList lines;
+    } cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\nb", {"a", "b"}},
+        {"a\nb\n", {"a", "b"}},
+        {"a\r\nb\rc", {"a", "b", "c"}},
+        {"a\n\nb", {"a", "", "b"}},
+        {"\n", {""}},
+        {"a\n\n", {"a", ""}},
+        {"  x  ", {"  x  "}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(memoLines(QString::fromUtf8(c.text)), c.lines) << c.text;
 }
 
 TEST(Rounding, HalvesEvenAndAway)
