@@ -27,6 +27,12 @@ void declareLayouts(db::Catalog& catalog)
             .dateTime(u"Cha_UsuHora"_s);
         // A record's history is read by its code and key, newest first.
         t.index({u"Cha_CodPai"_s, u"Cha_Unit"_s, u"Cha_UsuData"_s, u"Cha_UsuHora"_s});
+        // The deleted records' search matches the key with LIKE "U_T_Del_%",
+        // whose "_" wildcards leave only "U" as a prefix: the key index then
+        // narrows by code alone and every matching row is sorted before the
+        // newest 50 come. Read by code in stamp order instead, the newest
+        // matching rows come first and the scan stops at 50.
+        t.index({u"Cha_CodPai"_s, u"Cha_UsuData"_s, u"Cha_UsuHora"_s});
         catalog.add(t);
     }
 }

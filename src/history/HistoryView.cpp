@@ -44,17 +44,19 @@ QString sqlContagem(const Consulta& c)
     return u"SELECT Count(0) Qte from %1 where Cha_CodPai = :ppCo and %2"_s.arg(tabelaConhecida(c.tabela), filtro(c));
 }
 
-int abreLinhas(const Consulta& c)
+void abreSoLinhas(const Consulta& c)
 {
-    TDM_Cad1& cad1 = session().cad1();
-    db::Query& linhas = cad1.qyChange;
+    db::Query& linhas = session().cad1().qyChange;
     linhas.close();
     linhas.setSql(sqlLinhas(c));
     parametros(linhas, c);
     linhas.open();
     linhas.first();
+}
 
-    db::Query& busca = cad1.qyBusca;
+int contaLinhas(const Consulta& c)
+{
+    db::Query& busca = session().cad1().qyBusca;
     busca.close();
     busca.setSql(sqlContagem(c));
     parametros(busca, c);
@@ -62,6 +64,12 @@ int abreLinhas(const Consulta& c)
     const int qte = busca.fieldByName(u"Qte"_s).asInteger();
     busca.close();
     return qte;
+}
+
+int abreLinhas(const Consulta& c)
+{
+    abreSoLinhas(c);
+    return contaLinhas(c);
 }
 
 void mostraAlteracoes(const QString& tabela, const QString& codigo, const QString& unit, const QString& referencia,

@@ -27,6 +27,10 @@ QString sqlContagem(const Consulta& c);
 // Opens TDM_Cad1.qyChange on the rows, on its first row, and returns the
 // count of all the record's rows. Errors reach the caller.
 int abreLinhas(const Consulta& c);
+// Its two halves: the rows alone, and the count alone (through
+// TDM_Cad1.qyBusca, closed again).
+void abreSoLinhas(const Consulta& c);
+int contaLinhas(const Consulta& c);
 
 // The view routine of every family: the rows, their count and the viewer,
 // shown modally with the count under "Total" and `referencia`; the change

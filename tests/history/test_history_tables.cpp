@@ -22,9 +22,15 @@ TEST(HistoryTables, TheMigratorCreatesThemNumberedAndIndexed)
                    {{u"p"_s, 7}, {u"u"_s, u"U_Cidade"_s}, {u"m"_s, u"linha"_s}, {u"us"_s, u"ANA"_s},
                     {u"d"_s, QDate(2026, 3, 4)}, {u"h"_s, QDateTime(QDate(2026, 3, 4), QTime(10, 5, 6))}});
         EXPECT_EQ(c.scalar(u"SELECT COUNT(DISTINCT Cha_Codigo) FROM %1 WHERE Cha_Codigo IS NOT NULL"_s.arg(tabela)).toInt(), 2);
-        const QString index = u"ix_%1_cha_codpai_cha_unit_cha_usudata_cha_usuhora"_s.arg(tabela.toLower());
-        const QString sql = pg ? u"SELECT COUNT(*) FROM pg_indexes WHERE indexname = :n"_s
-                               : u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = :n"_s;
-        EXPECT_EQ(c.scalar(sql, {{u"n"_s, index}}).toInt(), 1);
+        // The test schemas of a parallel run hold indexes of the same names.
+        const QString sql = pg
+            ? u"SELECT COUNT(*) FROM pg_indexes WHERE schemaname = current_schema() AND indexname = :n"_s
+            : u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = :n"_s;
+        // By code and key, and by code alone in stamp order.
+        for (const QString& colunas :
+             {u"cha_codpai_cha_unit_cha_usudata_cha_usuhora"_s, u"cha_codpai_cha_usudata_cha_usuhora"_s}) {
+            const QString index = u"ix_%1_%2"_s.arg(tabela.toLower(), colunas);
+            EXPECT_EQ(c.scalar(sql, {{u"n"_s, index}}).toInt(), 1) << index.toStdString();
+        }
     }
 }
