@@ -6,12 +6,12 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/text/Format.h"
+#include "platform/text/Rounding.h"
 #include "platform/db/Errors.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "session/U_Funcao.h"
 
-#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -49,17 +49,6 @@ bool verdadeiro(const QVariant& v)
     if (v.typeId() == QMetaType::QString)
         return v.toString().compare(u"True"_s, Qt::CaseInsensitive) == 0 || v.toString() == u"1"_s;
     return v.toBool();
-}
-
-// Cut below the last kept decimal, on the value as typed: 0.29 stays 0,29
-// although 0.29 * 100 is 28.999... in binary.
-double truncado(double v, double fator)
-{
-    double s = v * fator;
-    const double r = std::round(s);
-    if (std::abs(s - r) < 1e-7 * std::max(1.0, std::abs(s)))
-        s = r;
-    return std::trunc(s) / fator;
 }
 
 double numero(const QVariant& v)
@@ -148,9 +137,9 @@ QString converte(Tipo tipo, const QVariant& valor)
     case Tipo::Inteiro:
         return text::formatFloat(u"#,##0"_s, numero(valor));
     case Tipo::Decimal2:
-        return text::formatFloat(u"#,##0.00"_s, truncado(numero(valor), 100));
+        return text::formatFloat(u"#,##0.00"_s, text::truncateTowardZero(numero(valor), 2));
     case Tipo::Decimal3:
-        return text::formatFloat(u"#,##0.000"_s, truncado(numero(valor), 1000));
+        return text::formatFloat(u"#,##0.000"_s, text::truncateTowardZero(numero(valor), 3));
     case Tipo::Moeda:
         return moeda(textoSimples(valor));
     case Tipo::Viagem:

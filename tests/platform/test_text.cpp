@@ -220,6 +220,23 @@ TEST(Rounding, HalvesEvenAndAway)
     }
 }
 
+TEST(Rounding, TheProcessorsRoundingSeesTheBinaryValue)
+{
+    struct Case {
+        double value;
+        double cents;
+    };
+    const Case cases[] = {
+        {0.125, 0.12}, {0.375, 0.38}, {-0.125, -0.12}, // exact halves go to even
+        {1.015, 1.01}, {2.675, 2.67},                  // stored just below the half
+        {2.345, 2.35},                                 // stored just above it
+        {1329.5454545, 1329.55}, {7.0, 7.0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(text::roundBinaryHalfEven(c.value, 2), c.cents) << c.value;
+    EXPECT_FALSE(std::signbit(text::roundBinaryHalfEven(-0.004, 2)));
+}
+
 TEST(Rounding, NoNegativeZeroAndNonFiniteUntouched)
 {
     EXPECT_FALSE(std::signbit(roundHalfAway(-0.004, 2)));

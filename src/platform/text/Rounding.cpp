@@ -66,6 +66,16 @@ double roundHalfAway(double v, int decimals)
     return roundWith(v, decimals, Halves::AwayFromZero);
 }
 
+double roundBinaryHalfEven(double v, int decimals)
+{
+    // Scaled in extended precision, so the product is the binary value's own.
+    const long double scale = std::pow(10.0L, decimals);
+    const long double scaled = static_cast<long double>(v) * scale;
+    if (!std::isfinite(scaled) || std::fabs(scaled) >= wholeLimit)
+        return v;
+    return static_cast<double>(std::nearbyint(scaled) / scale) + 0.0;
+}
+
 double truncateTowardZero(double v, int decimals)
 {
     const double scaled = std::fabs(v) * powerOfTen(decimals);

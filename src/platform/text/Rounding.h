@@ -21,6 +21,12 @@ double roundHalfEven(double v, int decimals);
 // (2.5 -> 3, -2.5 -> -3, 0.125 -> 0.13 at 2 decimals).
 double roundHalfAway(double v, int decimals);
 
+// The processor's own rounding, applied to the binary value as it stands:
+// halves to even only where the scaled value is an exact half in binary
+// (0.125 -> 0.12 and 0.375 -> 0.38 at 2 decimals, but 1.015, stored just
+// below the half, -> 1.01). The waybill's freight and tax are computed so.
+double roundBinaryHalfEven(double v, int decimals);
+
 // Cut to `decimals` places towards zero (1.239 -> 1.23, -1.239 -> -1.23 at 2
 // decimals), seeing through binary representation as above: 1.23 is stored
 // as 1.229999999999999982236431605997495353221893310546875 and still cuts

@@ -1,0 +1,83 @@
+#include "CalculoConhecimento.h"
+
+#include "platform/text/Rounding.h"
+
+namespace conhecimento {
+
+namespace {
+
+double centavos(double v)
+{
+    return text::roundBinaryHalfEven(v, 2);
+}
+
+// Sum of the ticked taxas from `primeiro` (1-based), each rounded to cents
+// before it is added.
+double somaMarcados(const Entrada& e, int primeiro)
+{
+    double soma = 0;
+    for (int n = primeiro; n <= Slots; ++n) {
+        const Slot& s = e.taxas[size_t(n - 1)];
+        if (s.marcado)
+            soma = soma + centavos(s.valor);
+    }
+    return soma;
+}
+
+} // namespace
+
+bool marcavel(const Slot& s)
+{
+    return !s.nome.isEmpty() && s.valor != 0.0;
+}
+
+bool moedasDiferentes(const std::array<Slot, Slots>& taxas)
+{
+    int referencia = 0;
+    for (const Slot& s : taxas) {
+        if (!s.marcado || s.moeda <= 0)
+            continue;
+        if (referencia == 0)
+            referencia = s.moeda;
+        else if (s.moeda != referencia)
+            return true;
+    }
+    return false;
+}
+
+bool aliquotaValida(double aliquota)
+{
+    return aliquota < 100.0;
+}
+
+void recalculaImpostos(const Entrada& e, Resultado& r)
+{
+    const double s = somaMarcados(e, 1);
+    // Grossed up by the rate itself: at 12 % this is the divisor 0.88.
+    const long double divisor = 1.0L - static_cast<long double>(e.aliquota) / 100.0L;
+    const double base = static_cast<double>(s / divisor);
+    const double icms = centavos(static_cast<double>(static_cast<long double>(e.aliquota) / 100.0L * base));
+    r.baseCalc = icms != 0.0 ? centavos(base) : 0.0;
+    r.icms = icms;
+    r.outros = centavos(somaMarcados(e, 4) + icms);
+
+    double total = 0;
+    for (const double parcela : {r.fretePeso, r.freteValor, e.secCat, e.empilha, e.descCarga, r.pedagio.value_or(0.0),
+                                 e.seguro, e.branco, r.outros, e.despacho})
+        total = total + parcela;
+    r.total = centavos(total);
+}
+
+Resultado calcula(const Entrada& e)
+{
+    Resultado r;
+    const Slot& pedagio = e.taxas[2];
+    if (pedagio.marcado)
+        r.pedagio = pedagio.valor;
+    r.fretePeso = e.taxas[0].valor;
+    r.freteValor = static_cast<double>(static_cast<long double>(e.adValoremPorc) * e.valorCIF / 100.0L);
+    recalculaImpostos(e, r);
+    return r;
+}
+
+} // namespace conhecimento
