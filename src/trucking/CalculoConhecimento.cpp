@@ -80,4 +80,62 @@ Resultado calcula(const Entrada& e)
     return r;
 }
 
+QString local(const QString& porto, const QString& terminal)
+{
+    const QString texto = porto + QStringLiteral(" / ") + terminal;
+    return texto == QLatin1String(" / ") ? QString() : texto;
+}
+
+QString juntaLinhas(const QStringList& valores)
+{
+    return valores.join(QLatin1Char('/'));
+}
+
+QString motorista(const QString& nome, const QString& rg, const QString& cnh)
+{
+    QString texto = nome;
+    if (!rg.isEmpty())
+        texto += QStringLiteral("/RG ") + rg;
+    if (!cnh.isEmpty())
+        texto += QStringLiteral("/CNH ") + cnh;
+    return texto;
+}
+
+QString veiculo(const QString& descricao, const QString& placa)
+{
+    return QLatin1Char('[') + descricao + (placa.isEmpty() ? QString() : QLatin1Char('/') + placa) + QLatin1Char(']');
+}
+
+TotaisMercadoria somaMercadorias(const std::vector<Mercadoria>& linhas)
+{
+    TotaisMercadoria t;
+    double soma = 0;
+    QString moeda;
+    bool diferentes = false;
+    QStringList especies, marcas;
+    for (const Mercadoria& m : linhas) {
+        if (m.valorCIF != 0.0 && !diferentes) {
+            // The first valued row with a currency fixes it; valued rows
+            // before it count as matching.
+            if (moeda.isEmpty())
+                moeda = m.moedaCIF;
+            if (m.moedaCIF != moeda) {
+                diferentes = true;
+                soma = 0;
+            } else {
+                soma += m.valorCIF;
+            }
+        }
+        t.peso += m.pesoBruto;
+        t.volumes += m.volume;
+        especies << m.especie;
+        marcas << m.marcas;
+    }
+    if (!diferentes)
+        t.valor = soma;
+    t.especies = juntaLinhas(especies);
+    t.marcas = juntaLinhas(marcas);
+    return t;
+}
+
 } // namespace conhecimento

@@ -5,9 +5,11 @@
 // grossed up by the rate; then "Outros" and the total. Currencies are never
 // converted; a mix of them among the ticked charges is only reported.
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace conhecimento {
 
@@ -56,5 +58,44 @@ Resultado calcula(const Entrada& e);
 // freight by weight, the ad valorem freight and the toll are kept as the
 // row holds them.
 void recalculaImpostos(const Entrada& e, Resultado& r);
+
+// ---- the texts and totals a new waybill takes from its house ----
+
+// "port / terminal"; both empty give the empty text, not " / ".
+QString local(const QString& porto, const QString& terminal);
+
+// The values of the goods rows in their order, "/" between consecutive rows
+// (an empty value leaves its place empty: "A//C").
+QString juntaLinhas(const QStringList& valores);
+
+// The driver: the name, "/RG " and the identity, "/CNH " and the licence,
+// each part only when it has text.
+QString motorista(const QString& nome, const QString& rg, const QString& cnh);
+
+// One vehicle: "[description/plate]", "[description]" without a plate.
+QString veiculo(const QString& descricao, const QString& placa);
+
+// One goods row as the waybill sums it.
+struct Mercadoria {
+    double valorCIF = 0;
+    QString moedaCIF; // the currency as stored, compared as text
+    double pesoBruto = 0;
+    double volume = 0;
+    QString especie;
+    QString marcas;
+};
+
+struct TotaisMercadoria {
+    std::optional<double> valor; // empty when the valued rows carry two currencies
+    double peso = 0;
+    double volumes = 0;
+    QString especies;
+    QString marcas;
+};
+
+// The CIF value sums the rows with a value in one currency (rows of value 0
+// do not count for the currency); weight, packages, kinds and marks are
+// summed or joined over every row.
+TotaisMercadoria somaMercadorias(const std::vector<Mercadoria>& linhas);
 
 } // namespace conhecimento

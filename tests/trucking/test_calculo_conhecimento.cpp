@@ -102,3 +102,49 @@ TEST(CalculoConhecimento, CurrenciesTicksAndRates)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ConhecimentoTextos, PlacesRowsDriverAndVehicles)
+{
+    EXPECT_EQ(conhecimento::local(QStringLiteral("SANTOS"), QStringLiteral("TECON")), QStringLiteral("SANTOS / TECON"));
+    EXPECT_EQ(conhecimento::local({}, {}), QString());
+    EXPECT_EQ(conhecimento::local(QStringLiteral("SANTOS"), {}), QStringLiteral("SANTOS / "));
+    EXPECT_EQ(conhecimento::juntaLinhas({QStringLiteral("A"), QString(), QStringLiteral("C")}), QStringLiteral("A//C"));
+    EXPECT_EQ(conhecimento::motorista(QStringLiteral("JOSE"), {}, {}), QStringLiteral("JOSE"));
+    EXPECT_EQ(conhecimento::motorista(QStringLiteral("JOSE"), QStringLiteral("12"), QStringLiteral("34")),
+              QStringLiteral("JOSE/RG 12/CNH 34"));
+    EXPECT_EQ(conhecimento::veiculo(QStringLiteral("CARRETA"), QStringLiteral("ABC1234"))
+                  + conhecimento::veiculo(QStringLiteral("TRUCK"), {}),
+              QStringLiteral("[CARRETA/ABC1234][TRUCK]"));
+}
+
+TEST(ConhecimentoTextos, GoodsSumTheirValueInOneCurrencyOnly)
+{
+    using conhecimento::Mercadoria;
+    const QString usd = QStringLiteral("2"), brl = QStringLiteral("1");
+    struct Case {
+        const char* nome;
+        std::vector<Mercadoria> linhas;
+        std::optional<double> valor;
+    };
+    const Case cases[] = {
+        {"two currencies", {{100, usd, 10, 2, QStringLiteral("CX"), QStringLiteral("M1")}, {50, brl, 5, 1, {}, {}}},
+         std::nullopt},
+        {"zero rows do not count", {{100, usd, 1, 1, {}, {}}, {0, brl, 1, 1, {}, {}}, {20, usd, 1, 1, {}, {}}}, 120.0},
+        {"rows before the currency match", {{10, {}, 0, 0, {}, {}}, {20, usd, 0, 0, {}, {}}}, 30.0},
+        {"an empty currency later differs", {{20, usd, 0, 0, {}, {}}, {10, {}, 0, 0, {}, {}}}, std::nullopt},
+        {"no value", {{0, {}, 1, 1, {}, {}}}, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(conhecimento::somaMercadorias(c.linhas).valor, c.valor);
+    }
+    const auto t = conhecimento::somaMercadorias(cases[0].linhas);
+    EXPECT_DOUBLE_EQ(t.peso, 15);
+    EXPECT_DOUBLE_EQ(t.volumes, 3);
+    EXPECT_EQ(t.especies, QStringLiteral("CX/"));
+    EXPECT_EQ(t.marcas, QStringLiteral("M1/"));
+}
+
+} // namespace
