@@ -79,7 +79,7 @@ protected:
                      {u"t"_s, terminal.isEmpty() ? QVariant() : QVariant(terminal)}});
     }
 
-    // The caller's part: qyMaster open on `where` (ordered by code).
+    // What a caller does first: qyMaster open on `where` (ordered by code).
     void abre(const QString& where)
     {
         reopen(qy(), u"SELECT * from S_TruckMaster\n"_s + where + u"\nOrder by Mat_Codigo"_s);
