@@ -59,11 +59,18 @@ bool anda(db::Query& q, ui::MessageDlg& md, const std::function<void()>& move, F
                    PegaIdioma());
         return false;
     }
+    auto avisa = [&md](bool inicio) {
+        md.execute(inicio ? textoMsg(&TF_Msg::Ms_PrimeiroRec, "Primeiro Registro.")
+                          : textoMsg(&TF_Msg::Ms_UltimoRec, "Último Registro."),
+                   ui::mkInformation, PegaIdioma());
+    };
+    if ((fim == Fim::JaNoInicio && q.bof()) || (fim == Fim::JaNoFinal && q.eof()))
+        avisa(fim == Fim::JaNoInicio);
     move();
     if (fim == Fim::Inicio && q.bof())
-        md.execute(textoMsg(&TF_Msg::Ms_PrimeiroRec, "Primeiro Registro."), ui::mkInformation, PegaIdioma());
+        avisa(true);
     else if (fim == Fim::Final && q.eof())
-        md.execute(textoMsg(&TF_Msg::Ms_UltimoRec, "Último Registro."), ui::mkInformation, PegaIdioma());
+        avisa(false);
     return true;
 }
 

@@ -25,12 +25,14 @@ namespace registro {
 // "StatusPanel0" (stretching) and "StatusPanel1", of the given minimum widths.
 QStatusBar* barraStatus(QWidget* parent, QLabel* (&paineis)[2], int largura0, int largura1);
 
-// Which end of the rows a movement reports when it reaches it.
-enum class Fim { Silencio, Inicio, Final };
+// Which end of the rows a movement reports: when the move reaches it
+// (Inicio, Final), or when the rows already stand on it before the move
+// (JaNoInicio, JaNoFinal: a "first" or "last" pressed again).
+enum class Fim { Silencio, Inicio, Final, JaNoInicio, JaNoFinal };
 
 // Moves a browsed query: while it is edited "Tabela no Modo Editar ou
-// Incluir." is shown instead; "Primeiro Registro." or "Último Registro." when
-// the move reaches the end it reports. False when nothing moved.
+// Incluir." is shown instead; "Primeiro Registro." or "Último Registro." for
+// the end it reports. False when nothing moved.
 bool anda(db::Query& q, ui::MessageDlg& md, const std::function<void()>& move, Fim fim);
 
 // The four buttons' moves: to the first row, the previous one (reporting the

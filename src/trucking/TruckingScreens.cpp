@@ -1,7 +1,10 @@
 #include "trucking/TruckingScreens.h"
 
 #include "platform/ui/Screens.h"
+#include "trucking/U_Truck.h"
 
 void registraTelasTruck()
 {
+    // The caller prepares TDM_Truck.qyMaster; the editor closes it.
+    registerScreen<TF_Truck>("TF_Truck");
 }

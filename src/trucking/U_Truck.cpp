@@ -1,0 +1,712 @@
+#include "trucking/U_Truck.h"
+
+#include "calendar/U_Periodo.h"
+#include "company/U_EndFuncoes.h"
+#include "data/DataModule.h"
+#include "data/U_DM_Serv.h"
+#include "history/History.h"
+#include "lookups/U_ChamaFornPre.h"
+#include "lookups/U_ChamaPre.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Errors.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DBNavigator.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/Modal.h"
+#include "platform/ui/RadioGroup.h"
+#include "platform/ui/Widgets.h"
+#include "registrations/Registration.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
+#include "session/U_Funcao.h"
+#include "session/U_Msg.h"
+#include "trucking/U_DM_Truck.h"
+#include "trucking/U_TruckViagem.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+using cadastro::textoMsg;
+using ui::named;
+
+namespace {
+
+db::Query& master()
+{
+    return session().truck().qyMaster;
+}
+
+db::Query& houses()
+{
+    return session().serv().qyServ;
+}
+
+// An edit over a master field; `somenteLeitura` keeps it read-only while the
+// master is edited.
+ui::DBEdit* campoMaster(QWidget* parent, const QString& nome, const QString& campo, const QString& formato = {},
+                        bool somenteLeitura = false)
+{
+    auto* e = new ui::DBEdit(parent);
+    e->setObjectName(nome);
+    e->setDataSource(&session().truck().DS_Master);
+    e->setDataField(campo);
+    if (!formato.isEmpty())
+        e->setDisplayFormat(formato);
+    if (somenteLeitura)
+        e->setReadOnly(true);
+    return e;
+}
+
+// A plain column of the editor's read-only grids.
+ui::GridColumn colunaTruck(const QString& campo, const QString& titulo, int largura)
+{
+    ui::GridColumn c;
+    c.field = campo;
+    c.title = titulo;
+    c.width = largura;
+    return c;
+}
+
+// A read-only grid of the editor over `fonte`.
+ui::DBGrid* gradeTruck(QWidget* parent, const char* nome, db::DataSource* fonte, std::vector<ui::GridColumn> colunas)
+{
+    auto* g = named(new ui::DBGrid(parent), nome);
+    g->setColumns(std::move(colunas));
+    g->setDataSource(fonte);
+    return g;
+}
+
+// The moments of a trip typed as a date and an hour: the group's caption
+// and the columns' stem.
+struct Momento {
+    const char* rotulo;
+    const char* coluna;
+};
+const Momento kMomentos[5] = {
+    {"Carregamento", "Mat_Carreg"},      {"Previsão de Saída", "Mat_PrevSaida"}, {"Saída Efetiva", "Mat_SaidaReal"},
+    {"Carga", "Mat_DLCarga"},            {"Docs", "Mat_DLDoc"},
+};
+
+} // namespace
+
+TF_Truck::TF_Truck(QWidget* owner) : ui::Form(owner, "F_Truck", u"Truck"_s)
+{
+    TDataModule::usePlain(qyDestino, "qyDestino", false, {u"SELECT * from S_TruckDestino"_s}, &DS_Destino);
+    TDataModule::usePlain(qyVeiculo, "qyVeiculo", false, {u"SELECT * from S_TruckVeiculo"_s}, &DS_Veiculo);
+    TDataModule::usePlain(qyBusca, "qyBusca", false);
+
+    // Button panel; it takes the focus before every action so that a field
+    // being typed hands its text over first.
+    Panel1 = named(new QFrame(this), "Panel1");
+    Panel1->setFrameShape(QFrame::StyledPanel);
+    Panel1->setFocusPolicy(Qt::StrongFocus);
+    ui::movementButtons(Panel1, SB_Primeiro, SB_Anterior, SB_Proximo, SB_Ultimo);
+    SB_Incluir = ui::textButton(Panel1, "SB_Incluir", u"Incluir"_s, QString());
+    SB_Editar = ui::textButton(Panel1, "SB_Editar", u"Editar"_s, QString());
+    SB_Gravar = ui::textButton(Panel1, "SB_Gravar", u"Gravar"_s, QString());
+    SB_Cancel = ui::textButton(Panel1, "SB_Cancel", u"Cancelar"_s, QString());
+    SB_Gravar->setEnabled(false);
+    SB_Cancel->setEnabled(false);
+    SB_Calendario = ui::textButton(Panel1, "SB_Calendario", u"Calendário"_s, u"Calendário"_s);
+    SB_Calculadora = ui::textButton(Panel1, "SB_Calculadora", u"Calculadora"_s, u"Calculadora"_s);
+    BB_Fechar = named(new QPushButton(u"X"_s, Panel1), "BB_Fechar");
+    BB_Fechar->setToolTip(u"Fechar"_s);
+    BB_Fechar->setAutoDefault(false);
+    auto* topo = new QHBoxLayout(Panel1);
+    for (QWidget* w : std::initializer_list<QWidget*>{SB_Primeiro, SB_Anterior, SB_Proximo, SB_Ultimo, SB_Incluir,
+                                                      SB_Editar, SB_Gravar, SB_Cancel, SB_Calendario, SB_Calculadora})
+        topo->addWidget(w);
+    topo->addStretch();
+    topo->addWidget(BB_Fechar);
+
+    PageControl1 = named(new QTabWidget(this), "PageControl1");
+    TabMaster = named(new QWidget, "TabMaster");
+    TabHouse = named(new QWidget, "TabHouse");
+    PageControl1->addTab(TabMaster, u"Master"_s);
+    PageControl1->addTab(TabHouse, u"CTRC"_s);
+
+    // Master page: the process, its origin and agent, its documents, dates
+    // and cargo type, its trip type, destinations and vehicles.
+    GB_ProcMas = named(new QGroupBox(u"Processo Master"_s, TabMaster), "GB_ProcMas");
+    DBE_InclusaoDt = campoMaster(GB_ProcMas, u"DBE_InclusaoDt"_s, u"Mat_InclusaoDt"_s, u"dd/MM/yyyy"_s, true);
+    DBE_InclusaoHr = campoMaster(GB_ProcMas, u"DBE_InclusaoHr"_s, u"Mat_InclusaoHr"_s, u"HH:mm"_s, true);
+    DBE_RefMaster = campoMaster(GB_ProcMas, u"DBE_RefMaster"_s, u"Mat_RefMaster"_s, {}, true);
+    Label36 = named(new QLabel(u"Número Doc:"_s, GB_ProcMas), "Label36");
+    DBE_NrMaster = campoMaster(GB_ProcMas, u"DBE_NrMaster"_s, u"Mat_NrMaster"_s);
+    L_NrDocForn = named(new QLabel(u"Ref. / Nr. Doc:"_s, GB_ProcMas), "L_NrDocForn");
+    DBE_NrDocForn = campoMaster(GB_ProcMas, u"DBE_NrDocForn"_s, u"Mat_NrDocForn"_s);
+    L_Contato = named(new QLabel(u"Contato"_s, GB_ProcMas), "L_Contato");
+    DBE_Contato = campoMaster(GB_ProcMas, u"DBE_Contato"_s, u"Mat_Contato"_s);
+    auto* proc = new QGridLayout(GB_ProcMas);
+    proc->addWidget(DBE_InclusaoDt, 0, 0);
+    proc->addWidget(DBE_InclusaoHr, 0, 1);
+    proc->addWidget(DBE_RefMaster, 0, 2);
+    proc->addWidget(Label36, 1, 0);
+    proc->addWidget(DBE_NrMaster, 1, 1, 1, 2);
+    proc->addWidget(L_NrDocForn, 2, 0);
+    proc->addWidget(DBE_NrDocForn, 2, 1, 1, 2);
+    proc->addWidget(L_Contato, 3, 0);
+    proc->addWidget(DBE_Contato, 3, 1, 1, 2);
+
+    GB_Origem = named(new QGroupBox(u"Origem"_s, TabMaster), "GB_Origem");
+    SB_PortoOrigem = ui::textButton(GB_Origem, "SB_PortoOrigem", u"Porto"_s, QString());
+    DBE_OriPortoNome = campoMaster(GB_Origem, u"DBE_OriPortoNome"_s, u"Mat_OriPortoNome"_s, {}, true);
+    SB_TerminalOrigem = ui::textButton(GB_Origem, "SB_TerminalOrigem", u"Terminal"_s, QString());
+    DBE_OriTermNome = campoMaster(GB_Origem, u"DBE_OriTermNome"_s, u"Mat_OriTermNome"_s, {}, true);
+    SB_TranspOrigem = ui::textButton(GB_Origem, "SB_TranspOrigem", u"Transportadora"_s, QString());
+    DBE_OriTranspNome = campoMaster(GB_Origem, u"DBE_OriTranspNome"_s, u"Mat_OriTranspNome"_s, {}, true);
+    SB_Agente = ui::textButton(GB_Origem, "SB_Agente", u"Agente"_s, QString());
+    DBE_AgenteNome = campoMaster(GB_Origem, u"DBE_AgenteNome"_s, u"Mat_AgenteNome"_s, {}, true);
+    auto* origem = new QGridLayout(GB_Origem);
+    const std::pair<QToolButton*, ui::DBEdit*> escolhas[] = {{SB_PortoOrigem, DBE_OriPortoNome},
+                                                            {SB_TerminalOrigem, DBE_OriTermNome},
+                                                            {SB_TranspOrigem, DBE_OriTranspNome},
+                                                            {SB_Agente, DBE_AgenteNome}};
+    for (int i = 0; i < 4; ++i) {
+        origem->addWidget(escolhas[i].first, i, 0);
+        origem->addWidget(escolhas[i].second, i, 1);
+    }
+
+    GB_Operacional = named(new QGroupBox(u"Operacional"_s, TabMaster), "GB_Operacional");
+    DBE_FinalOperDt = campoMaster(GB_Operacional, u"DBE_FinalOperDt"_s, u"Mat_FinalOperDt"_s, u"dd/MM/yyyy"_s);
+    (new QHBoxLayout(GB_Operacional))->addWidget(DBE_FinalOperDt);
+
+    GB_Datas = named(new QGroupBox(TabMaster), "GB_Datas");
+    auto* datas = new QGridLayout(GB_Datas);
+    // Loading and departures first, then the dead lines under their heading.
+    datas->addWidget(named(new QLabel(u"Dead Line"_s, GB_Datas), "L_DeadLine"), 3, 0);
+    for (int i = 0; i < 5; ++i) {
+        const QString coluna = QLatin1String(kMomentos[i].coluna);
+        const QString n = QString::number(i);
+        auto* rotulo = new QLabel(QString::fromUtf8(kMomentos[i].rotulo), GB_Datas);
+        rotulo->setObjectName(u"L_Momento"_s + n);
+        DBE_Data[i] = campoMaster(GB_Datas, u"DBE_Data"_s + n, coluna + u"Dt"_s, u"dd/MM/yyyy"_s);
+        DBE_Hora[i] = campoMaster(GB_Datas, u"DBE_Hora"_s + n, coluna + u"Hr"_s, u"HH:mm"_s);
+        const int linha = i < 3 ? i : i + 1;
+        datas->addWidget(rotulo, linha, 0);
+        datas->addWidget(DBE_Data[i], linha, 1);
+        datas->addWidget(DBE_Hora[i], linha, 2);
+    }
+
+    RG_Carga = new ui::DBRadioGroup(u"RG_Carga"_s, u"Tipo"_s, {u"LCL"_s, u"FCL"_s, u"Granel"_s},
+                                    {u"LCL"_s, u"FCL"_s, u"Granel"_s}, 3, TabMaster);
+    RG_Carga->setDataSource(&session().truck().DS_Master);
+    RG_Carga->setDataField(u"Mat_Carga"_s);
+
+    GB_Viagem = named(new QGroupBox(u"Viagem"_s, TabMaster), "GB_Viagem");
+    L_Viagem = named(new QLabel(GB_Viagem), "L_Viagem");
+    SB_Viagem = ui::textButton(GB_Viagem, "SB_Viagem", u"Tipo"_s, u"Viagem"_s);
+    auto* viagem = new QHBoxLayout(GB_Viagem);
+    viagem->addWidget(L_Viagem, 1);
+    viagem->addWidget(SB_Viagem);
+
+    GB_Destinos = named(new QGroupBox(TabMaster), "GB_Destinos");
+    SB_Destinos = ui::textButton(GB_Destinos, "SB_Destinos", u"Destino"_s, u"Cadastro Destino"_s);
+    // Its screen comes later; its caption already names what the page rule asks for.
+    SB_Destinos->setEnabled(false);
+    DBGrid1 = gradeTruck(GB_Destinos, "DBGrid1", &DS_Destino,
+                         {colunaTruck(u"Det_PortoDesNome"_s, u"Porto"_s, 160),
+                          colunaTruck(u"Det_TermDesNome"_s, u"Terminal"_s, 160)});
+    L_QteDes = named(new QLabel(GB_Destinos), "L_QteDes");
+    auto* destinos = new QGridLayout(GB_Destinos);
+    destinos->addWidget(SB_Destinos, 0, 0);
+    destinos->addWidget(L_QteDes, 0, 1, Qt::AlignRight);
+    destinos->addWidget(DBGrid1, 1, 0, 1, 2);
+
+    GB_Veiculos = named(new QGroupBox(TabMaster), "GB_Veiculos");
+    DBGrid3 = gradeTruck(GB_Veiculos, "DBGrid3", &DS_Veiculo,
+                         {colunaTruck(u"Tve_Placa"_s, u"Placa"_s, 90),
+                          colunaTruck(u"Tve_Descricao"_s, u"Descrição"_s, 200)});
+    L_QteVei = named(new QLabel(GB_Veiculos), "L_QteVei");
+    auto* veiculos = new QVBoxLayout(GB_Veiculos);
+    veiculos->addWidget(L_QteVei, 0, Qt::AlignRight);
+    veiculos->addWidget(DBGrid3);
+
+    auto* paginaMaster = new QGridLayout(TabMaster);
+    paginaMaster->addWidget(GB_ProcMas, 0, 0);
+    paginaMaster->addWidget(GB_Origem, 0, 1);
+    paginaMaster->addWidget(GB_Datas, 1, 0);
+    auto* lado = new QVBoxLayout;
+    lado->addWidget(GB_Operacional);
+    lado->addWidget(RG_Carga);
+    lado->addWidget(GB_Viagem);
+    paginaMaster->addLayout(lado, 1, 1);
+    paginaMaster->addWidget(GB_Destinos, 2, 0);
+    paginaMaster->addWidget(GB_Veiculos, 2, 1);
+
+    // House page: the house list and what the master's rules write there.
+    DBGrid4 = gradeTruck(TabHouse, "DBGrid4", &session().serv().DS_Serv,
+                         {colunaTruck(u"Sv_Referencia"_s, u"Referência"_s, 110)});
+    DBGrid4->setFocusPolicy(Qt::NoFocus);
+    Label6 = named(new QLabel(u"Área:"_s, TabHouse), "Label6");
+    L_Area = named(new QLabel(TabHouse), "L_Area");
+    SB_Invoice = ui::textButton(TabHouse, "SB_Invoice", u"Invoices"_s, QString());
+    auto* paginaHouse = new QGridLayout(TabHouse);
+    paginaHouse->addWidget(DBGrid4, 0, 0, 3, 1);
+    paginaHouse->addWidget(Label6, 0, 1);
+    paginaHouse->addWidget(L_Area, 0, 2);
+    paginaHouse->addWidget(SB_Invoice, 1, 1, 1, 2);
+    paginaHouse->setColumnStretch(2, 1);
+    paginaHouse->setRowStretch(2, 1);
+
+    StatusBar1 = registro::barraStatus(this, StatusPanel, 0, 90);
+
+    auto* box = new QVBoxLayout(this);
+    box->addWidget(Panel1);
+    box->addWidget(PageControl1, 1);
+    box->addWidget(StatusBar1);
+    resize(900, 620);
+
+    const std::pair<QToolButton*, void (TF_Truck::*)()> cliques[] = {
+        {SB_Primeiro, &TF_Truck::SB_PrimeiroClick},
+        {SB_Anterior, &TF_Truck::SB_AnteriorClick},
+        {SB_Proximo, &TF_Truck::SB_ProximoClick},
+        {SB_Ultimo, &TF_Truck::SB_UltimoClick},
+        {SB_Incluir, &TF_Truck::SB_IncluirClick},
+        {SB_Editar, &TF_Truck::SB_EditarClick},
+        {SB_Gravar, &TF_Truck::SB_GravarClick},
+        {SB_Cancel, &TF_Truck::SB_CancelClick},
+        {SB_PortoOrigem, &TF_Truck::SB_PortoOrigemClick},
+        {SB_TerminalOrigem, &TF_Truck::SB_TerminalOrigemClick},
+        {SB_TranspOrigem, &TF_Truck::SB_TranspOrigemClick},
+        {SB_Agente, &TF_Truck::SB_AgenteClick},
+        {SB_Viagem, &TF_Truck::SB_ViagemClick},
+        {SB_Calendario, &TF_Truck::SB_CalendarioClick},
+        {SB_Calculadora, &TF_Truck::SB_CalculadoraClick},
+    };
+    for (const auto& [botao, clique] : cliques)
+        connect(botao, &QToolButton::clicked, this, ui::guard([this, clique = clique] { (this->*clique)(); }));
+    connect(BB_Fechar, &QPushButton::clicked, this, [this] { BB_FecharClick(); });
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) { PaginaMudou(i); });
+    registerTexts();
+}
+
+TF_Truck::~TF_Truck()
+{
+    ui::runGuarded([this] {
+        qyDestino.close();
+        qyVeiculo.close();
+        session().serv().qyAgenda.close();
+        houses().close();
+        master().close();
+    });
+}
+
+void TF_Truck::FormShow()
+{
+    // A caller that forbids inclusion has disabled the button before showing.
+    incluirVedado_ = !SB_Incluir->isEnabled();
+    PageControl1->setCurrentWidget(TabMaster);
+    GB_ProcMas->setTitle(Tr(u"Processo"_s) + u" Master"_s);
+    Label36->setText(Tr(u"Número"_s) + u" Doc:"_s);
+    SB_PortoOrigem->setToolTip(Tr(u"Porto"_s) + u"/"_s + Tr(u"Cidade"_s));
+    SB_Destinos->setToolTip(Tr(u"Cadastro"_s) + u" "_s + Tr(u"Destino"_s));
+    SB_Agente->setToolTip(Tr(u"Escolher"_s) + u" "_s + Tr(u"Agente"_s));
+    AtualizaStatus();
+    AbreHouses();
+    AbreDestinosVeiculos();
+    MostraViagem();
+    MostraModo();
+    DBE_OriPortoNome->setFocus();
+}
+
+bool TF_Truck::NaPaginaMaster() const
+{
+    return PageControl1->currentWidget() == TabMaster;
+}
+
+db::Query& TF_Truck::Registro() const
+{
+    return NaPaginaMaster() ? master() : houses();
+}
+
+bool TF_Truck::MasterEditando() const
+{
+    const db::DsState s = master().state();
+    return s == db::DsState::Edit || s == db::DsState::Insert;
+}
+
+int TF_Truck::CodigoMaster() const
+{
+    db::Query& q = master();
+    if (!q.active() || (q.isEmpty() && q.state() != db::DsState::Insert))
+        return 0;
+    return q.fieldByName(u"Mat_Codigo"_s).asInteger();
+}
+
+void TF_Truck::Informa(const QString& texto)
+{
+    MD.execute(texto, ui::mkInformation, PegaIdioma());
+}
+
+void TF_Truck::Recusa(const QString& nomes)
+{
+    Informa(Tr(u"Necessário"_s) + u" "_s + nomes);
+    throw db::SilentAbort();
+}
+
+void TF_Truck::MostraModo()
+{
+    StatusPanel[1]->setText(NaPaginaMaster() ? session().truck().ModoMaster : session().serv().ModoServ);
+}
+
+void TF_Truck::Botoes(bool editando)
+{
+    SB_Incluir->setEnabled(!editando && !incluirVedado_);
+    SB_Editar->setEnabled(!editando);
+    SB_Gravar->setEnabled(editando);
+    SB_Cancel->setEnabled(editando);
+}
+
+void TF_Truck::MostraMaster(bool editando, bool recarrega)
+{
+    MostraModo();
+    if (recarrega) {
+        AbreDestinosVeiculos();
+        AbreHouses();
+    }
+    Botoes(editando);
+    AtualizaStatus();
+    MostraViagem();
+}
+
+void TF_Truck::AtualizaStatus()
+{
+    StatusPanel[0]->clear();
+    db::Query& q = master();
+    const bool naMaster = NaPaginaMaster();
+    db::Query& r = naMaster ? q : houses();
+    const QString p = naMaster ? u"Mat_"_s : u"Sv_"_s;
+    if (r.active() && !r.fieldByName(p + u"Usuario"_s).asString().isEmpty())
+        StatusPanel[0]->setText(Tr(u"Alteração"_s) + u":  "_s + r.fieldByName(p + u"Usuario"_s).asString() + u" - "_s
+                                + r.fieldByName(p + u"UsuData"_s).asDate().toString(u"dd/MM/yyyy"_s) + u" - "_s
+                                + r.fieldByName(p + u"UsuHora"_s).asDateTime().toString(u"HH:mm"_s));
+    setWindowTitle(u"Truck - "_s + (q.active() ? q.fieldByName(u"Mat_RefMaster"_s).asString() : QString()));
+}
+
+void TF_Truck::MostraViagem()
+{
+    db::Query& q = master();
+    L_Viagem->setText(q.active() ? NomeViagem(q.fieldByName(u"Mat_TipoExpImp"_s).asString()) : QString());
+}
+
+void TF_Truck::AbreDestinosVeiculos()
+{
+    const int codigo = CodigoMaster();
+    const std::tuple<db::Query*, QLabel*, QStringList> listas[] = {
+        {&qyDestino, L_QteDes, {u"SELECT * from S_TruckDestino"_s, u"where Det_CodMaster = :pp1"_s}},
+        {&qyVeiculo, L_QteVei, {u"SELECT * from S_TruckVeiculo"_s, u"where Tve_CodMaster = :pp1"_s}},
+    };
+    // A master has a handful of each: the rows opened are the count.
+    for (const auto& [q, qte, sql] : listas) {
+        q->close();
+        q->SQL = sql;
+        q->paramByName(u"pp1"_s).setAsInteger(codigo);
+        q->open();
+        qte->setText(QString::number(q->recordCount()));
+        q->first();
+    }
+}
+
+void TF_Truck::AbreHouses()
+{
+    db::Query& q = houses();
+    q.close();
+    q.SQL = QStringList{u"SELECT * from S_Servico"_s, u"where Sv_CodMaster = :pp1"_s};
+    q.paramByName(u"pp1"_s).setAsInteger(CodigoMaster());
+    q.open();
+}
+
+void TF_Truck::Anda(registro::Movimento movimento)
+{
+    Panel1->setFocus();
+    db::Query& q = Registro();
+    // "Primeiro" and "Último" report the end the list already stands on;
+    // a step reports the end it reaches.
+    using registro::Fim;
+    using registro::Movimento;
+    bool andou = false;
+    switch (movimento) {
+    case Movimento::Primeiro:
+        andou = registro::anda(q, MD, [&q] { q.first(); }, Fim::JaNoInicio);
+        break;
+    case Movimento::Anterior:
+        andou = registro::anda(q, MD, [&q] { q.prior(); }, Fim::Inicio);
+        break;
+    case Movimento::Proximo:
+        andou = registro::anda(q, MD, [&q] { q.next(); }, Fim::Final);
+        break;
+    case Movimento::Ultimo:
+        andou = registro::anda(q, MD, [&q] { q.last(); }, Fim::JaNoFinal);
+        break;
+    }
+    if (!andou)
+        return;
+    if (NaPaginaMaster()) {
+        AbreDestinosVeiculos();
+        AbreHouses();
+    }
+    AtualizaStatus();
+    MostraViagem();
+}
+
+void TF_Truck::SB_PrimeiroClick() { Anda(registro::Movimento::Primeiro); }
+void TF_Truck::SB_AnteriorClick() { Anda(registro::Movimento::Anterior); }
+void TF_Truck::SB_ProximoClick() { Anda(registro::Movimento::Proximo); }
+void TF_Truck::SB_UltimoClick() { Anda(registro::Movimento::Ultimo); }
+
+void TF_Truck::SB_IncluirClick()
+{
+    Panel1->setFocus();
+    if (!NaPaginaMaster())
+        return;
+    db::Query& q = master();
+    q.insert();
+    q.fieldByName(u"Mat_TipoParam"_s).setAsString(u"truck"_s);
+    q.fieldByName(u"Mat_TipoExpImp"_s).setAsString(u"nac"_s);
+    PegaDataServidor();
+    const TF_Constantes& c = session().constantes();
+    q.fieldByName(u"Mat_InclusaoDt"_s).setAsDate(c.HojeServidor);
+    q.fieldByName(u"Mat_InclusaoHr"_s).setAsDateTime(c.AgoraServidor);
+    MostraMaster(true, true);
+}
+
+void TF_Truck::SB_EditarClick()
+{
+    Panel1->setFocus();
+    if (!NaPaginaMaster())
+        return;
+    if (CodigoMaster() <= 0) {
+        Informa(textoMsg(&TF_Msg::Ms_NaoTemRegistro, "Não tem Registro selecionado"));
+        return;
+    }
+    master().edit();
+    MostraModo();
+    AtualizaStatus();
+    Botoes(true);
+}
+
+bool TF_Truck::ConfereDuplicidadeMaster()
+{
+    db::Query& q = master();
+    const QString numero = q.fieldByName(u"Mat_NrMaster"_s).asString();
+    // An empty number is no document yet; and the master being saved is not
+    // a duplicate of itself.
+    if (numero.trimmed().isEmpty())
+        return true;
+    qyBusca.close();
+    qyBusca.SQL = QStringList{u"SELECT Mat_Codigo, Mat_RefMaster, Mat_NrMaster"_s, u"from S_TruckMaster"_s,
+                              u"where UPPER(Mat_NrMaster) = UPPER(:ppConhe)"_s, u"and   Mat_Codigo <> :ppCod"_s};
+    qyBusca.paramByName(u"ppConhe"_s).setAsString(numero);
+    qyBusca.paramByName(u"ppCod"_s).setAsInteger(CodigoMaster());
+    qyBusca.open();
+    const int outro = qyBusca.fieldByName(u"Mat_Codigo"_s).asInteger();
+    const QString referencia = qyBusca.fieldByName(u"Mat_RefMaster"_s).asString();
+    qyBusca.close();
+    if (outro <= 0)
+        return true;
+    const QString pergunta = Tr(u"Conhecimento"_s) + u": "_s + numero + u"\r\r"_s + Tr(u"Este Número já existe."_s)
+                             + u"\r\r"_s + u"Master: "_s + referencia + u"\r\r"_s + Tr(u"Deseja Continuar ?"_s);
+    return MD.execute(pergunta, ui::mkConfirmation, PegaIdioma(), ui::Buttons::YesNo) == ui::mrYes;
+}
+
+void TF_Truck::SB_GravarClick()
+{
+    Panel1->setFocus();
+    if (!NaPaginaMaster() || !MasterEditando())
+        return;
+    db::Query& q = master();
+    const QString origem = GB_Origem->title() + u" "_s;
+    if (q.fieldByName(u"Mat_OriPortoNome"_s).asString().trimmed().isEmpty())
+        Recusa(origem + SB_PortoOrigem->text());
+    if (q.fieldByName(u"Mat_OriTermNome"_s).asString().trimmed().isEmpty())
+        Recusa(origem + SB_TerminalOrigem->text());
+    if (q.fieldByName(u"Mat_TipoExpImp"_s).asString().trimmed().isEmpty())
+        Recusa(GB_Viagem->title());
+    if (!ConfereDuplicidadeMaster())
+        return;
+
+    const bool edicao = q.state() == db::DsState::Edit;
+    // The stamp, the reference, the history and the row are one unit: a post
+    // the server refuses leaves neither a history row nor a drawn number. The
+    // question above is asked before the unit, so no lock waits on the user.
+    try {
+        db::Transaction unit(session().connection());
+        PegaDataServidor();
+        const TF_Constantes& c = session().constantes();
+        q.fieldByName(u"Mat_Usuario"_s).setAsString(c.ENome);
+        q.fieldByName(u"Mat_UsuData"_s).setAsDate(c.HojeServidor);
+        q.fieldByName(u"Mat_UsuHora"_s).setAsDateTime(c.AgoraServidor);
+        if (q.fieldByName(u"Mat_RefMaster"_s).asString().isEmpty()) {
+            TF_EndFuncoes numeros(this);
+            numeros.PegaNumeroMaster();
+        }
+        const QDate inclusao = q.fieldByName(u"Mat_InclusaoDt"_s).asDate();
+        if (!inclusao.isValid() || inclusao <= QDate(1900, 1, 1)) {
+            q.fieldByName(u"Mat_InclusaoDt"_s).setAsDate(c.HojeServidor);
+            q.fieldByName(u"Mat_InclusaoHr"_s).setAsDateTime(c.AgoraServidor);
+        }
+        if (edicao)
+            history::GravaAlteracaoMaster(*this, QString::number(CodigoMaster()), u"U_Truck_Geral"_s);
+        q.post();
+        unit.commit();
+    } catch (...) {
+        // The buttons stay as they were until "Cancelar" reloads.
+        MostraModo();
+        throw;
+    }
+    MostraMaster(false, false);
+}
+
+void TF_Truck::SB_CancelClick()
+{
+    Panel1->setFocus();
+    if (!NaPaginaMaster())
+        return;
+    if (MasterEditando())
+        master().cancel();
+    MostraMaster(false, true);
+}
+
+bool TF_Truck::FormCloseQuery()
+{
+    db::Query& q = Registro();
+    if (!q.active())
+        return true;
+    const bool sai = registro::confirmaSaida(q, MD, true);
+    MostraModo();
+    return sai;
+}
+
+bool TF_Truck::PageControl1Changing(QWidget* de)
+{
+    const QString modoEI = textoMsg(&TF_Msg::Ms_TblModoEI, "Tabela no Modo Editar ou Incluir.");
+    if (de == TabMaster) {
+        // The houses hang on a destination with a terminal: the first one
+        // (the grid's current row) must have it.
+        if (!qyDestino.active() || qyDestino.isEmpty()
+            || qyDestino.fieldByName(u"Det_TermDesNome"_s).asString().isEmpty()) {
+            Informa(Tr(u"Necessário"_s) + u" "_s + SB_Destinos->text());
+            return false;
+        }
+        if (MasterEditando()) {
+            Informa(modoEI);
+            return false;
+        }
+        return true;
+    }
+    db::Query& h = houses();
+    if (h.active() && h.state() != db::DsState::Browse) {
+        Informa(modoEI);
+        return false;
+    }
+    return true;
+}
+
+void TF_Truck::PaginaMudou(int indice)
+{
+    if (indice == pagina_)
+        return;
+    QWidget* de = PageControl1->widget(pagina_);
+    bool pode = false;
+    ui::runGuarded([&] { pode = PageControl1Changing(de); });
+    if (!pode) {
+        const QSignalBlocker bloqueio(PageControl1);
+        PageControl1->setCurrentIndex(pagina_);
+        return;
+    }
+    pagina_ = indice;
+    ui::runGuarded([this] { PageControl1Change(); });
+}
+
+void TF_Truck::PageControl1Change()
+{
+    if (NaPaginaMaster())
+        AbreDestinosVeiculos();
+    else
+        L_Area->setText(L_Viagem->text());
+    AtualizaStatus();
+    MostraModo();
+}
+
+void TF_Truck::EscolheMaster(const std::function<bool(QWidget*, const std::function<void(db::Query&)>&)>& chama,
+                             const char* campoCodigo, const char* campoNome, const char* colunaCodigo,
+                             const char* colunaNome)
+{
+    if (!MasterEditando()) {
+        Informa(textoMsg(&TF_Msg::Ms_TblVisualiza, "Tabela no modo Visualizar."));
+        return;
+    }
+    db::Query& q = master();
+    chama(this, [&](db::Query& escolhido) {
+        q.fieldByName(QLatin1String(campoCodigo))
+            .setAsInteger(escolhido.fieldByName(QLatin1String(colunaCodigo)).asInteger());
+        q.fieldByName(QLatin1String(campoNome))
+            .setAsString(escolhido.fieldByName(QLatin1String(colunaNome)).asString());
+    });
+}
+
+void TF_Truck::SB_PortoOrigemClick()
+{
+    EscolheMaster([](QWidget* o, const auto& le) { return ChamaPre(o, Tr(u"Origem"_s), u"porto"_s, le); },
+                  "Mat_OriPortoCod", "Mat_OriPortoNome", "Po_Codigo", "Po_Nome");
+}
+
+void TF_Truck::SB_TerminalOrigemClick()
+{
+    EscolheMaster([](QWidget* o, const auto& le) { return ChamaPre(o, Tr(u"Terminal"_s), u"terminal"_s, le); },
+                  "Mat_OriTermCod", "Mat_OriTermNome", "Te_Codigo", "Te_Nome");
+}
+
+void TF_Truck::SB_TranspOrigemClick()
+{
+    EscolheMaster([](QWidget* o, const auto& le) { return ChamaFornPre(o, Tr(u"Transportadora"_s), le); },
+                  "Mat_OriTranspCod", "Mat_OriTranspNome", "Fo_Codigo", "Fo_Fantasia");
+}
+
+void TF_Truck::SB_AgenteClick()
+{
+    EscolheMaster([](QWidget* o, const auto& le) { return ChamaPre(o, Tr(u"Agente"_s), u"agente"_s, le); },
+                  "Mat_AgenteCod", "Mat_AgenteNome", "Ag_Codigo", "Ag_Fanta");
+}
+
+void TF_Truck::SB_ViagemClick()
+{
+    if (!MasterEditando()) {
+        Informa(textoMsg(&TF_Msg::Ms_TblVisualiza, "Tabela no modo Visualizar."));
+        return;
+    }
+    db::Query& q = master();
+    TF_TruckViagem f(this);
+    f.preseleciona(q.fieldByName(u"Mat_TipoExpImp"_s).asString());
+    ui::showModal(f);
+    if (f.RetornoViagem != u"OK"_s)
+        return;
+    q.fieldByName(u"Mat_TipoExpImp"_s).setAsString(f.codigo());
+    L_Viagem->setText(f.RG_Viagem->itemText(f.RG_Viagem->itemIndex()));
+}
+
+void TF_Truck::SB_CalendarioClick()
+{
+    AbreCalendario();
+}
+
+void TF_Truck::SB_CalculadoraClick()
+{
+    AbreCalculadora();
+}
+
+void TF_Truck::BB_FecharClick()
+{
+    close();
+}

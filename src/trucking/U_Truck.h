@@ -1,0 +1,184 @@
+#pragma once
+// The trucking process editor: one master of TDM_Truck.qyMaster (a road trip)
+// on the page "Master", its houses (TDM_Serv.qyServ) on the page "CTRC".
+//
+// Opening, as every caller does it: the caller opens TDM_Truck.qyMaster so
+// that the master to show is its current row (a whole search result, one
+// master, or no row for an inclusion), creates the editor owned by itself,
+// may copy its own caption into it and may disable SB_Invoice or SB_Incluir
+// (directly or through the screen parameters "SB_Invoice.enabled" and
+// "SB_Incluir.enabled"), then shows it modally and frees it. A SB_Incluir the
+// caller disabled stays disabled for the whole session of the editor. The
+// editor closes qyMaster and the house queries when it is destroyed.
+//
+// The record buttons, the movement buttons and the close question act on the
+// active page's record; a page cannot be left while its record is being
+// edited or inserted, and the houses of a master are reached only once it
+// has a first destination with a terminal.
+#include "platform/db/DataSource.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/MessageDlg.h"
+#include "session/OneRowScreen.h"
+
+#include <QString>
+
+#include <functional>
+
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QStatusBar;
+class QTabWidget;
+class QToolButton;
+class QWidget;
+namespace ui {
+class DBEdit;
+class DBGrid;
+class DBRadioGroup;
+} // namespace ui
+
+class TF_Truck : public ui::Form {
+    Q_OBJECT
+public:
+    explicit TF_Truck(QWidget* owner = nullptr);
+    ~TF_Truck() override;
+
+    // The button panel: movement, record buttons, calendar, calculator, close.
+    QFrame* Panel1;
+    QToolButton* SB_Primeiro;
+    QToolButton* SB_Anterior;
+    QToolButton* SB_Proximo;
+    QToolButton* SB_Ultimo;
+    QToolButton* SB_Incluir;
+    QToolButton* SB_Editar;
+    QToolButton* SB_Gravar;
+    QToolButton* SB_Cancel;
+    QToolButton* SB_Calendario;
+    QToolButton* SB_Calculadora;
+    QPushButton* BB_Fechar;
+
+    QTabWidget* PageControl1;
+    QWidget* TabMaster;
+    QWidget* TabHouse;
+
+    // Master page.
+    QGroupBox* GB_ProcMas;
+    ui::DBEdit* DBE_InclusaoDt;
+    ui::DBEdit* DBE_InclusaoHr;
+    ui::DBEdit* DBE_RefMaster;
+    QLabel* Label36; // "Número Doc:"
+    ui::DBEdit* DBE_NrMaster;
+    QLabel* L_NrDocForn;
+    ui::DBEdit* DBE_NrDocForn;
+    QLabel* L_Contato;
+    ui::DBEdit* DBE_Contato;
+    QGroupBox* GB_Origem;
+    QToolButton* SB_PortoOrigem;
+    ui::DBEdit* DBE_OriPortoNome;
+    QToolButton* SB_TerminalOrigem;
+    ui::DBEdit* DBE_OriTermNome;
+    QToolButton* SB_TranspOrigem;
+    ui::DBEdit* DBE_OriTranspNome;
+    QToolButton* SB_Agente;
+    ui::DBEdit* DBE_AgenteNome;
+    QGroupBox* GB_Operacional;
+    ui::DBEdit* DBE_FinalOperDt;
+    // The date and hour of loading, planned and actual departure, and the
+    // cargo and documents dead lines, in that order.
+    QGroupBox* GB_Datas;
+    ui::DBEdit* DBE_Data[5];
+    ui::DBEdit* DBE_Hora[5];
+    ui::DBRadioGroup* RG_Carga;
+    QGroupBox* GB_Viagem;
+    QLabel* L_Viagem;
+    QToolButton* SB_Viagem;
+    QGroupBox* GB_Destinos;
+    QToolButton* SB_Destinos;
+    ui::DBGrid* DBGrid1;
+    QLabel* L_QteDes;
+    QGroupBox* GB_Veiculos;
+    ui::DBGrid* DBGrid3;
+    QLabel* L_QteVei;
+
+    // House page.
+    ui::DBGrid* DBGrid4;
+    QLabel* Label6; // "Área:"
+    QLabel* L_Area;
+    QToolButton* SB_Invoice;
+
+    QStatusBar* StatusBar1;
+    QLabel* StatusPanel[2];
+    ui::MessageDlg MD;
+
+    // The master's destinations and vehicles, and a scratch query.
+    db::Query qyDestino;
+    db::DataSource DS_Destino;
+    db::Query qyVeiculo;
+    db::DataSource DS_Veiculo;
+    db::Query qyBusca;
+
+    void FormShow() override;
+    bool FormCloseQuery() override;
+
+    // Panel 0 with the last change of the active page's record; the caption
+    // "Truck - " and the master's reference.
+    void AtualizaStatus();
+    // The master's destinations and vehicles reopened and counted, each on
+    // its first row.
+    void AbreDestinosVeiculos();
+    // The trip type in words in L_Viagem.
+    void MostraViagem();
+    // The houses of the current master in TDM_Serv.qyServ.
+    void AbreHouses();
+    // The document-number check of the save: true when the save goes on.
+    bool ConfereDuplicidadeMaster();
+
+    void SB_PrimeiroClick();
+    void SB_AnteriorClick();
+    void SB_ProximoClick();
+    void SB_UltimoClick();
+    void SB_IncluirClick();
+    void SB_EditarClick();
+    void SB_GravarClick();
+    void SB_CancelClick();
+    void SB_PortoOrigemClick();
+    void SB_TerminalOrigemClick();
+    void SB_TranspOrigemClick();
+    void SB_AgenteClick();
+    void SB_ViagemClick();
+    void SB_CalendarioClick();
+    void SB_CalculadoraClick();
+    void BB_FecharClick();
+    // Before a page switch away from `de`: false refuses it.
+    bool PageControl1Changing(QWidget* de);
+    // After the switch.
+    void PageControl1Change();
+
+private:
+    bool NaPaginaMaster() const;
+    // The query of the active page's record.
+    db::Query& Registro() const;
+    bool MasterEditando() const;
+    int CodigoMaster() const;
+    void Anda(registro::Movimento movimento);
+    void Botoes(bool editando);
+    // After an insert, save or cancel of the master: its mode, (with
+    // `recarrega`) its destinations, vehicles and houses, the buttons, the
+    // status bar and the trip type.
+    void MostraMaster(bool editando, bool recarrega);
+    void MostraModo();
+    void Informa(const QString& texto);
+    // "Necessário" and the captions named; the save stops.
+    void Recusa(const QString& nomes);
+    // A master lookup: refused while the master browses; on a choice the
+    // chosen row's code and name columns go into the master's pair.
+    void EscolheMaster(const std::function<bool(QWidget*, const std::function<void(db::Query&)>&)>& chama,
+                       const char* campoCodigo, const char* campoNome, const char* colunaCodigo,
+                       const char* colunaNome);
+    void PaginaMudou(int indice);
+
+    int pagina_ = 0;
+    bool incluirVedado_ = false;
+};

@@ -1,0 +1,504 @@
+// The trucking process editor on its master page: a new master and its first
+// save, the change history of an edit in the save's unit, the refusals of a
+// save in their order, the document-number question, the page rule of the
+// destinations, the close question, the movement notices, the lookups and the
+// trip type, and the opening by class name.
+#include "support/Fault.h"
+#include "support/ModuleTest.h"
+
+#include "data/U_DM_Serv.h"
+#include "history/History.h"
+#include "history/HistoryService.h"
+#include "lookups/U_ChamaFornPre.h"
+#include "lookups/U_ChamaPre.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/MessageDlg.h"
+#include "platform/ui/Modal.h"
+#include "platform/ui/RadioGroup.h"
+#include "platform/ui/Screens.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
+#include "trucking/TruckingScreens.h"
+#include "trucking/U_DM_Truck.h"
+#include "trucking/U_Truck.h"
+#include "trucking/U_TruckViagem.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QDateTime kAgora(QDate(2026, 3, 9), QTime(8, 15, 30));
+
+class TruckEditorTest : public testsupport::ModuleTest {
+protected:
+    void SetUp() override
+    {
+        ModuleTest::SetUp();
+        ts.fixClock(kAgora);
+        history::placeholder().clear();
+    }
+    void TearDown() override { history::install(nullptr); }
+
+    db::Query& qy() { return ts.session().truck().qyMaster; }
+
+    // A stored master with its origin, trip type and document number.
+    void master(int codigo, const QString& ref, const QString& numero, const QString& viagem = u"nac"_s)
+    {
+        conn().exec(u"INSERT INTO S_TruckMaster (Mat_Codigo, Mat_TipoParam, Mat_TipoExpImp, Mat_RefMaster, "
+                      u"Mat_NrMaster, Mat_OriPortoCod, Mat_OriPortoNome, Mat_OriTermCod, Mat_OriTermNome, "
+                      u"Mat_InclusaoDt, Mat_Usuario, Mat_UsuData, Mat_UsuHora) VALUES (:c, 'truck', :v, :r, :n, 1, "
+                      u"'SANTOS', 2, 'LIBRA', :d, 'ANA', :d, :h)"_s,
+                    {{u"c"_s, codigo},
+                     {u"v"_s, viagem},
+                     {u"r"_s, ref},
+                     {u"n"_s, numero.isEmpty() ? QVariant() : QVariant(numero)},
+                     {u"d"_s, QDate(2026, 1, 5)},
+                     {u"h"_s, QDateTime(QDate(2026, 1, 5), QTime(9, 40, 12))}});
+    }
+
+    void destino(int codigo, int master, const QString& terminal)
+    {
+        conn().exec(u"INSERT INTO S_TruckDestino (Det_Codigo, Det_CodMaster, Det_PortoDesNome, Det_TermDesNome) "
+                      u"VALUES (:c, :m, 'CURITIBA', :t)"_s,
+                    {{u"c"_s, codigo},
+                     {u"m"_s, master},
+                     {u"t"_s, terminal.isEmpty() ? QVariant() : QVariant(terminal)}});
+    }
+
+    // What a caller does first: qyMaster open on `where` (ordered by code).
+    void abre(const QString& where)
+    {
+        reopen(qy(), u"SELECT * from S_TruckMaster\n"_s + where + u"\nOrder by Mat_Codigo"_s);
+    }
+
+    // An editor shown over the masters of `where`.
+    std::unique_ptr<TF_Truck> editor(const QString& where)
+    {
+        abre(where);
+        auto f = std::make_unique<TF_Truck>();
+        f->show();
+        return f;
+    }
+
+    // The texts shown since the last clear, in order.
+    QString mensagens()
+    {
+        QStringList t;
+        for (const auto& m : ts.messages().shown())
+            t << m.text;
+        return t.join(u" | "_s);
+    }
+
+    int historicos() { return conn().scalar(u"SELECT COUNT(*) FROM S_ChangeMaster"_s).toInt(); }
+    QVariant coluna(const char* col, int codigo)
+    {
+        return conn().scalar(u"SELECT %1 FROM S_TruckMaster WHERE Mat_Codigo = :c"_s.arg(QLatin1String(col)),
+                             {{u"c"_s, codigo}});
+    }
+
+    // Fills the origin as the lookups would.
+    void origem(bool porto, bool terminal)
+    {
+        if (porto)
+            qy().fieldByName(u"Mat_OriPortoNome"_s).setAsString(u"SANTOS"_s);
+        if (terminal)
+            qy().fieldByName(u"Mat_OriTermNome"_s).setAsString(u"LIBRA"_s);
+    }
+};
+
+TEST_F(TruckEditorTest, NewMasterStartsNationalAndItsFirstSaveDrawsTheYearlyReferenceWithoutHistory)
+{
+    auto f = editor(u"where Mat_Codigo < 0"_s);
+    EXPECT_EQ(f->windowTitle(), u"Truck - "_s);
+    f->SB_Incluir->click();
+    db::Query& q = qy();
+    ASSERT_EQ(q.state(), db::DsState::Insert);
+    EXPECT_EQ(q.fieldByName(u"Mat_TipoParam"_s).asString(), u"truck"_s);
+    EXPECT_EQ(q.fieldByName(u"Mat_TipoExpImp"_s).asString(), u"nac"_s);
+    EXPECT_EQ(f->L_Viagem->text(), u"Interno / Nacional"_s);
+    EXPECT_EQ(q.fieldByName(u"Mat_InclusaoDt"_s).asDate(), kAgora.date());
+    EXPECT_EQ(q.fieldByName(u"Mat_InclusaoHr"_s).asDateTime(), kAgora);
+    EXPECT_EQ(f->DBE_InclusaoHr->text(), u"08:15"_s);
+    EXPECT_TRUE(q.fieldByName(u"Mat_RefMaster"_s).asString().isEmpty());
+    EXPECT_EQ(f->StatusPanel[1]->text(), u"Incluir"_s);
+    EXPECT_EQ(f->L_QteDes->text(), u"0"_s);
+    EXPECT_FALSE(f->SB_Incluir->isEnabled());
+    EXPECT_FALSE(f->SB_Editar->isEnabled());
+    EXPECT_TRUE(f->SB_Gravar->isEnabled());
+    EXPECT_TRUE(f->SB_Cancel->isEnabled());
+
+    origem(true, true);
+    f->SB_Gravar->click();
+    EXPECT_EQ(mensagens(), QString());
+    ASSERT_EQ(q.state(), db::DsState::Browse);
+    const QString ref = q.fieldByName(u"Mat_RefMaster"_s).asString();
+    EXPECT_TRUE(QRegularExpression(u"^26/\\d{5}$"_s).match(ref).hasMatch()) << ref.toStdString();
+    const int codigo = q.fieldByName(u"Mat_Codigo"_s).asInteger();
+    EXPECT_GT(codigo, 0);
+    EXPECT_EQ(coluna("Mat_RefMaster", codigo).toString(), ref);
+    EXPECT_EQ(coluna("Mat_Usuario", codigo).toString(), ts.session().constantes().ENome);
+    EXPECT_EQ(coluna("Mat_TipoExpImp", codigo).toString(), u"nac"_s);
+    EXPECT_EQ(f->windowTitle(), u"Truck - "_s + ref);
+    EXPECT_TRUE(f->StatusPanel[0]->text().startsWith(u"Alteração:  "_s + ts.session().constantes().ENome
+                                                     + u" - 09/03/2026 - 08:15"_s))
+        << f->StatusPanel[0]->text().toStdString();
+    EXPECT_TRUE(history::placeholder().calls().empty()) << "a new master writes no history";
+    EXPECT_TRUE(f->SB_Incluir->isEnabled());
+    EXPECT_FALSE(f->SB_Gravar->isEnabled());
+
+    // A second save keeps the reference drawn at the first.
+    f->SB_Editar->click();
+    f->SB_Gravar->click();
+    EXPECT_EQ(coluna("Mat_RefMaster", codigo).toString(), ref);
+}
+
+TEST_F(TruckEditorTest, AnEditSaveWritesOneGeneralHistoryRowAndARefusedPostLeavesNone)
+{
+    history::Servico servico;
+    history::install(&servico);
+    master(7, u"26/00010"_s, u"DOC-1"_s);
+    auto f = editor(u"where Mat_Codigo = 7"_s);
+    f->SB_Editar->click();
+    f->DBE_Contato->setText(u"JOAO"_s);
+    f->DBE_Data[0]->setText(u"10/03/2026"_s);
+    f->DBE_Hora[0]->setText(u"14:30"_s);
+    f->SB_Gravar->click();
+    ASSERT_EQ(qy().state(), db::DsState::Browse) << mensagens().toStdString();
+    EXPECT_EQ(coluna("Mat_Contato", 7).toString(), u"JOAO"_s);
+    EXPECT_EQ(qy().fieldByName(u"Mat_CarregDt"_s).asDate(), QDate(2026, 3, 10));
+    EXPECT_EQ(qy().fieldByName(u"Mat_CarregHr"_s).asDateTime().time(), QTime(14, 30));
+    EXPECT_EQ(f->DBE_Hora[0]->text(), u"14:30"_s);
+    EXPECT_EQ(historicos(), 1);
+    EXPECT_EQ(conn().scalar(u"SELECT Cha_Unit FROM S_ChangeMaster WHERE Cha_CodPai = 7"_s).toString(),
+              u"U_Truck_Geral"_s);
+
+    testsupport::injectFault(conn(), u"S_TruckMaster"_s, u"UPDATE"_s);
+    f->SB_Editar->click();
+    f->DBE_Contato->setText(u"MARIA"_s);
+    f->SB_Gravar->click();
+    EXPECT_TRUE(ts.messages().lastText().startsWith(testsupport::kServerError)) << mensagens().toStdString();
+    EXPECT_FALSE(conn().inTransaction());
+    EXPECT_EQ(historicos(), 1) << "the history of the refused save went with it";
+    EXPECT_EQ(coluna("Mat_Contato", 7).toString(), u"JOAO"_s);
+    EXPECT_EQ(coluna("Mat_Usuario", 7).toString(), ts.session().constantes().ENome);
+    // The buttons wait for "Cancelar", which shows the stored row again.
+    EXPECT_TRUE(f->SB_Cancel->isEnabled());
+    f->SB_Cancel->click();
+    EXPECT_TRUE(f->SB_Editar->isEnabled());
+    EXPECT_EQ(f->DBE_Contato->text(), u"JOAO"_s);
+}
+
+TEST_F(TruckEditorTest, SaveRefusesPortThenTerminalThenTripType)
+{
+    struct Caso {
+        bool porto, terminal, viagem;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {false, false, true, u"Necessário Origem Porto"_s},
+        {false, true, true, u"Necessário Origem Porto"_s},
+        {true, false, false, u"Necessário Origem Terminal"_s},
+        {true, true, false, u"Necessário Viagem"_s},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.mensagem.toStdString());
+        ts.messages().clear();
+        auto f = editor(u"where Mat_Codigo < 0"_s);
+        f->SB_Incluir->click();
+        origem(c.porto, c.terminal);
+        if (!c.viagem)
+            qy().fieldByName(u"Mat_TipoExpImp"_s).clear();
+        f->SB_Gravar->click();
+        EXPECT_EQ(mensagens(), c.mensagem);
+        EXPECT_EQ(qy().state(), db::DsState::Insert);
+        EXPECT_TRUE(f->SB_Gravar->isEnabled());
+    }
+    EXPECT_EQ(count(conn(), u"S_TruckMaster"_s), 0);
+}
+
+TEST_F(TruckEditorTest, ANumberOfAnotherMasterAsksNamingItAndOnlyYesSaves)
+{
+    master(7, u"26/00010"_s, u"DOC-1"_s);
+    master(8, u"26/00011"_s, u"DOC-2"_s);
+    master(9, u"26/00012"_s, QString());
+    master(10, u"26/00013"_s, QString());
+    struct Caso {
+        int codigo;
+        QString numero;
+        int resposta; // 0: no question
+        QString gravado;
+    };
+    const Caso casos[] = {
+        {7, u"DOC-1"_s, 0, u"DOC-1"_s}, // its own number, unchanged
+        {8, u"DOC-1"_s, ui::mrNo, u"DOC-2"_s},
+        {8, u"DOC-1"_s, ui::mrYes, u"DOC-1"_s},
+        {9, QString(), 0, QString()},     // empty, as master 10's
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        ts.messages().clear();
+        auto f = editor(u"where Mat_Codigo = "_s + QString::number(c.codigo));
+        f->SB_Editar->click();
+        f->DBE_NrMaster->setText(c.numero);
+        f->DBE_Contato->setText(u"X"_s);
+        if (c.resposta)
+            ts.messages().answer(c.resposta);
+        f->SB_Gravar->click();
+        if (c.resposta) {
+            ASSERT_EQ(ts.messages().count(), 1);
+            EXPECT_EQ(ts.messages().shown()[0].text, u"Conhecimento: DOC-1\r\rEste Número já existe.\r\rMaster: "
+                                                     u"26/00010\r\rDeseja Continuar ?"_s);
+            EXPECT_EQ(ts.messages().shown()[0].buttons, ui::Buttons::YesNo);
+        } else {
+            EXPECT_EQ(mensagens(), QString());
+        }
+        EXPECT_EQ(qy().state(), c.resposta == ui::mrNo ? db::DsState::Edit : db::DsState::Browse);
+        EXPECT_EQ(coluna("Mat_NrMaster", c.codigo).toString(), c.gravado);
+        EXPECT_EQ(coluna("Mat_Contato", c.codigo).toString(), c.resposta == ui::mrNo ? QString() : u"X"_s);
+    }
+}
+
+TEST_F(TruckEditorTest, HousesNeedAFirstDestinationWithATerminalAndABrowsingMaster)
+{
+    master(7, u"26/00010"_s, QString());
+    master(8, u"26/00011"_s, QString(), u"imp"_s);
+    master(9, u"26/00012"_s, QString(), u"exp"_s);
+    destino(81, 8, QString());
+    destino(91, 9, u"TCP"_s);
+    destino(92, 9, QString());
+    struct Caso {
+        int codigo;
+        bool editando;
+        QString mensagem; // empty: the house page opens
+        QString destinos;
+    };
+    const Caso casos[] = {
+        {7, false, u"Necessário Destino"_s, u"0"_s},
+        {8, false, u"Necessário Destino"_s, u"1"_s},
+        {9, true, u"Tabela no Modo Editar ou Incluir."_s, u"2"_s},
+        {9, false, QString(), u"2"_s},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        ts.messages().clear();
+        auto f = editor(u"where Mat_Codigo = "_s + QString::number(c.codigo));
+        EXPECT_EQ(f->L_QteDes->text(), c.destinos);
+        if (c.editando)
+            f->SB_Editar->click();
+        f->PageControl1->setCurrentWidget(f->TabHouse);
+        EXPECT_EQ(mensagens(), c.mensagem);
+        EXPECT_EQ(f->PageControl1->currentWidget(), c.mensagem.isEmpty() ? f->TabHouse : f->TabMaster);
+        if (c.mensagem.isEmpty()) {
+            EXPECT_EQ(f->L_Area->text(), u"Exportação"_s);
+            EXPECT_EQ(f->StatusPanel[1]->text(), u"Visualizar"_s);
+            // And back: the master page is left and reached again.
+            f->PageControl1->setCurrentWidget(f->TabMaster);
+            EXPECT_EQ(f->PageControl1->currentWidget(), f->TabMaster);
+        }
+    }
+}
+
+TEST_F(TruckEditorTest, HousePageKeepsAHouseBeingEditedAndTheCloseQuestionAsksAboutIt)
+{
+    master(9, u"26/00012"_s, QString());
+    destino(91, 9, u"TCP"_s);
+    conn().exec(u"INSERT INTO S_Servico (Sv_Codigo, Sv_CodMaster, Sv_TipoParam, Sv_Referencia) "
+                  u"VALUES (501, 9, 'truck', '26/00100-T')"_s);
+    auto f = editor(u"where Mat_Codigo = 9"_s);
+    f->PageControl1->setCurrentWidget(f->TabHouse);
+    db::Query& h = ts.session().serv().qyServ;
+    ASSERT_EQ(h.fieldByName(u"Sv_Codigo"_s).asInteger(), 501);
+    h.edit();
+    f->PageControl1->setCurrentWidget(f->TabMaster);
+    EXPECT_EQ(mensagens(), u"Tabela no Modo Editar ou Incluir."_s);
+    EXPECT_EQ(f->PageControl1->currentWidget(), f->TabHouse);
+    ts.messages().clear();
+    ts.messages().answer(ui::mrNo);
+    f->BB_Fechar->click();
+    EXPECT_EQ(mensagens(), u"Edição não foi Gravada ou Cancelada.\rDeseja sair ?"_s);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(h.state(), db::DsState::Edit);
+}
+
+TEST_F(TruckEditorTest, ClosingDuringAnInsertAsksAndNoKeepsTheRowInInsert)
+{
+    auto f = editor(u"where Mat_Codigo < 0"_s);
+    f->SB_Incluir->click();
+    ts.messages().answer(ui::mrNo);
+    f->BB_Fechar->click();
+    EXPECT_EQ(mensagens(), u"Inclusão não foi Gravada ou Cancelada.\rDeseja sair ?"_s);
+    EXPECT_EQ(ts.messages().shown()[0].buttons, ui::Buttons::YesNo);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(qy().state(), db::DsState::Insert);
+
+    ts.messages().answer(ui::mrYes);
+    f->BB_Fechar->click();
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(qy().state(), db::DsState::Browse);
+    f.reset();
+    EXPECT_FALSE(qy().active()) << "the editor closes the master query";
+}
+
+TEST_F(TruckEditorTest, MovementNoticesAndWhatFollowsTheCurrentMaster)
+{
+    master(7, u"26/00010"_s, QString());
+    master(8, u"26/00011"_s, QString(), u"imp"_s);
+    master(9, u"26/00012"_s, QString(), u"exp"_s);
+    destino(81, 8, u"TCP"_s);
+    destino(82, 8, u"TCP"_s);
+    auto f = editor(u"where Mat_Codigo > 0"_s);
+    struct Passo {
+        QToolButton* TF_Truck::*botao;
+        QString mensagem;
+        int codigo;
+    };
+    const Passo passos[] = {
+        {&TF_Truck::SB_Proximo, QString(), 8},
+        {&TF_Truck::SB_Primeiro, QString(), 7},
+        {&TF_Truck::SB_Primeiro, u"Primeiro Registro."_s, 7},
+        {&TF_Truck::SB_Anterior, u"Primeiro Registro."_s, 7},
+        {&TF_Truck::SB_Ultimo, QString(), 9},
+        {&TF_Truck::SB_Ultimo, u"Último Registro."_s, 9},
+        {&TF_Truck::SB_Anterior, QString(), 8},
+        {&TF_Truck::SB_Proximo, QString(), 9},
+        {&TF_Truck::SB_Proximo, u"Último Registro."_s, 9},
+    };
+    int n = 0;
+    for (const Passo& p : passos) {
+        SCOPED_TRACE(n++);
+        ts.messages().clear();
+        ((*f).*p.botao)->click();
+        EXPECT_EQ(mensagens(), p.mensagem);
+        EXPECT_EQ(qy().fieldByName(u"Mat_Codigo"_s).asInteger(), p.codigo);
+    }
+    f->SB_Anterior->click();
+    EXPECT_EQ(f->windowTitle(), u"Truck - 26/00011"_s);
+    EXPECT_EQ(f->L_Viagem->text(), u"Importação"_s);
+    EXPECT_EQ(f->L_QteDes->text(), u"2"_s);
+    EXPECT_EQ(f->StatusPanel[0]->text(), u"Alteração:  ANA - 05/01/2026 - 09:40"_s);
+
+    ts.messages().clear();
+    f->SB_Editar->click();
+    f->SB_Proximo->click();
+    EXPECT_EQ(mensagens(), u"Tabela no Modo Editar ou Incluir."_s);
+    EXPECT_EQ(qy().fieldByName(u"Mat_Codigo"_s).asInteger(), 8);
+}
+
+TEST_F(TruckEditorTest, MasterLookupsAndTripTypeNeedTheMasterEditedAndWriteWhatWasChosen)
+{
+    conn().exec(u"INSERT INTO Portos (Po_Codigo, Po_Nome) VALUES (31, 'PARANAGUA')"_s);
+    conn().exec(u"INSERT INTO Terminal (Te_Codigo, Te_Nome) VALUES (32, 'TCP')"_s);
+    conn().exec(u"INSERT INTO Agente (Ag_Codigo, Ag_Fanta) VALUES (33, 'AGT')"_s);
+    conn().exec(u"INSERT INTO Fornecedor (Fo_Codigo, Fo_Razao, Fo_Fantasia) VALUES (34, 'RODO LTDA', 'RODO')"_s);
+    master(7, u"26/00010"_s, QString());
+    auto f = editor(u"where Mat_Codigo = 7"_s);
+    struct Escolha {
+        QToolButton* TF_Truck::*botao;
+        const char* tipo; // null: the supplier lookup
+        QString titulo, nome;
+        const char* campoCodigo;
+        const char* campoNome;
+        int codigo;
+    };
+    const Escolha escolhas[] = {
+        {&TF_Truck::SB_PortoOrigem, "porto", u"Origem"_s, u"PARANAGUA"_s, "Mat_OriPortoCod", "Mat_OriPortoNome", 31},
+        {&TF_Truck::SB_TerminalOrigem, "terminal", u"Terminal"_s, u"TCP"_s, "Mat_OriTermCod", "Mat_OriTermNome", 32},
+        {&TF_Truck::SB_Agente, "agente", u"Agente"_s, u"AGT"_s, "Mat_AgenteCod", "Mat_AgenteNome", 33},
+        {&TF_Truck::SB_TranspOrigem, nullptr, u"Transportadora"_s, u"RODO"_s, "Mat_OriTranspCod",
+         "Mat_OriTranspNome", 34},
+    };
+    for (const Escolha& e : escolhas) {
+        ts.messages().clear();
+        ((*f).*e.botao)->click();
+        EXPECT_EQ(mensagens(), u"Tabela no modo Visualizar."_s);
+    }
+    ts.messages().clear();
+    f->SB_Viagem->click();
+    EXPECT_EQ(mensagens(), u"Tabela no modo Visualizar."_s);
+    EXPECT_EQ(ts.screens().opened(), QStringList()) << "nothing opens while the master browses";
+
+    f->SB_Editar->click();
+    for (const Escolha& e : escolhas) {
+        SCOPED_TRACE(e.titulo.toStdString());
+        if (e.tipo)
+            ts.screens().add<TF_ChamaPre>([&](TF_ChamaPre& l) -> int {
+                EXPECT_EQ(l.EditParam->text(), QLatin1String(e.tipo));
+                EXPECT_EQ(l.windowTitle(), e.titulo);
+                l.EditNome->setText(e.nome);
+                l.SB_OKClick();
+                return l.result();
+            });
+        else
+            ts.screens().add<TF_ChamaFornPre>([&](TF_ChamaFornPre& l) -> int {
+                EXPECT_EQ(l.windowTitle(), e.titulo);
+                l.RG_Pesquisa->setItemIndex(1);
+                l.RG_PesquisaClick();
+                l.Edit1->setText(e.nome);
+                l.SB_OKClick();
+                return l.result();
+            });
+        ((*f).*e.botao)->click();
+        EXPECT_EQ(qy().fieldByName(QLatin1String(e.campoCodigo)).asInteger(), e.codigo);
+        EXPECT_EQ(qy().fieldByName(QLatin1String(e.campoNome)).asString(), e.nome);
+    }
+
+    // The trip type: preselected from the master, written back on "OK" only.
+    ts.screens().add<TF_TruckViagem>([](TF_TruckViagem& v) {
+        EXPECT_EQ(v.RG_Viagem->itemIndex(), 2);
+        v.RG_Viagem->item(0)->click();
+        v.SB_OKClick();
+        return v.result();
+    });
+    f->SB_Viagem->click();
+    EXPECT_EQ(qy().fieldByName(u"Mat_TipoExpImp"_s).asString(), u"imp"_s);
+    EXPECT_EQ(f->L_Viagem->text(), u"Importação"_s);
+    ts.screens().add<TF_TruckViagem>([](TF_TruckViagem& v) {
+        v.RG_Viagem->item(1)->click();
+        v.SB_FecharClick();
+        return v.result();
+    });
+    f->SB_Viagem->click();
+    EXPECT_EQ(qy().fieldByName(u"Mat_TipoExpImp"_s).asString(), u"imp"_s);
+    EXPECT_EQ(ts.screens().pending(), 0);
+
+    f->SB_Gravar->click();
+    EXPECT_EQ(coluna("Mat_OriPortoNome", 7).toString(), u"PARANAGUA"_s);
+    EXPECT_EQ(coluna("Mat_OriTranspCod", 7).toInt(), 34);
+    EXPECT_EQ(coluna("Mat_TipoExpImp", 7).toString(), u"imp"_s);
+}
+
+TEST_F(TruckEditorTest, OpensByClassNameAndACallersDisabledIncluirStaysDisabled)
+{
+    registraTelasTruck();
+    master(7, u"26/00010"_s, QString());
+    abre(u"where Mat_Codigo = 7"_s);
+    ts.screens().add<TF_Truck>([&](TF_Truck& f) {
+        EXPECT_EQ(f.windowTitle(), u"Truck - 26/00010"_s);
+        EXPECT_FALSE(f.SB_Incluir->isEnabled());
+        EXPECT_FALSE(f.SB_Invoice->isEnabled());
+        f.SB_Editar->click();
+        f.SB_Gravar->click();
+        EXPECT_FALSE(f.SB_Incluir->isEnabled());
+        EXPECT_TRUE(f.SB_Editar->isEnabled());
+        return 0;
+    });
+    openScreen(u"TF_Truck"_s, {{u"SB_Incluir.enabled"_s, u"False"_s}, {u"SB_Invoice.enabled"_s, u"False"_s}});
+    EXPECT_EQ(ts.screens().opened(), QStringList{u"F_Truck"_s});
+    EXPECT_FALSE(qy().active());
+}
+
+} // namespace
