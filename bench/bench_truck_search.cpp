@@ -16,6 +16,8 @@
 //             layer compiles it) run bare with LIMIT 200
 // count       the list's count of the same search (db::countRows), next to
 //             the bare COUNT(*) of the range query
+// type-ahead  the list's locate of a reference near the end of a search that
+//             every master matches
 // Each figure is the median of the runs after one warm-up run.
 #include "BenchSession.h"
 #include "TruckSeed.h"
@@ -184,6 +186,25 @@ int main(int argc, char** argv)
         report("  first rows", first, bareFirst);
         report("  first rows, same statement", first, bareSame);
         report("  count", count, bareCounted);
+    }
+
+    // The list's type-ahead over the whole result: a reference near its end.
+    {
+        PesquisaMaster p;
+        p.valor = u"2"_s;
+        const QString alvo = bench::truckMasterRef(masters - 5);
+        std::vector<double> tecla;
+        bool achou = false;
+        for (int run = 0; run <= o.runs; ++run) {
+            MontaPesquisaMaster(q, p);
+            AbrePesquisaMaster(q);
+            const double t = timed([&] { achou = q.locate(u"Mat_RefMaster"_s, {alvo}); });
+            q.close();
+            if (run > 0)
+                tecla.push_back(t);
+        }
+        std::printf("type-ahead to \"%s\" over every master: %s, %.2f ms\n", qPrintable(alvo),
+                    achou ? "found" : "NOT FOUND", bench::median(tecla));
     }
     return 0;
 }
