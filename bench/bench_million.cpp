@@ -18,6 +18,7 @@
 // count        every row of the list table counted
 // locate       a name typed into a list ordered by name: the keystroke that
 //              moves the list to a row near its end, and one near its start
+#include "BareSql.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Layout.h"
 #include "platform/db/Migrator.h"
@@ -60,11 +61,6 @@ TableLayout listLayout(const QString& table)
     return t;
 }
 
-double ms(qint64 ns)
-{
-    return double(ns) / 1e6;
-}
-
 double median(std::vector<double> v)
 {
     if (v.empty())
@@ -73,13 +69,7 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-double timed(const std::function<void()>& work)
-{
-    QElapsedTimer t;
-    t.start();
-    work();
-    return ms(t.nsecsElapsed());
-}
+using bench::timed;
 
 // Resident memory of the process in MB.
 double residentMb()
@@ -91,10 +81,8 @@ double residentMb()
     return parts.size() > 1 ? parts[1].toDouble() * 4096 / (1024 * 1024) : 0;
 }
 
-[[noreturn]] void fail(const QSqlQuery& q, const char* what)
-{
-    throw std::runtime_error(std::string(what) + ": " + q.lastError().text().toStdString());
-}
+using bench::Bare;
+using bench::fail;
 
 // Names of three syllables (some accented, one in five lower case) and a
 // number that keeps them unique; the same on both engines.
@@ -179,73 +167,7 @@ private:
     QString schema_;
 };
 
-// Plain Qt SQL on a connection of its own to the same database (opened by
-// the layer only so that SQLite knows the program's collation and functions).
-class Bare {
-public:
-    explicit Bare(const ConnectionSettings& cs) { conn_.open(cs); }
-    QSqlDatabase db() const { return conn_.database(); }
-
-    // The statement's first `n` rows, every column read. On PostgreSQL
-    // through a server-side cursor, as the layer reads lists there (a
-    // streamed statement is planned for all its rows, so an ordered list is
-    // sorted whole before the first row comes); the bench's own values are
-    // written into its text.
-    int firstRows(const QString& sql, const QVariantList& binds, int n)
-    {
-        if (conn_.engine() == Engine::PostgreSQL && n > 1) {
-            QString text = sql;
-            for (const QVariant& b : binds)
-                text.replace(text.indexOf(QLatin1Char('?')), 1,
-                             QLatin1Char('\'') + b.toString().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''));
-            QSqlQuery c(db());
-            db().transaction();
-            if (!c.exec(QStringLiteral("DECLARE bare_list NO SCROLL CURSOR FOR ") + text))
-                fail(c, "declare");
-            const int read = readRows(QStringLiteral("FETCH FORWARD %1 FROM bare_list").arg(n), {}, n);
-            db().rollback();
-            return read;
-        }
-        return readRows(sql, binds, n);
-    }
-
-private:
-    int readRows(const QString& sql, const QVariantList& binds, int n)
-    {
-        QSqlQuery q(db());
-        q.setForwardOnly(true);
-        if (binds.isEmpty()) {
-            if (!q.exec(sql)) // FETCH cannot be prepared
-                fail(q, "exec");
-        } else {
-            if (!q.prepare(sql))
-                fail(q, "prepare");
-            for (int i = 0; i < binds.size(); ++i)
-                q.bindValue(i, binds[i]);
-            if (!q.exec())
-                fail(q, "exec");
-        }
-        int read = 0;
-        while (read < n && q.next()) {
-            for (int c = 0; c < q.record().count(); ++c)
-                (void)q.value(c);
-            ++read;
-        }
-        return read;
-    }
-
-    Connection conn_;
-};
-
-// The layer: a list opened and its first `n` rows read, every column.
-void readFirst(Query& q, int n)
-{
-    for (int i = 0; i < n && !q.eof(); ++i) {
-        q.moveTo(i);
-        for (int c = 0; c < q.fieldCount(); ++c)
-            (void)q.field(c).value();
-    }
-}
+using bench::readFirst;
 
 void report(const char* what, const std::vector<double>& layer, const std::vector<double>& bare, const char* goal)
 {
@@ -254,7 +176,7 @@ void report(const char* what, const std::vector<double>& layer, const std::vecto
     std::fflush(stdout);
 }
 
-void bench(const char* label, const Target& target, int rows, int second, int runs)
+void runBench(const char* label, const Target& target, int rows, int second, int runs)
 {
     Catalog catalog;
     catalog.add(listLayout(kList));
@@ -423,9 +345,9 @@ int main(int argc, char** argv)
     }
     try {
         if (!skipSqlite)
-            bench("SQLite", Target{Engine::SQLite, {}}, rows, second, runs);
+            runBench("SQLite", Target{Engine::SQLite, {}}, rows, second, runs);
         if (!pg.isEmpty())
-            bench("PostgreSQL", Target{Engine::PostgreSQL, pg}, rows, second, runs);
+            runBench("PostgreSQL", Target{Engine::PostgreSQL, pg}, rows, second, runs);
     } catch (const DbError& e) {
         std::fprintf(stderr, "bench_million: %s\n", qPrintable(e.message()));
         return 1;

@@ -93,6 +93,8 @@ db::TableLayout layoutServico()
         .index({QStringLiteral("Sv_Referencia")})
         .index({QStringLiteral("Sv_CodMaster")})
         .index({QStringLiteral("Sv_CodDestino")});
+    // The master search finds masters by the start of a house reference.
+    t.searchedByPrefix({QStringLiteral("Sv_Referencia")});
     return t;
 }
 

@@ -177,10 +177,7 @@ void TF_CadastroPre::usaIndicePrefixo(db::Query& q, const QString& condicao, con
     if (!m.hasMatch() || !cat || !db::prefixBounds(padrao, &lo, &hi))
         return;
     const QString coluna = m.captured(1);
-    bool indexada = false;
-    for (const auto& t : cat->tables())
-        indexada = indexada || t->prefixSearch.contains(coluna, Qt::CaseInsensitive);
-    if (!indexada)
+    if (!cat->prefixSearched(coluna))
         return;
     q.SQL << db::prefixRange(coluna, QStringLiteral("ppPrefixoIni"), QStringLiteral("ppPrefixoFim"));
     q.paramByName(QStringLiteral("ppPrefixoIni")).setAsString(lo);

@@ -1,8 +1,7 @@
 #include "registrations/U_ClienteProcura.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/Lookup.h"
 #include "platform/db/Query.h"
-#include "platform/db/Sql.h"
 #include "registrations/U_Cliente.h"
 #include "session/Session.h"
 
@@ -30,18 +29,6 @@ void TF_ClienteProcura::FormShow()
 
 int TF_ClienteProcura::ContaTodos()
 {
-    // The search's own lines (fixed in the program) as a count, without the
-    // order, with its bound values: the list reads only the rows it shows.
-    db::Query& q = *registro().consulta;
-    QStringList linhas;
-    for (const QString& l : q.SQL)
-        if (!l.startsWith(QLatin1String("order by"), Qt::CaseInsensitive))
-            linhas << l;
-    if (linhas.isEmpty())
-        return 0;
-    linhas.first().replace(QLatin1String("SELECT *"), QLatin1String("SELECT COUNT(*)"), Qt::CaseInsensitive);
-    db::ParamList valores;
-    for (const db::Param& p : q.params())
-        valores.emplace_back(p.name, p.value);
-    return session().connection().scalar(linhas.join(QLatin1Char('\n')), valores).toInt();
+    // The list reads only the rows it shows; the database counts the rest.
+    return db::countRows(*registro().consulta);
 }

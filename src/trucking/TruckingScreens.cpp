@@ -2,9 +2,11 @@
 
 #include "platform/ui/Screens.h"
 #include "trucking/U_Truck.h"
+#include "trucking/U_TruckPre.h"
 
 void registraTelasTruck()
 {
     // The caller prepares TDM_Truck.qyMaster; the editor closes it.
     registerScreen<TF_Truck>("TF_Truck");
+    registerScreen<TF_TruckPre>("TF_TruckPre");
 }

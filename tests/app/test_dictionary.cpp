@@ -28,6 +28,8 @@
 #include "platform/report/Report.h"
 #include "registrations/U_Agenda.h"
 #include "trucking/U_Truck.h"
+#include "trucking/U_TruckPre.h"
+#include "trucking/U_TruckProcura.h"
 #include "trucking/U_TruckViagem.h"
 #include "registrations/U_AgendaProcura.h"
 #include "registrations/U_Cidade.h"
@@ -162,6 +164,8 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_FilialEscolhe>());
     screens.push_back(std::make_unique<TF_TruckViagem>());
     screens.push_back(std::make_unique<TF_Truck>());
+    screens.push_back(std::make_unique<TF_TruckPre>());
+    screens.push_back(std::make_unique<TF_TruckProcura>());
     screens.push_back(std::make_unique<TF_MensagemGeral>());
     screens.push_back(std::make_unique<TF_Motivo>());
     screens.push_back(std::make_unique<TF_SenhaMostra>());

@@ -120,6 +120,14 @@ int Catalog::columnSize(const QString& column) const
     return it == columns_.constEnd() ? 0 : it->size;
 }
 
+bool Catalog::prefixSearched(const QString& column) const
+{
+    for (const auto& t : tables_)
+        if (t->prefixSearch.contains(column, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 const TableLayout* Catalog::byCounter(const QString& counter) const
 {
     return byCounter_.value(counter).get();
@@ -136,9 +144,14 @@ bool prefixBounds(const QString& pattern, QString* lo, QString* hi)
     int end = 0;
     while (end < pattern.size() && pattern[end] != QLatin1Char('%') && pattern[end] != QLatin1Char('_'))
         ++end;
-    if (end == 0)
+    return literalPrefixBounds(pattern.left(end), lo, hi);
+}
+
+bool literalPrefixBounds(const QString& text, QString* lo, QString* hi)
+{
+    if (text.isEmpty())
         return false;
-    *lo = pattern.left(end).toUpper();
+    *lo = text.toUpper();
     // Above every text that starts with `lo`, in byte order.
     *hi = *lo + QString::fromUcs4(U"\U0010FFFF");
     return true;

@@ -93,6 +93,9 @@ public:
     // is not declared or declared with different types.
     FieldType columnType(const QString& column) const;
     int columnSize(const QString& column) const;
+    // True when a layout declares `column` searched by prefix (an index on
+    // its upper-cased value that prefixRange() conditions use).
+    bool prefixSearched(const QString& column) const;
     // The layout whose counter (or table) the key generator is asked for.
     const TableLayout* byCounter(const QString& normalisedCounter) const;
     const std::vector<std::shared_ptr<TableLayout>>& tables() const { return tables_; }
@@ -116,6 +119,9 @@ QString prefixRange(const QString& column, const QString& loParam, const QString
 // wildcard, upper-cased, and that text followed by the highest character.
 // False when the pattern starts with a wildcard (no range then).
 bool prefixBounds(const QString& pattern, QString* lo, QString* hi);
+// The same bounds for a text taken literally (likeLiteralPrefix()); false
+// for an empty text.
+bool literalPrefixBounds(const QString& text, QString* lo, QString* hi);
 
 // "dbo.S_Servico" -> "s_servico".
 QString normaliseTableName(const QString& name);

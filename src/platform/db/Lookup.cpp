@@ -10,6 +10,25 @@ bool exists(Connection& c, const QString& sql, const ParamList& params)
     return c.scalar(QStringLiteral("SELECT 1 WHERE EXISTS (") + sql + QStringLiteral(")"), params).isValid();
 }
 
+int countRows(Query& q)
+{
+    QStringList linhas = q.SQL;
+    while (!linhas.isEmpty()
+           && (linhas.last().trimmed().isEmpty()
+               || linhas.last().trimmed().startsWith(QLatin1String("order by"), Qt::CaseInsensitive)))
+        linhas.removeLast();
+    if (linhas.isEmpty() || !q.connection())
+        return 0;
+    ParamList valores;
+    for (const Param& p : q.params())
+        valores.emplace_back(p.name, p.value);
+    return q.connection()
+        ->scalar(QStringLiteral("SELECT COUNT(*) FROM (\n") + linhas.join(QLatin1Char('\n'))
+                     + QStringLiteral("\n) contados"),
+                 valores)
+        .toInt();
+}
+
 CloseOnExit::~CloseOnExit()
 {
     ui::runGuarded([this] { q_.close(); });

@@ -13,6 +13,11 @@ class Query;
 // True when `sql` finds at least one row.
 bool exists(Connection& c, const QString& sql, const ParamList& params = {});
 
+// The rows the statement of `q` gives (its lines, without a last "order by"
+// line, with its bound values), counted by the database without reading
+// them; `q` itself need not be open and is left as it was.
+int countRows(Query& q);
+
 // Closes `q` when the scope ends; a failure to close shows its box and goes
 // no further.
 class CloseOnExit {

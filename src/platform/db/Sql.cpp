@@ -469,6 +469,38 @@ QVariant toEngine(const QVariant& value, FieldType type, int size, Engine engine
     }
 }
 
+QString likeLiteralPrefix(const QString& typed)
+{
+    QString out;
+    out.reserve(typed.size() + 4);
+    for (const QChar c : typed) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    return out + QLatin1Char('%');
+}
+
+QString likeEscape()
+{
+    return QStringLiteral(" ESCAPE '\\'");
+}
+
+QDate emptyDate()
+{
+    return QDate(1900, 1, 1);
+}
+
+QString dateEmptySql(const QString& column, const QString& param)
+{
+    return QStringLiteral("(%1 IS NULL OR %1 <= :%2)").arg(column, param);
+}
+
+QString dateSetSql(const QString& column, const QString& param)
+{
+    return QStringLiteral("(%1 IS NOT NULL AND %1 > :%2)").arg(column, param);
+}
+
 QString textCollation(Engine engine)
 {
     return engine == Engine::PostgreSQL ? QStringLiteral("pt-BR-x-icu") : QStringLiteral("PTBR");

@@ -3,6 +3,8 @@
 // language, a calendar drop-down, and an empty date, which a plain QDateEdit
 // cannot hold. The empty date is kept as the earliest date the edit accepts
 // (01/01/1900, the program's "no date") and shows as a blank.
+#include "platform/db/Sql.h"
+
 #include <QDate>
 #include <QDateEdit>
 #include <QString>
@@ -28,7 +30,7 @@ public:
 
     void clear() override;
 
-    static QDate emptyDate() { return QDate(1900, 1, 1); }
+    static QDate emptyDate() { return db::emptyDate(); }
 };
 
 } // namespace ui
