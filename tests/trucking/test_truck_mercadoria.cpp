@@ -31,10 +31,10 @@ using ui::DBNavigator;
 
 namespace {
 
-const QDate kHoje(2026, 5, 6);
+const QDate kDiaMercadoria(2026, 5, 6);
 
 // The history's own service, with the change lists it was asked to show.
-class Historico : public history::Servico {
+class HistoricoMercadoria : public history::Servico {
 public:
     QStringList mostrados;
     void MostraAlteracoesMaster(QWidget&, const QString& codigo, const QString& unit,
@@ -49,7 +49,7 @@ protected:
     void SetUp() override
     {
         ts.loginStores();
-        ts.fixClock(QDateTime(kHoje, QTime(14, 30, 15)));
+        ts.fixClock(QDateTime(kDiaMercadoria, QTime(14, 30, 15)));
         ts.session().constantes().ENome = u"MARIA"_s;
         for (const auto& [codigo, sigla, inativa] :
              {std::tuple{1, "R$", false}, std::tuple{2, "US$", false}, std::tuple{3, "LB", true}})
@@ -132,7 +132,7 @@ protected:
     QStringList memos() { return testsupport::memosHistorico(conn(), u"S_ChangeMaster"_s, u"U_TruckMercadoria"_s); }
 
     testsupport::TestSession ts;
-    Historico historico;
+    HistoricoMercadoria historico;
 };
 
 TEST_F(TruckMercadoriaTest, PostChecksRunInOrderAndAZeroValueLosesItsCurrency)
@@ -202,7 +202,7 @@ TEST_F(TruckMercadoriaTest, PostChecksRunInOrderAndAZeroValueLosesItsCurrency)
             EXPECT_EQ(q.fieldByName(u"Itt_MoedaCIF"_s).isNull(), c.moedaCif.isNull());
             EXPECT_EQ(q.fieldByName(u"Itt_MoedaFOB"_s).isNull(), c.moedaFob.isNull());
             EXPECT_EQ(q.fieldByName(u"Itt_Usuario"_s).asString(), u"MARIA"_s);
-            EXPECT_EQ(q.fieldByName(u"Itt_UsuData"_s).asDate(), kHoje);
+            EXPECT_EQ(q.fieldByName(u"Itt_UsuData"_s).asDate(), kDiaMercadoria);
         }
         EXPECT_EQ(valor(u"SELECT COUNT(*) FROM S_TruckItens"_s).toInt(), 3);
         // An insert while a line is open, or an edit with no line, is refused.
@@ -369,6 +369,11 @@ TEST_F(TruckMercadoriaTest, NcmCodesOfALine)
         ts.messages().clear();
         f.SB_CancNCM->click();
         EXPECT_EQ(ts.messages().shown().back().text, u"Necessário NCM"_s);
+
+        // A deleted line leaves its codes where they are.
+        clica(f, DBNavigator::nbDelete);
+        EXPECT_EQ(valor(u"SELECT COUNT(*) FROM S_TruckItens"_s).toInt(), 1);
+        EXPECT_EQ(valor(u"SELECT COUNT(*) FROM S_TruckNCM"_s).toInt(), 1);
 
         // Ctrl+Delete is swallowed in both grids.
         QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::ControlModifier);
