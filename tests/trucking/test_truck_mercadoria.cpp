@@ -180,6 +180,10 @@ TEST_F(TruckMercadoriaTest, PostChecksRunInOrderAndAZeroValueLosesItsCurrency)
         ASSERT_EQ(f.DBL_MoedaFOB->count(), 2);
         EXPECT_EQ(f.DBL_MoedaFOB->itemText(0), u"R$"_s);
         EXPECT_EQ(f.DBL_MoedaFOB->itemText(1), u"US$"_s);
+        // No line to edit yet.
+        clica(f, DBNavigator::nbEdit);
+        EXPECT_EQ(ts.messages().shown().back().text, u"Não tem Registro selecionado"_s);
+        EXPECT_EQ(itens().state(), db::DsState::Browse);
         for (const Case& c : cases) {
             SCOPED_TRACE(c.nome);
             EXPECT_EQ(grava(f, DBNavigator::nbInsert, c.campos), c.mensagem);
