@@ -67,16 +67,8 @@ TF_Cadastro::TF_Cadastro(Registro registro, QWidget* owner) : ui::Form(owner), r
     SB_Calculadora = textButton(Panel1, "SB_Calculadora", QStringLiteral("Calculadora"), QStringLiteral("Calculadora"));
     BB_Fechar = named(new QPushButton(QStringLiteral("Fechar"), Panel1), "BB_Fechar");
     BB_Fechar->setAutoDefault(false);
-    auto* painel = new QHBoxLayout(Panel1);
-    for (QWidget* w : std::initializer_list<QWidget*>{SB_Primeiro, SB_Anterior, SB_Proximo, SB_Ultimo})
-        painel->addWidget(w);
-    painel->addSpacing(8);
-    painel->addWidget(DBNavigator1);
-    painel->addSpacing(8);
-    painel->addWidget(SB_Calendario);
-    painel->addWidget(SB_Calculadora);
-    painel->addStretch();
-    painel->addWidget(BB_Fechar);
+    registro::painelSuperior(Panel1, {SB_Primeiro, SB_Anterior, SB_Proximo, SB_Ultimo}, DBNavigator1,
+                             {SB_Calendario, SB_Calculadora}, BB_Fechar);
 
     Conteudo = named(new QWidget(this), "Conteudo");
 

@@ -583,6 +583,14 @@ TDM_Cad1::TDM_Cad1() : TDataModule(QStringLiteral("DM_Cad1"))
     qyBusca.setConnection(&session().connection());
 }
 
+void TDM_Cad1::AbreMoedasAtivas()
+{
+    qyMoeda.close();
+    qyMoeda.SQL = QStringList{u"SELECT * from A_Moeda"_s, u"where Mo_Inativo = :pp1"_s, u"Order by Mo_Sigla"_s};
+    qyMoeda.paramByName(u"pp1"_s).setAsBoolean(false);
+    qyMoeda.open();
+}
+
 void TDM_Cad1::declareLayouts(db::Catalog& catalog)
 {
     // The columns the registration filters search by their start.

@@ -30,6 +30,9 @@ public:
     db::UpdateSql upMoeda;
     db::DataSource DS_Moeda;
     QString ModoMoeda;
+    // Reopens qyMoeda on the currencies still in use, by symbol: those a
+    // new value may be given in.
+    void AbreMoedasAtivas();
 
     // Suppliers.
     db::Query qyForn;

@@ -186,11 +186,7 @@ TF_Taxas::TF_Taxas(QWidget* owner) : ui::Form(owner)
     CarregaTaxasDia();
     MostraModo();
     // The currencies offered for a new rate: the active ones, by symbol.
-    db::Query& moeda = session().cad1().qyMoeda;
-    moeda.close();
-    moeda.SQL = QStringList{u"SELECT * from A_Moeda"_s, u"where Mo_Inativo = :pp1"_s, u"Order by Mo_Sigla"_s};
-    moeda.paramByName(u"pp1"_s).setAsBoolean(false);
-    moeda.open();
+    session().cad1().AbreMoedasAtivas();
     DBMoeda1->setListSource(&session().cad1().DS_Moeda, u"Mo_Codigo"_s, u"Mo_Sigla"_s);
 }
 

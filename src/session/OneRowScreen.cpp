@@ -35,6 +35,21 @@ QStatusBar* barraStatus(QWidget* parent, QLabel* (&paineis)[2], int largura0, in
     return barra;
 }
 
+void painelSuperior(QFrame* painel, const QList<QWidget*>& movimento, QWidget* navegador,
+                    const QList<QWidget*>& botoes, QWidget* fechar)
+{
+    auto* linha = new QHBoxLayout(painel);
+    for (QWidget* w : movimento)
+        linha->addWidget(w);
+    linha->addSpacing(8);
+    linha->addWidget(navegador);
+    linha->addSpacing(8);
+    for (QWidget* w : botoes)
+        linha->addWidget(w);
+    linha->addStretch();
+    linha->addWidget(fechar);
+}
+
 bool anda(db::Query& q, ui::MessageDlg& md, Movimento movimento)
 {
     switch (movimento) {

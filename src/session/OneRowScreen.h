@@ -6,6 +6,8 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageDlg.h"
 
+#include <QList>
+
 #include <functional>
 
 class QFrame;
@@ -24,6 +26,12 @@ namespace registro {
 // A status bar "StatusBar1" without size grip and its two framed panels
 // "StatusPanel0" (stretching) and "StatusPanel1", of the given minimum widths.
 QStatusBar* barraStatus(QWidget* parent, QLabel* (&paineis)[2], int largura0, int largura1);
+
+// Lays out the top panel of an edit form: the movement buttons, the
+// navigator and the form's own buttons set apart, and the close button at
+// the far end.
+void painelSuperior(QFrame* painel, const QList<QWidget*>& movimento, QWidget* navegador,
+                    const QList<QWidget*>& botoes, QWidget* fechar);
 
 // Which end of the rows a movement reports: when the move reaches it
 // (Inicio, Final), or when the rows already stand on it before the move

@@ -30,6 +30,7 @@
 #include "trucking/U_Truck.h"
 #include "trucking/U_TruckPre.h"
 #include "trucking/U_TruckProcura.h"
+#include "trucking/U_TruckMercadoria.h"
 #include "trucking/U_TruckViagem.h"
 #include "registrations/U_AgendaProcura.h"
 #include "registrations/U_Cidade.h"
@@ -166,6 +167,7 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_Truck>());
     screens.push_back(std::make_unique<TF_TruckPre>());
     screens.push_back(std::make_unique<TF_TruckProcura>());
+    screens.push_back(std::make_unique<TF_TruckMercadoria>());
     screens.push_back(std::make_unique<TF_MensagemGeral>());
     screens.push_back(std::make_unique<TF_Motivo>());
     screens.push_back(std::make_unique<TF_SenhaMostra>());
