@@ -27,6 +27,8 @@
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
 #include "registrations/U_Agenda.h"
+#include "trucking/U_TruckChamaDestPre.h"
+#include "trucking/U_TruckDestino.h"
 #include "trucking/U_TruckViagem.h"
 #include "registrations/U_AgendaProcura.h"
 #include "registrations/U_Cidade.h"
@@ -160,6 +162,8 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<report::Preview>(emptyReport, report::Printing{}, [] {}));
     screens.push_back(std::make_unique<TF_FilialEscolhe>());
     screens.push_back(std::make_unique<TF_TruckViagem>());
+    screens.push_back(std::make_unique<TF_TruckDestino>());
+    screens.push_back(std::make_unique<TF_TruckChamaDestPre>());
     screens.push_back(std::make_unique<TF_MensagemGeral>());
     screens.push_back(std::make_unique<TF_Motivo>());
     screens.push_back(std::make_unique<TF_SenhaMostra>());
