@@ -10,6 +10,7 @@
 #include "history/HistoryService.h"
 #include "lookups/U_ChamaPre.h"
 #include "platform/db/Query.h"
+#include "platform/ui/DBComboBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Guard.h"
@@ -162,6 +163,10 @@ TEST_F(TruckDestinoTest, FullSaveThroughTheLookupsStampsUserAndServerClock)
     f.SB_TerminalClick();
     EXPECT_EQ(f.DBE_Porto->text(), u"SANTOS"_s);
     EXPECT_EQ(f.DBE_Terminal->text(), u"TECON"_s);
+    f.DBE_DTANr->setText(u"dta 7"_s);
+    f.DBCB_DTAStatus->setEditText(u"DTA Liberado"_s);
+    f.DBE_ChegEfetDt->setText(u"07/05/2026"_s);
+    f.DBE_ChegEfetHr->setText(u"10:30"_s);
     f.SB_GravarClick();
     EXPECT_EQ(ts.messages().count(), 1) << ts.messages().lastText().toStdString();
 
@@ -178,6 +183,12 @@ TEST_F(TruckDestinoTest, FullSaveThroughTheLookupsStampsUserAndServerClock)
     EXPECT_EQ(row->fieldByName(u"Det_PortoDesNome"_s).asString(), u"SANTOS"_s);
     EXPECT_EQ(row->fieldByName(u"Det_TermDesCod"_s).asInteger(), 41);
     EXPECT_EQ(row->fieldByName(u"Det_TermDesNome"_s).asString(), u"TECON"_s);
+    EXPECT_EQ(row->fieldByName(u"Det_DTANr"_s).asString(), u"DTA 7"_s);
+    EXPECT_EQ(row->fieldByName(u"Det_DTAStatus"_s).asString(), u"DTA Liberado"_s);
+    EXPECT_EQ(row->fieldByName(u"Det_ChegEfetDt"_s).asDate(), QDate(2026, 5, 7));
+    EXPECT_EQ(row->fieldByName(u"Det_ChegEfetHr"_s).asDateTime().time(), QTime(10, 30));
+    EXPECT_EQ(f.DBE_ChegEfetHr->text(), u"10:30:00"_s);
+    EXPECT_EQ(f.DBGrid1->model()->index(0, 2).data().toString(), u"07/05/2026"_s);
     EXPECT_EQ(row->fieldByName(u"Det_Usuario"_s).asString(), u"MARIA"_s);
     EXPECT_EQ(row->fieldByName(u"Det_UsuData"_s).asDate(), kAgora.date());
     EXPECT_EQ(row->fieldByName(u"Det_UsuHora"_s).asDateTime().time(), kAgora.time());

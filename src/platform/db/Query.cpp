@@ -76,9 +76,12 @@ QDateTime parseDateText(const QString& text)
         if (dt.isValid())
             return dt;
     }
-    const QTime t = QTime::fromString(s, QStringLiteral("HH:mm:ss"));
-    if (t.isValid())
-        return QDateTime(QDate(1899, 12, 30), t);
+    // A time alone, with or without its seconds (the edits take hours and minutes).
+    for (const char* fmt : {"HH:mm:ss", "HH:mm"}) {
+        const QTime t = QTime::fromString(s, QLatin1String(fmt));
+        if (t.isValid())
+            return QDateTime(QDate(1899, 12, 30), t);
+    }
     return {};
 }
 
