@@ -348,17 +348,7 @@ bool TF_Cadastro::EscolheNaConsulta(const QString& tipo, const QString& titulo,
 
 bool TF_Cadastro::ConfereRegistroNavegando()
 {
-    if (!Navegando()) {
-        MD.execute(textoMsg(&TF_Msg::Ms_TblModoEI, "Tabela no Modo Editar ou Incluir."), ui::mkInformation,
-                   PegaIdioma());
-        return false;
-    }
-    if (CodigoAtual() < 1) {
-        MD.execute(textoMsg(&TF_Msg::Ms_NaoTemRegistro, "Não tem Registro selecionado"), ui::mkInformation,
-                   PegaIdioma());
-        return false;
-    }
-    return true;
+    return registro::confereRegistroNavegando(MD, Navegando(), CodigoAtual());
 }
 
 void TF_Cadastro::MostraImagem(QLabel* label, const QByteArray& bytes)

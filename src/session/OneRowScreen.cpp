@@ -106,6 +106,21 @@ bool confirmaSaida(db::Query& q, ui::MessageDlg& md, bool inclusaoPropria)
     return true;
 }
 
+bool confereRegistroNavegando(ui::MessageDlg& md, bool navegando, int codigo)
+{
+    if (!navegando) {
+        md.execute(textoMsg(&TF_Msg::Ms_TblModoEI, "Tabela no Modo Editar ou Incluir."), ui::mkInformation,
+                   PegaIdioma());
+        return false;
+    }
+    if (codigo < 1) {
+        md.execute(textoMsg(&TF_Msg::Ms_NaoTemRegistro, "Não tem Registro selecionado"), ui::mkInformation,
+                   PegaIdioma());
+        return false;
+    }
+    return true;
+}
+
 } // namespace registro
 
 TF_UmRegistro::TF_UmRegistro(db::Query& consulta, int largura0, int largura1, QWidget* owner)

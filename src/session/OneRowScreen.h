@@ -54,6 +54,11 @@ bool anda(db::Query& q, ui::MessageDlg& md, Movimento movimento);
 // is then cancelled.
 bool confirmaSaida(db::Query& q, ui::MessageDlg& md, bool inclusaoPropria);
 
+// True when a sub-screen of a record may open: the record is browsed
+// (`navegando`) and saved (`codigo` at least 1); otherwise "Tabela no Modo
+// Editar ou Incluir." or "Não tem Registro selecionado" is shown.
+bool confereRegistroNavegando(ui::MessageDlg& md, bool navegando, int codigo);
+
 } // namespace registro
 
 // A screen that shows one row of a query at a time: the top panel Panel1 with

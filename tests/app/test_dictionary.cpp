@@ -31,6 +31,8 @@
 #include "trucking/U_TruckPre.h"
 #include "trucking/U_TruckProcura.h"
 #include "trucking/U_TruckMercadoria.h"
+#include "trucking/U_TruckChamaDestPre.h"
+#include "trucking/U_TruckDestino.h"
 #include "trucking/U_TruckViagem.h"
 #include "registrations/U_AgendaProcura.h"
 #include "registrations/U_Cidade.h"
@@ -168,6 +170,8 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_TruckPre>());
     screens.push_back(std::make_unique<TF_TruckProcura>());
     screens.push_back(std::make_unique<TF_TruckMercadoria>());
+    screens.push_back(std::make_unique<TF_TruckDestino>());
+    screens.push_back(std::make_unique<TF_TruckChamaDestPre>());
     screens.push_back(std::make_unique<TF_MensagemGeral>());
     screens.push_back(std::make_unique<TF_Motivo>());
     screens.push_back(std::make_unique<TF_SenhaMostra>());

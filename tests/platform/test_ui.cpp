@@ -70,6 +70,13 @@ TEST(MessageDlg, BoxIconAndButtonsPerLanguage)
         auto ok = buildMessageBox("x", 2, c.language, Buttons::Ok);
         ASSERT_EQ(ok->buttons().size(), 1);
         EXPECT_EQ(ok->button(QMessageBox::Ok)->text(), "OK");
+
+        auto okNo = buildMessageBox("x", 3, c.language, Buttons::OkNo);
+        ASSERT_EQ(okNo->buttons().size(), 2);
+        EXPECT_EQ(okNo->button(QMessageBox::Ok)->text(), "OK");
+        EXPECT_EQ(okNo->button(QMessageBox::No)->text(), QString::fromUtf8(c.no));
+        EXPECT_EQ(okNo->defaultButton(), okNo->button(QMessageBox::Ok));
+        EXPECT_EQ(okNo->escapeButton(), okNo->button(QMessageBox::No));
     }
 }
 
@@ -103,9 +110,10 @@ TEST(MessageRecorder, AnswersFromQueueThenDefaults)
     EXPECT_EQ(md.execute("Delete?", 3, 2, Buttons::YesNo), mrYes);
     EXPECT_EQ(recorder.pendingAnswers(), 0);
     EXPECT_EQ(md.execute("Again?", 3, 2, Buttons::YesNo), mrYes);
+    EXPECT_EQ(md.execute("Excluir?", 3, 1, Buttons::OkNo), mrOk);
     EXPECT_EQ(md.execute("Gravado.", 2, 1), mrOk);
 
-    ASSERT_EQ(recorder.count(), 4);
+    ASSERT_EQ(recorder.count(), 5);
     const auto& first = recorder.shown().front();
     EXPECT_EQ(first.text, "Excluir?");
     EXPECT_EQ(first.kind, 3);
@@ -113,7 +121,8 @@ TEST(MessageRecorder, AnswersFromQueueThenDefaults)
     EXPECT_EQ(first.buttons, Buttons::YesNo);
     EXPECT_EQ(first.caption, "Confirmação");
     EXPECT_EQ(recorder.shown()[1].caption, "Confirmation");
-    EXPECT_EQ(recorder.shown()[3].buttons, Buttons::Ok);
+    EXPECT_EQ(recorder.shown()[3].buttons, Buttons::OkNo);
+    EXPECT_EQ(recorder.shown()[4].buttons, Buttons::Ok);
     EXPECT_EQ(recorder.lastText(), "Gravado.");
 
     // The record keeps the text as given, "\r" and all.

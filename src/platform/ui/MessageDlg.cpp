@@ -96,6 +96,12 @@ std::unique_ptr<QMessageBox> buildMessageBox(const QString& text, int kind, int 
         box->button(QMessageBox::No)->setText(noButtonText(languageIndex));
         box->setDefaultButton(QMessageBox::Yes);
         box->setEscapeButton(QMessageBox::No);
+    } else if (buttons == Buttons::OkNo) {
+        box->setStandardButtons(QMessageBox::Ok | QMessageBox::No);
+        box->button(QMessageBox::Ok)->setText(okButtonText(languageIndex));
+        box->button(QMessageBox::No)->setText(noButtonText(languageIndex));
+        box->setDefaultButton(QMessageBox::Ok);
+        box->setEscapeButton(QMessageBox::No);
     } else {
         box->setStandardButtons(QMessageBox::Ok);
         box->button(QMessageBox::Ok)->setText(okButtonText(languageIndex));
@@ -123,6 +129,8 @@ int MessageDlg::execute(const QString& text, int kind, int languageIndex, Button
     if (buttons == Buttons::Ok)
         return mrOk;
     // Closing the box by its title bar counts as the escape answer, "No".
+    if (buttons == Buttons::OkNo)
+        return box->clickedButton() == box->button(QMessageBox::Ok) ? mrOk : mrNo;
     return box->clickedButton() == box->button(QMessageBox::Yes) ? mrYes : mrNo;
 }
 

@@ -25,13 +25,15 @@ constexpr int mkError = 1;
 constexpr int mkInformation = 2;
 constexpr int mkConfirmation = 3;
 
-enum class Buttons { Ok, YesNo };
+// OkNo: a confirmation answered OK (mrOk) or No (mrNo).
+enum class Buttons { Ok, YesNo, OkNo };
 
 class MessageDlg {
 public:
     // `kind`: 0 warning, 1 error, 2 information, 3 confirmation.
     // `languageIndex`: 0 or 1 Portuguese, 2 English, 3 Spanish.
-    // Returns mrOk for an OK box, mrYes or mrNo for a Yes/No box.
+    // Returns mrOk for an OK box, mrYes or mrNo for a Yes/No box, mrOk or mrNo
+    // for an OK/No box.
     int execute(const QString& text, int kind, int languageIndex,
                 Buttons buttons = Buttons::Ok, QWidget* parent = nullptr);
 };
@@ -69,8 +71,8 @@ public:
     MessageRecorder(const MessageRecorder&) = delete;
     MessageRecorder& operator=(const MessageRecorder&) = delete;
 
-    // Queues the answer of a coming message. With nothing queued an OK box
-    // answers mrOk and a Yes/No box mrYes.
+    // Queues the answer of a coming message. With nothing queued an OK or
+    // OK/No box answers mrOk and a Yes/No box mrYes.
     void answer(int result);
     int pendingAnswers() const { return int(answers_.size()); }
 
