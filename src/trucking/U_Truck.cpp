@@ -22,6 +22,7 @@
 #include "session/U_Funcao.h"
 #include "session/U_Msg.h"
 #include "trucking/U_DM_Truck.h"
+#include "trucking/U_TruckDestino.h"
 #include "trucking/U_TruckViagem.h"
 
 #include <QFrame>
@@ -212,8 +213,6 @@ TF_Truck::TF_Truck(QWidget* owner) : ui::Form(owner, "F_Truck", u"Truck"_s)
 
     GB_Destinos = named(new QGroupBox(TabMaster), "GB_Destinos");
     SB_Destinos = ui::textButton(GB_Destinos, "SB_Destinos", u"Destino"_s, u"Cadastro Destino"_s);
-    // Its screen comes later; its caption already names what the page rule asks for.
-    SB_Destinos->setEnabled(false);
     DBGrid1 = gradeTruck(GB_Destinos, "DBGrid1", &DS_Destino,
                          {colunaTruck(u"Det_PortoDesNome"_s, u"Porto"_s, 160),
                           colunaTruck(u"Det_TermDesNome"_s, u"Terminal"_s, 160)});
@@ -281,6 +280,7 @@ TF_Truck::TF_Truck(QWidget* owner) : ui::Form(owner, "F_Truck", u"Truck"_s)
         {SB_TranspOrigem, &TF_Truck::SB_TranspOrigemClick},
         {SB_Agente, &TF_Truck::SB_AgenteClick},
         {SB_Viagem, &TF_Truck::SB_ViagemClick},
+        {SB_Destinos, &TF_Truck::SB_DestinosClick},
         {SB_Calendario, &TF_Truck::SB_CalendarioClick},
         {SB_Calculadora, &TF_Truck::SB_CalculadoraClick},
     };
@@ -678,6 +678,13 @@ void TF_Truck::SB_AgenteClick()
 {
     EscolheMaster([](QWidget* o, const auto& le) { return ChamaPre(o, Tr(u"Agente"_s), u"agente"_s, le); },
                   "Mat_AgenteCod", "Mat_AgenteNome", "Ag_Codigo", "Ag_Fanta");
+}
+
+void TF_Truck::SB_DestinosClick()
+{
+    // The destinations screen refuses a master being edited or not saved.
+    if (AbreDestinosMaster(*this))
+        AbreDestinosVeiculos();
 }
 
 void TF_Truck::SB_ViagemClick()

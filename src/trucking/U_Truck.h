@@ -148,6 +148,7 @@ public:
     void SB_TranspOrigemClick();
     void SB_AgenteClick();
     void SB_ViagemClick();
+    void SB_DestinosClick();
     void SB_CalendarioClick();
     void SB_CalculadoraClick();
     void BB_FecharClick();

@@ -502,3 +502,32 @@ TEST_F(TruckEditorTest, OpensByClassNameAndACallersDisabledIncluirStaysDisabled)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TruckEditorTest, TheDestinationsButtonNeedsASavedBrowsingMasterAndRecountsAfterwards)
+{
+    master(7, u"26/00010"_s, QString());
+    auto f = editor(u"where Mat_Codigo = 7"_s);
+    EXPECT_EQ(f->L_QteDes->text(), u"0"_s);
+
+    // A master being edited is refused and nothing opens.
+    f->SB_Editar->click();
+    ts.messages().clear();
+    f->SB_Destinos->click();
+    EXPECT_EQ(mensagens(), u"Tabela no Modo Editar ou Incluir."_s);
+    EXPECT_TRUE(ts.screens().opened().isEmpty());
+    f->SB_Cancel->click();
+
+    // Browsing: the screen opens; what it added is counted when it closes.
+    ts.screens().add([&](QWidget& w) {
+        EXPECT_EQ(ui::ModalScript::nameOf(w), u"F_TruckDestino"_s);
+        destino(71, 7, u"TCP"_s);
+        return 0;
+    });
+    f->SB_Destinos->click();
+    EXPECT_EQ(ts.screens().pending(), 0);
+    EXPECT_EQ(f->L_QteDes->text(), u"1"_s);
+}
+
+} // namespace
