@@ -29,6 +29,8 @@
 #include "platform/db/Sql.h"
 #include "session/Session.h"
 #include "trucking/U_DM_Truck.h"
+#include "platform/ui/MessageDlg.h"
+#include "trucking/U_Truck.h"
 #include "trucking/U_TruckPre.h"
 
 #include <QApplication>
@@ -205,6 +207,26 @@ int main(int argc, char** argv)
         }
         std::printf("type-ahead to \"%s\" over every master: %s, %.2f ms\n", qPrintable(alvo),
                     achou ? "found" : "NOT FOUND", bench::median(tecla));
+    }
+
+    // The editor over a search result: one step to the next master, with all
+    // it reloads (destinations, vehicles, houses, status and trip type).
+    {
+        ui::MessageRecorder avisos; // the notice at the last master answers itself
+        PesquisaMaster p;
+        p.valor = u"23/012"_s;
+        MontaPesquisaMaster(q, p);
+        AbrePesquisaMaster(q);
+        TF_Truck editor;
+        editor.show();
+        std::vector<double> passo;
+        for (int run = 0; run <= o.runs * 5; ++run) {
+            const double t = timed([&] { editor.SB_ProximoClick(); });
+            if (run > 0)
+                passo.push_back(t);
+        }
+        std::printf("editor, step to the next master (%d steps): %.2f ms\n", int(passo.size()), bench::median(passo));
+        editor.close();
     }
     return 0;
 }
