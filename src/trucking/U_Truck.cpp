@@ -659,7 +659,7 @@ void TF_Truck::MostraCIF(const QString& linhas, int codigo, QLabel* valor, QLabe
         valor->setText(prefixo + text::formatFloat(kValorTruck, soma));
         moeda->setText(sigla);
     } else if (misturada) {
-        valor->setText(prefixo + Tr(u"MOEDA"_s));
+        valor->setText(Tr(u"MOEDA"_s));
     }
 }
 

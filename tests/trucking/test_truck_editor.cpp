@@ -13,6 +13,7 @@
 #include "history/HistoryService.h"
 #include "lookups/U_ChamaFornPre.h"
 #include "lookups/U_ChamaPre.h"
+#include "platform/i18n/Translator.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBEdit.h"
@@ -617,7 +618,7 @@ TEST_F(TruckHousesTest, TheCIFTotalSumsOneCurrencyAndShowsMOEDAWhenTheLinesMixTh
         else if (soDolar)
             EXPECT_EQ(f->L_CIF->text(), u" 7,00"_s);
         else
-            EXPECT_EQ(f->L_CIF->text(), u" MOEDA"_s);
+            EXPECT_EQ(f->L_CIF->text(), u"MOEDA"_s);
 
         // The next house shows its own total.
         f->SB_Proximo->click();
@@ -687,6 +688,35 @@ TEST_F(TruckHousesTest, TheCurrentHouseShowsItsDestinationNoticesAndTheMastersIn
         EXPECT_TRUE(f->DBE_ClienteFanta->isReadOnly());
         f->SB_Proximo->click();
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TruckHousesTest, MOEDAAndTheNoticesButtonAreInTheUsersLanguage)
+{
+    house(501, u"26/00100-T"_s, 91, 0, 0, 0);
+    linhas(501, {{1, 100}, {2, 50}});
+    conn().exec(u"INSERT INTO S_AvisosHist (Av_Codigo, Av_CodHouse) VALUES (1, 501)"_s);
+    struct Caso {
+        int idioma;
+        QString moeda, avisos;
+    };
+    const Caso casos[] = {
+        {0, u"MOEDA"_s, u"Avisos 1"_s},
+        {1, u"CURRENCY"_s, u"Notices 1"_s},
+        {2, u"MONEDA"_s, u"Avisos 1"_s},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.idioma);
+        ts.session().translator().setLanguage(c.idioma);
+        auto f = editor(u"where Mat_Codigo = 9"_s);
+        EXPECT_EQ(f->L_CIF->text(), c.moeda);
+        EXPECT_EQ(f->L_CIFHou->text(), c.moeda);
+        EXPECT_EQ(f->SB_Avisos->text(), c.avisos);
+    }
+    ts.session().translator().setLanguage(0);
 }
 
 } // namespace
