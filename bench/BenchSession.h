@@ -39,7 +39,15 @@ struct Options {
     bool excel = false;
     QString pg = qEnvironmentVariable("TRUCK_BENCH_PG");
 
-    explicit Options(const QStringList& args)
+    explicit Options(const QStringList& args) { read(args); }
+    // With the benchmark's own defaults for what the arguments leave out.
+    Options(const QStringList& args, int defaultRows, int defaultRuns = 5) : rows(defaultRows), runs(defaultRuns)
+    {
+        read(args);
+    }
+
+private:
+    void read(const QStringList& args)
     {
         for (int i = 1; i < args.size(); ++i) {
             if (args[i] == QLatin1String("--rows") && i + 1 < args.size())
@@ -53,6 +61,14 @@ struct Options {
         }
     }
 };
+
+// A screen benchmark draws its windows off screen unless told otherwise;
+// called before the application object is made.
+inline void offscreen()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
 
 class ScreenSession {
 public:

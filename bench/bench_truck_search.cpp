@@ -68,12 +68,9 @@ void report(const char* what, const std::vector<double>& layer, const std::vecto
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::offscreen();
     QApplication app(argc, argv);
-    bench::Options o(app.arguments());
-    if (!app.arguments().contains(u"--rows"_s))
-        o.rows = 200000;
+    const bench::Options o(app.arguments(), 200000);
     const int masters = o.rows;
     const int houses = masters * 5;
 

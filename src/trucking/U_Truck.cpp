@@ -11,11 +11,13 @@
 #include "platform/db/Errors.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/DBMemo.h"
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/Widgets.h"
+#include "platform/text/Format.h"
 #include "registrations/Registration.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
@@ -52,14 +54,14 @@ db::Query& houses()
     return session().serv().qyServ;
 }
 
-// An edit over a master field; `somenteLeitura` keeps it read-only while the
-// master is edited.
-ui::DBEdit* campoMaster(QWidget* parent, const QString& nome, const QString& campo, const QString& formato = {},
-                        bool somenteLeitura = false)
+// An edit of the editor over `campo` of `fonte`; `somenteLeitura` keeps it
+// read-only while the record is edited.
+ui::DBEdit* campoTruck(QWidget* parent, const QString& nome, db::DataSource* fonte, const QString& campo,
+                       const QString& formato, bool somenteLeitura)
 {
     auto* e = new ui::DBEdit(parent);
     e->setObjectName(nome);
-    e->setDataSource(&session().truck().DS_Master);
+    e->setDataSource(fonte);
     e->setDataField(campo);
     if (!formato.isEmpty())
         e->setDisplayFormat(formato);
@@ -67,6 +69,15 @@ ui::DBEdit* campoMaster(QWidget* parent, const QString& nome, const QString& cam
         e->setReadOnly(true);
     return e;
 }
+
+ui::DBEdit* campoMaster(QWidget* parent, const QString& nome, const QString& campo, const QString& formato = {},
+                        bool somenteLeitura = false)
+{
+    return campoTruck(parent, nome, &session().truck().DS_Master, campo, formato, somenteLeitura);
+}
+
+const QString kPesoTruck = u"###,###,##0.000"_s;
+const QString kValorTruck = u"###,##0.00"_s;
 
 // A plain column of the editor's read-only grids.
 ui::GridColumn colunaTruck(const QString& campo, const QString& titulo, int largura)
@@ -231,6 +242,25 @@ TF_Truck::TF_Truck(QWidget* owner) : ui::Form(owner, "F_Truck", u"Truck"_s)
     veiculos->addWidget(L_QteVei, 0, Qt::AlignRight);
     veiculos->addWidget(DBGrid3);
 
+    // The cargo of the master's houses, their CIF total and their count.
+    GB_CarTot = named(new QGroupBox(u"Carga - Total"_s, TabMaster), "GB_CarTot");
+    auto* carga = new QGridLayout(GB_CarTot);
+    struct Total {
+        const char* titulo;
+        const char* nome;
+        QLabel* TF_Truck::*membro;
+    };
+    const Total totais[] = {{"Volumes", "L_Vol", &TF_Truck::L_Vol}, {"Peso", "L_Peso", &TF_Truck::L_Peso},
+                            {"Cubagem", "L_Cuba", &TF_Truck::L_Cuba}, {"CIF", "L_CIF", &TF_Truck::L_CIF},
+                            {"Moeda", "L_MD", &TF_Truck::L_MD},       {"Houses", "L_HBLM", &TF_Truck::L_HBLM}};
+    for (int i = 0; i < 6; ++i) {
+        QLabel*& rotulo = this->*totais[i].membro;
+        rotulo = named(new QLabel(GB_CarTot), totais[i].nome);
+        rotulo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        carga->addWidget(new QLabel(QString::fromUtf8(totais[i].titulo), GB_CarTot), 0, i);
+        carga->addWidget(rotulo, 1, i);
+    }
+
     auto* paginaMaster = new QGridLayout(TabMaster);
     paginaMaster->addWidget(GB_ProcMas, 0, 0);
     paginaMaster->addWidget(GB_Origem, 0, 1);
@@ -242,21 +272,100 @@ TF_Truck::TF_Truck(QWidget* owner) : ui::Form(owner, "F_Truck", u"Truck"_s)
     paginaMaster->addLayout(lado, 1, 1);
     paginaMaster->addWidget(GB_Destinos, 2, 0);
     paginaMaster->addWidget(GB_Veiculos, 2, 1);
+    paginaMaster->addWidget(GB_CarTot, 3, 0, 1, 2);
 
-    // House page: the house list and what the master's rules write there.
-    DBGrid4 = gradeTruck(TabHouse, "DBGrid4", &session().serv().DS_Serv,
-                         {colunaTruck(u"Sv_Referencia"_s, u"Referência"_s, 110)});
+    // House page: the house list, the current house as shown, its
+    // destination, agenda and CIF total, and the counters.
+    db::DataSource* serv = &session().serv().DS_Serv;
+    DBGrid4 = gradeTruck(TabHouse, "DBGrid4", serv, {colunaTruck(u"Sv_Referencia"_s, u"Referência"_s, 110)});
     DBGrid4->setFocusPolicy(Qt::NoFocus);
     Label6 = named(new QLabel(u"Área:"_s, TabHouse), "Label6");
     L_Area = named(new QLabel(TabHouse), "L_Area");
     SB_Invoice = ui::textButton(TabHouse, "SB_Invoice", u"Invoices"_s, QString());
+    SB_Avisos = ui::textButton(TabHouse, "SB_Avisos", u"Avisos"_s, QString());
+    L_HBLH = named(new QLabel(TabHouse), "L_HBLH");
+    L_Q = named(new QLabel(TabHouse), "L_Q");
+
+    GB_Dados = named(new QGroupBox(u"Dados - House"_s, TabHouse), "GB_Dados");
+    struct CampoHouse {
+        ui::DBEdit* TF_Truck::*membro;
+        const char* nome;
+        const char* campo;
+        const char* rotulo; // null: beside the previous one
+        QString formato;
+    };
+    const CampoHouse campos[] = {
+        {&TF_Truck::DBE_SvData, "DBE_SvData", "Sv_Data", "Data", u"dd/MM/yyyy"_s},
+        {&TF_Truck::DBE_SvHora, "DBE_SvHora", "Sv_Hora", nullptr, u"HH:mm"_s},
+        {&TF_Truck::DBE_Referencia, "DBE_Referencia", "Sv_Referencia", "Referência", {}},
+        {&TF_Truck::DBE_ClienteFanta, "DBE_ClienteFanta", "Sv_ClienteFanta", "Cliente", {}},
+        {&TF_Truck::DBE_VendNome, "DBE_VendNome", "Sv_VendNome", "Vendedor", {}},
+        {&TF_Truck::DBE_CustNome, "DBE_CustNome", "Sv_CustNome", "Customer", {}},
+        {&TF_Truck::DBE_FilialNome, "DBE_FilialNome", "Sv_FilialNome", "Filial", {}},
+        {&TF_Truck::DBE_IntegraRef, "DBE_IntegraRef", "Sv_IntegraRef", "Integração", {}},
+        {&TF_Truck::DBE_RefCota, "DBE_RefCota", "Sv_Transf_RefCota", "Cotação", {}},
+        {&TF_Truck::DBE_NrVol, "DBE_NrVol", "Sv_NrVol", "Volumes", u"###,###,##0"_s},
+        {&TF_Truck::DBE_Peso, "DBE_Peso", "Sv_Peso", "Peso", kPesoTruck},
+        {&TF_Truck::DBE_Cubagem, "DBE_Cubagem", "Sv_Cubagem", "Cubagem", kPesoTruck},
+        {&TF_Truck::DBE_MotoNome, "DBE_MotoNome", "Sv_MotoNome", "Motorista", {}},
+    };
+    auto* dados = new QGridLayout(GB_Dados);
+    int linha = -1, coluna = 0;
+    for (const CampoHouse& c : campos) {
+        ui::DBEdit* e = campoTruck(GB_Dados, QLatin1String(c.nome), serv, QLatin1String(c.campo), c.formato, true);
+        this->*c.membro = e;
+        if (c.rotulo) {
+            ++linha;
+            coluna = 1;
+            dados->addWidget(new QLabel(QString::fromUtf8(c.rotulo), GB_Dados), linha, 0);
+        }
+        dados->addWidget(e, linha, coluna++);
+    }
+    ++linha;
+    dados->addWidget(new QLabel(u"Placa"_s, GB_Dados), linha, 0);
+    for (int i = 0; i < 4; ++i) {
+        const QString n = QString::number(i + 1);
+        DBE_Placa[i] = campoTruck(GB_Dados, u"DBE_Placa"_s + n, serv, u"Sv_PlacaVei_"_s + n, {}, true);
+        dados->addWidget(DBE_Placa[i], linha + i / 2, 1 + i % 2);
+    }
+
+    GB_DestinoHouse = named(new QGroupBox(u"Destino/DTA"_s, TabHouse), "GB_DestinoHouse");
+    L_PortoDestino = named(new QLabel(GB_DestinoHouse), "L_PortoDestino");
+    L_TerminalDestino = named(new QLabel(GB_DestinoHouse), "L_TerminalDestino");
+    auto* destino = new QVBoxLayout(GB_DestinoHouse);
+    destino->addWidget(L_PortoDestino);
+    destino->addWidget(L_TerminalDestino);
+
+    db::DataSource* agenda = &session().serv().DS_Agenda;
+    DBM_Observacao = named(new ui::DBMemo(TabHouse), "DBM_Observacao");
+    DBM_Observacao->setDataSource(agenda);
+    DBM_Observacao->setDataField(u"Sv_Observacao"_s);
+    DBM_Observacao->setReadOnly(true);
+    DBE_FollowUp1 = campoTruck(TabHouse, u"DBE_FollowUp1"_s, agenda, u"Sv_FollowUp1Dt"_s, u"dd/MM/yyyy"_s, true);
+    DBE_FollowUp2 = campoTruck(TabHouse, u"DBE_FollowUp2"_s, agenda, u"Sv_FollowUp2Dt"_s, u"dd/MM/yyyy"_s, true);
+    L_CIFHou = named(new QLabel(TabHouse), "L_CIFHou");
+    L_CIFHou->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    L_MDH = named(new QLabel(TabHouse), "L_MDH");
+
     auto* paginaHouse = new QGridLayout(TabHouse);
-    paginaHouse->addWidget(DBGrid4, 0, 0, 3, 1);
+    paginaHouse->addWidget(DBGrid4, 0, 0, 8, 1);
     paginaHouse->addWidget(Label6, 0, 1);
     paginaHouse->addWidget(L_Area, 0, 2);
-    paginaHouse->addWidget(SB_Invoice, 1, 1, 1, 2);
+    paginaHouse->addWidget(L_HBLH, 0, 3);
+    paginaHouse->addWidget(L_Q, 0, 4);
+    paginaHouse->addWidget(GB_Dados, 1, 1, 1, 4);
+    paginaHouse->addWidget(GB_DestinoHouse, 2, 1, 1, 4);
+    paginaHouse->addWidget(new QLabel(u"Follow Up"_s, TabHouse), 3, 1);
+    paginaHouse->addWidget(DBE_FollowUp1, 3, 2);
+    paginaHouse->addWidget(DBE_FollowUp2, 3, 3);
+    paginaHouse->addWidget(DBM_Observacao, 4, 1, 1, 4);
+    paginaHouse->addWidget(new QLabel(u"CIF"_s, TabHouse), 5, 1);
+    paginaHouse->addWidget(L_CIFHou, 5, 2);
+    paginaHouse->addWidget(L_MDH, 5, 3);
+    paginaHouse->addWidget(SB_Invoice, 6, 1, 1, 2);
+    paginaHouse->addWidget(SB_Avisos, 6, 3, 1, 2);
     paginaHouse->setColumnStretch(2, 1);
-    paginaHouse->setRowStretch(2, 1);
+    paginaHouse->setRowStretch(7, 1);
 
     StatusBar1 = registro::barraStatus(this, StatusPanel, 0, 90);
 
@@ -288,11 +397,15 @@ TF_Truck::TF_Truck(QWidget* owner) : ui::Form(owner, "F_Truck", u"Truck"_s)
         connect(botao, &QToolButton::clicked, this, ui::guard([this, clique = clique] { (this->*clique)(); }));
     connect(BB_Fechar, &QPushButton::clicked, this, [this] { BB_FecharClick(); });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) { PaginaMudou(i); });
+    // A move to another house, its opening, or a field changed while it is
+    // edited.
+    connect(serv, &db::DataSource::dataChanged, this, [this] { ui::runGuarded([this] { HouseMudou(); }); });
     registerTexts();
 }
 
 TF_Truck::~TF_Truck()
 {
+    disconnect(&session().serv().DS_Serv, nullptr, this, nullptr);
     ui::runGuarded([this] {
         qyDestino.close();
         qyVeiculo.close();
@@ -312,9 +425,14 @@ void TF_Truck::FormShow()
     SB_PortoOrigem->setToolTip(Tr(u"Porto"_s) + u"/"_s + Tr(u"Cidade"_s));
     SB_Destinos->setToolTip(Tr(u"Cadastro"_s) + u" "_s + Tr(u"Destino"_s));
     SB_Agente->setToolTip(Tr(u"Escolher"_s) + u" "_s + Tr(u"Agente"_s));
+    GB_CarTot->setTitle(Tr(u"Carga"_s) + u" - Total"_s);
+    GB_Dados->setTitle(Tr(u"Dados"_s) + u" - House"_s);
     AtualizaStatus();
     AbreHouses();
     AbreDestinosVeiculos();
+    SomaTotaisMaster();
+    SomaCIFMaster();
+    ContaHouses();
     MostraViagem();
     MostraModo();
     DBE_OriPortoNome->setFocus();
@@ -374,6 +492,8 @@ void TF_Truck::MostraMaster(bool editando, bool recarrega)
     if (recarrega) {
         AbreDestinosVeiculos();
         AbreHouses();
+        SomaTotaisMaster();
+        SomaCIFMaster();
     }
     Botoes(editando);
     AtualizaStatus();
@@ -422,9 +542,147 @@ void TF_Truck::AbreHouses()
 {
     db::Query& q = houses();
     q.close();
-    q.SQL = QStringList{u"SELECT * from S_Servico"_s, u"where Sv_CodMaster = :pp1"_s};
+    // In the order they were made, on either engine.
+    q.SQL = QStringList{u"SELECT * from S_Servico"_s, u"where Sv_CodMaster = :pp1"_s, u"Order by Sv_Codigo"_s};
     q.paramByName(u"pp1"_s).setAsInteger(CodigoMaster());
+    // Opening moves onto the first house, which shows what follows it.
     q.open();
+    ContaInvoices();
+}
+
+int TF_Truck::CodigoHouse() const
+{
+    db::Query& q = houses();
+    if (!q.active() || q.isEmpty() || q.state() == db::DsState::Insert)
+        return 0;
+    return q.fieldByName(u"Sv_Codigo"_s).asInteger();
+}
+
+void TF_Truck::HouseMudou()
+{
+    MostraDestinoHouse();
+    ContaAvisos();
+    AbreAgendaHouse();
+}
+
+void TF_Truck::MostraDestinoHouse()
+{
+    db::Query& h = houses();
+    const int destino = h.active() && !h.isEmpty() ? h.fieldByName(u"Sv_CodDestino"_s).asInteger() : 0;
+    QString porto, terminal;
+    if (destino > 0) {
+        qyBusca.close();
+        qyBusca.SQL = QStringList{u"SELECT Det_TermDesNome, Det_PortoDesNome from S_TruckDestino"_s,
+                                  u"where Det_Codigo = :pp1"_s};
+        qyBusca.paramByName(u"pp1"_s).setAsInteger(destino);
+        qyBusca.open();
+        porto = qyBusca.fieldByName(u"Det_PortoDesNome"_s).asString();
+        terminal = qyBusca.fieldByName(u"Det_TermDesNome"_s).asString();
+        qyBusca.close();
+    }
+    L_PortoDestino->setText(porto);
+    L_TerminalDestino->setText(terminal);
+}
+
+int TF_Truck::Conta(const QString& sql, int codigo)
+{
+    return session().connection().scalar(sql, {{u"pp1"_s, codigo}}).toInt();
+}
+
+void TF_Truck::ContaInvoices()
+{
+    const int n = Conta(u"SELECT COUNT(0) from S_Invoice where Inv_CodMaster = :pp1"_s, CodigoMaster());
+    SB_Invoice->setText(u"Invoices "_s + QString::number(n));
+}
+
+void TF_Truck::ContaAvisos()
+{
+    const int n = Conta(u"SELECT COUNT(0) from S_AvisosHist where Av_CodHouse = :pp1"_s, CodigoHouse());
+    SB_Avisos->setText(Tr(u"Avisos"_s) + u" "_s + QString::number(n));
+}
+
+void TF_Truck::ContaHouses()
+{
+    const QString n =
+        QString::number(Conta(u"SELECT COUNT(0) from S_Servico where Sv_CodMaster = :pp1"_s, CodigoMaster()));
+    for (QLabel* l : {L_HBLH, L_Q, L_HBLM})
+        l->setText(n);
+}
+
+void TF_Truck::AbreAgendaHouse()
+{
+    db::Query& a = session().serv().qyAgenda;
+    a.close();
+    a.SQL = QStringList{u"SELECT Sv_Observacao, Sv_Codigo, "_s,
+                        u"Sv_FollowUp1Dt,   Sv_FollowUp1UsuCo, Sv_FollowUp1UsuNo,"_s,
+                        u"Sv_FollowUp2Dt,   Sv_FollowUp2UsuCo, Sv_FollowUp2UsuNo,"_s,
+                        u"Sv_StatusServico, Sv_AgUsuario, Sv_AgUsuData,"_s,
+                        u"Sv_AgUsuHora, Sv_Complexo from S_Servico"_s,
+                        u"where Sv_Codigo = :pp1"_s};
+    const int codigo = CodigoHouse();
+    a.paramByName(u"pp1"_s).setAsInteger(codigo);
+    a.open();
+    MostraCIF(u"Itt_CodHouse = :pp1"_s, codigo, L_CIFHou, L_MDH, QString());
+}
+
+void TF_Truck::MostraCIF(const QString& linhas, int codigo, QLabel* valor, QLabel* moeda, const QString& prefixo)
+{
+    // The lines in the order they were made: the first one with a currency
+    // fixes it, and a later line in another currency or in none mixes the
+    // total. Told apart in one statement: two currencies, or a line without
+    // one made after the first line with one. A line without currency
+    // before any currency is fixed counts for nothing.
+    const QString temMoeda = u"COALESCE(Itt_MoedaCIF, 0) <> 0"_s;
+    qyBusca.close();
+    qyBusca.SQL = QStringList{
+        u"SELECT COUNT(DISTINCT CASE WHEN "_s + temMoeda + u" THEN Itt_MoedaCIF END) Moedas,"_s,
+        u"  MAX(CASE WHEN "_s + temMoeda + u" THEN Mo_Sigla END) Sigla,"_s,
+        u"  SUM(CASE WHEN "_s + temMoeda + u" THEN Itt_ValorCIF ELSE 0 END) Soma,"_s,
+        u"  MIN(CASE WHEN "_s + temMoeda + u" THEN Itt_Codigo END) PrimeiraMoeda,"_s,
+        u"  MAX(CASE WHEN "_s + temMoeda + u" THEN NULL ELSE Itt_Codigo END) UltimaSem"_s,
+        u"from S_TruckItens"_s,
+        u"LEFT OUTER JOIN A_Moeda ON Itt_MoedaCIF = Mo_Codigo"_s,
+        u"where "_s + linhas};
+    qyBusca.paramByName(u"pp1"_s).setAsInteger(codigo);
+    qyBusca.open();
+    const db::Field& primeira = qyBusca.fieldByName(u"PrimeiraMoeda"_s);
+    const db::Field& ultimaSem = qyBusca.fieldByName(u"UltimaSem"_s);
+    const bool misturada = qyBusca.fieldByName(u"Moedas"_s).asInteger() > 1
+                           || (!primeira.isNull() && !ultimaSem.isNull()
+                               && ultimaSem.asInteger() > primeira.asInteger());
+    const double soma = misturada ? 0 : qyBusca.fieldByName(u"Soma"_s).asFloat();
+    const QString sigla = qyBusca.fieldByName(u"Sigla"_s).asString();
+    qyBusca.close();
+    moeda->clear();
+    valor->clear();
+    if (soma != 0) {
+        valor->setText(prefixo + text::formatFloat(kValorTruck, soma));
+        moeda->setText(sigla);
+    } else if (misturada) {
+        valor->setText(Tr(u"MOEDA"_s));
+    }
+}
+
+void TF_Truck::SomaCIFMaster()
+{
+    MostraCIF(u"Itt_CodHouse IN (SELECT Sv_Codigo from S_Servico where Sv_CodMaster = :pp1)"_s, CodigoMaster(), L_CIF,
+              L_MD, u" "_s);
+}
+
+void TF_Truck::SomaTotaisMaster()
+{
+    qyBusca.close();
+    qyBusca.SQL = QStringList{u"SELECT SUM(Sv_NrVol) Vol, SUM(Sv_Peso) Peso, SUM(Sv_Cubagem) Cuba"_s,
+                              u"from S_Servico"_s, u"where Sv_CodMaster = :pp1"_s};
+    qyBusca.paramByName(u"pp1"_s).setAsInteger(CodigoMaster());
+    qyBusca.open();
+    const std::tuple<const char*, QLabel*, QString> totais[] = {
+        {"Vol", L_Vol, u"###,###,##0"_s}, {"Peso", L_Peso, kPesoTruck}, {"Cuba", L_Cuba, kPesoTruck}};
+    for (const auto& [coluna, rotulo, formato] : totais) {
+        const double soma = qyBusca.fieldByName(QLatin1String(coluna)).asFloat();
+        rotulo->setText(soma == 0 ? QString() : u" "_s + text::formatFloat(formato, soma));
+    }
+    qyBusca.close();
 }
 
 void TF_Truck::Anda(registro::Movimento movimento)
@@ -452,10 +710,14 @@ void TF_Truck::Anda(registro::Movimento movimento)
     }
     if (!andou)
         return;
+    // On the house page the move itself shows what follows the house.
     if (NaPaginaMaster()) {
         AbreDestinosVeiculos();
         AbreHouses();
+        SomaTotaisMaster();
+        SomaCIFMaster();
     }
+    ContaHouses();
     AtualizaStatus();
     MostraViagem();
 }
@@ -631,9 +893,11 @@ void TF_Truck::PaginaMudou(int indice)
 
 void TF_Truck::PageControl1Change()
 {
-    if (NaPaginaMaster())
+    if (NaPaginaMaster()) {
+        SomaTotaisMaster();
+        SomaCIFMaster();
         AbreDestinosVeiculos();
-    else
+    } else
         L_Area->setText(L_Viagem->text());
     AtualizaStatus();
     MostraModo();

@@ -36,6 +36,7 @@ class QWidget;
 namespace ui {
 class DBEdit;
 class DBGrid;
+class DBMemo;
 class DBRadioGroup;
 } // namespace ui
 
@@ -101,12 +102,48 @@ public:
     QGroupBox* GB_Veiculos;
     ui::DBGrid* DBGrid3;
     QLabel* L_QteVei;
+    // The cargo of all houses and their CIF total, and the house count.
+    QGroupBox* GB_CarTot;
+    QLabel* L_Vol;
+    QLabel* L_Peso;
+    QLabel* L_Cuba;
+    QLabel* L_CIF;
+    QLabel* L_MD;
+    QLabel* L_HBLM;
 
     // House page.
     ui::DBGrid* DBGrid4;
     QLabel* Label6; // "Área:"
     QLabel* L_Area;
     QToolButton* SB_Invoice;
+    QToolButton* SB_Avisos;
+    QLabel* L_HBLH;
+    QLabel* L_Q;
+    // The current house as shown: every field here is read-only.
+    QGroupBox* GB_Dados;
+    ui::DBEdit* DBE_SvData;
+    ui::DBEdit* DBE_SvHora;
+    ui::DBEdit* DBE_Referencia;
+    ui::DBEdit* DBE_ClienteFanta;
+    ui::DBEdit* DBE_VendNome;
+    ui::DBEdit* DBE_CustNome;
+    ui::DBEdit* DBE_FilialNome;
+    ui::DBEdit* DBE_IntegraRef;
+    ui::DBEdit* DBE_RefCota;
+    ui::DBEdit* DBE_Peso;
+    ui::DBEdit* DBE_Cubagem;
+    ui::DBEdit* DBE_NrVol;
+    ui::DBEdit* DBE_Placa[4];
+    ui::DBEdit* DBE_MotoNome;
+    QGroupBox* GB_DestinoHouse;
+    QLabel* L_PortoDestino;
+    QLabel* L_TerminalDestino;
+    QLabel* L_CIFHou;
+    QLabel* L_MDH;
+    // The house's agenda (TDM_Serv.DS_Agenda), edited in the agenda screen.
+    ui::DBMemo* DBM_Observacao;
+    ui::DBEdit* DBE_FollowUp1;
+    ui::DBEdit* DBE_FollowUp2;
 
     QStatusBar* StatusBar1;
     QLabel* StatusPanel[2];
@@ -130,8 +167,23 @@ public:
     void AbreDestinosVeiculos();
     // The trip type in words in L_Viagem.
     void MostraViagem();
-    // The houses of the current master in TDM_Serv.qyServ.
+    // The houses of the current master in TDM_Serv.qyServ, the current
+    // house's destination and the master's invoice count.
     void AbreHouses();
+    // The port and terminal of the current house's destination.
+    void MostraDestinoHouse();
+    // The current house's agenda in TDM_Serv.qyAgenda and its CIF total.
+    void AbreAgendaHouse();
+    // Volumes, weight and cubage of the master's houses; empty when zero.
+    void SomaTotaisMaster();
+    // The CIF total of all goods lines of the master's houses.
+    void SomaCIFMaster();
+    // The master's houses counted into L_HBLH, L_Q and L_HBLM.
+    void ContaHouses();
+    // "Invoices " and the master's agent-invoice count on SB_Invoice.
+    void ContaInvoices();
+    // "Avisos" and the current house's notices count on SB_Avisos.
+    void ContaAvisos();
     // The document-number check of the save: true when the save goes on.
     bool ConfereDuplicidadeMaster();
 
@@ -179,6 +231,17 @@ private:
                        const char* campoCodigo, const char* campoNome, const char* colunaCodigo,
                        const char* colunaNome);
     void PaginaMudou(int indice);
+    int CodigoHouse() const;
+    // The count a statement makes for :pp1 = `codigo`.
+    int Conta(const QString& sql, int codigo);
+    // What follows the current house: its destination, notices, agenda and
+    // CIF total.
+    void HouseMudou();
+    // The CIF total of the goods lines `linhas` selects (a condition on
+    // Itt_CodHouse with the parameter :pp1 = `codigo`): the sum in `valor`
+    // after `prefixo` and the currency's symbol in `moeda`, or "MOEDA" when
+    // the lines mix currencies.
+    void MostraCIF(const QString& linhas, int codigo, QLabel* valor, QLabel* moeda, const QString& prefixo);
 
     int pagina_ = 0;
     bool incluirVedado_ = false;

@@ -2,7 +2,9 @@
 // save, the change history of an edit in the save's unit, the refusals of a
 // save in their order, the document-number question, the page rule of the
 // destinations, the close question, the movement notices, the lookups and the
-// trip type, and the opening by class name.
+// trip type, the opening by class name; and the house page as shown: the
+// current house with its destination, agenda, CIF total and notices, and the
+// master's cargo and CIF totals and counts.
 #include "support/Fault.h"
 #include "support/ModuleTest.h"
 
@@ -11,9 +13,11 @@
 #include "history/HistoryService.h"
 #include "lookups/U_ChamaFornPre.h"
 #include "lookups/U_ChamaPre.h"
+#include "platform/i18n/Translator.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/ui/DBMemo.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
@@ -528,6 +532,191 @@ TEST_F(TruckEditorTest, TheDestinationsButtonNeedsASavedBrowsingMasterAndRecount
     f->SB_Destinos->click();
     EXPECT_EQ(ts.screens().pending(), 0);
     EXPECT_EQ(f->L_QteDes->text(), u"1"_s);
+}
+
+} // namespace
+
+namespace {
+
+// The house page as shown: the houses of a master, their goods lines in
+// currencies, their cargo, notices and the master's invoices.
+class TruckHousesTest : public TruckEditorTest {
+protected:
+    void SetUp() override
+    {
+        TruckEditorTest::SetUp();
+        for (const auto& [codigo, sigla] : {std::pair{1, "US$"}, std::pair{2, "EUR"}})
+            conn().exec(u"INSERT INTO A_Moeda (Mo_Codigo, Mo_Sigla, Mo_Nome) VALUES (:c, :s, :s)"_s,
+                        {{u"c"_s, codigo}, {u"s"_s, QString::fromUtf8(sigla)}});
+        master(9, u"26/00012"_s, QString(), u"exp"_s);
+        destino(91, 9, u"TCP"_s);
+        destino(92, 9, u"BTP"_s);
+    }
+
+    // A house of master 9; zero cargo values are stored empty.
+    void house(int codigo, const QString& ref, int destino, double vol, double peso, double cuba)
+    {
+        const auto ouNulo = [](double v) { return v == 0 ? QVariant() : QVariant(v); };
+        conn().exec(u"INSERT INTO S_Servico (Sv_Codigo, Sv_CodMaster, Sv_TipoParam, Sv_Referencia, Sv_CodDestino, "
+                      u"Sv_NrVol, Sv_Peso, Sv_Cubagem) VALUES (:c, 9, 'truck', :r, :d, :v, :p, :k)"_s,
+                    {{u"c"_s, codigo},
+                     {u"r"_s, ref},
+                     {u"d"_s, destino},
+                     {u"v"_s, ouNulo(vol)},
+                     {u"p"_s, ouNulo(peso)},
+                     {u"k"_s, ouNulo(cuba)}});
+    }
+
+    // Goods lines of a house, made in the order given: {currency (0: none), CIF value}.
+    void linhas(int house, std::initializer_list<std::pair<int, double>> cif)
+    {
+        for (const auto& [moeda, valor] : cif)
+            conn().exec(u"INSERT INTO S_TruckItens (Itt_Codigo, Itt_CodHouse, Itt_ValorCIF, Itt_MoedaCIF) "
+                          u"VALUES (:c, :h, :v, :m)"_s,
+                        {{u"c"_s, ++item_},
+                         {u"h"_s, house},
+                         {u"v"_s, valor},
+                         {u"m"_s, moeda ? QVariant(moeda) : QVariant()}});
+    }
+
+    int item_ = 0;
+};
+
+TEST_F(TruckHousesTest, TheCIFTotalSumsOneCurrencyAndShowsMOEDAWhenTheLinesMixThem)
+{
+    struct Caso {
+        const char* nome;
+        std::initializer_list<std::pair<int, double>> cif;
+        QString valor, moeda;
+    };
+    const Caso casos[] = {
+        {"one currency", {{1, 1000}, {1, 234.5}}, u"1.234,50"_s, u"US$"_s},
+        {"two currencies", {{1, 100}, {2, 50}}, u"MOEDA"_s, QString()},
+        {"none before the first currency", {{0, 10}, {2, 100}}, u"100,00"_s, u"EUR"_s},
+        {"none after the first currency", {{1, 100}, {0, 10}}, u"MOEDA"_s, QString()},
+        {"no currency at all", {{0, 10}}, QString(), QString()},
+        {"no lines", {}, QString(), QString()},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        conn().exec(u"DELETE FROM S_TruckItens"_s);
+        conn().exec(u"DELETE FROM S_Servico"_s);
+        house(501, u"26/00100-T"_s, 91, 0, 0, 0);
+        house(502, u"26/00101-T"_s, 92, 0, 0, 0);
+        linhas(501, c.cif);
+        linhas(502, {{1, 7}});
+        auto f = editor(u"where Mat_Codigo = 9"_s);
+        f->PageControl1->setCurrentWidget(f->TabHouse);
+        EXPECT_EQ(f->L_CIFHou->text(), c.valor);
+        EXPECT_EQ(f->L_MDH->text(), c.moeda);
+        // The master's total is taken over the lines of every house: the
+        // one-currency cases in US$ add house 502's line.
+        const bool soDolar = c.moeda == u"US$"_s || c.valor.isEmpty();
+        EXPECT_EQ(f->L_MD->text(), soDolar ? u"US$"_s : QString());
+        if (c.moeda == u"US$"_s)
+            EXPECT_EQ(f->L_CIF->text(), u" 1.241,50"_s);
+        else if (soDolar)
+            EXPECT_EQ(f->L_CIF->text(), u" 7,00"_s);
+        else
+            EXPECT_EQ(f->L_CIF->text(), u"MOEDA"_s);
+
+        // The next house shows its own total.
+        f->SB_Proximo->click();
+        EXPECT_EQ(f->L_CIFHou->text(), u"7,00"_s);
+        EXPECT_EQ(f->L_MDH->text(), u"US$"_s);
+    }
+}
+
+TEST_F(TruckHousesTest, MasterTotalsLeaveAZeroSumEmptyAndFollowTheMaster)
+{
+    master(10, u"26/00013"_s, QString(), u"imp"_s);
+    house(501, u"26/00100-T"_s, 91, 3, 0, 0);
+    house(502, u"26/00101-T"_s, 92, 4, 0, 1.25);
+    conn().exec(u"INSERT INTO S_Servico (Sv_Codigo, Sv_CodMaster, Sv_TipoParam, Sv_Referencia, Sv_NrVol, Sv_Peso, "
+                  u"Sv_Cubagem) VALUES (601, 10, 'truck', '26/00102-T', 1200, 1234.5, 0.5)"_s);
+    auto f = editor(u"where Mat_Codigo >= 9"_s);
+    struct Esperado {
+        QString vol, peso, cuba, houses;
+    };
+    const Esperado semPeso{u" 7"_s, QString(), u" 1,250"_s, u"2"_s};
+    const Esperado comPeso{u" 1.200"_s, u" 1.234,500"_s, u" 0,500"_s, u"1"_s};
+    const auto confere = [&](const Esperado& e) {
+        EXPECT_EQ(f->L_Vol->text(), e.vol);
+        EXPECT_EQ(f->L_Peso->text(), e.peso);
+        EXPECT_EQ(f->L_Cuba->text(), e.cuba);
+        for (QLabel* l : {f->L_HBLM, f->L_HBLH, f->L_Q})
+            EXPECT_EQ(l->text(), e.houses);
+    };
+    confere(semPeso);
+    f->SB_Proximo->click();
+    confere(comPeso);
+    EXPECT_EQ(f->DBE_Peso->text(), u"1.234,500"_s);
+    f->SB_Anterior->click();
+    confere(semPeso);
+}
+
+TEST_F(TruckHousesTest, TheCurrentHouseShowsItsDestinationNoticesAndTheMastersInvoices)
+{
+    house(501, u"26/00100-T"_s, 91, 0, 0, 0);
+    house(502, u"26/00101-T"_s, 0, 0, 0, 0);
+    for (int n = 1; n <= 3; ++n)
+        conn().exec(u"INSERT INTO S_AvisosHist (Av_Codigo, Av_CodHouse) VALUES (:c, 501)"_s, {{u"c"_s, n}});
+    for (int n = 1; n <= 2; ++n)
+        conn().exec(u"INSERT INTO S_Invoice (Inv_Codigo, Inv_CodMaster) VALUES (:c, 9)"_s, {{u"c"_s, n}});
+    conn().exec(u"UPDATE S_Servico SET Sv_Observacao = 'LIGAR ANTES', Sv_FollowUp1Dt = :d, Sv_ClienteFanta = 'ACME' "
+                  u"WHERE Sv_Codigo = 501"_s,
+                {{u"d"_s, QDate(2026, 3, 12)}});
+    auto f = editor(u"where Mat_Codigo = 9"_s);
+    f->PageControl1->setCurrentWidget(f->TabHouse);
+    struct Caso {
+        QString referencia, porto, terminal, avisos, observacao, followUp, cliente;
+    };
+    const Caso casos[] = {
+        {u"26/00100-T"_s, u"CURITIBA"_s, u"TCP"_s, u"Avisos 3"_s, u"LIGAR ANTES"_s, u"12/03/2026"_s, u"ACME"_s},
+        {u"26/00101-T"_s, QString(), QString(), u"Avisos 0"_s, QString(), QString(), QString()},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.referencia.toStdString());
+        EXPECT_EQ(f->DBE_Referencia->text(), c.referencia);
+        EXPECT_EQ(f->L_PortoDestino->text(), c.porto);
+        EXPECT_EQ(f->L_TerminalDestino->text(), c.terminal);
+        EXPECT_EQ(f->SB_Avisos->text(), c.avisos);
+        EXPECT_EQ(f->SB_Invoice->text(), u"Invoices 2"_s);
+        EXPECT_EQ(f->DBM_Observacao->toPlainText(), c.observacao);
+        EXPECT_EQ(f->DBE_FollowUp1->text(), c.followUp);
+        EXPECT_EQ(f->DBE_ClienteFanta->text(), c.cliente);
+        EXPECT_TRUE(f->DBE_ClienteFanta->isReadOnly());
+        f->SB_Proximo->click();
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TruckHousesTest, MOEDAAndTheNoticesButtonAreInTheUsersLanguage)
+{
+    house(501, u"26/00100-T"_s, 91, 0, 0, 0);
+    linhas(501, {{1, 100}, {2, 50}});
+    conn().exec(u"INSERT INTO S_AvisosHist (Av_Codigo, Av_CodHouse) VALUES (1, 501)"_s);
+    struct Caso {
+        int idioma;
+        QString moeda, avisos;
+    };
+    const Caso casos[] = {
+        {0, u"MOEDA"_s, u"Avisos 1"_s},
+        {1, u"CURRENCY"_s, u"Notices 1"_s},
+        {2, u"MONEDA"_s, u"Avisos 1"_s},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.idioma);
+        ts.session().translator().setLanguage(c.idioma);
+        auto f = editor(u"where Mat_Codigo = 9"_s);
+        EXPECT_EQ(f->L_CIF->text(), c.moeda);
+        EXPECT_EQ(f->L_CIFHou->text(), c.moeda);
+        EXPECT_EQ(f->SB_Avisos->text(), c.avisos);
+    }
+    ts.session().translator().setLanguage(0);
 }
 
 } // namespace
