@@ -5,17 +5,25 @@
 // guard, and the close question; on both engines.
 #include "support/ModuleTest.h"
 
+#include "lookups/U_ChamaPre.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBComboBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/Modal.h"
+#include "registrations/RegistrationScreens.h"
+#include "registrations/U_DM_Cad1.h"
 #include "session/U_Constantes.h"
 #include "trucking/U_DM_Truck.h"
 #include "trucking/U_TruckCusto.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStatusBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -345,6 +353,74 @@ TEST_F(TruckCustoTest, PicksRefuseWhileBrowsing)
             EXPECT_EQ(textos(), QStringList{u"Tabela no modo Visualizar."_s});
         }
         EXPECT_TRUE(ts.screens().opened().isEmpty());
+    });
+}
+
+// While editing, the supplier comes from the supplier lookup and, in
+// accounting mode, a free slot's name and class from the class picker; a
+// picker closed without a choice changes nothing.
+TEST_F(TruckCustoTest, SupplierAndClassPicksFillTheSlot)
+{
+    registraCadastros();
+    conn().exec(u"INSERT INTO Fornecedor (Fo_Codigo, Fo_Fantasia) VALUES (31, 'TRANSLOG')"_s);
+    conn().exec(u"INSERT INTO TxOutClasse (To_Codigo, To_Nome, To_Modal, To_MblHbl) VALUES (55, 'ESCOLTA', 'TRUCK', 'Master')"_s);
+    abreCusto(7, u"Cum_Tx9Nome, Cum_Tx9CodClasse"_s, u"'LIVRE', 3"_s);
+    naTela(u"imp"_s, [&](TF_TruckCusto& f) {
+        f.SB_EditarClick();
+        ts.screens().add<TF_ChamaPre>([](TF_ChamaPre& c) {
+            EXPECT_EQ(c.windowTitle(), u"Fornecedor"_s);
+            EXPECT_EQ(c.EditParam->text(), u"fornecedor"_s);
+            c.EditNome->setText(u"TRANS"_s);
+            c.SB_OKClick();
+            return c.result();
+        });
+        f.PegaFornecedorSlot(9);
+        EXPECT_EQ(campo(9, "FoCod").asInteger(), 31);
+        EXPECT_EQ(f.Tx[9].DBEditFoNom->text(), u"TRANSLOG"_s);
+
+        for (const int resposta : {int(QDialog::Rejected), int(QDialog::Accepted)}) {
+            ts.screens().add([resposta](QWidget&) { return resposta; });
+            f.PegaConceitoSlot(9);
+        }
+        EXPECT_EQ(ts.screens().opened().last(), u"F_TxOutroClasseProcura"_s);
+        EXPECT_EQ(campo(9, "Nome").asString(), u"ESCOLTA"_s);
+        EXPECT_EQ(campo(9, "CodClasse").asInteger(), 55);
+    });
+}
+
+// Opening: the observation's notice, the payment box's caption with the local
+// symbol, the mode; Editar on a written-off slot tells so and goes on, and
+// enables value, currency and side only where nothing was paid.
+TEST_F(TruckCustoTest, OpeningCaptionsAndTheSpecialWriteOffNotice)
+{
+    abreCusto(7, u"Cum_Observacao, Cum_Tx2VlrOri, Cum_Tx2PgtoDt, Cum_Tx3VlrOri, Cum_Tx3Reais, Cum_Tx3PgtoDt"_s,
+              u"'  ver', 10, '2026-01-05', 20, 60, '2026-01-06'"_s);
+    naTela(u"imp"_s, [&](TF_TruckCusto& f) {
+        EXPECT_FALSE(f.L_Obs->isHidden());
+        EXPECT_FALSE(f.GB_Obs->isHidden());
+        EXPECT_EQ(f.GB_Pgto->title(), u"Pgto Valor (R$)"_s);
+        EXPECT_EQ(f.SB_DetalhePgto->text(), u"Detalhe Pgto"_s);
+        EXPECT_EQ(f.StatusPanel[1]->text(), ts.session().truck().ModoCusMas);
+        EXPECT_EQ(f.Tx[1].DBETaxa->displayFormat(), u"###,###,##0.0000000"_s);
+        ts.messages().clear();
+        f.SB_EditarClick();
+        EXPECT_EQ(textos(), QStringList{u"Processo com Baixa Especial."_s});
+        EXPECT_EQ(custo().state(), db::DsState::Edit);
+        for (int n = 1; n <= 4; ++n) {
+            const bool livre = n != 2 && n != 3;
+            EXPECT_EQ(f.Tx[n].DBETx->isEnabled(), livre) << n;
+            EXPECT_EQ(f.Tx[n].DBMoeda->isEnabled(), livre) << n;
+            EXPECT_EQ(f.Tx[n].DBComboBox->isEnabled(), livre) << n;
+        }
+        for (int n = 1; n <= TF_TruckCusto::Slots; ++n) {
+            EXPECT_FALSE(f.Tx[n].CB_Pgto->isEnabled()) << n;
+            EXPECT_FALSE(f.Tx[n].CB_Canc->isEnabled()) << n;
+        }
+    });
+    abreCusto(8, u"Cum_Observacao"_s, u"'   '"_s);
+    naTela(u"exp"_s, [&](TF_TruckCusto& f) {
+        EXPECT_TRUE(f.L_Obs->isHidden());
+        EXPECT_TRUE(f.GB_Obs->isHidden());
     });
 }
 
