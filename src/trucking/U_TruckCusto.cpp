@@ -573,3 +573,10 @@ bool AbreCustosMaster(QWidget& owner)
     q.close();
     return true;
 }
+
+QToolButton* BotaoCustosMaster(QWidget& editor, QWidget* pai)
+{
+    QToolButton* b = ui::textButton(pai, "SB_CusMas", u"Custos"_s, u"Custos"_s);
+    QObject::connect(b, &QToolButton::clicked, &editor, ui::guard([&editor] { AbreCustosMaster(editor); }));
+    return b;
+}

@@ -125,3 +125,7 @@ private:
 // missing), then shows the costs screen captioned after `owner` with the
 // master's direction, and closes the cost row. True when it was shown.
 bool AbreCustosMaster(QWidget& owner);
+
+// The editor's "Custos" button (SB_CusMas), made on `pai`: each click runs
+// AbreCustosMaster for `editor`.
+QToolButton* BotaoCustosMaster(QWidget& editor, QWidget* pai);

@@ -15,6 +15,7 @@
 #include "registrations/U_DM_Cad1.h"
 #include "session/U_Constantes.h"
 #include "trucking/U_DM_Truck.h"
+#include "trucking/U_Truck.h"
 #include "trucking/U_TruckCusto.h"
 
 #include <QCheckBox>
@@ -422,6 +423,34 @@ TEST_F(TruckCustoTest, OpeningCaptionsAndTheSpecialWriteOffNotice)
         EXPECT_TRUE(f.L_Obs->isHidden());
         EXPECT_TRUE(f.GB_Obs->isHidden());
     });
+}
+
+// The editor's "Custos" button opens the costs of the master it shows, and
+// refuses a master being edited.
+TEST_F(TruckCustoTest, TheEditorsCostsButton)
+{
+    reopen(ts.session().truck().qyMaster, u"select * from S_TruckMaster where Mat_Codigo = 8"_s);
+    TF_Truck editor;
+    editor.show();
+    auto* botao = editor.findChild<QToolButton*>(u"SB_CusMas"_s);
+    ASSERT_NE(botao, nullptr);
+    EXPECT_EQ(botao->text(), u"Custos"_s);
+    ts.screens().add<TF_TruckCusto>([&](TF_TruckCusto& f) {
+        EXPECT_EQ(f.windowTitle(), editor.windowTitle() + u" - Custos Master"_s);
+        EXPECT_EQ(f.EditExpImp, u"exp"_s);
+        EXPECT_EQ(f.parentWidget(), &editor);
+        return 0;
+    });
+    botao->click();
+    EXPECT_EQ(ts.screens().opened(), QStringList{u"F_TruckCusto"_s});
+    EXPECT_EQ(le(u"SELECT Cum_CodMaster FROM S_CustoMaster"_s).toInt(), 8);
+
+    ts.session().truck().qyMaster.edit();
+    ts.messages().clear();
+    botao->click();
+    EXPECT_EQ(textos(), QStringList{u"Tabela no Modo Editar ou Incluir."_s});
+    EXPECT_EQ(ts.screens().opened().size(), 1);
+    ts.session().truck().qyMaster.cancel();
 }
 
 } // namespace
