@@ -462,14 +462,27 @@ void TF_TruckCusto::SB_GravarClick()
     if (!LancaBancoSlots())
         return;
     EnviaIntegracao(u"custo_master"_s);
-    q.post();
+    // A post the server refuses drops the pending change: the buttons then
+    // follow the row back to browsing as after a save.
+    try {
+        q.post();
+    } catch (...) {
+        if (Navegando())
+            FimEdicao();
+        throw;
+    }
+    FimEdicao();
+    MostraObservacao();
+}
+
+void TF_TruckCusto::FimEdicao()
+{
     StatusPanel[0]->clear();
-    MostraModo();
     SB_Editar->setEnabled(true);
     SB_Gravar->setEnabled(false);
     SB_Cancelar->setEnabled(false);
+    MostraModo();
     DesabilitaMarcas();
-    MostraObservacao();
 }
 
 void TF_TruckCusto::LimpaSlotsVazios()
@@ -526,14 +539,9 @@ void TF_TruckCusto::DesabilitaMarcas()
 void TF_TruckCusto::SB_CancelarClick()
 {
     TaxaPagamento = 0;
-    StatusPanel[0]->clear();
-    SB_Editar->setEnabled(true);
-    SB_Gravar->setEnabled(false);
-    SB_Cancelar->setEnabled(false);
     if (!Navegando())
         qyCusto().cancel();
-    MostraModo();
-    DesabilitaMarcas();
+    FimEdicao();
 }
 
 bool TF_TruckCusto::FormCloseQuery()

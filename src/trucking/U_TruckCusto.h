@@ -107,6 +107,8 @@ public:
 
 private:
     bool Navegando();
+    // The buttons, mode and boxes of browsing, after a save or a cancel.
+    void FimEdicao();
     void MostraModo();
     void MostraObservacao();
     void Informa(const QString& texto);

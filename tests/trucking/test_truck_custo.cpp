@@ -3,6 +3,7 @@
 // buttons, the currency and side a typed value suggests with its entry
 // stamp, the wipe of an emptied slot, the save's refusals and the edit
 // guard, and the close question; on both engines.
+#include "support/Fault.h"
 #include "support/ModuleTest.h"
 
 #include "lookups/U_ChamaPre.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/DBComboBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBLookupCombo.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/Modal.h"
 #include "registrations/RegistrationScreens.h"
 #include "registrations/U_DM_Cad1.h"
@@ -451,6 +453,25 @@ TEST_F(TruckCustoTest, TheEditorsCostsButton)
     EXPECT_EQ(textos(), QStringList{u"Tabela no Modo Editar ou Incluir."_s});
     EXPECT_EQ(ts.screens().opened().size(), 1);
     ts.session().truck().qyMaster.cancel();
+}
+
+// A post the server refuses: its message, nothing written, browsing again.
+TEST_F(TruckCustoTest, ARefusedPostReturnsToBrowsing)
+{
+    abreCusto(7, u"Cum_Tx9Nome"_s, u"'LIVRE'"_s);
+    naTela(u"imp"_s, [&](TF_TruckCusto& f) {
+        testsupport::injectFault(conn(), u"S_CustoMaster"_s, u"UPDATE"_s);
+        f.SB_EditarClick();
+        ui::runGuarded([&] { f.SB_GravarClick(); });
+        EXPECT_TRUE(ts.messages().lastText().startsWith(testsupport::kServerError))
+            << ts.messages().lastText().toStdString();
+        EXPECT_EQ(custo().state(), db::DsState::Browse);
+        EXPECT_TRUE(f.SB_Editar->isEnabled());
+        EXPECT_FALSE(f.SB_Gravar->isEnabled());
+        EXPECT_FALSE(conn().inTransaction());
+        testsupport::removeFault(conn(), u"S_CustoMaster"_s, u"UPDATE"_s);
+    });
+    EXPECT_TRUE(le(u"SELECT Cum_Tx1Nome FROM S_CustoMaster"_s).isNull());
 }
 
 } // namespace
