@@ -15,6 +15,7 @@
 #include "platform/ui/Modal.h"
 #include "registrations/RegistrationScreens.h"
 #include "registrations/U_DM_Cad1.h"
+#include "registrations/U_FornecedorPre.h"
 #include "session/U_Constantes.h"
 #include "trucking/U_DM_Truck.h"
 #include "trucking/U_Truck.h"
@@ -388,6 +389,12 @@ TEST_F(TruckCustoTest, SupplierAndClassPicksFillTheSlot)
         EXPECT_EQ(ts.screens().opened().last(), u"F_TxOutroClasseProcura"_s);
         EXPECT_EQ(campo(9, "Nome").asString(), u"ESCOLTA"_s);
         EXPECT_EQ(campo(9, "CodClasse").asInteger(), 55);
+
+        // The supplier registration search is only shown: nothing comes back.
+        ts.screens().add<TF_FornecedorPre>([](TF_FornecedorPre&) { return 0; });
+        f.SB_ForneView->click();
+        EXPECT_EQ(ts.screens().opened().last(), u"F_FornecedorPre"_s);
+        EXPECT_EQ(campo(9, "FoCod").asInteger(), 31);
     });
 }
 
