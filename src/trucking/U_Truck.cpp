@@ -24,6 +24,7 @@
 #include "session/U_Funcao.h"
 #include "session/U_Msg.h"
 #include "trucking/U_DM_Truck.h"
+#include "trucking/U_TruckCusto.h"
 #include "trucking/U_TruckDestino.h"
 #include "trucking/U_TruckViagem.h"
 
@@ -231,6 +232,7 @@ TF_Truck::TF_Truck(QWidget* owner) : ui::Form(owner, "F_Truck", u"Truck"_s)
     auto* destinos = new QGridLayout(GB_Destinos);
     destinos->addWidget(SB_Destinos, 0, 0);
     destinos->addWidget(L_QteDes, 0, 1, Qt::AlignRight);
+    destinos->addWidget(BotaoCustosMaster(*this, GB_Destinos), 0, 2);
     destinos->addWidget(DBGrid1, 1, 0, 1, 2);
 
     GB_Veiculos = named(new QGroupBox(TabMaster), "GB_Veiculos");

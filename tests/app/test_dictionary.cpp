@@ -32,6 +32,7 @@
 #include "trucking/U_TruckProcura.h"
 #include "trucking/U_TruckMercadoria.h"
 #include "trucking/U_TruckChamaDestPre.h"
+#include "trucking/U_TruckCusto.h"
 #include "trucking/U_TruckDestino.h"
 #include "trucking/U_TruckViagem.h"
 #include "registrations/U_AgendaProcura.h"
@@ -171,6 +172,7 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_TruckProcura>());
     screens.push_back(std::make_unique<TF_TruckMercadoria>());
     screens.push_back(std::make_unique<TF_TruckDestino>());
+    screens.push_back(std::make_unique<TF_TruckCusto>());
     screens.push_back(std::make_unique<TF_TruckChamaDestPre>());
     screens.push_back(std::make_unique<TF_MensagemGeral>());
     screens.push_back(std::make_unique<TF_Motivo>());

@@ -1,0 +1,484 @@
+// The costs of a trucking master: the opener that creates the one cost row,
+// the rights and the close date at Editar, the fixed names and the class
+// buttons, the currency and side a typed value suggests with its entry
+// stamp, the wipe of an emptied slot, the save's refusals and the edit
+// guard, and the close question; on both engines.
+#include "support/Fault.h"
+#include "support/ModuleTest.h"
+
+#include "lookups/U_ChamaPre.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DBComboBox.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBLookupCombo.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/Modal.h"
+#include "registrations/RegistrationScreens.h"
+#include "registrations/U_DM_Cad1.h"
+#include "registrations/U_FornecedorPre.h"
+#include "session/U_Constantes.h"
+#include "trucking/U_DM_Truck.h"
+#include "trucking/U_Truck.h"
+#include "trucking/U_TruckCusto.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QDateTime kAgora(QDate(2026, 5, 6), QTime(14, 30, 15));
+const char* const kFixos[] = {"FRETE",    "AD VALOREM", "PEDAGIO",       "TERMINAL",
+                              "ESTADIA",  "AJUDANTE",   "RETIRADA CNTR", "FRETE ADICIONAL"};
+
+class TruckCustoTest : public testsupport::ModuleTest {
+protected:
+    void SetUp() override
+    {
+        ModuleTest::SetUp();
+        ts.fixClock(kAgora);
+        TF_Constantes& c = ts.session().constantes();
+        c.ENome = u"MARIA"_s;
+        c.EDataServ = u"05/05/2026"_s;
+        ts.grantRights({});
+        conn().exec(u"INSERT INTO S_TruckMaster (Mat_Codigo, Mat_RefMaster, Mat_TipoExpImp) VALUES (7, '25/7', 'imp')"_s);
+        conn().exec(u"INSERT INTO S_TruckMaster (Mat_Codigo, Mat_RefMaster, Mat_TipoExpImp) VALUES (8, '25/8', 'exp')"_s);
+        conn().exec(u"INSERT INTO S_TruckMaster (Mat_Codigo, Mat_RefMaster, Mat_TipoExpImp) VALUES (9, '25/9', 'nac')"_s);
+        moeda(1, u"USD"_s, false, false);
+        moeda(2, u"R$"_s, true, false);
+        moeda(3, u"EUR"_s, false, true);
+    }
+
+    void moeda(int codigo, const QString& sigla, bool local, bool inativa)
+    {
+        conn().exec(u"INSERT INTO A_Moeda (Mo_Codigo, Mo_Sigla, Mo_Local, Mo_Inativo) VALUES (:c, :s, :l, :i)"_s,
+                    {{u"c"_s, codigo}, {u"s"_s, sigla}, {u"l"_s, local}, {u"i"_s, inativa}});
+    }
+
+    db::Query& custo() { return ts.session().truck().qyCusMas; }
+    db::Field campo(int n, const char* sufixo)
+    {
+        return custo().fieldByName(u"Cum_Tx"_s + QString::number(n) + QLatin1String(sufixo));
+    }
+    QVariant le(const QString& sql) { return conn().scalar(sql); }
+    QStringList textos()
+    {
+        QStringList t;
+        for (const ui::MessageRecorder::Shown& m : ts.messages().shown())
+            t << m.text;
+        return t;
+    }
+
+    // The screen on the cost row of `master` (stored with `colunas` when given),
+    // as the opener leaves it.
+    void abreCusto(int master, const QString& colunas = {}, const QString& valores = {})
+    {
+        reopen(ts.session().truck().qyMaster, u"select * from S_TruckMaster where Mat_Codigo = %1"_s.arg(master));
+        if (!colunas.isEmpty())
+            conn().exec(u"INSERT INTO S_CustoMaster (Cum_Codigo, Cum_CodMaster, %1) VALUES (%2, %2, %3)"_s.arg(
+                colunas, QString::number(master), valores));
+        reopen(custo(), u"select * from S_CustoMaster where Cum_CodMaster = %1"_s.arg(master));
+    }
+
+    // Opens the screen on the cost row and runs `passo` with it shown.
+    template <class F>
+    void naTela(const QString& direcao, F passo)
+    {
+        TF_TruckCusto f;
+        f.EditExpImp = direcao;
+        f.show();
+        passo(f);
+        if (custo().state() == db::DsState::Edit)
+            f.SB_CancelarClick();
+    }
+};
+
+// The opener creates the row with only the master's code the first time and
+// finds it the second; the screen it shows inserts nothing.
+TEST_F(TruckCustoTest, OpenerCreatesTheRowOnceAndTheScreenNever)
+{
+    reopen(ts.session().truck().qyMaster, u"select * from S_TruckMaster where Mat_Codigo = 7"_s);
+    QWidget owner;
+    owner.setWindowTitle(u"Truck"_s);
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        ts.screens().add<TF_TruckCusto>([&](TF_TruckCusto& f) {
+            EXPECT_EQ(f.windowTitle(), u"Truck - Custos Master"_s);
+            EXPECT_EQ(f.EditExpImp, u"imp"_s);
+            EXPECT_EQ(f.parentWidget(), &owner);
+            EXPECT_EQ(f.PageControl1->currentWidget(), f.TS_Valor);
+            return 0;
+        });
+        EXPECT_TRUE(AbreCustosMaster(owner));
+        EXPECT_FALSE(custo().active());
+        EXPECT_EQ(le(u"SELECT COUNT(*) FROM S_CustoMaster"_s).toInt(), 1);
+    }
+    EXPECT_EQ(le(u"SELECT Cum_CodMaster FROM S_CustoMaster"_s).toInt(), 7);
+    EXPECT_GT(le(u"SELECT Cum_Codigo FROM S_CustoMaster"_s).toInt(), 0);
+    EXPECT_TRUE(le(u"SELECT Cum_Tx1Nome FROM S_CustoMaster"_s).isNull());
+    EXPECT_TRUE(le(u"SELECT Cum_Usuario FROM S_CustoMaster"_s).isNull());
+
+    // Another master, no row: the screen on an empty query still inserts nothing.
+    abreCusto(8);
+    naTela(u"exp"_s, [](TF_TruckCusto&) {});
+    EXPECT_EQ(le(u"SELECT COUNT(*) FROM S_CustoMaster"_s).toInt(), 1);
+}
+
+// A closed or audited master: without the right Editar stops after the date
+// and rights messages; with it the close date is announced and values,
+// currencies and sides stay disabled in every slot.
+TEST_F(TruckCustoTest, ClosedOrAuditedMasterNeedsItsRight)
+{
+    struct Case {
+        const char* coluna;
+        int direito;
+        const char* aviso;
+    };
+    const Case cases[] = {{"Cs_Finaliza", 30, "Finalização Financeira: 10/03/2025"},
+                          {"Cs_Auditoria", 40, "Auditoria: 10/03/2025"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.direito);
+        conn().exec(u"DELETE FROM S_CostSheet"_s);
+        conn().exec(u"INSERT INTO S_CostSheet (Cs_Codigo, Cs_CodMaster, %1) VALUES (1, 7, :d)"_s.arg(
+                        QLatin1String(c.coluna)),
+                    {{u"d"_s, QDate(2025, 3, 10)}});
+        abreCusto(7);
+        if (custo().isEmpty()) {
+            conn().exec(u"INSERT INTO S_CustoMaster (Cum_Codigo, Cum_CodMaster, Cum_Tx9VlrOri) VALUES (70, 7, 5)"_s);
+            abreCusto(7);
+        }
+        ts.grantRights({});
+        naTela(u"imp"_s, [&](TF_TruckCusto& f) {
+            ts.messages().clear();
+            f.SB_EditarClick();
+            EXPECT_EQ(textos(),
+                      (QStringList{QString::fromUtf8(c.aviso),
+                                   u"Necessário autorização. (%1)"_s.arg(c.direito)}));
+            EXPECT_EQ(custo().state(), db::DsState::Browse);
+            EXPECT_TRUE(f.SB_Editar->isEnabled());
+            EXPECT_FALSE(f.SB_Gravar->isEnabled());
+
+            ts.grantRights({c.direito});
+            ts.messages().clear();
+            f.SB_EditarClick();
+            EXPECT_EQ(custo().state(), db::DsState::Edit);
+            const bool fechado = c.direito == 30;
+            QStringList esperadas{QString::fromUtf8(c.aviso)};
+            if (fechado)
+                esperadas << u"Finalização Financeira:  10/03/2025"_s;
+            EXPECT_EQ(textos(), esperadas);
+            for (int n = 1; n <= TF_TruckCusto::Slots; ++n) {
+                const TF_TruckCusto::Slot& s = f.Tx[n];
+                EXPECT_EQ(s.DBETx->isEnabled(), !fechado) << n;
+                EXPECT_EQ(s.DBMoeda->isEnabled(), !fechado) << n;
+                EXPECT_EQ(s.DBComboBox->isEnabled(), !fechado) << n;
+            }
+        });
+    }
+}
+
+// Every Editar writes the installation's names into the fixed slots, keeping
+// their stored class; the free slots' names are typed in upper case, or in
+// accounting mode picked only through their class button.
+TEST_F(TruckCustoTest, FixedNamesAndTheAccountingMode)
+{
+    for (const bool contabil : {true, false}) {
+        SCOPED_TRACE(contabil);
+        ts.session().constantes().EdTaxaContabil = contabil ? u"True"_s : u"False"_s;
+        conn().exec(u"DELETE FROM S_CustoMaster"_s);
+        abreCusto(7, u"Cum_Tx1Nome, Cum_Tx1CodClasse, Cum_Tx9Nome"_s, u"'OUTRO', 44, 'LIVRE'"_s);
+        naTela(u"imp"_s, [&](TF_TruckCusto& f) {
+            f.SB_EditarClick();
+            for (int n = 1; n <= 8; ++n) {
+                EXPECT_EQ(campo(n, "Nome").asString(), QString::fromUtf8(kFixos[n - 1]));
+                EXPECT_TRUE(f.Tx[n].DBEditNomeTx->isReadOnly()) << n;
+                EXPECT_TRUE(f.Tx[n].SB_PegaCodTx->isHidden()) << n;
+            }
+            EXPECT_EQ(campo(1, "CodClasse").asInteger(), 44);
+            EXPECT_EQ(campo(9, "Nome").asString(), u"LIVRE"_s);
+            for (int n = 9; n <= 14; ++n) {
+                EXPECT_EQ(f.Tx[n].DBEditNomeTx->isReadOnly(), contabil) << n;
+                EXPECT_EQ(f.Tx[n].SB_PegaCodTx->isHidden(), !contabil) << n;
+            }
+            if (!contabil) {
+                f.Tx[10].DBEditNomeTx->setText(u"escolta"_s);
+                EXPECT_EQ(campo(10, "Nome").asString(), u"ESCOLTA"_s);
+            }
+        });
+    }
+}
+
+// A value typed into a slot without currency or side gets the local active
+// currency and the side of the trip's direction on leaving the edit; the
+// value stamps the user and the login date. Set ones stay.
+TEST_F(TruckCustoTest, TypedValueSuggestsCurrencyAndSideAndStampsTheEntry)
+{
+    struct Case {
+        int master;
+        const char* direcao;
+        const char* lado;
+    };
+    const Case cases[] = {{7, "imp", "COLLECT"}, {8, "exp", "PREPAID"}, {9, "nac", "PREPAID"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.direcao);
+        abreCusto(c.master, u"Cum_Tx10Md, Cum_Tx10Pgto"_s, u"1, 'PREPAID'"_s);
+        naTela(QString::fromUtf8(c.direcao), [&](TF_TruckCusto& f) {
+            f.SB_EditarClick();
+            for (int n : {9, 10}) {
+                ui::DBEdit* e = f.Tx[n].DBETx;
+                e->setFocus();
+                e->setText(u"150"_s);
+                emit e->textEdited(e->text());
+                emit e->editingFinished();
+                EXPECT_EQ(campo(n, "OriUsu").asString(), u"MARIA"_s);
+                EXPECT_EQ(campo(n, "OriDt").asDate(), QDate(2026, 5, 5)) << "the login date";
+            }
+            EXPECT_EQ(campo(9, "Md").asInteger(), 2);
+            EXPECT_EQ(campo(9, "Pgto").asString(), QString::fromUtf8(c.lado));
+            EXPECT_EQ(campo(10, "Md").asInteger(), 1);
+            EXPECT_EQ(campo(10, "Pgto").asString(), u"PREPAID"_s);
+            EXPECT_EQ(f.Tx[9].DBMoeda->count(), 2) << "active currencies only";
+        });
+    }
+}
+
+// A slot whose value was cleared loses what belonged to the value and keeps
+// its entry stamps, document, due date and class; the row is stamped.
+TEST_F(TruckCustoTest, SavingAnEmptiedSlotWipesItsValueFields)
+{
+    abreCusto(7,
+              u"Cum_Tx11Nome, Cum_Tx11VlrOri, Cum_Tx11Md, Cum_Tx11Pgto, Cum_Tx11Status, Cum_Tx11FoCod, "
+              u"Cum_Tx11FoNom, Cum_Tx11Taxa, Cum_Tx11OriUsu, Cum_Tx11OriDt, Cum_Tx11NrDoc, Cum_Tx11Vencto, "
+              u"Cum_Tx11CodClasse"_s,
+              u"'ESCOLTA', 80, 1, 'PREPAID', 'APROVADO', 5, 'TRANSP', 5.1, 'ANA', '2026-01-02', 'NF1', "
+              u"'2026-02-03', 12"_s);
+    naTela(u"imp"_s, [&](TF_TruckCusto& f) {
+        f.SB_EditarClick();
+        f.Tx[11].DBETx->setText(u"0"_s);
+        f.SB_GravarClick();
+        EXPECT_EQ(custo().state(), db::DsState::Browse);
+        EXPECT_TRUE(f.SB_Editar->isEnabled());
+        EXPECT_FALSE(f.SB_Gravar->isEnabled());
+    });
+    for (const char* vazio : {"Nome", "VlrOri", "Md", "Pgto", "Status", "FoCod", "FoNom", "Taxa"})
+        EXPECT_TRUE(le(u"SELECT Cum_Tx11%1 FROM S_CustoMaster"_s.arg(QLatin1String(vazio))).isNull()) << vazio;
+    EXPECT_EQ(le(u"SELECT Cum_Tx11OriUsu FROM S_CustoMaster"_s).toString(), u"ANA"_s);
+    EXPECT_EQ(le(u"SELECT Cum_Tx11NrDoc FROM S_CustoMaster"_s).toString(), u"NF1"_s);
+    EXPECT_EQ(le(u"SELECT Cum_Tx11CodClasse FROM S_CustoMaster"_s).toInt(), 12);
+    EXPECT_EQ(le(u"SELECT Cum_Tx11Vencto FROM S_CustoMaster"_s).toDate(), QDate(2026, 2, 3));
+    EXPECT_TRUE(le(u"SELECT Cum_Tx1Nome FROM S_CustoMaster"_s).isNull()) << "a fixed name of an empty slot too";
+    EXPECT_EQ(le(u"SELECT Cum_Usuario FROM S_CustoMaster"_s).toString(), u"MARIA"_s);
+}
+
+// The first failing slot alone is reported; the row stays in edit.
+TEST_F(TruckCustoTest, SaveRefusesTheFirstIncompleteSlot)
+{
+    struct Case {
+        const char* colunas;
+        const char* valores;
+        const char* mensagem;
+    };
+    const Case cases[] = {
+        {"Cum_Tx12VlrOri, Cum_Tx13VlrOri", "5, 6", "Necessário Nome Tx 12"},
+        {"Cum_Tx3VlrOri, Cum_Tx3Pgto", "5, 'COLLECT'", "Necessário Moeda  PEDAGIO"},
+        {"Cum_Tx4VlrOri, Cum_Tx4Md", "5, 1", "Necessário Pagamento  TERMINAL"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mensagem);
+        conn().exec(u"DELETE FROM S_CustoMaster"_s);
+        abreCusto(7, QString::fromUtf8(c.colunas), QString::fromUtf8(c.valores));
+        naTela(u"imp"_s, [&](TF_TruckCusto& f) {
+            f.SB_EditarClick();
+            ts.messages().clear();
+            f.SB_GravarClick();
+            EXPECT_EQ(textos(), QStringList{QString::fromUtf8(c.mensagem)});
+            EXPECT_EQ(custo().state(), db::DsState::Edit);
+            EXPECT_TRUE(f.SB_Gravar->isEnabled());
+        });
+        EXPECT_TRUE(le(u"SELECT Cum_Usuario FROM S_CustoMaster"_s).isNull());
+    }
+}
+
+// Another user's save since the row was read: the guard's message, nothing
+// posted, still in edit.
+TEST_F(TruckCustoTest, AnotherUsersSaveStopsTheSave)
+{
+    abreCusto(7, u"Cum_Usuario, Cum_UsuData, Cum_UsuHora"_s, u"'ANA', '2026-05-01', '2026-05-01 10:00:00'"_s);
+    naTela(u"imp"_s, [&](TF_TruckCusto& f) {
+        f.SB_EditarClick();
+        conn().exec(u"UPDATE S_CustoMaster SET Cum_Usuario = 'BETO', Cum_UsuHora = :h"_s,
+                    {{u"h"_s, QDateTime(QDate(2026, 5, 1), QTime(10, 0, 1))}});
+        ts.messages().clear();
+        f.SB_GravarClick();
+        ASSERT_EQ(ts.messages().count(), 1);
+        EXPECT_TRUE(ts.messages().lastText().contains(u"BETO  01/05/2026  10:00:01"_s));
+        EXPECT_EQ(custo().state(), db::DsState::Edit);
+    });
+    EXPECT_EQ(le(u"SELECT Cum_Usuario FROM S_CustoMaster"_s).toString(), u"BETO"_s);
+    EXPECT_TRUE(le(u"SELECT Cum_Tx1Nome FROM S_CustoMaster"_s).isNull());
+}
+
+// Closing during an edit asks; No keeps the screen and the edit, Yes cancels.
+TEST_F(TruckCustoTest, ClosingDuringAnEditAsks)
+{
+    abreCusto(7, u"Cum_Tx9Nome"_s, u"'LIVRE'"_s);
+    naTela(u"imp"_s, [&](TF_TruckCusto& f) {
+        EXPECT_TRUE(f.FormCloseQuery()) << "browsing closes silently";
+        EXPECT_EQ(ts.messages().count(), 0);
+        f.SB_EditarClick();
+        ts.messages().answer(ui::mrNo);
+        EXPECT_FALSE(f.FormCloseQuery());
+        EXPECT_EQ(ts.messages().lastText(), u"Edição não foi Gravada ou Cancelada.\rDeseja sair ?"_s);
+        EXPECT_EQ(custo().state(), db::DsState::Edit);
+        ts.messages().answer(ui::mrYes);
+        EXPECT_TRUE(f.FormCloseQuery());
+        EXPECT_EQ(custo().state(), db::DsState::Browse);
+        EXPECT_TRUE(f.SB_Editar->isEnabled());
+    });
+    EXPECT_EQ(le(u"SELECT Cum_Tx1Nome FROM S_CustoMaster"_s).toString().isEmpty(), true);
+}
+
+// The supplier and class buttons do nothing while browsing.
+TEST_F(TruckCustoTest, PicksRefuseWhileBrowsing)
+{
+    abreCusto(7, u"Cum_Tx9Nome"_s, u"'LIVRE'"_s);
+    naTela(u"imp"_s, [&](TF_TruckCusto& f) {
+        for (int vez = 0; vez < 2; ++vez) {
+            ts.messages().clear();
+            vez == 0 ? f.PegaFornecedorSlot(9) : f.PegaConceitoSlot(9);
+            EXPECT_EQ(textos(), QStringList{u"Tabela no modo Visualizar."_s});
+        }
+        EXPECT_TRUE(ts.screens().opened().isEmpty());
+    });
+}
+
+// While editing, the supplier comes from the supplier lookup and, in
+// accounting mode, a free slot's name and class from the class picker; a
+// picker closed without a choice changes nothing.
+TEST_F(TruckCustoTest, SupplierAndClassPicksFillTheSlot)
+{
+    registraCadastros();
+    conn().exec(u"INSERT INTO Fornecedor (Fo_Codigo, Fo_Fantasia) VALUES (31, 'TRANSLOG')"_s);
+    conn().exec(u"INSERT INTO TxOutClasse (To_Codigo, To_Nome, To_Modal, To_MblHbl) VALUES (55, 'ESCOLTA', 'TRUCK', 'Master')"_s);
+    abreCusto(7, u"Cum_Tx9Nome, Cum_Tx9CodClasse"_s, u"'LIVRE', 3"_s);
+    naTela(u"imp"_s, [&](TF_TruckCusto& f) {
+        f.SB_EditarClick();
+        ts.screens().add<TF_ChamaPre>([](TF_ChamaPre& c) {
+            EXPECT_EQ(c.windowTitle(), u"Fornecedor"_s);
+            EXPECT_EQ(c.EditParam->text(), u"fornecedor"_s);
+            c.EditNome->setText(u"TRANS"_s);
+            c.SB_OKClick();
+            return c.result();
+        });
+        f.PegaFornecedorSlot(9);
+        EXPECT_EQ(campo(9, "FoCod").asInteger(), 31);
+        EXPECT_EQ(f.Tx[9].DBEditFoNom->text(), u"TRANSLOG"_s);
+
+        for (const int resposta : {int(QDialog::Rejected), int(QDialog::Accepted)}) {
+            ts.screens().add([resposta](QWidget&) { return resposta; });
+            f.PegaConceitoSlot(9);
+        }
+        EXPECT_EQ(ts.screens().opened().last(), u"F_TxOutroClasseProcura"_s);
+        EXPECT_EQ(campo(9, "Nome").asString(), u"ESCOLTA"_s);
+        EXPECT_EQ(campo(9, "CodClasse").asInteger(), 55);
+
+        // The supplier registration search is only shown: nothing comes back.
+        ts.screens().add<TF_FornecedorPre>([](TF_FornecedorPre&) { return 0; });
+        f.SB_ForneView->click();
+        EXPECT_EQ(ts.screens().opened().last(), u"F_FornecedorPre"_s);
+        EXPECT_EQ(campo(9, "FoCod").asInteger(), 31);
+    });
+}
+
+// Opening: the observation's notice, the payment box's caption with the local
+// symbol, the mode; Editar on a written-off slot tells so and goes on, and
+// enables value, currency and side only where nothing was paid.
+TEST_F(TruckCustoTest, OpeningCaptionsAndTheSpecialWriteOffNotice)
+{
+    abreCusto(7, u"Cum_Observacao, Cum_Tx2VlrOri, Cum_Tx2PgtoDt, Cum_Tx3VlrOri, Cum_Tx3Reais, Cum_Tx3PgtoDt"_s,
+              u"'  ver', 10, '2026-01-05', 20, 60, '2026-01-06'"_s);
+    naTela(u"imp"_s, [&](TF_TruckCusto& f) {
+        EXPECT_FALSE(f.L_Obs->isHidden());
+        EXPECT_FALSE(f.GB_Obs->isHidden());
+        EXPECT_EQ(f.GB_Pgto->title(), u"Pgto Valor (R$)"_s);
+        EXPECT_EQ(f.SB_DetalhePgto->text(), u"Detalhe Pgto"_s);
+        EXPECT_EQ(f.StatusPanel[1]->text(), ts.session().truck().ModoCusMas);
+        EXPECT_EQ(f.Tx[1].DBETaxa->displayFormat(), u"###,###,##0.0000000"_s);
+        ts.messages().clear();
+        f.SB_EditarClick();
+        EXPECT_EQ(textos(), QStringList{u"Processo com Baixa Especial."_s});
+        EXPECT_EQ(custo().state(), db::DsState::Edit);
+        for (int n = 1; n <= 4; ++n) {
+            const bool livre = n != 2 && n != 3;
+            EXPECT_EQ(f.Tx[n].DBETx->isEnabled(), livre) << n;
+            EXPECT_EQ(f.Tx[n].DBMoeda->isEnabled(), livre) << n;
+            EXPECT_EQ(f.Tx[n].DBComboBox->isEnabled(), livre) << n;
+        }
+        for (int n = 1; n <= TF_TruckCusto::Slots; ++n) {
+            EXPECT_FALSE(f.Tx[n].CB_Pgto->isEnabled()) << n;
+            EXPECT_FALSE(f.Tx[n].CB_Canc->isEnabled()) << n;
+        }
+    });
+    abreCusto(8, u"Cum_Observacao"_s, u"'   '"_s);
+    naTela(u"exp"_s, [&](TF_TruckCusto& f) {
+        EXPECT_TRUE(f.L_Obs->isHidden());
+        EXPECT_TRUE(f.GB_Obs->isHidden());
+    });
+}
+
+// The editor's "Custos" button opens the costs of the master it shows, and
+// refuses a master being edited.
+TEST_F(TruckCustoTest, TheEditorsCostsButton)
+{
+    reopen(ts.session().truck().qyMaster, u"select * from S_TruckMaster where Mat_Codigo = 8"_s);
+    TF_Truck editor;
+    editor.show();
+    auto* botao = editor.findChild<QToolButton*>(u"SB_CusMas"_s);
+    ASSERT_NE(botao, nullptr);
+    EXPECT_EQ(botao->text(), u"Custos"_s);
+    ts.screens().add<TF_TruckCusto>([&](TF_TruckCusto& f) {
+        EXPECT_EQ(f.windowTitle(), editor.windowTitle() + u" - Custos Master"_s);
+        EXPECT_EQ(f.EditExpImp, u"exp"_s);
+        EXPECT_EQ(f.parentWidget(), &editor);
+        return 0;
+    });
+    botao->click();
+    EXPECT_EQ(ts.screens().opened(), QStringList{u"F_TruckCusto"_s});
+    EXPECT_EQ(le(u"SELECT Cum_CodMaster FROM S_CustoMaster"_s).toInt(), 8);
+
+    ts.session().truck().qyMaster.edit();
+    ts.messages().clear();
+    botao->click();
+    EXPECT_EQ(textos(), QStringList{u"Tabela no Modo Editar ou Incluir."_s});
+    EXPECT_EQ(ts.screens().opened().size(), 1);
+    ts.session().truck().qyMaster.cancel();
+}
+
+// A post the server refuses: its message, nothing written, browsing again.
+TEST_F(TruckCustoTest, ARefusedPostReturnsToBrowsing)
+{
+    abreCusto(7, u"Cum_Tx9Nome"_s, u"'LIVRE'"_s);
+    naTela(u"imp"_s, [&](TF_TruckCusto& f) {
+        testsupport::injectFault(conn(), u"S_CustoMaster"_s, u"UPDATE"_s);
+        f.SB_EditarClick();
+        ui::runGuarded([&] { f.SB_GravarClick(); });
+        EXPECT_TRUE(ts.messages().lastText().startsWith(testsupport::kServerError))
+            << ts.messages().lastText().toStdString();
+        EXPECT_EQ(custo().state(), db::DsState::Browse);
+        EXPECT_TRUE(f.SB_Editar->isEnabled());
+        EXPECT_FALSE(f.SB_Gravar->isEnabled());
+        EXPECT_FALSE(conn().inTransaction());
+        testsupport::removeFault(conn(), u"S_CustoMaster"_s, u"UPDATE"_s);
+    });
+    EXPECT_TRUE(le(u"SELECT Cum_Tx1Nome FROM S_CustoMaster"_s).isNull());
+}
+
+} // namespace
