@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Errors.h"
+#include "platform/db/Lookup.h"
 #include "platform/db/Sql.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"
@@ -49,22 +50,6 @@ db::Query& conhecimentoNac()
 db::Query& houseNac()
 {
     return session().serv().qyServ;
-}
-
-// A field of the current row; 0 or empty while the query is closed.
-QVariant valorNac(db::Query& q, const QString& campo)
-{
-    return q.active() ? q.fieldByName(campo).value() : QVariant();
-}
-
-QString textoNac(db::Query& q, const QString& campo)
-{
-    return q.active() ? q.fieldByName(campo).asString() : QString();
-}
-
-double numeroNac(db::Query& q, const QString& campo)
-{
-    return q.active() ? q.fieldByName(campo).asFloat() : 0.0;
 }
 
 const char* const kPrefixosParte[TF_TruckConheNac::Partes] = {"Rem", "Des", "Con", "Emp"};
@@ -423,9 +408,9 @@ void TF_TruckConheNac::FormShow()
     db::Query& q = conhecimentoNac();
     q.close();
     q.SQL = QStringList{u"SELECT * from S_TruckConheHouNac"_s, u"where Tchn_CodHouse = :pp1"_s};
-    q.paramByName(u"pp1"_s).setAsInteger(valorNac(houseNac(), u"Sv_Codigo"_s).toInt());
+    q.paramByName(u"pp1"_s).setAsInteger(db::currentValue(houseNac(), u"Sv_Codigo"_s).toInt());
     q.open();
-    if (valorNac(q, u"Tchn_Codigo"_s).toInt() == 0)
+    if (db::currentValue(q, u"Tchn_Codigo"_s).toInt() == 0)
         CriaConhecimento();
     CalculaConhecimento();
     Traduz();
@@ -448,12 +433,12 @@ void TF_TruckConheNac::CriaConhecimento()
     db::Query& q = conhecimentoNac();
     db::Query& s = houseNac();
     db::Query& m = session().truck().qyMaster;
-    const int house = valorNac(s, u"Sv_Codigo"_s).toInt();
+    const int house = db::currentValue(s, u"Sv_Codigo"_s).toInt();
     auto campo = [&q](const QString& nome) { return q.fieldByName(nome); };
 
     q.insert();
     campo(u"Tchn_CodHouse"_s).setAsInteger(house);
-    campo(u"Tchn_C_REF"_s).setAsString(textoNac(s, u"Sv_Referencia"_s));
+    campo(u"Tchn_C_REF"_s).setAsString(db::currentText(s, u"Sv_Referencia"_s));
     campo(u"Tchn_C_Cidade"_s).setAsString(session().constantes().ECidade);
     campo(u"Tchn_Frete_APG"_s).setAsBoolean(false);
     campo(u"Tchn_Frete_PG"_s).setAsBoolean(false);
@@ -466,24 +451,24 @@ void TF_TruckConheNac::CriaConhecimento()
 
     AbreBusca({u"SELECT Cl_Codigo,"_s, u"Cl_Nome, Cl_End, Cl_Cid, Cl_CGC, "_s, u"Cl_Inscricao, Cl_Est"_s,
                u"from Cliente where Cl_Codigo = :pp1"_s},
-              {{u"pp1"_s, valorNac(s, u"Sv_ClienteCod"_s).toInt()}});
+              {{u"pp1"_s, db::currentValue(s, u"Sv_ClienteCod"_s).toInt()}});
     for (const auto& [sufixo, cliente] : kColunasParte)
         campo(colunaParte(Empresa, sufixo)).setValue(qyBusca.fieldByName(QLatin1String(cliente)).value());
 
     AbreBusca({u"SELECT NFP_Codigo, NFP_NatOper from NFParametro"_s, u"where NFP_PortoCod = :ppPo"_s,
                u"  and NFP_FactCobr = :ppFc"_s},
-              {{u"ppPo"_s, valorNac(m, u"Mat_OriPortoCod"_s).toInt()}, {u"ppFc"_s, u"CTRC"_s}});
-    if (valorNac(qyBusca, u"NFP_Codigo"_s).toInt() > 0)
-        campo(u"Tchn_C_Prestacao"_s).setAsString(textoNac(qyBusca, u"NFP_NatOper"_s));
+              {{u"ppPo"_s, db::currentValue(m, u"Mat_OriPortoCod"_s).toInt()}, {u"ppFc"_s, u"CTRC"_s}});
+    if (db::currentValue(qyBusca, u"NFP_Codigo"_s).toInt() > 0)
+        campo(u"Tchn_C_Prestacao"_s).setAsString(db::currentText(qyBusca, u"NFP_NatOper"_s));
 
-    campo(u"Tchn_C_Natureza"_s).setAsString(naturezaViagem(textoNac(m, u"Mat_TipoExpImp"_s)));
+    campo(u"Tchn_C_Natureza"_s).setAsString(naturezaViagem(db::currentText(m, u"Mat_TipoExpImp"_s)));
     campo(u"Tchn_C_Coleta"_s)
-        .setAsString(conhecimento::local(textoNac(m, u"Mat_OriPortoNome"_s), textoNac(m, u"Mat_OriTermNome"_s)));
+        .setAsString(conhecimento::local(db::currentText(m, u"Mat_OriPortoNome"_s), db::currentText(m, u"Mat_OriTermNome"_s)));
     AbreBusca({u"SELECT Det_TermDesNome, Det_PortoDesNome from S_TruckDestino"_s, u"where Det_Codigo = :pp1"_s},
-              {{u"pp1"_s, valorNac(s, u"Sv_CodDestino"_s).toInt()}});
+              {{u"pp1"_s, db::currentValue(s, u"Sv_CodDestino"_s).toInt()}});
     campo(u"Tchn_C_Entrega"_s)
-        .setAsString(conhecimento::local(textoNac(qyBusca, u"Det_PortoDesNome"_s),
-                                         textoNac(qyBusca, u"Det_TermDesNome"_s)));
+        .setAsString(conhecimento::local(db::currentText(qyBusca, u"Det_PortoDesNome"_s),
+                                         db::currentText(qyBusca, u"Det_TermDesNome"_s)));
 
     const QList<std::pair<QString, QVariant>> daHouse{{u"pp1"_s, house}};
     for (const auto& [coluna, destino] : {std::pair{u"Itt_Fatura"_s, u"Tchn_C_NF"_s}, std::pair{u"Itt_NrDI"_s, u"Tchn_C_DI"_s}}) {
@@ -493,7 +478,7 @@ void TF_TruckConheNac::CriaConhecimento()
             valores << qyBusca.fieldByName(coluna).asString();
         campo(destino).setAsString(conhecimento::juntaLinhas(valores));
     }
-    campo(u"Tchn_C_REF"_s).setAsString(textoNac(s, u"Sv_Referencia"_s));
+    campo(u"Tchn_C_REF"_s).setAsString(db::currentText(s, u"Sv_Referencia"_s));
 
     AbreBusca({u"SELECT"_s, u"Itt_ValorCif, Itt_MoedaCif, Itt_PesoBruto, Itt_Volume,"_s,
                u"Itt_Especie, Itt_MarcasNr from S_TruckItens"_s, u"where Itt_CodHouse = :pp1"_s},
@@ -525,14 +510,14 @@ void TF_TruckConheNac::CriaConhecimento()
     campo(u"Tchn_C_Marcas"_s).setAsString(totais.marcas);
 
     AbreBusca({u"SELECT * from S_Motorista"_s, u"where Mot_Codigo = :pp1"_s},
-              {{u"pp1"_s, valorNac(s, u"Sv_MotoCod"_s).toInt()}});
+              {{u"pp1"_s, db::currentValue(s, u"Sv_MotoCod"_s).toInt()}});
     campo(u"Tchn_C_Moto1"_s)
-        .setAsString(conhecimento::motorista(textoNac(qyBusca, u"Mot_Nome"_s), textoNac(qyBusca, u"Mot_RG"_s),
-                                             textoNac(qyBusca, u"Mot_CNH"_s)));
+        .setAsString(conhecimento::motorista(db::currentText(qyBusca, u"Mot_Nome"_s), db::currentText(qyBusca, u"Mot_RG"_s),
+                                             db::currentText(qyBusca, u"Mot_CNH"_s)));
 
     QList<std::pair<QString, QVariant>> veiculos;
     for (int v = 1; v <= 4; ++v)
-        veiculos.append({u"pp%1"_s.arg(v), valorNac(s, u"Sv_CodVei_%1"_s.arg(v)).toInt()});
+        veiculos.append({u"pp%1"_s.arg(v), db::currentValue(s, u"Sv_CodVei_%1"_s.arg(v)).toInt()});
     AbreBusca({u"SELECT Tve_Descricao, Tve_Placa from S_TruckVeiculo"_s, u"where Tve_Codigo = :pp1"_s,
                u"   or Tve_Codigo = :pp2"_s, u"   or Tve_Codigo = :pp3"_s, u"   or Tve_Codigo = :pp4"_s},
               veiculos);
@@ -543,7 +528,7 @@ void TF_TruckConheNac::CriaConhecimento()
     campo(u"Tchn_C_Veiculo1"_s).setAsString(textoVeiculos);
     qyBusca.close();
 
-    campo(u"Tchn_C_Obs1"_s).setAsString(textoNac(s, u"Sv_ClienteRef"_s));
+    campo(u"Tchn_C_Obs1"_s).setAsString(db::currentText(s, u"Sv_ClienteRef"_s));
     CalculaConhecimento();
     q.post();
 }
@@ -557,25 +542,25 @@ bool TF_TruckConheNac::Editando() const
 conhecimento::Entrada TF_TruckConheNac::LeEntrada(bool comAdValorem)
 {
     db::Query& q = conhecimentoNac();
-    AbreBusca(colunasTaxas(comAdValorem), {{u"pp1"_s, valorNac(houseNac(), u"Sv_Codigo"_s).toInt()}});
+    AbreBusca(colunasTaxas(comAdValorem), {{u"pp1"_s, db::currentValue(houseNac(), u"Sv_Codigo"_s).toInt()}});
     conhecimento::Entrada e;
     for (int n = 1; n <= conhecimento::Slots; ++n) {
         conhecimento::Slot& s = e.taxas[n - 1];
-        s.nome = textoNac(qyBusca, u"Adc_Tx%1Nome"_s.arg(n));
-        s.valor = numeroNac(qyBusca, u"Adc_Tx%1VlrOri"_s.arg(n));
-        s.moeda = valorNac(qyBusca, u"Adc_Tx%1Md"_s.arg(n)).toInt();
-        s.marcado = valorNac(q, colunaTick(n)).toBool();
+        s.nome = db::currentText(qyBusca, u"Adc_Tx%1Nome"_s.arg(n));
+        s.valor = db::currentFloat(qyBusca, u"Adc_Tx%1VlrOri"_s.arg(n));
+        s.moeda = db::currentValue(qyBusca, u"Adc_Tx%1Md"_s.arg(n)).toInt();
+        s.marcado = db::currentValue(q, colunaTick(n)).toBool();
     }
     if (comAdValorem)
-        e.adValoremPorc = numeroNac(qyBusca, u"Adc_AdValoremPorc"_s);
+        e.adValoremPorc = db::currentFloat(qyBusca, u"Adc_AdValoremPorc"_s);
     qyBusca.close();
-    e.valorCIF = numeroNac(q, u"Tchn_C_Valor"_s);
-    e.aliquota = numeroNac(q, u"Tchn_C_Aliquota"_s);
+    e.valorCIF = db::currentFloat(q, u"Tchn_C_Valor"_s);
+    e.aliquota = db::currentFloat(q, u"Tchn_C_Aliquota"_s);
     const std::pair<double*, const char*> digitados[] = {
         {&e.secCat, "Tchn_C_SecCat"},     {&e.empilha, "Tchn_C_Empilha"}, {&e.descCarga, "Tchn_C_DescCarga"},
         {&e.seguro, "Tchn_C_Seguro"},     {&e.branco, "Tchn_C_Branco"},   {&e.despacho, "Tchn_C_Despacho"}};
     for (const auto& [destino, coluna] : digitados)
-        *destino = numeroNac(q, QLatin1String(coluna));
+        *destino = db::currentFloat(q, QLatin1String(coluna));
     return e;
 }
 
@@ -631,10 +616,10 @@ void TF_TruckConheNac::RecalculaImpostos()
     if (!conhecimento::aliquotaValida(e.aliquota))
         return;
     conhecimento::Resultado r;
-    r.fretePeso = numeroNac(q, u"Tchn_C_FretePeso"_s);
-    r.freteValor = numeroNac(q, u"Tchn_C_FreteValor"_s);
+    r.fretePeso = db::currentFloat(q, u"Tchn_C_FretePeso"_s);
+    r.freteValor = db::currentFloat(q, u"Tchn_C_FreteValor"_s);
     if (!q.fieldByName(u"Tchn_C_Pedagio"_s).isNull())
-        r.pedagio = numeroNac(q, u"Tchn_C_Pedagio"_s);
+        r.pedagio = db::currentFloat(q, u"Tchn_C_Pedagio"_s);
     conhecimento::recalculaImpostos(e, r);
     GravaImpostos(r);
 }
@@ -761,7 +746,7 @@ void TF_TruckConheNac::ApagaParte(Parte p)
 
 void TF_TruckConheNac::AbreParte(Parte p)
 {
-    const int codigo = valorNac(conhecimentoNac(), colunaParte(p, "Cod")).toInt();
+    const int codigo = db::currentValue(conhecimentoNac(), colunaParte(p, "Cod")).toInt();
     if (codigo < 1) {
         Informa(Tr(u"Necessário"_s) + u" "_s + Tr(QString::fromUtf8(kPalavrasParte[p])));
         return;
