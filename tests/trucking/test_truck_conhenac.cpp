@@ -10,7 +10,10 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"
+#include "calendar/U_Calendario.h"
+#include "registrations/RegistrationScreens.h"
 #include "registrations/U_Cliente.h"
+#include "registrations/U_ClientePre.h"
 #include "registrations/U_DM_Cad1.h"
 #include "session/U_Constantes.h"
 #include "trucking/U_DM_Truck.h"
@@ -383,6 +386,23 @@ TEST_F(TruckConheNacTest, TextsFollowTheLanguage)
             EXPECT_TRUE(f.SB_Redespacho->toolTip().endsWith(QString::fromUtf8(redespacho)));
         });
     }
+}
+
+TEST_F(TruckConheNacTest, TheClientAndCalendarButtonsOpenTheirScreens)
+{
+    registraCadastros();
+    QString financeiro = u"?"_s;
+    tela(10, [&](TF_TruckConheNac& f) {
+        ts.screens().add<TF_ClientePre>([&](TF_ClientePre& p) {
+            financeiro = p.EdFinan->text();
+            return 0;
+        });
+        ts.screens().add<TF_Calendario>([](TF_Calendario&) { return 0; });
+        f.SB_ArqCliente->click();
+        f.SpeedButton1->click();
+    });
+    EXPECT_TRUE(financeiro.isEmpty());
+    EXPECT_EQ(ts.screens().opened(), (QStringList{u"F_TruckConheNac"_s, u"F_ClientePre"_s, u"F_Calendario"_s}));
 }
 
 } // namespace
