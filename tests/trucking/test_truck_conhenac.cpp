@@ -299,13 +299,27 @@ TEST_F(TruckConheNacTest, EditarSetsTheServerDateOnlyWhenEmpty)
             EXPECT_EQ(row().fieldByName(u"Tchn_C_Data"_s).asDate(), depois);
             EXPECT_FALSE(f.SB_Edit->isEnabled());
             EXPECT_TRUE(f.SB_Grava->isEnabled());
-            EXPECT_EQ(f.StatusPanel[1]->text(), ts.session().truck().ModoTrHoNac);
+            EXPECT_EQ(f.StatusPanel[1]->text(), u"Editar"_s);
             f.SB_GravaClick();
             EXPECT_TRUE(f.SB_Edit->isEnabled());
+            EXPECT_EQ(f.StatusPanel[1]->text(), u"Visualizar"_s);
         });
         EXPECT_EQ(coluna(10, u"Tchn_C_Data"_s).toDate(), depois);
         EXPECT_EQ(coluna(10, u"Tchn_Usuario"_s).toString(), u"MARIA"_s);
     }
+}
+
+TEST_F(TruckConheNacTest, EditarOnANumberedWaybillLeavesItBrowsing)
+{
+    tela(10);
+    exec(u"UPDATE S_TruckConheHouNac SET Tchn_CTRC_Nr = 5"_s);
+    tela(10, [&](TF_TruckConheNac& f) {
+        f.SB_EditClick();
+        EXPECT_EQ(row().state(), db::DsState::Browse);
+        EXPECT_TRUE(f.SB_Edit->isEnabled());
+        EXPECT_FALSE(f.SB_Calcular->isEnabled());
+    });
+    EXPECT_TRUE(coluna(10, u"Tchn_C_Data"_s).isNull());
 }
 
 TEST_F(TruckConheNacTest, PagoAndAPagarExcludeEachOther)
