@@ -313,7 +313,9 @@ TF_TruckConheNac::TF_TruckConheNac(QWidget* owner)
     L_Hr_Ent = named(new QLabel(TS_ColEnt), "L_Hr_Ent");
     GB_Emb = named(new QGroupBox(TS_ColEnt), "GB_Emb");
     auto* emb = new QHBoxLayout(GB_Emb);
-    emb->addWidget(edita(GB_Emb, u"Tchn_C_Especie"_s, "", false));
+    ui::DBEdit* especie = edita(GB_Emb, u"Tchn_C_Especie"_s, "", false);
+    especie->setObjectName(especie->objectName() + u"_Sol"_s);
+    emb->addWidget(especie);
     SB_Atualoza = ui::textButton(TS_ColEnt, "SB_Atualoza", u"Atualizar Dados"_s, QString());
     SB_Rem = ui::textButton(TS_ColEnt, "SB_Rem", u"..."_s, QString());
     SB_Des = ui::textButton(TS_ColEnt, "SB_Des", u"..."_s, QString());
@@ -343,7 +345,12 @@ TF_TruckConheNac::TF_TruckConheNac(QWidget* owner)
     // The request shows some body fields again, editable.
     for (const char* campo : {"Tchn_C_NF", "Tchn_C_Volume", "Tchn_C_Kls", "Tchn_C_Valor", "Tchn_C_REF", "Tchn_C_Marcas",
                               "Tchn_Rem_Nome", "Tchn_Des_Nome", "Tchn_Emp_Nome"})
-        pedido->addWidget(edita(TS_ColEnt, QLatin1String(campo), "", false), linha++, 1);
+    {
+        // Named apart from the same fields of the other pages.
+        ui::DBEdit* e = edita(TS_ColEnt, QLatin1String(campo), "", false);
+        e->setObjectName(e->objectName() + u"_Sol"_s);
+        pedido->addWidget(e, linha++, 1);
+    }
     pedido->addWidget(GB_Emb, linha++, 0, 1, 2);
     auto* botoesPedido = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{SB_Rem, SB_Des, SB_Cli, SB_Atualoza, SpeedButton1})

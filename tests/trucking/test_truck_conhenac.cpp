@@ -322,6 +322,20 @@ TEST_F(TruckConheNacTest, EditarOnANumberedWaybillLeavesItBrowsing)
     EXPECT_TRUE(coluna(10, u"Tchn_C_Data"_s).isNull());
 }
 
+TEST_F(TruckConheNacTest, TheRequestTimesTakeHoursAndMinutes)
+{
+    tela(10, [&](TF_TruckConheNac& f) {
+        f.SB_EditClick();
+        auto* hora = f.findChild<ui::DBEdit*>(u"DBE_Col_Hora"_s);
+        ASSERT_NE(hora, nullptr);
+        hora->setText(u"08:45"_s);
+        emit hora->editingFinished();
+        f.SB_GravaClick();
+        EXPECT_EQ(hora->text(), u"08:45"_s);
+    });
+    EXPECT_EQ(coluna(10, u"Tchn_Col_Hora"_s).toDateTime().time(), QTime(8, 45));
+}
+
 TEST_F(TruckConheNacTest, PagoAndAPagarExcludeEachOther)
 {
     tela(10, [&](TF_TruckConheNac& f) {
