@@ -15,6 +15,7 @@
 #include "registrations/U_Cliente.h"
 #include "registrations/U_ClientePre.h"
 #include "registrations/U_DM_Cad1.h"
+#include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "trucking/U_DM_Truck.h"
 #include "trucking/U_TruckConheNac.h"
@@ -145,6 +146,8 @@ TEST_F(TruckConheNacTest, OpeningTwiceCreatesOneRowFilledFromTheHouse)
     tela(10);
     tela(10);
     EXPECT_EQ(valor(u"SELECT COUNT(*) FROM S_TruckConheHouNac"_s).toInt(), 1);
+    // The screen closes the waybill query when it goes.
+    EXPECT_FALSE(row().active());
     const std::pair<const char*, QVariant> esperado[] = {
         {"Tchn_Emp_Cod", 5},
         {"Tchn_Emp_Nome", u"CLIENTE SA"_s},
@@ -412,6 +415,9 @@ TEST_F(TruckConheNacTest, TextsFollowTheLanguage)
             EXPECT_EQ(f.SB_Redespacho->text(), QString::fromUtf8(redespacho));
             EXPECT_EQ(f.L_Cole->text(), QString::fromUtf8(coleta));
             EXPECT_TRUE(f.SB_Redespacho->toolTip().endsWith(QString::fromUtf8(redespacho)));
+            EXPECT_EQ(f.SB_AbreEmpresa->toolTip(), Tr(u"Abre Cadastro / Arquivo"_s) + u" "_s + QString::fromUtf8(redespacho));
+            EXPECT_EQ(f.L_CNPJ[3]->text(), ts.session().constantes().EdLoc_CNPJ);
+            EXPECT_EQ(f.L_Cidade[0]->text(), ts.session().constantes().EdLocCidade);
         });
     }
 }
