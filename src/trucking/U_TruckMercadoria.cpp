@@ -6,6 +6,7 @@
 #include "lookups/U_ChamaMercPre.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Errors.h"
+#include "platform/db/Lookup.h"
 #include "platform/text/Format.h"
 #include "platform/text/Lines.h"
 #include "platform/ui/DBEdit.h"
@@ -59,21 +60,9 @@ db::Query& processoMerc()
     return session().serv().qyServ;
 }
 
-// A field of the current row; 0 or empty while the query is closed or has
-// no row (the old persistent fields read so).
-QVariant valorMerc(db::Query& q, const QString& campo)
-{
-    return q.active() ? q.fieldByName(campo).value() : QVariant();
-}
-
 int inteiroMerc(db::Query& q, const QString& campo)
 {
-    return valorMerc(q, campo).toInt();
-}
-
-QString textoMerc(db::Query& q, const QString& campo)
-{
-    return q.active() ? q.fieldByName(campo).asString() : QString();
+    return db::currentValue(q, campo).toInt();
 }
 
 // The columns the screen edits, with their display formats.
@@ -426,7 +415,7 @@ bool TF_TruckMercadoria::AvisaEditando()
 
 bool TF_TruckMercadoria::ServicoOuDespacho()
 {
-    const QString tipo = textoMerc(processoMerc(), u"Sv_TipoParam"_s).trimmed();
+    const QString tipo = db::currentText(processoMerc(), u"Sv_TipoParam"_s).trimmed();
     return tipo == QLatin1String("serv") || tipo == QLatin1String("desp");
 }
 
@@ -440,8 +429,8 @@ QString TF_TruckMercadoria::CodigoHistorico()
 QString TF_TruckMercadoria::ReferenciaHistorico()
 {
     if (ServicoOuDespacho())
-        return textoMerc(processoMerc(), u"Sv_Referencia"_s);
-    return textoMerc(session().truck().qyMaster, u"Mat_RefMaster"_s);
+        return db::currentText(processoMerc(), u"Sv_Referencia"_s);
+    return db::currentText(session().truck().qyMaster, u"Mat_RefMaster"_s);
 }
 
 void TF_TruckMercadoria::Informa(const QString& texto)

@@ -34,4 +34,19 @@ CloseOnExit::~CloseOnExit()
     ui::runGuarded([this] { q_.close(); });
 }
 
+QVariant currentValue(Query& q, const QString& field)
+{
+    return q.active() ? q.fieldByName(field).value() : QVariant();
+}
+
+QString currentText(Query& q, const QString& field)
+{
+    return q.active() ? q.fieldByName(field).asString() : QString();
+}
+
+double currentFloat(Query& q, const QString& field)
+{
+    return q.active() ? q.fieldByName(field).asFloat() : 0.0;
+}
+
 } // namespace db

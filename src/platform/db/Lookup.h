@@ -18,6 +18,12 @@ bool exists(Connection& c, const QString& sql, const ParamList& params = {});
 // them; `q` itself need not be open and is left as it was.
 int countRows(Query& q);
 
+// A field of the current row of `q`, as the old persistent fields read while
+// the query was closed: no value, the empty text or 0.
+QVariant currentValue(Query& q, const QString& field);
+QString currentText(Query& q, const QString& field);
+double currentFloat(Query& q, const QString& field);
+
 // Closes `q` when the scope ends; a failure to close shows its box and goes
 // no further.
 class CloseOnExit {
