@@ -25,7 +25,11 @@
 #include "session/U_Msg.h"
 #include "trucking/U_DM_Truck.h"
 #include "trucking/U_TruckCusto.h"
+#include "trucking/U_TruckConheNac.h"
+#include "platform/db/Lookup.h"
+#include "platform/ui/Screens.h"
 #include "trucking/U_TruckDestino.h"
+#include "trucking/U_TruckMercadoria.h"
 #include "trucking/U_TruckViagem.h"
 
 #include <QFrame>
@@ -285,6 +289,9 @@ TF_Truck::TF_Truck(QWidget* owner) : ui::Form(owner, "F_Truck", u"Truck"_s)
     L_Area = named(new QLabel(TabHouse), "L_Area");
     SB_Invoice = ui::textButton(TabHouse, "SB_Invoice", u"Invoices"_s, QString());
     SB_Avisos = ui::textButton(TabHouse, "SB_Avisos", u"Avisos"_s, QString());
+    SB_NCMCadastro = ui::textButton(TabHouse, "SB_NCMCadastro", u"Mercadoria"_s, u"Cadastrar NCM"_s);
+    SB_Taxas = ui::textButton(TabHouse, "SB_Taxas", u"Taxas"_s, QString());
+    SB_CTRC = ui::textButton(TabHouse, "SB_CTRC", u"C.T.R.C."_s, QString());
     L_HBLH = named(new QLabel(TabHouse), "L_HBLH");
     L_Q = named(new QLabel(TabHouse), "L_Q");
 
@@ -366,8 +373,11 @@ TF_Truck::TF_Truck(QWidget* owner) : ui::Form(owner, "F_Truck", u"Truck"_s)
     paginaHouse->addWidget(L_MDH, 5, 3);
     paginaHouse->addWidget(SB_Invoice, 6, 1, 1, 2);
     paginaHouse->addWidget(SB_Avisos, 6, 3, 1, 2);
+    paginaHouse->addWidget(SB_NCMCadastro, 7, 1);
+    paginaHouse->addWidget(SB_Taxas, 7, 2);
+    paginaHouse->addWidget(SB_CTRC, 7, 3);
     paginaHouse->setColumnStretch(2, 1);
-    paginaHouse->setRowStretch(7, 1);
+    paginaHouse->setRowStretch(8, 1);
 
     StatusBar1 = registro::barraStatus(this, StatusPanel, 0, 90);
 
@@ -392,6 +402,9 @@ TF_Truck::TF_Truck(QWidget* owner) : ui::Form(owner, "F_Truck", u"Truck"_s)
         {SB_Agente, &TF_Truck::SB_AgenteClick},
         {SB_Viagem, &TF_Truck::SB_ViagemClick},
         {SB_Destinos, &TF_Truck::SB_DestinosClick},
+        {SB_NCMCadastro, &TF_Truck::SB_NCMCadastroClick},
+        {SB_Taxas, &TF_Truck::SB_TaxasClick},
+        {SB_CTRC, &TF_Truck::SB_CTRCClick},
         {SB_Calendario, &TF_Truck::SB_CalendarioClick},
         {SB_Calculadora, &TF_Truck::SB_CalculadoraClick},
     };
@@ -426,6 +439,7 @@ void TF_Truck::FormShow()
     Label36->setText(Tr(u"Número"_s) + u" Doc:"_s);
     SB_PortoOrigem->setToolTip(Tr(u"Porto"_s) + u"/"_s + Tr(u"Cidade"_s));
     SB_Destinos->setToolTip(Tr(u"Cadastro"_s) + u" "_s + Tr(u"Destino"_s));
+    SB_NCMCadastro->setToolTip(Tr(u"Cadastrar"_s) + u" NCM"_s);
     SB_Agente->setToolTip(Tr(u"Escolher"_s) + u" "_s + Tr(u"Agente"_s));
     GB_CarTot->setTitle(Tr(u"Carga"_s) + u" - Total"_s);
     GB_Dados->setTitle(Tr(u"Dados"_s) + u" - House"_s);
@@ -944,6 +958,72 @@ void TF_Truck::SB_AgenteClick()
 {
     EscolheMaster([](QWidget* o, const auto& le) { return ChamaPre(o, Tr(u"Agente"_s), u"agente"_s, le); },
                   "Mat_AgenteCod", "Mat_AgenteNome", "Ag_Codigo", "Ag_Fanta");
+}
+
+void TF_Truck::SB_NCMCadastroClick()
+{
+    // The goods screen refuses a house being edited or not saved; its
+    // lines change the house's agenda view and CIF total.
+    if (AbreMercadoriasHouse(*this))
+        AbreAgendaHouse();
+}
+
+bool TF_Truck::HouseNavegandoComChave()
+{
+    if (houses().state() != db::DsState::Browse || CodigoHouse() <= 0) {
+        Informa(textoMsg(&TF_Msg::Ms_TblModoEI, "Tabela no Modo Editar ou Incluir."));
+        return false;
+    }
+    return true;
+}
+
+void TF_Truck::SB_TaxasClick()
+{
+    if (!HouseNavegandoComChave())
+        return;
+    if (houses().fieldByName(u"Sv_ClienteFanta"_s).asString().isEmpty()) {
+        Informa(Tr(u"Necessário"_s) + u" "_s + Tr(u"Cliente"_s));
+        return;
+    }
+    // The house's charge row, made empty the first time.
+    db::Query& q = session().serv().qyAdicional;
+    q.close();
+    q.SQL = QStringList{u"SELECT * from S_Adicional"_s, u"where Adc_CodServ = :pp1"_s};
+    q.paramByName(u"pp1"_s).setAsInteger(CodigoHouse());
+    q.open();
+    struct Fecha {
+        db::Query& q;
+        ~Fecha() { q.close(); }
+    } fecha{q};
+    if (q.isEmpty() || q.fieldByName(u"Adc_Codigo"_s).asInteger() <= 0) {
+        q.append();
+        q.fieldByName(u"Adc_CodServ"_s).setAsInteger(CodigoHouse());
+        q.post();
+    }
+    openScreen(u"TF_Adicional"_s,
+               {{u"SB_PegarCustos.visible"_s, u"False"_s},
+                {u"Caption"_s, windowTitle() + u" - "_s + Tr(u"Taxas"_s) + u" "_s + Tr(u"Adicionais"_s)},
+                {u"EditExpImp"_s, master().fieldByName(u"Mat_TipoExpImp"_s).asString()}},
+               this);
+}
+
+void TF_Truck::SB_CTRCClick()
+{
+    if (!HouseNavegandoComChave())
+        return;
+    const int house = CodigoHouse();
+    if (!db::exists(session().connection(), u"SELECT Adc_Codigo from S_Adicional where Adc_CodServ = :pp1"_s,
+                    {{u"pp1"_s, house}})) {
+        Informa(Tr(u"Necessário"_s) + u" "_s + SB_Taxas->text());
+        return;
+    }
+    if (!db::exists(session().connection(), u"SELECT Itt_Codigo from S_TruckItens where Itt_CodHouse = :pp1"_s,
+                    {{u"pp1"_s, house}})) {
+        Informa(Tr(u"Necessário"_s) + u" "_s + SB_NCMCadastro->text());
+        return;
+    }
+    TF_TruckConheNac f(this);
+    ui::showModal(f);
 }
 
 void TF_Truck::SB_DestinosClick()

@@ -117,6 +117,9 @@ public:
     QLabel* L_Area;
     QToolButton* SB_Invoice;
     QToolButton* SB_Avisos;
+    QToolButton* SB_NCMCadastro;
+    QToolButton* SB_Taxas;
+    QToolButton* SB_CTRC;
     QLabel* L_HBLH;
     QLabel* L_Q;
     // The current house as shown: every field here is read-only.
@@ -201,6 +204,12 @@ public:
     void SB_AgenteClick();
     void SB_ViagemClick();
     void SB_DestinosClick();
+    void SB_NCMCadastroClick();
+    void SB_TaxasClick();
+    void SB_CTRCClick();
+    // The house page's buttons need the current house browsing and saved;
+    // false after the notice.
+    bool HouseNavegandoComChave();
     void SB_CalendarioClick();
     void SB_CalculadoraClick();
     void BB_FecharClick();

@@ -585,6 +585,11 @@ bool AbreCustosMaster(QWidget& owner)
 QToolButton* BotaoCustosMaster(QWidget& editor, QWidget* pai)
 {
     QToolButton* b = ui::textButton(pai, "SB_CusMas", u"Custos"_s, u"Custos"_s);
-    QObject::connect(b, &QToolButton::clicked, &editor, ui::guard([&editor] { AbreCustosMaster(editor); }));
+    QObject::connect(b, &QToolButton::clicked, &editor, ui::guard([&editor] {
+        // A field being typed on the master is taken before the check.
+        if (auto* painel = editor.findChild<QWidget*>(u"Panel1"_s))
+            painel->setFocus();
+        AbreCustosMaster(editor);
+    }));
     return b;
 }

@@ -720,3 +720,70 @@ TEST_F(TruckHousesTest, MOEDAAndTheNoticesButtonAreInTheUsersLanguage)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TruckHousesTest, TheGoodsButtonOpensTheHousesGoodsAndShowsTheirNewCIFTotal)
+{
+    house(101, u"26/00001-T"_s, 91, 0, 0, 0);
+    linhas(101, {{1, 100}});
+    auto f = editor(u"where Mat_Codigo = 9"_s);
+    f->PageControl1->setCurrentWidget(f->TabHouse);
+    EXPECT_EQ(f->L_CIFHou->text(), u"100,00"_s);
+    ts.screens().add([&](QWidget& w) {
+        EXPECT_EQ(ui::ModalScript::nameOf(w), u"F_TruckMercadoria"_s);
+        linhas(101, {{1, 50}}); // a line added on the goods screen
+        return 0;
+    });
+    f->SB_NCMCadastro->click();
+    EXPECT_EQ(ts.screens().pending(), 0);
+    EXPECT_EQ(f->L_CIFHou->text(), u"150,00"_s);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TruckHousesTest, TheChargesAndWaybillButtonsCheckTheHouseFirst)
+{
+    house(101, u"26/00001-T"_s, 91, 0, 0, 0);
+    auto f = editor(u"where Mat_Codigo = 9"_s);
+    f->PageControl1->setCurrentWidget(f->TabHouse);
+    const auto linhasAdicional = [&] { return conn().scalar(u"SELECT COUNT(*) FROM S_Adicional"_s).toInt(); };
+
+    // No client: no charge row is made.
+    ts.messages().clear();
+    f->SB_Taxas->click();
+    EXPECT_EQ(mensagens(), u"Necessário Cliente"_s);
+    EXPECT_EQ(linhasAdicional(), 0);
+
+    // The waybill needs the charge row before it looks at the goods.
+    ts.messages().clear();
+    f->SB_CTRC->click();
+    EXPECT_EQ(mensagens(), u"Necessário Taxas"_s);
+
+    // With a client the charge row is made once, and the charges screen asked for.
+    conn().exec(u"UPDATE S_Servico SET Sv_ClienteFanta = 'ACME' WHERE Sv_Codigo = 101"_s);
+    f->AbreHouses();
+    TF_Indisponivel::clearRecords();
+    for (int vez = 0; vez < 2; ++vez)
+        f->SB_Taxas->click();
+    EXPECT_EQ(linhasAdicional(), 1);
+    EXPECT_EQ(conn().scalar(u"SELECT Adc_CodServ FROM S_Adicional"_s).toInt(), 101);
+    ASSERT_EQ(TF_Indisponivel::records().size(), 2);
+    EXPECT_EQ(TF_Indisponivel::records().front().className, u"TF_Adicional"_s);
+
+    ts.messages().clear();
+    f->SB_CTRC->click();
+    EXPECT_EQ(mensagens(), u"Necessário Mercadoria"_s);
+
+    linhas(101, {{1, 100}});
+    ts.screens().add([&](QWidget& w) {
+        EXPECT_EQ(ui::ModalScript::nameOf(w), u"F_TruckConheNac"_s);
+        return 0;
+    });
+    f->SB_CTRC->click();
+    EXPECT_EQ(ts.screens().pending(), 0);
+}
+
+} // namespace
