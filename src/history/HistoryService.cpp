@@ -7,7 +7,6 @@
 #include "platform/db/Query.h"
 #include "platform/text/Format.h"
 #include "platform/text/Rounding.h"
-#include "platform/db/Errors.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "session/U_Funcao.h"
@@ -56,24 +55,13 @@ double numero(const QVariant& v)
     return !v.isValid() || v.isNull() ? 0.0 : v.toDouble();
 }
 
-// A code of a lookup kind: a text that is not a whole number fails the
-// lookup, and with it the row.
-int codigo(const QString& texto)
-{
-    bool ok = false;
-    const int c = texto.trimmed().toInt(&ok);
-    if (!ok)
-        throw db::DbError(u"'%1' is not a valid integer value"_s.arg(texto));
-    return c;
-}
-
 QString moeda(const QString& texto)
 {
     if (texto.isEmpty())
         return {};
     return session()
         .connection()
-        .scalar(u"SELECT Mo_Sigla from A_Moeda WHERE Mo_Codigo = :ppCod"_s, {{u"ppCod"_s, codigo(texto)}})
+        .scalar(u"SELECT Mo_Sigla from A_Moeda WHERE Mo_Codigo = :ppCod"_s, {{u"ppCod"_s, codigoInteiro(texto)}})
         .toString();
 }
 
@@ -83,7 +71,7 @@ QString destino(const QString& texto)
         return {};
     db::Query q(&session().connection());
     q.setSql(u"SELECT Det_TermDesNome, Det_PortoDesNome from S_TruckDestino WHERE Det_Codigo = :ppCod"_s);
-    q.paramByName(u"ppCod"_s).setValue(codigo(texto));
+    q.paramByName(u"ppCod"_s).setValue(codigoInteiro(texto));
     q.open();
     return q.fieldByName(u"Det_PortoDesNome"_s).asString() + u"/"_s + q.fieldByName(u"Det_TermDesNome"_s).asString();
 }
@@ -193,11 +181,9 @@ bool gravaRegistro(const QString& tabela, const QString& codigo, const QString& 
 {
     if (!tabelas().contains(tabela))
         return false;
-    bool ok = false;
-    const int pai = codigo.trimmed().toInt(&ok);
-    if (!ok)
-        return false;
     try {
+        // A code that is not a whole number writes nothing.
+        const int pai = codigoInteiro(codigo);
         db::Connection& c = session().connection();
         return c.tryWork([&] {
             PegaDataServidor();

@@ -42,7 +42,7 @@ QStringList comparaCampos(db::Query& q, const std::vector<Campo>& campos);
 // for a key that compares none or is unknown.
 std::vector<Campo> camposChave(const QString& tabela, const QString& unit, const QString& parametro = {});
 
-class Servico : public Placeholder {
+class Servico : public Service {
 public:
     void GravaAlteracaoArquivo(QWidget& owner, const QString& codigo, const QString& unit,
                                const QStringList& memo) override;

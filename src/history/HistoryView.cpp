@@ -33,6 +33,15 @@ void parametros(db::Query& q, const Consulta& c)
 
 } // namespace
 
+int codigoInteiro(const QString& texto)
+{
+    bool ok = false;
+    const int c = texto.trimmed().toInt(&ok);
+    if (!ok)
+        throw db::DbError(u"'%1' is not a valid integer value"_s.arg(texto));
+    return c;
+}
+
 QString sqlLinhas(const Consulta& c)
 {
     return u"SELECT * from %1 where Cha_CodPai = :ppCo and %2 ORDER BY Cha_UsuData Desc, Cha_UsuHora Desc%3"_s.arg(
@@ -75,11 +84,7 @@ int abreLinhas(const Consulta& c)
 void mostraAlteracoes(const QString& tabela, const QString& codigo, const QString& unit, const QString& referencia,
                       bool ultimos50)
 {
-    bool ok = false;
-    const int codPai = codigo.trimmed().toInt(&ok);
-    if (!ok)
-        throw db::DbError(u"'%1' is not a valid integer value"_s.arg(codigo));
-    mostraConsulta({tabela, codPai, unit, ultimos50, false}, referencia);
+    mostraConsulta({tabela, codigoInteiro(codigo), unit, ultimos50, false}, referencia);
 }
 
 void mostraConsulta(const Consulta& c, const QString& referencia)

@@ -20,6 +20,10 @@ struct Consulta {
     bool padrao = false;
 };
 
+// A record code given as text; one that is not a whole number raises the
+// ordinary error.
+int codigoInteiro(const QString& texto);
+
 // The statements, with the parameters :ppCo and :ppUn.
 QString sqlLinhas(const Consulta& c);
 QString sqlContagem(const Consulta& c);

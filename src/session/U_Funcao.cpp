@@ -33,6 +33,15 @@ int PegaIdioma()
     return session().constantes().EdTraducao.toInt();
 }
 
+void CarimbaRegistro(db::Query& q, const QString& prefixo)
+{
+    PegaDataServidor();
+    const TF_Constantes& c = session().constantes();
+    q.fieldByName(prefixo + QStringLiteral("_Usuario")).setAsString(c.ENome);
+    q.fieldByName(prefixo + QStringLiteral("_UsuData")).setAsDate(c.HojeServidor);
+    q.fieldByName(prefixo + QStringLiteral("_UsuHora")).setAsDateTime(c.AgoraServidor);
+}
+
 QString NomeViagem(const QString& codigo)
 {
     if (codigo == QLatin1String("imp"))

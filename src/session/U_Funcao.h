@@ -28,6 +28,10 @@ public:
 // The session language index: 1 Portuguese, 2 English, 3 Spanish.
 int PegaIdioma();
 
+// Stamps the row being saved with the logged-in user and the server's date
+// and time (fresh from the server): <prefix>_Usuario, _UsuData, _UsuHora.
+void CarimbaRegistro(db::Query& q, const QString& prefixo);
+
 // A trip type in words: "imp" and "exp" as the dictionary's "Importação" and
 // "Exportação", "nac" by a fixed text per language; empty for any other code.
 QString NomeViagem(const QString& codigo);

@@ -820,11 +820,8 @@ void TF_Truck::SB_GravarClick()
     // question above is asked before the unit, so no lock waits on the user.
     try {
         db::Transaction unit(session().connection());
-        PegaDataServidor();
+        CarimbaRegistro(q, u"Mat"_s);
         const TF_Constantes& c = session().constantes();
-        q.fieldByName(u"Mat_Usuario"_s).setAsString(c.ENome);
-        q.fieldByName(u"Mat_UsuData"_s).setAsDate(c.HojeServidor);
-        q.fieldByName(u"Mat_UsuHora"_s).setAsDateTime(c.AgoraServidor);
         if (q.fieldByName(u"Mat_RefMaster"_s).asString().isEmpty()) {
             TF_EndFuncoes numeros(this);
             numeros.PegaNumeroMaster();

@@ -687,11 +687,7 @@ void TF_TruckConheNac::SB_GravaClick()
     db::Query& q = conhecimentoNac();
     if (!Editando())
         return;
-    PegaDataServidor();
-    const TF_Constantes& c = session().constantes();
-    q.fieldByName(u"Tchn_Usuario"_s).setAsString(c.ENome);
-    q.fieldByName(u"Tchn_UsuData"_s).setAsDate(c.HojeServidor);
-    q.fieldByName(u"Tchn_UsuHora"_s).setAsDateTime(c.AgoraServidor);
+    CarimbaRegistro(q, u"Tchn"_s);
     q.post();
     Botoes(false);
     MostraModo();

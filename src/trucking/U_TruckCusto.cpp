@@ -452,11 +452,7 @@ void TF_TruckCusto::SB_GravarClick()
     if (!CancelaPagamentos())
         return;
     TaxaPagamento = 0;
-    PegaDataServidor();
-    const TF_Constantes& c = session().constantes();
-    q.fieldByName(u"Cum_Usuario"_s).setAsString(c.ENome);
-    q.fieldByName(u"Cum_UsuData"_s).setAsDate(c.HojeServidor);
-    q.fieldByName(u"Cum_UsuHora"_s).setAsDateTime(c.AgoraServidor);
+    CarimbaRegistro(q, u"Cum"_s);
     PagaSlots();
     LimpaValoresZerados();
     if (!LancaBancoSlots())

@@ -423,11 +423,7 @@ void TF_TruckDestino::SB_GravarClick()
         Informa(Tr(u"Necessário"_s) + u" "_s + Tr(u"Terminal"_s));
         return;
     }
-    PegaDataServidor();
-    const TF_Constantes& c = session().constantes();
-    q.fieldByName(u"Det_Usuario"_s).setAsString(c.ENome);
-    q.fieldByName(u"Det_UsuData"_s).setAsDate(c.HojeServidor);
-    q.fieldByName(u"Det_UsuHora"_s).setAsDateTime(c.AgoraServidor);
+    CarimbaRegistro(q, u"Det"_s);
     // The history compares the stored row with the one about to be written,
     // so it goes just before the post and in its unit: a post the server
     // refuses takes the history row with it. A new row has no history.

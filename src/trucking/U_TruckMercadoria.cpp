@@ -445,15 +445,6 @@ void TF_TruckMercadoria::Recusa(const QString& texto)
     throw db::SilentAbort();
 }
 
-void TF_TruckMercadoria::Carimba(db::Query& q, const QString& prefixo)
-{
-    PegaDataServidor();
-    const TF_Constantes& c = session().constantes();
-    q.fieldByName(prefixo + u"_Usuario"_s).setAsString(c.ENome);
-    q.fieldByName(prefixo + u"_UsuData"_s).setAsDate(c.HojeServidor);
-    q.fieldByName(prefixo + u"_UsuHora"_s).setAsDateTime(c.AgoraServidor);
-}
-
 void TF_TruckMercadoria::DBNavigator1BeforeAction(DBNavigator::Button button)
 {
     Panel1->setFocus();
@@ -490,7 +481,7 @@ void TF_TruckMercadoria::DBNavigator1BeforeAction(DBNavigator::Button button)
             Recusa(necessario + Tr(u"Moeda"_s) + u" CIF"_s);
         if (fob > 0 && cif > 0 && DBL_MoedaFOB->currentText() != DBL_MoedaCIF->currentText())
             Recusa(Tr(u"Moedas diferentes."_s) + u" CIF/FOB"_s);
-        Carimba(q, u"Itt"_s);
+        CarimbaRegistro(q, u"Itt"_s);
         // The history compares the stored line with the one about to be
         // written; the navigator runs this and the post as one unit, so a
         // post that fails leaves no history behind.
@@ -654,7 +645,7 @@ void TF_TruckMercadoria::SB_PegaNCMClick()
     n.append();
     n.fieldByName(u"Nct_CodItem"_s).setAsInteger(item);
     n.fieldByName(u"Nct_NCM"_s).setAsString(codigo);
-    Carimba(n, u"Nct"_s);
+    CarimbaRegistro(n, u"Nct"_s);
     n.post();
     GravaAlteracaoNCM(true, codigo, nome);
     unit.commit();

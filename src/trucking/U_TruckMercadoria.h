@@ -148,7 +148,6 @@ private:
     bool AvisaEditando();
     bool ServicoOuDespacho();
     void Anda(int movimento);
-    void Carimba(db::Query& q, const QString& prefixo);
     bool suspenso_ = false; // the totals walk moves through the lines
 };
 
