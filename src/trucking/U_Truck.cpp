@@ -2,6 +2,10 @@
 
 #include "calendar/U_Periodo.h"
 #include "company/U_EndFuncoes.h"
+#include "data/U_DM_Geral.h"
+#include "trucking/U_TruckChamaDestPre.h"
+#include "lookups/U_ChamaClientePre.h"
+#include "company/U_FilialEscolhe.h"
 #include "data/DataModule.h"
 #include "data/U_DM_Serv.h"
 #include "history/History.h"
@@ -9,6 +13,7 @@
 #include "lookups/U_ChamaPre.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Errors.h"
+#include "platform/ui/DBComboBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBMemo.h"
@@ -22,6 +27,7 @@
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "session/U_Funcao.h"
+#include "session/U_FuncaoRotina.h"
 #include "session/U_Msg.h"
 #include "trucking/U_DM_Truck.h"
 #include "trucking/U_TruckCusto.h"
@@ -296,54 +302,126 @@ TF_Truck::TF_Truck(QWidget* owner) : ui::Form(owner, "F_Truck", u"Truck"_s)
     L_Q = named(new QLabel(TabHouse), "L_Q");
 
     GB_Dados = named(new QGroupBox(u"Dados - House"_s, TabHouse), "GB_Dados");
-    struct CampoHouse {
-        ui::DBEdit* TF_Truck::*membro;
-        const char* nome;
-        const char* campo;
-        const char* rotulo; // null: beside the previous one
-        QString formato;
+    const auto campoHouse = [serv](QWidget* pai, const char* nome, const char* campo, const QString& formato,
+                                   bool somenteLeitura) {
+        return campoTruck(pai, QLatin1String(nome), serv, QLatin1String(campo), formato, somenteLeitura);
     };
-    const CampoHouse campos[] = {
-        {&TF_Truck::DBE_SvData, "DBE_SvData", "Sv_Data", "Data", u"dd/MM/yyyy"_s},
-        {&TF_Truck::DBE_SvHora, "DBE_SvHora", "Sv_Hora", nullptr, u"HH:mm"_s},
-        {&TF_Truck::DBE_Referencia, "DBE_Referencia", "Sv_Referencia", "Referência", {}},
-        {&TF_Truck::DBE_ClienteFanta, "DBE_ClienteFanta", "Sv_ClienteFanta", "Cliente", {}},
-        {&TF_Truck::DBE_VendNome, "DBE_VendNome", "Sv_VendNome", "Vendedor", {}},
-        {&TF_Truck::DBE_CustNome, "DBE_CustNome", "Sv_CustNome", "Customer", {}},
-        {&TF_Truck::DBE_FilialNome, "DBE_FilialNome", "Sv_FilialNome", "Filial", {}},
-        {&TF_Truck::DBE_IntegraRef, "DBE_IntegraRef", "Sv_IntegraRef", "Integração", {}},
-        {&TF_Truck::DBE_RefCota, "DBE_RefCota", "Sv_Transf_RefCota", "Cotação", {}},
-        {&TF_Truck::DBE_NrVol, "DBE_NrVol", "Sv_NrVol", "Volumes", u"###,###,##0"_s},
-        {&TF_Truck::DBE_Peso, "DBE_Peso", "Sv_Peso", "Peso", kPesoTruck},
-        {&TF_Truck::DBE_Cubagem, "DBE_Cubagem", "Sv_Cubagem", "Cubagem", kPesoTruck},
-        {&TF_Truck::DBE_MotoNome, "DBE_MotoNome", "Sv_MotoNome", "Motorista", {}},
+    DBE_SvData = campoHouse(GB_Dados, "DBE_SvData", "Sv_Data", u"dd/MM/yyyy"_s, true);
+    DBE_SvHora = campoHouse(GB_Dados, "DBE_SvHora", "Sv_Hora", u"HH:mm"_s, true);
+    DBE_Referencia = campoHouse(GB_Dados, "DBE_Referencia", "Sv_Referencia", {}, true);
+
+    // The client of the cargo, its reference (shown whole as the hint) and
+    // contact.
+    GB_ClienteCarga = named(new QGroupBox(u"Cliente (Carga)"_s, GB_Dados), "GB_ClienteCarga");
+    SB_ClientePega = ui::textButton(GB_ClienteCarga, "SB_ClientePega", u"Cliente"_s, u"Pega Cliente"_s);
+    DBE_ClienteFanta = campoHouse(GB_ClienteCarga, "DBE_ClienteFanta", "Sv_ClienteFanta", {}, true);
+    DBE_ClienteRef = campoHouse(GB_ClienteCarga, "DBE_ClienteRef", "Sv_ClienteRef", {}, false);
+    DBE_ClienteContato = campoHouse(GB_ClienteCarga, "DBE_ClienteContato", "Sv_ClienteContato", {}, false);
+    for (ui::DBEdit* e : {DBE_ClienteRef, DBE_ClienteContato})
+        e->setCharCase(ui::DBEdit::Upper);
+    connect(DBE_ClienteRef, &QLineEdit::textChanged, DBE_ClienteRef, [this](const QString& t) {
+        DBE_ClienteRef->setToolTip(t);
+    });
+    auto* cliente = new QGridLayout(GB_ClienteCarga);
+    cliente->addWidget(SB_ClientePega, 0, 0);
+    cliente->addWidget(DBE_ClienteFanta, 0, 1);
+    cliente->addWidget(new QLabel(u"Ref."_s, GB_ClienteCarga), 1, 0);
+    cliente->addWidget(DBE_ClienteRef, 1, 1);
+    cliente->addWidget(new QLabel(u"Contato"_s, GB_ClienteCarga), 2, 0);
+    cliente->addWidget(DBE_ClienteContato, 2, 1);
+
+    SB_Vendedor = ui::textButton(GB_Dados, "SB_Vendedor", u"Vendedor"_s, QString());
+    DBE_VendNome = campoHouse(GB_Dados, "DBE_VendNome", "Sv_VendNome", {}, true);
+    SB_Customer = ui::textButton(GB_Dados, "SB_Customer", u"Customer"_s, QString());
+    DBE_CustNome = campoHouse(GB_Dados, "DBE_CustNome", "Sv_CustNome", {}, true);
+    SB_Filial = ui::textButton(GB_Dados, "SB_Filial", u"Filial"_s, QString());
+    DBE_FilialNome = campoHouse(GB_Dados, "DBE_FilialNome", "Sv_FilialNome", {}, true);
+    DBE_NrConhecimento = campoHouse(GB_Dados, "DBE_NrConhecimento", "Sv_NrConhecimento", {}, false);
+    L_LI = named(new QLabel(session().constantes().EdLoc_LI, GB_Dados), "L_LI");
+    DBE_LI = campoHouse(GB_Dados, "DBE_LI", "Sv_LI", {}, false);
+    DBE_Finaliza = campoHouse(GB_Dados, "DBE_Finaliza", "Sv_Finaliza", u"dd/MM/yyyy"_s, false);
+    DBE_Operacao = campoHouse(GB_Dados, "DBE_Operacao", "Sv_Operacao", u"dd/MM/yyyy"_s, false);
+    DBCB_Incoterm = named(new ui::DBComboBox(GB_Dados), "DBCB_Incoterm");
+    {
+        // The shared Incoterms list, copied from the routines' holder.
+        TF_FuncaoRotina rotinas(this);
+        QStringList incoterms;
+        for (int i = 0; i < rotinas.CB_Incoterms->count(); ++i)
+            incoterms << rotinas.CB_Incoterms->itemText(i);
+        DBCB_Incoterm->setEntries(incoterms);
+        DBCB_Incoterm->setMaxVisibleItems(rotinas.CB_Incoterms->maxVisibleItems());
+    }
+    DBCB_Incoterm->setDataSource(serv);
+    DBCB_Incoterm->setDataField(u"Sv_Incoterm"_s);
+
+    // The link to a sea or air house: its modal and reference.
+    GB_Integracao = named(new QGroupBox(u"Integração"_s, GB_Dados), "GB_Integracao");
+    Label3 = named(new QLabel(u"Modal:"_s, GB_Integracao), "Label3");
+    DBCB_IntegraModal = named(new ui::DBComboBox(GB_Integracao), "DBCB_IntegraModal");
+    DBCB_IntegraModal->setEntries({u"SEA"_s, u"AIR"_s, u"TRUCK"_s});
+    DBCB_IntegraModal->setShowsOnlyEntries(true);
+    DBCB_IntegraModal->setDataSource(serv);
+    DBCB_IntegraModal->setDataField(u"Sv_IntegraModal"_s);
+    DBCB_IntegraModal->installEventFilter(this);
+    DBE_IntegraRef = campoHouse(GB_Integracao, "DBE_IntegraRef", "Sv_IntegraRef", {}, true);
+    auto* integracao = new QGridLayout(GB_Integracao);
+    integracao->addWidget(Label3, 0, 0);
+    integracao->addWidget(DBCB_IntegraModal, 0, 1);
+    integracao->addWidget(DBE_IntegraRef, 1, 0, 1, 2);
+
+    DBE_RefCota = campoHouse(GB_Dados, "DBE_RefCota", "Sv_Transf_RefCota", {}, true);
+    DBE_NrVol = campoHouse(GB_Dados, "DBE_NrVol", "Sv_NrVol", u"###,###,##0"_s, true);
+    DBE_Peso = campoHouse(GB_Dados, "DBE_Peso", "Sv_Peso", kPesoTruck, true);
+    DBE_Cubagem = campoHouse(GB_Dados, "DBE_Cubagem", "Sv_Cubagem", kPesoTruck, true);
+    DBE_MotoNome = campoHouse(GB_Dados, "DBE_MotoNome", "Sv_MotoNome", {}, true);
+    for (int i = 0; i < 4; ++i) {
+        const QByteArray n = QByteArray::number(i + 1);
+        DBE_Placa[i] = campoHouse(GB_Dados, ("DBE_Placa" + n).constData(), ("Sv_PlacaVei_" + n).constData(), {}, true);
+    }
+
+    // Each line: its caption (a label or a lookup button) and its fields.
+    const auto rotulo = [this](const char* texto) { return new QLabel(QString::fromUtf8(texto), GB_Dados); };
+    const std::vector<std::pair<QWidget*, std::vector<QWidget*>>> linhas = {
+        {rotulo("Data"), {DBE_SvData, DBE_SvHora}},
+        {rotulo("Referência"), {DBE_Referencia}},
+        {nullptr, {GB_ClienteCarga}},
+        {SB_Vendedor, {DBE_VendNome}},
+        {SB_Customer, {DBE_CustNome}},
+        {SB_Filial, {DBE_FilialNome}},
+        {rotulo("Conhecimento"), {DBE_NrConhecimento}},
+        {L_LI, {DBE_LI}},
+        {rotulo("Operacional"), {DBE_Finaliza}},
+        {rotulo("Operação"), {DBE_Operacao}},
+        {rotulo("Incoterm"), {DBCB_Incoterm}},
+        {nullptr, {GB_Integracao}},
+        {rotulo("Cotação"), {DBE_RefCota}},
+        {rotulo("Volumes"), {DBE_NrVol}},
+        {rotulo("Peso"), {DBE_Peso}},
+        {rotulo("Cubagem"), {DBE_Cubagem}},
+        {rotulo("Motorista"), {DBE_MotoNome}},
+        {rotulo("Placa"), {DBE_Placa[0], DBE_Placa[1]}},
+        {nullptr, {DBE_Placa[2], DBE_Placa[3]}},
     };
     auto* dados = new QGridLayout(GB_Dados);
-    int linha = -1, coluna = 0;
-    for (const CampoHouse& c : campos) {
-        ui::DBEdit* e = campoTruck(GB_Dados, QLatin1String(c.nome), serv, QLatin1String(c.campo), c.formato, true);
-        this->*c.membro = e;
-        if (c.rotulo) {
-            ++linha;
-            coluna = 1;
-            dados->addWidget(new QLabel(QString::fromUtf8(c.rotulo), GB_Dados), linha, 0);
-        }
-        dados->addWidget(e, linha, coluna++);
-    }
-    ++linha;
-    dados->addWidget(new QLabel(u"Placa"_s, GB_Dados), linha, 0);
-    for (int i = 0; i < 4; ++i) {
-        const QString n = QString::number(i + 1);
-        DBE_Placa[i] = campoTruck(GB_Dados, u"DBE_Placa"_s + n, serv, u"Sv_PlacaVei_"_s + n, {}, true);
-        dados->addWidget(DBE_Placa[i], linha + i / 2, 1 + i % 2);
+    for (int linha = 0; linha < int(linhas.size()); ++linha) {
+        const auto& [titulo, campos] = linhas[linha];
+        if (titulo)
+            dados->addWidget(titulo, linha, 0);
+        if (campos.size() == 1 && !titulo)
+            dados->addWidget(campos[0], linha, 0, 1, 3);
+        else
+            for (int c = 0; c < int(campos.size()); ++c)
+                dados->addWidget(campos[c], linha, 1 + c, 1, campos.size() == 1 ? 2 : 1);
     }
 
     GB_DestinoHouse = named(new QGroupBox(u"Destino/DTA"_s, TabHouse), "GB_DestinoHouse");
+    SB_DestinoHouse = ui::textButton(GB_DestinoHouse, "SB_DestinoHouse", u"Destino"_s, QString());
     L_PortoDestino = named(new QLabel(GB_DestinoHouse), "L_PortoDestino");
     L_TerminalDestino = named(new QLabel(GB_DestinoHouse), "L_TerminalDestino");
-    auto* destino = new QVBoxLayout(GB_DestinoHouse);
-    destino->addWidget(L_PortoDestino);
-    destino->addWidget(L_TerminalDestino);
+    auto* destino = new QHBoxLayout(GB_DestinoHouse);
+    destino->addWidget(SB_DestinoHouse);
+    destino->addWidget(L_PortoDestino, 1);
+    destino->addWidget(L_TerminalDestino, 1);
 
     db::DataSource* agenda = &session().serv().DS_Agenda;
     DBM_Observacao = named(new ui::DBMemo(TabHouse), "DBM_Observacao");
@@ -405,6 +483,11 @@ TF_Truck::TF_Truck(QWidget* owner) : ui::Form(owner, "F_Truck", u"Truck"_s)
         {SB_NCMCadastro, &TF_Truck::SB_NCMCadastroClick},
         {SB_Taxas, &TF_Truck::SB_TaxasClick},
         {SB_CTRC, &TF_Truck::SB_CTRCClick},
+        {SB_ClientePega, &TF_Truck::SB_ClientePegaClick},
+        {SB_Customer, &TF_Truck::SB_CustomerClick},
+        {SB_Vendedor, &TF_Truck::SB_VendedorClick},
+        {SB_DestinoHouse, &TF_Truck::SB_DestinoHouseClick},
+        {SB_Filial, &TF_Truck::SB_FilialClick},
         {SB_Calendario, &TF_Truck::SB_CalendarioClick},
         {SB_Calculadora, &TF_Truck::SB_CalculadoraClick},
     };
@@ -412,6 +495,8 @@ TF_Truck::TF_Truck(QWidget* owner) : ui::Form(owner, "F_Truck", u"Truck"_s)
         connect(botao, &QToolButton::clicked, this, ui::guard([this, clique = clique] { (this->*clique)(); }));
     connect(BB_Fechar, &QPushButton::clicked, this, [this] { BB_FecharClick(); });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) { PaginaMudou(i); });
+    // Houses go only through the delete button.
+    listKeys({DBGrid4});
     // A move to another house, its opening, or a field changed while it is
     // edited.
     connect(serv, &db::DataSource::dataChanged, this, [this] { ui::runGuarded([this] { HouseMudou(); }); });
@@ -746,8 +831,10 @@ void TF_Truck::SB_UltimoClick() { Anda(registro::Movimento::Ultimo); }
 void TF_Truck::SB_IncluirClick()
 {
     Panel1->setFocus();
-    if (!NaPaginaMaster())
+    if (!NaPaginaMaster()) {
+        IncluiHouse();
         return;
+    }
     db::Query& q = master();
     q.insert();
     q.fieldByName(u"Mat_TipoParam"_s).setAsString(u"truck"_s);
@@ -762,8 +849,10 @@ void TF_Truck::SB_IncluirClick()
 void TF_Truck::SB_EditarClick()
 {
     Panel1->setFocus();
-    if (!NaPaginaMaster())
+    if (!NaPaginaMaster()) {
+        EditaHouse();
         return;
+    }
     if (CodigoMaster() <= 0) {
         Informa(textoMsg(&TF_Msg::Ms_NaoTemRegistro, "Não tem Registro selecionado"));
         return;
@@ -776,32 +865,41 @@ void TF_Truck::SB_EditarClick()
 
 bool TF_Truck::ConfereDuplicidadeMaster()
 {
-    db::Query& q = master();
-    const QString numero = q.fieldByName(u"Mat_NrMaster"_s).asString();
-    // An empty number is no document yet; and the master being saved is not
-    // a duplicate of itself.
+    return NumeroSegue(master().fieldByName(u"Mat_NrMaster"_s).asString(),
+                       {u"SELECT Mat_Codigo, Mat_RefMaster, Mat_NrMaster"_s, u"from S_TruckMaster"_s,
+                        u"where UPPER(Mat_NrMaster) = UPPER(:ppConhe)"_s, u"and   Mat_Codigo <> :ppCod"_s},
+                       CodigoMaster(), u"Master: "_s);
+}
+
+bool TF_Truck::NumeroSegue(const QString& numero, const QStringList& sql, int codigo, const QString& quem)
+{
+    // An empty number is no document yet, and the record being saved is no
+    // duplicate of itself.
     if (numero.trimmed().isEmpty())
         return true;
     qyBusca.close();
-    qyBusca.SQL = QStringList{u"SELECT Mat_Codigo, Mat_RefMaster, Mat_NrMaster"_s, u"from S_TruckMaster"_s,
-                              u"where UPPER(Mat_NrMaster) = UPPER(:ppConhe)"_s, u"and   Mat_Codigo <> :ppCod"_s};
+    qyBusca.SQL = sql;
     qyBusca.paramByName(u"ppConhe"_s).setAsString(numero);
-    qyBusca.paramByName(u"ppCod"_s).setAsInteger(CodigoMaster());
+    qyBusca.paramByName(u"ppCod"_s).setAsInteger(codigo);
     qyBusca.open();
-    const int outro = qyBusca.fieldByName(u"Mat_Codigo"_s).asInteger();
-    const QString referencia = qyBusca.fieldByName(u"Mat_RefMaster"_s).asString();
+    const int outro = qyBusca.field(0).asInteger();
+    const QString referencia = qyBusca.field(1).asString();
     qyBusca.close();
     if (outro <= 0)
         return true;
     const QString pergunta = Tr(u"Conhecimento"_s) + u": "_s + numero + u"\r\r"_s + Tr(u"Este Número já existe."_s)
-                             + u"\r\r"_s + u"Master: "_s + referencia + u"\r\r"_s + Tr(u"Deseja Continuar ?"_s);
+                             + u"\r\r"_s + quem + referencia + u"\r\r"_s + Tr(u"Deseja Continuar ?"_s);
     return MD.execute(pergunta, ui::mkConfirmation, PegaIdioma(), ui::Buttons::YesNo) == ui::mrYes;
 }
 
 void TF_Truck::SB_GravarClick()
 {
     Panel1->setFocus();
-    if (!NaPaginaMaster() || !MasterEditando())
+    if (!NaPaginaMaster()) {
+        GravaHouse();
+        return;
+    }
+    if (!MasterEditando())
         return;
     db::Query& q = master();
     const QString origem = GB_Origem->title() + u" "_s;
@@ -846,8 +944,10 @@ void TF_Truck::SB_GravarClick()
 void TF_Truck::SB_CancelClick()
 {
     Panel1->setFocus();
-    if (!NaPaginaMaster())
+    if (!NaPaginaMaster()) {
+        CancelaHouse();
         return;
+    }
     if (MasterEditando())
         master().cancel();
     MostraMaster(false, true);
@@ -1059,4 +1159,270 @@ void TF_Truck::SB_CalculadoraClick()
 void TF_Truck::BB_FecharClick()
 {
     close();
+}
+
+bool TF_Truck::HouseEditando() const
+{
+    const db::DsState s = houses().state();
+    return s == db::DsState::Edit || s == db::DsState::Insert;
+}
+
+bool TF_Truck::HouseEditavel()
+{
+    if (HouseEditando())
+        return true;
+    Informa(textoMsg(&TF_Msg::Ms_TblVisualiza, "Tabela no modo Visualizar."));
+    return false;
+}
+
+void TF_Truck::IncluiHouse()
+{
+    db::Query& h = houses();
+    h.insert();
+    PegaDataServidor();
+    const TF_Constantes& c = session().constantes();
+    h.fieldByName(u"Sv_CodMaster"_s).setAsInteger(CodigoMaster());
+    h.fieldByName(u"Sv_Data"_s).setAsDate(c.HojeServidor);
+    h.fieldByName(u"Sv_Hora"_s).setAsDateTime(c.AgoraServidor);
+    for (const char* sn : {"Sv_CargaIMO", "Sv_RecebidaSN", "Sv_EntregaSN"})
+        h.fieldByName(QLatin1String(sn)).setAsBoolean(false);
+    h.fieldByName(u"Sv_CustCod"_s).setAsInteger(c.EUsuCodigo.toInt());
+    h.fieldByName(u"Sv_CustNome"_s).setAsString(c.ENome);
+    // The user's city names the branch; its code comes only from the
+    // branch chooser.
+    h.fieldByName(u"Sv_FilialNome"_s).setAsString(c.ECidade);
+    h.fieldByName(u"Sv_Tipo"_s).setAsString(u"Truck"_s);
+    h.fieldByName(u"Sv_TipoParam"_s).setAsString(u"truck"_s);
+    MostraModo();
+    MostraDestinoHouse();
+    Botoes(true);
+    AtualizaStatus();
+}
+
+void TF_Truck::EditaHouse()
+{
+    if (CodigoHouse() <= 0) {
+        Informa(textoMsg(&TF_Msg::Ms_NaoTemRegistro, "Não tem Registro selecionado"));
+        return;
+    }
+    db::Query& h = houses();
+    h.edit();
+    // The modal as the combo offers it; anything else must be chosen again.
+    db::Field modal = h.fieldByName(u"Sv_IntegraModal"_s);
+    const QString atual = modal.asString();
+    QString normal;
+    if (atual == u"Marítimo"_s || atual == u"Marine"_s || atual == u"SEA"_s)
+        normal = u"SEA"_s;
+    else if (atual == u"Aéreo"_s || atual == u"Air"_s || atual == u"AIR"_s)
+        normal = u"AIR"_s;
+    else if (atual == u"Truck"_s || atual == u"TRUCK"_s)
+        normal = u"TRUCK"_s;
+    if (normal != atual)
+        modal.setAsString(normal);
+    MostraModo();
+    Botoes(true);
+    AtualizaStatus();
+}
+
+bool TF_Truck::ConfereDuplicidadeHouse()
+{
+    return !NumeroSegue(houses().fieldByName(u"Sv_NrConhecimento"_s).asString(),
+                        {u"SELECT Sv_Codigo, Sv_Referencia, Sv_NrConhecimento"_s, u"from S_Servico"_s,
+                         u"where Sv_NrConhecimento = :ppConhe"_s, u"and   Sv_Codigo <> :ppCod"_s},
+                        CodigoHouse(), u"House: "_s);
+}
+
+void TF_Truck::GravaHouse()
+{
+    if (!HouseEditando())
+        return;
+    db::Query& h = houses();
+    if (h.fieldByName(u"Sv_FilialNome"_s).asString().isEmpty())
+        Recusa(SB_Filial->text());
+    if (DBCB_IntegraModal->currentText().isEmpty())
+        Recusa(Label3->text() + u" ("_s + GB_Integracao->title() + u")"_s);
+    if (h.fieldByName(u"Sv_ClienteFanta"_s).asString().isEmpty())
+        Recusa(GB_ClienteCarga->title());
+    if (h.fieldByName(u"Sv_CodDestino"_s).asInteger() <= 0)
+        Recusa(GB_DestinoHouse->title());
+    if (ConfereDuplicidadeHouse())
+        return;
+
+    const bool edicao = h.state() == db::DsState::Edit;
+    // The stamp, the reference, the history and the row are one unit, as for
+    // the master.
+    try {
+        db::Transaction unit(session().connection());
+        CarimbaRegistro(h, u"Sv"_s);
+        h.fieldByName(u"Sv_Descricao"_s).setAsString(u"Trucking"_s);
+        if (h.fieldByName(u"Sv_Referencia"_s).asString().isEmpty()) {
+            TF_EndFuncoes numeros(this);
+            numeros.PegaNumeroReferencia();
+        }
+        const TF_Constantes& c = session().constantes();
+        const QDate data = h.fieldByName(u"Sv_Data"_s).asDate();
+        if (!data.isValid() || data <= QDate(1900, 1, 1)) {
+            h.fieldByName(u"Sv_Data"_s).setAsDate(c.HojeServidor);
+            h.fieldByName(u"Sv_Hora"_s).setAsDateTime(c.AgoraServidor);
+        }
+        if (edicao)
+            history::GravaAlteracaoHouse(*this, QString::number(CodigoHouse()), u"U_Truck_House"_s);
+        h.post();
+        unit.commit();
+    } catch (...) {
+        MostraModo();
+        throw;
+    }
+    MostraHouse();
+    ContaHouses();
+}
+
+void TF_Truck::CancelaHouse()
+{
+    if (HouseEditando())
+        houses().cancel();
+    MostraHouse();
+}
+
+void TF_Truck::MostraHouse()
+{
+    MostraModo();
+    AbreAgendaHouse();
+    MostraDestinoHouse();
+    Botoes(false);
+    AtualizaStatus();
+}
+
+bool TF_Truck::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == DBCB_IntegraModal && HouseEditando()
+        && houses().fieldByName(u"Sv_IntegraCod"_s).asInteger() > 0) {
+        if (event->type() == QEvent::FocusIn) {
+            ui::runGuarded([this] { DBCB_IntegraModalEnter(); });
+            return true;
+        }
+        // The click that brought the focus must not open the list either.
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)
+            return true;
+    }
+    return ui::Form::eventFilter(watched, event);
+}
+
+void TF_Truck::DBCB_IntegraModalEnter()
+{
+    if (!HouseEditando() || houses().fieldByName(u"Sv_IntegraCod"_s).asInteger() <= 0)
+        return;
+    Informa(Tr(u"Já Existe"_s) + u" "_s + Tr(u"Integração"_s));
+    Panel1->setFocus();
+}
+
+void TF_Truck::SB_ClientePegaClick()
+{
+    if (!HouseEditavel())
+        return;
+    db::Query& h = houses();
+    const bool escolheu = ChamaClientePre(this, Tr(u"Cliente"_s), [&h](db::Query& c) {
+        h.fieldByName(u"Sv_ClienteCod"_s).setAsInteger(c.fieldByName(u"Cl_Codigo"_s).asInteger());
+        h.fieldByName(u"Sv_ClienteFanta"_s).setAsString(c.fieldByName(u"Cl_Fanta"_s).asString());
+    });
+    if (escolheu)
+        AplicaClienteHouse();
+}
+
+void TF_Truck::AplicaClienteHouse()
+{
+    db::Query& h = houses();
+    qyBusca.close();
+    qyBusca.SQL = QStringList{u"SELECT Cl_Codigo,"_s, u"Cl_VendExpo, Cl_VendExpoNome,"_s, u"Cl_VendImpo, Cl_VendImpoNome,"_s,
+                              u"Cl_CustExpCod, Cl_CustExpNome,"_s, u"Cl_CustImpCod, Cl_CustImpNome from Cliente"_s,
+                              u"where Cl_Codigo = :pp1"_s};
+    qyBusca.paramByName(u"pp1"_s).setAsInteger(h.fieldByName(u"Sv_ClienteCod"_s).asInteger());
+    qyBusca.open();
+    if (qyBusca.isEmpty()) {
+        qyBusca.close();
+        return;
+    }
+    // Read whole before the house changes: each change of the house shows
+    // what follows it through the same scratch query.
+    const bool importacao = master().fieldByName(u"Mat_TipoExpImp"_s).asString() == u"imp"_s;
+    const QString lado = importacao ? u"Impo"_s : u"Expo"_s;
+    const QString ladoCust = importacao ? u"Imp"_s : u"Exp"_s;
+    const int vendedor = qyBusca.fieldByName(u"Cl_Vend"_s + lado).asInteger();
+    const QString vendedorNome = qyBusca.fieldByName(u"Cl_Vend"_s + lado + u"Nome"_s).asString();
+    const int customer = qyBusca.fieldByName(u"Cl_Cust"_s + ladoCust + u"Cod"_s).asInteger();
+    const QString customerNome = qyBusca.fieldByName(u"Cl_Cust"_s + ladoCust + u"Nome"_s).asString();
+    qyBusca.close();
+    h.fieldByName(u"Sv_VendCod"_s).setAsInteger(vendedor);
+    h.fieldByName(u"Sv_VendNome"_s).setAsString(vendedorNome);
+    if (customer <= 0)
+        return;
+    const int atual = h.fieldByName(u"Sv_CustCod"_s).asInteger();
+    if (customer != atual && atual > 0)
+        Informa(u"Customer será alterado para "_s + customerNome);
+    h.fieldByName(u"Sv_CustCod"_s).setAsInteger(customer);
+    h.fieldByName(u"Sv_CustNome"_s).setAsString(customerNome);
+}
+
+void TF_Truck::SB_CustomerClick()
+{
+    if (!HouseEditavel())
+        return;
+    db::Query& h = houses();
+    ChamaPre(this, u"Customer"_s, u"senha"_s, [&h](db::Query& c) {
+        h.fieldByName(u"Sv_CustCod"_s).setAsInteger(c.fieldByName(u"SEN_Codigo"_s).asInteger());
+        h.fieldByName(u"Sv_CustNome"_s).setAsString(c.fieldByName(u"SEN_Nome"_s).asString());
+    });
+}
+
+void TF_Truck::SB_VendedorClick()
+{
+    if (!HouseEditavel())
+        return;
+    db::Query& h = houses();
+    ChamaPre(this, Tr(u"Vendedor"_s), u"vendedor"_s, [&h](db::Query& c) {
+        h.fieldByName(u"Sv_VendCod"_s).setAsInteger(c.fieldByName(u"Ve_Codigo"_s).asInteger());
+        h.fieldByName(u"Sv_VendNome"_s).setAsString(c.fieldByName(u"Ve_Fantasia"_s).asString());
+    });
+}
+
+void TF_Truck::SB_DestinoHouseClick()
+{
+    if (!HouseEditavel())
+        return;
+    TF_TruckChamaDestPre f(this);
+    ui::showModal(f);
+    if (f.EditParam->text() != u"OK"_s)
+        return;
+    houses().fieldByName(u"Sv_CodDestino"_s).setAsInteger(
+        session().geral().qyChama.fieldByName(u"Det_Codigo"_s).asInteger());
+    SB_ClientePega->setFocus();
+    MostraDestinoHouse();
+}
+
+void TF_Truck::SB_FilialClick()
+{
+    if (!HouseEditavel())
+        return;
+    db::Query& q = session().geral().qyChama;
+    q.close();
+    q.SQL = QStringList{u"SELECT NFP_PortoCod, NFP_PortoNome, NFP_NumNF,"_s, u"NFP_FactCobr, NFP_Serie from NFParametro"_s,
+                        u"ORDER BY NFP_PortoNome"_s};
+    q.open();
+    struct Fecha {
+        db::Query& q;
+        ~Fecha() { q.close(); }
+    } fecha{q};
+    if (q.isEmpty())
+        return;
+    TF_FilialEscolhe f(this);
+    ui::showModal(f);
+    db::Query& h = houses();
+    // Abandoning the chooser leaves no branch: the next save asks for one.
+    if (f.RetornoFilial.isEmpty()) {
+        h.fieldByName(u"Sv_FilialCod"_s).setAsInteger(q.fieldByName(u"NFP_PortoCod"_s).asInteger());
+        h.fieldByName(u"Sv_FilialNome"_s).setAsString(q.fieldByName(u"NFP_PortoNome"_s).asString());
+    } else {
+        h.fieldByName(u"Sv_FilialCod"_s).clear();
+        h.fieldByName(u"Sv_FilialNome"_s).clear();
+    }
 }

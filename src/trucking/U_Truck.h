@@ -34,6 +34,7 @@ class QTabWidget;
 class QToolButton;
 class QWidget;
 namespace ui {
+class DBComboBox;
 class DBEdit;
 class DBGrid;
 class DBMemo;
@@ -122,15 +123,32 @@ public:
     QToolButton* SB_CTRC;
     QLabel* L_HBLH;
     QLabel* L_Q;
-    // The current house as shown: every field here is read-only.
+    // The current house: the parties come from their lookups, the stamps,
+    // cargo and vehicles from elsewhere; the rest is typed.
     QGroupBox* GB_Dados;
     ui::DBEdit* DBE_SvData;
     ui::DBEdit* DBE_SvHora;
     ui::DBEdit* DBE_Referencia;
+    QGroupBox* GB_ClienteCarga; // "Cliente (Carga)"
+    QToolButton* SB_ClientePega;
     ui::DBEdit* DBE_ClienteFanta;
+    ui::DBEdit* DBE_ClienteRef;
+    ui::DBEdit* DBE_ClienteContato;
+    QToolButton* SB_Vendedor;
     ui::DBEdit* DBE_VendNome;
+    QToolButton* SB_Customer;
     ui::DBEdit* DBE_CustNome;
+    QToolButton* SB_Filial;
     ui::DBEdit* DBE_FilialNome;
+    ui::DBEdit* DBE_NrConhecimento;
+    QLabel* L_LI;
+    ui::DBEdit* DBE_LI;
+    ui::DBEdit* DBE_Finaliza;
+    ui::DBEdit* DBE_Operacao;
+    ui::DBComboBox* DBCB_Incoterm;
+    QGroupBox* GB_Integracao; // "Integração"
+    QLabel* Label3;           // "Modal:"
+    ui::DBComboBox* DBCB_IntegraModal;
     ui::DBEdit* DBE_IntegraRef;
     ui::DBEdit* DBE_RefCota;
     ui::DBEdit* DBE_Peso;
@@ -139,6 +157,7 @@ public:
     ui::DBEdit* DBE_Placa[4];
     ui::DBEdit* DBE_MotoNome;
     QGroupBox* GB_DestinoHouse;
+    QToolButton* SB_DestinoHouse;
     QLabel* L_PortoDestino;
     QLabel* L_TerminalDestino;
     QLabel* L_CIFHou;
@@ -189,6 +208,12 @@ public:
     void ContaAvisos();
     // The document-number check of the save: true when the save goes on.
     bool ConfereDuplicidadeMaster();
+    // The waybill-number check of a house save: true when the save must
+    // stop.
+    bool ConfereDuplicidadeHouse();
+    // The picked client's seller and attending user (import or export pair
+    // by the master's trip type) applied to the house.
+    void AplicaClienteHouse();
 
     void SB_PrimeiroClick();
     void SB_AnteriorClick();
@@ -207,6 +232,13 @@ public:
     void SB_NCMCadastroClick();
     void SB_TaxasClick();
     void SB_CTRCClick();
+    void SB_ClientePegaClick();
+    void SB_CustomerClick();
+    void SB_VendedorClick();
+    void SB_DestinoHouseClick();
+    void SB_FilialClick();
+    // Entering the modal combo: a linked house keeps the modal of its link.
+    void DBCB_IntegraModalEnter();
     // The house page's buttons need the current house browsing and saved;
     // false after the notice.
     bool HouseNavegandoComChave();
@@ -217,6 +249,10 @@ public:
     bool PageControl1Changing(QWidget* de);
     // After the switch.
     void PageControl1Change();
+
+protected:
+    // The modal combo's entry rule.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool NaPaginaMaster() const;
@@ -241,6 +277,21 @@ private:
                        const char* colunaNome);
     void PaginaMudou(int indice);
     int CodigoHouse() const;
+    // The duplicate-number question of a save: `sql` finds another record
+    // (its code and reference first) whose number is :ppConhe = `numero`,
+    // leaving out :ppCod = `codigo`; `quem` introduces the reference. True
+    // when the save goes on.
+    bool NumeroSegue(const QString& numero, const QStringList& sql, int codigo, const QString& quem);
+    bool HouseEditando() const;
+    // False, after the notice, unless the house is being edited or inserted.
+    bool HouseEditavel();
+    void IncluiHouse();
+    void EditaHouse();
+    void GravaHouse();
+    void CancelaHouse();
+    // After a house save or cancel: its mode, agenda and CIF total,
+    // destination and the buttons.
+    void MostraHouse();
     // The count a statement makes for :pp1 = `codigo`.
     int Conta(const QString& sql, int codigo);
     // What follows the current house: its destination, notices, agenda and

@@ -8,15 +8,20 @@
 #include "support/Fault.h"
 #include "support/ModuleTest.h"
 
+#include "company/U_FilialEscolhe.h"
+#include "data/U_DM_Geral.h"
 #include "data/U_DM_Serv.h"
 #include "history/History.h"
 #include "history/HistoryService.h"
+#include "lookups/U_ChamaClientePre.h"
 #include "lookups/U_ChamaFornPre.h"
 #include "lookups/U_ChamaPre.h"
 #include "platform/i18n/Translator.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/ui/DBComboBox.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/DBMemo.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageDlg.h"
@@ -28,6 +33,7 @@
 #include "trucking/TruckingScreens.h"
 #include "trucking/U_DM_Truck.h"
 #include "trucking/U_Truck.h"
+#include "trucking/U_TruckChamaDestPre.h"
 #include "trucking/U_TruckViagem.h"
 
 #include <QLabel>
@@ -784,6 +790,317 @@ TEST_F(TruckHousesTest, TheChargesAndWaybillButtonsCheckTheHouseFirst)
     });
     f->SB_CTRC->click();
     EXPECT_EQ(ts.screens().pending(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Including, editing and saving houses: defaults, refusals, the modal, the
+// parties and branch, and the waybill-number question.
+class TruckHouseEditTest : public TruckHousesTest {
+protected:
+    void SetUp() override
+    {
+        TruckHousesTest::SetUp();
+        TF_Constantes& c = ts.session().constantes();
+        c.EUsuCodigo = u"12"_s;
+        c.ECidade = u"SANTOS"_s;
+    }
+
+    db::Query& hs() { return ts.session().serv().qyServ; }
+
+    // The editor on master 9's house page.
+    std::unique_ptr<TF_Truck> paginaHouse()
+    {
+        auto f = editor(u"where Mat_Codigo = 9"_s);
+        f->PageControl1->setCurrentWidget(f->TabHouse);
+        return f;
+    }
+
+    // What a house needs to be saved, as the lookups and combo would set it.
+    void completa(bool filial = true, bool modal = true, bool cliente = true, bool destino = true)
+    {
+        hs().fieldByName(u"Sv_FilialNome"_s).setAsString(filial ? u"SANTOS"_s : QString());
+        hs().fieldByName(u"Sv_IntegraModal"_s).setAsString(modal ? u"TRUCK"_s : QString());
+        hs().fieldByName(u"Sv_ClienteFanta"_s).setAsString(cliente ? u"ACME"_s : QString());
+        if (destino)
+            hs().fieldByName(u"Sv_CodDestino"_s).setAsInteger(91);
+        else
+            hs().fieldByName(u"Sv_CodDestino"_s).clear();
+    }
+
+    QVariant servico(const char* col, int codigo)
+    {
+        return conn().scalar(u"SELECT %1 FROM S_Servico WHERE Sv_Codigo = :c"_s.arg(QLatin1String(col)),
+                             {{u"c"_s, codigo}});
+    }
+};
+
+TEST_F(TruckHouseEditTest, ANewHouseTakesItsDefaultsAndItsFirstSaveDrawsATruckReferenceWithoutHistory)
+{
+    history::Servico historico;
+    history::install(&historico);
+    auto f = paginaHouse();
+    f->SB_Incluir->click();
+    db::Query& h = hs();
+    ASSERT_EQ(h.state(), db::DsState::Insert);
+    EXPECT_EQ(h.fieldByName(u"Sv_CodMaster"_s).asInteger(), 9);
+    EXPECT_EQ(h.fieldByName(u"Sv_Tipo"_s).asString(), u"Truck"_s);
+    EXPECT_EQ(h.fieldByName(u"Sv_TipoParam"_s).asString(), u"truck"_s);
+    EXPECT_EQ(h.fieldByName(u"Sv_CustCod"_s).asInteger(), 12);
+    EXPECT_EQ(h.fieldByName(u"Sv_CustNome"_s).asString(), ts.session().constantes().ENome);
+    EXPECT_EQ(h.fieldByName(u"Sv_FilialNome"_s).asString(), u"SANTOS"_s);
+    EXPECT_TRUE(h.fieldByName(u"Sv_FilialCod"_s).isNull());
+    for (const char* sn : {"Sv_CargaIMO", "Sv_RecebidaSN", "Sv_EntregaSN"}) {
+        EXPECT_FALSE(h.fieldByName(QLatin1String(sn)).isNull()) << sn;
+        EXPECT_FALSE(h.fieldByName(QLatin1String(sn)).asBoolean()) << sn;
+    }
+    EXPECT_EQ(h.fieldByName(u"Sv_Data"_s).asDate(), kAgora.date());
+    EXPECT_EQ(h.fieldByName(u"Sv_Hora"_s).asDateTime(), kAgora);
+    EXPECT_EQ(f->StatusPanel[1]->text(), ts.session().serv().ModoServ);
+    EXPECT_TRUE(f->SB_Gravar->isEnabled());
+    EXPECT_FALSE(f->SB_Incluir->isEnabled());
+    // A house being inserted keeps the page.
+    f->PageControl1->setCurrentWidget(f->TabMaster);
+    EXPECT_EQ(f->PageControl1->currentWidget(), f->TabHouse);
+
+    completa();
+    f->DBE_ClienteRef->setText(u"po 77"_s);
+    f->SB_Gravar->click();
+    ASSERT_EQ(h.state(), db::DsState::Browse) << mensagens().toStdString();
+    const int codigo = h.fieldByName(u"Sv_Codigo"_s).asInteger();
+    ASSERT_GT(codigo, 0);
+    const QString ref = servico("Sv_Referencia", codigo).toString();
+    EXPECT_TRUE(QRegularExpression(u"^26/\\d{5}-T$"_s).match(ref).hasMatch()) << ref.toStdString();
+    EXPECT_EQ(servico("Sv_Descricao", codigo).toString(), u"Trucking"_s);
+    EXPECT_EQ(servico("Sv_ClienteRef", codigo).toString(), u"PO 77"_s);
+    EXPECT_EQ(servico("Sv_Usuario", codigo).toString(), ts.session().constantes().ENome);
+    EXPECT_EQ(f->DBE_ClienteRef->toolTip(), u"PO 77"_s);
+    EXPECT_EQ(f->L_HBLH->text(), u"1"_s);
+    EXPECT_EQ(f->L_PortoDestino->text(), u"CURITIBA"_s);
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM S_ChangeHouse"_s).toInt(), 0) << "a new house writes no history";
+
+    // An edit-save writes one row; a refused post takes it back with it.
+    f->SB_Editar->click();
+    f->DBE_ClienteContato->setText(u"joao"_s);
+    f->SB_Gravar->click();
+    ASSERT_EQ(h.state(), db::DsState::Browse) << mensagens().toStdString();
+    EXPECT_EQ(servico("Sv_Referencia", codigo).toString(), ref);
+    EXPECT_EQ(servico("Sv_ClienteContato", codigo).toString(), u"JOAO"_s);
+    EXPECT_EQ(conn().scalar(u"SELECT Cha_Unit FROM S_ChangeHouse WHERE Cha_CodPai = :c"_s, {{u"c"_s, codigo}})
+                  .toString(),
+              u"U_Truck_House"_s);
+    testsupport::injectFault(conn(), u"S_Servico"_s, u"UPDATE"_s);
+    f->SB_Editar->click();
+    f->DBE_ClienteContato->setText(u"MARIA"_s);
+    f->SB_Gravar->click();
+    EXPECT_TRUE(ts.messages().lastText().startsWith(testsupport::kServerError)) << mensagens().toStdString();
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM S_ChangeHouse"_s).toInt(), 1);
+    f->SB_Cancel->click();
+    EXPECT_EQ(h.state(), db::DsState::Browse);
+    EXPECT_EQ(f->DBE_ClienteContato->text(), u"JOAO"_s);
+}
+
+TEST_F(TruckHouseEditTest, SaveRefusesBranchThenModalThenClientThenDestination)
+{
+    struct Caso {
+        bool filial, modal, cliente, destino;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {false, false, false, false, u"Necessário Filial"_s},
+        {true, false, false, false, u"Necessário Modal: (Integração)"_s},
+        {true, true, false, false, u"Necessário Cliente (Carga)"_s},
+        {true, true, true, false, u"Necessário Destino/DTA"_s},
+    };
+    auto f = paginaHouse();
+    f->SB_Incluir->click();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.mensagem.toStdString());
+        ts.messages().clear();
+        completa(c.filial, c.modal, c.cliente, c.destino);
+        f->SB_Gravar->click();
+        EXPECT_EQ(mensagens(), c.mensagem);
+        EXPECT_EQ(hs().state(), db::DsState::Insert);
+    }
+    EXPECT_EQ(count(conn(), u"S_Servico"_s), 0);
+}
+
+TEST_F(TruckHouseEditTest, EditingNormalisesTheModalAndALinkedHouseKeepsIt)
+{
+    struct Caso {
+        QString guardado, mostrado, editado;
+    };
+    const Caso casos[] = {
+        {u"Marine"_s, QString(), u"SEA"_s},   {u"Marítimo"_s, QString(), u"SEA"_s}, {u"SEA"_s, u"SEA"_s, u"SEA"_s},
+        {u"Air"_s, QString(), u"AIR"_s},      {u"Aéreo"_s, QString(), u"AIR"_s},    {u"Truck"_s, QString(), u"TRUCK"_s},
+        {u"XYZ"_s, QString(), QString()},     {QString(), QString(), QString()},
+    };
+    house(501, u"26/00100-T"_s, 91, 0, 0, 0);
+    conn().exec(u"UPDATE S_Servico SET Sv_ClienteFanta = 'ACME', Sv_FilialNome = 'SANTOS' WHERE Sv_Codigo = 501"_s);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.guardado.toStdString());
+        conn().exec(u"UPDATE S_Servico SET Sv_IntegraModal = :m WHERE Sv_Codigo = 501"_s,
+                    {{u"m"_s, c.guardado.isNull() ? QVariant() : QVariant(c.guardado)}});
+        ts.messages().clear();
+        auto f = paginaHouse();
+        EXPECT_EQ(f->DBCB_IntegraModal->currentText(), c.mostrado);
+        f->SB_Editar->click();
+        EXPECT_EQ(hs().fieldByName(u"Sv_IntegraModal"_s).asString(), c.editado);
+        EXPECT_EQ(f->DBCB_IntegraModal->currentText(), c.editado);
+        f->SB_Gravar->click();
+        if (c.editado.isEmpty())
+            EXPECT_EQ(mensagens(), u"Necessário Modal: (Integração)"_s);
+        else
+            EXPECT_EQ(servico("Sv_IntegraModal", 501).toString(), c.editado) << mensagens().toStdString();
+        f->SB_Cancel->click();
+    }
+
+    // A house linked to a sea or air house: the combo refuses entry while it
+    // is edited, and says nothing while it browses.
+    conn().exec(u"UPDATE S_Servico SET Sv_IntegraCod = 5, Sv_IntegraModal = 'SEA' WHERE Sv_Codigo = 501"_s);
+    auto f = paginaHouse();
+    ts.messages().clear();
+    f->DBCB_IntegraModalEnter();
+    EXPECT_EQ(mensagens(), QString());
+    f->SB_Editar->click();
+    f->DBCB_IntegraModalEnter();
+    EXPECT_EQ(mensagens(), u"Já Existe Integração"_s);
+}
+
+TEST_F(TruckHouseEditTest, PickingAClientAppliesItsSellerAndAttendingUserByTripType)
+{
+    conn().exec(u"INSERT INTO Cliente (Cl_Codigo, Cl_Fanta, Cl_Nome, Cl_VendExpo, Cl_VendExpoNome, Cl_VendImpo, "
+                  u"Cl_VendImpoNome, Cl_CustExpCod, Cl_CustExpNome, Cl_CustImpCod, Cl_CustImpNome) VALUES "
+                  u"(4, 'ACME', 'ACME LTDA', 41, 'VEXP', 42, 'VIMP', 20, 'BIA', 21, 'CAIO'), "
+                  u"(5, 'BETA', 'BETA LTDA', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)"_s);
+    house(501, u"26/00100-T"_s, 91, 0, 0, 0);
+    conn().exec(u"UPDATE S_Servico SET Sv_CustCod = 12, Sv_CustNome = 'ANA', Sv_VendCod = 3, Sv_VendNome = 'OLD' "
+                  u"WHERE Sv_Codigo = 501"_s);
+    const auto pega = [this](TF_Truck& f, const QString& fanta) {
+        if (ts.session().serv().qyServ.state() == db::DsState::Browse) {
+            f.SB_ClientePega->click();
+            return;
+        }
+        ts.screens().add<TF_ChamaClientePre>([fanta](TF_ChamaClientePre& c) -> int {
+            EXPECT_EQ(c.windowTitle(), u"Cliente"_s);
+            c.Edit1->setText(fanta);
+            c.SB_OKClick();
+            return 1;
+        });
+        f.SB_ClientePega->click();
+    };
+    struct Caso {
+        const char* viagem;
+        const char* fanta;
+        QString mensagem, vendedor, customer;
+    };
+    const Caso casos[] = {
+        {"exp", "ACME", u"Customer será alterado para BIA"_s, u"VEXP"_s, u"BIA"_s},
+        {"nac", "ACME", u"Customer será alterado para BIA"_s, u"VEXP"_s, u"BIA"_s},
+        {"imp", "ACME", u"Customer será alterado para CAIO"_s, u"VIMP"_s, u"CAIO"_s},
+        {"exp", "BETA", QString(), QString(), u"ANA"_s},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.viagem) + c.fanta);
+        conn().exec(u"UPDATE S_TruckMaster SET Mat_TipoExpImp = :v WHERE Mat_Codigo = 9"_s,
+                    {{u"v"_s, QLatin1String(c.viagem)}});
+        auto f = paginaHouse();
+        ts.messages().clear();
+        pega(*f, QLatin1String(c.fanta));
+        EXPECT_EQ(mensagens(), u"Tabela no modo Visualizar."_s);
+        EXPECT_EQ(ts.screens().pending(), 0);
+        ts.messages().clear();
+        f->SB_Editar->click();
+        pega(*f, QLatin1String(c.fanta));
+        EXPECT_EQ(mensagens(), c.mensagem);
+        EXPECT_EQ(hs().fieldByName(u"Sv_ClienteFanta"_s).asString(), QLatin1String(c.fanta));
+        EXPECT_EQ(hs().fieldByName(u"Sv_VendNome"_s).asString(), c.vendedor) << "the client's seller, even none";
+        EXPECT_EQ(hs().fieldByName(u"Sv_CustNome"_s).asString(), c.customer);
+        f->SB_Cancel->click();
+    }
+}
+
+TEST_F(TruckHouseEditTest, TheBranchChooserWritesTheBranchAndAbandoningItEmptiesIt)
+{
+    house(501, u"26/00100-T"_s, 91, 0, 0, 0);
+    auto f = paginaHouse();
+    f->SB_Editar->click();
+    // No branch with parameters: nothing opens.
+    f->SB_Filial->click();
+    EXPECT_EQ(ts.screens().opened(), QStringList());
+    EXPECT_EQ(hs().fieldByName(u"Sv_FilialNome"_s).asString(), QString());
+
+    conn().exec(u"INSERT INTO NFParametro (NFP_Codigo, NFP_PortoCod, NFP_PortoNome) VALUES (1, 10, 'SANTOS'), "
+                  u"(2, 20, 'ITAJAI')"_s);
+    ts.screens().add<TF_FilialEscolhe>([](TF_FilialEscolhe& e) {
+        e.DBGrid1->selectRow(1);
+        e.SB_OKClick();
+        return e.result();
+    });
+    f->SB_Filial->click();
+    EXPECT_EQ(hs().fieldByName(u"Sv_FilialCod"_s).asInteger(), 10);
+    EXPECT_EQ(hs().fieldByName(u"Sv_FilialNome"_s).asString(), u"SANTOS"_s);
+    ts.screens().add<TF_FilialEscolhe>([](TF_FilialEscolhe& e) {
+        e.SB_FecharClick();
+        return e.result();
+    });
+    f->SB_Filial->click();
+    EXPECT_TRUE(hs().fieldByName(u"Sv_FilialCod"_s).isNull());
+    EXPECT_TRUE(hs().fieldByName(u"Sv_FilialNome"_s).asString().isEmpty());
+    EXPECT_FALSE(ts.session().geral().qyChama.active());
+}
+
+TEST_F(TruckHouseEditTest, AWaybillNumberOfAnotherProcessAsksNamingItButTheHousesOwnAndAnEmptyOneDoNot)
+{
+    house(501, u"26/00100-T"_s, 91, 0, 0, 0);
+    house(502, u"26/00101-T"_s, 91, 0, 0, 0);
+    conn().exec(u"UPDATE S_Servico SET Sv_ClienteFanta = 'ACME', Sv_FilialNome = 'SANTOS', Sv_IntegraModal = 'TRUCK'"_s);
+    conn().exec(u"UPDATE S_Servico SET Sv_NrConhecimento = 'CT-1' WHERE Sv_Codigo = 502"_s);
+    auto f = paginaHouse();
+    const auto grava = [&](const QString& numero) {
+        f->SB_Editar->click();
+        f->DBE_NrConhecimento->setText(numero);
+        f->SB_Gravar->click();
+    };
+    // House 502 saved with its own number, house 501 with none: no question.
+    f->SB_Ultimo->click();
+    for (const QString& numero : {u"CT-1"_s, QString()}) {
+        ts.messages().clear();
+        grava(numero);
+        EXPECT_EQ(mensagens(), QString());
+        EXPECT_EQ(hs().state(), db::DsState::Browse);
+        f->SB_Primeiro->click();
+    }
+    // Another process's number: No keeps the house in edit, Yes saves it.
+    ts.messages().answer(ui::mrNo);
+    ts.messages().clear();
+    grava(u"CT-1"_s);
+    EXPECT_EQ(mensagens(), u"Conhecimento: CT-1\r\rEste Número já existe.\r\rHouse: 26/00101-T\r\rDeseja Continuar ?"_s);
+    EXPECT_EQ(hs().state(), db::DsState::Edit);
+    EXPECT_TRUE(servico("Sv_NrConhecimento", 501).isNull());
+    ts.messages().answer(ui::mrYes);
+    f->SB_Gravar->click();
+    EXPECT_EQ(hs().state(), db::DsState::Browse);
+    EXPECT_EQ(servico("Sv_NrConhecimento", 501).toString(), u"CT-1"_s);
+}
+
+TEST_F(TruckHouseEditTest, TheDestinationLookupWritesTheChosenDestination)
+{
+    house(501, u"26/00100-T"_s, 91, 0, 0, 0);
+    auto f = paginaHouse();
+    f->SB_DestinoHouse->click();
+    EXPECT_EQ(mensagens(), u"Tabela no modo Visualizar."_s);
+    f->SB_Editar->click();
+    ts.screens().add<TF_TruckChamaDestPre>([](TF_TruckChamaDestPre& d) {
+        d.DBGrid1->selectRow(0); // by terminal: BTP first
+        d.SB_OKClick();
+        return d.result();
+    });
+    f->SB_DestinoHouse->click();
+    EXPECT_EQ(hs().fieldByName(u"Sv_CodDestino"_s).asInteger(), 92);
+    EXPECT_EQ(f->L_TerminalDestino->text(), u"BTP"_s);
 }
 
 } // namespace

@@ -30,6 +30,12 @@ void DBComboBox::setEntries(const QStringList& entries)
     refresh();
 }
 
+void DBComboBox::setShowsOnlyEntries(bool only)
+{
+    onlyEntries_ = only;
+    refresh();
+}
+
 void DBComboBox::refresh()
 {
     if (updating_)
@@ -40,7 +46,7 @@ void DBComboBox::refresh()
     addItems(entries_);
     // A stored text that is not offered is still shown as it is.
     int i = entries_.indexOf(text);
-    if (i < 0 && !text.isEmpty()) {
+    if (i < 0 && !text.isEmpty() && !onlyEntries_) {
         addItem(text);
         i = count() - 1;
     }

@@ -21,6 +21,9 @@ public:
     void setDataField(const QString& name);
     // The entries offered for choice.
     void setEntries(const QStringList& entries);
+    // A stored text that is not one of the entries shows as empty instead,
+    // so a value outside the list has to be chosen again.
+    void setShowsOnlyEntries(bool only);
 
 private:
     void refresh();
@@ -30,6 +33,7 @@ private:
     FieldLink link_;
     QStringList entries_;
     bool updating_ = false;
+    bool onlyEntries_ = false;
 };
 
 } // namespace ui
