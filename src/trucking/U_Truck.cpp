@@ -180,6 +180,8 @@ TF_Truck::TF_Truck(QWidget* owner) : ui::Form(owner, "F_Truck", u"Truck"_s)
     proc->addWidget(DBE_NrDocForn, 2, 1, 1, 2);
     proc->addWidget(L_Contato, 3, 0);
     proc->addWidget(DBE_Contato, 3, 1, 1, 2);
+    SB_DelMaster = ui::textButton(GB_ProcMas, "SB_DelMaster", u"Excluir"_s, u"Excluir Master"_s);
+    proc->addWidget(SB_DelMaster, 4, 2);
 
     GB_Origem = named(new QGroupBox(u"Origem"_s, TabMaster), "GB_Origem");
     SB_PortoOrigem = ui::textButton(GB_Origem, "SB_PortoOrigem", u"Porto"_s, QString());
@@ -298,6 +300,7 @@ TF_Truck::TF_Truck(QWidget* owner) : ui::Form(owner, "F_Truck", u"Truck"_s)
     SB_NCMCadastro = ui::textButton(TabHouse, "SB_NCMCadastro", u"Mercadoria"_s, u"Cadastrar NCM"_s);
     SB_Taxas = ui::textButton(TabHouse, "SB_Taxas", u"Taxas"_s, QString());
     SB_CTRC = ui::textButton(TabHouse, "SB_CTRC", u"C.T.R.C."_s, QString());
+    SB_DelHouse = ui::textButton(TabHouse, "SB_DelHouse", u"Excluir"_s, u"Excluir House"_s);
     L_HBLH = named(new QLabel(TabHouse), "L_HBLH");
     L_Q = named(new QLabel(TabHouse), "L_Q");
 
@@ -454,6 +457,7 @@ TF_Truck::TF_Truck(QWidget* owner) : ui::Form(owner, "F_Truck", u"Truck"_s)
     paginaHouse->addWidget(SB_NCMCadastro, 7, 1);
     paginaHouse->addWidget(SB_Taxas, 7, 2);
     paginaHouse->addWidget(SB_CTRC, 7, 3);
+    paginaHouse->addWidget(SB_DelHouse, 7, 4);
     paginaHouse->setColumnStretch(2, 1);
     paginaHouse->setRowStretch(8, 1);
 
@@ -484,6 +488,8 @@ TF_Truck::TF_Truck(QWidget* owner) : ui::Form(owner, "F_Truck", u"Truck"_s)
         {SB_Taxas, &TF_Truck::SB_TaxasClick},
         {SB_CTRC, &TF_Truck::SB_CTRCClick},
         {SB_ClientePega, &TF_Truck::SB_ClientePegaClick},
+        {SB_DelHouse, &TF_Truck::SB_DelHouseClick},
+        {SB_DelMaster, &TF_Truck::SB_DelMasterClick},
         {SB_Customer, &TF_Truck::SB_CustomerClick},
         {SB_Vendedor, &TF_Truck::SB_VendedorClick},
         {SB_DestinoHouse, &TF_Truck::SB_DestinoHouseClick},
@@ -690,10 +696,11 @@ int TF_Truck::Conta(const QString& sql, int codigo)
     return session().connection().scalar(sql, {{u"pp1"_s, codigo}}).toInt();
 }
 
-void TF_Truck::ContaInvoices()
+int TF_Truck::ContaInvoices()
 {
     const int n = Conta(u"SELECT COUNT(0) from S_Invoice where Inv_CodMaster = :pp1"_s, CodigoMaster());
     SB_Invoice->setText(u"Invoices "_s + QString::number(n));
+    return n;
 }
 
 void TF_Truck::ContaAvisos()
@@ -702,12 +709,12 @@ void TF_Truck::ContaAvisos()
     SB_Avisos->setText(Tr(u"Avisos"_s) + u" "_s + QString::number(n));
 }
 
-void TF_Truck::ContaHouses()
+int TF_Truck::ContaHouses()
 {
-    const QString n =
-        QString::number(Conta(u"SELECT COUNT(0) from S_Servico where Sv_CodMaster = :pp1"_s, CodigoMaster()));
+    const int n = Conta(u"SELECT COUNT(0) from S_Servico where Sv_CodMaster = :pp1"_s, CodigoMaster());
     for (QLabel* l : {L_HBLH, L_Q, L_HBLM})
-        l->setText(n);
+        l->setText(QString::number(n));
+    return n;
 }
 
 void TF_Truck::AbreAgendaHouse()
@@ -1408,10 +1415,7 @@ void TF_Truck::SB_FilialClick()
     q.SQL = QStringList{u"SELECT NFP_PortoCod, NFP_PortoNome, NFP_NumNF,"_s, u"NFP_FactCobr, NFP_Serie from NFParametro"_s,
                         u"ORDER BY NFP_PortoNome"_s};
     q.open();
-    struct Fecha {
-        db::Query& q;
-        ~Fecha() { q.close(); }
-    } fecha{q};
+    db::CloseOnExit fecha(q);
     if (q.isEmpty())
         return;
     TF_FilialEscolhe f(this);
@@ -1425,4 +1429,176 @@ void TF_Truck::SB_FilialClick()
         h.fieldByName(u"Sv_FilialCod"_s).clear();
         h.fieldByName(u"Sv_FilialNome"_s).clear();
     }
+}
+
+bool TF_Truck::PodeExcluir(const QString& direito, db::Query& q, int codigo)
+{
+    if (!TemNivel(direito)) {
+        Panel1->setFocus();
+        return false;
+    }
+    if (q.state() != db::DsState::Browse) {
+        Informa(textoMsg(&TF_Msg::Ms_TblModoEI, "Tabela no Modo Editar ou Incluir."));
+        return false;
+    }
+    if (codigo <= 0) {
+        Informa(textoMsg(&TF_Msg::Ms_NaoTemRegistro, "Não tem Registro selecionado"));
+        return false;
+    }
+    return true;
+}
+
+bool TF_Truck::ConfirmaExclusao()
+{
+    for (const QString& pergunta : {u"DESEJA EXCLUIR ?"_s, u"DESEJA REALMENTE EXCLUIR ?"_s})
+        if (MD.execute(pergunta, ui::mkConfirmation, PegaIdioma(), ui::Buttons::YesNo) != ui::mrYes)
+            return false;
+    return true;
+}
+
+void TF_Truck::ExcluiEmUnidade(const std::function<void()>& passos)
+{
+    try {
+        db::Transaction unit(session().connection());
+        passos();
+        unit.commit();
+    } catch (...) {
+        Informa(Tr(u"Problema na atualização."_s) + u"\r\r"_s + Tr(u"Necessário"_s) + u" "_s + Tr(u"Refazer"_s)
+                + u"."_s);
+        close();
+        throw;
+    }
+}
+
+QString TF_Truck::ConfereVinculosHouse(int codigo)
+{
+    const std::pair<const char*, const char*> vinculos[] = {
+        {"SELECT Adt_Codigo from S_Adianta where Adt_CodServico = :pp1", "Adiantamento"},
+        {"SELECT Cob_Codigo from S_Cobranca where Cob_CodServico = :pp1", "Cobrança"},
+        {"SELECT Inv_Codigo from S_Invoice where Inv_CodHouse = :pp1", "Invoice"},
+        {"SELECT Rc_Codigo from S_Recibo where Rc_CodServico = :pp1", "Recibo"},
+    };
+    // The first row's key decides, as the rows come.
+    for (const auto& [sql, palavra] : vinculos)
+        if (session().connection().scalar(QString::fromUtf8(sql), {{u"pp1"_s, codigo}}).toInt() > 0)
+            return Tr(QString::fromUtf8(palavra));
+    return QString();
+}
+
+void TF_Truck::GravaHouseExcluida(int codigo)
+{
+    PegaDataServidor();
+    qyBusca.close();
+    qyBusca.SQL = QStringList{u"SELECT * from S_Servico"_s, u"where Sv_Codigo = :pp1"_s};
+    qyBusca.paramByName(u"pp1"_s).setAsInteger(codigo);
+    qyBusca.open();
+    // The destination as the editor shows it, before the row goes.
+    const QString porto = L_PortoDestino->text();
+    const QString terminal = L_TerminalDestino->text();
+    db::Query& del = session().serv().qyDelServ;
+    del.close();
+    del.SQL = QStringList{u"SELECT * from S_ServicoDel"_s, u"where Sv_Codigo < 0"_s};
+    del.open();
+    db::CloseOnExit fechaCopia(del), fechaHouse(qyBusca);
+    del.insert();
+    for (const db::ColumnDef& c : TDataModule::declared(u"S_ServicoDel"_s).columns) {
+        if (c.name.startsWith(u"Sv_Del_"_s))
+            continue;
+        const db::Field de = qyBusca.fieldByName(c.name);
+        const db::Field para = del.fieldByName(c.name);
+        switch (c.type) {
+        case db::FieldType::Integer:
+            para.setAsInteger(de.asInteger());
+            break;
+        case db::FieldType::Float:
+            para.setAsFloat(de.asFloat());
+            break;
+        case db::FieldType::Bool:
+            para.setAsBoolean(de.asBoolean());
+            break;
+        case db::FieldType::Date:
+        case db::FieldType::Time:
+        case db::FieldType::DateTime:
+            // An empty date stays empty in the copy.
+            if (!de.isNull())
+                para.setValue(de.value());
+            break;
+        default:
+            para.setAsString(de.asString());
+        }
+    }
+    const TF_Constantes& c = session().constantes();
+    del.fieldByName(u"Sv_Del_Obs"_s).setAsString(QString());
+    del.fieldByName(u"Sv_Del_Usu"_s).setAsString(c.ENome);
+    del.fieldByName(u"Sv_Del_Data"_s).setAsDate(c.HojeServidor);
+    del.fieldByName(u"Sv_Del_Hora"_s).setAsDateTime(c.AgoraServidor);
+    del.fieldByName(u"Sv_Del_RefMaster"_s).setAsString(master().fieldByName(u"Mat_RefMaster"_s).asString());
+    del.fieldByName(u"Sv_Del_Outros"_s)
+        .setAsString(QStringList{QString(), Tr(u"Destino"_s) + u":  "_s + porto, QString(),
+                                 Tr(u"Terminal"_s) + u":  "_s + terminal}
+                         .join(u"\r\n"_s));
+    del.post();
+}
+
+void TF_Truck::SB_DelHouseClick()
+{
+    const int codigo = CodigoHouse();
+    if (!PodeExcluir(u"32"_s, houses(), codigo))
+        return;
+    const QString vinculo = ConfereVinculosHouse(codigo);
+    if (!vinculo.isEmpty()) {
+        Informa(Tr(u"Existe"_s) + u" "_s + vinculo);
+        return;
+    }
+    if (!ConfirmaExclusao())
+        return;
+    ExcluiEmUnidade([this, codigo] {
+        GravaHouseExcluida(codigo);
+        db::Connection& con = session().connection();
+        const db::ParamList p{{u"pp1"_s, codigo}};
+        con.exec(u"DELETE from S_TruckConheHouNac where Tchn_CodHouse = :pp1"_s, p);
+        con.exec(u"DELETE from S_TruckConheHouInt where Tchi_CodHouse = :pp1"_s, p);
+        con.exec(u"DELETE from S_Servico where Sv_Codigo = :pp1"_s, p);
+    });
+    AbreHouses();
+    MostraDestinoHouse();
+    ContaHouses();
+    PageControl1->setCurrentWidget(TabMaster);
+}
+
+bool TF_Truck::ConfereVinculosMaster()
+{
+    // Every counter is refreshed; the first kind found is the one told.
+    const int houses = ContaHouses();
+    const int invoices = ContaInvoices();
+    AbreDestinosVeiculos();
+    const QString existe = Tr(u"Existe"_s);
+    QString aviso;
+    if (houses > 0)
+        aviso = existe + u" House"_s;
+    else if (invoices > 0)
+        aviso = existe + u" Invoice"_s;
+    else if (qyDestino.recordCount() > 0)
+        aviso = existe + u" "_s + SB_Destinos->text();
+    else if (qyVeiculo.recordCount() > 0)
+        aviso = existe + u" "_s + Tr(u"Veículos"_s);
+    if (aviso.isEmpty())
+        return false;
+    Informa(aviso);
+    return true;
+}
+
+void TF_Truck::SB_DelMasterClick()
+{
+    const int codigo = CodigoMaster();
+    if (!PodeExcluir(u"33"_s, master(), codigo) || ConfereVinculosMaster() || !ConfirmaExclusao())
+        return;
+    ExcluiEmUnidade([codigo] {
+        db::Connection& con = session().connection();
+        const db::ParamList p{{u"pp1"_s, codigo}};
+        con.exec(u"DELETE from S_CustoMaster where Cum_CodMaster = :pp1"_s, p);
+        con.exec(u"DELETE from S_TruckMaster where Mat_Codigo = :pp1"_s, p);
+    });
+    Informa(Tr(u"Sucesso"_s));
+    close();
 }

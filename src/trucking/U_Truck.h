@@ -98,6 +98,7 @@ public:
     QToolButton* SB_Viagem;
     QGroupBox* GB_Destinos;
     QToolButton* SB_Destinos;
+    QToolButton* SB_DelMaster;
     ui::DBGrid* DBGrid1;
     QLabel* L_QteDes;
     QGroupBox* GB_Veiculos;
@@ -121,6 +122,7 @@ public:
     QToolButton* SB_NCMCadastro;
     QToolButton* SB_Taxas;
     QToolButton* SB_CTRC;
+    QToolButton* SB_DelHouse;
     QLabel* L_HBLH;
     QLabel* L_Q;
     // The current house: the parties come from their lookups, the stamps,
@@ -201,9 +203,9 @@ public:
     // The CIF total of all goods lines of the master's houses.
     void SomaCIFMaster();
     // The master's houses counted into L_HBLH, L_Q and L_HBLM.
-    void ContaHouses();
+    int ContaHouses();
     // "Invoices " and the master's agent-invoice count on SB_Invoice.
-    void ContaInvoices();
+    int ContaInvoices();
     // "Avisos" and the current house's notices count on SB_Avisos.
     void ContaAvisos();
     // The document-number check of the save: true when the save goes on.
@@ -232,6 +234,21 @@ public:
     void SB_NCMCadastroClick();
     void SB_TaxasClick();
     void SB_CTRCClick();
+    // The deletes: a right, a browsing record with a key, no dependent rows,
+    // two questions, then one transaction. A house leaves its copy in
+    // S_ServicoDel and its satellite rows in place.
+    void SB_DelHouseClick();
+    void SB_DelMasterClick();
+    // The translated word of the first kind of row that hangs on house
+    // `codigo` (advance, billing notice, invoice, receipt), or empty.
+    QString ConfereVinculosHouse(int codigo);
+    // The S_ServicoDel copy of house `codigo`, inside the caller's
+    // transaction.
+    void GravaHouseExcluida(int codigo);
+    // Recounts the master's houses, invoices, destinations and vehicles on
+    // the editor; shows the first kind found and returns whether there was
+    // one.
+    bool ConfereVinculosMaster();
     void SB_ClientePegaClick();
     void SB_CustomerClick();
     void SB_VendedorClick();
@@ -283,6 +300,15 @@ private:
     // when the save goes on.
     bool NumeroSegue(const QString& numero, const QStringList& sql, int codigo, const QString& quem);
     bool HouseEditando() const;
+    // The checks every delete makes before its questions: the right, the
+    // record browsing, its key above 0. False after the notice.
+    bool PodeExcluir(const QString& direito, db::Query& q, int codigo);
+    // Both questions answered Yes.
+    bool ConfirmaExclusao();
+    // Runs `passos` in one transaction; on any failure nothing of it stays,
+    // the notice to redo it is shown, the editor closes and the failure goes
+    // on to the default report.
+    void ExcluiEmUnidade(const std::function<void()>& passos);
     // False, after the notice, unless the house is being edited or inserted.
     bool HouseEditavel();
     void IncluiHouse();

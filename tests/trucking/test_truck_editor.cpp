@@ -1104,3 +1104,192 @@ TEST_F(TruckHouseEditTest, TheDestinationLookupWritesTheChosenDestination)
 }
 
 } // namespace
+
+namespace {
+
+// Deleting houses and masters: rights, dependent rows, the two questions,
+// the copy of a deleted house and the one transaction.
+class TruckDeleteTest : public TruckHousesTest {
+protected:
+    void SetUp() override
+    {
+        TruckHousesTest::SetUp();
+        ts.grantRights({32, 33});
+    }
+
+    int linhas(const char* tabela) { return count(conn(), QLatin1String(tabela)); }
+    void sim() { ts.messages().answer(ui::mrYes); }
+
+    // A house of master 9 with a waybill row, a goods line and a charge row.
+    void houseCompleta(int codigo, int destino)
+    {
+        house(codigo, u"26/00100-T"_s, destino, 3, 0, 0);
+        conn().exec(u"UPDATE S_Servico SET Sv_ClienteFanta = 'ACME', Sv_Finaliza = :d, Sv_CargaIMO = :t, "
+                      u"Sv_Observacao = 'FRAGIL' WHERE Sv_Codigo = :c"_s,
+                    {{u"d"_s, QDate(2026, 2, 1)}, {u"t"_s, true}, {u"c"_s, codigo}});
+        conn().exec(u"INSERT INTO S_TruckConheHouNac (Tchn_Codigo, Tchn_CodHouse) VALUES (1, :c)"_s, {{u"c"_s, codigo}});
+        conn().exec(u"INSERT INTO S_TruckConheHouInt (Tchi_Codigo, Tchi_CodHouse) VALUES (1, :c)"_s, {{u"c"_s, codigo}});
+        conn().exec(u"INSERT INTO S_Adicional (Adc_Codigo, Adc_CodServ) VALUES (1, :c)"_s, {{u"c"_s, codigo}});
+        TruckHousesTest::linhas(codigo, {{1, 10}});
+    }
+
+    QVariant copia(const char* col, int codigo)
+    {
+        return conn().scalar(u"SELECT %1 FROM S_ServicoDel WHERE Sv_Codigo = :c"_s.arg(QLatin1String(col)),
+                             {{u"c"_s, codigo}});
+    }
+};
+
+TEST_F(TruckDeleteTest, WithoutTheRightsNothingIsDeleted)
+{
+    ts.grantRights({});
+    houseCompleta(501, 91);
+    auto f = editor(u"where Mat_Codigo = 9"_s);
+    f->SB_DelMaster->click();
+    EXPECT_EQ(mensagens(), u"Necessário autorização. (33)"_s);
+    f->PageControl1->setCurrentWidget(f->TabHouse);
+    ts.messages().clear();
+    f->SB_DelHouse->click();
+    EXPECT_EQ(mensagens(), u"Necessário autorização. (32)"_s);
+    EXPECT_EQ(linhas("S_Servico"), 1);
+    EXPECT_EQ(linhas("S_TruckMaster"), 1);
+}
+
+TEST_F(TruckDeleteTest, TheFirstDependentRowWithAKeyStopsAHouseDelete)
+{
+    struct Caso {
+        const char* nome;
+        std::vector<const char*> inserts;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {"advance and receipt",
+         {"INSERT INTO S_Adianta (Adt_Codigo, Adt_CodServico) VALUES (7, 501)",
+          "INSERT INTO S_Recibo (Rc_Codigo, Rc_CodServico) VALUES (8, 501)"},
+         u"Existe Adiantamento"_s},
+        {"notice", {"INSERT INTO S_Cobranca (Cob_Codigo, Cob_CodServico) VALUES (7, 501)"}, u"Existe Cobrança"_s},
+        {"invoice", {"INSERT INTO S_Invoice (Inv_Codigo, Inv_CodHouse) VALUES (7, 501)"}, u"Existe Invoice"_s},
+        {"receipt", {"INSERT INTO S_Recibo (Rc_Codigo, Rc_CodServico) VALUES (8, 501)"}, u"Existe Recibo"_s},
+    };
+    houseCompleta(501, 91);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (const char* t : {"S_Adianta", "S_Cobranca", "S_Invoice", "S_Recibo"})
+            conn().exec(u"DELETE FROM "_s + QLatin1String(t));
+        for (const char* sql : c.inserts)
+            conn().exec(QString::fromUtf8(sql));
+        auto f = editor(u"where Mat_Codigo = 9"_s);
+        f->PageControl1->setCurrentWidget(f->TabHouse);
+        ts.messages().clear();
+        f->SB_DelHouse->click();
+        EXPECT_EQ(mensagens(), c.mensagem);
+        EXPECT_EQ(linhas("S_Servico"), 1);
+    }
+}
+
+TEST_F(TruckDeleteTest, ADeletedHouseLeavesItsCopyAndItsSatellitesAndTakesItsWaybills)
+{
+    houseCompleta(501, 91);
+    house(502, u"26/00101-T"_s, 0, 0, 0, 0);
+    // A dependent row whose key is 0 does not count.
+    conn().exec(u"INSERT INTO S_Adianta (Adt_Codigo, Adt_CodServico) VALUES (0, 501)"_s);
+    auto f = editor(u"where Mat_Codigo = 9"_s);
+    f->PageControl1->setCurrentWidget(f->TabHouse);
+
+    // No to either question changes nothing.
+    for (bool primeiraSim : {false, true}) {
+        ts.messages().clear();
+        if (primeiraSim)
+            sim();
+        ts.messages().answer(ui::mrNo);
+        f->SB_DelHouse->click();
+        EXPECT_EQ(linhas("S_Servico"), 2);
+        EXPECT_EQ(linhas("S_ServicoDel"), 0);
+    }
+    EXPECT_EQ(mensagens(), u"DESEJA EXCLUIR ? | DESEJA REALMENTE EXCLUIR ?"_s);
+
+    sim();
+    sim();
+    f->SB_DelHouse->click();
+    EXPECT_EQ(linhas("S_Servico"), 1);
+    EXPECT_EQ(linhas("S_TruckConheHouNac"), 0);
+    EXPECT_EQ(linhas("S_TruckConheHouInt"), 0);
+    EXPECT_EQ(linhas("S_Adicional"), 1);
+    EXPECT_EQ(linhas("S_TruckItens"), 1);
+    EXPECT_EQ(f->PageControl1->currentWidget(), f->TabMaster);
+    EXPECT_EQ(f->L_HBLM->text(), u"1"_s);
+    EXPECT_EQ(copia("Sv_Referencia", 501).toString(), u"26/00100-T"_s);
+    EXPECT_EQ(copia("Sv_CodMaster", 501).toInt(), 9);
+    EXPECT_EQ(copia("Sv_Finaliza", 501).toDate(), QDate(2026, 2, 1));
+    EXPECT_TRUE(copia("Sv_RecebidaDt", 501).isNull()) << "an empty date stays empty";
+    EXPECT_EQ(copia("Sv_ClienteCod", 501).toInt(), 0);
+    EXPECT_FALSE(copia("Sv_ClienteCod", 501).isNull()) << "an empty code becomes 0";
+    EXPECT_TRUE(copia("Sv_CargaIMO", 501).toBool());
+    EXPECT_FALSE(copia("Sv_EntregaSN", 501).isNull()) << "an empty flag becomes No";
+    EXPECT_FALSE(copia("Sv_EntregaSN", 501).toBool());
+    EXPECT_EQ(copia("Sv_NrVol", 501).toDouble(), 3);
+    EXPECT_EQ(copia("Sv_Observacao", 501).toString(), u"FRAGIL"_s);
+    EXPECT_EQ(copia("Sv_Del_Usu", 501).toString(), ts.session().constantes().ENome);
+    EXPECT_EQ(copia("Sv_Del_Data", 501).toDate(), kAgora.date());
+    EXPECT_EQ(copia("Sv_Del_RefMaster", 501).toString(), u"26/00012"_s);
+    EXPECT_EQ(copia("Sv_Del_Outros", 501).toString(), u"\r\nDestino:  CURITIBA\r\n\r\nTerminal:  TCP"_s);
+
+    // A house without destination: the labels with empty names.
+    f->PageControl1->setCurrentWidget(f->TabHouse);
+    sim();
+    sim();
+    f->SB_DelHouse->click();
+    EXPECT_EQ(linhas("S_Servico"), 0);
+    EXPECT_EQ(copia("Sv_Del_Outros", 502).toString(), u"\r\nDestino:  \r\n\r\nTerminal:  "_s);
+}
+
+TEST_F(TruckDeleteTest, AFailureInsideTheDeleteLeavesEverythingAsItWasAndClosesTheEditor)
+{
+    houseCompleta(501, 91);
+    testsupport::injectFault(conn(), u"S_Servico"_s, u"DELETE"_s);
+    auto f = editor(u"where Mat_Codigo = 9"_s);
+    f->PageControl1->setCurrentWidget(f->TabHouse);
+    sim();
+    sim();
+    f->SB_DelHouse->click();
+    EXPECT_TRUE(mensagens().contains(u"Problema na atualização.\r\rNecessário Refazer."_s)) << mensagens().toStdString();
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_FALSE(conn().inTransaction());
+    EXPECT_EQ(linhas("S_ServicoDel"), 0);
+    EXPECT_EQ(linhas("S_Servico"), 1);
+    EXPECT_EQ(linhas("S_TruckConheHouNac"), 1);
+    EXPECT_EQ(linhas("S_TruckConheHouInt"), 1);
+}
+
+TEST_F(TruckDeleteTest, AMasterWithHousesReportsThemFirstAndOneWithOnlyItsOwnRowsIsDeleted)
+{
+    house(501, u"26/00100-T"_s, 91, 0, 0, 0);
+    conn().exec(u"INSERT INTO S_Invoice (Inv_Codigo, Inv_CodMaster) VALUES (1, 9)"_s);
+    conn().exec(u"INSERT INTO S_TruckVeiculo (Tve_Codigo, Tve_CodMaster) VALUES (1, 9)"_s);
+    auto f = editor(u"where Mat_Codigo = 9"_s);
+    // The counters are stale until the check recounts them.
+    conn().exec(u"INSERT INTO S_Invoice (Inv_Codigo, Inv_CodMaster) VALUES (2, 9)"_s);
+    f->SB_DelMaster->click();
+    EXPECT_EQ(mensagens(), u"Existe House"_s);
+    EXPECT_EQ(f->SB_Invoice->text(), u"Invoices 2"_s);
+    EXPECT_EQ(f->L_QteDes->text(), u"2"_s);
+    EXPECT_EQ(f->L_QteVei->text(), u"1"_s);
+
+    // Only its cost row, concept rows and documents: deleted with "Sucesso".
+    for (const char* t : {"S_Servico", "S_Invoice", "S_TruckVeiculo", "S_TruckDestino"})
+        conn().exec(u"DELETE FROM "_s + QLatin1String(t));
+    conn().exec(u"INSERT INTO S_CustoMaster (Cum_Codigo, Cum_CodMaster) VALUES (1, 9)"_s);
+    conn().exec(u"INSERT INTO S_CustoMasterNew (Cmn_Codigo, Cmn_CodMaster) VALUES (1, 9)"_s);
+    auto g = editor(u"where Mat_Codigo = 9"_s);
+    ts.messages().clear();
+    sim();
+    sim();
+    g->SB_DelMaster->click();
+    EXPECT_EQ(mensagens(), u"DESEJA EXCLUIR ? | DESEJA REALMENTE EXCLUIR ? | Sucesso"_s);
+    EXPECT_FALSE(g->isVisible());
+    EXPECT_EQ(linhas("S_TruckMaster"), 0);
+    EXPECT_EQ(linhas("S_CustoMaster"), 0);
+    EXPECT_EQ(linhas("S_CustoMasterNew"), 1);
+}
+
+} // namespace
