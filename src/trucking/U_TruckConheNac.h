@@ -4,7 +4,9 @@
 // house, its master, its goods, its driver and vehicles the first time the
 // screen opens for the house; the four parties, the body, the charge ticks
 // that make up the ICMS base and the amounts computed from the house's
-// charge row (conhecimento::calcula).
+// charge row (conhecimento::calcula), compared with the house again by
+// "Calcular" (TF_CTRC_Altera); the number from a "CTRC" series, after which
+// only the request data and observations change (TF_TruckConheNacObs).
 //
 // The caller leaves the house current in TDM_Serv.qyServ and its master in
 // TDM_Truck.qyMaster; the screen closes qyTrHoNac when it goes, dropping an
