@@ -68,6 +68,11 @@ void recalculaImpostos(const Entrada& e, Resultado& r)
     r.total = centavos(total);
 }
 
+double adValorem(double porcentagem, double valorCIF)
+{
+    return static_cast<double>(static_cast<long double>(porcentagem) * valorCIF / 100.0L);
+}
+
 Resultado calcula(const Entrada& e)
 {
     Resultado r;
@@ -75,7 +80,7 @@ Resultado calcula(const Entrada& e)
     if (pedagio.marcado)
         r.pedagio = pedagio.valor;
     r.fretePeso = e.taxas[0].valor;
-    r.freteValor = static_cast<double>(static_cast<long double>(e.adValoremPorc) * e.valorCIF / 100.0L);
+    r.freteValor = adValorem(e.adValoremPorc, e.valorCIF);
     recalculaImpostos(e, r);
     return r;
 }

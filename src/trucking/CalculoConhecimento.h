@@ -51,6 +51,9 @@ bool moedasDiferentes(const std::array<Slot, Slots>& taxas);
 // A rate of 100 or more leaves no base to gross up: nothing is calculated.
 bool aliquotaValida(double aliquota);
 
+// The ad valorem freight: the percentage of the CIF value (not rounded).
+double adValorem(double porcentagem, double valorCIF);
+
 // The whole calculation: freight by weight, ad valorem, toll, then the taxes.
 Resultado calcula(const Entrada& e);
 

@@ -5,6 +5,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Widgets.h"
 #include "registrations/Registration.h"
+#include "session/Session.h"
 #include "session/U_Funcao.h"
 #include "session/U_Msg.h"
 #include "trucking/U_TruckDestino.h"

@@ -20,8 +20,15 @@
 #include "session/U_Constantes.h"
 #include "session/U_Funcao.h"
 #include "session/U_Msg.h"
+#include "billing/NFParametro.h"
+#include "data/U_DM_Fin.h"
+#include "platform/text/Format.h"
+#include "platform/text/Rounding.h"
 #include "trucking/CalculoConhecimento.h"
+#include "trucking/SerieCTRC.h"
+#include "trucking/U_CTRC_Altera.h"
 #include "trucking/U_DM_Truck.h"
+#include "trucking/U_TruckConheNacObs.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -296,8 +303,6 @@ TF_TruckConheNac::TF_TruckConheNac(QWidget* owner)
     GB_Numero = named(new QGroupBox(u"C.T.R.C.  Nº"_s, TS_CTRC), "GB_Numero");
     auto* numero = new QHBoxLayout(GB_Numero);
     SB_Numero = ui::textButton(GB_Numero, "SB_Numero", u"Gravar"_s, u"Gravar"_s);
-    // The numbering has no action in this version.
-    SB_Numero->setEnabled(false);
     numero->addWidget(SB_Numero);
     corpo->addWidget(GB_Numero, linhaTicks + 1, 2, 1, 2);
 
@@ -374,6 +379,7 @@ TF_TruckConheNac::TF_TruckConheNac(QWidget* owner)
     liga(SB_Grava, &TF_TruckConheNac::SB_GravaClick);
     liga(SB_Cancela, &TF_TruckConheNac::SB_CancelaClick);
     liga(SB_Calcular, &TF_TruckConheNac::SB_CalcularClick);
+    liga(SB_Numero, &TF_TruckConheNac::SB_NumeroClick);
     liga(SB_ArqCliente, &TF_TruckConheNac::SB_ArqClienteClick);
     liga(SB_Calendario, &TF_TruckConheNac::SB_CalendarioClick);
     liga(SpeedButton1, &TF_TruckConheNac::SB_CalendarioClick);
@@ -435,6 +441,64 @@ void TF_TruckConheNac::AbreBusca(const QStringList& sql, const QList<std::pair<Q
     qyBusca.open();
 }
 
+TF_TruckConheNac::DadosHouse TF_TruckConheNac::LeDadosHouse()
+{
+    db::Query& s = houseNac();
+    db::Query& m = session().truck().qyMaster;
+    const int house = db::currentValue(s, u"Sv_Codigo"_s).toInt();
+    DadosHouse d;
+    d.natureza = naturezaViagem(db::currentText(m, u"Mat_TipoExpImp"_s));
+    d.coleta = conhecimento::local(db::currentText(m, u"Mat_OriPortoNome"_s), db::currentText(m, u"Mat_OriTermNome"_s));
+    AbreBusca({u"SELECT Det_TermDesNome, Det_PortoDesNome from S_TruckDestino"_s, u"where Det_Codigo = :pp1"_s},
+              {{u"pp1"_s, db::currentValue(s, u"Sv_CodDestino"_s).toInt()}});
+    d.entrega = conhecimento::local(db::currentText(qyBusca, u"Det_PortoDesNome"_s),
+                                    db::currentText(qyBusca, u"Det_TermDesNome"_s));
+
+    const QList<std::pair<QString, QVariant>> daHouse{{u"pp1"_s, house}};
+    for (const auto& [coluna, destino] : {std::pair{u"Itt_Fatura"_s, &d.notas}, std::pair{u"Itt_NrDI"_s, &d.declaracoes}}) {
+        AbreBusca({u"SELECT "_s + coluna + u" from S_TruckItens"_s, u"where Itt_CodHouse = :pp1"_s}, daHouse);
+        QStringList valores;
+        for (; !qyBusca.eof(); qyBusca.next())
+            valores << qyBusca.fieldByName(coluna).asString();
+        *destino = conhecimento::juntaLinhas(valores);
+    }
+    d.referencia = db::currentText(s, u"Sv_Referencia"_s);
+
+    AbreBusca({u"SELECT"_s, u"Itt_ValorCif, Itt_MoedaCif, Itt_PesoBruto, Itt_Volume,"_s,
+               u"Itt_Especie, Itt_MarcasNr from S_TruckItens"_s, u"where Itt_CodHouse = :pp1"_s},
+              daHouse);
+    std::vector<conhecimento::Mercadoria> linhas;
+    for (; !qyBusca.eof(); qyBusca.next()) {
+        conhecimento::Mercadoria l;
+        l.valorCIF = qyBusca.fieldByName(u"Itt_ValorCif"_s).asFloat();
+        l.moedaCIF = qyBusca.fieldByName(u"Itt_MoedaCif"_s).asString();
+        l.pesoBruto = qyBusca.fieldByName(u"Itt_PesoBruto"_s).asFloat();
+        l.volume = qyBusca.fieldByName(u"Itt_Volume"_s).asFloat();
+        l.especie = qyBusca.fieldByName(u"Itt_Especie"_s).asString();
+        l.marcas = qyBusca.fieldByName(u"Itt_MarcasNr"_s).asString();
+        linhas.push_back(l);
+    }
+    d.mercadorias = conhecimento::somaMercadorias(linhas);
+
+    AbreBusca({u"SELECT * from S_Motorista"_s, u"where Mot_Codigo = :pp1"_s},
+              {{u"pp1"_s, db::currentValue(s, u"Sv_MotoCod"_s).toInt()}});
+    d.motorista = conhecimento::motorista(db::currentText(qyBusca, u"Mot_Nome"_s), db::currentText(qyBusca, u"Mot_RG"_s),
+                                          db::currentText(qyBusca, u"Mot_CNH"_s));
+
+    QList<std::pair<QString, QVariant>> veiculos;
+    for (int v = 1; v <= 4; ++v)
+        veiculos.append({u"pp%1"_s.arg(v), db::currentValue(s, u"Sv_CodVei_%1"_s.arg(v)).toInt()});
+    AbreBusca({u"SELECT Tve_Descricao, Tve_Placa from S_TruckVeiculo"_s, u"where Tve_Codigo = :pp1"_s,
+               u"   or Tve_Codigo = :pp2"_s, u"   or Tve_Codigo = :pp3"_s, u"   or Tve_Codigo = :pp4"_s},
+              veiculos);
+    for (; !qyBusca.eof(); qyBusca.next())
+        d.veiculos += conhecimento::veiculo(qyBusca.fieldByName(u"Tve_Descricao"_s).asString(),
+                                            qyBusca.fieldByName(u"Tve_Placa"_s).asString());
+    qyBusca.close();
+    d.observacao = db::currentText(s, u"Sv_ClienteRef"_s);
+    return d;
+}
+
 void TF_TruckConheNac::CriaConhecimento()
 {
     db::Query& q = conhecimentoNac();
@@ -468,40 +532,14 @@ void TF_TruckConheNac::CriaConhecimento()
     if (db::currentValue(qyBusca, u"NFP_Codigo"_s).toInt() > 0)
         campo(u"Tchn_C_Prestacao"_s).setAsString(db::currentText(qyBusca, u"NFP_NatOper"_s));
 
-    campo(u"Tchn_C_Natureza"_s).setAsString(naturezaViagem(db::currentText(m, u"Mat_TipoExpImp"_s)));
-    campo(u"Tchn_C_Coleta"_s)
-        .setAsString(conhecimento::local(db::currentText(m, u"Mat_OriPortoNome"_s), db::currentText(m, u"Mat_OriTermNome"_s)));
-    AbreBusca({u"SELECT Det_TermDesNome, Det_PortoDesNome from S_TruckDestino"_s, u"where Det_Codigo = :pp1"_s},
-              {{u"pp1"_s, db::currentValue(s, u"Sv_CodDestino"_s).toInt()}});
-    campo(u"Tchn_C_Entrega"_s)
-        .setAsString(conhecimento::local(db::currentText(qyBusca, u"Det_PortoDesNome"_s),
-                                         db::currentText(qyBusca, u"Det_TermDesNome"_s)));
-
-    const QList<std::pair<QString, QVariant>> daHouse{{u"pp1"_s, house}};
-    for (const auto& [coluna, destino] : {std::pair{u"Itt_Fatura"_s, u"Tchn_C_NF"_s}, std::pair{u"Itt_NrDI"_s, u"Tchn_C_DI"_s}}) {
-        AbreBusca({u"SELECT "_s + coluna + u" from S_TruckItens"_s, u"where Itt_CodHouse = :pp1"_s}, daHouse);
-        QStringList valores;
-        for (; !qyBusca.eof(); qyBusca.next())
-            valores << qyBusca.fieldByName(coluna).asString();
-        campo(destino).setAsString(conhecimento::juntaLinhas(valores));
-    }
-    campo(u"Tchn_C_REF"_s).setAsString(db::currentText(s, u"Sv_Referencia"_s));
-
-    AbreBusca({u"SELECT"_s, u"Itt_ValorCif, Itt_MoedaCif, Itt_PesoBruto, Itt_Volume,"_s,
-               u"Itt_Especie, Itt_MarcasNr from S_TruckItens"_s, u"where Itt_CodHouse = :pp1"_s},
-              daHouse);
-    std::vector<conhecimento::Mercadoria> linhas;
-    for (; !qyBusca.eof(); qyBusca.next()) {
-        conhecimento::Mercadoria l;
-        l.valorCIF = qyBusca.fieldByName(u"Itt_ValorCif"_s).asFloat();
-        l.moedaCIF = qyBusca.fieldByName(u"Itt_MoedaCif"_s).asString();
-        l.pesoBruto = qyBusca.fieldByName(u"Itt_PesoBruto"_s).asFloat();
-        l.volume = qyBusca.fieldByName(u"Itt_Volume"_s).asFloat();
-        l.especie = qyBusca.fieldByName(u"Itt_Especie"_s).asString();
-        l.marcas = qyBusca.fieldByName(u"Itt_MarcasNr"_s).asString();
-        linhas.push_back(l);
-    }
-    const conhecimento::TotaisMercadoria totais = conhecimento::somaMercadorias(linhas);
+    const DadosHouse d = LeDadosHouse();
+    campo(u"Tchn_C_Natureza"_s).setAsString(d.natureza);
+    campo(u"Tchn_C_Coleta"_s).setAsString(d.coleta);
+    campo(u"Tchn_C_Entrega"_s).setAsString(d.entrega);
+    campo(u"Tchn_C_NF"_s).setAsString(d.notas);
+    campo(u"Tchn_C_DI"_s).setAsString(d.declaracoes);
+    campo(u"Tchn_C_REF"_s).setAsString(d.referencia);
+    const conhecimento::TotaisMercadoria& totais = d.mercadorias;
     QPalette cor = DBE_C_Valor->palette();
     if (totais.valor) {
         campo(u"Tchn_C_Valor"_s).setAsFloat(*totais.valor);
@@ -515,27 +553,9 @@ void TF_TruckConheNac::CriaConhecimento()
     campo(u"Tchn_C_Volume"_s).setAsInteger(int(std::llround(totais.volumes)));
     campo(u"Tchn_C_Especie"_s).setAsString(totais.especies);
     campo(u"Tchn_C_Marcas"_s).setAsString(totais.marcas);
-
-    AbreBusca({u"SELECT * from S_Motorista"_s, u"where Mot_Codigo = :pp1"_s},
-              {{u"pp1"_s, db::currentValue(s, u"Sv_MotoCod"_s).toInt()}});
-    campo(u"Tchn_C_Moto1"_s)
-        .setAsString(conhecimento::motorista(db::currentText(qyBusca, u"Mot_Nome"_s), db::currentText(qyBusca, u"Mot_RG"_s),
-                                             db::currentText(qyBusca, u"Mot_CNH"_s)));
-
-    QList<std::pair<QString, QVariant>> veiculos;
-    for (int v = 1; v <= 4; ++v)
-        veiculos.append({u"pp%1"_s.arg(v), db::currentValue(s, u"Sv_CodVei_%1"_s.arg(v)).toInt()});
-    AbreBusca({u"SELECT Tve_Descricao, Tve_Placa from S_TruckVeiculo"_s, u"where Tve_Codigo = :pp1"_s,
-               u"   or Tve_Codigo = :pp2"_s, u"   or Tve_Codigo = :pp3"_s, u"   or Tve_Codigo = :pp4"_s},
-              veiculos);
-    QString textoVeiculos;
-    for (; !qyBusca.eof(); qyBusca.next())
-        textoVeiculos += conhecimento::veiculo(qyBusca.fieldByName(u"Tve_Descricao"_s).asString(),
-                                               qyBusca.fieldByName(u"Tve_Placa"_s).asString());
-    campo(u"Tchn_C_Veiculo1"_s).setAsString(textoVeiculos);
-    qyBusca.close();
-
-    campo(u"Tchn_C_Obs1"_s).setAsString(db::currentText(s, u"Sv_ClienteRef"_s));
+    campo(u"Tchn_C_Moto1"_s).setAsString(d.motorista);
+    campo(u"Tchn_C_Veiculo1"_s).setAsString(d.veiculos);
+    campo(u"Tchn_C_Obs1"_s).setAsString(d.observacao);
     CalculaConhecimento();
     q.post();
 }
@@ -631,10 +651,64 @@ void TF_TruckConheNac::RecalculaImpostos()
     GravaImpostos(r);
 }
 
-void TF_TruckConheNac::ComparaCampos()
+void TF_TruckConheNac::ComparaCampos(TF_CTRC_Altera& altera)
 {
-    // The comparison of the recalculated fields with the row as shown has no
-    // dialog in this version: nothing is shown and the recalculation follows.
+    db::Query& q = conhecimentoNac();
+    const DadosHouse d = LeDadosHouse();
+    auto texto = [&](int n, const QString& novo) {
+        altera.MarcaDiferenca(n, q.fieldByName(TF_CTRC_Altera::Coluna(n)).asString(), novo);
+    };
+    texto(3, d.natureza);
+    texto(4, d.coleta);
+    texto(5, d.entrega);
+    texto(6, d.notas);
+    texto(7, d.declaracoes);
+    texto(8, d.referencia);
+
+    // Value and weight are compared as the waybill shows them: cut to cents
+    // and to grams.
+    if (d.mercadorias.valor) {
+        const double novo = text::truncateTowardZero(*d.mercadorias.valor, 2);
+        const double atual = text::truncateTowardZero(db::currentFloat(q, u"Tchn_C_Valor"_s), 2);
+        altera.EdValor->setText(QString::number(novo, 'g', 17));
+        altera.MarcaDiferenca(TF_CTRC_Altera::Valor, text::formatFloat(QLatin1String(kValor), atual),
+                              text::formatFloat(QLatin1String(kValor), novo));
+    } else {
+        altera.MarcaMoedasDiferentes();
+    }
+    const QString kPeso = u"###,###,##0.000"_s;
+    const double peso = text::truncateTowardZero(d.mercadorias.peso, 3);
+    altera.EdPeso->setText(QString::number(peso, 'g', 17));
+    altera.MarcaDiferenca(TF_CTRC_Altera::Peso,
+                          text::formatFloat(kPeso, text::truncateTowardZero(db::currentFloat(q, u"Tchn_C_Kls"_s), 3)),
+                          text::formatFloat(kPeso, peso));
+    const QString kVolume = u"###,###,##0"_s;
+    const int volumes = int(std::llround(d.mercadorias.volumes));
+    altera.EdVol->setText(QString::number(volumes));
+    altera.MarcaDiferenca(TF_CTRC_Altera::Volume, text::formatFloat(kVolume, q.fieldByName(u"Tchn_C_Volume"_s).asInteger()),
+                          text::formatFloat(kVolume, volumes));
+
+    texto(12, d.mercadorias.especies);
+    texto(13, d.mercadorias.marcas);
+    texto(14, d.motorista);
+    texto(15, d.veiculos);
+    texto(16, d.observacao);
+
+    // The ad valorem just computed against what the charges hold in slot 2.
+    AbreBusca({u"SELECT Adc_Tx2Nome, Adc_Tx2VlrOri, Adc_AdValoremPorc from S_Adicional"_s,
+               u"where Adc_CodServ = :pp1"_s},
+              {{u"pp1"_s, db::currentValue(houseNac(), u"Sv_Codigo"_s).toInt()}});
+    const double taxa = db::currentFloat(qyBusca, u"Adc_Tx2VlrOri"_s);
+    const double porcentagem = db::currentFloat(qyBusca, u"Adc_AdValoremPorc"_s);
+    qyBusca.close();
+    const double calculado = db::currentFloat(q, u"Tchn_C_FreteValor"_s);
+    altera.Edit17->setText(text::formatFloat(QLatin1String(kValor), calculado));
+    altera.Edit18->setText(text::formatFloat(QLatin1String(kValor), taxa));
+    altera.EdADcalc->setText(QString::number(calculado, 'g', 17));
+    altera.EdADtaxa->setText(QString::number(taxa, 'g', 17));
+    altera.EdADporc->setText(QString::number(porcentagem, 'g', 17));
+    if (!text::sameCents(taxa, calculado))
+        altera.MarcaAdValorem();
 }
 
 void TF_TruckConheNac::SB_CalcularClick()
@@ -648,9 +722,121 @@ void TF_TruckConheNac::SB_CalcularClick()
     MsgMoedas.clear();
     if (!CalculaConhecimento())
         return;
-    ComparaCampos();
+    {
+        TF_CTRC_Altera altera(this);
+        ComparaCampos(altera);
+        if (altera.Mostra)
+            ui::showModal(altera);
+    }
     RecalculaImpostos();
     Botoes(true);
+}
+
+void TF_TruckConheNac::SB_NumeroClick()
+{
+    Panel1->setFocus();
+    db::Query& q = conhecimentoNac();
+    if (!q.active() || q.isEmpty())
+        return;
+    if (q.fieldByName(u"Tchn_CTRC_Nr"_s).asInteger() > 0) {
+        Informa(Tr(u"Número"_s) + u" "_s + Tr(u"já cadastrado"_s));
+        return;
+    }
+    if (q.state() != db::DsState::Browse) {
+        Informa(Tr(u"Tabela no modo Editar"_s));
+        return;
+    }
+    NumeraConhecimento();
+}
+
+void TF_TruckConheNac::NumeraConhecimento()
+{
+    Session& sessao = session();
+    db::Connection& c = sessao.connection();
+    db::Query& q = conhecimentoNac();
+    db::Query& series = sessao.fin().qyNFPar;
+    struct Fecha {
+        db::Query& q;
+        ~Fecha() { q.close(); }
+    } fecha{series};
+    series.close();
+    series.SQL = QStringList{u"SELECT * from NFParametro"_s, u"where NFP_FactCobr = :ppFc"_s};
+    series.paramByName(u"ppFc"_s).setAsString(u"CTRC"_s);
+    series.open();
+    int linhas = 0;
+    for (series.first(); !series.eof(); series.next())
+        ++linhas;
+    series.first();
+    if (linhas == 0) {
+        // Nothing to number from: the branches' series are kept elsewhere.
+        Informa(Tr(u"Necessário"_s) + u" "_s + Tr(u"Parametro"_s) + u" - "_s + u"C.T.R.C."_s);
+        return;
+    }
+    if (linhas >= 2 && !nfparametro::AbreParametroProcura(*this, u"Parametros - Filial  C.T.R.C."_s))
+        return;
+    const int codigo = series.fieldByName(u"NFP_Codigo"_s).asInteger();
+    const QString filial = series.fieldByName(u"NFP_PortoNome"_s).asString();
+    if (MD.execute(Tr(u"Confirma Finalizar ?"_s), ui::mkConfirmation, PegaIdioma(), ui::Buttons::YesNo) != ui::mrYes)
+        return;
+
+    // The lock is claimed on the server, not judged from the row read above:
+    // of two workstations asking at once only one gets it.
+    const QString usuario = sessao.constantes().ENome;
+    try {
+        if (!serie::prende(c, codigo, usuario)) {
+            Informa(Tr(u"C.T.R.C."_s) + u" "_s + Tr(u"Para"_s) + u" "_s + filial + u":  "_s + Tr(u"sendo usada"_s).toUpper()
+                    + u" "_s + Tr(u"Por"_s) + u" "_s + serie::detentor(c, codigo));
+            return;
+        }
+    } catch (const db::DbError& e) {
+        ErroServidor(e.message());
+        return;
+    }
+    // Held from here: whatever stops the numbering frees the series again.
+    struct Solta {
+        db::Connection& c;
+        int codigo;
+        const QString& usuario;
+        bool ativo = true;
+        ~Solta()
+        {
+            if (ativo)
+                c.tryWork([this] { serie::solta(c, codigo, usuario); });
+        }
+    } solta{c, codigo, usuario};
+
+    try {
+        const int numero = serie::ultimoNumero(c, codigo) + 1;
+        PegaDataServidor();
+        const QDate hoje = sessao.constantes().HojeServidor;
+        const QString pergunta = filial + u" - "_s + Tr(u"Confirma"_s) + u" C.T.R.C. Nr.: "_s + QString::number(numero)
+                                 + u"  "_s + Tr(u"em"_s) + u" "_s + text::formatDate(hoje);
+        if (MD.execute(pergunta, ui::mkConfirmation, PegaIdioma(), ui::Buttons::YesNo) != ui::mrYes)
+            return;
+        // The series' new number and the waybill's are written together:
+        // a number no waybill carries is never used up.
+        try {
+            db::Transaction unit(c);
+            serie::avanca(c, codigo, numero, usuario);
+            q.edit();
+            q.fieldByName(u"Tchn_CTRC_Nr"_s).setAsInteger(numero);
+            q.fieldByName(u"Tchn_C_Data"_s).setAsDate(hoje);
+            q.post();
+            unit.commit();
+        } catch (...) {
+            if (q.active() && q.state() != db::DsState::Browse)
+                q.cancel();
+            throw;
+        }
+        solta.ativo = false;
+    } catch (const db::DbError& e) {
+        ErroServidor(e.message());
+        MostraModo();
+        return;
+    }
+    SB_Edit->setEnabled(false);
+    SB_Numero->setEnabled(false);
+    MostraModo();
 }
 
 void TF_TruckConheNac::Botoes(bool editando)
@@ -660,6 +846,7 @@ void TF_TruckConheNac::Botoes(bool editando)
     SB_Cancela->setEnabled(editando);
     // Offered while the waybill is being edited.
     SB_Calcular->setEnabled(editando);
+    SB_Numero->setEnabled(!editando);
 }
 
 void TF_TruckConheNac::SB_EditClick()
@@ -668,10 +855,14 @@ void TF_TruckConheNac::SB_EditClick()
     db::Query& q = conhecimentoNac();
     if (!q.active() || q.isEmpty())
         return;
-    // A numbered waybill edits only its observations, through a dialog of
-    // its own that this version does not have.
-    if (q.fieldByName(u"Tchn_CTRC_Nr"_s).asInteger() >= 1)
+    // A numbered waybill edits only its collection, delivery and request
+    // observations, through a dialog of its own.
+    if (q.fieldByName(u"Tchn_CTRC_Nr"_s).asInteger() >= 1) {
+        TF_TruckConheNacObs observacoes(this);
+        ui::showModal(observacoes);
+        MostraModo();
         return;
+    }
     Botoes(true);
     q.edit();
     PegaDataServidor();
@@ -780,6 +971,12 @@ void TF_TruckConheNac::MostraModo()
 void TF_TruckConheNac::Informa(const QString& texto)
 {
     MD.execute(texto, ui::mkInformation, PegaIdioma());
+}
+
+void TF_TruckConheNac::ErroServidor(const QString& mensagem)
+{
+    MD.execute(textoMsg(&TF_Msg::Ms_ProbAtuliza, "Erro na comunicação com o Servidor.") + u"\r"_s + u"Msg: "_s + mensagem,
+               ui::mkError, PegaIdioma());
 }
 
 void TF_TruckConheNac::Traduz()

@@ -4,7 +4,9 @@
 // house, its master, its goods, its driver and vehicles the first time the
 // screen opens for the house; the four parties, the body, the charge ticks
 // that make up the ICMS base and the amounts computed from the house's
-// charge row (conhecimento::calcula).
+// charge row (conhecimento::calcula), compared with the house again by
+// "Calcular" (TF_CTRC_Altera); the number from a "CTRC" series, after which
+// only the request data and observations change (TF_TruckConheNacObs).
 //
 // The caller leaves the house current in TDM_Serv.qyServ and its master in
 // TDM_Truck.qyMaster; the screen closes qyTrHoNac when it goes, dropping an
@@ -24,6 +26,8 @@ class QTabWidget;
 class QToolButton;
 class QPushButton;
 class QWidget;
+
+class TF_CTRC_Altera;
 
 namespace ui {
 class DBCheckBox;
@@ -105,6 +109,17 @@ public:
     db::Query qyBusca;
 
     void FormShow() override;
+
+    // What the waybill takes from its house, master, goods, driver and
+    // vehicles as they stand now: read once for the creation and again for
+    // the comparison of "Calcular".
+    struct DadosHouse {
+        QString natureza, coleta, entrega, notas, declaracoes, referencia;
+        conhecimento::TotaisMercadoria mercadorias;
+        QString motorista, veiculos, observacao;
+    };
+    DadosHouse LeDadosHouse();
+
     // Inserts, fills and posts the row of the current house.
     void CriaConhecimento();
     // Labels and enables the ticks from the charge row; in edit or insert
@@ -114,10 +129,15 @@ public:
     bool CalculaConhecimento();
     // Base, ICMS, "Outros" and total again from the ticks; only in edit.
     void RecalculaImpostos();
-    // Where the comparison of the calculated fields with the row as it was
-    // shown goes; it shows nothing yet.
-    void ComparaCampos();
+    // Fills the compare dialog: the row as it stands against what the house
+    // gives now, and the computed ad valorem against charge slot 2.
+    void ComparaCampos(TF_CTRC_Altera& altera);
     QString MsgMoedas;
+
+    // The number group's "Gravar": the refusals, then NumeraConhecimento.
+    void SB_NumeroClick();
+    // The next number of a "CTRC" series into the waybill with the server's date.
+    void NumeraConhecimento();
 
     void SB_EditClick();
     void SB_GravaClick();
@@ -156,5 +176,6 @@ private:
     bool Editando() const;
     void Botoes(bool editando);
     void Informa(const QString& texto);
+    void ErroServidor(const QString& mensagem);
     void AbreBusca(const QStringList& sql, const QList<std::pair<QString, QVariant>>& params);
 };

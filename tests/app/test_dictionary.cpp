@@ -35,6 +35,8 @@
 #include "trucking/U_TruckCusto.h"
 #include "trucking/U_TruckDestino.h"
 #include "trucking/U_TruckConheNac.h"
+#include "trucking/U_CTRC_Altera.h"
+#include "trucking/U_TruckConheNacObs.h"
 #include "trucking/U_TruckViagem.h"
 #include "registrations/U_AgendaProcura.h"
 #include "registrations/U_Cidade.h"
@@ -175,6 +177,8 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_TruckDestino>());
     screens.push_back(std::make_unique<TF_TruckCusto>());
     screens.push_back(std::make_unique<TF_TruckConheNac>());
+    screens.push_back(std::make_unique<TF_CTRC_Altera>());
+    screens.push_back(std::make_unique<TF_TruckConheNacObs>());
     screens.push_back(std::make_unique<TF_TruckChamaDestPre>());
     screens.push_back(std::make_unique<TF_MensagemGeral>());
     screens.push_back(std::make_unique<TF_Motivo>());

@@ -1,9 +1,13 @@
 // The road waybill of a trucking house: the row created once from the house,
 // its master, goods, driver and vehicles; the ticks taken from the charge
-// row; the calculation on the screen; the edit buttons, the freight side and
-// the parties; on both engines.
+// row; the calculation on the screen and its compare dialog; the edit
+// buttons, the freight side and the parties; the numbering from a "CTRC"
+// series and the observations of a numbered waybill; on both engines.
+#include "support/Fault.h"
 #include "support/TestSession.h"
 
+#include "billing/NFParametro.h"
+#include "data/U_DM_Fin.h"
 #include "data/U_DM_Serv.h"
 #include "lookups/U_ChamaClientePre.h"
 #include "platform/db/Connection.h"
@@ -18,7 +22,14 @@
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "trucking/U_DM_Truck.h"
+#include "trucking/U_CTRC_Altera.h"
 #include "trucking/U_TruckConheNac.h"
+#include "trucking/U_TruckConheNacObs.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/RadioGroup.h"
+#include "platform/ui/Screens.h"
+
+#include <QCheckBox>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -437,6 +448,325 @@ TEST_F(TruckConheNacTest, TheClientAndCalendarButtonsOpenTheirScreens)
     });
     EXPECT_TRUE(financeiro.isEmpty());
     EXPECT_EQ(ts.screens().opened(), (QStringList{u"F_TruckConheNac"_s, u"F_ClientePre"_s, u"F_Calendario"_s}));
+}
+
+} // namespace
+
+namespace {
+
+// ---- numbering from the "CTRC" series ----
+
+class CTRCNumeroTest : public TruckConheNacTest {
+protected:
+    void SetUp() override
+    {
+        TruckConheNacTest::SetUp();
+        exec(u"UPDATE NFParametro SET NFP_PortoNome = 'SANTOS', NFP_NumNF = 41 WHERE NFP_Codigo = 1"_s);
+        nfparametro::placeholder().clear();
+        tela(10);
+        ts.messages().clear();
+        ts.screens().clear();
+    }
+    QVariant serie(const char* col, int codigo = 1)
+    {
+        return valor(u"SELECT "_s + QLatin1String(col) + u" FROM NFParametro WHERE NFP_Codigo = "_s
+                     + QString::number(codigo));
+    }
+    // The number button on the waybill of house 10; `lista` answers the
+    // series pick list when one opens.
+    void numera(const std::function<void(TF_TruckConheNac&)>& depois = {}, const ui::ModalScript::Step& lista = {})
+    {
+        tela(10, [&](TF_TruckConheNac& f) {
+            if (lista)
+                ts.screens().add(lista);
+            // As the button runs it: a write refused ends it quietly.
+            ui::runGuarded([&] { f.SB_NumeroClick(); });
+            EXPECT_FALSE(ts.session().fin().qyNFPar.active());
+            if (depois)
+                depois(f);
+        });
+    }
+};
+
+TEST_F(CTRCNumeroTest, OneSeriesAtFortyOneGivesFortyTwoWithTheServersDate)
+{
+    numera([](TF_TruckConheNac& f) {
+        EXPECT_FALSE(f.SB_Numero->isEnabled());
+        EXPECT_FALSE(f.SB_Edit->isEnabled());
+    });
+    EXPECT_EQ(mensagens(), (QStringList{u"Confirma Finalizar ?"_s, u"SANTOS - Confirma C.T.R.C. Nr.: 42  em 06/05/2026"_s}));
+    EXPECT_TRUE(nfparametro::placeholder().calls().empty());
+    EXPECT_EQ(serie("NFP_NumNF").toInt(), 42);
+    EXPECT_TRUE(serie("NFP_Lock").toString().isEmpty());
+    EXPECT_EQ(coluna(10, u"Tchn_CTRC_Nr"_s).toInt(), 42);
+    EXPECT_EQ(coluna(10, u"Tchn_C_Data"_s).toDate(), kDiaConhe);
+    // Numbering is not an edit of the waybill: its stamp stays as it was.
+    EXPECT_TRUE(coluna(10, u"Tchn_Usuario"_s).isNull());
+}
+
+TEST_F(CTRCNumeroTest, AnsweringNoChangesNothingAndLeavesTheSeriesFree)
+{
+    // No to "Confirma Finalizar ?", then Yes to it and No to the number.
+    for (const QList<int>& respostas : {QList<int>{ui::mrNo}, QList<int>{ui::mrYes, ui::mrNo}}) {
+        ts.messages().clear();
+        for (int r : respostas)
+            ts.messages().answer(r);
+        numera([](TF_TruckConheNac& f) { EXPECT_TRUE(f.SB_Numero->isEnabled()); });
+        EXPECT_EQ(ts.messages().count(), respostas.size());
+        EXPECT_EQ(serie("NFP_NumNF").toInt(), 41);
+        EXPECT_TRUE(serie("NFP_Lock").toString().isEmpty());
+        EXPECT_EQ(coluna(10, u"Tchn_CTRC_Nr"_s).toInt(), 0);
+    }
+}
+
+TEST_F(CTRCNumeroTest, TwoSeriesOpenThePickListAndTheChosenBranchIsNamed)
+{
+    exec(u"INSERT INTO NFParametro (NFP_Codigo, NFP_PortoCod, NFP_PortoNome, NFP_FactCobr, NFP_NumNF) "
+         "VALUES (3, 5, 'CAMPINAS', 'CTRC', 7)"_s);
+    numera({}, [&](QWidget&) {
+        db::Query& q = ts.session().fin().qyNFPar;
+        EXPECT_TRUE(q.active());
+        EXPECT_TRUE(q.locate(u"NFP_PortoNome"_s, {u"CAMPINAS"_s}));
+        return 1;
+    });
+    ASSERT_EQ(nfparametro::placeholder().calls().size(), 1u);
+    EXPECT_EQ(nfparametro::placeholder().calls()[0].caption, u"Parametros - Filial  C.T.R.C."_s);
+    EXPECT_EQ(nfparametro::placeholder().calls()[0].series, &ts.session().fin().qyNFPar);
+    EXPECT_EQ(mensagens().value(1), u"CAMPINAS - Confirma C.T.R.C. Nr.: 8  em 06/05/2026"_s);
+    EXPECT_EQ(serie("NFP_NumNF", 3).toInt(), 8);
+    EXPECT_EQ(serie("NFP_NumNF", 1).toInt(), 41);
+    EXPECT_EQ(coluna(10, u"Tchn_CTRC_Nr"_s).toInt(), 8);
+
+    // The window standing in for the list chooses nothing: no question, no lock.
+    exec(u"UPDATE S_TruckConheHouNac SET Tchn_CTRC_Nr = 0"_s);
+    ts.messages().clear();
+    numera();
+    EXPECT_TRUE(mensagens().isEmpty());
+    EXPECT_TRUE(serie("NFP_Lock", 3).toString().isEmpty());
+    EXPECT_EQ(coluna(10, u"Tchn_CTRC_Nr"_s).toInt(), 0);
+}
+
+TEST_F(CTRCNumeroTest, ASeriesHeldByAnotherUserIsRefusedNamingBranchAndHolder)
+{
+    const QString recusa = u"C.T.R.C. Para SANTOS:  SENDO USADA Por JOSE"_s;
+    exec(u"UPDATE NFParametro SET NFP_Lock = 'JOSE' WHERE NFP_Codigo = 1"_s);
+    numera();
+    EXPECT_EQ(mensagens(), (QStringList{u"Confirma Finalizar ?"_s, recusa}));
+
+    // Taken by another workstation after the series was read: the claim on
+    // the server still refuses.
+    exec(u"UPDATE NFParametro SET NFP_Lock = NULL"_s);
+    exec(u"INSERT INTO NFParametro (NFP_Codigo, NFP_PortoCod, NFP_PortoNome, NFP_FactCobr) VALUES (3, 5, 'B', 'CTRC')"_s);
+    ts.messages().clear();
+    numera({}, [&](QWidget&) {
+        EXPECT_TRUE(ts.session().fin().qyNFPar.locate(u"NFP_Codigo"_s, {1}));
+        exec(u"UPDATE NFParametro SET NFP_Lock = 'JOSE' WHERE NFP_Codigo = 1"_s);
+        return 1;
+    });
+    EXPECT_EQ(mensagens(), (QStringList{u"Confirma Finalizar ?"_s, recusa}));
+    EXPECT_EQ(serie("NFP_Lock").toString(), u"JOSE"_s);
+    EXPECT_EQ(serie("NFP_NumNF").toInt(), 41);
+    EXPECT_EQ(coluna(10, u"Tchn_CTRC_Nr"_s).toInt(), 0);
+}
+
+TEST_F(CTRCNumeroTest, ANumberedOrEditedWaybillIsRefused)
+{
+    tela(10, [&](TF_TruckConheNac& f) {
+        f.SB_EditClick();
+        f.SB_NumeroClick();
+        f.SB_CancelaClick();
+    });
+    exec(u"UPDATE S_TruckConheHouNac SET Tchn_CTRC_Nr = 5"_s);
+    tela(10, [&](TF_TruckConheNac& f) {
+        EXPECT_TRUE(f.SB_Numero->isEnabled());
+        f.SB_NumeroClick();
+    });
+    EXPECT_EQ(mensagens(), (QStringList{u"Tabela no modo Editar"_s, u"Número já cadastrado"_s}));
+    EXPECT_EQ(serie("NFP_NumNF").toInt(), 41);
+}
+
+TEST_F(CTRCNumeroTest, AFailedWaybillWriteUsesUpNoNumber)
+{
+    testsupport::injectFault(conn(), u"S_TruckConheHouNac"_s, u"UPDATE"_s);
+    numera([](TF_TruckConheNac& f) { EXPECT_EQ(f.StatusPanel[1]->text(), u"Visualizar"_s); });
+    testsupport::removeFault(conn(), u"S_TruckConheHouNac"_s, u"UPDATE"_s);
+    EXPECT_TRUE(ts.messages().lastText().startsWith(u"Erro na comunicação com o Servidor."_s))
+        << ts.messages().lastText().toStdString();
+    EXPECT_EQ(serie("NFP_NumNF").toInt(), 41);
+    EXPECT_TRUE(serie("NFP_Lock").toString().isEmpty());
+    EXPECT_EQ(coluna(10, u"Tchn_CTRC_Nr"_s).toInt(), 0);
+}
+
+// ---- the compare dialog of "Calcular" ----
+
+class CTRCAlteraTest : public TruckConheNacTest {
+protected:
+    void SetUp() override
+    {
+        TruckConheNacTest::SetUp();
+        exec(u"INSERT INTO A_Moeda (Mo_Codigo, Mo_Sigla, Mo_Local) VALUES (1, 'US$', :f)"_s, {{u"f"_s, false}});
+        exec(u"INSERT INTO A_Moeda (Mo_Codigo, Mo_Sigla, Mo_Local) VALUES (9, 'R$', :t)"_s, {{u"t"_s, true}});
+        tela(10);
+        tela(11);
+        ts.messages().clear();
+    }
+    // "Calcular" on the waybill of `house`, then "Gravar"; `passo` handles
+    // the dialog it expects. True when the dialog was shown.
+    bool calcula(int house, const std::function<int(TF_CTRC_Altera&)>& passo = {})
+    {
+        ts.screens().clear();
+        tela(house, [&](TF_TruckConheNac& f) {
+            f.SB_EditClick();
+            if (passo)
+                ts.screens().add<TF_CTRC_Altera>(passo);
+            f.SB_CalcularClick();
+            f.SB_GravaClick();
+        });
+        return ts.screens().opened().contains(u"F_CTRC_Altera"_s);
+    }
+    QVariant taxa(int house, const char* col)
+    {
+        return valor(u"SELECT "_s + QLatin1String(col) + u" FROM S_Adicional WHERE Adc_CodServ = "_s
+                     + QString::number(house));
+    }
+};
+
+TEST_F(CTRCAlteraTest, NothingChangedAndSlotTwoEqualShowsNoDialog)
+{
+    exec(u"UPDATE S_Adicional SET Adc_Tx2VlrOri = 60 WHERE Adc_CodServ = 10"_s);
+    EXPECT_FALSE(calcula(10));
+}
+
+TEST_F(CTRCAlteraTest, DifferingRowsAreMarkedAndOnlyTheChosenOnesWritten)
+{
+    exec(u"UPDATE S_TruckConheHouNac SET Tchn_C_Valor = 1234.567 WHERE Tchn_CodHouse = 10"_s);
+    exec(u"UPDATE S_TruckItens SET Itt_ValorCIF = 1234.561, Itt_PesoBruto = 2.12345 WHERE Itt_Codigo = 1"_s);
+    exec(u"UPDATE S_Servico SET Sv_Referencia = 'REF-10B', Sv_ClienteRef = 'PO-78' WHERE Sv_Codigo = 10"_s);
+    EXPECT_TRUE(calcula(10, [](TF_CTRC_Altera& a) {
+        // Cut to cents both read 1.234,56: no mark.
+        EXPECT_EQ(a.edit(TF_CTRC_Altera::Valor)->text(), u"1.234,56"_s);
+        EXPECT_FALSE(a.rg(TF_CTRC_Altera::Valor)->isEnabled());
+        EXPECT_EQ(a.edit(TF_CTRC_Altera::Peso)->text(), u"4,623"_s);
+        for (int n : {8, 10, 16}) {
+            EXPECT_TRUE(a.rg(n)->isEnabled()) << n;
+            EXPECT_TRUE(a.label(n)->font().bold()) << n;
+            EXPECT_FALSE(a.image(n)->pixmap().isNull()) << n;
+        }
+        EXPECT_EQ(a.label(8)->text(), u"REFERÊNCIA"_s);
+        for (int n : {3, 4, 5, 6, 7, 11, 12, 13, 14, 15})
+            EXPECT_FALSE(a.rg(n)->isEnabled()) << n;
+        EXPECT_EQ(a.edit(8)->text(), u"REF-10B"_s);
+        a.rg(TF_CTRC_Altera::Peso)->setItemIndex(0);
+        a.rg(16)->setItemIndex(1);
+        a.CB_AdV->setChecked(false);
+        a.SB_ConfirmarClick();
+        return 1;
+    }));
+    EXPECT_DOUBLE_EQ(coluna(10, u"Tchn_C_Kls"_s).toDouble(), 4.623);
+    EXPECT_EQ(coluna(10, u"Tchn_C_REF"_s).toString(), u"REF-10"_s);
+    EXPECT_EQ(coluna(10, u"Tchn_C_Obs1"_s).toString(), u"PO-77"_s);
+    EXPECT_DOUBLE_EQ(coluna(10, u"Tchn_C_Valor"_s).toDouble(), 1234.567);
+    EXPECT_DOUBLE_EQ(taxa(10, "Adc_Tx2VlrOri").toDouble(), 0.0);
+}
+
+TEST_F(CTRCAlteraTest, GoodsInTwoCurrenciesShowOnTheValueRowWithoutAChoice)
+{
+    EXPECT_TRUE(calcula(11, [](TF_CTRC_Altera& a) {
+        EXPECT_EQ(a.edit(TF_CTRC_Altera::Valor)->text(), u"MOEDAS DIFERENTES"_s);
+        EXPECT_FALSE(a.rg(TF_CTRC_Altera::Valor)->isEnabled());
+        EXPECT_TRUE(a.image(TF_CTRC_Altera::Valor)->isHidden());
+        EXPECT_FALSE(a.CB_AdV->isEnabled());
+        return 0;
+    }));
+}
+
+TEST_F(CTRCAlteraTest, TheAdValoremGoesIntoSlotTwoAndFollowsANewValue)
+{
+    struct Caso {
+        double cif;         // the goods' value now
+        double adValorem;   // the waybill's ad valorem freight after the dialog
+        double total;
+    };
+    // 20,000.00 unchanged at 0.3 %: 60.00; taken at 25,000.00: 75.00.
+    for (const Caso& c : {Caso{20000, 60, 1060}, Caso{25000, 75, 1075}}) {
+        exec(u"UPDATE S_Adicional SET Adc_Tx2VlrOri = 0, Adc_Tx2Md = NULL, Adc_Tx2Pgto = NULL"_s);
+        exec(u"UPDATE S_TruckItens SET Itt_ValorCIF = :v WHERE Itt_Codigo = 1"_s, {{u"v"_s, c.cif}});
+        EXPECT_TRUE(calcula(10, [&](TF_CTRC_Altera& a) {
+            EXPECT_TRUE(a.CB_AdV->isEnabled());
+            EXPECT_TRUE(a.CB_AdV->isChecked());
+            EXPECT_EQ(a.Edit17->text(), u"60,00"_s);
+            EXPECT_EQ(a.Edit18->text(), u"0,00"_s);
+            if (a.rg(TF_CTRC_Altera::Valor)->isEnabled())
+                a.rg(TF_CTRC_Altera::Valor)->setItemIndex(0);
+            a.SB_ConfirmarClick();
+            return 1;
+        }));
+        EXPECT_NEAR(coluna(10, u"Tchn_C_Valor"_s).toDouble(), c.cif, 1e-9);
+        EXPECT_NEAR(coluna(10, u"Tchn_C_FreteValor"_s).toDouble(), c.adValorem, 1e-9);
+        EXPECT_NEAR(coluna(10, u"Tchn_C_Total"_s).toDouble(), c.total, 1e-9);
+        EXPECT_NEAR(taxa(10, "Adc_Tx2VlrOri").toDouble(), c.adValorem, 1e-9);
+        EXPECT_EQ(taxa(10, "Adc_Tx2Md").toInt(), 9);
+        EXPECT_EQ(taxa(10, "Adc_Tx2Pgto").toString(), u"PREPAID"_s);
+        EXPECT_EQ(taxa(10, "Adc_Tx2Nome").toString(), u"TAXA ZERO"_s);
+    }
+}
+
+// ---- the observations of a numbered waybill ----
+
+TEST_F(TruckConheNacTest, ANumberedWaybillEditsOnlyItsObservationsThroughTheirDialog)
+{
+    tela(10);
+    exec(u"UPDATE S_TruckConheHouNac SET Tchn_CTRC_Nr = 5, Tchn_CE_Obs1 = 'ANTES'"_s);
+    tela(10, [&](TF_TruckConheNac& f) {
+        ts.screens().add<TF_TruckConheNacObs>([&](TF_TruckConheNacObs& o) {
+            EXPECT_EQ(o.windowTitle(), u"C.T.R.C. - Concluída"_s);
+            EXPECT_EQ(o.L_Lo_Co->text(), u"Local COLETA"_s);
+            EXPECT_EQ(o.L_Dt_En->text(), u"Data ENTREGA"_s);
+            EXPECT_EQ(o.L_Hr_En->text(), u"Horário ENTREGA"_s);
+            EXPECT_FALSE(o.SB_Confirma->isEnabled());
+            o.SB_AlterarClick();
+            EXPECT_EQ(o.StatusPanel[1]->text(), u"Editar"_s);
+            EXPECT_TRUE(o.SB_Confirma->isEnabled());
+            EXPECT_FALSE(o.SB_Alterar->isEnabled());
+            row().fieldByName(u"Tchn_CE_Obs1"_s).setAsString(u"DEPOIS"_s);
+            row().fieldByName(u"Tchn_C_Entrega"_s).setAsString(u"PORTO / ARMAZEM"_s);
+            o.SB_ConfirmaClick();
+            EXPECT_EQ(o.StatusPanel[1]->text(), u"Visualizar"_s);
+            EXPECT_TRUE(o.SB_Alterar->isEnabled());
+            return 0;
+        });
+        f.SB_EditClick();
+        EXPECT_EQ(row().state(), db::DsState::Browse);
+    });
+    EXPECT_EQ(coluna(10, u"Tchn_CE_Obs1"_s).toString(), u"DEPOIS"_s);
+    EXPECT_EQ(coluna(10, u"Tchn_C_Entrega"_s).toString(), u"PORTO / ARMAZEM"_s);
+    // No stamp is written.
+    EXPECT_TRUE(coluna(10, u"Tchn_Usuario"_s).isNull());
+    const QStringList abertas = ts.screens().opened();
+    EXPECT_TRUE(abertas.contains(u"F_TruckConheNacObs"_s)) << abertas.join(u","_s).toStdString();
+}
+
+TEST_F(TruckConheNacTest, ClosingTheObservationsAfterAlterarAsks)
+{
+    tela(10);
+    exec(u"UPDATE S_TruckConheHouNac SET Tchn_CTRC_Nr = 5, Tchn_CE_Obs2 = 'ANTES'"_s);
+    tela(10, [&](TF_TruckConheNac& f) {
+        ts.screens().add<TF_TruckConheNacObs>([&](TF_TruckConheNacObs& o) {
+            o.SB_AlterarClick();
+            row().fieldByName(u"Tchn_CE_Obs2"_s).setAsString(u"DIGITADO"_s);
+            ts.messages().clear();
+            ts.messages().answer(ui::mrNo);
+            EXPECT_FALSE(o.FormCloseQuery());
+            EXPECT_EQ(ts.messages().lastText(), u"Edição não foi Gravada ou Cancelada.\rDeseja sair ?"_s);
+            EXPECT_EQ(row().fieldByName(u"Tchn_CE_Obs2"_s).asString(), u"DIGITADO"_s);
+            ts.messages().answer(ui::mrYes);
+            EXPECT_TRUE(o.FormCloseQuery());
+            EXPECT_EQ(row().state(), db::DsState::Browse);
+            return 0;
+        });
+        f.SB_EditClick();
+    });
+    EXPECT_EQ(coluna(10, u"Tchn_CE_Obs2"_s).toString(), u"ANTES"_s);
 }
 
 } // namespace
