@@ -676,7 +676,7 @@ void TF_Cliente::GravaExclusaoCliente(const QString& chave)
                                     titulo + DBE_Fanta->text()});
 }
 
-void AbreCliente(QWidget* owner, int codigo)
+void AbreCliente(QWidget* owner, int codigo, const QString& caption, const QString& aviso, bool abreVazio)
 {
     db::Query& q = session().cad1().qyCliente;
     q.close();
@@ -684,7 +684,15 @@ void AbreCliente(QWidget* owner, int codigo)
     q.paramByName(u"pp1"_s).setAsInteger(codigo);
     q.open();
     const db::CloseOnExit fecha(q);
+    if (q.isEmpty()) {
+        if (!aviso.isEmpty())
+            ui::MessageDlg().execute(aviso, ui::mkInformation, PegaIdioma());
+        if (!abreVazio)
+            return;
+    }
     TF_Cliente f(owner);
     f.MostraModo();
+    if (!caption.isEmpty())
+        f.setWindowTitle(caption);
     ui::showModal(f);
 }

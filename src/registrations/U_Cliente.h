@@ -116,4 +116,7 @@ private:
 
 // The protocol of every caller outside the search: the record opened on the
 // client `codigo` ("where Cl_Codigo = :pp1"), the query closed afterwards.
-void AbreCliente(QWidget* owner, int codigo);
+// With `caption` the record takes it; a client not found is told with
+// `aviso` (when given), and the record then opens only with `abreVazio`.
+void AbreCliente(QWidget* owner, int codigo, const QString& caption = {}, const QString& aviso = {},
+                 bool abreVazio = true);

@@ -67,4 +67,6 @@ private:
 };
 
 // Opens the edit form on one supplier, for the screens that name one.
-void AbreFornecedor(QWidget* owner, int codigo);
+// A supplier not found is told with `aviso` (when given); the record opens
+// anyway, on no row.
+void AbreFornecedor(QWidget* owner, int codigo, const QString& aviso = {});

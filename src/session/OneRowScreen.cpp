@@ -106,6 +106,20 @@ bool confirmaSaida(db::Query& q, ui::MessageDlg& md, bool inclusaoPropria)
     return true;
 }
 
+void garanteLinha(db::Query& q, const QString& tabela, const QString& chave, const QString& ligacao, int codigo)
+{
+    q.close();
+    q.SQL = QStringList{QStringLiteral("SELECT * from ") + tabela, QStringLiteral("where ") + ligacao
+                                                                        + QStringLiteral(" = :pp1")};
+    q.paramByName(QStringLiteral("pp1")).setAsInteger(codigo);
+    q.open();
+    if (q.isEmpty() || q.fieldByName(chave).asInteger() <= 0) {
+        q.append();
+        q.fieldByName(ligacao).setAsInteger(codigo);
+        q.post();
+    }
+}
+
 bool confereRegistroNavegando(ui::MessageDlg& md, bool navegando, int codigo)
 {
     if (!navegando) {

@@ -54,6 +54,12 @@ bool anda(db::Query& q, ui::MessageDlg& md, Movimento movimento);
 // is then cancelled.
 bool confirmaSaida(db::Query& q, ui::MessageDlg& md, bool inclusaoPropria);
 
+// Opens `q` on the satellite row of record `codigo` ("SELECT * from
+// `tabela`" where `ligacao` = :pp1) and, when there is none yet (no row, or
+// a `chave` not above 0), inserts and posts it with only `ligacao` set, so
+// that the screen opened next edits a row that is on the server.
+void garanteLinha(db::Query& q, const QString& tabela, const QString& chave, const QString& ligacao, int codigo);
+
 // True when a sub-screen of a record may open: the record is browsed
 // (`navegando`) and saved (`codigo` at least 1); otherwise "Tabela no Modo
 // Editar ou Incluir." or "Não tem Registro selecionado" is shown.

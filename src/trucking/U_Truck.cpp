@@ -2,6 +2,11 @@
 
 #include "calendar/U_Periodo.h"
 #include "company/U_EndFuncoes.h"
+#include "data/U_DM_Fin.h"
+#include "trucking/U_TruckDetalhe.h"
+#include "registrations/U_DM_Cad1.h"
+#include "registrations/U_Fornecedor.h"
+#include "registrations/U_Cliente.h"
 #include "data/U_DM_Geral.h"
 #include "trucking/U_TruckChamaDestPre.h"
 #include "lookups/U_ChamaClientePre.h"
@@ -65,20 +70,10 @@ db::Query& houses()
     return session().serv().qyServ;
 }
 
-// An edit of the editor over `campo` of `fonte`; `somenteLeitura` keeps it
-// read-only while the record is edited.
 ui::DBEdit* campoTruck(QWidget* parent, const QString& nome, db::DataSource* fonte, const QString& campo,
                        const QString& formato, bool somenteLeitura)
 {
-    auto* e = new ui::DBEdit(parent);
-    e->setObjectName(nome);
-    e->setDataSource(fonte);
-    e->setDataField(campo);
-    if (!formato.isEmpty())
-        e->setDisplayFormat(formato);
-    if (somenteLeitura)
-        e->setReadOnly(true);
-    return e;
+    return ui::boundEdit(parent, nome, fonte, campo, formato, somenteLeitura);
 }
 
 ui::DBEdit* campoMaster(QWidget* parent, const QString& nome, const QString& campo, const QString& formato = {},
@@ -142,12 +137,14 @@ TF_Truck::TF_Truck(QWidget* owner) : ui::Form(owner, "F_Truck", u"Truck"_s)
     SB_Cancel->setEnabled(false);
     SB_Calendario = ui::textButton(Panel1, "SB_Calendario", u"Calendário"_s, u"Calendário"_s);
     SB_Calculadora = ui::textButton(Panel1, "SB_Calculadora", u"Calculadora"_s, u"Calculadora"_s);
+    SB_Result = ui::textButton(Panel1, "SB_Result", u"Result"_s, u"Result"_s);
     BB_Fechar = named(new QPushButton(u"X"_s, Panel1), "BB_Fechar");
     BB_Fechar->setToolTip(u"Fechar"_s);
     BB_Fechar->setAutoDefault(false);
     auto* topo = new QHBoxLayout(Panel1);
     for (QWidget* w : std::initializer_list<QWidget*>{SB_Primeiro, SB_Anterior, SB_Proximo, SB_Ultimo, SB_Incluir,
-                                                      SB_Editar, SB_Gravar, SB_Cancel, SB_Calendario, SB_Calculadora})
+                                                      SB_Editar, SB_Gravar, SB_Cancel, SB_Calendario, SB_Calculadora,
+                                                      SB_Result})
         topo->addWidget(w);
     topo->addStretch();
     topo->addWidget(BB_Fechar);
@@ -192,7 +189,14 @@ TF_Truck::TF_Truck(QWidget* owner) : ui::Form(owner, "F_Truck", u"Truck"_s)
     DBE_OriTranspNome = campoMaster(GB_Origem, u"DBE_OriTranspNome"_s, u"Mat_OriTranspNome"_s, {}, true);
     SB_Agente = ui::textButton(GB_Origem, "SB_Agente", u"Agente"_s, QString());
     DBE_AgenteNome = campoMaster(GB_Origem, u"DBE_AgenteNome"_s, u"Mat_AgenteNome"_s, {}, true);
+    // The registrations behind the origin's port, terminal and carrier.
+    SB_CadPor = ui::textButton(GB_Origem, "SB_CadPor", u"..."_s, u"Cadastro"_s);
+    SB_CadTerm = ui::textButton(GB_Origem, "SB_CadTerm", u"..."_s, u"Cadastro"_s);
+    SB_TranspCadastro = ui::textButton(GB_Origem, "SB_TranspCadastro", u"..."_s, u"Cadastro"_s);
     auto* origem = new QGridLayout(GB_Origem);
+    origem->addWidget(SB_CadPor, 0, 2);
+    origem->addWidget(SB_CadTerm, 1, 2);
+    origem->addWidget(SB_TranspCadastro, 2, 2);
     const std::pair<QToolButton*, ui::DBEdit*> escolhas[] = {{SB_PortoOrigem, DBE_OriPortoNome},
                                                             {SB_TerminalOrigem, DBE_OriTermNome},
                                                             {SB_TranspOrigem, DBE_OriTranspNome},
@@ -301,6 +305,10 @@ TF_Truck::TF_Truck(QWidget* owner) : ui::Form(owner, "F_Truck", u"Truck"_s)
     SB_Taxas = ui::textButton(TabHouse, "SB_Taxas", u"Taxas"_s, QString());
     SB_CTRC = ui::textButton(TabHouse, "SB_CTRC", u"C.T.R.C."_s, QString());
     SB_DelHouse = ui::textButton(TabHouse, "SB_DelHouse", u"Excluir"_s, u"Excluir House"_s);
+    SB_Custos = ui::textButton(TabHouse, "SB_Custos", u"Custo"_s, u"Custo"_s);
+    SB_ClienteCad = ui::textButton(TabHouse, "SB_ClienteCad", u"..."_s, u"Cadastro Cliente"_s);
+    SB_Agenda = ui::textButton(TabHouse, "SB_Agenda", u"Observação"_s, u"Observação"_s);
+    SB_Detalhe = ui::textButton(TabHouse, "SB_Detalhe", u"Detalhe"_s, u"Detalhe"_s);
     L_HBLH = named(new QLabel(TabHouse), "L_HBLH");
     L_Q = named(new QLabel(TabHouse), "L_Q");
 
@@ -458,8 +466,12 @@ TF_Truck::TF_Truck(QWidget* owner) : ui::Form(owner, "F_Truck", u"Truck"_s)
     paginaHouse->addWidget(SB_Taxas, 7, 2);
     paginaHouse->addWidget(SB_CTRC, 7, 3);
     paginaHouse->addWidget(SB_DelHouse, 7, 4);
+    paginaHouse->addWidget(SB_Custos, 8, 1);
+    paginaHouse->addWidget(SB_Agenda, 8, 2);
+    paginaHouse->addWidget(SB_Detalhe, 8, 3);
+    paginaHouse->addWidget(SB_ClienteCad, 8, 4);
     paginaHouse->setColumnStretch(2, 1);
-    paginaHouse->setRowStretch(8, 1);
+    paginaHouse->setRowStretch(9, 1);
 
     StatusBar1 = registro::barraStatus(this, StatusPanel, 0, 90);
 
@@ -489,6 +501,15 @@ TF_Truck::TF_Truck(QWidget* owner) : ui::Form(owner, "F_Truck", u"Truck"_s)
         {SB_CTRC, &TF_Truck::SB_CTRCClick},
         {SB_ClientePega, &TF_Truck::SB_ClientePegaClick},
         {SB_DelHouse, &TF_Truck::SB_DelHouseClick},
+        {SB_Custos, &TF_Truck::SB_CustosClick},
+        {SB_ClienteCad, &TF_Truck::SB_ClienteCadClick},
+        {SB_Agenda, &TF_Truck::SB_AgendaClick},
+        {SB_Detalhe, &TF_Truck::SB_DetalheClick},
+        {SB_Result, &TF_Truck::SB_ResultClick},
+        {SB_Invoice, &TF_Truck::SB_InvoiceClick},
+        {SB_TranspCadastro, &TF_Truck::SB_TranspCadastroClick},
+        {SB_CadPor, &TF_Truck::SB_CadPorClick},
+        {SB_CadTerm, &TF_Truck::SB_CadTermClick},
         {SB_DelMaster, &TF_Truck::SB_DelMasterClick},
         {SB_Customer, &TF_Truck::SB_CustomerClick},
         {SB_Vendedor, &TF_Truck::SB_VendedorClick},
@@ -1074,11 +1095,7 @@ void TF_Truck::SB_NCMCadastroClick()
 
 bool TF_Truck::HouseNavegandoComChave()
 {
-    if (houses().state() != db::DsState::Browse || CodigoHouse() <= 0) {
-        Informa(textoMsg(&TF_Msg::Ms_TblModoEI, "Tabela no Modo Editar ou Incluir."));
-        return false;
-    }
-    return true;
+    return registro::confereRegistroNavegando(MD, houses().state() == db::DsState::Browse, CodigoHouse());
 }
 
 void TF_Truck::SB_TaxasClick()
@@ -1091,19 +1108,8 @@ void TF_Truck::SB_TaxasClick()
     }
     // The house's charge row, made empty the first time.
     db::Query& q = session().serv().qyAdicional;
-    q.close();
-    q.SQL = QStringList{u"SELECT * from S_Adicional"_s, u"where Adc_CodServ = :pp1"_s};
-    q.paramByName(u"pp1"_s).setAsInteger(CodigoHouse());
-    q.open();
-    struct Fecha {
-        db::Query& q;
-        ~Fecha() { q.close(); }
-    } fecha{q};
-    if (q.isEmpty() || q.fieldByName(u"Adc_Codigo"_s).asInteger() <= 0) {
-        q.append();
-        q.fieldByName(u"Adc_CodServ"_s).setAsInteger(CodigoHouse());
-        q.post();
-    }
+    const db::CloseOnExit fecha(q);
+    registro::garanteLinha(q, u"S_Adicional"_s, u"Adc_Codigo"_s, u"Adc_CodServ"_s, CodigoHouse());
     openScreen(u"TF_Adicional"_s,
                {{u"SB_PegarCustos.visible"_s, u"False"_s},
                 {u"Caption"_s, windowTitle() + u" - "_s + Tr(u"Taxas"_s) + u" "_s + Tr(u"Adicionais"_s)},
@@ -1601,4 +1607,113 @@ void TF_Truck::SB_DelMasterClick()
     });
     Informa(Tr(u"Sucesso"_s));
     close();
+}
+
+void TF_Truck::SB_CustosClick()
+{
+    if (!HouseNavegandoComChave())
+        return;
+    db::Query& q = session().serv().qyCusto;
+    const db::CloseOnExit fecha(q);
+    registro::garanteLinha(q, u"S_Custo"_s, u"Cus_Codigo"_s, u"Cus_CodServ"_s, CodigoHouse());
+    openScreen(u"TF_Reserva_Custo"_s,
+               {{u"Caption"_s, windowTitle() + u" - "_s + Tr(u"Custos"_s) + u" House"_s},
+                {u"EditExpImp"_s, master().fieldByName(u"Mat_TipoExpImp"_s).asString()}},
+               this);
+}
+
+void TF_Truck::SB_ClienteCadClick()
+{
+    // The record opens even for a house without client, on no row.
+    AbreCliente(this, houses().fieldByName(u"Sv_ClienteCod"_s).asInteger(), windowTitle(),
+                textoMsg(&TF_Msg::Ms_PesqBranco, "Pesquisa em Branco."), true);
+}
+
+void TF_Truck::SB_AgendaClick()
+{
+    if (!HouseNavegandoComChave())
+        return;
+    AbreAgendaHouse();
+    const QString titulo = u"Truck - "_s + Tr(u"Agenda"_s);
+    openScreen(u"TF_ReservaAgenda"_s, {{u"Caption"_s, titulo}, {u"Label1"_s, titulo}}, this);
+    AbreAgendaHouse();
+}
+
+void TF_Truck::SB_DetalheClick()
+{
+    AbreDetalheHouse(*this, MD);
+}
+
+void TF_Truck::SB_ResultClick()
+{
+    const bool navegando = NaPaginaMaster() ? !MasterEditando() : houses().state() == db::DsState::Browse;
+    if (CodigoMaster() <= 0) {
+        Informa(textoMsg(&TF_Msg::Ms_NaoTemRegistro, "Não tem Registro selecionado"));
+        return;
+    }
+    if (!registro::confereRegistroNavegando(MD, navegando, CodigoMaster()))
+        return;
+    db::Query& q = session().fin().qyMaster;
+    q.close();
+    q.SQL = QStringList{u"SELECT"_s,
+                        u"Mat_Codigo,    Mat_SaidaRealDt, Mat_OriTranspNome,"_s,
+                        u"Mat_NrMaster,  Mat_AgenteNome,  Mat_OriPortoNome,"_s,
+                        u"Mat_RefMaster, Mat_OriTermNome"_s,
+                        u"from S_TruckMaster"_s,
+                        u"where Mat_Codigo = :pp1"_s};
+    q.paramByName(u"pp1"_s).setAsInteger(CodigoMaster());
+    q.open();
+    const db::CloseOnExit fecha(q);
+    openScreen(u"TF_CostSheet"_s, {}, this);
+}
+
+void TF_Truck::SB_InvoiceClick()
+{
+    if (!registro::confereRegistroNavegando(MD, !MasterEditando(), CodigoMaster()))
+        return;
+    db::Query& m = master();
+    const auto data = [&m](const char* coluna) {
+        const QDate d = m.fieldByName(QLatin1String(coluna)).asDate();
+        return d.isValid() ? d.toString(u"dd/MM/yyyy"_s) : QString();
+    };
+    openScreen(u"TF_InvoiceProcura"_s,
+               {{u"Caption"_s, windowTitle() + u" - Invoices"_s},
+                {u"EdCodMas"_s, QString::number(CodigoMaster())},
+                {u"EditParam"_s, m.fieldByName(u"Mat_TipoParam"_s).asString()},
+                {u"L_RefMaster"_s, m.fieldByName(u"Mat_RefMaster"_s).asString()},
+                {u"L_NrDoc"_s, m.fieldByName(u"Mat_NrMaster"_s).asString()},
+                {u"L_Origem"_s, m.fieldByName(u"Mat_OriPortoNome"_s).asString()},
+                {u"L_Terminal"_s, m.fieldByName(u"Mat_OriTermNome"_s).asString()},
+                {u"L_Agente"_s, m.fieldByName(u"Mat_AgenteNome"_s).asString()},
+                {u"L_FFinan"_s, QString()},
+                {u"L_Saida"_s, data("Mat_SaidaRealDt")},
+                {u"L_Carrega"_s, data("Mat_CarregDt")}},
+               this);
+    ContaInvoices();
+}
+
+void TF_Truck::SB_TranspCadastroClick()
+{
+    AbreFornecedor(this, master().fieldByName(u"Mat_OriTranspCod"_s).asInteger(),
+                   textoMsg(&TF_Msg::Ms_NaoTemRegistro, "Não tem Registro selecionado"));
+}
+
+void TF_Truck::SB_CadPorClick()
+{
+    db::Query& q = session().cad1().qyPorto;
+    q.close();
+    q.SQL = QStringList{u"SELECT * from Portos"_s};
+    q.open();
+    const db::CloseOnExit fecha(q);
+    openScreen(u"TF_Portos"_s, {}, this);
+}
+
+void TF_Truck::SB_CadTermClick()
+{
+    db::Query& q = session().cad1().qyTerminal;
+    q.close();
+    q.SQL = QStringList{u"SELECT * from Terminal"_s};
+    q.open();
+    const db::CloseOnExit fecha(q);
+    openScreen(u"TF_Terminal"_s, {}, this);
 }

@@ -59,6 +59,7 @@ public:
     QToolButton* SB_Cancel;
     QToolButton* SB_Calendario;
     QToolButton* SB_Calculadora;
+    QToolButton* SB_Result;
     QPushButton* BB_Fechar;
 
     QTabWidget* PageControl1;
@@ -78,10 +79,13 @@ public:
     ui::DBEdit* DBE_Contato;
     QGroupBox* GB_Origem;
     QToolButton* SB_PortoOrigem;
+    QToolButton* SB_CadPor;
     ui::DBEdit* DBE_OriPortoNome;
     QToolButton* SB_TerminalOrigem;
+    QToolButton* SB_CadTerm;
     ui::DBEdit* DBE_OriTermNome;
     QToolButton* SB_TranspOrigem;
+    QToolButton* SB_TranspCadastro;
     ui::DBEdit* DBE_OriTranspNome;
     QToolButton* SB_Agente;
     ui::DBEdit* DBE_AgenteNome;
@@ -123,6 +127,10 @@ public:
     QToolButton* SB_Taxas;
     QToolButton* SB_CTRC;
     QToolButton* SB_DelHouse;
+    QToolButton* SB_Custos;
+    QToolButton* SB_ClienteCad;
+    QToolButton* SB_Agenda;
+    QToolButton* SB_Detalhe;
     QLabel* L_HBLH;
     QLabel* L_Q;
     // The current house: the parties come from their lookups, the stamps,
@@ -234,6 +242,15 @@ public:
     void SB_NCMCadastroClick();
     void SB_TaxasClick();
     void SB_CTRCClick();
+    void SB_CustosClick();
+    void SB_ClienteCadClick();
+    void SB_AgendaClick();
+    void SB_DetalheClick();
+    void SB_ResultClick();
+    void SB_InvoiceClick();
+    void SB_TranspCadastroClick();
+    void SB_CadPorClick();
+    void SB_CadTermClick();
     // The deletes: a right, a browsing record with a key, no dependent rows,
     // two questions, then one transaction. A house leaves its copy in
     // S_ServicoDel and its satellite rows in place.

@@ -34,6 +34,7 @@
 #include "trucking/U_TruckChamaDestPre.h"
 #include "trucking/U_TruckCusto.h"
 #include "trucking/U_TruckDestino.h"
+#include "trucking/U_TruckDetalhe.h"
 #include "trucking/U_TruckConheNac.h"
 #include "trucking/U_CTRC_Altera.h"
 #include "trucking/U_TruckConheNacObs.h"
@@ -175,6 +176,7 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_TruckProcura>());
     screens.push_back(std::make_unique<TF_TruckMercadoria>());
     screens.push_back(std::make_unique<TF_TruckDestino>());
+    screens.push_back(std::make_unique<TF_TruckDetalhe>());
     screens.push_back(std::make_unique<TF_TruckCusto>());
     screens.push_back(std::make_unique<TF_TruckConheNac>());
     screens.push_back(std::make_unique<TF_CTRC_Altera>());

@@ -33,9 +33,14 @@
 #include "trucking/TruckingScreens.h"
 #include "trucking/U_DM_Truck.h"
 #include "trucking/U_Truck.h"
+#include "data/U_DM_Fin.h"
+#include "registrations/U_DM_Cad1.h"
 #include "trucking/U_TruckChamaDestPre.h"
+#include "trucking/U_TruckDetalhe.h"
 #include "trucking/U_TruckViagem.h"
 
+#include <QDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -1290,6 +1295,210 @@ TEST_F(TruckDeleteTest, AMasterWithHousesReportsThemFirstAndOneWithOnlyItsOwnRow
     EXPECT_EQ(linhas("S_TruckMaster"), 0);
     EXPECT_EQ(linhas("S_CustoMaster"), 0);
     EXPECT_EQ(linhas("S_CustoMasterNew"), 1);
+}
+
+} // namespace
+
+namespace {
+
+// The house detail: parties, their registrations, commissions, the close
+// question; and the editor's buttons to the screens of the other areas.
+class TruckDetalheTest : public TruckHousesTest {
+protected:
+    void SetUp() override
+    {
+        TruckHousesTest::SetUp();
+        conn().exec(u"INSERT INTO Cliente (Cl_Codigo, Cl_Fanta, Cl_Nome) VALUES (4, 'ACME', 'ACME LTDA'), "
+                      u"(5, 'DESP', 'DESP LTDA')"_s);
+        house(501, u"26/00100-T"_s, 91, 0, 0, 0);
+        conn().exec(u"UPDATE S_Servico SET Sv_TipoParam = 'serv', Sv_CliFaturaCod = 4, Sv_CliFaturaNome = 'ACME', "
+                      u"Sv_DespCod = 5, Sv_DespFanta = 'DESP', Sv_DespRef = 'R1' WHERE Sv_Codigo = 501"_s);
+        TF_Indisponivel::clearRecords();
+    }
+
+    db::Query& hs() { return ts.session().serv().qyServ; }
+
+    // The detail over house 501, as the editor opens it.
+    std::unique_ptr<TF_TruckDetalhe> detalhe()
+    {
+        reopen(hs(), u"SELECT * from S_Servico where Sv_Codigo = 501"_s);
+        auto f = std::make_unique<TF_TruckDetalhe>();
+        f->show();
+        return f;
+    }
+};
+
+TEST_F(TruckDetalheTest, CaptionAndTheSendersGroupFollowTheLanguage)
+{
+    const std::pair<const char*, QString> casos[] = {{"1", u"Responsável pela Mercadoria"_s},
+                                                     {"2", u"Responsible for Merchandise"_s},
+                                                     {"3", u"Responsable por la Mercadería"_s}};
+    for (const auto& [idioma, remetente] : casos) {
+        ts.session().constantes().EdTraducao = QLatin1String(idioma);
+        auto f = detalhe();
+        EXPECT_TRUE(f->windowTitle().startsWith(u"Truck "_s)) << f->windowTitle().toStdString();
+        EXPECT_TRUE(f->windowTitle().endsWith(u" - House 26/00100-T"_s));
+        EXPECT_EQ(f->GB_Parte[TF_TruckDetalhe::Remetente]->title(), remetente);
+    }
+    ts.session().constantes().EdTraducao = u"1"_s;
+}
+
+TEST_F(TruckDetalheTest, PartiesOpenTheirOwnClientAndAreRemovedAfterTwoQuestions)
+{
+    auto f = detalhe();
+    // Each registration button opens its own group's client.
+    for (const auto& [parte, codigo] : {std::pair{TF_TruckDetalhe::CliFatura, 4}, std::pair{TF_TruckDetalhe::Desp, 5}}) {
+        int aberto = 0;
+        ts.screens().add([&aberto, this](QWidget& w) {
+            EXPECT_EQ(ui::ModalScript::nameOf(w), u"F_Cliente"_s);
+            aberto = ts.session().cad1().qyCliente.fieldByName(u"Cl_Codigo"_s).asInteger();
+            return 0;
+        });
+        f->SB_Cad[parte]->click();
+        EXPECT_EQ(aberto, codigo);
+    }
+    // A party without client: the notice, and nothing opens.
+    ts.messages().clear();
+    f->SB_Cad[TF_TruckDetalhe::Expo]->click();
+    EXPECT_EQ(mensagens(), u"Pesquisa em Branco."_s);
+    EXPECT_EQ(ts.screens().pending(), 0);
+
+    // Removing: nothing while browsing; No to the second question keeps it.
+    ts.messages().clear();
+    f->SB_Del[TF_TruckDetalhe::Desp]->click();
+    EXPECT_EQ(mensagens(), QString());
+    f->SB_Editar->click();
+    ts.messages().answer(ui::mrYes);
+    ts.messages().answer(ui::mrNo);
+    f->SB_Del[TF_TruckDetalhe::Desp]->click();
+    EXPECT_EQ(hs().fieldByName(u"Sv_DespCod"_s).asInteger(), 5);
+    ts.messages().clear();
+    ts.messages().answer(ui::mrYes);
+    ts.messages().answer(ui::mrYes);
+    f->SB_Del[TF_TruckDetalhe::Desp]->click();
+    EXPECT_EQ(mensagens(), u"DESEJA EXCLUIR ? | DESEJA REALMENTE EXCLUIR ?"_s);
+    EXPECT_TRUE(hs().fieldByName(u"Sv_DespCod"_s).isNull());
+    EXPECT_TRUE(hs().fieldByName(u"Sv_DespFanta"_s).asString().isEmpty());
+    EXPECT_EQ(hs().fieldByName(u"Sv_DespRef"_s).asString(), u"R1"_s);
+    EXPECT_EQ(hs().fieldByName(u"Sv_CliFaturaCod"_s).asInteger(), 4);
+    f->SB_Gravar->click();
+    EXPECT_TRUE(conn().scalar(u"SELECT Sv_DespCod FROM S_Servico WHERE Sv_Codigo = 501"_s).isNull());
+    EXPECT_EQ(conn().scalar(u"SELECT Sv_Usuario FROM S_Servico WHERE Sv_Codigo = 501"_s).toString(),
+              ts.session().constantes().ENome);
+}
+
+TEST_F(TruckDetalheTest, CommissionSlotsWaitForABrowsingRowAndShowAChangedCurrencyAtOnce)
+{
+    conn().exec(u"INSERT INTO S_ServComissao (Sc_Codigo, Sc_CodServico, Sc_CliNome1, Sc_ValorOri1, Sc_MdOri1) "
+                  u"VALUES (1, 501, 'ACME', 10, 1)"_s);
+    auto f = detalhe();
+    EXPECT_EQ(f->pMdOri[0]->text(), u"US$"_s);
+    EXPECT_EQ(f->SB_Comis[1]->text(), u"Detalhe #2"_s);
+    f->SB_Editar->click();
+    ts.messages().clear();
+    f->SB_Comis[0]->click();
+    EXPECT_EQ(mensagens(), u"Tabela no Modo Editar ou Incluir."_s);
+    f->SB_Cancel->click();
+
+    // The commission form (a stand-in here) changes the slot's currency.
+    f->SB_Comis[0]->click();
+    ASSERT_EQ(TF_Indisponivel::records().size(), 1);
+    const ScreenParams esperado{{u"L_Comis"_s, u"# 1"_s}, {u"ppNrComi"_s, u"1"_s}};
+    EXPECT_EQ(TF_Indisponivel::records().front().params, esperado);
+    ScopedScreen comissao(u"TF_Reserva_Comis"_s, [this](QWidget* owner) {
+        db::Query& c = ts.session().fin().qyComi;
+        c.edit();
+        c.fieldByName(u"Sc_MdOri1"_s).setAsInteger(2);
+        c.post();
+        return std::make_unique<QDialog>(owner);
+    });
+    ts.screens().add([](QWidget&) { return 0; });
+    f->SB_Comis[0]->click();
+    EXPECT_EQ(f->pMdOri[0]->text(), u"EUR"_s);
+}
+
+TEST_F(TruckDetalheTest, ClosingDuringAnEditAsksAndYesCancelsIt)
+{
+    auto f = detalhe();
+    f->SB_Editar->click();
+    ts.messages().answer(ui::mrNo);
+    f->close();
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(hs().state(), db::DsState::Edit);
+    ts.messages().clear();
+    ts.messages().answer(ui::mrYes);
+    f->close();
+    EXPECT_EQ(mensagens(), u"Edição não foi Gravada ou Cancelada.\rDeseja sair ?"_s);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(hs().state(), db::DsState::Browse);
+    EXPECT_FALSE(ts.session().fin().qyComi.active());
+}
+
+TEST_F(TruckDetalheTest, TheEditorsButtonsCheckTheirRecordAndOpenTheirScreensWithTheirParameters)
+{
+    conn().exec(u"UPDATE S_TruckMaster SET Mat_CarregDt = :d WHERE Mat_Codigo = 9"_s, {{u"d"_s, QDate(2026, 3, 2)}});
+    auto f = editor(u"where Mat_Codigo = 9"_s);
+    const QString titulo = f->windowTitle();
+    struct Caso {
+        QToolButton* TF_Truck::*botao;
+        bool paginaHouse;
+        const char* estado; // "house", "master": that record is edited first
+        QString mensagem;   // the guard's notice, or empty
+        QString tela;       // the screen asked for
+        ScreenParams params;
+    };
+    const Caso casos[] = {
+        {&TF_Truck::SB_Custos, true, "house", u"Tabela no Modo Editar ou Incluir."_s, {}, {}},
+        {&TF_Truck::SB_Custos, true, "", {}, u"TF_Reserva_Custo"_s,
+         {{u"Caption"_s, titulo + u" - Custos House"_s}, {u"EditExpImp"_s, u"exp"_s}}},
+        {&TF_Truck::SB_Agenda, true, "house", u"Tabela no Modo Editar ou Incluir."_s, {}, {}},
+        {&TF_Truck::SB_Agenda, true, "", {}, u"TF_ReservaAgenda"_s,
+         {{u"Caption"_s, u"Truck - Agenda"_s}, {u"Label1"_s, u"Truck - Agenda"_s}}},
+        {&TF_Truck::SB_Result, true, "house", u"Tabela no Modo Editar ou Incluir."_s, {}, {}},
+        {&TF_Truck::SB_Result, false, "master", u"Tabela no Modo Editar ou Incluir."_s, {}, {}},
+        {&TF_Truck::SB_Result, false, "", {}, u"TF_CostSheet"_s, {}},
+        {&TF_Truck::SB_Invoice, false, "master", u"Tabela no Modo Editar ou Incluir."_s, {}, {}},
+        {&TF_Truck::SB_Invoice, true, "", {}, u"TF_InvoiceProcura"_s,
+         {{u"Caption"_s, titulo + u" - Invoices"_s},
+          {u"EdCodMas"_s, u"9"_s},
+          {u"EditParam"_s, u"truck"_s},
+          {u"L_RefMaster"_s, u"26/00012"_s},
+          {u"L_NrDoc"_s, QString()},
+          {u"L_Origem"_s, u"SANTOS"_s},
+          {u"L_Terminal"_s, u"LIBRA"_s},
+          {u"L_Agente"_s, QString()},
+          {u"L_FFinan"_s, QString()},
+          {u"L_Saida"_s, QString()},
+          {u"L_Carrega"_s, u"02/03/2026"_s}}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE((c.tela.isEmpty() ? c.mensagem : c.tela).toStdString() + " " + c.estado);
+        TF_Indisponivel::clearRecords();
+        ts.messages().clear();
+        f->PageControl1->setCurrentWidget(c.paginaHouse ? f->TabHouse : f->TabMaster);
+        if (QLatin1String(c.estado) == u"house"_s)
+            f->SB_Editar->click();
+        if (QLatin1String(c.estado) == u"master"_s)
+            qy().edit();
+        ((*f).*c.botao)->click();
+        EXPECT_EQ(mensagens(), c.mensagem);
+        if (c.tela.isEmpty()) {
+            EXPECT_TRUE(TF_Indisponivel::records().isEmpty());
+        } else {
+            ASSERT_EQ(TF_Indisponivel::records().size(), 1);
+            EXPECT_EQ(TF_Indisponivel::records().front().className, c.tela);
+            EXPECT_EQ(TF_Indisponivel::records().front().params, c.params);
+        }
+        if (hs().state() != db::DsState::Browse)
+            f->SB_Cancel->click();
+        if (qy().state() != db::DsState::Browse)
+            qy().cancel();
+    }
+    EXPECT_EQ(f->SB_Invoice->text(), u"Invoices 0"_s);
+    // The costs button made the house's empty cost row once.
+    f->PageControl1->setCurrentWidget(f->TabHouse);
+    f->SB_Custos->click();
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM S_Custo WHERE Cus_CodServ = 501"_s).toInt(), 1);
 }
 
 } // namespace

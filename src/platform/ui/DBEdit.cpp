@@ -248,4 +248,18 @@ void DBEdit::keyPressEvent(QKeyEvent* event)
     QLineEdit::keyPressEvent(event);
 }
 
+DBEdit* boundEdit(QWidget* parent, const QString& name, db::DataSource* source, const QString& field,
+                  const QString& format, bool readOnly)
+{
+    auto* e = new DBEdit(parent);
+    e->setObjectName(name);
+    e->setDataSource(source);
+    e->setDataField(field);
+    if (!format.isEmpty())
+        e->setDisplayFormat(format);
+    if (readOnly)
+        e->setReadOnly(true);
+    return e;
+}
+
 } // namespace ui

@@ -81,4 +81,9 @@ private:
     QVariant written_;      // the field's value after the last write from the text
 };
 
+// An edit named `name` over `field` of `source`, with an optional display
+// format, read-only when `readOnly`.
+DBEdit* boundEdit(QWidget* parent, const QString& name, db::DataSource* source, const QString& field,
+                  const QString& format = {}, bool readOnly = false);
+
 } // namespace ui
