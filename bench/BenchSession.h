@@ -12,6 +12,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <cstdio>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -29,6 +30,14 @@ inline double median(std::vector<double> v)
         return 0;
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
+}
+
+// One timed step's line: the median and the slowest of its runs.
+inline void reportRuns(const char* what, const std::vector<double>& runs)
+{
+    std::printf("  %-16s %9.2f ms  (max %.2f ms, %zu runs)\n", what, median(runs),
+                runs.empty() ? 0.0 : *std::max_element(runs.begin(), runs.end()), runs.size());
+    std::fflush(stdout);
 }
 
 // The options of a screen benchmark: --rows N, --runs R, --pg "host=..."

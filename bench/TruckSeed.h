@@ -73,6 +73,15 @@ inline void insertBatched(QSqlDatabase db, const QString& table, const QStringLi
     }
 }
 
+// The dollar (1, "US$") and the euro (2, "EUR"), both active.
+inline void seedCurrencies(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("INSERT INTO A_Moeda (Mo_Codigo, Mo_Sigla, Mo_Nome, Mo_Inativo) VALUES "
+                               "(1, 'US$', 'DOLAR', 0), (2, 'EUR', 'EURO', 0)")))
+        fail(q, "currencies");
+}
+
 // Seeds S_TruckMaster and S_Servico and gathers the engine's statistics.
 inline void seedTruck(db::Connection& c, int masters, int houses)
 {

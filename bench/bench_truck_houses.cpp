@@ -52,12 +52,7 @@ void semeiaHouses(db::Connection& c, int masters)
     const int houses = masters * kHousesPorMaster;
     if (!db.transaction())
         throw std::runtime_error("seed: no transaction");
-    {
-        QSqlQuery q(db);
-        if (!q.exec(u"INSERT INTO A_Moeda (Mo_Codigo, Mo_Sigla, Mo_Nome) VALUES (1, 'US$', 'DOLAR'), "
-                    u"(2, 'EUR', 'EURO')"_s))
-            bench::fail(q, "currencies");
-    }
+    bench::seedCurrencies(db);
     bench::insertBatched(db, u"S_TruckDestino"_s,
                          {u"Det_Codigo"_s, u"Det_CodMaster"_s, u"Det_PortoDesNome"_s, u"Det_TermDesNome"_s}, masters,
                          [](int i, QVariantList& v) { v << i << i << u"CURITIBA"_s << u"TCP"_s; });
@@ -84,13 +79,6 @@ void semeiaHouses(db::Connection& c, int masters)
             if (!q.exec(u"ANALYZE "_s + t))
                 bench::fail(q, "analyze");
     }
-}
-
-void report(const char* what, const std::vector<double>& runs)
-{
-    std::printf("  %-16s %9.2f ms  (max %.2f ms, %zu runs)\n", what, bench::median(runs),
-                runs.empty() ? 0.0 : *std::max_element(runs.begin(), runs.end()), runs.size());
-    std::fflush(stdout);
 }
 
 } // namespace
@@ -154,8 +142,8 @@ int main(int argc, char** argv)
     }
 
     std::printf("runs: %d after a warm-up (medians)\n", o.runs);
-    report("next house", proxima);
-    report("master totals", totais);
-    report("next master", master);
+    bench::reportRuns("next house", proxima);
+    bench::reportRuns("master totals", totais);
+    bench::reportRuns("next master", master);
     return 0;
 }

@@ -68,11 +68,7 @@ QString monthCaption(int back)
     QString caption = sessionLocale().monthName(first.month(), QLocale::LongFormat)
         + QStringLiteral(" /")
         + QStringLiteral("%1").arg(first.year() % 100, 2, 10, QLatin1Char('0'));
-    for (QChar& c : caption) {
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - 'a' + 'A');
-    }
-    return caption;
+    return text::upperAscii(caption);
 }
 
 // An Excel mask for the Windows separators, or "" for an unknown pair.

@@ -181,18 +181,10 @@ TF_TxOutroClasse::TF_TxOutroClasse(QWidget* owner) : TF_Cadastro(RegistroTxOutro
     SB_PegaPorto = ui::textButton(GB_Portos, "SB_PegaPorto", u"Incluir"_s, u"Incluir Porto"_s);
     L_QtPor = ui::named(new QLabel(GB_Portos), "L_QtPor");
     DBG_Porto = ui::named(new ui::DBGrid(GB_Portos), "DBG_Porto");
-    auto coluna = [](const QString& campo, const QString& titulo, int largura, const QString& formato) {
-        ui::GridColumn c;
-        c.field = campo;
-        c.title = titulo;
-        c.width = largura;
-        c.format = formato;
-        return c;
-    };
-    DBG_Porto->setColumns({coluna(u"Top_PortoNome"_s, u"Porto"_s, 180, QString()),
-                           coluna(u"Top_Usuario"_s, u"Usuário"_s, 80, QString()),
-                           coluna(u"Top_UsuData"_s, u"Data"_s, 75, u"dd/MM/yyyy"_s),
-                           coluna(u"Top_UsuHora"_s, u"Hora"_s, 65, u"HH:mm:ss"_s)});
+    DBG_Porto->setColumns({ui::gridColumn(u"Top_PortoNome"_s, u"Porto"_s, 180, QString()),
+                           ui::gridColumn(u"Top_Usuario"_s, u"Usuário"_s, 80, QString()),
+                           ui::gridColumn(u"Top_UsuData"_s, u"Data"_s, 75, u"dd/MM/yyyy"_s),
+                           ui::gridColumn(u"Top_UsuHora"_s, u"Hora"_s, 65, u"HH:mm:ss"_s)});
     DBG_Porto->setDataSource(&dm.DS_OutPor);
     listKeys({DBG_Porto}); // Ctrl+Delete removes no port
     auto* portoTopo = new QHBoxLayout;

@@ -36,6 +36,7 @@
 #include "session/U_Msg.h"
 #include "trucking/U_DM_Truck.h"
 #include "trucking/U_TruckCusto.h"
+#include "trucking/U_TruckBook.h"
 #include "trucking/U_TruckConheNac.h"
 #include "platform/db/Lookup.h"
 #include "platform/ui/Screens.h"
@@ -249,6 +250,7 @@ TF_Truck::TF_Truck(QWidget* owner) : ui::Form(owner, "F_Truck", u"Truck"_s)
     destinos->addWidget(SB_Destinos, 0, 0);
     destinos->addWidget(L_QteDes, 0, 1, Qt::AlignRight);
     destinos->addWidget(BotaoCustosMaster(*this, GB_Destinos), 0, 2);
+    destinos->addWidget(BotaoBookMaster(*this, GB_Destinos), 0, 3);
     destinos->addWidget(DBGrid1, 1, 0, 1, 2);
 
     GB_Veiculos = named(new QGroupBox(TabMaster), "GB_Veiculos");

@@ -555,11 +555,9 @@ bool TF_TruckCusto::FormCloseQuery()
 bool AbreCustosMaster(QWidget& owner)
 {
     db::Query& master = session().truck().qyMaster;
-    const db::DsState estado = master.state();
-    ui::MessageDlg md;
-    const int codigo = CodigoMasterAberto();
-    if (!registro::confereRegistroNavegando(md, estado != db::DsState::Edit && estado != db::DsState::Insert, codigo))
+    if (!MasterNavegandoComChave())
         return false;
+    const int codigo = CodigoMasterAberto();
     db::Query& q = qyCusto();
     q.close();
     q.SQL = QStringList{u"SELECT * from S_CustoMaster"_s, u"where Cum_CodMaster = :pp1"_s};

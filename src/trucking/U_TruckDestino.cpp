@@ -527,12 +527,17 @@ int CodigoMasterAberto()
     return m.active() && !m.isEmpty() ? m.fieldByName(u"Mat_Codigo"_s).asInteger() : 0;
 }
 
-bool AbreDestinosMaster(QWidget& owner)
+bool MasterNavegandoComChave()
 {
     const db::DsState estado = qyMasterAberto().state();
     ui::MessageDlg md;
-    if (!registro::confereRegistroNavegando(md, estado != db::DsState::Edit && estado != db::DsState::Insert,
-                                            CodigoMasterAberto()))
+    return registro::confereRegistroNavegando(md, estado != db::DsState::Edit && estado != db::DsState::Insert,
+                                              CodigoMasterAberto());
+}
+
+bool AbreDestinosMaster(QWidget& owner)
+{
+    if (!MasterNavegandoComChave())
         return false;
     TF_TruckDestino f(&owner);
     ui::showModal(f);

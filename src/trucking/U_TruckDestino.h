@@ -118,3 +118,8 @@ bool AbreDestinosMaster(QWidget& owner);
 
 // Mat_Codigo of the master TDM_Truck.qyMaster stands on; 0 without one.
 int CodigoMasterAberto();
+
+// The check of the master page's buttons that open a screen on the master:
+// the master browsing ("Tabela no Modo Editar ou Incluir.") and saved ("Não
+// tem Registro selecionado"); false after the notice.
+bool MasterNavegandoComChave();

@@ -33,6 +33,7 @@
 #include "trucking/U_TruckMercadoria.h"
 #include "trucking/U_TruckChamaDestPre.h"
 #include "trucking/U_TruckCusto.h"
+#include "trucking/U_TruckBook.h"
 #include "trucking/U_TruckDestino.h"
 #include "trucking/U_TruckDetalhe.h"
 #include "trucking/U_TruckConheNac.h"
@@ -178,6 +179,7 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_TruckDestino>());
     screens.push_back(std::make_unique<TF_TruckDetalhe>());
     screens.push_back(std::make_unique<TF_TruckCusto>());
+    screens.push_back(std::make_unique<TF_TruckBook>());
     screens.push_back(std::make_unique<TF_TruckConheNac>());
     screens.push_back(std::make_unique<TF_CTRC_Altera>());
     screens.push_back(std::make_unique<TF_TruckConheNacObs>());

@@ -161,6 +161,28 @@ TEST(Format, ParseDate)
     EXPECT_EQ(parseDate(formatDate(QDate(2001, 9, 8))), QDate(2001, 9, 8));
 }
 
+// The long date of letters and documents: names in the user's language, two
+// blanks after the day, a trailing blank; upper case touches only a to z.
+TEST(Format, LongDateAndAsciiUpperCase)
+{
+    struct Case {
+        QDate date;
+        int language;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {QDate(2026, 3, 2), 1, "segunda-feira, 2  de março de 2026 "},
+        {QDate(2026, 3, 2), 2, "Monday, 2  de March de 2026 "},
+        {QDate(2026, 3, 2), 3, "lunes, 2  de marzo de 2026 "},
+        {QDate(2025, 12, 31), 9, "quarta-feira, 31  de dezembro de 2025 "},
+        {QDate(), 1, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(longDate(c.date, c.language), QString::fromUtf8(c.expected)) << c.expected;
+    EXPECT_EQ(upperAscii(longDate(QDate(2026, 3, 7), 1)), QString::fromUtf8("SáBADO, 7  DE MARçO DE 2026 "));
+    EXPECT_EQ(upperAscii(QString::fromUtf8("são josé, àé")), QString::fromUtf8("SãO JOSé, àé"));
+}
+
 TEST(Lines, AMemoCountsItsLinesAsTheOldMemoDid)
 {
     const struct {

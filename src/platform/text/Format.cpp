@@ -266,4 +266,26 @@ QDate parseDate(const QString& s)
     return d.isValid() ? d : QDate();
 }
 
+QString longDate(const QDate& date, int language)
+{
+    if (!date.isValid())
+        return QString();
+    const QLocale loc = language == 2 ? QLocale(QLocale::English, QLocale::UnitedStates)
+        : language == 3              ? QLocale(QLocale::Spanish, QLocale::Spain)
+                                     : QLocale(QLocale::Portuguese, QLocale::Brazil);
+    return QStringLiteral("%1, %2  de %3 de %4 ")
+        .arg(loc.dayName(date.dayOfWeek(), QLocale::LongFormat))
+        .arg(date.day())
+        .arg(loc.monthName(date.month(), QLocale::LongFormat))
+        .arg(date.year());
+}
+
+QString upperAscii(QString s)
+{
+    for (QChar& c : s)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 'a' + 'A');
+    return s;
+}
+
 } // namespace text

@@ -40,4 +40,15 @@ bool parseAmount(const QString& s, double* out);
 // "dd/MM/yyyy" or "d/M/yyyy"; an invalid QDate on anything else.
 QDate parseDate(const QString& s);
 
+// The long date of letters and documents: the weekday, ", ", the day without
+// a leading zero, two blanks, "de", the month, "de", the year and a trailing
+// blank ("segunda-feira, 3  de março de 2025 "), with the weekday and month
+// names of the language index (1 Portuguese, 2 English, 3 Spanish; any
+// other reads as Portuguese). An invalid date gives "".
+QString longDate(const QDate& date, int language);
+
+// Upper case as the old captions made it: only the letters a to z change,
+// accented letters keep their case ("março" -> "MARçO").
+QString upperAscii(QString s);
+
 } // namespace text

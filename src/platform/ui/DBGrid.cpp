@@ -12,6 +12,16 @@
 
 namespace ui {
 
+GridColumn gridColumn(const QString& field, const QString& title, int width, const QString& format)
+{
+    GridColumn c;
+    c.field = field;
+    c.title = title;
+    c.width = width;
+    c.format = format;
+    return c;
+}
+
 // ---------------------------------------------------------------- DBGridModel
 
 DBGridModel::DBGridModel(QObject* parent) : QAbstractTableModel(parent) {}

@@ -31,6 +31,9 @@ struct GridColumn {
     std::function<QColor(db::Query&, int row)> background;
 };
 
+// A column of a field, a title, a width and a display format.
+GridColumn gridColumn(const QString& field, const QString& title, int width, const QString& format = {});
+
 // The rows the query has fetched, as a table. Header titles are model data
 // (headerData / setHeaderData), which is where the translator reads and writes
 // column titles.
