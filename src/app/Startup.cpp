@@ -77,6 +77,8 @@ ProgramStart::~ProgramStart()
     splash_.reset();
     if (history_)
         history::install(nullptr);
+    if (attachments_)
+        attachments::install(nullptr);
     session_.reset();
     Session::setCurrent(previous_);
 }
@@ -95,6 +97,9 @@ bool ProgramStart::run()
     // The change history writes its own rows from now on.
     history_ = std::make_unique<history::Servico>();
     history::install(history_.get());
+    // So do the attachments of records.
+    attachments_ = std::make_unique<attachments::Servico>();
+    attachments::install(attachments_.get());
     // The registration screens the menu opens by class name.
     registraCadastros();
     // The user administration screens.

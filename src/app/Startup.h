@@ -4,6 +4,7 @@
 // first administrator of an empty database and the message loop.
 #include <QString>
 
+#include "attachments/AttachmentService.h"
 #include "history/HistoryService.h"
 
 #include <memory>
@@ -49,6 +50,7 @@ private:
     Session* previous_ = nullptr;
     std::unique_ptr<Session> session_;
     std::unique_ptr<history::Servico> history_;
+    std::unique_ptr<attachments::Servico> attachments_;
     std::unique_ptr<TF_Splash> splash_;
     std::unique_ptr<TF_Inicio> inicio_;
 };

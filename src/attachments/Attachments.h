@@ -1,8 +1,9 @@
 #pragma once
-// The attachments of records as the other areas call them. Until the
-// attachments area's own screen is built, a placeholder is installed that
-// records what it was opened with and opens the registry's "not in this version"
-// window in its place.
+// The attachments of records as the other areas call them. The program start
+// installs the area's own service (attachments::Servico, AttachmentService.h);
+// until one is installed (tests keep it unless they install the service) a
+// placeholder records what it was opened with and opens the registry's "not in
+// this version" window in its place.
 #include "platform/sys/ServiceSlot.h"
 
 class QWidget;

@@ -10,7 +10,6 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBMemo.h"
 #include "platform/ui/DBNavigator.h"
-#include "platform/ui/FieldText.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Widgets.h"
@@ -214,13 +213,7 @@ void TF_ChangeView::GeraExcel()
         q.first();
         for (; !q.eof(); q.next()) {
             sheet.cell(linha, 1).setValue(q.fieldByName(u"Cha_Usuario"_s).asString());
-            const db::Field data = q.fieldByName(u"Cha_UsuData"_s);
-            // Text, so the date stays as the list shows it.
-            sheet.cell(linha, 2).setNumberFormat(u"@"_s).setValue(ui::fieldText(data.value(), data.type(), kFormatoData));
-            excel::Range hora = sheet.cell(linha, 3).setNumberFormat(u"HH:MM:SS"_s);
-            const QDateTime quando = q.fieldByName(u"Cha_UsuHora"_s).asDateTime();
-            if (quando.isValid())
-                hora.setValue(quando.time().msecsSinceStartOfDay() / 86400000.0); // the time of day alone
+            excel::writeStamp(sheet, linha, 2, q.fieldByName(u"Cha_UsuData"_s), q.fieldByName(u"Cha_UsuHora"_s));
             // One row per stored line (not per piece the box wraps), then an
             // empty row before the next entry.
             const QStringList linhas = text::memoLines(q.fieldByName(u"Cha_Memo"_s).asString());

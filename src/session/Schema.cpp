@@ -1,5 +1,6 @@
 #include "Schema.h"
 
+#include "attachments/AttachmentTables.h"
 #include "data/SiblingTables.h"
 #include "data/U_DM_Fin.h"
 #include "data/U_DM_Geral.h"
@@ -18,7 +19,7 @@ void declareSchema(db::Catalog& catalog)
     // and starts without touching the schema. A layout change made without
     // raising it is still caught: the database also records the layouts'
     // fingerprint, and another fingerprint under the same number migrates.
-    catalog.setVersion(5);
+    catalog.setVersion(6);
     // The newest build date that has ever logged in (one row, one column).
     catalog.add(db::TableLayout(QStringLiteral("Versao"), QString(), QString()).dateTime(QStringLiteral("Truck")));
 
@@ -31,4 +32,5 @@ void declareSchema(db::Catalog& catalog)
     TDM_Relat::declareLayouts(catalog);
     declareSiblingTables(catalog);
     history::declareLayouts(catalog);
+    attachments::declareLayouts(catalog);
 }

@@ -10,6 +10,7 @@
 #include "app/Unit_Fim.h"
 #include "app/Unit_Inicio.h"
 #include "app/Unit_Menu.h"
+#include "attachments/U_VincularDocs.h"
 #include "calendar/U_Calendario.h"
 #include "company/U_FilialEscolhe.h"
 #include "data/U_DM_Central.h"
@@ -264,6 +265,8 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     // The change viewer and the deleted-record search.
     screens.push_back(std::make_unique<TF_ChangeView>());
     screens.push_back(std::make_unique<TF_ChangeView_Pre>());
+    // The attachments of a record.
+    screens.push_back(std::make_unique<TF_VincularDocs>());
     QSet<QString> texts;
     for (auto& s : screens)
         collect(s.get(), texts);

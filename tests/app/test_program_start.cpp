@@ -10,6 +10,7 @@
 #include "app/U_InicioSenha.h"
 #include "app/Unit_Inicio.h"
 #include "app/Unit_Menu.h"
+#include "attachments/AttachmentService.h"
 #include "history/HistoryService.h"
 #include "session/Session.h"
 #include "platform/db/Connection.h"
@@ -259,6 +260,15 @@ TEST_F(StartTest, TheChangeHistoryWritesItsOwnRowsOnlyWhileTheProgramRuns)
     EXPECT_NE(dynamic_cast<history::Servico*>(&history::service()), nullptr);
     program.reset();
     EXPECT_EQ(&history::service(), &history::placeholder()) << "later sessions in the same process see the placeholder";
+}
+
+TEST_F(StartTest, TheAttachmentsScreenOpensOnlyWhileTheProgramRuns)
+{
+    testsupport::TestDatabase db;
+    ASSERT_TRUE(start(iniFor(db, QStringLiteral("attachments.ini"))));
+    EXPECT_NE(dynamic_cast<attachments::Servico*>(&attachments::service()), nullptr);
+    program.reset();
+    EXPECT_EQ(&attachments::service(), &attachments::placeholder()) << "later sessions in the same process see the placeholder";
 }
 
 TEST_F(StartTest, ANewSqliteFileIsOpenToItsOwnerOnly)

@@ -44,12 +44,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const char* kMerges = R"PY(
-import sys, json, openpyxl
-ws = openpyxl.load_workbook(sys.argv[1]).active
-print(json.dumps({'merged': sorted(str(r) for r in ws.merged_cells.ranges)}))
-)PY";
-
 class ChangeViewTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -264,7 +258,7 @@ TEST_F(ChangeViewTest, WorkbookListsEachStoredLineAndLeavesARowBetweenEntries)
     auto celula = [&](const QString& a) { return cells.value(a).toObject(); };
 
     EXPECT_EQ(valor(u"A1"_s).toString(), u"Referência:  ACME"_s);
-    EXPECT_EQ(testsupport::pythonJson(kMerges, f.ArquivoExcel).value(u"merged"_s).toArray(),
+    EXPECT_EQ(testsupport::mergedRanges(f.ArquivoExcel),
               QJsonArray{u"A1:D1"_s});
     const QStringList titulos{u"Nome"_s, u"Data"_s, u"Hora"_s, u"Alteração"_s};
     for (int c = 0; c < 4; ++c)

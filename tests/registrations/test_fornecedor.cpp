@@ -6,7 +6,9 @@
 #include "support/Python.h"
 #include "support/TestSession.h"
 
+#include "attachments/AttachmentService.h"
 #include "attachments/Attachments.h"
+#include "attachments/U_VincularDocs.h"
 #include "lookups/U_ChamaPre.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -24,6 +26,7 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QJsonObject>
 #include <QLabel>
@@ -366,7 +369,7 @@ TEST_F(FornecedorTest, LookupsEmailsAndAttachments)
         const QMap<QString, QString> esperado{
             {u"Ed_Unit"_s, u"U_Fornecedor"_s}, {u"Ed_Codi"_s, u"901"_s}, {u"Ed_TP1"_s, u"Fornecedor - ALFA FANT"_s}};
         EXPECT_EQ(attachments::placeholder().calls().front().params, esperado);
-        // Until the attachments screen exists the user is told so.
+        // The placeholder (no service installed) tells the user the screen is not in this version.
         ASSERT_FALSE(TF_Indisponivel::records().isEmpty());
         EXPECT_EQ(TF_Indisponivel::records().back().className, u"TF_VincularDocs"_s);
 
@@ -397,6 +400,39 @@ TEST_F(FornecedorTest, LookupsEmailsAndAttachments)
         return 0;
     });
     pre.SB_IncluirClick();
+}
+
+// With the attachments service of the program the button opens the
+// supplier's files, which save under the supplier's key.
+TEST_F(FornecedorTest, TheAttachmentButtonOpensTheSuppliersFiles)
+{
+    fornecedor(901, "ALFA", "ALFA FANT");
+    ts.session().constantes().Ed_PathAnexo = ts.folder() + u"/anexos/"_s;
+    const QString origem = ts.folder() + u"/contrato.pdf"_s;
+    QFile arquivo(origem);
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write("pdf");
+    arquivo.close();
+    attachments::Servico servico;
+    attachments::install(&servico);
+    noFornecedor("ALFA", [&](TF_Fornecedor& f) {
+        ts.screens().add<TF_VincularDocs>([&](TF_VincularDocs& v) -> int {
+            EXPECT_EQ(v.Ed_Unit->text(), u"U_Fornecedor"_s);
+            EXPECT_EQ(v.Ed_Codi->text(), u"901"_s);
+            EXPECT_EQ(v.Ed_TP1->text(), u"Fornecedor - ALFA FANT"_s);
+            EXPECT_TRUE(v.EscolheArquivo(origem));
+            v.EdRef->setText(u"CONTRATO"_s);
+            v.SB_Save->click();
+            EXPECT_EQ(ts.messages().lastText(), u"Arquivo gerado com sucesso"_s);
+            EXPECT_EQ(v.L_Qte->text(), u"Total Cadastrado:  1"_s);
+            return 0;
+        });
+        f.SB_AnexoClick();
+    });
+    attachments::install(nullptr);
+    EXPECT_EQ(conn().scalar(u"SELECT Doc_Referencia FROM Doc_HouseExpo WHERE Doc_CodPai = 901 AND Doc_Unit = 'U_Fornecedor'"_s)
+                  .toString(),
+              u"CONTRATO"_s);
 }
 
 // Without right 21 the list writes nothing.

@@ -42,4 +42,14 @@ QJsonObject workbookDump(const QString& file)
     return pythonJson(kDump, file);
 }
 
+QJsonArray mergedRanges(const QString& file)
+{
+    static const char* script = R"PY(
+import sys, json, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).active
+print(json.dumps({'merged': sorted(str(r) for r in ws.merged_cells.ranges)}))
+)PY";
+    return pythonJson(script, file).value(QStringLiteral("merged")).toArray();
+}
+
 } // namespace testsupport

@@ -1,6 +1,7 @@
 #pragma once
 // Runs a Python script (Debian's python3, with openpyxl for reading workbooks
 // back) on one argument and gives the JSON object it prints.
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 
@@ -12,5 +13,8 @@ QJsonObject pythonJson(const char* script, const QString& argument);
 // bold, align, colour (RRGGBB or null)} (dates and times as ISO text), ...}, "widths": {"A": w, ...} (the
 // custom column widths), "maxrow": n}, every cell with a value or a style.
 QJsonObject workbookDump(const QString& file);
+
+// The merged ranges of a saved workbook's first sheet, sorted ("A1:D1").
+QJsonArray mergedRanges(const QString& file);
 
 } // namespace testsupport

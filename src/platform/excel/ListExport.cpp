@@ -5,6 +5,7 @@
 #include "platform/db/Query.h"
 #include "platform/excel/Workbook.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/FieldText.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageDlg.h"
@@ -89,6 +90,16 @@ void writeOrSay(ui::MessageDlg& md, const std::function<void()>& write, const st
         else
             md.execute(ui::translate(text), ui::mkInformation, ui::language());
     }
+}
+
+void writeStamp(Sheet& sheet, int row, int col, const db::Field& date, const db::Field& when)
+{
+    sheet.cell(row, col).setNumberFormat(QStringLiteral("@")).setValue(
+        ui::fieldText(date.value(), date.type(), QStringLiteral("dd/MM/yyyy")));
+    Range time = sheet.cell(row, col + 1).setNumberFormat(QStringLiteral("HH:MM:SS"));
+    const QDateTime at = when.asDateTime();
+    if (at.isValid())
+        time.setValue(at.time().msecsSinceStartOfDay() / 86400000.0);
 }
 
 } // namespace excel

@@ -15,6 +15,7 @@ class QProgressBar;
 
 namespace db {
 class DataSource;
+class Field;
 class Query;
 } // namespace db
 namespace ui {
@@ -72,6 +73,12 @@ private:
 // bold, and the columns of the headings' last column and before fitted from
 // the headings' row (the caption does not widen its column) to `lastRow`.
 void styleList(Sheet& sheet, Range caption, Range headings, int lastRow);
+
+// A row's stamp as the lists write it: in column `col` the date as text in
+// the list's form ("dd/MM/yyyy", format "@"), so it stays as the list shows
+// it; in the next column the time of day alone as a time value (format
+// "HH:MM:SS"), left empty when the row has none.
+void writeStamp(Sheet& sheet, int row, int col, const db::Field& date, const db::Field& when);
 
 // Runs `write`, the whole export. A failure of the workbook or of its file
 // shows "Erro ao gerar EXCEL": with `folder`, an error box that names the

@@ -1,20 +1,24 @@
 #include "Sys.h"
 
 #include <QCryptographicHash>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHostInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QMimeDatabase>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <QStringDecoder>
 #include <QTextStream>
+#include <QUrl>
 #include <QDateTime>
 
 #include <cerrno>
@@ -204,6 +208,52 @@ QString hostName()
 void makeFolder(const QString& path)
 {
     QDir().mkpath(path);
+}
+
+namespace {
+
+std::function<bool(const QString&)>& desktopOpener()
+{
+    static std::function<bool(const QString&)> opener;
+    return opener;
+}
+
+} // namespace
+
+bool openWithDesktop(const QString& path)
+{
+    if (desktopOpener())
+        return desktopOpener()(path);
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void setDesktopOpener(std::function<bool(const QString&)> opener)
+{
+    desktopOpener() = std::move(opener);
+}
+
+QString fileTypeName(const QString& path)
+{
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
+    if (!type.isValid() || type.isDefault())
+        return {};
+    return type.comment();
+}
+
+bool moveReplacing(const QString& from, const QString& to)
+{
+    // rename() replaces the target atomically, so a file of that name is
+    // never lost half-way; it does not cross disks, which the folders of one
+    // month never do.
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+DiskSpace diskSpace(const QString& path)
+{
+    QStorageInfo info(path);
+    if (!info.isValid() || !info.isReady())
+        return {};
+    return {info.bytesTotal(), info.bytesFree(), info.bytesAvailable()};
 }
 
 QString safeFileName(const QString& text)

@@ -1,6 +1,7 @@
 #pragma once
 // Desktop and operating-system services.
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QLocalServer;
@@ -44,6 +45,27 @@ QString hostName();
 
 // Creates a folder with any missing parent; failures are not reported.
 void makeFolder(const QString& path);
+
+// Opens a file with the program the desktop associates with its type; false
+// when none could be started. Tests put an opener of their own in its place
+// (null gives the desktop back), so no program starts during a run.
+bool openWithDesktop(const QString& path);
+void setDesktopOpener(std::function<bool(const QString&)> opener);
+// The desktop's name for the type of a file ("PDF document"); "" when the
+// desktop knows no type for it.
+QString fileTypeName(const QString& path);
+// Moves `from` to `to` in one step, replacing a file of that name there;
+// false, with nothing changed, when it cannot.
+bool moveReplacing(const QString& from, const QString& to);
+
+// The disk a path lies on, in bytes: its size, what is free on it, and what
+// of that the user may write. All zero when the path cannot be read.
+struct DiskSpace {
+    qint64 total = 0;
+    qint64 free = 0;
+    qint64 available = 0;
+};
+DiskSpace diskSpace(const QString& path);
 
 // Keeps only characters that are safe in a file name, so a typed text can never
 // leave its folder ("../x" or "a/b" become harmless names).

@@ -4,6 +4,8 @@
 
 #include <QFileDialog>
 
+#include <functional>
+
 namespace ui {
 
 QStringList nameFilters(const QString& oldFilter)
@@ -23,24 +25,47 @@ QStringList nameFilters(const QString& oldFilter)
     return filters;
 }
 
-QString askSaveFile(const FileDialogRequest& request, QWidget* parent)
+namespace {
+
+// The dialog of a request, named `name` so a test can tell which it is:
+// its title, folder and filters; `shape` sets what kind of dialog it is.
+// The chosen path, or "" when it was cancelled.
+QString ask(const FileDialogRequest& request, QWidget* parent, const char* name,
+            const std::function<void(QFileDialog&)>& shape)
 {
     QFileDialog dialog(parent, request.title, request.folder);
-    dialog.setObjectName(QStringLiteral("SaveDialog"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setObjectName(QLatin1String(name));
+    shape(dialog);
     const QStringList filters = nameFilters(request.filter);
     if (!filters.isEmpty())
         dialog.setNameFilters(filters);
-    QString extension = request.defaultExtension;
-    if (extension.startsWith(QStringLiteral("*.")))
-        extension = extension.mid(2);
-    dialog.setDefaultSuffix(extension);
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
     if (showModal(dialog) != QDialog::Accepted)
         return {};
     return dialog.selectedFiles().value(0);
+}
+
+} // namespace
+
+QString askSaveFile(const FileDialogRequest& request, QWidget* parent)
+{
+    return ask(request, parent, "SaveDialog", [&](QFileDialog& dialog) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        QString extension = request.defaultExtension;
+        if (extension.startsWith(QStringLiteral("*.")))
+            extension = extension.mid(2);
+        dialog.setDefaultSuffix(extension);
+    });
+}
+
+QString askOpenFile(const FileDialogRequest& request, QWidget* parent)
+{
+    return ask(request, parent, "OpenDialog", [](QFileDialog& dialog) {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    });
 }
 
 int answerFileDialog(QFileDialog& dialog, const QString& path)

@@ -1,5 +1,5 @@
 #pragma once
-// The one door to the file dialogs: a save dialog built from the old
+// The one door to the file dialogs: a save or open dialog built from the old
 // dialog's properties, opened through ui::showModal. A test answers it as any
 // other screen, with answerFileDialog(dialog, path) in its step.
 #include <QString>
@@ -24,6 +24,10 @@ QStringList nameFilters(const QString& oldFilter);
 
 // The chosen path, or "" when the dialog was cancelled.
 QString askSaveFile(const FileDialogRequest& request, QWidget* parent = nullptr);
+
+// The one existing file chosen in an open dialog, or "" when it was
+// cancelled (the request's extension is not used).
+QString askOpenFile(const FileDialogRequest& request, QWidget* parent = nullptr);
 
 // For tests: answers a shown file dialog with `path` (an empty path cancels);
 // returns the dialog's result.
