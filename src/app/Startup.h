@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "history/HistoryService.h"
+#include "mail/MailService.h"
 
 #include <memory>
 
@@ -49,6 +50,7 @@ private:
     Session* previous_ = nullptr;
     std::unique_ptr<Session> session_;
     std::unique_ptr<history::Servico> history_;
+    std::unique_ptr<mail::Servico> mail_;
     std::unique_ptr<TF_Splash> splash_;
     std::unique_ptr<TF_Inicio> inicio_;
 };

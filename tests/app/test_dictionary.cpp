@@ -57,6 +57,9 @@
 #include "registrations/U_Moeda.h"
 #include "registrations/U_MoedaPre.h"
 #include "registrations/U_MoedaProcura.h"
+#include "mail/U_EMail.h"
+#include "mail/U_EmailCad.h"
+#include "mail/U_EmailCadProcura.h"
 #include "registrations/U_Motorista.h"
 #include "registrations/U_MotoristaAgenda.h"
 #include "registrations/U_MotoristaExcel.h"
@@ -256,6 +259,10 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     // The change viewer and the deleted-record search.
     screens.push_back(std::make_unique<TF_ChangeView>());
     screens.push_back(std::make_unique<TF_ChangeView_Pre>());
+    // The e-mail composer and the contact e-mails.
+    screens.push_back(std::make_unique<TF_Email>());
+    screens.push_back(std::make_unique<TF_EmailCad>());
+    screens.push_back(std::make_unique<TF_EmailCadProcura>());
     QSet<QString> texts;
     for (auto& s : screens)
         collect(s.get(), texts);

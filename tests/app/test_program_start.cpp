@@ -11,6 +11,8 @@
 #include "app/Unit_Inicio.h"
 #include "app/Unit_Menu.h"
 #include "history/HistoryService.h"
+#include "mail/MailService.h"
+#include "platform/ui/Screens.h"
 #include "session/Session.h"
 #include "platform/db/Connection.h"
 #include "platform/db/KeyGenerator.h"
@@ -259,6 +261,16 @@ TEST_F(StartTest, TheChangeHistoryWritesItsOwnRowsOnlyWhileTheProgramRuns)
     EXPECT_NE(dynamic_cast<history::Servico*>(&history::service()), nullptr);
     program.reset();
     EXPECT_EQ(&history::service(), &history::placeholder()) << "later sessions in the same process see the placeholder";
+}
+
+TEST_F(StartTest, TheMailScreensAreTheRealOnesOnlyWhileTheProgramRuns)
+{
+    testsupport::TestDatabase db;
+    ASSERT_TRUE(start(iniFor(db, QStringLiteral("mail.ini"))));
+    EXPECT_NE(dynamic_cast<mail::Servico*>(&mail::service()), nullptr);
+    EXPECT_TRUE(isScreenRegistered(QStringLiteral("TF_Email")));
+    program.reset();
+    EXPECT_EQ(&mail::service(), &mail::placeholder());
 }
 
 TEST_F(StartTest, ANewSqliteFileIsOpenToItsOwnerOnly)

@@ -43,6 +43,17 @@ QString askSaveFile(const FileDialogRequest& request, QWidget* parent)
     return dialog.selectedFiles().value(0);
 }
 
+QStringList askOpenFiles(const QString& title, QWidget* parent)
+{
+    QFileDialog dialog(parent, title);
+    dialog.setObjectName(QStringLiteral("OpenDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    if (showModal(dialog) != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
+}
+
 int answerFileDialog(QFileDialog& dialog, const QString& path)
 {
     if (path.isEmpty())
