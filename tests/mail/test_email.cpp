@@ -414,3 +414,36 @@ TEST_F(EmailTest, UserPickerAndAttachmentDialog)
     ASSERT_EQ(f->lvAnexo->count(), 1);
     EXPECT_EQ(f->lvAnexo->item(0)->text(), u"nota.pdf"_s);
 }
+
+// The agents' picker: the same over the agents' addresses.
+TEST_F(EmailTest, AgentPicker)
+{
+    conta(Conta{});
+    conn().exec(u"INSERT INTO Agente (Ag_Codigo, Ag_Fanta) VALUES (3, 'OVERSEAS'), (4, 'SEM EMAIL')"_s);
+    conn().exec(u"INSERT INTO Email (Em_Codigo, Em_CodCliente, Em_NomeTabela, Em_EMail) VALUES (1, 3, 'Agente', 'ops@overseas.com'), "
+                u"(2, 3, 'Cliente', 'outro@cliente.com')"_s);
+    auto f = compoe();
+    f->Ed_TipoPara->setText(u"agente"_s);
+    f->MemoPara->clear();
+    auto escolhe = [this](const char* nome) {
+        ts.screens().add<TF_ChamaPre>([nome](TF_ChamaPre& c) -> int {
+            EXPECT_EQ(c.windowTitle(), u"Agente"_s);
+            EXPECT_EQ(c.EditParam->text(), u"agente"_s);
+            c.EditNome->setText(QString::fromLatin1(nome));
+            c.SB_OKClick();
+            return c.result();
+        });
+    };
+    escolhe("OVERSEAS");
+    ts.screens().add<TF_EmailCadProcura>([](TF_EmailCadProcura& p) -> int {
+        EXPECT_EQ(p.Label1->text(), u"Agente:  CLIENTE SA"_s);
+        p.BB_OKClick();
+        return p.result();
+    });
+    f->SB_PegaEmailClick();
+    EXPECT_EQ(f->MemoPara->toPlainText(), u" ops@overseas.com;"_s);
+    escolhe("SEM");
+    f->SB_PegaEmailClick();
+    EXPECT_EQ(ts.messages().lastText(), u"Agente Não tem Outro e-mail"_s);
+    EXPECT_EQ(ts.screens().pending(), 0);
+}
