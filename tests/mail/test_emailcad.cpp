@@ -195,6 +195,20 @@ TEST_F(EmailCadTest, SearchMovementAndClose)
     EXPECT_EQ(q().state(), db::DsState::Browse);
 }
 
+// A delete asks the navigator's question first; No keeps the row.
+TEST_F(EmailCadTest, DeleteAsksFirst)
+{
+    auto f = editor(5);
+    inclui(*f, u"a@acme.com"_s, u"COMEX"_s, 0, 0);
+    ts.messages().answer(ui::mrNo);
+    acao(*f, DBNavigator::nbDelete);
+    EXPECT_EQ(ts.messages().lastText(), u"Excluir registro?"_s);
+    EXPECT_TRUE(coluna(u"a@acme.com"_s, u"Em_Codigo"_s).isValid());
+    ts.messages().answer(ui::mrYes);
+    acao(*f, DBNavigator::nbDelete);
+    EXPECT_FALSE(coluna(u"a@acme.com"_s, u"Em_Codigo"_s).isValid());
+}
+
 // The registrations' button opens the real registry, and the help mail the
 // real composer, once the mail area is installed.
 TEST_F(EmailCadTest, OtherAreasOpenTheRealScreens)
