@@ -10,6 +10,7 @@
 #include "platform/db/Connection.h"
 #include "platform/sys/Sys.h"
 #include "history/HistoryScreens.h"
+#include "mail/MailService.h"
 #include "registrations/RegistrationScreens.h"
 #include "trucking/TruckingScreens.h"
 #include "users/UserScreens.h"
@@ -79,6 +80,8 @@ ProgramStart::~ProgramStart()
         history::install(nullptr);
     if (attachments_)
         attachments::install(nullptr);
+    if (mail_)
+        mail::install(nullptr);
     session_.reset();
     Session::setCurrent(previous_);
 }
@@ -108,6 +111,10 @@ bool ProgramStart::run()
     registraTelasTruck();
     // The change-history screens of the menu.
     registraTelasHistorico();
+    // The e-mail composer and the contact e-mail registry.
+    mail_ = std::make_unique<mail::Servico>();
+    mail::install(mail_.get());
+    registraTelasEmail();
     ui::currentLanguageIndex = [] {
         Session* cur = Session::current();
         return cur ? PegaIdioma() : 1;

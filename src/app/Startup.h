@@ -6,6 +6,7 @@
 
 #include "attachments/AttachmentService.h"
 #include "history/HistoryService.h"
+#include "mail/MailService.h"
 
 #include <memory>
 
@@ -51,6 +52,7 @@ private:
     std::unique_ptr<Session> session_;
     std::unique_ptr<history::Servico> history_;
     std::unique_ptr<attachments::Servico> attachments_;
+    std::unique_ptr<mail::Servico> mail_;
     std::unique_ptr<TF_Splash> splash_;
     std::unique_ptr<TF_Inicio> inicio_;
 };

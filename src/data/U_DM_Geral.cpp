@@ -170,6 +170,15 @@ QString TDM_Geral::selectSenha()
         + u", CASE WHEN COALESCE(Sen_AuthPass, '') = '' THEN 0 ELSE 1 END AS Sen_AuthPassSet from CadSenha"_s;
 }
 
+void TDM_Geral::abreEmailsDono(db::Query& q, int codigo, const QString& tabela)
+{
+    q.close();
+    q.SQL = QStringList{u"SELECT * from EMail"_s, u"where Em_CodCliente = :ppCod"_s, u"and Em_NomeTabela = :ppTbl"_s};
+    q.paramByName(u"ppCod"_s).setAsInteger(codigo);
+    q.paramByName(u"ppTbl"_s).setAsString(tabela);
+    q.open();
+}
+
 TDM_Geral::TDM_Geral() : TDataModule(QStringLiteral("DM_Geral"))
 {
     qySenha.setObjectName(u"qySenha"_s);

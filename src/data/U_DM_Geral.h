@@ -43,6 +43,9 @@ public:
     QString ModoPerfil;
 
     // Contact e-mails (the users' rows among them).
+    // Opens `q` (this qyEmail or TDM_Cad1's) on the rows of one owner: its
+    // code and its kind ("Cliente", "Senhas", ...).
+    static void abreEmailsDono(db::Query& q, int codigo, const QString& tabela);
     db::Query qyEmail;
     db::UpdateSql upEmail;
     db::DataSource DS_Email;

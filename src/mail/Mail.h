@@ -1,8 +1,9 @@
 #pragma once
-// The e-mail services as the other areas call them. Until the mail area's own
-// screens are built, a placeholder is installed that records what each screen
-// was opened with and opens the registry's "not in this version"
-// window in its place.
+// The e-mail services as the other areas call them. The program start installs
+// the mail area's own service (mail::Servico in MailService.h); until one is
+// installed (tests that only watch the calls), a placeholder records what each
+// screen was opened with and opens the registry's "not in this version" window
+// in its place.
 #include "platform/sys/ServiceSlot.h"
 
 class QWidget;

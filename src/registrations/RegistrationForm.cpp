@@ -1,6 +1,7 @@
 #include "registrations/Registration.h"
 
 #include "calendar/U_Periodo.h"
+#include "data/U_DM_Geral.h"
 #include "history/History.h"
 #include "lookups/U_ChamaPre.h"
 #include "mail/Mail.h"
@@ -290,14 +291,7 @@ void TF_Cadastro::DBE_UsuarioClick()
 
 void TF_Cadastro::PreparaEmails()
 {
-    const int codigo = CodigoAtual();
-    db::Query& email = session().cad1().qyEmail;
-    email.close();
-    email.SQL = QStringList{QStringLiteral("SELECT * from EMail"), QStringLiteral("where Em_CodCliente = :ppCod"),
-                            QStringLiteral("and Em_NomeTabela = :ppTbl")};
-    email.paramByName(QStringLiteral("ppCod")).setAsInteger(codigo);
-    email.paramByName(QStringLiteral("ppTbl")).setAsString(reg_.tabelaEmail);
-    email.open();
+    TDM_Geral::abreEmailsDono(session().cad1().qyEmail, CodigoAtual(), reg_.tabelaEmail);
 }
 
 void TF_Cadastro::SB_EmailClick()

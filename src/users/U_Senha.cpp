@@ -15,6 +15,7 @@
 #include "platform/ui/Screens.h"
 #include "platform/ui/Widgets.h"
 #include "registrations/Registration.h"
+#include "session/Aniversario.h"
 #include "session/OneRowScreen.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
@@ -56,8 +57,6 @@ void senhaMascarada(QLineEdit* e)
     e->setEchoMode(QLineEdit::Password);
     e->setStyleSheet(QStringLiteral("lineedit-password-character: 35;"));
 }
-
-const char* const kMeses[] = {"JAN", "FEV", "MAR", "ABR", "MAI", "JUN", "JUL", "AGO", "SET", "OUT", "NOV", "DEZ"};
 
 QString msgModoEI()
 {
@@ -139,13 +138,8 @@ TF_Senha::TF_Senha(QWidget* owner) : TF_UmRegistro(session().geral().qySenha, 46
 
     GroupBox2 = named(new QGroupBox(QStringLiteral("Aniversário"), this), "GroupBox2");
     CB_Dia = named(new QComboBox(GroupBox2), "CB_Dia");
-    CB_Dia->addItem(QString());
-    for (int d = 1; d <= 31; ++d)
-        CB_Dia->addItem(QString::number(d));
     CB_Mes = named(new QComboBox(GroupBox2), "CB_Mes");
-    CB_Mes->addItem(QString());
-    for (const char* m : kMeses)
-        CB_Mes->addItem(QLatin1String(m));
+    ListasAniversario(CB_Dia, CB_Mes);
     auto* aniv = new QFormLayout(GroupBox2);
     aniv->addRow(named(new QLabel(QStringLiteral("DIA"), GroupBox2), "Label13"), CB_Dia);
     aniv->addRow(named(new QLabel(QStringLiteral("MÊS"), GroupBox2), "Label14"), CB_Mes);
@@ -472,40 +466,21 @@ bool TF_Senha::ConfereNomeUsuario(const QString& nome)
 
 std::optional<QDate> TF_Senha::CalculaAniversario()
 {
-    const int dia = CB_Dia->currentIndex();
-    const int mes = CB_Mes->currentIndex();
-    if (dia < 1 || mes < 1) {
+    if (CB_Dia->currentIndex() < 1 || CB_Mes->currentIndex() < 1) {
         CB_Dia->setCurrentIndex(0);
         CB_Mes->setCurrentIndex(0);
         return std::nullopt;
     }
-    int ano = QDate::currentDate().year();
-    int d = dia;
-    if (mes == 2) {
-        // 29 February always exists in 2004; 30 and 31 become 29.
-        if (d > 29)
-            d = 29;
-        if (d == 29)
-            ano = 2004;
-    }
     // A day the month lacks (31 April) gives no date, the boxes as chosen:
     // the save refuses it.
-    const QDate data(ano, mes, d);
-    if (!data.isValid())
-        return std::nullopt;
-    return data;
+    return DataAniversario(CB_Dia->currentIndex(), CB_Mes->currentIndex());
 }
 
 void TF_Senha::GravaContatoUsuario(int codigo, const std::optional<QDate>& aniversario)
 {
     db::Query& q = session().geral().qySenha;
     db::Query& e = session().geral().qyEmail;
-    e.close();
-    e.SQL = QStringList{QStringLiteral("SELECT * from EMail"), QStringLiteral("where Em_CodCliente = :ppCod"),
-                        QStringLiteral("and Em_NomeTabela = :ppTbl")};
-    e.paramByName(QStringLiteral("ppCod")).setAsInteger(codigo);
-    e.paramByName(QStringLiteral("ppTbl")).setAsString(kSenhas);
-    e.open();
+    TDM_Geral::abreEmailsDono(e, codigo, kSenhas);
     if (!e.isEmpty())
         e.edit();
     else if (aniversario)
@@ -544,10 +519,7 @@ void TF_Senha::MostraAniversario()
                     {{QStringLiteral("ppCod"), q.fieldByName(QStringLiteral("SEN_Codigo")).asInteger()},
                      {QStringLiteral("ppTbl"), kSenhas}})
             .toDate();
-    if (data.isValid()) {
-        CB_Dia->setCurrentIndex(data.day());
-        CB_Mes->setCurrentIndex(data.month());
-    }
+    MostraListasAniversario(CB_Dia, CB_Mes, data);
 }
 
 void TF_Senha::CB_AniversarioChange()

@@ -62,6 +62,9 @@
 #include "registrations/U_Moeda.h"
 #include "registrations/U_MoedaPre.h"
 #include "registrations/U_MoedaProcura.h"
+#include "mail/U_EMail.h"
+#include "mail/U_EmailCad.h"
+#include "mail/U_EmailCadProcura.h"
 #include "registrations/U_Motorista.h"
 #include "registrations/U_MotoristaAgenda.h"
 #include "registrations/U_MotoristaExcel.h"
@@ -267,6 +270,10 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_ChangeView_Pre>());
     // The attachments of a record.
     screens.push_back(std::make_unique<TF_VincularDocs>());
+    // The e-mail composer and the contact e-mails.
+    screens.push_back(std::make_unique<TF_Email>());
+    screens.push_back(std::make_unique<TF_EmailCad>());
+    screens.push_back(std::make_unique<TF_EmailCadProcura>());
     QSet<QString> texts;
     for (auto& s : screens)
         collect(s.get(), texts);

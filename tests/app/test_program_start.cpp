@@ -12,6 +12,8 @@
 #include "app/Unit_Menu.h"
 #include "attachments/AttachmentService.h"
 #include "history/HistoryService.h"
+#include "mail/MailService.h"
+#include "platform/ui/Screens.h"
 #include "session/Session.h"
 #include "platform/db/Connection.h"
 #include "platform/db/KeyGenerator.h"
@@ -269,6 +271,16 @@ TEST_F(StartTest, TheAttachmentsScreenOpensOnlyWhileTheProgramRuns)
     EXPECT_NE(dynamic_cast<attachments::Servico*>(&attachments::service()), nullptr);
     program.reset();
     EXPECT_EQ(&attachments::service(), &attachments::placeholder()) << "later sessions in the same process see the placeholder";
+}
+
+TEST_F(StartTest, TheMailScreensAreTheRealOnesOnlyWhileTheProgramRuns)
+{
+    testsupport::TestDatabase db;
+    ASSERT_TRUE(start(iniFor(db, QStringLiteral("mail.ini"))));
+    EXPECT_NE(dynamic_cast<mail::Servico*>(&mail::service()), nullptr);
+    EXPECT_TRUE(isScreenRegistered(QStringLiteral("TF_Email")));
+    program.reset();
+    EXPECT_EQ(&mail::service(), &mail::placeholder());
 }
 
 TEST_F(StartTest, ANewSqliteFileIsOpenToItsOwnerOnly)

@@ -68,6 +68,17 @@ QString askOpenFile(const FileDialogRequest& request, QWidget* parent)
     });
 }
 
+QStringList askOpenFiles(const QString& title, QWidget* parent)
+{
+    QFileDialog dialog(parent, title);
+    dialog.setObjectName(QStringLiteral("OpenDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    if (showModal(dialog) != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
+}
+
 int answerFileDialog(QFileDialog& dialog, const QString& path)
 {
     if (path.isEmpty())

@@ -1,7 +1,8 @@
 #pragma once
 // The one door to the file dialogs: a save or open dialog built from the old
-// dialog's properties, opened through ui::showModal. A test answers it as any
-// other screen, with answerFileDialog(dialog, path) in its step.
+// dialog's properties and an open dialog of several files, opened through
+// ui::showModal. A test answers it as any other screen, with
+// answerFileDialog(dialog, path) in its step.
 #include <QString>
 #include <QStringList>
 
@@ -28,6 +29,9 @@ QString askSaveFile(const FileDialogRequest& request, QWidget* parent = nullptr)
 // The one existing file chosen in an open dialog, or "" when it was
 // cancelled (the request's extension is not used).
 QString askOpenFile(const FileDialogRequest& request, QWidget* parent = nullptr);
+// An open dialog titled `title`, several files at once, no filter: the
+// chosen paths, or none when the dialog was cancelled.
+QStringList askOpenFiles(const QString& title, QWidget* parent = nullptr);
 
 // For tests: answers a shown file dialog with `path` (an empty path cancels);
 // returns the dialog's result.
