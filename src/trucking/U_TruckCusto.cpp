@@ -1,8 +1,10 @@
 #include "trucking/U_TruckCusto.h"
 
+#include "billing/U_CustoTxPgto.h"
 #include "calendar/U_Periodo.h"
 #include "company/U_EndFuncoes.h"
 #include "company/U_EndNomes.h"
+#include "invoices/U_CustoBcoPgto.h"
 #include "lookups/U_ChamaPre.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataSource.h"
@@ -12,6 +14,7 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/DBMemo.h"
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Widgets.h"
@@ -32,6 +35,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -103,10 +107,11 @@ TF_TruckCusto::TF_TruckCusto(QWidget* owner) : ui::Form(owner, "F_TruckCusto", u
     SB_Gravar = ui::textButton(this, "SB_Gravar", u"Gravar"_s, u"Grava Alteração"_s);
     SB_Cancelar = ui::textButton(this, "SB_Cancelar", u"Cancelar"_s, u"Cancela Alteração"_s);
     SB_ForneView = ui::textButton(this, "SB_ForneView", u"Fornecedor"_s, u"Fornecedor"_s);
+    SB_BxEspe = ui::textButton(this, "SB_BxEspe", u"Baixa Especial"_s, u"Baixa Especial"_s);
     SB_Calendario = ui::textButton(this, "SB_Calendario", u"Calendário"_s, u"Calendário"_s);
     SB_Calculadora = ui::textButton(this, "SB_Calculadora", u"Calculadora"_s, u"Calculadora"_s);
     SB_Fechar = ui::textButton(this, "SB_Fechar", u"Fechar"_s, u"Fechar"_s);
-    for (QWidget* w : {SB_Editar, SB_Gravar, SB_Cancelar, SB_ForneView, SB_Calendario, SB_Calculadora})
+    for (QWidget* w : {SB_Editar, SB_Gravar, SB_Cancelar, SB_ForneView, SB_BxEspe, SB_Calendario, SB_Calculadora})
         topo->addWidget(w);
     topo->addStretch();
     topo->addWidget(SB_Fechar);
@@ -197,6 +202,7 @@ TF_TruckCusto::TF_TruckCusto(QWidget* owner) : ui::Form(owner, "F_TruckCusto", u
         connect(s.DBETx, &QLineEdit::editingFinished, this, ui::guard([this, n] { SugereMoedaLado(n); }));
         connect(s.SB_Tx, &QToolButton::clicked, this, ui::guard([this, n] { PegaFornecedorSlot(n); }));
         connect(s.SB_PegaCodTx, &QToolButton::clicked, this, ui::guard([this, n] { PegaConceitoSlot(n); }));
+        connect(s.CB_Pgto, &QCheckBox::clicked, this, ui::guard([this] { LimpaReaisDesmarcados(); }));
     }
     valor->addWidget(GB_Pgto, 1, 8, Slots, 1);
 
@@ -225,6 +231,8 @@ TF_TruckCusto::TF_TruckCusto(QWidget* owner) : ui::Form(owner, "F_TruckCusto", u
     connect(SB_Gravar, &QToolButton::clicked, this, ui::guard([this] { SB_GravarClick(); }));
     connect(SB_Cancelar, &QToolButton::clicked, this, ui::guard([this] { SB_CancelarClick(); }));
     connect(SB_ForneView, &QToolButton::clicked, this, ui::guard([this] { SB_ForneViewClick(); }));
+    connect(SB_BxEspe, &QToolButton::clicked, this, ui::guard([this] { SB_BxEspeClick(); }));
+    connect(SB_DetalhePgto, &QToolButton::clicked, this, ui::guard([this] { SB_DetalhePgtoClick(); }));
     connect(SB_Calendario, &QToolButton::clicked, this, ui::guard([] { AbreCalendario(); }));
     connect(SB_Calculadora, &QToolButton::clicked, this, ui::guard([] { AbreCalculadora(); }));
     connect(SB_Fechar, &QToolButton::clicked, this, [this] { close(); });
@@ -288,6 +296,17 @@ void TF_TruckCusto::FormataCampos()
 bool TF_TruckCusto::ModoContabil()
 {
     return session().constantes().EdTaxaContabil == u"True"_s;
+}
+
+int TF_TruckCusto::MoedaLocal()
+{
+    db::Query& moedas = session().cad1().qyMoeda;
+    if (!moedas.active())
+        return 0;
+    for (moedas.first(); !moedas.eof(); moedas.next())
+        if (moedas.fieldByName(u"Mo_Local"_s).asBoolean())
+            return moedas.fieldByName(u"Mo_Codigo"_s).asInteger();
+    return 0;
 }
 
 bool TF_TruckCusto::Navegando()
@@ -387,15 +406,8 @@ void TF_TruckCusto::SugereMoedaLado(int n)
     if (Navegando() || semValor(n))
         return;
     if (campoSlot(n, "Md").asInteger() <= 0) {
-        db::Query& moedas = session().cad1().qyMoeda;
-        if (moedas.active()) {
-            for (moedas.first(); !moedas.eof(); moedas.next()) {
-                if (moedas.fieldByName(u"Mo_Local"_s).asBoolean()) {
-                    campoSlot(n, "Md").setAsInteger(moedas.fieldByName(u"Mo_Codigo"_s).asInteger());
-                    break;
-                }
-            }
-        }
+        if (const int local = MoedaLocal(); local > 0)
+            campoSlot(n, "Md").setAsInteger(local);
     }
     if (campoSlot(n, "Pgto").asString().isEmpty())
         campoSlot(n, "Pgto").setAsString(EditExpImp == u"imp"_s ? u"COLLECT"_s : u"PREPAID"_s);
@@ -446,22 +458,41 @@ void TF_TruckCusto::SB_GravarClick()
         if (rotina.ConfereEdicaoCustoMaster(q.fieldByName(u"Cum_Codigo"_s).asInteger()))
             return;
     }
+    UltimaDataPgto = QDate();
     LimpaSlotsVazios();
     if (!ConfereSlots())
         return;
     if (!CancelaPagamentos())
         return;
     TaxaPagamento = 0;
+    // The stamp read is the edit guard's token: a save stopped after the
+    // stamp puts it back, or saving again would be taken for another user's.
+    const QVariant lido[] = {q.fieldByName(u"Cum_Usuario"_s).value(), q.fieldByName(u"Cum_UsuData"_s).value(),
+                             q.fieldByName(u"Cum_UsuHora"_s).value()};
+    auto devolveCarimbo = [&] {
+        int i = 0;
+        for (const char* c : {"Cum_Usuario", "Cum_UsuData", "Cum_UsuHora"})
+            q.fieldByName(QLatin1String(c)).setValue(lido[i++]);
+    };
     CarimbaRegistro(q, u"Cum"_s);
-    PagaSlots();
-    LimpaValoresZerados();
-    if (!LancaBancoSlots())
+    if (!PagaSlots()) {
+        devolveCarimbo();
         return;
-    EnviaIntegracao(u"custo_master"_s);
-    // A post the server refuses drops the pending change: the buttons then
-    // follow the row back to browsing as after a save.
+    }
+    LimpaValoresZerados();
+    // The bank movement and the paid slots are one unit: a post the server
+    // refuses leaves no debit for costs that were not paid. A refused post
+    // drops the pending change: the buttons then follow the row back to
+    // browsing as after a save.
     try {
+        db::Transaction unidade(session().connection());
+        if (!LancaBancoSlots()) {
+            devolveCarimbo();
+            return;
+        }
+        EnviaIntegracao(u"custo_master"_s);
         q.post();
+        unidade.commit();
     } catch (...) {
         if (Navegando())
             FimEdicao();
@@ -530,6 +561,287 @@ void TF_TruckCusto::DesabilitaMarcas()
         Tx[n].CB_Pgto->setEnabled(false);
         Tx[n].CB_Canc->setEnabled(false);
     }
+}
+
+// ---------------------------------------------------------------- payments
+
+namespace {
+
+bool semData(int n)
+{
+    return campoSlot(n, "PgtoDt").asDate().isNull();
+}
+
+bool semReais(int n)
+{
+    return campoSlot(n, "Reais").asFloat() == 0;
+}
+
+// The old "date 0" handed to a screen that reads a date text.
+const QString kDataZero = u"30/12/1899"_s;
+
+} // namespace
+
+void TF_TruckCusto::HabilitaPagamentos()
+{
+    for (int n = 1; n <= Slots; ++n) {
+        const bool aberto = !semValor(n) && semData(n);
+        Tx[n].CB_Pgto->setEnabled(aberto);
+        Tx[n].CB_Pgto->setChecked(false);
+        Tx[n].DBCBStatus->setEnabled(aberto);
+    }
+    // Only an approved cost is paid.
+    for (int n = 1; n <= Slots; ++n)
+        Tx[n].CB_Pgto->setEnabled(campoSlot(n, "Status").asString() == u"APROVADO"_s && semData(n));
+}
+
+void TF_TruckCusto::HabilitaCancelamentos()
+{
+    for (int n = 1; n <= Slots; ++n) {
+        // A tick left from an edit that was cancelled still counts.
+        const bool pago = !semData(n);
+        Tx[n].CB_Canc->setEnabled(pago);
+        if (!pago)
+            Tx[n].CB_Canc->setChecked(false);
+    }
+}
+
+void TF_TruckCusto::LimpaReaisDesmarcados()
+{
+    if (Navegando())
+        return;
+    for (int n = 1; n <= Slots; ++n) {
+        const QCheckBox* b = Tx[n].CB_Pgto;
+        if (!b->isChecked() && b->isEnabled() && semData(n))
+            campoSlot(n, "Reais").clear();
+    }
+}
+
+bool TF_TruckCusto::CancelaPagamentos()
+{
+    PegaDataServidor();
+    bool algum = false;
+    for (int n = 1; n <= Slots; ++n)
+        algum = algum || Tx[n].CB_Canc->isChecked();
+    if (!algum)
+        return true;
+    const QString pergunta = Tr(u"Pagamento"_s) + u" "_s + Tr(u"Selecionado"_s) + u"\r\r"_s + Tr(u"Deseja Cancelar?"_s);
+    if (MD.execute(pergunta, ui::mkConfirmation, PegaIdioma(), ui::Buttons::OkNo) != ui::mrOk)
+        return false;
+    const TF_Constantes& c = session().constantes();
+    for (int n = 1; n <= Slots; ++n) {
+        if (!Tx[n].CB_Canc->isChecked())
+            continue;
+        Tx[n].CB_Canc->setChecked(false);
+        // Value, currency, side, status and supplier stay: the slot is open again.
+        for (const char* campo : {"Taxa", "PgtoUsu", "PgtoDt", "Reais"})
+            campoSlot(n, campo).clear();
+        campoSlot(n, "CancDt").setAsDate(c.HojeServidor);
+        campoSlot(n, "CancUsu").setAsString(c.ENome);
+    }
+    return true;
+}
+
+bool TF_TruckCusto::PagaSlots()
+{
+    PegaDataServidor();
+    TaxaPagamento = 0;
+    const TF_Constantes& c = session().constantes();
+    for (int n = 1; n <= Slots; ++n) {
+        if (!Tx[n].CB_Pgto->isChecked()) {
+            if (semReais(n) && qyCusto().state() == db::DsState::Edit)
+                campoSlot(n, "Reais").clear();
+            continue;
+        }
+        const char* falta = campoSlot(n, "Md").asInteger() < 1 ? "Moeda" : semValor(n) ? "Valor Original" : nullptr;
+        if (falta) {
+            MD.execute(Tx[n].DBEditNomeTx->text() + u" - "_s + Tr(u"Necessário"_s) + u" "_s
+                           + Tr(QString::fromUtf8(falta)),
+                       ui::mkError, PegaIdioma());
+            Tx[n].CB_Pgto->setChecked(false);
+            return false;
+        }
+        TaxaPagamento = PegaTaxaPagamento(campoSlot(n, "Md").asInteger());
+        // A rate given up leaves this slot unpaid and ticked; the others go on.
+        if (TaxaPagamento == 0)
+            continue;
+        campoSlot(n, "PgtoDt").setAsDate(UltimaDataPgto.isValid() ? UltimaDataPgto : c.HojeServidor);
+        campoSlot(n, "PgtoUsu").setAsString(c.ENome);
+        campoSlot(n, "Taxa").setAsFloat(TaxaPagamento);
+        // Kept at full precision, not taken to cents.
+        const long double reais = static_cast<long double>(campoSlot(n, "VlrOri").asFloat()) * TaxaPagamento;
+        campoSlot(n, "Reais").setAsFloat(static_cast<double>(reais));
+    }
+    return true;
+}
+
+bool TF_TruckCusto::PerguntaTaxa(const QString& rotulo, double* taxa)
+{
+    TF_CustoTxPgto d(this);
+    d.Edit1->setText(u"0"_s);
+    if (!rotulo.isEmpty())
+        d.Label3->setText(rotulo);
+    ui::showModal(d);
+    double lida = 0;
+    if (d.EditParam->text() != u"OK"_s || !text::parseAmount(d.Edit1->text(), &lida)) {
+        UltimaDataPgto = QDate();
+        return false;
+    }
+    UltimaDataPgto = d.DateEdit1->value();
+    *taxa = lida;
+    return true;
+}
+
+double TF_TruckCusto::PegaTaxaPagamento(int moeda)
+{
+    if (moeda == MoedaLocal())
+        return 1;
+    double taxa = 0;
+    return PerguntaTaxa(QString(), &taxa) ? taxa : 0;
+}
+
+bool TF_TruckCusto::LancaBancoSlots()
+{
+    double total = 0;
+    for (int n = 1; n <= Slots; ++n)
+        if (Tx[n].CB_Pgto->isChecked() && !semReais(n))
+            total += campoSlot(n, "Reais").asFloat();
+    if (total == 0)
+        return true;
+    TF_CustoBcoPgto b(this);
+    b.setWindowTitle(windowTitle() + u" - "_s + Tr(u"Pagamento"_s));
+    b.EditParam->clear();
+    b.pValorTotal->setText(text::formatFloat(u"###,###,##0.00 "_s, total));
+    b.EdTot->setText(text::formatFloat(QString(), total));
+    b.Ed_DtPg->setText(UltimaDataPgto.isValid() ? text::formatDate(UltimaDataPgto) : kDataZero);
+    ui::showModal(b);
+    Parar = b.EditParam->text();
+    return Parar.isEmpty();
+}
+
+void TF_TruckCusto::SB_DetalhePgtoClick()
+{
+    TF_CustoBcoPgto b(this);
+    b.setWindowTitle(windowTitle() + u" - "_s + Tr(u"Pagamento"_s));
+    for (QLineEdit* e : {b.EditParam, b.EdTot, b.Ed_DtPg})
+        e->clear();
+    b.pValorTotal->clear();
+    b.SB_Banco->setEnabled(false);
+    ui::showModal(b);
+}
+
+// ---------------------------------------------------------------- special write-off
+
+void TF_TruckCusto::SB_BxEspeClick()
+{
+    db::Query& q = qyCusto();
+    if (!Navegando()) {
+        Informa(textoMsg(&TF_Msg::Ms_TblModoEI, "Tabela no Modo Editar ou Incluir."));
+        return;
+    }
+    if (!TemNivel(u"31"_s))
+        return;
+    // It rewrites every slot's payment: the close and audit locks and the
+    // edit guard of Editar hold for it too.
+    const int master = q.fieldByName(u"Cum_CodMaster"_s).asInteger();
+    if (ChecaFinalizacaoMaster(master).isValid() && !TemNivel(u"30"_s))
+        return;
+    if (ChecaAuditoriaMaster(master).isValid() && !TemNivel(u"40"_s))
+        return;
+    {
+        TF_FuncaoRotina rotina(this);
+        if (rotina.ConfereEdicaoCustoMaster(q.fieldByName(u"Cum_Codigo"_s).asInteger()))
+            return;
+    }
+    BaixaEspecial();
+}
+
+void TF_TruckCusto::BaixaEspecial()
+{
+    UltimaDataPgto = QDate();
+    Parar.clear();
+    const QString confirma = u"   "_s + Tr(u"Confirma ?"_s);
+    if (!TemBaixaEspecial()) {
+        if (MD.execute(Tr(u"Baixa Especial"_s) + confirma, ui::mkWarning, PegaIdioma(), ui::Buttons::YesNo)
+            != ui::mrYes)
+            return;
+        AplicaBaixaEspecial();
+        if (!Parar.isEmpty())
+            CancelaBaixaEspecial();
+        return;
+    }
+    if (MD.execute(Tr(u"Cancelamento"_s) + u" "_s + Tr(u"Baixa Especial"_s) + confirma, ui::mkConfirmation,
+                   PegaIdioma(), ui::Buttons::YesNo)
+        == ui::mrYes)
+        CancelaBaixaEspecial();
+}
+
+void TF_TruckCusto::AplicaBaixaEspecial()
+{
+    db::Query& q = qyCusto();
+    const int local = session()
+                          .connection()
+                          .scalar(u"SELECT Mo_Codigo from A_Moeda\nwhere Mo_Local =:ppMo"_s, {{u"ppMo"_s, true}})
+                          .toInt();
+    PegaDataServidor();
+    q.edit();
+    CarimbaRegistro(q, u"Cum"_s);
+    const TF_Constantes& c = session().constantes();
+    for (int n = 1; n <= Slots; ++n) {
+        double taxa = 0;
+        if (semReais(n) && semData(n)) {
+            const int moeda = campoSlot(n, "Md").asInteger();
+            if (moeda == local)
+                taxa = 1;
+            else if (!semValor(n)) {
+                // A currency no longer active is not in the picker: its
+                // symbol is read from the currency itself.
+                QString sigla = Tx[n].DBMoeda->currentText();
+                if (sigla.isEmpty())
+                    sigla = PegaSiglaMoeda(moeda);
+                taxa = PegaTaxaBaixaEspecial(moeda, sigla);
+                if (!Parar.isEmpty())
+                    break;
+            }
+        }
+        if (!semReais(n))
+            continue;
+        if (taxa > 0)
+            campoSlot(n, "Taxa").setAsFloat(taxa);
+        campoSlot(n, "PgtoDt").setAsDate(c.HojeServidor);
+        campoSlot(n, "PgtoUsu").setAsString(c.ENome);
+    }
+    q.post();
+}
+
+double TF_TruckCusto::PegaTaxaBaixaEspecial(int moeda, const QString& sigla)
+{
+    // One rate per currency: a slot already written off in it gives its own.
+    for (int n = 1; n <= Slots; ++n) {
+        const double taxa = campoSlot(n, "Taxa").asFloat();
+        if (semReais(n) && !semData(n) && taxa > 0 && campoSlot(n, "Md").asInteger() == moeda)
+            return taxa;
+    }
+    double taxa = 0;
+    if (PerguntaTaxa(Tr(u"Taxa"_s) + u"  "_s + sigla, &taxa))
+        return taxa;
+    Parar = u"abort"_s;
+    return 0;
+}
+
+void TF_TruckCusto::CancelaBaixaEspecial()
+{
+    db::Query& q = qyCusto();
+    PegaDataServidor();
+    q.edit();
+    CarimbaRegistro(q, u"Cum"_s);
+    for (int n = 1; n <= Slots; ++n) {
+        if (!semReais(n) || semData(n))
+            continue;
+        campoSlot(n, "Taxa").clear();
+        campoSlot(n, "PgtoDt").clear();
+    }
+    q.post();
 }
 
 void TF_TruckCusto::SB_CancelarClick()

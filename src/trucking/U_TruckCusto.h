@@ -61,6 +61,7 @@ public:
     QToolButton* SB_Calendario;
     QToolButton* SB_Calculadora;
     QToolButton* SB_ForneView;
+    QToolButton* SB_BxEspe;
     QTabWidget* PageControl1;
     QWidget* TS_Valor;
     QWidget* TS_Detalhe;
@@ -81,6 +82,13 @@ public:
     QDate DataFinaliza;
     // The rate of the payment in progress; kept by the unit between screens.
     static double TaxaPagamento;
+    // The date of the last rate dialog confirmed in this save or write-off:
+    // a slot in local currency, which asks no rate, is paid on it. It starts
+    // empty at each save and each write-off, so no date confirmed for another
+    // master, or hours before, is taken.
+    QDate UltimaDataPgto;
+    // Set when the bank posting or a write-off rate was given up.
+    QString Parar;
 
     void FormShow() override;
     bool FormCloseQuery() override;
@@ -105,6 +113,27 @@ public:
     bool TemBaixaEspecial();
     void DesabilitaMarcas();
 
+    // Payments of the slots: the boxes at Editar, the steps of the save.
+    void HabilitaPagamentos();
+    void HabilitaCancelamentos();
+    void LimpaReaisDesmarcados();
+    // False when the user declined: the save stops.
+    bool CancelaPagamentos();
+    // False when a ticked slot lacks currency or value: the save stops.
+    bool PagaSlots();
+    // 1 for the local currency; otherwise the rate dialog's rate, 0 when given up.
+    double PegaTaxaPagamento(int moeda);
+    // False when the bank posting was not made: the save stops.
+    bool LancaBancoSlots();
+    void SB_DetalhePgtoClick();
+
+    // The special write-off of every unpaid slot, and its cancellation.
+    void SB_BxEspeClick();
+    void BaixaEspecial();
+    void AplicaBaixaEspecial();
+    double PegaTaxaBaixaEspecial(int moeda, const QString& sigla);
+    void CancelaBaixaEspecial();
+
 private:
     bool Navegando();
     // The buttons, mode and boxes of browsing, after a save or a cancel.
@@ -113,13 +142,12 @@ private:
     void MostraObservacao();
     void Informa(const QString& texto);
     bool ModoContabil();
-    // The payment steps of a save and of Editar; this version pays nothing,
-    // so they change nothing and never stop the save.
-    void HabilitaPagamentos() {}
-    void HabilitaCancelamentos() {}
-    bool CancelaPagamentos() { return true; }
-    void PagaSlots() {}
-    bool LancaBancoSlots() { return true; }
+    // The Mo_Codigo of the local currency in the list of active currencies
+    // (0 when none).
+    int MoedaLocal();
+    // The rate dialog, told `rotulo` when given: its rate and date when
+    // confirmed, else false.
+    bool PerguntaTaxa(const QString& rotulo, double* taxa);
 };
 
 // The costs button of the trucking editor: with the master browsing a saved

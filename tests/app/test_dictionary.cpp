@@ -33,6 +33,8 @@
 #include "trucking/U_TruckMercadoria.h"
 #include "trucking/U_TruckChamaDestPre.h"
 #include "trucking/U_TruckCusto.h"
+#include "billing/U_CustoTxPgto.h"
+#include "invoices/U_CustoBcoPgto.h"
 #include "trucking/U_TruckDestino.h"
 #include "trucking/U_TruckConheNac.h"
 #include "trucking/U_TruckViagem.h"
@@ -174,6 +176,8 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_TruckMercadoria>());
     screens.push_back(std::make_unique<TF_TruckDestino>());
     screens.push_back(std::make_unique<TF_TruckCusto>());
+    screens.push_back(std::make_unique<TF_CustoTxPgto>());
+    screens.push_back(std::make_unique<TF_CustoBcoPgto>());
     screens.push_back(std::make_unique<TF_TruckConheNac>());
     screens.push_back(std::make_unique<TF_TruckChamaDestPre>());
     screens.push_back(std::make_unique<TF_MensagemGeral>());

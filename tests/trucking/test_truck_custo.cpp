@@ -6,13 +6,17 @@
 #include "support/Fault.h"
 #include "support/ModuleTest.h"
 
+#include "billing/U_CustoTxPgto.h"
+#include "invoices/U_CustoBcoPgto.h"
 #include "lookups/U_ChamaPre.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBComboBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/Screens.h"
 #include "registrations/RegistrationScreens.h"
 #include "registrations/U_DM_Cad1.h"
 #include "registrations/U_FornecedorPre.h"
@@ -424,7 +428,7 @@ TEST_F(TruckCustoTest, OpeningCaptionsAndTheSpecialWriteOffNotice)
         }
         for (int n = 1; n <= TF_TruckCusto::Slots; ++n) {
             EXPECT_FALSE(f.Tx[n].CB_Pgto->isEnabled()) << n;
-            EXPECT_FALSE(f.Tx[n].CB_Canc->isEnabled()) << n;
+            EXPECT_EQ(f.Tx[n].CB_Canc->isEnabled(), n == 2 || n == 3) << "a settled slot can be reopened";
         }
     });
     abreCusto(8, u"Cum_Observacao"_s, u"'   '"_s);
@@ -479,6 +483,315 @@ TEST_F(TruckCustoTest, ARefusedPostReturnsToBrowsing)
         testsupport::removeFault(conn(), u"S_CustoMaster"_s, u"UPDATE"_s);
     });
     EXPECT_TRUE(le(u"SELECT Cum_Tx1Nome FROM S_CustoMaster"_s).isNull());
+}
+
+// ---------------------------------------------------------------- payments
+
+// Three approved slots: 100 USD, 200 EUR and 50 in the local currency.
+const char* const kPagaveis = "Cum_Tx1VlrOri, Cum_Tx1Md, Cum_Tx1Pgto, Cum_Tx1Status, "
+                              "Cum_Tx2VlrOri, Cum_Tx2Md, Cum_Tx2Pgto, Cum_Tx2Status, "
+                              "Cum_Tx3VlrOri, Cum_Tx3Md, Cum_Tx3Pgto, Cum_Tx3Status";
+const char* const kPagaveisValores = "100, 1, 'COLLECT', 'APROVADO', 200, 3, 'COLLECT', 'APROVADO', "
+                                     "50, 2, 'COLLECT', 'APROVADO'";
+
+class TruckCustoPgtoTest : public TruckCustoTest {
+protected:
+    // The rate dialog's answer: confirmed with `taxa` and `data`, or given up.
+    void taxa(const QString& taxa, const QDate& data = {})
+    {
+        ts.screens().add<TF_CustoTxPgto>([taxa, data](TF_CustoTxPgto& d) {
+            EXPECT_EQ(d.Edit1->text(), u"0"_s);
+            if (taxa.isEmpty())
+                return 0;
+            d.Edit1->setText(taxa);
+            d.DateEdit1->setValue(data);
+            d.EditParam->setText(u"OK"_s);
+            return 1;
+        });
+    }
+    // The bank dialog: posts the movement as the bank screen does, or is left.
+    void banco(bool posta, QStringList* recebido = nullptr)
+    {
+        ts.screens().add<TF_CustoBcoPgto>([this, posta, recebido](TF_CustoBcoPgto& b) {
+            if (recebido)
+                *recebido = {b.windowTitle(), b.pValorTotal->text(), b.EdTot->text(), b.Ed_DtPg->text()};
+            if (!posta)
+                return 0;
+            conn().exec(u"INSERT INTO CtaCorBco (Cc_Codigo, Cc_Valor, Cc_DebCre, Cc_Ref2) VALUES (1, :v, 'D', 'Truck')"_s,
+                        {{u"v"_s, QString(b.EdTot->text()).replace(u',', u'.').toDouble()}});
+            b.EditParam->clear();
+            return 1;
+        });
+    }
+    QVariant slotDb(int n, const char* sufixo)
+    {
+        return le(u"SELECT Cum_Tx%1%2 FROM S_CustoMaster"_s.arg(n).arg(QLatin1String(sufixo)));
+    }
+    int movimentos() { return le(u"SELECT COUNT(*) FROM CtaCorBco"_s).toInt(); }
+};
+
+// Each ticked slot is paid at its rate and date; local currency at rate 1
+// with no dialog; a rate given up leaves its slot unpaid, ticked and out of
+// the bank total; the bank dialog gets the total and the last confirmed date.
+TEST_F(TruckCustoPgtoTest, TickedSlotsArePaidAtTheirRatesAndPostedToTheBank)
+{
+    struct Case {
+        const char* nome;
+        QList<int> marcados;
+        QStringList taxas; // one per dialog, "" = given up
+        QStringList banco; // total shown, total text, date text
+        QList<int> pagos;
+    };
+    const Case cases[] = {
+        {"local alone", {3}, {}, {u"50,00 "_s, u"50"_s, u"30/12/1899"_s}, {3}},
+        {"two currencies", {1, 2}, {u"5,12347"_s, u"6,1"_s}, {u"1.732,35 "_s, u"1732,347"_s, u"12/05/2026"_s}, {1, 2}},
+        {"one given up", {1, 2}, {u""_s, u"6,1"_s}, {u"1.220,00 "_s, u"1220"_s, u"12/05/2026"_s}, {2}},
+    };
+    const QDate datas[] = {QDate(2026, 5, 10), QDate(2026, 5, 12)};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nome);
+        conn().exec(u"DELETE FROM S_CustoMaster"_s);
+        conn().exec(u"DELETE FROM CtaCorBco"_s);
+        abreCusto(7, QString::fromUtf8(kPagaveis), QString::fromUtf8(kPagaveisValores));
+        naTela(u"imp"_s, [&](TF_TruckCusto& f) {
+            f.setWindowTitle(u"Truck - Custos Master"_s);
+            f.SB_EditarClick();
+            for (int n : c.marcados) {
+                ASSERT_TRUE(f.Tx[n].CB_Pgto->isEnabled()) << n;
+                f.Tx[n].CB_Pgto->click();
+            }
+            for (int i = 0; i < c.taxas.size(); ++i)
+                taxa(c.taxas[i], datas[i]);
+            QStringList recebido;
+            banco(true, &recebido);
+            f.SB_GravarClick();
+            EXPECT_EQ(ts.screens().pending(), 0);
+            EXPECT_EQ(recebido, QStringList{u"Truck - Custos Master - Pagamento"_s} + c.banco);
+            EXPECT_EQ(custo().state(), db::DsState::Browse);
+            if (c.pagos.contains(1)) {
+                EXPECT_EQ(f.Tx[1].DBEReais->text(), u"512,35"_s);
+            }
+            for (int n : c.marcados)
+                EXPECT_TRUE(f.Tx[n].CB_Pgto->isChecked()) << "ticks stay until the next Editar";
+        });
+        EXPECT_EQ(movimentos(), 1);
+        for (int n = 1; n <= 3; ++n) {
+            SCOPED_TRACE(n);
+            if (!c.pagos.contains(n)) {
+                EXPECT_TRUE(slotDb(n, "Reais").isNull());
+                EXPECT_TRUE(slotDb(n, "PgtoDt").isNull());
+                continue;
+            }
+            EXPECT_EQ(slotDb(n, "PgtoUsu").toString(), u"MARIA"_s);
+            const double taxas[] = {0, 5.12347, 6.1, 1};
+            const QDate pagos[] = {{}, datas[0], datas[1], kAgora.date()};
+            EXPECT_DOUBLE_EQ(slotDb(n, "Taxa").toDouble(), taxas[n]);
+            EXPECT_DOUBLE_EQ(slotDb(n, "Reais").toDouble(), slotDb(n, "VlrOri").toDouble() * taxas[n]);
+            EXPECT_EQ(slotDb(n, "PgtoDt").toDate(), pagos[n]);
+        }
+    }
+    EXPECT_DOUBLE_EQ(100 * 5.12347, 512.347);
+}
+
+// The bank posting given up stops the save in edit with nothing written; a
+// post the server refuses after the bank confirmed takes the movement back.
+TEST_F(TruckCustoPgtoTest, BankPostingAndSlotPostAreOneUnit)
+{
+    abreCusto(7, QString::fromUtf8(kPagaveis), QString::fromUtf8(kPagaveisValores));
+    naTela(u"imp"_s, [&](TF_TruckCusto& f) {
+        f.SB_EditarClick();
+        f.Tx[3].CB_Pgto->click();
+        TF_Indisponivel::clearRecords();
+        banco(false);
+        f.SB_GravarClick();
+        EXPECT_EQ(custo().state(), db::DsState::Edit);
+        EXPECT_TRUE(f.SB_Gravar->isEnabled());
+        EXPECT_TRUE(f.Tx[3].CB_Pgto->isChecked());
+        EXPECT_EQ(f.Parar, u"Cancela"_s);
+        ASSERT_EQ(TF_Indisponivel::records().size(), 1);
+        EXPECT_EQ(TF_Indisponivel::records()[0].className, u"TF_CustoBcoPgto"_s);
+        EXPECT_FALSE(conn().inTransaction());
+
+        testsupport::injectFault(conn(), u"S_CustoMaster"_s, u"UPDATE"_s);
+        banco(true);
+        ui::runGuarded([&] { f.SB_GravarClick(); });
+        testsupport::removeFault(conn(), u"S_CustoMaster"_s, u"UPDATE"_s);
+        EXPECT_TRUE(ts.messages().lastText().startsWith(testsupport::kServerError));
+        EXPECT_EQ(custo().state(), db::DsState::Browse);
+        EXPECT_FALSE(conn().inTransaction());
+    });
+    EXPECT_EQ(movimentos(), 0);
+    EXPECT_TRUE(slotDb(3, "Reais").isNull());
+    EXPECT_TRUE(slotDb(3, "PgtoDt").isNull());
+    EXPECT_TRUE(le(u"SELECT Cum_Usuario FROM S_CustoMaster"_s).isNull());
+}
+
+// Editar enables payment boxes of approved unpaid slots, status combos of
+// slots with an unpaid value and cancel boxes of paid slots; a ticked cancel
+// box asks with OK and No, and OK reopens the slot keeping what it was.
+TEST_F(TruckCustoPgtoTest, CancellingAPaymentReopensTheSlot)
+{
+    abreCusto(7,
+              u"Cum_Tx1VlrOri, Cum_Tx1Md, Cum_Tx1Pgto, Cum_Tx1Status, Cum_Tx1Reais, Cum_Tx1Taxa, Cum_Tx1PgtoDt, "
+              u"Cum_Tx1PgtoUsu, Cum_Tx1FoNom, Cum_Tx2VlrOri, Cum_Tx2Md, Cum_Tx2Pgto, Cum_Tx2Status"_s,
+              u"100, 1, 'COLLECT', 'APROVADO', 512, 5.12, '2026-04-01', 'ANA', 'TRANSP', 20, 2, 'PREPAID', "
+              u"'STAND BY'"_s);
+    naTela(u"imp"_s, [&](TF_TruckCusto& f) {
+        f.SB_EditarClick();
+        for (int n = 1; n <= 3; ++n) {
+            EXPECT_FALSE(f.Tx[n].CB_Pgto->isEnabled()) << n;
+            EXPECT_EQ(f.Tx[n].CB_Canc->isEnabled(), n == 1) << n;
+            EXPECT_EQ(f.Tx[n].DBCBStatus->isEnabled(), n == 2) << n;
+        }
+        f.Tx[1].CB_Canc->setChecked(true);
+        ts.messages().clear();
+        ts.messages().answer(ui::mrNo);
+        f.SB_GravarClick();
+        ASSERT_EQ(ts.messages().count(), 1);
+        EXPECT_EQ(ts.messages().lastText(), u"Pagamento Selecionado\r\rDeseja Cancelar?"_s);
+        EXPECT_EQ(ts.messages().shown().back().buttons, ui::Buttons::OkNo);
+        EXPECT_EQ(custo().state(), db::DsState::Edit);
+        ts.messages().answer(ui::mrOk);
+        f.SB_GravarClick();
+        EXPECT_EQ(custo().state(), db::DsState::Browse);
+        EXPECT_FALSE(f.Tx[1].CB_Canc->isChecked());
+    });
+    for (const char* vazio : {"Reais", "Taxa", "PgtoDt", "PgtoUsu"})
+        EXPECT_TRUE(slotDb(1, vazio).isNull()) << vazio;
+    EXPECT_DOUBLE_EQ(slotDb(1, "VlrOri").toDouble(), 100);
+    EXPECT_EQ(slotDb(1, "Md").toInt(), 1);
+    EXPECT_EQ(slotDb(1, "Pgto").toString(), u"COLLECT"_s);
+    EXPECT_EQ(slotDb(1, "Status").toString(), u"APROVADO"_s);
+    EXPECT_EQ(slotDb(1, "FoNom").toString(), u"TRANSP"_s);
+    EXPECT_EQ(slotDb(1, "CancUsu").toString(), u"MARIA"_s);
+    EXPECT_EQ(slotDb(1, "CancDt").toDate(), kAgora.date());
+    EXPECT_EQ(movimentos(), 0);
+}
+
+// A ticked slot without currency stops the payment with its name, unticked.
+TEST_F(TruckCustoPgtoTest, ATickedSlotNeedsACurrency)
+{
+    abreCusto(7, QString::fromUtf8(kPagaveis), QString::fromUtf8(kPagaveisValores));
+    naTela(u"imp"_s, [&](TF_TruckCusto& f) {
+        f.SB_EditarClick();
+        f.Tx[1].CB_Pgto->click();
+        campo(1, "Md").clear();
+        ts.messages().clear();
+        EXPECT_FALSE(f.PagaSlots());
+        EXPECT_EQ(textos(), QStringList{u"FRETE - Necessário Moeda"_s});
+        EXPECT_EQ(ts.messages().shown().back().kind, ui::mkError);
+        EXPECT_FALSE(f.Tx[1].CB_Pgto->isChecked());
+        EXPECT_TRUE(ts.screens().opened().isEmpty());
+    });
+}
+
+// The special write-off asks one rate per foreign currency, marks every
+// unpaid slot (the empty ones without a rate) and is offered for
+// cancellation next time, which reopens the slots.
+TEST_F(TruckCustoPgtoTest, SpecialWriteOffAndItsCancellation)
+{
+    abreCusto(7,
+              u"Cum_Tx1VlrOri, Cum_Tx1Md, Cum_Tx2VlrOri, Cum_Tx2Md, Cum_Tx3VlrOri, Cum_Tx3Md, Cum_Tx4VlrOri, "
+              u"Cum_Tx4Md"_s,
+              u"100, 1, 50, 1, 70, 3, 30, 2"_s);
+    ts.grantRights({31});
+    naTela(u"imp"_s, [&](TF_TruckCusto& f) {
+        QStringList rotulos;
+        for (const char* t : {"5", "6"}) {
+            ts.screens().add<TF_CustoTxPgto>([&rotulos, t](TF_CustoTxPgto& d) {
+                rotulos << d.Label3->text();
+                d.Edit1->setText(QString::fromUtf8(t));
+                d.DateEdit1->setValue(QDate(2026, 5, 1));
+                d.EditParam->setText(u"OK"_s);
+                return 1;
+            });
+        }
+        ts.messages().clear();
+        f.SB_BxEspeClick();
+        EXPECT_EQ(textos(), QStringList{u"Baixa Especial   Confirma ?"_s});
+        EXPECT_EQ(rotulos, (QStringList{u"Taxa  USD"_s, u"Taxa  EUR"_s}));
+        EXPECT_EQ(custo().state(), db::DsState::Browse);
+    });
+    const double taxas[] = {0, 5, 5, 6, 1, 0};
+    for (int n = 1; n <= 5; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(slotDb(n, "PgtoDt").toDate(), kAgora.date());
+        EXPECT_EQ(slotDb(n, "PgtoUsu").toString(), u"MARIA"_s);
+        EXPECT_DOUBLE_EQ(slotDb(n, "Taxa").toDouble(), taxas[n]);
+        EXPECT_TRUE(slotDb(n, "Reais").isNull());
+    }
+    EXPECT_TRUE(slotDb(5, "Taxa").isNull());
+    EXPECT_EQ(le(u"SELECT Cum_Usuario FROM S_CustoMaster"_s).toString(), u"MARIA"_s);
+    EXPECT_FALSE(conn().inTransaction());
+
+    abreCusto(7);
+    ts.screens().clear();
+    naTela(u"imp"_s, [&](TF_TruckCusto& f) {
+        ts.messages().clear();
+        f.SB_BxEspeClick();
+        EXPECT_EQ(textos(), QStringList{u"Cancelamento Baixa Especial   Confirma ?"_s});
+        EXPECT_TRUE(ts.screens().opened().isEmpty());
+    });
+    for (int n = 1; n <= 5; ++n) {
+        EXPECT_TRUE(slotDb(n, "PgtoDt").isNull()) << n;
+        EXPECT_TRUE(slotDb(n, "Taxa").isNull()) << n;
+    }
+}
+
+// The write-off changes nothing while editing, without right 31, or on a
+// closed master without right 30.
+TEST_F(TruckCustoPgtoTest, SpecialWriteOffRefusals)
+{
+    abreCusto(7, u"Cum_Tx4VlrOri, Cum_Tx4Md"_s, u"30, 2"_s);
+    struct Case {
+        const char* nome;
+        bool direito31;
+        bool editando;
+        bool fechado;
+        const char* ultima;
+    };
+    const Case cases[] = {
+        {"editing", true, true, false, "Tabela no Modo Editar ou Incluir."},
+        {"no right 31", false, false, false, "Necessário autorização. (31)"},
+        {"closed", true, false, true, "Necessário autorização. (30)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nome);
+        conn().exec(u"DELETE FROM S_CostSheet"_s);
+        if (c.fechado)
+            conn().exec(u"INSERT INTO S_CostSheet (Cs_Codigo, Cs_CodMaster, Cs_Finaliza) VALUES (1, 7, :d)"_s,
+                        {{u"d"_s, QDate(2025, 3, 10)}});
+        ts.grantRights({});
+        abreCusto(7);
+        naTela(u"imp"_s, [&](TF_TruckCusto& f) {
+            if (c.editando)
+                f.SB_EditarClick();
+            c.direito31 ? ts.grantRights({31}) : ts.grantRights({});
+            ts.messages().clear();
+            f.SB_BxEspeClick();
+            EXPECT_EQ(ts.messages().lastText(), QString::fromUtf8(c.ultima));
+        });
+        EXPECT_TRUE(slotDb(4, "PgtoDt").isNull());
+        EXPECT_TRUE(le(u"SELECT Cum_Usuario FROM S_CustoMaster"_s).isNull());
+    }
+}
+
+// The payment detail only lists: empty fields, no bank choice.
+TEST_F(TruckCustoPgtoTest, PaymentDetailOnlyLists)
+{
+    abreCusto(7);
+    naTela(u"imp"_s, [&](TF_TruckCusto& f) {
+        f.setWindowTitle(u"Custos"_s);
+        TF_Indisponivel::clearRecords();
+        f.SB_DetalhePgto->click();
+        ASSERT_EQ(TF_Indisponivel::records().size(), 1);
+        const UnavailableScreen& r = TF_Indisponivel::records()[0];
+        EXPECT_EQ(r.className, u"TF_CustoBcoPgto"_s);
+        EXPECT_EQ(r.params,
+                  (ScreenParams{{u"Caption"_s, u"Custos - Pagamento"_s}, {u"pValorTotal"_s, QString()},
+                                {u"EdTot"_s, QString()}, {u"Ed_DtPg"_s, QString()}, {u"EditParam"_s, QString()},
+                                {u"SB_Banco.enabled"_s, u"False"_s}}));
+    });
 }
 
 } // namespace
