@@ -5,7 +5,11 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageDlg.h"
 
+#include "platform/db/Query.h"
+#include "platform/ui/DBNavigator.h"
+
 #include <QDate>
+#include <QHash>
 
 class QCheckBox;
 class QGroupBox;
@@ -16,6 +20,7 @@ class QToolButton;
 namespace ui {
 class DBComboBox;
 class DBEdit;
+class DBGrid;
 class DBLookupCombo;
 class DBMemo;
 } // namespace ui
@@ -72,6 +77,31 @@ public:
     ui::DBMemo* DBMemoObs;
     QGroupBox* GB_Pgto;
     QToolButton* SB_DetalhePgto;
+    // The concept rows (TDM_Truck.qyCusMasNew) on the page TS_New.
+    ui::DBGrid* DBGrid_New;
+    ui::DBNavigator* DBNav_New;
+    ui::DBEdit* DBEditNomeNew;
+    QToolButton* SB_TaxaNew;
+    ui::DBEdit* DBEValorNew;
+    ui::DBLookupCombo* DBMoedaNew;
+    ui::DBComboBox* DBCBPpCcNew;
+    ui::DBComboBox* DBCBStatusNew;
+    ui::DBEdit* DBEForneNew;
+    QToolButton* SB_ForneNew;
+    ui::DBMemo* DBMemoObsNew;
+    ui::DBEdit* DBEResultado;
+    ui::DBEdit* DBEPgtoTaxaNew;
+    ui::DBEdit* DBEPgtoDataNew;
+    ui::DBEdit* DBEPgtoUsuNew;
+    ui::DBEdit* DBEPgtoValorNew;
+    ui::DBEdit* DBEMdPgtNew;
+    QLabel* L_TT;
+    QLabel* L_AB;
+    QLabel* L_PG;
+    QLabel* L_CC;
+    QLabel* L_PP;
+    QToolButton* SB_Pagar;
+    QToolButton* SB_DelPgto;
     QStatusBar* StatusBar1;
     QLabel* StatusPanel[2];
     ui::MessageDlg MD;
@@ -125,6 +155,9 @@ public:
     double PegaTaxaPagamento(int moeda);
     // False when the bank posting was not made: the save stops.
     bool LancaBancoSlots();
+    // The bank dialog with `total` dated `data` (none: the zero date text);
+    // false when it was left without posting.
+    bool LancaBanco(double total, const QDate& data);
     void SB_DetalhePgtoClick();
 
     // The special write-off of every unpaid slot, and its cancellation.
@@ -133,6 +166,34 @@ public:
     void AplicaBaixaEspecial();
     double PegaTaxaBaixaEspecial(int moeda, const QString& sigla);
     void CancelaBaixaEspecial();
+
+    // The concept rows.
+    void AbreConceitos();
+    // Counts the rows into the tab and the counters; the row of `codigo`
+    // becomes current (the last row when 0).
+    void ContaConceitos(int codigo);
+    // Refuses a navigator action by throwing db::SilentAbort after its message.
+    void DBNav_NewBeforeAction(ui::DBNavigator::Button b);
+    void DBNav_NewClick(ui::DBNavigator::Button b);
+    bool ConfereConceito();
+    void SB_TaxaNewClick();
+    void SB_ForneNewClick();
+    // The grid's selected rows, in the order they were selected.
+    QList<int> LinhasSelecionadas();
+
+    // Paying the selected rows at one rate per currency.
+    void SB_PagarClick();
+    bool ConferePagamentoConceitos();
+    void ApagaTaxasPgto();
+    void CriaTaxasPgto();
+    void AbreTaxasPgto();
+    // False when the rate grid was given up.
+    bool PegaTaxasConceitos();
+    // False when the bank posting was not made.
+    bool LancaBancoConceitos();
+    void PagaConceitos();
+    void GravaPagamentoConceito(int codigo, double valor, int moeda, double taxa, const QDate& data);
+    void SB_DelPgtoClick();
 
 private:
     bool Navegando();
@@ -148,6 +209,26 @@ private:
     // The rate dialog, told `rotulo` when given: its rate and date when
     // confirmed, else false.
     bool PerguntaTaxa(const QString& rotulo, double* taxa);
+    // False after the close or audit message when the user lacks the right.
+    bool ConfereTravas();
+    // The charge class pick of a slot or a concept row: refused while
+    // browsing; a chosen class gives the name and the code.
+    void PegaClasse(bool navegando, db::Field nome, db::Field codigo);
+    // The page the tabs were on: leaving the concept rows while one is
+    // edited is refused.
+    int pagina_ = 0;
+    void PaginaMudou(int indice);
+    // The controls of the page TS_New.
+    void MontaConceitos();
+    // The rows of the selection being paid: code, value, currency.
+    struct Selecionado {
+        int codigo;
+        double valor;
+        int moeda;
+    };
+    QList<Selecionado> selecionados_;
+    // The rate and date of each currency in the rate table.
+    QHash<int, QPair<double, QDate>> taxas_;
 };
 
 // The costs button of the trucking editor: with the master browsing a saved

@@ -34,6 +34,7 @@
 #include "trucking/U_TruckChamaDestPre.h"
 #include "trucking/U_TruckCusto.h"
 #include "billing/U_CustoTxPgto.h"
+#include "billing/U_CustoTxPgto_New.h"
 #include "invoices/U_CustoBcoPgto.h"
 #include "trucking/U_TruckDestino.h"
 #include "trucking/U_TruckConheNac.h"
@@ -177,6 +178,7 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_TruckDestino>());
     screens.push_back(std::make_unique<TF_TruckCusto>());
     screens.push_back(std::make_unique<TF_CustoTxPgto>());
+    screens.push_back(std::make_unique<TF_CustoTxPgto_New>());
     screens.push_back(std::make_unique<TF_CustoBcoPgto>());
     screens.push_back(std::make_unique<TF_TruckConheNac>());
     screens.push_back(std::make_unique<TF_TruckChamaDestPre>());

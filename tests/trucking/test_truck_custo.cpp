@@ -7,10 +7,13 @@
 #include "support/ModuleTest.h"
 
 #include "billing/U_CustoTxPgto.h"
+#include "billing/U_CustoTxPgto_New.h"
+#include "data/U_DM_Geral.h"
 #include "invoices/U_CustoBcoPgto.h"
 #include "lookups/U_ChamaPre.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBComboBox.h"
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/Guard.h"
@@ -20,7 +23,10 @@
 #include "registrations/RegistrationScreens.h"
 #include "registrations/U_DM_Cad1.h"
 #include "registrations/U_FornecedorPre.h"
+#include "session/Session.h"
 #include "session/U_Constantes.h"
+#include "session/U_Funcao.h"
+#include "session/U_MensagemGeral.h"
 #include "trucking/U_DM_Truck.h"
 #include "trucking/U_Truck.h"
 #include "trucking/U_TruckCusto.h"
@@ -30,7 +36,10 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QStatusBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -792,6 +801,287 @@ TEST_F(TruckCustoPgtoTest, PaymentDetailOnlyLists)
                                 {u"EdTot"_s, QString()}, {u"Ed_DtPg"_s, QString()}, {u"EditParam"_s, QString()},
                                 {u"SB_Banco.enabled"_s, u"False"_s}}));
     });
+}
+
+// ---------------------------------------------------------------- concept rows
+
+class TruckCustoConceitoTest : public TruckCustoPgtoTest {
+protected:
+    void SetUp() override
+    {
+        TruckCustoPgtoTest::SetUp();
+        ts.session().constantes().EdTaxaContabil = u"True"_s;
+        ts.session().constantes().EdLocSigla = u"R$"_s;
+        // The cost row the opener makes for each master.
+        for (int m : {7, 8, 9})
+            conn().exec(u"INSERT INTO S_CustoMaster (Cum_Codigo, Cum_CodMaster) VALUES (:m, :m)"_s, {{u"m"_s, m}});
+    }
+    void conceito(int codigo, int master, const QString& nome, double valor, int moeda, const QString& lado,
+                  const QString& status, const QDate& pago = {})
+    {
+        conn().exec(u"INSERT INTO S_CustoMasterNew (Cmn_Codigo, Cmn_CodMaster, Cmn_Nome, Cmn_Classe, Cmn_Valor, "
+                    u"Cmn_Moeda, Cmn_PpCc, Cmn_Status, Cmn_PgtoData) VALUES (:c, :m, :n, 5, :v, :md, :l, :s, :p)"_s,
+                    {{u"c"_s, codigo}, {u"m"_s, master}, {u"n"_s, nome}, {u"v"_s, valor}, {u"md"_s, moeda},
+                     {u"l"_s, lado}, {u"s"_s, status}, {u"p"_s, pago.isValid() ? QVariant(pago) : QVariant()}});
+    }
+    db::Query& linhas() { return ts.session().truck().qyCusMasNew; }
+    // Selects the grid rows (in the grid's order), in the order given.
+    void seleciona(TF_TruckCusto& f, const QList<int>& rows)
+    {
+        QItemSelectionModel* sel = f.DBGrid_New->selectionModel();
+        sel->clearSelection();
+        for (int r : rows)
+            sel->select(f.DBGrid_New->model()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    void navega(TF_TruckCusto& f, ui::DBNavigator::Button b)
+    {
+        ui::runGuarded([&] { f.DBNav_New->BtnClick(b); });
+    }
+    QVariant linhaDb(int codigo, const char* coluna)
+    {
+        return conn().scalar(u"SELECT %1 FROM S_CustoMasterNew WHERE Cmn_Codigo = :c"_s.arg(QLatin1String(coluna)),
+                             {{u"c"_s, codigo}});
+    }
+};
+
+// The navigator's refusals, in their order, whatever the button.
+TEST_F(TruckCustoConceitoTest, NavigatorRefusals)
+{
+    using N = ui::DBNavigator;
+    conceito(1, 7, u"ALFA"_s, 10, 2, u"COLLECT"_s, u"APROVADO"_s, QDate(2026, 4, 1));
+    conceito(2, 7, u"BETA"_s, 20, 2, u"COLLECT"_s, u"APROVADO"_s);
+    abreCusto(7);
+    struct Case {
+        const char* nome;
+        const char* contabil;
+        const char* edicao;
+        QList<int> linhas;
+        N::Button botao;
+        const char* mensagem;
+    };
+    const Case cases[] = {
+        {"no accounting: insert", "False", "", {1}, N::nbInsert, "Necessário Classificação Conceitos"},
+        {"no accounting: delete", "False", "", {1}, N::nbDelete, "Necessário Classificação Conceitos"},
+        {"edition", "True", "TruckQORCOLOMBIA", {1}, N::nbInsert,
+         "Necesario cadastrar COSTO en la pantalla Original para SIIGO"},
+        {"two rows", "True", "", {0, 1}, N::nbEdit, "Selecionar somente 1 Conceito"},
+        {"paid row", "True", "", {0}, N::nbEdit, "ALFA:   Pagamento = 01/04/2026"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nome);
+        ts.session().constantes().EdTaxaContabil = QString::fromUtf8(c.contabil);
+        ts.session().constantes().EdTemp = QString::fromUtf8(c.edicao);
+        abreCusto(7);
+        naTela(u"imp"_s, [&](TF_TruckCusto& f) {
+            linhas().moveTo(c.linhas.first());
+            seleciona(f, c.linhas);
+            ts.messages().clear();
+            navega(f, c.botao);
+            EXPECT_EQ(textos(), QStringList{QString::fromUtf8(c.mensagem)});
+            EXPECT_EQ(linhas().state(), db::DsState::Browse);
+        });
+    }
+    // The reserved account passes the edition's refusal.
+    ts.session().constantes().ENome = ContaReservada();
+    abreCusto(7);
+    naTela(u"imp"_s, [&](TF_TruckCusto& f) {
+        ts.messages().clear();
+        navega(f, N::nbInsert);
+        EXPECT_EQ(ts.messages().count(), 0);
+        EXPECT_EQ(linhas().state(), db::DsState::Insert);
+        EXPECT_FALSE(f.DBGrid_New->isEnabled());
+        EXPECT_FALSE(f.SB_Editar->isEnabled());
+        f.PageControl1->setCurrentWidget(f.TS_New);
+        f.PageControl1->setCurrentWidget(f.TS_Valor);
+        EXPECT_EQ(f.PageControl1->currentWidget(), f.TS_New);
+        EXPECT_EQ(ts.messages().lastText(), u"Conceito - Tabela no Modo Editar ou Incluir."_s);
+        navega(f, N::nbCancel);
+    });
+}
+
+// A post names the first missing field, then saves the row under the master
+// with the stamp; a delete asks twice.
+TEST_F(TruckCustoConceitoTest, PostChecksAndDeleteAsksTwice)
+{
+    using N = ui::DBNavigator;
+    abreCusto(7);
+    naTela(u"imp"_s, [&](TF_TruckCusto& f) {
+        EXPECT_EQ(f.PageControl1->tabText(f.PageControl1->indexOf(f.TS_New)), u"Outros Conceitos (0)"_s);
+        navega(f, N::nbInsert);
+        const struct {
+            const char* campo;
+            QVariant valor;
+            const char* mensagem;
+        } passos[] = {{"Cmn_Classe", 5, "Necessário Nome"},
+                      {"Cmn_Valor", 12.5, "Necessário Valor"},
+                      {"Cmn_Moeda", 2, "Necessário Moeda"},
+                      {"Cmn_PpCc", u"COLLECT"_s, "Necessário PP/CC"}};
+        for (const auto& p : passos) {
+            ts.messages().clear();
+            navega(f, N::nbPost);
+            EXPECT_EQ(textos(), QStringList{QString::fromUtf8(p.mensagem)});
+            EXPECT_EQ(linhas().state(), db::DsState::Insert);
+            linhas().fieldByName(QLatin1String(p.campo)).setValue(p.valor);
+        }
+        navega(f, N::nbPost);
+        EXPECT_EQ(linhas().state(), db::DsState::Browse);
+        EXPECT_EQ(f.PageControl1->tabText(f.PageControl1->indexOf(f.TS_New)), u">> Outros Conceitos (1) <<"_s);
+        EXPECT_EQ(f.L_TT->text(), u"1"_s);
+        EXPECT_EQ(f.L_CC->text(), u"1"_s);
+        EXPECT_TRUE(f.DBGrid_New->isEnabled());
+        const int codigo = linhas().fieldByName(u"Cmn_Codigo"_s).asInteger();
+        EXPECT_EQ(linhaDb(codigo, "Cmn_CodMaster").toInt(), 7);
+        EXPECT_EQ(linhaDb(codigo, "Cmn_Usuario").toString(), u"MARIA"_s);
+
+        for (int respostaSegunda : {ui::mrNo, ui::mrYes}) {
+            ts.messages().clear();
+            ts.messages().answer(ui::mrYes);
+            ts.messages().answer(respostaSegunda);
+            navega(f, N::nbDelete);
+            EXPECT_EQ(textos(), (QStringList{u"DESEJA EXCLUIR ?"_s, u"DESEJA REALMENTE EXCLUIR ?"_s}));
+        }
+        EXPECT_EQ(f.L_TT->text(), u"0"_s);
+    });
+    EXPECT_EQ(le(u"SELECT COUNT(*) FROM S_CustoMasterNew"_s).toInt(), 0);
+}
+
+// An export master's row paid on the wrong side and not approved: two lines
+// in the message list, nothing paid.
+TEST_F(TruckCustoConceitoTest, PaymentProblemsAreListed)
+{
+    conceito(1, 8, u"ALFA"_s, 10, 2, u"COLLECT"_s, u"STAND BY"_s);
+    abreCusto(8);
+    naTela(u"exp"_s, [&](TF_TruckCusto& f) {
+        seleciona(f, {0});
+        QString lista, titulo, ref;
+        ts.screens().add<TF_MensagemGeral>([&](TF_MensagemGeral& m) {
+            lista = m.M_Msg->toPlainText();
+            titulo = m.windowTitle();
+            ref = m.pRef->text();
+            return 0;
+        });
+        f.SB_Pagar->click();
+        const QString sep = u"----------------------------"_s;
+        EXPECT_EQ(lista.split(u'\n'),
+                  (QStringList{sep, u"ALFA: Necessário PREPAID"_s, sep, u"ALFA Necessário Aprovado"_s, sep}));
+        EXPECT_EQ(titulo, u"Exportação - Mensagem"_s);
+        EXPECT_EQ(ref, u"25/8"_s);
+        EXPECT_EQ(ts.screens().opened(), QStringList{u"F_MensagemGeral"_s});
+    });
+    EXPECT_TRUE(linhaDb(1, "Cmn_PgtoData").isNull());
+}
+
+// Three rows in two currencies: one rate row per currency, the local one at
+// rate 1; each row is paid taken to the even cent; the bank gets the
+// full-precision sum.
+TEST_F(TruckCustoConceitoTest, SelectedRowsArePaidPerCurrency)
+{
+    conceito(1, 9, u"A"_s, 10.125, 2, u"PREPAID"_s, u"APROVADO"_s);
+    conceito(2, 9, u"B"_s, 10.375, 2, u"COLLECT"_s, u"APROVADO"_s);
+    conceito(3, 9, u"C"_s, 100.01, 1, u"PREPAID"_s, u"APROVADO"_s);
+    abreCusto(9);
+    naTela(u"nac"_s, [&](TF_TruckCusto& f) {
+        EXPECT_EQ(f.PageControl1->tabText(f.PageControl1->indexOf(f.TS_New)), u">> Outros Conceitos (3) <<"_s);
+        EXPECT_EQ(f.L_PP->text(), u"2"_s);
+        EXPECT_EQ(f.L_AB->text(), u"3"_s);
+        f.setWindowTitle(u"Custos"_s);
+        seleciona(f, {0, 1, 2});
+        ts.screens().add<TF_CustoTxPgto_New>([](TF_CustoTxPgto_New&) {
+            db::Query& t = session().geral().qyTxNew;
+            EXPECT_EQ(t.recordCount(), 2);
+            EXPECT_TRUE(t.locate(u"Ntp_Moeda"_s, {2}));
+            EXPECT_DOUBLE_EQ(t.fieldByName(u"Ntp_Taxa"_s).asFloat(), 1);
+            EXPECT_EQ(t.fieldByName(u"Mo_Sigla"_s).asString(), u"R$"_s);
+            EXPECT_TRUE(t.locate(u"Ntp_Moeda"_s, {1}));
+            EXPECT_DOUBLE_EQ(t.fieldByName(u"Ntp_Taxa"_s).asFloat(), 0);
+            t.edit();
+            t.fieldByName(u"Ntp_Taxa"_s).setAsFloat(5.1);
+            t.fieldByName(u"Ntp_Data"_s).setAsDate(QDate(2026, 5, 4));
+            t.post();
+            RetornoTxPgtoNew.clear();
+            return 1;
+        });
+        QStringList recebido;
+        banco(true, &recebido);
+        f.SB_Pagar->click();
+        EXPECT_EQ(recebido, (QStringList{u"Custos - Pagamento"_s, u"530,55 "_s,
+                                         u"530,551"_s, u"04/05/2026"_s}));
+        EXPECT_EQ(f.L_PG->text(), u"3"_s);
+        EXPECT_EQ(linhas().fieldByName(u"Cmn_Codigo"_s).asInteger(), 3) << "the last paid row is current";
+    });
+    const double pagos[] = {0, 10.12, 10.38, 510.05};
+    for (int c = 1; c <= 3; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_DOUBLE_EQ(linhaDb(c, "Cmn_PgtoValor").toDouble(), pagos[c]);
+        EXPECT_EQ(linhaDb(c, "Cmn_PgtoMoeda").toInt(), 2);
+        EXPECT_EQ(linhaDb(c, "Cmn_PgtoUsu").toString(), u"MARIA"_s);
+        EXPECT_TRUE(linhaDb(c, "Cmn_Usuario").isNull()) << "the stamp is not touched";
+    }
+    EXPECT_EQ(linhaDb(1, "Cmn_PgtoData").toDate(), kAgora.date());
+    EXPECT_EQ(linhaDb(3, "Cmn_PgtoData").toDate(), QDate(2026, 5, 4));
+    EXPECT_DOUBLE_EQ(linhaDb(3, "Cmn_PgtoTaxa").toDouble(), 5.1);
+    EXPECT_EQ(movimentos(), 1);
+    EXPECT_EQ(le(u"SELECT COUNT(*) FROM CtaCorBco WHERE Cc_Valor > 530.55 AND Cc_Valor < 530.552"_s).toInt(), 1);
+}
+
+// A row that cannot be written after the bank confirmed leaves no movement
+// and no row paid; a closed master without right 30 is not paid at all.
+TEST_F(TruckCustoConceitoTest, PaymentIsOneUnitAndHonoursTheClose)
+{
+    conceito(1, 9, u"A"_s, 10, 2, u"PREPAID"_s, u"APROVADO"_s);
+    conceito(2, 9, u"B"_s, 20, 2, u"PREPAID"_s, u"APROVADO"_s);
+    abreCusto(9);
+    naTela(u"nac"_s, [&](TF_TruckCusto& f) {
+        seleciona(f, {0, 1});
+        ts.screens().add<TF_CustoTxPgto_New>([](TF_CustoTxPgto_New&) {
+            RetornoTxPgtoNew.clear();
+            return 1;
+        });
+        banco(true);
+        testsupport::injectFault(conn(), u"S_CustoMasterNew"_s, u"UPDATE"_s);
+        f.SB_Pagar->click();
+        testsupport::removeFault(conn(), u"S_CustoMasterNew"_s, u"UPDATE"_s);
+        EXPECT_EQ(ts.screens().pending(), 0);
+        EXPECT_FALSE(conn().inTransaction());
+        EXPECT_FALSE(ts.session().geral().qyTxNew.active());
+
+        conn().exec(u"INSERT INTO S_CostSheet (Cs_Codigo, Cs_CodMaster, Cs_Finaliza) VALUES (1, 9, :d)"_s,
+                    {{u"d"_s, QDate(2025, 3, 10)}});
+        ts.screens().clear();
+        ts.messages().clear();
+        seleciona(f, {0, 1});
+        f.SB_Pagar->click();
+        EXPECT_EQ(ts.messages().lastText(), u"Necessário autorização. (30)"_s);
+        EXPECT_TRUE(ts.screens().opened().isEmpty());
+    });
+    EXPECT_EQ(movimentos(), 0);
+    EXPECT_TRUE(linhaDb(1, "Cmn_PgtoData").isNull());
+    EXPECT_TRUE(linhaDb(2, "Cmn_PgtoData").isNull());
+}
+
+// Cancelling one row's payment asks with its name and date, clears the six
+// payment columns and keeps the stamp.
+TEST_F(TruckCustoConceitoTest, CancellingARowPayment)
+{
+    conceito(1, 9, u"ALFA"_s, 10, 2, u"PREPAID"_s, u"APROVADO"_s, QDate(2026, 4, 1));
+    conn().exec(u"UPDATE S_CustoMasterNew SET Cmn_PgtoValor = 10, Cmn_PgtoMoeda = 2, Cmn_PgtoTaxa = 1, "
+                u"Cmn_PgtoUsu = 'ANA', Cmn_Usuario = 'BETO'"_s);
+    abreCusto(9);
+    naTela(u"nac"_s, [&](TF_TruckCusto& f) {
+        EXPECT_EQ(f.L_PG->text(), u"1"_s);
+        ts.messages().clear();
+        ts.messages().answer(ui::mrYes);
+        f.SB_DelPgto->click();
+        EXPECT_EQ(textos(), QStringList{u"Pagamento - ALFA  01/04/2026\r\rDeseja Cancelar?"_s});
+        EXPECT_EQ(f.L_PG->text(), u"0"_s);
+        ts.messages().clear();
+        f.SB_DelPgto->click();
+        EXPECT_EQ(textos(), QStringList{u"Não tem Pagamento"_s});
+    });
+    for (const char* c : {"Cmn_PgtoValor", "Cmn_PgtoMoeda", "Cmn_PgtoTaxa", "Cmn_PgtoData", "Cmn_PgtoHora",
+                          "Cmn_PgtoUsu"})
+        EXPECT_TRUE(linhaDb(1, c).isNull()) << c;
+    EXPECT_EQ(linhaDb(1, "Cmn_Usuario").toString(), u"BETO"_s);
 }
 
 } // namespace
