@@ -892,6 +892,7 @@ TEST_F(TruckCustoConceitoTest, NavigatorRefusals)
         EXPECT_FALSE(f.DBGrid_New->isEnabled());
         EXPECT_FALSE(f.SB_Editar->isEnabled());
         f.PageControl1->setCurrentWidget(f.TS_New);
+        EXPECT_TRUE(f.SB_BxEspe->isHidden()) << "the write-off belongs to the slot pages";
         f.PageControl1->setCurrentWidget(f.TS_Valor);
         EXPECT_EQ(f.PageControl1->currentWidget(), f.TS_New);
         EXPECT_EQ(ts.messages().lastText(), u"Conceito - Tabela no Modo Editar ou Incluir."_s);
