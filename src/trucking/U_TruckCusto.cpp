@@ -1,17 +1,25 @@
 #include "trucking/U_TruckCusto.h"
 
+#include "billing/U_CustoTxPgto.h"
+#include "billing/U_CustoTxPgto_New.h"
 #include "calendar/U_Periodo.h"
 #include "company/U_EndFuncoes.h"
 #include "company/U_EndNomes.h"
+#include "data/U_DM_Geral.h"
+#include "invoices/U_CustoBcoPgto.h"
 #include "lookups/U_ChamaPre.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Migrator.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
 #include "platform/text/Format.h"
+#include "platform/text/Rounding.h"
 #include "platform/ui/DBComboBox.h"
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/DBMemo.h"
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Widgets.h"
@@ -23,6 +31,7 @@
 #include "session/U_Constantes.h"
 #include "session/U_Funcao.h"
 #include "session/U_FuncaoRotina.h"
+#include "session/U_MensagemGeral.h"
 #include "session/U_Msg.h"
 #include "trucking/U_DM_Truck.h"
 #include "trucking/U_TruckDestino.h"
@@ -31,7 +40,10 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QPlainTextEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -103,10 +115,11 @@ TF_TruckCusto::TF_TruckCusto(QWidget* owner) : ui::Form(owner, "F_TruckCusto", u
     SB_Gravar = ui::textButton(this, "SB_Gravar", u"Gravar"_s, u"Grava Alteração"_s);
     SB_Cancelar = ui::textButton(this, "SB_Cancelar", u"Cancelar"_s, u"Cancela Alteração"_s);
     SB_ForneView = ui::textButton(this, "SB_ForneView", u"Fornecedor"_s, u"Fornecedor"_s);
+    SB_BxEspe = ui::textButton(this, "SB_BxEspe", u"Baixa Especial"_s, u"Baixa Especial"_s);
     SB_Calendario = ui::textButton(this, "SB_Calendario", u"Calendário"_s, u"Calendário"_s);
     SB_Calculadora = ui::textButton(this, "SB_Calculadora", u"Calculadora"_s, u"Calculadora"_s);
     SB_Fechar = ui::textButton(this, "SB_Fechar", u"Fechar"_s, u"Fechar"_s);
-    for (QWidget* w : {SB_Editar, SB_Gravar, SB_Cancelar, SB_ForneView, SB_Calendario, SB_Calculadora})
+    for (QWidget* w : {SB_Editar, SB_Gravar, SB_Cancelar, SB_ForneView, SB_BxEspe, SB_Calendario, SB_Calculadora})
         topo->addWidget(w);
     topo->addStretch();
     topo->addWidget(SB_Fechar);
@@ -120,6 +133,7 @@ TF_TruckCusto::TF_TruckCusto(QWidget* owner) : ui::Form(owner, "F_TruckCusto", u
     PageControl1->addTab(TS_Detalhe, u"DETALHE"_s);
     PageControl1->addTab(TS_Obs, u"OBSERVAÇÃO"_s);
     PageControl1->addTab(TS_New, u"Conceitos"_s);
+    MontaConceitos();
 
     auto* valor = new QGridLayout(TS_Valor);
     const char* const titulosValor[] = {"Nome", "Valor", "Moeda", "Fornecedor", "", "Pagamento", "Status"};
@@ -197,6 +211,7 @@ TF_TruckCusto::TF_TruckCusto(QWidget* owner) : ui::Form(owner, "F_TruckCusto", u
         connect(s.DBETx, &QLineEdit::editingFinished, this, ui::guard([this, n] { SugereMoedaLado(n); }));
         connect(s.SB_Tx, &QToolButton::clicked, this, ui::guard([this, n] { PegaFornecedorSlot(n); }));
         connect(s.SB_PegaCodTx, &QToolButton::clicked, this, ui::guard([this, n] { PegaConceitoSlot(n); }));
+        connect(s.CB_Pgto, &QCheckBox::clicked, this, ui::guard([this] { LimpaReaisDesmarcados(); }));
     }
     valor->addWidget(GB_Pgto, 1, 8, Slots, 1);
 
@@ -225,15 +240,143 @@ TF_TruckCusto::TF_TruckCusto(QWidget* owner) : ui::Form(owner, "F_TruckCusto", u
     connect(SB_Gravar, &QToolButton::clicked, this, ui::guard([this] { SB_GravarClick(); }));
     connect(SB_Cancelar, &QToolButton::clicked, this, ui::guard([this] { SB_CancelarClick(); }));
     connect(SB_ForneView, &QToolButton::clicked, this, ui::guard([this] { SB_ForneViewClick(); }));
+    connect(SB_BxEspe, &QToolButton::clicked, this, ui::guard([this] { SB_BxEspeClick(); }));
+    connect(SB_DetalhePgto, &QToolButton::clicked, this, ui::guard([this] { SB_DetalhePgtoClick(); }));
     connect(SB_Calendario, &QToolButton::clicked, this, ui::guard([] { AbreCalendario(); }));
     connect(SB_Calculadora, &QToolButton::clicked, this, ui::guard([] { AbreCalculadora(); }));
     connect(SB_Fechar, &QToolButton::clicked, this, [this] { close(); });
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) { PaginaMudou(i); });
 
     SB_Editar->setEnabled(true);
     SB_Gravar->setEnabled(false);
     SB_Cancelar->setEnabled(false);
     DesabilitaMarcas();
     registerTexts();
+}
+
+void TF_TruckCusto::MontaConceitos()
+{
+    TDM_Truck& truck = session().truck();
+    db::DataSource* fonte = &truck.DS_CusMasNew;
+    auto edit = [&](const char* nome, const char* campo, bool leitura) {
+        auto* e = ui::named(new ui::DBEdit(TS_New), nome);
+        e->setDataSource(fonte);
+        e->setDataField(QLatin1String(campo));
+        e->setReadOnly(leitura);
+        return e;
+    };
+    DBGrid_New = ui::named(new ui::DBGrid(TS_New), "DBGrid_New");
+    std::vector<ui::GridColumn> colunas(9);
+    const char* const campos[9][3] = {{"Cmn_Nome", "Nome", ""},
+                                      {"Cmn_Valor", "Valor", "###,###,##0.00"},
+                                      {"MdOri", "$", ""},
+                                      {"Cmn_PpCc", "PP/CC", ""},
+                                      {"Cmn_Status", "Status", ""},
+                                      {"Cmn_ForneNome", "Fornecedor", ""},
+                                      {"Cmn_PgtoValor", "Pgto", "###,###,##0.00"},
+                                      {"MdPgt", "$", ""},
+                                      {"Cmn_PgtoData", "Dt Pgto", "dd/MM/yyyy"}};
+    for (size_t i = 0; i < 9; ++i) {
+        colunas[i].field = QLatin1String(campos[i][0]);
+        colunas[i].title = QString::fromUtf8(campos[i][1]);
+        colunas[i].format = QLatin1String(campos[i][2]);
+    }
+    DBGrid_New->setColumns(std::move(colunas));
+    DBGrid_New->setDataSource(fonte);
+    DBGrid_New->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    DBNav_New = ui::named(new ui::DBNavigator(TS_New), "DBNav_New");
+    DBNav_New->setDataSource(fonte);
+    DBNav_New->setVisibleButtons({ui::DBNavigator::nbInsert, ui::DBNavigator::nbDelete, ui::DBNavigator::nbEdit,
+                                  ui::DBNavigator::nbPost, ui::DBNavigator::nbCancel});
+    DBNav_New->BeforeAction = [this](ui::DBNavigator::Button b) { DBNav_NewBeforeAction(b); };
+    DBNav_New->OnClick = [this](ui::DBNavigator::Button b) { DBNav_NewClick(b); };
+
+    DBEditNomeNew = edit("DBEditNomeNew", "Cmn_Nome", true);
+    SB_TaxaNew = ui::textButton(TS_New, "SB_TaxaNew", u"Nome"_s, u"Nome"_s);
+    DBEValorNew = edit("DBEValorNew", "Cmn_Valor", false);
+    DBMoedaNew = ui::named(new ui::DBLookupCombo(TS_New), "DBMoedaNew");
+    DBMoedaNew->setDataSource(fonte);
+    DBMoedaNew->setDataField(u"Cmn_Moeda"_s);
+    DBMoedaNew->setListSource(&session().cad1().DS_Moeda, u"Mo_Codigo"_s, u"Mo_Sigla"_s);
+    auto lista = [&](const char* nome, const char* campo, const QStringList& itens) {
+        auto* c = ui::named(new ui::DBComboBox(TS_New), nome);
+        c->setDataSource(fonte);
+        c->setDataField(QLatin1String(campo));
+        c->setEntries(itens);
+        return c;
+    };
+    DBCBPpCcNew = lista("DBCBPpCcNew", "Cmn_PpCc", {u"PREPAID"_s, u"COLLECT"_s});
+    DBCBStatusNew = lista("DBCBStatusNew", "Cmn_Status", {QString(), u"APROVADO"_s, u"STAND BY"_s, u"SOLICITAR"_s});
+    DBEForneNew = edit("DBEForneNew", "Cmn_ForneNome", true);
+    SB_ForneNew = ui::textButton(TS_New, "SB_ForneNew", u"Fornecedor"_s, u"Fornecedor"_s);
+    DBMemoObsNew = ui::named(new ui::DBMemo(TS_New), "DBMemoObsNew");
+    DBMemoObsNew->setDataSource(fonte);
+    DBMemoObsNew->setDataField(u"Cmn_Obs"_s);
+    DBEResultado = edit("DBEResultado", "To_Resultado", true);
+    // The payment fields can be typed while a row is edited, as they always could.
+    DBEPgtoTaxaNew = edit("DBEPgtoTaxaNew", "Cmn_PgtoTaxa", false);
+    DBEPgtoTaxaNew->setDisplayFormat(u"###,###,##0.000000"_s);
+    DBEPgtoDataNew = edit("DBEPgtoDataNew", "Cmn_PgtoData", false);
+    DBEPgtoDataNew->setDisplayFormat(kDataCusto);
+    DBEPgtoUsuNew = edit("DBEPgtoUsuNew", "Cmn_PgtoUsu", false);
+    DBEPgtoValorNew = edit("DBEPgtoValorNew", "Cmn_PgtoValor", false);
+    DBEPgtoValorNew->setDisplayFormat(u"###,###,##0.00"_s);
+    DBEMdPgtNew = edit("DBEMdPgtNew", "MdPgt", true);
+    SB_Pagar = ui::textButton(TS_New, "SB_Pagar", u"Pagar"_s, u"Pagar"_s);
+    SB_DelPgto = ui::textButton(TS_New, "SB_DelPgto", u"Cancelar"_s, u"Cancelar Pagamento"_s);
+
+    auto* linha = new QGridLayout;
+    int c = 0;
+    for (QWidget* w : std::initializer_list<QWidget*>{SB_TaxaNew, DBEditNomeNew, DBEValorNew, DBMoedaNew, DBCBPpCcNew,
+                                                      DBCBStatusNew, SB_ForneNew, DBEForneNew})
+        linha->addWidget(w, 0, c++);
+    auto* resultado = ui::named(new QGroupBox(u"Resultado"_s, TS_New), "GB_Resultado");
+    (new QVBoxLayout(resultado))->addWidget(DBEResultado);
+    auto* pagamento = ui::named(new QGroupBox(u"Pagamento"_s, TS_New), "GB_PgtoNew");
+    auto* pg = new QHBoxLayout(pagamento);
+    for (QWidget* w : std::initializer_list<QWidget*>{DBEPgtoTaxaNew, DBEPgtoDataNew, DBEPgtoUsuNew, DBEPgtoValorNew,
+                                                      DBEMdPgtNew})
+        pg->addWidget(w);
+    auto* alteracao = ui::named(new QGroupBox(u"Alteração"_s, TS_New), "GB_AlteracaoNew");
+    auto* alt = new QHBoxLayout(alteracao);
+    alt->addWidget(edit("DBEUsuarioNew", "Cmn_Usuario", true));
+    ui::DBEdit* data = edit("DBEUsuDataNew", "Cmn_UsuData", true);
+    data->setDisplayFormat(kDataCusto);
+    alt->addWidget(data);
+    ui::DBEdit* hora = edit("DBEUsuHoraNew", "Cmn_UsuHora", true);
+    hora->setDisplayFormat(u"HH:mm:ss"_s);
+    alt->addWidget(hora);
+    auto* contadores = new QHBoxLayout;
+    const char* const caixas[] = {"Total", "Aberto", "Pago", "Collect", "Prepaid"};
+    QLabel** rotulos[] = {&L_TT, &L_AB, &L_PG, &L_CC, &L_PP};
+    const char* const nomes[] = {"L_TT", "L_AB", "L_PG", "L_CC", "L_PP"};
+    for (int i = 0; i < 5; ++i) {
+        auto* caixa = new QGroupBox(QString::fromUtf8(caixas[i]), TS_New);
+        *rotulos[i] = ui::named(new QLabel(u"0"_s, caixa), nomes[i]);
+        (new QVBoxLayout(caixa))->addWidget(*rotulos[i]);
+        contadores->addWidget(caixa);
+    }
+    contadores->addStretch();
+    contadores->addWidget(SB_Pagar);
+    contadores->addWidget(SB_DelPgto);
+
+    auto* box = new QVBoxLayout(TS_New);
+    box->addWidget(DBNav_New);
+    box->addWidget(DBGrid_New, 1);
+    box->addLayout(linha);
+    auto* baixo = new QHBoxLayout;
+    baixo->addWidget(resultado);
+    baixo->addWidget(pagamento);
+    baixo->addWidget(alteracao);
+    box->addLayout(baixo);
+    box->addWidget(DBMemoObsNew);
+    box->addLayout(contadores);
+
+    connect(SB_TaxaNew, &QToolButton::clicked, this, ui::guard([this] { SB_TaxaNewClick(); }));
+    connect(SB_ForneNew, &QToolButton::clicked, this, ui::guard([this] { SB_ForneNewClick(); }));
+    connect(SB_Pagar, &QToolButton::clicked, this, ui::guard([this] { SB_PagarClick(); }));
+    connect(SB_DelPgto, &QToolButton::clicked, this, ui::guard([this] { SB_DelPgtoClick(); }));
+    listKeys({DBGrid_New});
 }
 
 TF_TruckCusto::~TF_TruckCusto()
@@ -271,6 +414,8 @@ void TF_TruckCusto::FormShow()
             Tx[n].SB_PegaCodTx->show();
         }
     }
+    AbreConceitos();
+    ContaConceitos(0);
 }
 
 void TF_TruckCusto::FormataCampos()
@@ -288,6 +433,25 @@ void TF_TruckCusto::FormataCampos()
 bool TF_TruckCusto::ModoContabil()
 {
     return session().constantes().EdTaxaContabil == u"True"_s;
+}
+
+int TF_TruckCusto::MoedaLocal()
+{
+    db::Query& moedas = session().cad1().qyMoeda;
+    if (!moedas.active())
+        return 0;
+    for (moedas.first(); !moedas.eof(); moedas.next())
+        if (moedas.fieldByName(u"Mo_Local"_s).asBoolean())
+            return moedas.fieldByName(u"Mo_Codigo"_s).asInteger();
+    return 0;
+}
+
+bool TF_TruckCusto::ConfereTravas()
+{
+    const int master = qyCusto().fieldByName(u"Cum_CodMaster"_s).asInteger();
+    if (ChecaFinalizacaoMaster(master).isValid() && !TemNivel(u"30"_s))
+        return false;
+    return !(ChecaAuditoriaMaster(master).isValid() && !TemNivel(u"40"_s));
 }
 
 bool TF_TruckCusto::Navegando()
@@ -318,10 +482,7 @@ void TF_TruckCusto::Informa(const QString& texto)
 void TF_TruckCusto::SB_EditarClick()
 {
     db::Query& q = qyCusto();
-    const int master = q.fieldByName(u"Cum_CodMaster"_s).asInteger();
-    if (ChecaFinalizacaoMaster(master).isValid() && !TemNivel(u"30"_s))
-        return;
-    if (ChecaAuditoriaMaster(master).isValid() && !TemNivel(u"40"_s))
+    if (!ConfereTravas())
         return;
     TaxaPagamento = 0;
     SB_Editar->setEnabled(false);
@@ -387,15 +548,8 @@ void TF_TruckCusto::SugereMoedaLado(int n)
     if (Navegando() || semValor(n))
         return;
     if (campoSlot(n, "Md").asInteger() <= 0) {
-        db::Query& moedas = session().cad1().qyMoeda;
-        if (moedas.active()) {
-            for (moedas.first(); !moedas.eof(); moedas.next()) {
-                if (moedas.fieldByName(u"Mo_Local"_s).asBoolean()) {
-                    campoSlot(n, "Md").setAsInteger(moedas.fieldByName(u"Mo_Codigo"_s).asInteger());
-                    break;
-                }
-            }
-        }
+        if (const int local = MoedaLocal(); local > 0)
+            campoSlot(n, "Md").setAsInteger(local);
     }
     if (campoSlot(n, "Pgto").asString().isEmpty())
         campoSlot(n, "Pgto").setAsString(EditExpImp == u"imp"_s ? u"COLLECT"_s : u"PREPAID"_s);
@@ -415,7 +569,12 @@ void TF_TruckCusto::PegaFornecedorSlot(int n)
 
 void TF_TruckCusto::PegaConceitoSlot(int n)
 {
-    if (Navegando()) {
+    PegaClasse(Navegando(), campoSlot(n, "Nome"), campoSlot(n, "CodClasse"));
+}
+
+void TF_TruckCusto::PegaClasse(bool navegando, db::Field nome, db::Field codigo)
+{
+    if (navegando) {
         Informa(textoMsg(&TF_Msg::Ms_TblVisualiza, "Tabela no modo Visualizar."));
         return;
     }
@@ -426,8 +585,8 @@ void TF_TruckCusto::PegaConceitoSlot(int n)
     const FuncaoRotinaVars& escolha = session().rotina;
     if (escolha.ConceitoNome.isEmpty())
         return;
-    campoSlot(n, "Nome").setAsString(escolha.ConceitoNome);
-    campoSlot(n, "CodClasse").setAsInteger(escolha.ConceitoCodigo);
+    nome.setAsString(escolha.ConceitoNome);
+    codigo.setAsInteger(escolha.ConceitoCodigo);
 }
 
 void TF_TruckCusto::SB_ForneViewClick()
@@ -446,22 +605,41 @@ void TF_TruckCusto::SB_GravarClick()
         if (rotina.ConfereEdicaoCustoMaster(q.fieldByName(u"Cum_Codigo"_s).asInteger()))
             return;
     }
+    UltimaDataPgto = QDate();
     LimpaSlotsVazios();
     if (!ConfereSlots())
         return;
     if (!CancelaPagamentos())
         return;
     TaxaPagamento = 0;
+    // The stamp read is the edit guard's token: a save stopped after the
+    // stamp puts it back, or saving again would be taken for another user's.
+    const QVariant lido[] = {q.fieldByName(u"Cum_Usuario"_s).value(), q.fieldByName(u"Cum_UsuData"_s).value(),
+                             q.fieldByName(u"Cum_UsuHora"_s).value()};
+    auto devolveCarimbo = [&] {
+        int i = 0;
+        for (const char* c : {"Cum_Usuario", "Cum_UsuData", "Cum_UsuHora"})
+            q.fieldByName(QLatin1String(c)).setValue(lido[i++]);
+    };
     CarimbaRegistro(q, u"Cum"_s);
-    PagaSlots();
-    LimpaValoresZerados();
-    if (!LancaBancoSlots())
+    if (!PagaSlots()) {
+        devolveCarimbo();
         return;
-    EnviaIntegracao(u"custo_master"_s);
-    // A post the server refuses drops the pending change: the buttons then
-    // follow the row back to browsing as after a save.
+    }
+    LimpaValoresZerados();
+    // The bank movement and the paid slots are one unit: a post the server
+    // refuses leaves no debit for costs that were not paid. A refused post
+    // drops the pending change: the buttons then follow the row back to
+    // browsing as after a save.
     try {
+        db::Transaction unidade(session().connection());
+        if (!LancaBancoSlots()) {
+            devolveCarimbo();
+            return;
+        }
+        EnviaIntegracao(u"custo_master"_s);
         q.post();
+        unidade.commit();
     } catch (...) {
         if (Navegando())
             FimEdicao();
@@ -530,6 +708,723 @@ void TF_TruckCusto::DesabilitaMarcas()
         Tx[n].CB_Pgto->setEnabled(false);
         Tx[n].CB_Canc->setEnabled(false);
     }
+}
+
+// ---------------------------------------------------------------- payments
+
+namespace {
+
+bool semData(int n)
+{
+    return campoSlot(n, "PgtoDt").asDate().isNull();
+}
+
+bool semReais(int n)
+{
+    return campoSlot(n, "Reais").asFloat() == 0;
+}
+
+// The old "date 0" handed to a screen that reads a date text.
+const QString kDataZero = u"30/12/1899"_s;
+
+} // namespace
+
+void TF_TruckCusto::HabilitaPagamentos()
+{
+    for (int n = 1; n <= Slots; ++n) {
+        const bool aberto = !semValor(n) && semData(n);
+        Tx[n].CB_Pgto->setEnabled(aberto);
+        Tx[n].CB_Pgto->setChecked(false);
+        Tx[n].DBCBStatus->setEnabled(aberto);
+    }
+    // Only an approved cost is paid.
+    for (int n = 1; n <= Slots; ++n)
+        Tx[n].CB_Pgto->setEnabled(campoSlot(n, "Status").asString() == u"APROVADO"_s && semData(n));
+}
+
+void TF_TruckCusto::HabilitaCancelamentos()
+{
+    for (int n = 1; n <= Slots; ++n) {
+        // A tick left from an edit that was cancelled still counts.
+        const bool pago = !semData(n);
+        Tx[n].CB_Canc->setEnabled(pago);
+        if (!pago)
+            Tx[n].CB_Canc->setChecked(false);
+    }
+}
+
+void TF_TruckCusto::LimpaReaisDesmarcados()
+{
+    if (Navegando())
+        return;
+    for (int n = 1; n <= Slots; ++n) {
+        const QCheckBox* b = Tx[n].CB_Pgto;
+        if (!b->isChecked() && b->isEnabled() && semData(n))
+            campoSlot(n, "Reais").clear();
+    }
+}
+
+bool TF_TruckCusto::CancelaPagamentos()
+{
+    PegaDataServidor();
+    bool algum = false;
+    for (int n = 1; n <= Slots; ++n)
+        algum = algum || Tx[n].CB_Canc->isChecked();
+    if (!algum)
+        return true;
+    const QString pergunta = Tr(u"Pagamento"_s) + u" "_s + Tr(u"Selecionado"_s) + u"\r\r"_s + Tr(u"Deseja Cancelar?"_s);
+    if (MD.execute(pergunta, ui::mkConfirmation, PegaIdioma(), ui::Buttons::OkNo) != ui::mrOk)
+        return false;
+    const TF_Constantes& c = session().constantes();
+    for (int n = 1; n <= Slots; ++n) {
+        if (!Tx[n].CB_Canc->isChecked())
+            continue;
+        Tx[n].CB_Canc->setChecked(false);
+        // Value, currency, side, status and supplier stay: the slot is open again.
+        for (const char* campo : {"Taxa", "PgtoUsu", "PgtoDt", "Reais"})
+            campoSlot(n, campo).clear();
+        campoSlot(n, "CancDt").setAsDate(c.HojeServidor);
+        campoSlot(n, "CancUsu").setAsString(c.ENome);
+    }
+    return true;
+}
+
+bool TF_TruckCusto::PagaSlots()
+{
+    PegaDataServidor();
+    TaxaPagamento = 0;
+    const TF_Constantes& c = session().constantes();
+    for (int n = 1; n <= Slots; ++n) {
+        if (!Tx[n].CB_Pgto->isChecked()) {
+            if (semReais(n) && qyCusto().state() == db::DsState::Edit)
+                campoSlot(n, "Reais").clear();
+            continue;
+        }
+        const char* falta = campoSlot(n, "Md").asInteger() < 1 ? "Moeda" : semValor(n) ? "Valor Original" : nullptr;
+        if (falta) {
+            MD.execute(Tx[n].DBEditNomeTx->text() + u" - "_s + Tr(u"Necessário"_s) + u" "_s
+                           + Tr(QString::fromUtf8(falta)),
+                       ui::mkError, PegaIdioma());
+            Tx[n].CB_Pgto->setChecked(false);
+            return false;
+        }
+        TaxaPagamento = PegaTaxaPagamento(campoSlot(n, "Md").asInteger());
+        // A rate given up leaves this slot unpaid and ticked; the others go on.
+        if (TaxaPagamento == 0)
+            continue;
+        campoSlot(n, "PgtoDt").setAsDate(UltimaDataPgto.isValid() ? UltimaDataPgto : c.HojeServidor);
+        campoSlot(n, "PgtoUsu").setAsString(c.ENome);
+        campoSlot(n, "Taxa").setAsFloat(TaxaPagamento);
+        // Kept at full precision, not taken to cents.
+        const long double reais = static_cast<long double>(campoSlot(n, "VlrOri").asFloat()) * TaxaPagamento;
+        campoSlot(n, "Reais").setAsFloat(static_cast<double>(reais));
+    }
+    return true;
+}
+
+bool TF_TruckCusto::PerguntaTaxa(const QString& rotulo, double* taxa)
+{
+    TF_CustoTxPgto d(this);
+    d.Edit1->setText(u"0"_s);
+    if (!rotulo.isEmpty())
+        d.Label3->setText(rotulo);
+    ui::showModal(d);
+    double lida = 0;
+    if (d.EditParam->text() != u"OK"_s || !text::parseAmount(d.Edit1->text(), &lida)) {
+        UltimaDataPgto = QDate();
+        return false;
+    }
+    UltimaDataPgto = d.DateEdit1->value();
+    *taxa = lida;
+    return true;
+}
+
+double TF_TruckCusto::PegaTaxaPagamento(int moeda)
+{
+    if (moeda == MoedaLocal())
+        return 1;
+    double taxa = 0;
+    return PerguntaTaxa(QString(), &taxa) ? taxa : 0;
+}
+
+bool TF_TruckCusto::LancaBancoSlots()
+{
+    double total = 0;
+    for (int n = 1; n <= Slots; ++n)
+        if (Tx[n].CB_Pgto->isChecked() && !semReais(n))
+            total += campoSlot(n, "Reais").asFloat();
+    return LancaBanco(total, UltimaDataPgto);
+}
+
+bool TF_TruckCusto::LancaBanco(double total, const QDate& data)
+{
+    if (total == 0)
+        return true;
+    TF_CustoBcoPgto b(this);
+    b.setWindowTitle(windowTitle() + u" - "_s + Tr(u"Pagamento"_s));
+    b.EditParam->clear();
+    b.pValorTotal->setText(text::formatFloat(u"###,###,##0.00 "_s, total));
+    b.EdTot->setText(text::formatFloat(QString(), total));
+    b.Ed_DtPg->setText(data.isValid() ? text::formatDate(data) : kDataZero);
+    ui::showModal(b);
+    Parar = b.EditParam->text();
+    return Parar.isEmpty();
+}
+
+void TF_TruckCusto::SB_DetalhePgtoClick()
+{
+    TF_CustoBcoPgto b(this);
+    b.setWindowTitle(windowTitle() + u" - "_s + Tr(u"Pagamento"_s));
+    for (QLineEdit* e : {b.EditParam, b.EdTot, b.Ed_DtPg})
+        e->clear();
+    b.pValorTotal->clear();
+    b.SB_Banco->setEnabled(false);
+    ui::showModal(b);
+}
+
+// ---------------------------------------------------------------- special write-off
+
+void TF_TruckCusto::SB_BxEspeClick()
+{
+    db::Query& q = qyCusto();
+    if (!Navegando()) {
+        Informa(textoMsg(&TF_Msg::Ms_TblModoEI, "Tabela no Modo Editar ou Incluir."));
+        return;
+    }
+    if (!TemNivel(u"31"_s))
+        return;
+    // It rewrites every slot's payment: the close and audit locks and the
+    // edit guard of Editar hold for it too.
+    if (!ConfereTravas())
+        return;
+    {
+        TF_FuncaoRotina rotina(this);
+        if (rotina.ConfereEdicaoCustoMaster(q.fieldByName(u"Cum_Codigo"_s).asInteger()))
+            return;
+    }
+    BaixaEspecial();
+}
+
+void TF_TruckCusto::BaixaEspecial()
+{
+    UltimaDataPgto = QDate();
+    Parar.clear();
+    const QString confirma = u"   "_s + Tr(u"Confirma ?"_s);
+    if (!TemBaixaEspecial()) {
+        if (MD.execute(Tr(u"Baixa Especial"_s) + confirma, ui::mkWarning, PegaIdioma(), ui::Buttons::YesNo)
+            != ui::mrYes)
+            return;
+        AplicaBaixaEspecial();
+        if (!Parar.isEmpty())
+            CancelaBaixaEspecial();
+        return;
+    }
+    if (MD.execute(Tr(u"Cancelamento"_s) + u" "_s + Tr(u"Baixa Especial"_s) + confirma, ui::mkConfirmation,
+                   PegaIdioma(), ui::Buttons::YesNo)
+        == ui::mrYes)
+        CancelaBaixaEspecial();
+}
+
+void TF_TruckCusto::AplicaBaixaEspecial()
+{
+    db::Query& q = qyCusto();
+    const int local = session()
+                          .connection()
+                          .scalar(u"SELECT Mo_Codigo from A_Moeda\nwhere Mo_Local =:ppMo"_s, {{u"ppMo"_s, true}})
+                          .toInt();
+    PegaDataServidor();
+    q.edit();
+    CarimbaRegistro(q, u"Cum"_s);
+    const TF_Constantes& c = session().constantes();
+    for (int n = 1; n <= Slots; ++n) {
+        double taxa = 0;
+        if (semReais(n) && semData(n)) {
+            const int moeda = campoSlot(n, "Md").asInteger();
+            if (moeda == local)
+                taxa = 1;
+            else if (!semValor(n)) {
+                // A currency no longer active is not in the picker: its
+                // symbol is read from the currency itself.
+                QString sigla = Tx[n].DBMoeda->currentText();
+                if (sigla.isEmpty())
+                    sigla = PegaSiglaMoeda(moeda);
+                taxa = PegaTaxaBaixaEspecial(moeda, sigla);
+                if (!Parar.isEmpty())
+                    break;
+            }
+        }
+        if (!semReais(n))
+            continue;
+        if (taxa > 0)
+            campoSlot(n, "Taxa").setAsFloat(taxa);
+        campoSlot(n, "PgtoDt").setAsDate(c.HojeServidor);
+        campoSlot(n, "PgtoUsu").setAsString(c.ENome);
+    }
+    q.post();
+}
+
+double TF_TruckCusto::PegaTaxaBaixaEspecial(int moeda, const QString& sigla)
+{
+    // One rate per currency: a slot already written off in it gives its own.
+    for (int n = 1; n <= Slots; ++n) {
+        const double taxa = campoSlot(n, "Taxa").asFloat();
+        if (semReais(n) && !semData(n) && taxa > 0 && campoSlot(n, "Md").asInteger() == moeda)
+            return taxa;
+    }
+    double taxa = 0;
+    if (PerguntaTaxa(Tr(u"Taxa"_s) + u"  "_s + sigla, &taxa))
+        return taxa;
+    Parar = u"abort"_s;
+    return 0;
+}
+
+void TF_TruckCusto::CancelaBaixaEspecial()
+{
+    db::Query& q = qyCusto();
+    PegaDataServidor();
+    q.edit();
+    CarimbaRegistro(q, u"Cum"_s);
+    for (int n = 1; n <= Slots; ++n) {
+        if (!semReais(n) || semData(n))
+            continue;
+        campoSlot(n, "Taxa").clear();
+        campoSlot(n, "PgtoDt").clear();
+    }
+    q.post();
+}
+
+// ---------------------------------------------------------------- concept rows
+
+namespace {
+
+db::Query& qyConceito()
+{
+    return session().truck().qyCusMasNew;
+}
+
+db::Field campoConceito(const char* campo)
+{
+    return qyConceito().fieldByName(QLatin1String(campo));
+}
+
+bool conceitoNavegando()
+{
+    const db::DsState s = qyConceito().state();
+    return s == db::DsState::Browse || s == db::DsState::Inactive;
+}
+
+QString umConceito()
+{
+    return Tr(u"Selecionar"_s) + u" "_s + Tr(u"Somente"_s).toLower() + u" 1 "_s + Tr(u"Conceito"_s);
+}
+
+const db::TableLayout& layoutTaxas()
+{
+    return *session().catalog().table(u"NewTxPgto"_s);
+}
+
+} // namespace
+
+void TF_TruckCusto::AbreConceitos()
+{
+    db::Query& q = qyConceito();
+    q.close();
+    q.SQL = QStringList{
+        u"SELECT *, MdOri.Mo_Sigla as MdOri, MdPgt.Mo_Sigla as MdPgt from S_CustoMasterNew"_s,
+        u"LEFT OUTER JOIN A_Moeda as MdOri ON Cmn_Moeda     = MdOri.Mo_Codigo"_s,
+        u"LEFT OUTER JOIN A_Moeda as MdPgt ON Cmn_PgtoMoeda = MdPgt.Mo_Codigo"_s,
+        u"LEFT OUTER JOIN TxOutClasse ON Cmn_Classe = To_Codigo"_s,
+        u"where Cmn_CodMaster = :ppMas"_s,
+        u"ORDER BY Cmn_Nome, Cmn_Valor"_s,
+    };
+    q.paramByName(u"ppMas"_s).setAsInteger(session().truck().qyMaster.fieldByName(u"Mat_Codigo"_s).asInteger());
+    q.open();
+}
+
+void TF_TruckCusto::ContaConceitos(int codigo)
+{
+    db::Query& q = qyConceito();
+    // One aggregate statement counts what the rows hold.
+    const QString sql = u"SELECT COUNT(*), "_s
+                        u"SUM(CASE WHEN %1 THEN 1 ELSE 0 END), "_s
+                        u"SUM(CASE WHEN Cmn_PpCc = 'COLLECT' THEN 1 ELSE 0 END), "_s
+                        u"SUM(CASE WHEN Cmn_PpCc = 'PREPAID' THEN 1 ELSE 0 END) "_s
+                        u"from S_CustoMasterNew where Cmn_CodMaster = :ppMas"_s.arg(
+                            db::dateEmptySql(u"Cmn_PgtoData"_s, u"ppZero"_s));
+    int conta[4] = {0, 0, 0, 0};
+    {
+        db::Query soma(&session().connection());
+        soma.SQL = QStringList{sql};
+        soma.paramByName(u"ppMas"_s).setAsInteger(session().truck().qyMaster.fieldByName(u"Mat_Codigo"_s).asInteger());
+        soma.paramByName(u"ppZero"_s).setAsDate(db::emptyDate());
+        soma.open();
+        for (int i = 0; i < 4; ++i)
+            conta[i] = soma.field(i).asInteger();
+        soma.close();
+    }
+    if (q.active()) {
+        if (codigo <= 0 || !q.locate(u"Cmn_Codigo"_s, {codigo}))
+            q.last();
+    }
+    QString titulo = Tr(u"Outros"_s) + u" "_s + Tr(u"Conceitos"_s) + u" ("_s + QString::number(conta[0]) + u")"_s;
+    if (conta[0] > 0)
+        titulo = u">> "_s + titulo + u" <<"_s;
+    PageControl1->setTabText(PageControl1->indexOf(TS_New), titulo);
+    L_TT->setText(QString::number(conta[0]));
+    L_AB->setText(QString::number(conta[1]));
+    L_PG->setText(QString::number(conta[0] - conta[1]));
+    L_CC->setText(QString::number(conta[2]));
+    L_PP->setText(QString::number(conta[3]));
+}
+
+QList<int> TF_TruckCusto::LinhasSelecionadas()
+{
+    QList<int> linhas;
+    for (const QModelIndex& i : DBGrid_New->selectionModel()->selectedRows())
+        linhas << i.row();
+    return linhas;
+}
+
+void TF_TruckCusto::DBNav_NewBeforeAction(ui::DBNavigator::Button b)
+{
+    using N = ui::DBNavigator;
+    db::Query& q = qyConceito();
+    auto recusa = [this](const QString& texto, int tipo) {
+        MD.execute(texto, tipo, PegaIdioma());
+        throw db::SilentAbort();
+    };
+    const QString modoEI = textoMsg(&TF_Msg::Ms_TblModoEI, "Tabela no Modo Editar ou Incluir.");
+    if ((b == N::nbPost && q.state() == db::DsState::Edit) || b == N::nbDelete) {
+        TF_FuncaoRotina rotina(this);
+        if (rotina.ConfereEdicaoCustoMasterNew(campoConceito("Cmn_Codigo").asInteger()))
+            throw db::SilentAbort();
+    }
+    const TF_Constantes& c = session().constantes();
+    if (c.EdTaxaContabil == u"False"_s)
+        recusa(Tr(u"Necessário"_s) + u" "_s + Tr(u"Classificação Conceitos"_s), ui::mkInformation);
+    if (c.EdTemp == u"TruckQORCOLOMBIA"_s && c.ENome != ContaReservada())
+        recusa(u"Necesario cadastrar COSTO en la pantalla Original para SIIGO"_s, ui::mkInformation);
+    if (qyCusto().state() == db::DsState::Edit)
+        recusa(windowTitle() + u"\r\r"_s + modoEI, ui::mkInformation);
+    if (LinhasSelecionadas().size() > 1)
+        recusa(umConceito(), ui::mkInformation);
+    if (b == N::nbEdit && campoConceito("Cmn_Codigo").asInteger() < 1)
+        recusa(textoMsg(&TF_Msg::Ms_NaoTemRegistro, "Não tem Registro selecionado"), ui::mkError);
+    const QDate pago = campoConceito("Cmn_PgtoData").asDate();
+    if ((b == N::nbEdit || b == N::nbDelete) && !pago.isNull())
+        recusa(campoConceito("Cmn_Nome").asString() + u":   "_s + Tr(u"Pagamento"_s) + u" = "_s
+                   + text::formatDate(pago),
+               ui::mkError);
+    if (b == N::nbInsert && !conceitoNavegando())
+        recusa(modoEI, ui::mkInformation);
+    if (b == N::nbPost && !ConfereConceito())
+        throw db::SilentAbort();
+    if (b == N::nbDelete) {
+        if (!conceitoNavegando())
+            recusa(modoEI, ui::mkInformation);
+        for (const QString& pergunta : {Tr(u"DESEJA EXCLUIR ?"_s),
+                                        textoMsg(&TF_Msg::Ms_RealExcluir, "DESEJA REALMENTE EXCLUIR ?")})
+            if (MD.execute(pergunta, ui::mkConfirmation, PegaIdioma(), ui::Buttons::YesNo) != ui::mrYes)
+                throw db::SilentAbort();
+    }
+    if (!ConfereTravas())
+        throw db::SilentAbort();
+    if (b == N::nbPost) {
+        CarimbaRegistro(q, u"Cmn"_s);
+        EnviaIntegracao(u"custo_master_new"_s);
+    }
+}
+
+bool TF_TruckCusto::ConfereConceito()
+{
+    const QString necessario = Tr(u"Necessário"_s);
+    QString falta;
+    if (campoConceito("Cmn_Classe").asInteger() == 0)
+        falta = necessario + u" "_s + Tr(u"Nome"_s);
+    else if (campoConceito("Cmn_Valor").asFloat() == 0)
+        falta = necessario + u" "_s + Tr(u"Valor"_s);
+    else if (campoConceito("Cmn_Moeda").asInteger() == 0)
+        falta = necessario + u" "_s + Tr(u"Moeda"_s);
+    else if (campoConceito("Cmn_PpCc").asString().isEmpty())
+        falta = necessario + u" PP/CC"_s;
+    if (falta.isEmpty())
+        return true;
+    MD.execute(falta, ui::mkError, PegaIdioma());
+    return false;
+}
+
+void TF_TruckCusto::DBNav_NewClick(ui::DBNavigator::Button b)
+{
+    using N = ui::DBNavigator;
+    db::Query& q = qyConceito();
+    if (b == N::nbInsert)
+        campoConceito("Cmn_CodMaster").setAsInteger(qyCusto().fieldByName(u"Cum_CodMaster"_s).asInteger());
+    const bool editando = !conceitoNavegando();
+    DBGrid_New->setEnabled(!editando);
+    SB_Editar->setEnabled(!editando);
+    SB_BxEspe->setEnabled(!editando);
+    if (b == N::nbPost || b == N::nbDelete) {
+        const int codigo = campoConceito("Cmn_Codigo").asInteger();
+        AbreConceitos();
+        ContaConceitos(codigo);
+    }
+    StatusPanel[1]->setText(session().truck().ModoCusMasNew);
+    Q_UNUSED(q);
+}
+
+void TF_TruckCusto::SB_TaxaNewClick()
+{
+    PegaClasse(conceitoNavegando(), campoConceito("Cmn_Nome"), campoConceito("Cmn_Classe"));
+}
+
+void TF_TruckCusto::SB_ForneNewClick()
+{
+    if (conceitoNavegando()) {
+        Informa(textoMsg(&TF_Msg::Ms_TblVisualiza, "Tabela no modo Visualizar."));
+        return;
+    }
+    ChamaPre(this, Tr(u"Fornecedor"_s), u"fornecedor"_s, [](db::Query& c) {
+        campoConceito("Cmn_ForneCod").setAsInteger(c.fieldByName(u"Fo_Codigo"_s).asInteger());
+        campoConceito("Cmn_ForneNome").setAsString(c.fieldByName(u"Fo_Fantasia"_s).asString());
+    });
+}
+
+void TF_TruckCusto::PaginaMudou(int indice)
+{
+    if (indice == pagina_)
+        return;
+    if (PageControl1->widget(pagina_) == TS_New && !conceitoNavegando()) {
+        {
+            const QSignalBlocker bloqueio(PageControl1);
+            PageControl1->setCurrentIndex(pagina_);
+        }
+        Informa(Tr(u"Conceito"_s) + u" - "_s + textoMsg(&TF_Msg::Ms_TblModoEI, "Tabela no Modo Editar ou Incluir."));
+        return;
+    }
+    pagina_ = indice;
+    SB_BxEspe->setVisible(PageControl1->currentWidget() != TS_New);
+}
+
+// ---------------------------------------------------------------- paying concept rows
+
+void TF_TruckCusto::SB_PagarClick()
+{
+    if (!ConferePagamentoConceitos())
+        return;
+    // Paying rewrites the rows' payment: the close and audit locks hold for it.
+    if (!ConfereTravas())
+        return;
+    ApagaTaxasPgto();
+    CriaTaxasPgto();
+    // The rate table goes with the payment, whatever its outcome.
+    struct Limpa {
+        TF_TruckCusto* f;
+        ~Limpa()
+        {
+            ui::runGuarded([this] {
+                session().geral().qyTxNew.close();
+                f->ApagaTaxasPgto();
+            });
+        }
+    } limpa{this};
+    AbreTaxasPgto();
+    if (!PegaTaxasConceitos())
+        return;
+    // The bank movement and the rows' payments are one unit: a row that
+    // cannot be written leaves no debit for rows not paid.
+    {
+        db::Transaction unidade(session().connection());
+        if (!LancaBancoConceitos())
+            return;
+        PagaConceitos();
+        unidade.commit();
+    }
+    const int ultimo = selecionados_.isEmpty() ? 0 : selecionados_.last().codigo;
+    AbreConceitos();
+    ContaConceitos(ultimo);
+}
+
+bool TF_TruckCusto::ConferePagamentoConceitos()
+{
+    db::Query& q = qyConceito();
+    if (!q.active() || campoConceito("Cmn_Codigo").asInteger() == 0) {
+        Informa(textoMsg(&TF_Msg::Ms_NaoTemRegistro, "Não tem Registro selecionado"));
+        return false;
+    }
+    if (!conceitoNavegando()) {
+        Informa(textoMsg(&TF_Msg::Ms_TblModoEI, "Tabela no Modo Editar ou Incluir."));
+        return false;
+    }
+    const QList<int> linhas = LinhasSelecionadas();
+    if (linhas.isEmpty()) {
+        Informa(Tr(u"Necessário"_s) + u" "_s + Tr(u"Conceito"_s));
+        return false;
+    }
+    const QString viagem = session().truck().qyMaster.fieldByName(u"Mat_TipoExpImp"_s).asString();
+    const QString necessario = Tr(u"Necessário"_s);
+    auto valor = [&q](int linha, const char* campo) { return q.valueAt(linha, q.fieldIndex(QLatin1String(campo))); };
+    QStringList problemas;
+    selecionados_.clear();
+    for (int linha : linhas) {
+        const QString nome = valor(linha, "Cmn_Nome").toString();
+        const QDate pago = valor(linha, "Cmn_PgtoData").toDate();
+        const QString lado = valor(linha, "Cmn_PpCc").toString();
+        if (pago.isValid() && pago > db::emptyDate())
+            problemas << nome + u" "_s + Tr(u"Pagamento:"_s) + u" "_s + text::formatDate(pago);
+        if (viagem == u"exp"_s && lado == u"COLLECT"_s)
+            problemas << nome + u": "_s + necessario + u" PREPAID"_s;
+        if (viagem == u"imp"_s && lado == u"PREPAID"_s)
+            problemas << nome + u": "_s + necessario + u" COLLECT"_s;
+        if (valor(linha, "Cmn_Status").toString() != u"APROVADO"_s)
+            problemas << nome + u" "_s + necessario + u" "_s + Tr(u"Aprovado"_s);
+        selecionados_ << Selecionado{valor(linha, "Cmn_Codigo").toInt(), valor(linha, "Cmn_Valor").toDouble(),
+                                     valor(linha, "Cmn_Moeda").toInt()};
+    }
+    if (problemas.isEmpty())
+        return true;
+    TF_MensagemGeral m(this);
+    const QString tipo = viagem == u"imp"_s ? Tr(u"Importação"_s)
+                         : viagem == u"exp"_s ? Tr(u"Exportação"_s)
+                         : viagem == u"nac"_s ? Tr(u"Nacional"_s)
+                                              : QString();
+    m.setWindowTitle(tipo + u" - "_s + Tr(u"Mensagem"_s));
+    m.pRef->setText(session().truck().qyMaster.fieldByName(u"Mat_RefMaster"_s).asString());
+    const QString separador = u"----------------------------"_s;
+    QStringList linhasMsg{separador};
+    for (const QString& p : problemas)
+        linhasMsg << p << separador;
+    m.M_Msg->setPlainText(linhasMsg.join(u'\n'));
+    ui::showModal(m);
+    return false;
+}
+
+void TF_TruckCusto::ApagaTaxasPgto()
+{
+    db::dropTempTable(session().connection(), layoutTaxas());
+}
+
+void TF_TruckCusto::CriaTaxasPgto()
+{
+    db::createTempTable(session().connection(), layoutTaxas());
+}
+
+void TF_TruckCusto::AbreTaxasPgto()
+{
+    db::Query& t = session().geral().qyTxNew;
+    t.close();
+    t.SQL = QStringList{u"SELECT * from "_s + layoutTaxas().engineName()};
+    t.open();
+    t.first();
+}
+
+bool TF_TruckCusto::PegaTaxasConceitos()
+{
+    db::Query& t = session().geral().qyTxNew;
+    PegaDataServidor();
+    const TF_Constantes& c = session().constantes();
+    for (const Selecionado& s : selecionados_) {
+        if (t.locate(u"Ntp_Moeda"_s, {s.moeda}))
+            continue;
+        t.append();
+        t.fieldByName(u"Ntp_Moeda"_s).setAsInteger(s.moeda);
+        t.fieldByName(u"Ntp_Data"_s).setAsDate(c.HojeServidor);
+        if (PegaSiglaMoeda(s.moeda) == c.EdLocSigla)
+            t.fieldByName(u"Ntp_Taxa"_s).setAsFloat(1);
+        t.post();
+    }
+    t.close();
+    t.SQL = QStringList{u"SELECT Ntp_Data, Ntp_Taxa, Ntp_Moeda, Mo_Sigla, Mo_Nome"_s,
+                        u"from "_s + layoutTaxas().engineName(), u"LEFT OUTER JOIN A_Moeda ON Ntp_Moeda = Mo_Codigo"_s};
+    t.open();
+    t.first();
+    {
+        TF_CustoTxPgto_New d(this);
+        ui::showModal(d);
+    }
+    Parar = RetornoTxPgtoNew;
+    if (Parar == u"erro"_s)
+        return false;
+    taxas_.clear();
+    for (t.first(); !t.eof(); t.next())
+        taxas_.insert(t.fieldByName(u"Ntp_Moeda"_s).asInteger(),
+                      {t.fieldByName(u"Ntp_Taxa"_s).asFloat(), t.fieldByName(u"Ntp_Data"_s).asDate()});
+    return true;
+}
+
+bool TF_TruckCusto::LancaBancoConceitos()
+{
+    long double total = 0;
+    for (const Selecionado& s : selecionados_)
+        total += static_cast<long double>(s.valor) * taxas_.value(s.moeda).first;
+    const QDate data = selecionados_.isEmpty() ? QDate() : taxas_.value(selecionados_.last().moeda).second;
+    return LancaBanco(double(total), data);
+}
+
+void TF_TruckCusto::PagaConceitos()
+{
+    PegaDataServidor();
+    const int local = session()
+                          .connection()
+                          .scalar(u"SELECT Mo_Codigo from A_Moeda\nwhere Mo_Local = :ppMD"_s, {{u"ppMD"_s, true}})
+                          .toInt();
+    for (const Selecionado& s : selecionados_) {
+        const QPair<double, QDate> taxa = taxas_.value(s.moeda);
+        // Each row's local value is taken to cents, halves to the even cent.
+        const double pago = text::roundHalfEven(double(static_cast<long double>(s.valor) * taxa.first), 2);
+        GravaPagamentoConceito(s.codigo, pago, local, taxa.first, taxa.second);
+    }
+}
+
+void TF_TruckCusto::GravaPagamentoConceito(int codigo, double valor, int moeda, double taxa, const QDate& data)
+{
+    const TF_Constantes& c = session().constantes();
+    session().connection().exec(u"UPDATE S_CustoMasterNew set\n"_s
+                                u"Cmn_PgtoValor  = :ppPgVL,\n"_s
+                                u"Cmn_PgtoMoeda  = :ppPgMD,\n"_s
+                                u"Cmn_PgtoTaxa   = :ppPgTX,\n"_s
+                                u"Cmn_PgtoData   = :ppPgDT,\n"_s
+                                u"Cmn_PgtoHora   = :ppPgHR,\n"_s
+                                u"Cmn_PgtoUsu    = :ppPgUS\n"_s
+                                u"where Cmn_Codigo = :ppCod"_s,
+                                {{u"ppPgVL"_s, valor},
+                                 {u"ppPgMD"_s, moeda},
+                                 {u"ppPgTX"_s, taxa},
+                                 {u"ppPgDT"_s, data},
+                                 {u"ppPgHR"_s, c.AgoraServidor},
+                                 {u"ppPgUS"_s, c.ENome},
+                                 {u"ppCod"_s, codigo}});
+}
+
+void TF_TruckCusto::SB_DelPgtoClick()
+{
+    db::Query& q = qyConceito();
+    QString recusa;
+    if (!q.active())
+        recusa = textoMsg(&TF_Msg::Ms_NaoTemRegistro, "Não tem Registro selecionado");
+    else if (!conceitoNavegando())
+        recusa = textoMsg(&TF_Msg::Ms_TblModoEI, "Tabela no Modo Editar ou Incluir.");
+    else if (LinhasSelecionadas().size() > 1)
+        recusa = umConceito();
+    else if (campoConceito("Cmn_PgtoData").asDate().isNull())
+        recusa = Tr(u"Não tem"_s) + u" "_s + Tr(u"Pagamento"_s);
+    if (!recusa.isEmpty()) {
+        Informa(recusa);
+        return;
+    }
+    // Cancelling rewrites the row's payment: the close and audit locks hold for it.
+    if (!ConfereTravas())
+        return;
+    const QString pergunta = Tr(u"Pagamento"_s) + u" - "_s + campoConceito("Cmn_Nome").asString() + u"  "_s
+                             + text::formatDate(campoConceito("Cmn_PgtoData").asDate()) + u"\r\r"_s
+                             + Tr(u"Deseja Cancelar?"_s);
+    if (MD.execute(pergunta, ui::mkConfirmation, PegaIdioma(), ui::Buttons::YesNo) != ui::mrYes)
+        return;
+    q.edit();
+    for (const char* campo : {"Cmn_PgtoValor", "Cmn_PgtoMoeda", "Cmn_PgtoTaxa", "Cmn_PgtoData", "Cmn_PgtoHora",
+                              "Cmn_PgtoUsu"})
+        campoConceito(campo).clear();
+    q.post();
+    ContaConceitos(0);
 }
 
 void TF_TruckCusto::SB_CancelarClick()

@@ -35,6 +35,9 @@
 #include "trucking/U_TruckChamaDestPre.h"
 #include "trucking/U_TruckCusto.h"
 #include "trucking/U_TruckBook.h"
+#include "billing/U_CustoTxPgto.h"
+#include "billing/U_CustoTxPgto_New.h"
+#include "invoices/U_CustoBcoPgto.h"
 #include "trucking/U_TruckDestino.h"
 #include "trucking/U_TruckDetalhe.h"
 #include "trucking/U_TruckConheNac.h"
@@ -184,6 +187,9 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_TruckDetalhe>());
     screens.push_back(std::make_unique<TF_TruckCusto>());
     screens.push_back(std::make_unique<TF_TruckBook>());
+    screens.push_back(std::make_unique<TF_CustoTxPgto>());
+    screens.push_back(std::make_unique<TF_CustoTxPgto_New>());
+    screens.push_back(std::make_unique<TF_CustoBcoPgto>());
     screens.push_back(std::make_unique<TF_TruckConheNac>());
     screens.push_back(std::make_unique<TF_CTRC_Altera>());
     screens.push_back(std::make_unique<TF_TruckConheNacObs>());

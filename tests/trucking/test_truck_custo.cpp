@@ -6,17 +6,27 @@
 #include "support/Fault.h"
 #include "support/ModuleTest.h"
 
+#include "billing/U_CustoTxPgto.h"
+#include "billing/U_CustoTxPgto_New.h"
+#include "data/U_DM_Geral.h"
+#include "invoices/U_CustoBcoPgto.h"
 #include "lookups/U_ChamaPre.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBComboBox.h"
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/Screens.h"
 #include "registrations/RegistrationScreens.h"
 #include "registrations/U_DM_Cad1.h"
 #include "registrations/U_FornecedorPre.h"
+#include "session/Session.h"
 #include "session/U_Constantes.h"
+#include "session/U_Funcao.h"
+#include "session/U_MensagemGeral.h"
 #include "trucking/U_DM_Truck.h"
 #include "trucking/U_Truck.h"
 #include "trucking/U_TruckCusto.h"
@@ -26,7 +36,10 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QStatusBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -424,7 +437,7 @@ TEST_F(TruckCustoTest, OpeningCaptionsAndTheSpecialWriteOffNotice)
         }
         for (int n = 1; n <= TF_TruckCusto::Slots; ++n) {
             EXPECT_FALSE(f.Tx[n].CB_Pgto->isEnabled()) << n;
-            EXPECT_FALSE(f.Tx[n].CB_Canc->isEnabled()) << n;
+            EXPECT_EQ(f.Tx[n].CB_Canc->isEnabled(), n == 2 || n == 3) << "a settled slot can be reopened";
         }
     });
     abreCusto(8, u"Cum_Observacao"_s, u"'   '"_s);
@@ -479,6 +492,597 @@ TEST_F(TruckCustoTest, ARefusedPostReturnsToBrowsing)
         testsupport::removeFault(conn(), u"S_CustoMaster"_s, u"UPDATE"_s);
     });
     EXPECT_TRUE(le(u"SELECT Cum_Tx1Nome FROM S_CustoMaster"_s).isNull());
+}
+
+// ---------------------------------------------------------------- payments
+
+// Three approved slots: 100 USD, 200 EUR and 50 in the local currency.
+const char* const kPagaveis = "Cum_Tx1VlrOri, Cum_Tx1Md, Cum_Tx1Pgto, Cum_Tx1Status, "
+                              "Cum_Tx2VlrOri, Cum_Tx2Md, Cum_Tx2Pgto, Cum_Tx2Status, "
+                              "Cum_Tx3VlrOri, Cum_Tx3Md, Cum_Tx3Pgto, Cum_Tx3Status";
+const char* const kPagaveisValores = "100, 1, 'COLLECT', 'APROVADO', 200, 3, 'COLLECT', 'APROVADO', "
+                                     "50, 2, 'COLLECT', 'APROVADO'";
+
+class TruckCustoPgtoTest : public TruckCustoTest {
+protected:
+    // The rate dialog's answer: confirmed with `taxa` and `data`, or given up.
+    void taxa(const QString& taxa, const QDate& data = {})
+    {
+        ts.screens().add<TF_CustoTxPgto>([taxa, data](TF_CustoTxPgto& d) {
+            EXPECT_EQ(d.Edit1->text(), u"0"_s);
+            if (taxa.isEmpty())
+                return 0;
+            d.Edit1->setText(taxa);
+            d.DateEdit1->setValue(data);
+            d.EditParam->setText(u"OK"_s);
+            return 1;
+        });
+    }
+    // The bank dialog: posts the movement as the bank screen does, or is left.
+    void banco(bool posta, QStringList* recebido = nullptr)
+    {
+        ts.screens().add<TF_CustoBcoPgto>([this, posta, recebido](TF_CustoBcoPgto& b) {
+            if (recebido)
+                *recebido = {b.windowTitle(), b.pValorTotal->text(), b.EdTot->text(), b.Ed_DtPg->text()};
+            if (!posta)
+                return 0;
+            conn().exec(u"INSERT INTO CtaCorBco (Cc_Codigo, Cc_Valor, Cc_DebCre, Cc_Ref2) VALUES (1, :v, 'D', 'Truck')"_s,
+                        {{u"v"_s, QString(b.EdTot->text()).replace(u',', u'.').toDouble()}});
+            b.EditParam->clear();
+            return 1;
+        });
+    }
+    QVariant slotDb(int n, const char* sufixo)
+    {
+        return le(u"SELECT Cum_Tx%1%2 FROM S_CustoMaster"_s.arg(n).arg(QLatin1String(sufixo)));
+    }
+    int movimentos() { return le(u"SELECT COUNT(*) FROM CtaCorBco"_s).toInt(); }
+};
+
+// Each ticked slot is paid at its rate and date; local currency at rate 1
+// with no dialog; a rate given up leaves its slot unpaid, ticked and out of
+// the bank total; the bank dialog gets the total and the last confirmed date.
+TEST_F(TruckCustoPgtoTest, TickedSlotsArePaidAtTheirRatesAndPostedToTheBank)
+{
+    struct Case {
+        const char* nome;
+        QList<int> marcados;
+        QStringList taxas; // one per dialog, "" = given up
+        QStringList banco; // total shown, total text, date text
+        QList<int> pagos;
+    };
+    const Case cases[] = {
+        {"local alone", {3}, {}, {u"50,00 "_s, u"50"_s, u"30/12/1899"_s}, {3}},
+        {"two currencies", {1, 2}, {u"5,12347"_s, u"6,1"_s}, {u"1.732,35 "_s, u"1732,347"_s, u"12/05/2026"_s}, {1, 2}},
+        {"one given up", {1, 2}, {u""_s, u"6,1"_s}, {u"1.220,00 "_s, u"1220"_s, u"12/05/2026"_s}, {2}},
+    };
+    const QDate datas[] = {QDate(2026, 5, 10), QDate(2026, 5, 12)};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nome);
+        conn().exec(u"DELETE FROM S_CustoMaster"_s);
+        conn().exec(u"DELETE FROM CtaCorBco"_s);
+        abreCusto(7, QString::fromUtf8(kPagaveis), QString::fromUtf8(kPagaveisValores));
+        naTela(u"imp"_s, [&](TF_TruckCusto& f) {
+            f.setWindowTitle(u"Truck - Custos Master"_s);
+            f.SB_EditarClick();
+            for (int n : c.marcados) {
+                ASSERT_TRUE(f.Tx[n].CB_Pgto->isEnabled()) << n;
+                f.Tx[n].CB_Pgto->click();
+            }
+            for (int i = 0; i < c.taxas.size(); ++i)
+                taxa(c.taxas[i], datas[i]);
+            QStringList recebido;
+            banco(true, &recebido);
+            f.SB_GravarClick();
+            EXPECT_EQ(ts.screens().pending(), 0);
+            EXPECT_EQ(recebido, QStringList{u"Truck - Custos Master - Pagamento"_s} + c.banco);
+            EXPECT_EQ(custo().state(), db::DsState::Browse);
+            if (c.pagos.contains(1)) {
+                EXPECT_EQ(f.Tx[1].DBEReais->text(), u"512,35"_s);
+            }
+            for (int n : c.marcados)
+                EXPECT_TRUE(f.Tx[n].CB_Pgto->isChecked()) << "ticks stay until the next Editar";
+        });
+        EXPECT_EQ(movimentos(), 1);
+        for (int n = 1; n <= 3; ++n) {
+            SCOPED_TRACE(n);
+            if (!c.pagos.contains(n)) {
+                EXPECT_TRUE(slotDb(n, "Reais").isNull());
+                EXPECT_TRUE(slotDb(n, "PgtoDt").isNull());
+                continue;
+            }
+            EXPECT_EQ(slotDb(n, "PgtoUsu").toString(), u"MARIA"_s);
+            const double taxas[] = {0, 5.12347, 6.1, 1};
+            const QDate pagos[] = {{}, datas[0], datas[1], kAgora.date()};
+            EXPECT_DOUBLE_EQ(slotDb(n, "Taxa").toDouble(), taxas[n]);
+            EXPECT_DOUBLE_EQ(slotDb(n, "Reais").toDouble(), slotDb(n, "VlrOri").toDouble() * taxas[n]);
+            EXPECT_EQ(slotDb(n, "PgtoDt").toDate(), pagos[n]);
+        }
+    }
+    EXPECT_DOUBLE_EQ(100 * 5.12347, 512.347);
+}
+
+// The bank posting given up stops the save in edit with nothing written; a
+// post the server refuses after the bank confirmed takes the movement back.
+TEST_F(TruckCustoPgtoTest, BankPostingAndSlotPostAreOneUnit)
+{
+    abreCusto(7, QString::fromUtf8(kPagaveis), QString::fromUtf8(kPagaveisValores));
+    naTela(u"imp"_s, [&](TF_TruckCusto& f) {
+        f.SB_EditarClick();
+        f.Tx[3].CB_Pgto->click();
+        TF_Indisponivel::clearRecords();
+        banco(false);
+        f.SB_GravarClick();
+        EXPECT_EQ(custo().state(), db::DsState::Edit);
+        EXPECT_TRUE(f.SB_Gravar->isEnabled());
+        EXPECT_TRUE(f.Tx[3].CB_Pgto->isChecked());
+        EXPECT_EQ(f.Parar, u"Cancela"_s);
+        ASSERT_EQ(TF_Indisponivel::records().size(), 1);
+        EXPECT_EQ(TF_Indisponivel::records()[0].className, u"TF_CustoBcoPgto"_s);
+        EXPECT_FALSE(conn().inTransaction());
+
+        testsupport::injectFault(conn(), u"S_CustoMaster"_s, u"UPDATE"_s);
+        banco(true);
+        ui::runGuarded([&] { f.SB_GravarClick(); });
+        testsupport::removeFault(conn(), u"S_CustoMaster"_s, u"UPDATE"_s);
+        EXPECT_TRUE(ts.messages().lastText().startsWith(testsupport::kServerError));
+        EXPECT_EQ(custo().state(), db::DsState::Browse);
+        EXPECT_FALSE(conn().inTransaction());
+    });
+    EXPECT_EQ(movimentos(), 0);
+    EXPECT_TRUE(slotDb(3, "Reais").isNull());
+    EXPECT_TRUE(slotDb(3, "PgtoDt").isNull());
+    EXPECT_TRUE(le(u"SELECT Cum_Usuario FROM S_CustoMaster"_s).isNull());
+}
+
+// Editar enables payment boxes of approved unpaid slots, status combos of
+// slots with an unpaid value and cancel boxes of paid slots; a ticked cancel
+// box asks with OK and No, and OK reopens the slot keeping what it was.
+TEST_F(TruckCustoPgtoTest, CancellingAPaymentReopensTheSlot)
+{
+    abreCusto(7,
+              u"Cum_Tx1VlrOri, Cum_Tx1Md, Cum_Tx1Pgto, Cum_Tx1Status, Cum_Tx1Reais, Cum_Tx1Taxa, Cum_Tx1PgtoDt, "
+              u"Cum_Tx1PgtoUsu, Cum_Tx1FoNom, Cum_Tx2VlrOri, Cum_Tx2Md, Cum_Tx2Pgto, Cum_Tx2Status"_s,
+              u"100, 1, 'COLLECT', 'APROVADO', 512, 5.12, '2026-04-01', 'ANA', 'TRANSP', 20, 2, 'PREPAID', "
+              u"'STAND BY'"_s);
+    naTela(u"imp"_s, [&](TF_TruckCusto& f) {
+        f.SB_EditarClick();
+        for (int n = 1; n <= 3; ++n) {
+            EXPECT_FALSE(f.Tx[n].CB_Pgto->isEnabled()) << n;
+            EXPECT_EQ(f.Tx[n].CB_Canc->isEnabled(), n == 1) << n;
+            EXPECT_EQ(f.Tx[n].DBCBStatus->isEnabled(), n == 2) << n;
+        }
+        f.Tx[1].CB_Canc->setChecked(true);
+        ts.messages().clear();
+        ts.messages().answer(ui::mrNo);
+        f.SB_GravarClick();
+        ASSERT_EQ(ts.messages().count(), 1);
+        EXPECT_EQ(ts.messages().lastText(), u"Pagamento Selecionado\r\rDeseja Cancelar?"_s);
+        EXPECT_EQ(ts.messages().shown().back().buttons, ui::Buttons::OkNo);
+        EXPECT_EQ(custo().state(), db::DsState::Edit);
+        ts.messages().answer(ui::mrOk);
+        f.SB_GravarClick();
+        EXPECT_EQ(custo().state(), db::DsState::Browse);
+        EXPECT_FALSE(f.Tx[1].CB_Canc->isChecked());
+    });
+    for (const char* vazio : {"Reais", "Taxa", "PgtoDt", "PgtoUsu"})
+        EXPECT_TRUE(slotDb(1, vazio).isNull()) << vazio;
+    EXPECT_DOUBLE_EQ(slotDb(1, "VlrOri").toDouble(), 100);
+    EXPECT_EQ(slotDb(1, "Md").toInt(), 1);
+    EXPECT_EQ(slotDb(1, "Pgto").toString(), u"COLLECT"_s);
+    EXPECT_EQ(slotDb(1, "Status").toString(), u"APROVADO"_s);
+    EXPECT_EQ(slotDb(1, "FoNom").toString(), u"TRANSP"_s);
+    EXPECT_EQ(slotDb(1, "CancUsu").toString(), u"MARIA"_s);
+    EXPECT_EQ(slotDb(1, "CancDt").toDate(), kAgora.date());
+    EXPECT_EQ(movimentos(), 0);
+}
+
+// A ticked slot without currency stops the payment with its name, unticked.
+TEST_F(TruckCustoPgtoTest, ATickedSlotNeedsACurrency)
+{
+    abreCusto(7, QString::fromUtf8(kPagaveis), QString::fromUtf8(kPagaveisValores));
+    naTela(u"imp"_s, [&](TF_TruckCusto& f) {
+        f.SB_EditarClick();
+        f.Tx[1].CB_Pgto->click();
+        campo(1, "Md").clear();
+        ts.messages().clear();
+        EXPECT_FALSE(f.PagaSlots());
+        EXPECT_EQ(textos(), QStringList{u"FRETE - Necessário Moeda"_s});
+        EXPECT_EQ(ts.messages().shown().back().kind, ui::mkError);
+        EXPECT_FALSE(f.Tx[1].CB_Pgto->isChecked());
+        EXPECT_TRUE(ts.screens().opened().isEmpty());
+    });
+}
+
+// The special write-off asks one rate per foreign currency, marks every
+// unpaid slot (the empty ones without a rate) and is offered for
+// cancellation next time, which reopens the slots.
+TEST_F(TruckCustoPgtoTest, SpecialWriteOffAndItsCancellation)
+{
+    abreCusto(7,
+              u"Cum_Tx1VlrOri, Cum_Tx1Md, Cum_Tx2VlrOri, Cum_Tx2Md, Cum_Tx3VlrOri, Cum_Tx3Md, Cum_Tx4VlrOri, "
+              u"Cum_Tx4Md"_s,
+              u"100, 1, 50, 1, 70, 3, 30, 2"_s);
+    ts.grantRights({31});
+    naTela(u"imp"_s, [&](TF_TruckCusto& f) {
+        QStringList rotulos;
+        for (const char* t : {"5", "6"}) {
+            ts.screens().add<TF_CustoTxPgto>([&rotulos, t](TF_CustoTxPgto& d) {
+                rotulos << d.Label3->text();
+                d.Edit1->setText(QString::fromUtf8(t));
+                d.DateEdit1->setValue(QDate(2026, 5, 1));
+                d.EditParam->setText(u"OK"_s);
+                return 1;
+            });
+        }
+        ts.messages().clear();
+        f.SB_BxEspeClick();
+        EXPECT_EQ(textos(), QStringList{u"Baixa Especial   Confirma ?"_s});
+        EXPECT_EQ(rotulos, (QStringList{u"Taxa  USD"_s, u"Taxa  EUR"_s}));
+        EXPECT_EQ(custo().state(), db::DsState::Browse);
+    });
+    const double taxas[] = {0, 5, 5, 6, 1, 0};
+    for (int n = 1; n <= 5; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(slotDb(n, "PgtoDt").toDate(), kAgora.date());
+        EXPECT_EQ(slotDb(n, "PgtoUsu").toString(), u"MARIA"_s);
+        EXPECT_DOUBLE_EQ(slotDb(n, "Taxa").toDouble(), taxas[n]);
+        EXPECT_TRUE(slotDb(n, "Reais").isNull());
+    }
+    EXPECT_TRUE(slotDb(5, "Taxa").isNull());
+    EXPECT_EQ(le(u"SELECT Cum_Usuario FROM S_CustoMaster"_s).toString(), u"MARIA"_s);
+    EXPECT_FALSE(conn().inTransaction());
+
+    abreCusto(7);
+    ts.screens().clear();
+    naTela(u"imp"_s, [&](TF_TruckCusto& f) {
+        ts.messages().clear();
+        f.SB_BxEspeClick();
+        EXPECT_EQ(textos(), QStringList{u"Cancelamento Baixa Especial   Confirma ?"_s});
+        EXPECT_TRUE(ts.screens().opened().isEmpty());
+    });
+    for (int n = 1; n <= 5; ++n) {
+        EXPECT_TRUE(slotDb(n, "PgtoDt").isNull()) << n;
+        EXPECT_TRUE(slotDb(n, "Taxa").isNull()) << n;
+    }
+}
+
+// The write-off changes nothing while editing, without right 31, or on a
+// closed master without right 30.
+TEST_F(TruckCustoPgtoTest, SpecialWriteOffRefusals)
+{
+    abreCusto(7, u"Cum_Tx4VlrOri, Cum_Tx4Md"_s, u"30, 2"_s);
+    struct Case {
+        const char* nome;
+        bool direito31;
+        bool editando;
+        bool fechado;
+        const char* ultima;
+    };
+    const Case cases[] = {
+        {"editing", true, true, false, "Tabela no Modo Editar ou Incluir."},
+        {"no right 31", false, false, false, "Necessário autorização. (31)"},
+        {"closed", true, false, true, "Necessário autorização. (30)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nome);
+        conn().exec(u"DELETE FROM S_CostSheet"_s);
+        if (c.fechado)
+            conn().exec(u"INSERT INTO S_CostSheet (Cs_Codigo, Cs_CodMaster, Cs_Finaliza) VALUES (1, 7, :d)"_s,
+                        {{u"d"_s, QDate(2025, 3, 10)}});
+        ts.grantRights({});
+        abreCusto(7);
+        naTela(u"imp"_s, [&](TF_TruckCusto& f) {
+            if (c.editando)
+                f.SB_EditarClick();
+            c.direito31 ? ts.grantRights({31}) : ts.grantRights({});
+            ts.messages().clear();
+            f.SB_BxEspeClick();
+            EXPECT_EQ(ts.messages().lastText(), QString::fromUtf8(c.ultima));
+        });
+        EXPECT_TRUE(slotDb(4, "PgtoDt").isNull());
+        EXPECT_TRUE(le(u"SELECT Cum_Usuario FROM S_CustoMaster"_s).isNull());
+    }
+}
+
+// The payment detail only lists: empty fields, no bank choice.
+TEST_F(TruckCustoPgtoTest, PaymentDetailOnlyLists)
+{
+    abreCusto(7);
+    naTela(u"imp"_s, [&](TF_TruckCusto& f) {
+        f.setWindowTitle(u"Custos"_s);
+        TF_Indisponivel::clearRecords();
+        f.SB_DetalhePgto->click();
+        ASSERT_EQ(TF_Indisponivel::records().size(), 1);
+        const UnavailableScreen& r = TF_Indisponivel::records()[0];
+        EXPECT_EQ(r.className, u"TF_CustoBcoPgto"_s);
+        EXPECT_EQ(r.params,
+                  (ScreenParams{{u"Caption"_s, u"Custos - Pagamento"_s}, {u"pValorTotal"_s, QString()},
+                                {u"EdTot"_s, QString()}, {u"Ed_DtPg"_s, QString()}, {u"EditParam"_s, QString()},
+                                {u"SB_Banco.enabled"_s, u"False"_s}}));
+    });
+}
+
+// ---------------------------------------------------------------- concept rows
+
+class TruckCustoConceitoTest : public TruckCustoPgtoTest {
+protected:
+    void SetUp() override
+    {
+        TruckCustoPgtoTest::SetUp();
+        ts.session().constantes().EdTaxaContabil = u"True"_s;
+        ts.session().constantes().EdLocSigla = u"R$"_s;
+        // The cost row the opener makes for each master.
+        for (int m : {7, 8, 9})
+            conn().exec(u"INSERT INTO S_CustoMaster (Cum_Codigo, Cum_CodMaster) VALUES (:m, :m)"_s, {{u"m"_s, m}});
+    }
+    void conceito(int codigo, int master, const QString& nome, double valor, int moeda, const QString& lado,
+                  const QString& status, const QDate& pago = {})
+    {
+        conn().exec(u"INSERT INTO S_CustoMasterNew (Cmn_Codigo, Cmn_CodMaster, Cmn_Nome, Cmn_Classe, Cmn_Valor, "
+                    u"Cmn_Moeda, Cmn_PpCc, Cmn_Status, Cmn_PgtoData) VALUES (:c, :m, :n, 5, :v, :md, :l, :s, :p)"_s,
+                    {{u"c"_s, codigo}, {u"m"_s, master}, {u"n"_s, nome}, {u"v"_s, valor}, {u"md"_s, moeda},
+                     {u"l"_s, lado}, {u"s"_s, status}, {u"p"_s, pago.isValid() ? QVariant(pago) : QVariant()}});
+    }
+    db::Query& linhas() { return ts.session().truck().qyCusMasNew; }
+    // Selects the grid rows (in the grid's order), in the order given.
+    void seleciona(TF_TruckCusto& f, const QList<int>& rows)
+    {
+        QItemSelectionModel* sel = f.DBGrid_New->selectionModel();
+        sel->clearSelection();
+        for (int r : rows)
+            sel->select(f.DBGrid_New->model()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    void navega(TF_TruckCusto& f, ui::DBNavigator::Button b)
+    {
+        ui::runGuarded([&] { f.DBNav_New->BtnClick(b); });
+    }
+    QVariant linhaDb(int codigo, const char* coluna)
+    {
+        return conn().scalar(u"SELECT %1 FROM S_CustoMasterNew WHERE Cmn_Codigo = :c"_s.arg(QLatin1String(coluna)),
+                             {{u"c"_s, codigo}});
+    }
+};
+
+// The navigator's refusals, in their order, whatever the button.
+TEST_F(TruckCustoConceitoTest, NavigatorRefusals)
+{
+    using N = ui::DBNavigator;
+    conceito(1, 7, u"ALFA"_s, 10, 2, u"COLLECT"_s, u"APROVADO"_s, QDate(2026, 4, 1));
+    conceito(2, 7, u"BETA"_s, 20, 2, u"COLLECT"_s, u"APROVADO"_s);
+    abreCusto(7);
+    struct Case {
+        const char* nome;
+        const char* contabil;
+        const char* edicao;
+        QList<int> linhas;
+        N::Button botao;
+        const char* mensagem;
+    };
+    const Case cases[] = {
+        {"no accounting: insert", "False", "", {1}, N::nbInsert, "Necessário Classificação Conceitos"},
+        {"no accounting: delete", "False", "", {1}, N::nbDelete, "Necessário Classificação Conceitos"},
+        {"edition", "True", "TruckQORCOLOMBIA", {1}, N::nbInsert,
+         "Necesario cadastrar COSTO en la pantalla Original para SIIGO"},
+        {"two rows", "True", "", {0, 1}, N::nbEdit, "Selecionar somente 1 Conceito"},
+        {"paid row", "True", "", {0}, N::nbEdit, "ALFA:   Pagamento = 01/04/2026"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nome);
+        ts.session().constantes().EdTaxaContabil = QString::fromUtf8(c.contabil);
+        ts.session().constantes().EdTemp = QString::fromUtf8(c.edicao);
+        abreCusto(7);
+        naTela(u"imp"_s, [&](TF_TruckCusto& f) {
+            linhas().moveTo(c.linhas.first());
+            seleciona(f, c.linhas);
+            ts.messages().clear();
+            navega(f, c.botao);
+            EXPECT_EQ(textos(), QStringList{QString::fromUtf8(c.mensagem)});
+            EXPECT_EQ(linhas().state(), db::DsState::Browse);
+        });
+    }
+    // The reserved account passes the edition's refusal.
+    ts.session().constantes().ENome = ContaReservada();
+    abreCusto(7);
+    naTela(u"imp"_s, [&](TF_TruckCusto& f) {
+        ts.messages().clear();
+        navega(f, N::nbInsert);
+        EXPECT_EQ(ts.messages().count(), 0);
+        EXPECT_EQ(linhas().state(), db::DsState::Insert);
+        EXPECT_FALSE(f.DBGrid_New->isEnabled());
+        EXPECT_FALSE(f.SB_Editar->isEnabled());
+        f.PageControl1->setCurrentWidget(f.TS_New);
+        EXPECT_TRUE(f.SB_BxEspe->isHidden()) << "the write-off belongs to the slot pages";
+        f.PageControl1->setCurrentWidget(f.TS_Valor);
+        EXPECT_EQ(f.PageControl1->currentWidget(), f.TS_New);
+        EXPECT_EQ(ts.messages().lastText(), u"Conceito - Tabela no Modo Editar ou Incluir."_s);
+        navega(f, N::nbCancel);
+    });
+}
+
+// A post names the first missing field, then saves the row under the master
+// with the stamp; a delete asks twice.
+TEST_F(TruckCustoConceitoTest, PostChecksAndDeleteAsksTwice)
+{
+    using N = ui::DBNavigator;
+    abreCusto(7);
+    naTela(u"imp"_s, [&](TF_TruckCusto& f) {
+        EXPECT_EQ(f.PageControl1->tabText(f.PageControl1->indexOf(f.TS_New)), u"Outros Conceitos (0)"_s);
+        navega(f, N::nbInsert);
+        const struct {
+            const char* campo;
+            QVariant valor;
+            const char* mensagem;
+        } passos[] = {{"Cmn_Classe", 5, "Necessário Nome"},
+                      {"Cmn_Valor", 12.5, "Necessário Valor"},
+                      {"Cmn_Moeda", 2, "Necessário Moeda"},
+                      {"Cmn_PpCc", u"COLLECT"_s, "Necessário PP/CC"}};
+        for (const auto& p : passos) {
+            ts.messages().clear();
+            navega(f, N::nbPost);
+            EXPECT_EQ(textos(), QStringList{QString::fromUtf8(p.mensagem)});
+            EXPECT_EQ(linhas().state(), db::DsState::Insert);
+            linhas().fieldByName(QLatin1String(p.campo)).setValue(p.valor);
+        }
+        navega(f, N::nbPost);
+        EXPECT_EQ(linhas().state(), db::DsState::Browse);
+        EXPECT_EQ(f.PageControl1->tabText(f.PageControl1->indexOf(f.TS_New)), u">> Outros Conceitos (1) <<"_s);
+        EXPECT_EQ(f.L_TT->text(), u"1"_s);
+        EXPECT_EQ(f.L_CC->text(), u"1"_s);
+        EXPECT_TRUE(f.DBGrid_New->isEnabled());
+        const int codigo = linhas().fieldByName(u"Cmn_Codigo"_s).asInteger();
+        EXPECT_EQ(linhaDb(codigo, "Cmn_CodMaster").toInt(), 7);
+        EXPECT_EQ(linhaDb(codigo, "Cmn_Usuario").toString(), u"MARIA"_s);
+
+        for (int respostaSegunda : {ui::mrNo, ui::mrYes}) {
+            ts.messages().clear();
+            ts.messages().answer(ui::mrYes);
+            ts.messages().answer(respostaSegunda);
+            navega(f, N::nbDelete);
+            EXPECT_EQ(textos(), (QStringList{u"DESEJA EXCLUIR ?"_s, u"DESEJA REALMENTE EXCLUIR ?"_s}));
+        }
+        EXPECT_EQ(f.L_TT->text(), u"0"_s);
+    });
+    EXPECT_EQ(le(u"SELECT COUNT(*) FROM S_CustoMasterNew"_s).toInt(), 0);
+}
+
+// An export master's row paid on the wrong side and not approved: two lines
+// in the message list, nothing paid.
+TEST_F(TruckCustoConceitoTest, PaymentProblemsAreListed)
+{
+    conceito(1, 8, u"ALFA"_s, 10, 2, u"COLLECT"_s, u"STAND BY"_s);
+    abreCusto(8);
+    naTela(u"exp"_s, [&](TF_TruckCusto& f) {
+        seleciona(f, {0});
+        QString lista, titulo, ref;
+        ts.screens().add<TF_MensagemGeral>([&](TF_MensagemGeral& m) {
+            lista = m.M_Msg->toPlainText();
+            titulo = m.windowTitle();
+            ref = m.pRef->text();
+            return 0;
+        });
+        f.SB_Pagar->click();
+        const QString sep = u"----------------------------"_s;
+        EXPECT_EQ(lista.split(u'\n'),
+                  (QStringList{sep, u"ALFA: Necessário PREPAID"_s, sep, u"ALFA Necessário Aprovado"_s, sep}));
+        EXPECT_EQ(titulo, u"Exportação - Mensagem"_s);
+        EXPECT_EQ(ref, u"25/8"_s);
+        EXPECT_EQ(ts.screens().opened(), QStringList{u"F_MensagemGeral"_s});
+    });
+    EXPECT_TRUE(linhaDb(1, "Cmn_PgtoData").isNull());
+}
+
+// Three rows in two currencies: one rate row per currency, the local one at
+// rate 1; each row is paid taken to the even cent; the bank gets the
+// full-precision sum.
+TEST_F(TruckCustoConceitoTest, SelectedRowsArePaidPerCurrency)
+{
+    conceito(1, 9, u"A"_s, 10.125, 2, u"PREPAID"_s, u"APROVADO"_s);
+    conceito(2, 9, u"B"_s, 10.375, 2, u"COLLECT"_s, u"APROVADO"_s);
+    conceito(3, 9, u"C"_s, 100.01, 1, u"PREPAID"_s, u"APROVADO"_s);
+    abreCusto(9);
+    naTela(u"nac"_s, [&](TF_TruckCusto& f) {
+        EXPECT_EQ(f.PageControl1->tabText(f.PageControl1->indexOf(f.TS_New)), u">> Outros Conceitos (3) <<"_s);
+        EXPECT_EQ(f.L_PP->text(), u"2"_s);
+        EXPECT_EQ(f.L_AB->text(), u"3"_s);
+        f.setWindowTitle(u"Custos"_s);
+        seleciona(f, {0, 1, 2});
+        ts.screens().add<TF_CustoTxPgto_New>([](TF_CustoTxPgto_New&) {
+            db::Query& t = session().geral().qyTxNew;
+            EXPECT_EQ(t.recordCount(), 2);
+            EXPECT_TRUE(t.locate(u"Ntp_Moeda"_s, {2}));
+            EXPECT_DOUBLE_EQ(t.fieldByName(u"Ntp_Taxa"_s).asFloat(), 1);
+            EXPECT_EQ(t.fieldByName(u"Mo_Sigla"_s).asString(), u"R$"_s);
+            EXPECT_TRUE(t.locate(u"Ntp_Moeda"_s, {1}));
+            EXPECT_DOUBLE_EQ(t.fieldByName(u"Ntp_Taxa"_s).asFloat(), 0);
+            t.edit();
+            t.fieldByName(u"Ntp_Taxa"_s).setAsFloat(5.1);
+            t.fieldByName(u"Ntp_Data"_s).setAsDate(QDate(2026, 5, 4));
+            t.post();
+            RetornoTxPgtoNew.clear();
+            return 1;
+        });
+        QStringList recebido;
+        banco(true, &recebido);
+        f.SB_Pagar->click();
+        EXPECT_EQ(recebido, (QStringList{u"Custos - Pagamento"_s, u"530,55 "_s,
+                                         u"530,551"_s, u"04/05/2026"_s}));
+        EXPECT_EQ(f.L_PG->text(), u"3"_s);
+        EXPECT_EQ(linhas().fieldByName(u"Cmn_Codigo"_s).asInteger(), 3) << "the last paid row is current";
+    });
+    const double pagos[] = {0, 10.12, 10.38, 510.05};
+    for (int c = 1; c <= 3; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_DOUBLE_EQ(linhaDb(c, "Cmn_PgtoValor").toDouble(), pagos[c]);
+        EXPECT_EQ(linhaDb(c, "Cmn_PgtoMoeda").toInt(), 2);
+        EXPECT_EQ(linhaDb(c, "Cmn_PgtoUsu").toString(), u"MARIA"_s);
+        EXPECT_TRUE(linhaDb(c, "Cmn_Usuario").isNull()) << "the stamp is not touched";
+    }
+    EXPECT_EQ(linhaDb(1, "Cmn_PgtoData").toDate(), kAgora.date());
+    EXPECT_EQ(linhaDb(3, "Cmn_PgtoData").toDate(), QDate(2026, 5, 4));
+    EXPECT_DOUBLE_EQ(linhaDb(3, "Cmn_PgtoTaxa").toDouble(), 5.1);
+    EXPECT_EQ(movimentos(), 1);
+    EXPECT_EQ(le(u"SELECT COUNT(*) FROM CtaCorBco WHERE Cc_Valor > 530.55 AND Cc_Valor < 530.552"_s).toInt(), 1);
+}
+
+// A row that cannot be written after the bank confirmed leaves no movement
+// and no row paid; a closed master without right 30 is not paid at all.
+TEST_F(TruckCustoConceitoTest, PaymentIsOneUnitAndHonoursTheClose)
+{
+    conceito(1, 9, u"A"_s, 10, 2, u"PREPAID"_s, u"APROVADO"_s);
+    conceito(2, 9, u"B"_s, 20, 2, u"PREPAID"_s, u"APROVADO"_s);
+    abreCusto(9);
+    naTela(u"nac"_s, [&](TF_TruckCusto& f) {
+        seleciona(f, {0, 1});
+        ts.screens().add<TF_CustoTxPgto_New>([](TF_CustoTxPgto_New&) {
+            RetornoTxPgtoNew.clear();
+            return 1;
+        });
+        banco(true);
+        testsupport::injectFault(conn(), u"S_CustoMasterNew"_s, u"UPDATE"_s);
+        f.SB_Pagar->click();
+        testsupport::removeFault(conn(), u"S_CustoMasterNew"_s, u"UPDATE"_s);
+        EXPECT_EQ(ts.screens().pending(), 0);
+        EXPECT_FALSE(conn().inTransaction());
+        EXPECT_FALSE(ts.session().geral().qyTxNew.active());
+
+        conn().exec(u"INSERT INTO S_CostSheet (Cs_Codigo, Cs_CodMaster, Cs_Finaliza) VALUES (1, 9, :d)"_s,
+                    {{u"d"_s, QDate(2025, 3, 10)}});
+        ts.screens().clear();
+        ts.messages().clear();
+        seleciona(f, {0, 1});
+        f.SB_Pagar->click();
+        EXPECT_EQ(ts.messages().lastText(), u"Necessário autorização. (30)"_s);
+        EXPECT_TRUE(ts.screens().opened().isEmpty());
+    });
+    EXPECT_EQ(movimentos(), 0);
+    EXPECT_TRUE(linhaDb(1, "Cmn_PgtoData").isNull());
+    EXPECT_TRUE(linhaDb(2, "Cmn_PgtoData").isNull());
+}
+
+// Cancelling one row's payment asks with its name and date, clears the six
+// payment columns and keeps the stamp.
+TEST_F(TruckCustoConceitoTest, CancellingARowPayment)
+{
+    conceito(1, 9, u"ALFA"_s, 10, 2, u"PREPAID"_s, u"APROVADO"_s, QDate(2026, 4, 1));
+    conn().exec(u"UPDATE S_CustoMasterNew SET Cmn_PgtoValor = 10, Cmn_PgtoMoeda = 2, Cmn_PgtoTaxa = 1, "
+                u"Cmn_PgtoUsu = 'ANA', Cmn_Usuario = 'BETO'"_s);
+    abreCusto(9);
+    naTela(u"nac"_s, [&](TF_TruckCusto& f) {
+        EXPECT_EQ(f.L_PG->text(), u"1"_s);
+        ts.messages().clear();
+        ts.messages().answer(ui::mrYes);
+        f.SB_DelPgto->click();
+        EXPECT_EQ(textos(), QStringList{u"Pagamento - ALFA  01/04/2026\r\rDeseja Cancelar?"_s});
+        EXPECT_EQ(f.L_PG->text(), u"0"_s);
+        ts.messages().clear();
+        f.SB_DelPgto->click();
+        EXPECT_EQ(textos(), QStringList{u"Não tem Pagamento"_s});
+    });
+    for (const char* c : {"Cmn_PgtoValor", "Cmn_PgtoMoeda", "Cmn_PgtoTaxa", "Cmn_PgtoData", "Cmn_PgtoHora",
+                          "Cmn_PgtoUsu"})
+        EXPECT_TRUE(linhaDb(1, c).isNull()) << c;
+    EXPECT_EQ(linhaDb(1, "Cmn_Usuario").toString(), u"BETO"_s);
 }
 
 } // namespace

@@ -177,9 +177,7 @@ TF_Indisponivel::TF_Indisponivel(const QString& name, const ScreenParams& values
     : ui::Form(owner, "F_Indisponivel", name), className(name), params(values)
 {
 
-    L_Mensagem = new QLabel(QStringLiteral("Tela não disponível nesta versão."), this);
-    L_Mensagem->setObjectName(QStringLiteral("L_Mensagem"));
-    L_Mensagem->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    L_Mensagem = unavailableNotice(this);
     L_Tela = new QLabel(name, this);
     L_Tela->setObjectName(QStringLiteral("L_Tela"));
     M_Param = new QPlainTextEdit(this);
@@ -205,6 +203,19 @@ TF_Indisponivel::TF_Indisponivel(const QString& name, const ScreenParams& values
     connect(BB_Fechar, &QPushButton::clicked, this, &QDialog::reject);
     unavailableRecords().append(UnavailableScreen{name, values});
     registerTexts();
+}
+
+void recordUnavailable(const QString& className, const ScreenParams& params)
+{
+    unavailableRecords().append(UnavailableScreen{className, params});
+}
+
+QLabel* unavailableNotice(QWidget* parent)
+{
+    auto* l = new QLabel(QStringLiteral("Tela não disponível nesta versão."), parent);
+    l->setObjectName(QStringLiteral("L_Mensagem"));
+    l->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    return l;
 }
 
 const QList<UnavailableScreen>& TF_Indisponivel::records()
