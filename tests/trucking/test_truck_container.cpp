@@ -10,13 +10,16 @@
 #include "history/U_ChangeView.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "session/U_Constantes.h"
 #include "trucking/U_DM_Truck.h"
 #include "trucking/U_Truck.h"
 #include "trucking/U_TruckContainer.h"
 
+#include <QCoreApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -130,6 +133,13 @@ TEST_F(TruckContainerTest, AnEditIsStampedAndRecordedUnderTheMasterAndADeleteAsk
         });
         f.SB_Change->click();
         EXPECT_EQ(ts.screens().opened().last(), u"F_ChangeView"_s);
+
+        // A click on the last changer shows the user's card.
+        ts.messages().clear();
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(f.DBE_Usu, &press);
+        EXPECT_EQ(ts.messages().lastText(), u"Usuário Deletado"_s) << "MARIA has no user row";
 
         // While a row is open the grid and the movements wait.
         clica(f, DBNavigator::nbEdit);
