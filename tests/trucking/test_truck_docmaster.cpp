@@ -1,6 +1,7 @@
 // The documents of a master: the date and kind checks of a save, the history
 // of an edit and of a delete under the master, the workbook, and the
 // editor's two document buttons with their counts; on both engines.
+#include "support/Fault.h"
 #include "support/HistoryProbe.h"
 #include "support/ListaMaster.h"
 #include "support/Python.h"
@@ -117,6 +118,30 @@ TEST_F(TruckDocMasterTest, EditsAndDeletesAreRecordedUnderTheMaster)
         EXPECT_EQ(memos().last(), u"Deletar:\nFATURA    9"_s);
     });
     EXPECT_EQ(le(u"SELECT COUNT(*) FROM ChangeArquivo WHERE Cha_CodPai = 7"_s).toInt(), 5);
+    EXPECT_FALSE(conn().inTransaction());
+}
+
+// The history and the write are one unit: a save or a delete the server
+// refuses leaves no history row.
+TEST_F(TruckDocMasterTest, AWriteTheServerRefusesTakesItsHistoryWithIt)
+{
+    conn().exec(u"INSERT INTO S_DocMaster (DM_Codigo, DM_MasterCod, DM_Nome, DM_Numero) VALUES (3, 7, 'AWB', '1')"_s);
+    tela([&](TF_TruckDoc_Master& f) {
+        for (const QString& operacao : {u"UPDATE"_s, u"DELETE"_s}) {
+            SCOPED_TRACE(operacao.toStdString());
+            testsupport::injectFault(conn(), u"S_DocMaster"_s, operacao);
+            ts.messages().clear();
+            if (operacao == u"UPDATE"_s)
+                grava(f, DBNavigator::nbEdit, {{u"DM_Numero"_s, u"2"_s}});
+            else
+                clica(f, DBNavigator::nbDelete);
+            ASSERT_GE(ts.messages().count(), 1);
+            EXPECT_EQ(ts.messages().shown().back().kind, ui::mkError);
+            testsupport::removeFault(conn(), u"S_DocMaster"_s, operacao);
+        }
+    });
+    EXPECT_TRUE(memos().isEmpty());
+    EXPECT_EQ(le(u"SELECT DM_Numero FROM S_DocMaster WHERE DM_Codigo = 3"_s).toString(), u"1"_s);
     EXPECT_FALSE(conn().inTransaction());
 }
 
