@@ -93,6 +93,63 @@ std::vector<Campo> camposVeiculo()
                   {"{Vigência}", "Vei_MotoVigencia"}});
 }
 
+// The date and number of a document are labelled with its name as stored
+// before the edit, so a save that renames it still says which document the
+// other lines were about. A document that had no name gives an empty prefix.
+std::vector<Campo> camposDocumento(db::Query& q, const QString& prefixo)
+{
+    const QString nome = q.fieldByName(prefixo + u"_Nome"_s).oldValue().toString();
+    return {{rotulo(u"{Nome}"_s), prefixo + u"_Nome"_s, Tipo::Texto},
+            {nome + u" "_s + rotulo(u"{Data}"_s), prefixo + u"_Data"_s, Tipo::Texto},
+            {nome + u" "_s + rotulo(u"{Número}"_s), prefixo + u"_Numero"_s, Tipo::Texto}};
+}
+
+std::vector<Campo> camposDocMaster()
+{
+    return camposDocumento(session().truck().qyDocMas, u"DM"_s);
+}
+
+std::vector<Campo> camposDocHouse()
+{
+    return camposDocumento(session().serv().qyDocHou, u"DH"_s);
+}
+
+std::vector<Campo> camposContainer()
+{
+    return lista({{"{Número}", "Ct_Numero"},
+                  {"{Tipo}", "Ct_Tipo"},
+                  {"{Tamanho}", "Ct_Tamanho", Tipo::Inteiro},
+                  {"{Lacre} #1", "Ct_Lacre1"},
+                  {"{Lacre} #2", "Ct_Lacre2"},
+                  {"{Lacre} #3", "Ct_Lacre3"},
+                  {"{Lacre} #4", "Ct_Lacre4"},
+                  {"{Tara} KG", "Ct_Tara", Tipo::Decimal3},
+                  {"{Peso Bruto} KG", "Ct_PesoBruto", Tipo::Decimal3},
+                  {"{Cubagem} M3", "Ct_Cubagem", Tipo::Decimal3},
+                  {"{Volume} UN", "Ct_Volume", Tipo::Inteiro},
+                  {"{Tipo} {Volume}", "Ct_TipoVolume"}});
+}
+
+// Which container the lines are about, by its number and type before the
+// edit: "[ABCU1234567][40HC]:". A value never given reads "Sem Número" or
+// "Sem Tipo"; an empty one leaves its brackets empty.
+QStringList cabecalhoContainer(db::Query& q)
+{
+    const auto antigo = [&q](const QString& campo, const QString& palavra) {
+        const QVariant v = q.fieldByName(campo).oldValue();
+        return v.isNull() ? rotulo(u"{Sem} {"_s + palavra + u"}"_s) : v.toString();
+    };
+    return {u"["_s + antigo(u"Ct_Numero"_s, u"Número"_s) + u"]["_s + antigo(u"Ct_Tipo"_s, u"Tipo"_s) + u"]:"_s};
+}
+
+std::vector<Campo> camposNotaFiscal()
+{
+    return lista({{"{Número} {Oficial}", "NF_Numero", Tipo::Inteiro},
+                  {"{Emissão} {Oficial}", "NF_Emissao"},
+                  {"{Número} {Provisório}", "NF_Elet_RPS_Nr", Tipo::Inteiro},
+                  {"{Emissão} {Provisório}", "NF_Elet_RPS_Emissao"}});
+}
+
 // ---- clients ----
 
 std::vector<Campo> camposCliente()
@@ -525,6 +582,13 @@ const Familia& familiaArquivo()
         {{u"U_Cidade"_s, u"U_Cidade"_s, cad1<&TDM_Cad1::qyCidade>,
           [] { return lista({{"{Nome}", "Ci_Nome"}, {"{Estado}", "Ci_Estado"}, {"{País}", "Ci_PaisNome"}}); }},
          {u"U_TxOutroClasse"_s, u"U_TxOutroClasse"_s, cad1<&TDM_Cad1::qyOutClas>, camposClasse},
+         {u"U_TruckDoc_Master"_s, u"U_TruckDoc_Master"_s, truck<&TDM_Truck::qyDocMas>, camposDocMaster},
+         texto("U_TruckDoc_MasterDel", "U_TruckDoc_Master"),
+         {u"U_ReservaDoc_House"_s, u"U_ReservaDoc_House"_s,
+          []() -> db::Query& { return session().serv().qyDocHou; }, camposDocHouse},
+         texto("U_ReservaDoc_HouseDel", "U_ReservaDoc_House"),
+         {u"U_TruckContainer"_s, u"U_TruckContainer"_s, truck<&TDM_Truck::qyCntr>, camposContainer, nullptr,
+          cabecalhoContainer},
          {u"U_Embalagem"_s, u"U_Embalagem"_s, cad1<&TDM_Cad1::qyEmbala>,
           [] { return lista({{"{Código}", "Em_CodItem"}, {"{Descrição}", "Em_Nome"}}); }},
          {u"U_Mercadoria"_s, u"U_Mercadoria"_s, cad1<&TDM_Cad1::qyMerca>,
@@ -581,7 +645,9 @@ const Familia& familiaArquivo()
                             {"{Obs}", "TpVei_Obs"}});
           }},
          {u"U_Veiculo"_s, u"U_Veiculo"_s, cad1<&TDM_Cad1::qyVeiculo>, camposVeiculo},
-         texto("U_VeiculoAgenda")}};
+         texto("U_VeiculoAgenda"),
+         {u"U_NFFat_EmissaoCobranca"_s, u"U_NFFat_EmissaoCobranca"_s,
+          []() -> db::Query& { return session().fin().qyNFGer; }, camposNotaFiscal}}};
     return f;
 }
 

@@ -23,6 +23,9 @@ struct Chave {
     // Instead of `campos`, for a key whose fields depend on the caller's
     // parameter (the commission slot).
     std::vector<Campo> (*camposParametro)(const QString& parametro) = nullptr;
+    // Lines written before the compared fields that never count as a change
+    // (a container's old number and type); null for none.
+    QStringList (*cabecalho)(db::Query& q) = nullptr;
 
     // The compared fields of this key, for `parametro`; empty for a
     // caller's-text key.

@@ -107,7 +107,12 @@ void grava(const Familia& f, const QString& codigoTexto, const QString& unit, co
         const Chave* k = f.procura(unit);
         if (!k)
             return;
-        const QStringList linhas = k->dataset ? comparaCampos(k->dataset(), k->lista(parametro)) : memo;
+        QStringList linhas = memo;
+        if (k->dataset) {
+            db::Query& q = k->dataset();
+            linhas = k->cabecalho ? k->cabecalho(q) : QStringList{};
+            linhas += comparaCampos(q, k->lista(parametro));
+        }
         gravaRegistro(f.tabela, codigoTexto, k->gravadaComo, linhas);
     } catch (...) {
     }

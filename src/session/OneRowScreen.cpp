@@ -3,6 +3,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageDlg.h"
+#include "platform/ui/Widgets.h"
 #include "registrations/Registration.h"
 #include "session/U_Funcao.h"
 #include "session/U_Msg.h"
@@ -48,6 +49,28 @@ void painelSuperior(QFrame* painel, const QList<QWidget*>& movimento, QWidget* n
         linha->addWidget(w);
     linha->addStretch();
     linha->addWidget(fechar);
+}
+
+QFrame* painelLista(QWidget* form, QToolButton*& primeiro, QToolButton*& anterior, QToolButton*& proximo,
+                    QToolButton*& ultimo, ui::DBNavigator*& navegador, QToolButton*& calendario,
+                    QToolButton*& alteracao, QPushButton*& fechar)
+{
+    using ui::DBNavigator;
+    auto* painel = ui::named(new QFrame(form), "Panel1");
+    painel->setFrameShape(QFrame::StyledPanel);
+    painel->setFocusPolicy(Qt::StrongFocus);
+    ui::movementButtons(painel, primeiro, anterior, proximo, ultimo);
+    navegador = ui::named(new DBNavigator(painel), "DBNavigator1");
+    navegador->setVisibleButtons(
+        {DBNavigator::nbInsert, DBNavigator::nbDelete, DBNavigator::nbEdit, DBNavigator::nbPost, DBNavigator::nbCancel});
+    navegador->ConfirmDelete = false;
+    ui::navigatorHints(navegador);
+    calendario = ui::textButton(painel, "SB_Calendario", QStringLiteral("Calendário"), QStringLiteral("Calendário"));
+    alteracao = ui::textButton(painel, "SB_Change", QStringLiteral("Alteração"), QStringLiteral("Lista Alteração"));
+    fechar = ui::named(new QPushButton(QStringLiteral("Fechar"), painel), "BB_Fechar");
+    fechar->setAutoDefault(false);
+    painelSuperior(painel, {primeiro, anterior, proximo, ultimo}, navegador, {calendario, alteracao}, fechar);
+    return painel;
 }
 
 bool anda(db::Query& q, ui::MessageDlg& md, Movimento movimento)

@@ -33,6 +33,15 @@ QStatusBar* barraStatus(QWidget* parent, QLabel* (&paineis)[2], int largura0, in
 void painelSuperior(QFrame* painel, const QList<QWidget*>& movimento, QWidget* navegador,
                     const QList<QWidget*>& botoes, QWidget* fechar);
 
+// The top panel "Panel1" of a list edited through its own navigator, laid out
+// by painelSuperior: the movement buttons, the navigator with insert,
+// delete, edit, post and cancel (its own delete question off), "Calendário",
+// "Alteração" and "Fechar". The panel takes the focus, so that a screen can
+// move it there before an action and the text being typed reaches the row.
+QFrame* painelLista(QWidget* form, QToolButton*& primeiro, QToolButton*& anterior, QToolButton*& proximo,
+                    QToolButton*& ultimo, ui::DBNavigator*& navegador, QToolButton*& calendario,
+                    QToolButton*& alteracao, QPushButton*& fechar);
+
 // Which end of the rows a movement reports: when the move reaches it
 // (Inicio, Final), or when the rows already stand on it before the move
 // (JaNoInicio, JaNoFinal: a "first" or "last" pressed again).

@@ -40,7 +40,9 @@
 #include "trucking/U_TruckConheNac.h"
 #include "platform/db/Lookup.h"
 #include "platform/ui/Screens.h"
+#include "trucking/U_TruckContainer.h"
 #include "trucking/U_TruckDestino.h"
+#include "trucking/U_TruckDoc_Master.h"
 #include "trucking/U_TruckMercadoria.h"
 #include "trucking/U_TruckViagem.h"
 
@@ -474,6 +476,12 @@ TF_Truck::TF_Truck(QWidget* owner) : ui::Form(owner, "F_Truck", u"Truck"_s)
     paginaHouse->addWidget(SB_ClienteCad, 8, 4);
     paginaHouse->setColumnStretch(2, 1);
     paginaHouse->setRowStretch(9, 1);
+
+    // The master's containers and documents and the house's documents, each
+    // button with its count.
+    destinos->addWidget(BotaoContainersMaster(*this, GB_Destinos), 0, 3);
+    destinos->addWidget(BotaoDocMaster(*this, GB_Destinos), 0, 4);
+    paginaHouse->addWidget(BotaoDocHouse(*this, TabHouse), 7, 4);
 
     StatusBar1 = registro::barraStatus(this, StatusPanel, 0, 90);
 

@@ -156,23 +156,10 @@ TF_TruckMercadoria::TF_TruckMercadoria(QWidget* owner)
     TDM_Truck& truck = session().truck();
     db::DataSource* fonte = &truck.DS_Itens;
 
-    Panel1 = named(new QFrame(this), "Panel1");
-    Panel1->setFrameShape(QFrame::StyledPanel);
     // The panel takes the focus before every action, so that the text being
     // typed reaches the row first.
-    Panel1->setFocusPolicy(Qt::StrongFocus);
-    ui::movementButtons(Panel1, SB_Primeiro, SB_Anterior, SB_Proximo, SB_Ultimo);
-    DBNavigator1 = named(new DBNavigator(Panel1), "DBNavigator1");
-    DBNavigator1->setVisibleButtons(
-        {DBNavigator::nbInsert, DBNavigator::nbDelete, DBNavigator::nbEdit, DBNavigator::nbPost, DBNavigator::nbCancel});
-    DBNavigator1->ConfirmDelete = false;
-    ui::navigatorHints(DBNavigator1);
-    SB_Calendario = ui::textButton(Panel1, "SB_Calendario", u"Calendário"_s, u"Calendário"_s);
-    SB_Change = ui::textButton(Panel1, "SB_Change", u"Alteração"_s, u"Lista Alteração"_s);
-    BB_Fechar = named(new QPushButton(u"Fechar"_s, Panel1), "BB_Fechar");
-    BB_Fechar->setAutoDefault(false);
-    registro::painelSuperior(Panel1, {SB_Primeiro, SB_Anterior, SB_Proximo, SB_Ultimo}, DBNavigator1,
-                             {SB_Calendario, SB_Change}, BB_Fechar);
+    Panel1 = registro::painelLista(this, SB_Primeiro, SB_Anterior, SB_Proximo, SB_Ultimo, DBNavigator1,
+                                   SB_Calendario, SB_Change, BB_Fechar);
 
     DBGrid1 = named(new ui::DBGrid(this), "DBGrid1");
     DBGrid1->setColumns({colunaMerc(u"Itt_Item"_s, u"Item"_s, 60)});

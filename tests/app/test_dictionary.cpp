@@ -44,6 +44,8 @@
 #include "trucking/U_CTRC_Altera.h"
 #include "trucking/U_TruckConheNacObs.h"
 #include "trucking/U_TruckViagem.h"
+#include "trucking/U_TruckContainer.h"
+#include "trucking/U_TruckDoc_Master.h"
 #include "registrations/U_AgendaProcura.h"
 #include "registrations/U_Cidade.h"
 #include "registrations/U_CidadePre.h"
@@ -194,6 +196,8 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_CTRC_Altera>());
     screens.push_back(std::make_unique<TF_TruckConheNacObs>());
     screens.push_back(std::make_unique<TF_TruckChamaDestPre>());
+    screens.push_back(std::make_unique<TF_TruckContainer>());
+    screens.push_back(std::make_unique<TF_TruckDoc_Master>());
     screens.push_back(std::make_unique<TF_MensagemGeral>());
     screens.push_back(std::make_unique<TF_Motivo>());
     screens.push_back(std::make_unique<TF_SenhaMostra>());

@@ -1,6 +1,6 @@
-// The client, deleted-record and master-and-quotation families of the change
-// history: the rows their writers make from a row being edited, on both
-// engines.
+// The registration-and-document, client, deleted-record, master-and-quotation
+// and house families of the change history: the rows their writers make from
+// a row being edited, on both engines.
 #include "support/HistoryProbe.h"
 #include "support/TestSession.h"
 
@@ -83,6 +83,8 @@ protected:
         QWidget owner;
         if (historico == u"ChangeCliente"_s)
             history::GravaAlteracaoCliente(owner, u"1"_s, unit);
+        else if (historico == u"ChangeArquivo"_s)
+            history::GravaAlteracaoArquivo(owner, u"1"_s, unit);
         else if (historico == u"S_ChangeHouse"_s)
             history::GravaAlteracaoHouse(owner, u"1"_s, unit, {}, parametro);
         else
@@ -298,6 +300,106 @@ TEST_F(HistoryFamiliesTest, LookupKindsReadWhatTheCodesStandFor)
     EXPECT_EQ(history::converte(Tipo::Viagem, u"imp"_s), u"Importação"_s);
     EXPECT_EQ(history::rotulo(u"{Exportação} Fax <EdLoc_CNPJ>"_s),
               u"Exportação Fax "_s + ts.session().constantes().EdLoc_CNPJ);
+}
+
+TEST_F(HistoryFamiliesTest, AContainerIsNamedByItsOldNumberAndTypeBeforeItsLines)
+{
+    db::Query& q = ts.session().truck().qyCntr;
+    const QString a = u"ChangeArquivo"_s, k = u"U_TruckContainer"_s;
+    const QVariantMap conhecido{{u"Ct_Numero"_s, u"ABCU1234567"_s}, {u"Ct_Tipo"_s, u"40HC"_s},
+                                {u"Ct_Tara"_s, 1500.1234}};
+    struct Case {
+        const char* nome;
+        QVariantMap antes, depois;
+        QStringList linhas;
+    };
+    const Case cases[] = {
+        {"never given", {}, {{u"Ct_Lacre1"_s, u"L1"_s}}, {u"[Sem Número][Sem Tipo]:"_s, u"[Lacre #1] OLD:    NEW: L1"_s}},
+        {"number only",
+         conhecido,
+         {{u"Ct_Numero"_s, u"CSQU-305438-3"_s}},
+         {u"[ABCU1234567][40HC]:"_s, u"[Número] OLD: ABCU1234567   NEW: CSQU-305438-3"_s}},
+        {"tare within the third decimal", conhecido, {{u"Ct_Tara"_s, 1500.1239}},
+         {u"[ABCU1234567][40HC]:"_s, kSemAlteracao}},
+        {"unchanged", conhecido, {}, {u"[ABCU1234567][40HC]:"_s, kSemAlteracao}},
+        {"size and volumes", conhecido, {{u"Ct_Tamanho"_s, 40}, {u"Ct_Volume"_s, 1200}},
+         {u"[ABCU1234567][40HC]:"_s, u"[Tamanho] OLD: 0   NEW: 40"_s, u"[Volume UN] OLD: 0   NEW: 1.200"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(grava(q, u"S_Container"_s, u"Ct_Codigo"_s, c.antes, c.depois, a, k, k), c.linhas);
+    }
+    // Empty, not missing: the brackets stay empty.
+    conn().exec(u"UPDATE S_Container SET Ct_Numero = '', Ct_Tipo = ''"_s);
+    q.close();
+    q.setSql(u"SELECT * from S_Container"_s);
+    q.open();
+    q.edit();
+    QWidget owner;
+    history::GravaAlteracaoArquivo(owner, u"1"_s, k);
+    q.cancel();
+    q.close();
+    EXPECT_EQ(memos(a, k).last(), u"[][]:\n"_s + kSemAlteracao);
+    idioma(1);
+    EXPECT_EQ(grava(q, u"S_Container"_s, u"Ct_Codigo"_s, {}, {}, a, k, k).first(), u"[Without Number][Without Type]:"_s);
+}
+
+TEST_F(HistoryFamiliesTest, ADocumentsDateAndNumberCarryItsNameBeforeTheEdit)
+{
+    const QString a = u"ChangeArquivo"_s;
+    const QDateTime dia(QDate(2026, 5, 6), QTime(0, 0));
+    struct Tabela {
+        db::Query& q;
+        const char* tabela;
+        const char* p;
+        const char* unit;
+    };
+    const Tabela tabelas[] = {{ts.session().truck().qyDocMas, "S_DocMaster", "DM", "U_TruckDoc_Master"},
+                              {ts.session().serv().qyDocHou, "S_DocHouse", "DH", "U_ReservaDoc_House"}};
+    for (const Tabela& t : tabelas) {
+        SCOPED_TRACE(t.unit);
+        const QString p = QLatin1String(t.p) + u"_"_s;
+        const QString unit = QLatin1String(t.unit);
+        const auto doc = [&](const QVariantMap& antes, const QVariantMap& depois) {
+            return grava(t.q, QLatin1String(t.tabela), p + u"Codigo"_s, antes, depois, a, unit, unit);
+        };
+        // Renamed: the other lines still name the document as it was.
+        EXPECT_EQ(doc({{p + u"Nome"_s, u"AWB"_s}, {p + u"Numero"_s, u"1"_s}},
+                      {{p + u"Nome"_s, u"FATURA"_s}, {p + u"Numero"_s, u"2"_s}, {p + u"Data"_s, dia}}),
+                  (QStringList{u"[Nome] OLD: AWB   NEW: FATURA"_s, u"[AWB Data] OLD:    NEW: 06/05/2026"_s,
+                               u"[AWB Número] OLD: 1   NEW: 2"_s}));
+        // A document that had no name is saved with its row all the same.
+        EXPECT_EQ(doc({{p + u"Numero"_s, u"1"_s}}, {{p + u"Nome"_s, u"CRT"_s}}),
+                  QStringList{u"[Nome] OLD:    NEW: CRT"_s});
+        EXPECT_EQ(doc({}, {{p + u"Numero"_s, u"7"_s}}), QStringList{u"[ Número] OLD:    NEW: 7"_s});
+        EXPECT_EQ(doc({{p + u"Nome"_s, u"CRT"_s}}, {}), QStringList{kSemAlteracao});
+    }
+    // A deletion's own lines are filed under the document's key.
+    QWidget owner;
+    history::GravaAlteracaoArquivo(owner, u"7"_s, u"U_TruckDoc_MasterDel"_s, {u"Deletar:"_s, u"AWB    12"_s});
+    history::GravaAlteracaoArquivo(owner, u"8"_s, u"U_ReservaDoc_HouseDel"_s, {u"x"_s});
+    EXPECT_EQ(memos(a, u"U_TruckDoc_Master"_s).last(), u"Deletar:\nAWB    12"_s);
+    EXPECT_EQ(memos(a, u"U_ReservaDoc_House"_s).last(), u"x"_s);
+}
+
+TEST_F(HistoryFamiliesTest, RegistrationsAndInvoiceNumbersWriteTheirLines)
+{
+    const QString a = u"ChangeArquivo"_s;
+    db::Query& classe = ts.session().cad1().qyOutClas;
+    // The tax columns are labelled with the installation's own tax names.
+    EXPECT_EQ(grava(classe, u"TxOutClasse"_s, u"To_Codigo"_s, {{u"To_Imp1"_s, 1.0}}, {{u"To_Imp1"_s, 2.5}}, a,
+                    u"U_TxOutroClasse"_s, u"U_TxOutroClasse"_s),
+              QStringList{u"[Pis/Confins] OLD: 1,00   NEW: 2,50"_s});
+    EXPECT_EQ(grava(ts.session().cad1().qyCidade, u"Cidade"_s, u"Ci_Codigo"_s, {{u"Ci_Nome"_s, u"SANTOS"_s}}, {}, a,
+                    u"U_Cidade"_s, u"U_Cidade"_s),
+              QStringList{kSemAlteracao});
+    EXPECT_EQ(grava(ts.session().cad1().qyTerminal, u"Terminal"_s, u"Te_Codigo"_s, {{u"Te_Contato"_s, u"ANA"_s}},
+                    {{u"Te_Contato"_s, u"RUI"_s}}, a, u"U_Terminal"_s, u"U_Terminal"_s),
+              QStringList{u"[Contato] OLD: ANA   NEW: RUI"_s});
+    EXPECT_EQ(grava(ts.session().fin().qyNFGer, u"NFGeral"_s, u"NF_Codigo"_s, {{u"NF_Numero"_s, 10}},
+                    {{u"NF_Numero"_s, 1234}, {u"NF_Elet_RPS_Nr"_s, 5}}, a, u"U_NFFat_EmissaoCobranca"_s,
+                    u"U_NFFat_EmissaoCobranca"_s),
+              (QStringList{u"[Número Oficial] OLD: 10   NEW: 1.234"_s, u"[Número Provisório] OLD: 0   NEW: 5"_s}));
 }
 
 TEST_F(HistoryFamiliesTest, AFailedPostAfterTheHistoryLeavesNoHistoryRow)

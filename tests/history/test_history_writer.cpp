@@ -10,6 +10,7 @@
 #include "platform/db/Query.h"
 #include "platform/i18n/Translator.h"
 #include "data/U_DM_Serv.h"
+#include "trucking/U_DM_Truck.h"
 #include "registrations/U_DM_Cad1.h"
 #include "session/U_Constantes.h"
 
@@ -111,6 +112,11 @@ TEST(HistoryKeys, EveryComparedFieldIsAColumnOfItsTable)
     servico.close();
     servico.setSql(u"SELECT * from S_Servico where Sv_Codigo = -1"_s);
     servico.open();
+    // A document's labels begin with its name as stored.
+    for (db::Query* q : {&ts.session().truck().qyDocMas, &ts.session().serv().qyDocHou}) {
+        q->close();
+        q->open();
+    }
     struct Case {
         const char* historico;
         const char* unit;
@@ -126,6 +132,10 @@ TEST(HistoryKeys, EveryComparedFieldIsAColumnOfItsTable)
         {"ChangeArquivo", "U_Terminal", "Terminal", 12},
         {"ChangeArquivo", "U_TipoVeiculo", "S_TipoVeiculo", 9},
         {"ChangeArquivo", "U_Veiculo", "S_Veiculo", 33},
+        {"ChangeArquivo", "U_TruckDoc_Master", "S_DocMaster", 3},
+        {"ChangeArquivo", "U_ReservaDoc_House", "S_DocHouse", 3},
+        {"ChangeArquivo", "U_TruckContainer", "S_Container", 12},
+        {"ChangeArquivo", "U_NFFat_EmissaoCobranca", "NFGeral", 4},
         {"ChangeCliente", "U_Cli_Edi", "Cliente", 33},
         {"ChangeCliente", "U_CliFinanceiro", "CliFinanceiro", 26},
         {"S_ChangeMaster", "U_Truck_Geral", "S_TruckMaster", 20},

@@ -6,6 +6,7 @@
 #include "support/Python.h"
 #include "support/TestSession.h"
 
+#include "history/HistoryService.h"
 #include "lookups/U_ChamaPre.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -347,6 +348,23 @@ TEST_F(CidadeTest, EditKeepsHistoryAndChangesTheCountry)
     EXPECT_EQ(historico, (QStringList{u"5/U_Cidade/ARGENTINA"_s, u"5/U_Cidade/BRASIL"_s}));
     EXPECT_EQ(conn().scalar(u"SELECT Ci_PaisCod FROM Cidade WHERE Ci_Codigo = 5"_s).toInt(), 3);
     EXPECT_EQ(conn().scalar(u"SELECT Ci_PaisNome FROM Cidade WHERE Ci_Codigo = 5"_s).toString(), u"BRASIL"_s);
+}
+
+// With the history's own service a save writes its row: unchanged, the
+// no-change line alone, under the city's code.
+TEST_F(CidadeTest, AnUnchangedSaveWritesTheNoChangeLineAlone)
+{
+    cidade(5, "SANTOS", "SP", 1, "ARGENTINA");
+    history::Servico servico;
+    history::install(&servico);
+    naCidade("SANTOS", [&](TF_Cidade& f) {
+        clica(f, DBNavigator::nbEdit);
+        clica(f, DBNavigator::nbPost);
+    });
+    history::install(nullptr);
+    EXPECT_EQ(testsupport::memosHistorico(conn(), u"ChangeArquivo"_s, u"U_Cidade"_s),
+              QStringList{u"*** Salvar Sem Alteração"_s});
+    EXPECT_EQ(conn().scalar(u"SELECT Cha_CodPai FROM ChangeArquivo"_s).toInt(), 5);
 }
 
 // The name is unique whatever the country: a name in use is refused when the
