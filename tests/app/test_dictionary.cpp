@@ -38,6 +38,10 @@
 #include "trucking/U_CTRC_Altera.h"
 #include "trucking/U_TruckConheNacObs.h"
 #include "trucking/U_TruckViagem.h"
+#include "trucking/U_TruckVeiculo.h"
+#include "trucking/U_TruckPegaVeiculo.h"
+#include "trucking/U_TruckRecibos.h"
+#include "trucking/U_TruckLimpa.h"
 #include "registrations/U_AgendaProcura.h"
 #include "registrations/U_Cidade.h"
 #include "registrations/U_CidadePre.h"
@@ -180,6 +184,10 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_CTRC_Altera>());
     screens.push_back(std::make_unique<TF_TruckConheNacObs>());
     screens.push_back(std::make_unique<TF_TruckChamaDestPre>());
+    screens.push_back(std::make_unique<TF_TruckVeiculo>());
+    screens.push_back(std::make_unique<TF_TruckPegaVeiculo>());
+    screens.push_back(std::make_unique<TF_TruckRecibos>());
+    screens.push_back(std::make_unique<TF_TruckLimpa>());
     screens.push_back(std::make_unique<TF_MensagemGeral>());
     screens.push_back(std::make_unique<TF_Motivo>());
     screens.push_back(std::make_unique<TF_SenhaMostra>());
