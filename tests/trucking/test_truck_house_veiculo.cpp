@@ -1,6 +1,7 @@
 // The vehicles of a trucking house (the pick and its checks in order, the
 // removal, the editor's guards and the save that stores them), the receipts
 // list of a master and the master's clear-fields dialog; on both engines.
+#include "support/Fault.h"
 #include "support/ModuleTest.h"
 
 #include "data/U_DM_Fin.h"
@@ -305,6 +306,23 @@ TEST_F(TruckLimpaTest, BothOptionsAskTwiceAndEachYesEmptiesItsPartWithItsHistory
         EXPECT_FALSE(f.CB_Agente->isChecked());
         EXPECT_TRUE(f.isVisible());
     }
+}
+
+// The server refuses the post: its history goes with it and the master is
+// left browsing its stored row.
+TEST_F(TruckLimpaTest, ARefusedPostTakesItsHistoryBackAndLeavesTheMasterAsStored)
+{
+    testsupport::injectFault(conn(), u"S_TruckMaster"_s, u"UPDATE"_s);
+    TF_TruckLimpa f;
+    f.show();
+    f.CB_Agente->setChecked(true);
+    f.SB_Confirma->click();
+    EXPECT_TRUE(ts.messages().lastText().startsWith(testsupport::kServerError)) << ts.messages().lastText().toStdString();
+    EXPECT_EQ(historicos(), 0);
+    EXPECT_EQ(coluna("Mat_AgenteNome").toString(), u"AGENTE Y"_s);
+    db::Query& m = ts.session().truck().qyMaster;
+    EXPECT_EQ(m.state(), db::DsState::Browse);
+    EXPECT_EQ(m.fieldByName(u"Mat_AgenteNome"_s).asString(), u"AGENTE Y"_s);
 }
 
 TEST_F(TruckLimpaTest, AMasterWithoutPartiesOffersNoOptionAndTheEditorGuardsTheButton)
