@@ -42,8 +42,11 @@ void painelSuperior(QFrame* painel, const QList<QWidget*>& movimento, QWidget* n
     auto* linha = new QHBoxLayout(painel);
     for (QWidget* w : movimento)
         linha->addWidget(w);
-    linha->addSpacing(8);
-    linha->addWidget(navegador);
+    // A list with buttons of its own has no navigator.
+    if (navegador) {
+        linha->addSpacing(8);
+        linha->addWidget(navegador);
+    }
     linha->addSpacing(8);
     for (QWidget* w : botoes)
         linha->addWidget(w);

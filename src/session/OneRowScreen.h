@@ -28,8 +28,8 @@ namespace registro {
 QStatusBar* barraStatus(QWidget* parent, QLabel* (&paineis)[2], int largura0, int largura1);
 
 // Lays out the top panel of an edit form: the movement buttons, the
-// navigator and the form's own buttons set apart, and the close button at
-// the far end.
+// navigator (if any) and the form's own buttons set apart, and the close
+// button at the far end.
 void painelSuperior(QFrame* painel, const QList<QWidget*>& movimento, QWidget* navegador,
                     const QList<QWidget*>& botoes, QWidget* fechar);
 

@@ -3,10 +3,13 @@
 #include "platform/ui/Screens.h"
 #include "trucking/U_Truck.h"
 #include "trucking/U_TruckPre.h"
+#include "trucking/U_TruckRecibos.h"
 
 void registraTelasTruck()
 {
     // The caller prepares TDM_Truck.qyMaster; the editor closes it.
     registerScreen<TF_Truck>("TF_Truck");
     registerScreen<TF_TruckPre>("TF_TruckPre");
+    // Opened by the master's result sheet over its TDM_Fin.qyCost row.
+    registerScreen<TF_TruckRecibos>("TF_TruckRecibos");
 }

@@ -43,6 +43,9 @@
 #include "trucking/U_TruckContainer.h"
 #include "trucking/U_TruckDestino.h"
 #include "trucking/U_TruckDoc_Master.h"
+#include "trucking/U_TruckLimpa.h"
+#include "trucking/U_TruckPegaVeiculo.h"
+#include "trucking/U_TruckVeiculo.h"
 #include "trucking/U_TruckMercadoria.h"
 #include "trucking/U_TruckViagem.h"
 
@@ -208,6 +211,8 @@ TF_Truck::TF_Truck(QWidget* owner) : ui::Form(owner, "F_Truck", u"Truck"_s)
         origem->addWidget(escolhas[i].first, i, 0);
         origem->addWidget(escolhas[i].second, i, 1);
     }
+    SB_Limpa = ui::textButton(GB_Origem, "SB_Limpa", u"Campos"_s, u"Campos"_s);
+    origem->addWidget(SB_Limpa, 4, 0);
 
     GB_Operacional = named(new QGroupBox(u"Operacional"_s, TabMaster), "GB_Operacional");
     DBE_FinalOperDt = campoMaster(GB_Operacional, u"DBE_FinalOperDt"_s, u"Mat_FinalOperDt"_s, u"dd/MM/yyyy"_s);
@@ -260,7 +265,9 @@ TF_Truck::TF_Truck(QWidget* owner) : ui::Form(owner, "F_Truck", u"Truck"_s)
                          {colunaTruck(u"Tve_Placa"_s, u"Placa"_s, 90),
                           colunaTruck(u"Tve_Descricao"_s, u"Descrição"_s, 200)});
     L_QteVei = named(new QLabel(GB_Veiculos), "L_QteVei");
+    SB_CadVei = ui::textButton(GB_Veiculos, "SB_CadVei", u"Veículos"_s, u"Veículos"_s);
     auto* veiculos = new QVBoxLayout(GB_Veiculos);
+    veiculos->addWidget(SB_CadVei, 0, Qt::AlignLeft);
     veiculos->addWidget(L_QteVei, 0, Qt::AlignRight);
     veiculos->addWidget(DBGrid3);
 
@@ -428,6 +435,11 @@ TF_Truck::TF_Truck(QWidget* owner) : ui::Form(owner, "F_Truck", u"Truck"_s)
             for (int c = 0; c < int(campos.size()); ++c)
                 dados->addWidget(campos[c], linha, 1 + c, 1, campos.size() == 1 ? 2 : 1);
     }
+    // The vehicles are picked and removed beside their plates.
+    SB_PegaVeiculo = ui::textButton(GB_Dados, "SB_PegaVeiculo", u"Veículos"_s, u"Veículos"_s);
+    SB_DelVeiHou = ui::textButton(GB_Dados, "SB_DelVeiHou", u"Excluir"_s, u"Excluir"_s);
+    dados->addWidget(SB_PegaVeiculo, int(linhas.size()) - 2, 3);
+    dados->addWidget(SB_DelVeiHou, int(linhas.size()) - 1, 3);
 
     GB_DestinoHouse = named(new QGroupBox(u"Destino/DTA"_s, TabHouse), "GB_DestinoHouse");
     SB_DestinoHouse = ui::textButton(GB_DestinoHouse, "SB_DestinoHouse", u"Destino"_s, QString());
@@ -506,6 +518,10 @@ TF_Truck::TF_Truck(QWidget* owner) : ui::Form(owner, "F_Truck", u"Truck"_s)
         {SB_Agente, &TF_Truck::SB_AgenteClick},
         {SB_Viagem, &TF_Truck::SB_ViagemClick},
         {SB_Destinos, &TF_Truck::SB_DestinosClick},
+        {SB_CadVei, &TF_Truck::SB_CadVeiClick},
+        {SB_Limpa, &TF_Truck::SB_LimpaClick},
+        {SB_PegaVeiculo, &TF_Truck::SB_PegaVeiculoClick},
+        {SB_DelVeiHou, &TF_Truck::SB_DelVeiHouClick},
         {SB_NCMCadastro, &TF_Truck::SB_NCMCadastroClick},
         {SB_Taxas, &TF_Truck::SB_TaxasClick},
         {SB_CTRC, &TF_Truck::SB_CTRCClick},
@@ -1151,6 +1167,30 @@ void TF_Truck::SB_DestinosClick()
     // The destinations screen refuses a master being edited or not saved.
     if (AbreDestinosMaster(*this))
         AbreDestinosVeiculos();
+}
+
+void TF_Truck::SB_CadVeiClick()
+{
+    // The vehicles screen refuses a master being edited or not saved.
+    if (AbreVeiculosMaster(*this))
+        AbreDestinosVeiculos();
+}
+
+void TF_Truck::SB_LimpaClick()
+{
+    AbreLimpaMaster(*this);
+}
+
+void TF_Truck::SB_PegaVeiculoClick()
+{
+    if (HouseEditavel())
+        PegaVeiculoHouse(*this, MD, SB_PegaVeiculo->text());
+}
+
+void TF_Truck::SB_DelVeiHouClick()
+{
+    if (HouseEditavel())
+        ApagaVeiculosHouse(MD);
 }
 
 void TF_Truck::SB_ViagemClick()

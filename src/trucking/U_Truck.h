@@ -89,6 +89,7 @@ public:
     ui::DBEdit* DBE_OriTranspNome;
     QToolButton* SB_Agente;
     ui::DBEdit* DBE_AgenteNome;
+    QToolButton* SB_Limpa;
     QGroupBox* GB_Operacional;
     ui::DBEdit* DBE_FinalOperDt;
     // The date and hour of loading, planned and actual departure, and the
@@ -108,6 +109,7 @@ public:
     QGroupBox* GB_Veiculos;
     ui::DBGrid* DBGrid3;
     QLabel* L_QteVei;
+    QToolButton* SB_CadVei;
     // The cargo of all houses and their CIF total, and the house count.
     QGroupBox* GB_CarTot;
     QLabel* L_Vol;
@@ -166,6 +168,8 @@ public:
     ui::DBEdit* DBE_NrVol;
     ui::DBEdit* DBE_Placa[4];
     ui::DBEdit* DBE_MotoNome;
+    QToolButton* SB_PegaVeiculo;
+    QToolButton* SB_DelVeiHou;
     QGroupBox* GB_DestinoHouse;
     QToolButton* SB_DestinoHouse;
     QLabel* L_PortoDestino;
@@ -239,6 +243,10 @@ public:
     void SB_AgenteClick();
     void SB_ViagemClick();
     void SB_DestinosClick();
+    void SB_CadVeiClick();
+    void SB_LimpaClick();
+    void SB_PegaVeiculoClick();
+    void SB_DelVeiHouClick();
     void SB_NCMCadastroClick();
     void SB_TaxasClick();
     void SB_CTRCClick();

@@ -268,16 +268,12 @@ void TF_TruckDestino::FormShow()
 
 bool TF_TruckDestino::Navegando()
 {
-    const db::DsState s = qyDestinos().state();
-    return s == db::DsState::Browse || s == db::DsState::Inactive;
+    return LinhaNavegando(qyDestinos());
 }
 
 int TF_TruckDestino::CodigoDestino()
 {
-    db::Query& q = qyDestinos();
-    if (!q.active() || (q.state() == db::DsState::Browse && q.isEmpty()))
-        return 0;
-    return q.fieldByName(u"Det_Codigo"_s).asInteger();
+    return CodigoLinha(qyDestinos(), u"Det_Codigo"_s);
 }
 
 void TF_TruckDestino::MostraModo()
@@ -334,46 +330,10 @@ void TF_TruckDestino::MostraTotaisDestino()
 
 namespace {
 
-// The first and previous buttons report a list already at its beginning,
-// the next and last buttons one already at its end; the move is made anyway.
-bool destinoNoFim(db::Query& q, Movimento movimento)
-{
-    if (movimento == Movimento::Primeiro || movimento == Movimento::Anterior)
-        return q.recNo() <= 0;
-    return q.recNo() < 0 || q.recNo() >= q.recordCount() - 1;
-}
-
 void andaDestino(TF_TruckDestino& f, Movimento movimento)
 {
-    db::Query& q = qyDestinos();
-    if (q.state() == db::DsState::Edit || q.state() == db::DsState::Insert) {
-        f.MD.execute(textoMsg(&TF_Msg::Ms_TblModoEI, "Tabela no Modo Editar ou Incluir."), ui::mkInformation,
-                     PegaIdioma());
-        return;
-    }
-    if (!q.active())
-        return;
-    if (destinoNoFim(q, movimento)) {
-        const bool inicio = movimento == Movimento::Primeiro || movimento == Movimento::Anterior;
-        f.MD.execute(inicio ? textoMsg(&TF_Msg::Ms_PrimeiroRec, "Primeiro Registro.")
-                            : textoMsg(&TF_Msg::Ms_UltimoRec, "Último Registro."),
-                     ui::mkInformation, PegaIdioma());
-    }
-    switch (movimento) {
-    case Movimento::Primeiro:
-        q.first();
-        break;
-    case Movimento::Anterior:
-        q.prior();
-        break;
-    case Movimento::Proximo:
-        q.next();
-        break;
-    case Movimento::Ultimo:
-        q.last();
-        break;
-    }
-    f.MostraTotaisDestino();
+    if (AndaLinhaMaster(qyDestinos(), f.MD, movimento))
+        f.MostraTotaisDestino();
 }
 
 } // namespace
@@ -450,31 +410,16 @@ void TF_TruckDestino::Atualiza()
 
 void TF_TruckDestino::Grava(const std::function<void()>& escrita)
 {
-    // One unit for the save or delete and what goes with it; the buttons and
-    // totals then follow what the query holds, whether it was written or not.
-    try {
-        db::Transaction unit(session().connection());
-        escrita();
-        unit.commit();
-    } catch (...) {
-        Atualiza();
-        throw;
-    }
-    Atualiza();
+    // The buttons and totals then follow what the query holds.
+    GravaLinhaMaster(escrita, [this] { Atualiza(); });
 }
 
 void TF_TruckDestino::SB_DeleteClick()
 {
     Panel1->setFocus();
-    if (!Navegando()) {
-        Informa(textoMsg(&TF_Msg::Ms_TblModoEI, "Tabela no Modo Editar ou Incluir."));
-        return;
-    }
     const int codigo = CodigoDestino();
-    if (codigo <= 0) {
-        Informa(textoMsg(&TF_Msg::Ms_NaoTemRegistro, "Não tem Registro selecionado"));
+    if (!registro::confereRegistroNavegando(MD, Navegando(), codigo))
         return;
-    }
     // A house keeps its destination's key: deleting the destination would
     // leave the house pointing at nothing, so it goes only once no house
     // uses it (worded as the master's delete words its houses).
@@ -519,6 +464,75 @@ bool TF_TruckDestino::FormCloseQuery()
         return false;
     Botoes();
     return true;
+}
+
+// The first and previous buttons report a list already at its beginning,
+// the next and last buttons one already at its end; the move is made anyway.
+static bool linhaNoFim(db::Query& q, Movimento movimento)
+{
+    if (movimento == Movimento::Primeiro || movimento == Movimento::Anterior)
+        return q.recNo() <= 0;
+    return q.recNo() < 0 || q.recNo() >= q.recordCount() - 1;
+}
+
+bool AndaLinhaMaster(db::Query& q, ui::MessageDlg& md, Movimento movimento)
+{
+    if (q.state() == db::DsState::Edit || q.state() == db::DsState::Insert) {
+        md.execute(textoMsg(&TF_Msg::Ms_TblModoEI, "Tabela no Modo Editar ou Incluir."), ui::mkInformation,
+                   PegaIdioma());
+        return false;
+    }
+    if (!q.active())
+        return false;
+    if (linhaNoFim(q, movimento)) {
+        const bool inicio = movimento == Movimento::Primeiro || movimento == Movimento::Anterior;
+        md.execute(inicio ? textoMsg(&TF_Msg::Ms_PrimeiroRec, "Primeiro Registro.")
+                          : textoMsg(&TF_Msg::Ms_UltimoRec, "Último Registro."),
+                   ui::mkInformation, PegaIdioma());
+    }
+    switch (movimento) {
+    case Movimento::Primeiro:
+        q.first();
+        break;
+    case Movimento::Anterior:
+        q.prior();
+        break;
+    case Movimento::Proximo:
+        q.next();
+        break;
+    case Movimento::Ultimo:
+        q.last();
+        break;
+    }
+    return true;
+}
+
+bool LinhaNavegando(db::Query& q)
+{
+    const db::DsState s = q.state();
+    return s == db::DsState::Browse || s == db::DsState::Inactive;
+}
+
+int CodigoLinha(db::Query& q, const QString& chave)
+{
+    if (!q.active() || (q.state() == db::DsState::Browse && q.isEmpty()))
+        return 0;
+    return q.fieldByName(chave).asInteger();
+}
+
+void GravaLinhaMaster(const std::function<void()>& escrita, const std::function<void()>& depois)
+{
+    // One unit for the save or delete and what goes with it; `depois` then
+    // runs whether it was written or not.
+    try {
+        db::Transaction unit(session().connection());
+        escrita();
+        unit.commit();
+    } catch (...) {
+        depois();
+        throw;
+    }
+    depois();
 }
 
 int CodigoMasterAberto()

@@ -6,6 +6,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageDlg.h"
+#include "session/OneRowScreen.h"
 
 #include <functional>
 
@@ -123,3 +124,17 @@ int CodigoMasterAberto();
 // the master browsing ("Tabela no Modo Editar ou Incluir.") and saved ("Não
 // tem Registro selecionado"); false after the notice.
 bool MasterNavegandoComChave();
+
+
+// A movement button of a master's satellite list: refused while a row is
+// edited or inserted ("Tabela no Modo Editar ou Incluir."); "Primeiro
+// Registro." or "Último Registro." when the list already stands at the end
+// the button heads for, and the move made anyway. True when it moved.
+bool AndaLinhaMaster(db::Query& q, ui::MessageDlg& md, registro::Movimento movimento);
+
+// A satellite list's query is browsing (or closed): no row is pending.
+bool LinhaNavegando(db::Query& q);
+// The key column `chave` of the current row; 0 without one.
+int CodigoLinha(db::Query& q, const QString& chave);
+// Runs `escrita` in one unit of work, then `depois` whatever the outcome.
+void GravaLinhaMaster(const std::function<void()>& escrita, const std::function<void()>& depois);

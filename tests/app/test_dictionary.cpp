@@ -46,6 +46,10 @@
 #include "trucking/U_TruckViagem.h"
 #include "trucking/U_TruckContainer.h"
 #include "trucking/U_TruckDoc_Master.h"
+#include "trucking/U_TruckVeiculo.h"
+#include "trucking/U_TruckPegaVeiculo.h"
+#include "trucking/U_TruckRecibos.h"
+#include "trucking/U_TruckLimpa.h"
 #include "registrations/U_AgendaProcura.h"
 #include "registrations/U_Cidade.h"
 #include "registrations/U_CidadePre.h"
@@ -198,6 +202,10 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_TruckChamaDestPre>());
     screens.push_back(std::make_unique<TF_TruckContainer>());
     screens.push_back(std::make_unique<TF_TruckDoc_Master>());
+    screens.push_back(std::make_unique<TF_TruckVeiculo>());
+    screens.push_back(std::make_unique<TF_TruckPegaVeiculo>());
+    screens.push_back(std::make_unique<TF_TruckRecibos>());
+    screens.push_back(std::make_unique<TF_TruckLimpa>());
     screens.push_back(std::make_unique<TF_MensagemGeral>());
     screens.push_back(std::make_unique<TF_Motivo>());
     screens.push_back(std::make_unique<TF_SenhaMostra>());
