@@ -12,6 +12,7 @@
 #include "history/HistoryScreens.h"
 #include "registrations/RegistrationScreens.h"
 #include "trucking/TruckingScreens.h"
+#include "processes/ProcessScreens.h"
 #include "users/UserScreens.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/HintPause.h"
@@ -103,6 +104,8 @@ bool ProgramStart::run()
     registraTelasTruck();
     // The change-history screens of the menu.
     registraTelasHistorico();
+    // The service and dispatch process screens.
+    registraTelasProcessos();
     ui::currentLanguageIndex = [] {
         Session* cur = Session::current();
         return cur ? PegaIdioma() : 1;

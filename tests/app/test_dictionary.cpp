@@ -38,6 +38,7 @@
 #include "trucking/U_CTRC_Altera.h"
 #include "trucking/U_TruckConheNacObs.h"
 #include "trucking/U_TruckViagem.h"
+#include "processes/U_Reserva.h"
 #include "registrations/U_AgendaProcura.h"
 #include "registrations/U_Cidade.h"
 #include "registrations/U_CidadePre.h"
@@ -180,6 +181,7 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_CTRC_Altera>());
     screens.push_back(std::make_unique<TF_TruckConheNacObs>());
     screens.push_back(std::make_unique<TF_TruckChamaDestPre>());
+    screens.push_back(std::make_unique<TF_Reserva>());
     screens.push_back(std::make_unique<TF_MensagemGeral>());
     screens.push_back(std::make_unique<TF_Motivo>());
     screens.push_back(std::make_unique<TF_SenhaMostra>());
