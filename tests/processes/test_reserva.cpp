@@ -8,6 +8,7 @@
 #include "history/History.h"
 #include "history/HistoryService.h"
 #include "platform/db/Connection.h"
+#include "platform/db/KeyGenerator.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBComboBox.h"
 #include "platform/ui/DBEdit.h"
@@ -26,6 +27,9 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <QSet>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -369,6 +373,55 @@ TEST_F(ReservaTest, AnAgendaSavedWhileTheEditorIsOpenSurvivesTheNextSaveOfThePro
     EXPECT_EQ(coluna("Sv_FollowUp1UsuNo", 5).toString(), u"BIA"_s);
     EXPECT_EQ(coluna("Sv_StatusServico", 5).toString(), u"AGUARDANDO"_s);
     EXPECT_EQ(coluna("Sv_AgUsuario", 5).toString(), u"BIA"_s);
+}
+
+TEST_F(ReservaTest, TwoWorkstationsSavingNewProcessesAtOnceGetDistinctReferencesAndKeys)
+{
+    auto f = editor(0);
+    // The year's counter row exists before both start, as after any first save.
+    clica(*f, ui::DBNavigator::nbInsert);
+    f->DBEDescricao->setText(u"PRIMEIRO"_s);
+    clica(*f, ui::DBNavigator::nbPost);
+    ASSERT_EQ(sv().state(), db::DsState::Browse) << mensagens().toStdString();
+
+    // The other workstation saves new processes as its editor does: the key
+    // from the server's counter, the reference raised and read in one
+    // statement, the row, in one unit.
+    const int vezes = 15;
+    const db::ConnectionSettings settings = ts.database().settings();
+    std::string falha;
+    std::thread outra([&settings, &falha] {
+        try {
+            db::Connection w;
+            w.open(settings);
+            db::KeyGenerator chaves(w);
+            for (int i = 0; i < vezes; ++i) {
+                db::Transaction unit(w);
+                const int codigo = chaves.next(u"dbo.S_Servico"_s);
+                const int n = w.scalar(u"UPDATE S_Numero SET Numero = COALESCE(Numero, 0) + 1 WHERE Ano = 26 "
+                                       u"RETURNING Numero"_s)
+                                  .toInt();
+                w.exec(u"INSERT INTO S_Servico (Sv_Codigo, Sv_Referencia, Sv_TipoParam) VALUES (:c, :r, 'serv')"_s,
+                       {{u"c"_s, codigo}, {u"r"_s, u"26/%1-S"_s.arg(n, 5, 10, QLatin1Char('0'))}});
+                unit.commit();
+            }
+        } catch (const std::exception& e) {
+            falha = e.what();
+        }
+    });
+    for (int i = 0; i < vezes; ++i) {
+        clica(*f, ui::DBNavigator::nbInsert);
+        f->DBEDescricao->setText(u"ESTE"_s);
+        clica(*f, ui::DBNavigator::nbPost);
+        EXPECT_EQ(sv().state(), db::DsState::Browse) << mensagens().toStdString();
+    }
+    outra.join();
+    ASSERT_TRUE(falha.empty()) << falha;
+    const int linhas = 1 + 2 * vezes;
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM S_Servico"_s).toInt(), linhas);
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(DISTINCT Sv_Referencia) FROM S_Servico"_s).toInt(), linhas);
+    EXPECT_EQ(conn().scalar(u"SELECT MAX(Numero) FROM S_Numero WHERE Ano = 26"_s).toInt(),
+              conn().scalar(u"SELECT MIN(Numero) FROM S_Numero WHERE Ano = 26"_s).toInt());
 }
 
 } // namespace
