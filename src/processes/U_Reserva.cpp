@@ -314,6 +314,12 @@ TF_Reserva::TF_Reserva(QWidget* owner) : ui::Form(owner, "F_Reserva", u"Processo
     connect(SB_Calendario, &QToolButton::clicked, this, ui::guard([] { AbreCalendario(); }));
     connect(SB_Calculadora, &QToolButton::clicked, this, ui::guard([] { AbreCalculadora(); }));
     connect(BB_Fechar, &QPushButton::clicked, this, [this] { close(); });
+    for (QToolButton* b : {SB_Taxas, SB_Custos, SB_DocHouse, SB_Detalhe, SB_Invoice, SB_Agenda, SB_Carga, SB_Print,
+                           SB_Pdf, SB_Result, SB_Anexo, SB_ChangeHou})
+        connect(b, &QToolButton::clicked, this, ui::guard([this] { ConfereNavegando(); }));
+    for (QToolButton* b : {SB_ClientePega, SB_FornecedorPega, SB_DespPega, SB_Vendedor, SB_Customer, SB_Filial,
+                           SpeedButton1, SB_Ref, SB_DelRef})
+        connect(b, &QToolButton::clicked, this, ui::guard([this] { ConfereEditando(); }));
     connect(DBCB_Canal, &QComboBox::currentIndexChanged, this, [this] { ui::runGuarded([this] { PintaCanal(); }); });
     registerTexts();
 }
@@ -597,6 +603,25 @@ void TF_Reserva::PintaCanal()
     DBCB_Canal->setStyleSheet(estilo);
     db::Query& q = serv();
     DBCB_TipoCarga->setToolTip(q.active() ? q.fieldByName(u"Sv_TipoCarga"_s).asString() : QString());
+}
+
+bool TF_Reserva::ConfereNavegando()
+{
+    Panel1->setFocus();
+    db::Query& q = serv();
+    if (!q.active() || q.state() == db::DsState::Browse)
+        return true;
+    Informa(textoMsg(&TF_Msg::Ms_TblModoEI, "Tabela no Modo Editar ou Incluir."));
+    return false;
+}
+
+bool TF_Reserva::ConfereEditando()
+{
+    db::Query& q = serv();
+    if (q.active() && (q.state() == db::DsState::Edit || q.state() == db::DsState::Insert))
+        return true;
+    Informa(textoMsg(&TF_Msg::Ms_TblVisualiza, "Tabela no modo Visualizar."));
+    return false;
 }
 
 bool TF_Reserva::FormCloseQuery()

@@ -164,6 +164,15 @@ public:
     // The channel box's colours and the cargo type's hint.
     void PintaCanal();
 
+    // The state rules of the buttons. The satellites, print, PDF, result,
+    // attachments and change list need the row browsed (else "Tabela no Modo
+    // Editar ou Incluir."); the pick buttons, the branch and the link buttons
+    // need it edited or inserted (else "Tabela no modo Visualizar."). False
+    // after the notice. Until the screens behind a button are built, its
+    // click makes only its check.
+    bool ConfereNavegando();
+    bool ConfereEditando();
+
 private:
     void Anda(int movimento);
     void Informa(const QString& texto);

@@ -424,4 +424,41 @@ TEST_F(ReservaTest, TwoWorkstationsSavingNewProcessesAtOnceGetDistinctReferences
               conn().scalar(u"SELECT MIN(Numero) FROM S_Numero WHERE Ano = 26"_s).toInt());
 }
 
+TEST_F(ReservaTest, ButtonsFollowTheStateOfTheRow)
+{
+    processo(5, u"26/00001-S"_s);
+    auto f = editor(5);
+    const QString modoEI = u"Tabela no Modo Editar ou Incluir."_s;
+    const QString visualiza = u"Tabela no modo Visualizar."_s;
+    // Each button with the notice it gives while browsing and while editing.
+    const struct {
+        QToolButton* botao;
+        QString navegando;
+        QString editando;
+    } cases[] = {
+        {f->SB_Taxas, {}, modoEI},         {f->SB_Custos, {}, modoEI},       {f->SB_DocHouse, {}, modoEI},
+        {f->SB_Detalhe, {}, modoEI},       {f->SB_Invoice, {}, modoEI},      {f->SB_Agenda, {}, modoEI},
+        {f->SB_Carga, {}, modoEI},         {f->SB_Print, {}, modoEI},        {f->SB_Pdf, {}, modoEI},
+        {f->SB_Result, {}, modoEI},        {f->SB_Anexo, {}, modoEI},        {f->SB_ChangeHou, {}, modoEI},
+        {f->SB_ClientePega, visualiza, {}}, {f->SB_FornecedorPega, visualiza, {}}, {f->SB_DespPega, visualiza, {}},
+        {f->SB_Vendedor, visualiza, {}},   {f->SB_Customer, visualiza, {}},  {f->SB_Filial, visualiza, {}},
+        {f->SpeedButton1, visualiza, {}},  {f->SB_Ref, visualiza, {}},       {f->SB_DelRef, visualiza, {}},
+    };
+    for (bool editando : {false, true}) {
+        if (editando)
+            clica(*f, ui::DBNavigator::nbEdit);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.botao->objectName().toStdString() + (editando ? " editing" : " browsing"));
+            ts.messages().clear();
+            c.botao->click();
+            EXPECT_EQ(mensagens(), editando ? c.editando : c.navegando);
+        }
+    }
+    // An insert waits for the pending edit.
+    ts.messages().clear();
+    clica(*f, ui::DBNavigator::nbInsert);
+    EXPECT_EQ(mensagens(), modoEI);
+    EXPECT_EQ(sv().state(), db::DsState::Edit);
+}
+
 } // namespace
