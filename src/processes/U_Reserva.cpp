@@ -31,6 +31,8 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QToolButton>
+#include <QAbstractItemView>
+#include <QEvent>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -320,6 +322,7 @@ TF_Reserva::TF_Reserva(QWidget* owner) : ui::Form(owner, "F_Reserva", u"Processo
     for (QToolButton* b : {SB_ClientePega, SB_FornecedorPega, SB_DespPega, SB_Vendedor, SB_Customer, SB_Filial,
                            SpeedButton1, SB_Ref, SB_DelRef})
         connect(b, &QToolButton::clicked, this, ui::guard([this] { ConfereEditando(); }));
+    DBCB_Canal->view()->window()->installEventFilter(this);
     connect(DBCB_Canal, &QComboBox::currentIndexChanged, this, [this] { ui::runGuarded([this] { PintaCanal(); }); });
     registerTexts();
 }
@@ -603,6 +606,17 @@ void TF_Reserva::PintaCanal()
     DBCB_Canal->setStyleSheet(estilo);
     db::Query& q = serv();
     DBCB_TipoCarga->setToolTip(q.active() ? q.fieldByName(u"Sv_TipoCarga"_s).asString() : QString());
+}
+
+bool TF_Reserva::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == DBCB_Canal->view()->window()) {
+        if (event->type() == QEvent::Show)
+            DBCB_Canal->setStyleSheet(QString());
+        else if (event->type() == QEvent::Hide)
+            ui::runGuarded([this] { PintaCanal(); });
+    }
+    return ui::Form::eventFilter(watched, event);
 }
 
 bool TF_Reserva::ConfereNavegando()

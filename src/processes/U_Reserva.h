@@ -173,6 +173,10 @@ public:
     bool ConfereNavegando();
     bool ConfereEditando();
 
+protected:
+    // The channel list, while dropped down, in the plain colours.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Anda(int movimento);
     void Informa(const QString& texto);

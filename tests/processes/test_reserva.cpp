@@ -235,8 +235,13 @@ TEST_F(ReservaTest, SavingAnExistingProcessWritesOneHistoryRowStampsAndKeepsOrDr
     f->DBE_NrConhecimento->setText(u"BL 1"_s);
     clica(*f, ui::DBNavigator::nbPost);
     ASSERT_EQ(sv().state(), db::DsState::Browse) << mensagens().toStdString();
-    EXPECT_TRUE(QRegularExpression(u"^26/\\d{5}-S$"_s).match(coluna("Sv_Referencia", 6).toString()).hasMatch());
+    const QString ref6 = coluna("Sv_Referencia", 6).toString();
+    EXPECT_TRUE(QRegularExpression(u"^26/\\d{5}-S$"_s).match(ref6).hasMatch());
     EXPECT_EQ(historicos(), 2);
+    const QString memo =
+        conn().scalar(u"SELECT Cha_Memo FROM S_ChangeHouse WHERE Cha_CodPai = '6'"_s).toString();
+    EXPECT_TRUE(memo.contains(u"Conhecimento] OLD: "_s)) << memo.toStdString();
+    EXPECT_TRUE(memo.contains(u"NEW: BL 1"_s)) << memo.toStdString();
 }
 
 TEST_F(ReservaTest, MovementNoticesEditRefusalDirectionAndTheCloseQuestion)
@@ -459,6 +464,29 @@ TEST_F(ReservaTest, ButtonsFollowTheStateOfTheRow)
     clica(*f, ui::DBNavigator::nbInsert);
     EXPECT_EQ(mensagens(), modoEI);
     EXPECT_EQ(sv().state(), db::DsState::Edit);
+}
+
+TEST_F(ReservaTest, TheChannelBoxTakesTheColourOfItsChannel)
+{
+    processo(5, u"26/00001-S"_s);
+    conn().exec(u"UPDATE S_Servico SET Sv_TipoCarga = 'FCL' WHERE Sv_Codigo = 5"_s);
+    auto f = editor(5);
+    EXPECT_EQ(f->DBCB_TipoCarga->toolTip(), u"FCL"_s);
+    const struct {
+        const char* canal;
+        const char* estilo; // empty: the window's own colours
+    } cases[] = {{"", ""},
+                 {"Green", "background: lime; color: black"},
+                 {"Red", "background: red; color: white"},
+                 {"Yellow", "background: yellow; color: black"},
+                 {"Gray", "background: silver; color: black"}};
+    clica(*f, ui::DBNavigator::nbEdit);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.canal);
+        sv().fieldByName(u"Sv_Canal"_s).setAsString(QString::fromUtf8(c.canal));
+        f->PintaCanal();
+        EXPECT_EQ(f->DBCB_Canal->styleSheet(), QString::fromUtf8(c.estilo));
+    }
 }
 
 } // namespace
