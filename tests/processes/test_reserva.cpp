@@ -2,6 +2,7 @@
 // by kind, the save's refusals in order, the history and stamp of an edit,
 // the movement notices, the direction handed on, the close question, the
 // goods summary, the counters, and an agenda saved meanwhile.
+#include "support/Fault.h"
 #include "support/ModuleTest.h"
 
 #include "data/U_DM_Serv.h"
@@ -487,6 +488,30 @@ TEST_F(ReservaTest, TheChannelBoxTakesTheColourOfItsChannel)
         f->PintaCanal();
         EXPECT_EQ(f->DBCB_Canal->styleSheet(), QString::fromUtf8(c.estilo));
     }
+}
+
+TEST_F(ReservaTest, ASaveTheServerRefusesLeavesNeitherRowNorReferenceNorHistory)
+{
+    history::install(&historico);
+    processo(5, u"26/00003-S"_s);
+    auto f = editor(0);
+    clica(*f, ui::DBNavigator::nbInsert);
+    f->DBEDescricao->setText(u"NOVO"_s);
+    testsupport::injectFault(conn(), u"S_Servico"_s, u"INSERT"_s);
+    clica(*f, ui::DBNavigator::nbPost);
+    EXPECT_TRUE(ts.messages().lastText().startsWith(testsupport::kServerError)) << mensagens().toStdString();
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM S_Servico"_s).toInt(), 1);
+    EXPECT_EQ(conn().scalar(u"SELECT COALESCE(MAX(Numero), 0) FROM S_Numero"_s).toInt(), 0)
+        << "the reference drawn for the refused row is given back";
+    testsupport::removeFault(conn(), u"S_Servico"_s, u"INSERT"_s);
+
+    f.reset();
+    f = editor(5);
+    testsupport::injectFault(conn(), u"S_Servico"_s, u"UPDATE"_s);
+    clica(*f, ui::DBNavigator::nbEdit);
+    clica(*f, ui::DBNavigator::nbPost);
+    EXPECT_TRUE(ts.messages().lastText().startsWith(testsupport::kServerError)) << mensagens().toStdString();
+    EXPECT_EQ(historicos(), 0);
 }
 
 } // namespace
