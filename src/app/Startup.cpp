@@ -13,6 +13,7 @@
 #include "mail/MailService.h"
 #include "registrations/RegistrationScreens.h"
 #include "trucking/TruckingScreens.h"
+#include "processes/ProcessScreens.h"
 #include "users/UserScreens.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/HintPause.h"
@@ -115,6 +116,8 @@ bool ProgramStart::run()
     mail_ = std::make_unique<mail::Servico>();
     mail::install(mail_.get());
     registraTelasEmail();
+    // The service and dispatch process screens.
+    registraTelasProcessos();
     ui::currentLanguageIndex = [] {
         Session* cur = Session::current();
         return cur ? PegaIdioma() : 1;

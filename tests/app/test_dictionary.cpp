@@ -50,6 +50,7 @@
 #include "trucking/U_TruckPegaVeiculo.h"
 #include "trucking/U_TruckRecibos.h"
 #include "trucking/U_TruckLimpa.h"
+#include "processes/U_Reserva.h"
 #include "registrations/U_AgendaProcura.h"
 #include "registrations/U_Cidade.h"
 #include "registrations/U_CidadePre.h"
@@ -206,6 +207,7 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_TruckPegaVeiculo>());
     screens.push_back(std::make_unique<TF_TruckRecibos>());
     screens.push_back(std::make_unique<TF_TruckLimpa>());
+    screens.push_back(std::make_unique<TF_Reserva>());
     screens.push_back(std::make_unique<TF_MensagemGeral>());
     screens.push_back(std::make_unique<TF_Motivo>());
     screens.push_back(std::make_unique<TF_SenhaMostra>());
