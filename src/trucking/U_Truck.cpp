@@ -144,13 +144,14 @@ TF_Truck::TF_Truck(QWidget* owner) : ui::Form(owner, "F_Truck", u"Truck"_s)
     SB_Calendario = ui::textButton(Panel1, "SB_Calendario", u"Calendário"_s, u"Calendário"_s);
     SB_Calculadora = ui::textButton(Panel1, "SB_Calculadora", u"Calculadora"_s, u"Calculadora"_s);
     SB_Result = ui::textButton(Panel1, "SB_Result", u"Result"_s, u"Result"_s);
+    SB_Email = ui::textButton(Panel1, "SB_Email", u"E-Mail"_s, u"E-Mail"_s);
     BB_Fechar = named(new QPushButton(u"X"_s, Panel1), "BB_Fechar");
     BB_Fechar->setToolTip(u"Fechar"_s);
     BB_Fechar->setAutoDefault(false);
     auto* topo = new QHBoxLayout(Panel1);
     for (QWidget* w : std::initializer_list<QWidget*>{SB_Primeiro, SB_Anterior, SB_Proximo, SB_Ultimo, SB_Incluir,
                                                       SB_Editar, SB_Gravar, SB_Cancel, SB_Calendario, SB_Calculadora,
-                                                      SB_Result})
+                                                      SB_Result, SB_Email})
         topo->addWidget(w);
     topo->addStretch();
     topo->addWidget(BB_Fechar);
@@ -536,6 +537,7 @@ TF_Truck::TF_Truck(QWidget* owner) : ui::Form(owner, "F_Truck", u"Truck"_s)
         {SB_TranspCadastro, &TF_Truck::SB_TranspCadastroClick},
         {SB_CadPor, &TF_Truck::SB_CadPorClick},
         {SB_CadTerm, &TF_Truck::SB_CadTermClick},
+        {SB_Email, &TF_Truck::SB_EmailClick},
         {SB_DelMaster, &TF_Truck::SB_DelMasterClick},
         {SB_Customer, &TF_Truck::SB_CustomerClick},
         {SB_Vendedor, &TF_Truck::SB_VendedorClick},
@@ -1766,4 +1768,34 @@ void TF_Truck::SB_CadTermClick()
     q.open();
     const db::CloseOnExit fecha(q);
     openScreen(u"TF_Terminal"_s, {}, this);
+}
+
+void TF_Truck::SB_EmailClick()
+{
+    Panel1->setFocus();
+    const QString assunto = u"Ref. Master "_s + master().fieldByName(u"Mat_RefMaster"_s).asString();
+    PegaDataServidor();
+    const TF_Constantes& c = session().constantes();
+    const QStringList corpo{QString(),
+                            c.ECidade + u", "_s + text::longDate(c.HojeServidor, PegaIdioma()),
+                            QString(),
+                            u"****  "_s + Tr(u"FAVOR CONFIRMAR O RECEBIMENTO"_s) + u" ****"_s,
+                            QString(),
+                            QString(),
+                            QString(),
+                            QString(),
+                            Tr(u"Atenciosamente,"_s),
+                            QString(),
+                            c.EAssinatura,
+                            c.EDepartamento,
+                            c.EEmail,
+                            LinhaTelefones()};
+    // No recipient kind: the composer offers the users' addresses.
+    openScreen(u"TF_Email"_s,
+               {{u"Caption"_s, windowTitle()},
+                {u"L_ParaFanta"_s, assunto},
+                {u"Ed_Assunto"_s, assunto},
+                {u"M_Corpo"_s, corpo.join(u'\n')},
+                {u"EditParam"_s, u"interno"_s}},
+               this);
 }

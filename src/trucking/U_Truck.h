@@ -60,6 +60,7 @@ public:
     QToolButton* SB_Calendario;
     QToolButton* SB_Calculadora;
     QToolButton* SB_Result;
+    QToolButton* SB_Email;
     QPushButton* BB_Fechar;
 
     QTabWidget* PageControl1;
@@ -259,6 +260,9 @@ public:
     void SB_TranspCadastroClick();
     void SB_CadPorClick();
     void SB_CadTermClick();
+    // The composer with the master's reference as subject and a body asking
+    // to confirm receipt, signed by the user.
+    void SB_EmailClick();
     // The deletes: a right, a browsing record with a key, no dependent rows,
     // two questions, then one transaction. A house leaves its copy in
     // S_ServicoDel and its satellite rows in place.

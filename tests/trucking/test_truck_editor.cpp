@@ -1502,3 +1502,39 @@ TEST_F(TruckDetalheTest, TheEditorsButtonsCheckTheirRecordAndOpenTheirScreensWit
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TruckDetalheTest, TheMasterEmailOpensTheComposerWithTheReferenceAndTheSignedBody)
+{
+    TF_Constantes& c = ts.session().constantes();
+    c.ECidade = u"SANTOS"_s;
+    c.EAssinatura = u"ANA SOUZA"_s;
+    c.EDepartamento = u"OPERACIONAL"_s;
+    c.EEmail = u"ana@example.com"_s;
+    auto f = editor(u"where Mat_Codigo = 9"_s);
+    f->SB_Email->click();
+    ASSERT_EQ(TF_Indisponivel::records().size(), 1);
+    const UnavailableScreen& r = TF_Indisponivel::records().front();
+    EXPECT_EQ(r.className, u"TF_Email"_s);
+    const auto valor = [&r](const QString& nome) {
+        for (const auto& [chave, v] : r.params)
+            if (chave == nome)
+                return v;
+        return u"(none)"_s;
+    };
+    EXPECT_EQ(valor(u"Ed_Assunto"_s), u"Ref. Master 26/00012"_s);
+    EXPECT_EQ(valor(u"L_ParaFanta"_s), u"Ref. Master 26/00012"_s);
+    EXPECT_EQ(valor(u"EditParam"_s), u"interno"_s);
+    EXPECT_EQ(valor(u"Caption"_s), f->windowTitle());
+    const QStringList corpo = valor(u"M_Corpo"_s).split(u'\n');
+    ASSERT_EQ(corpo.size(), 14) << valor(u"M_Corpo"_s).toStdString();
+    EXPECT_EQ(corpo[1], u"SANTOS, segunda-feira, 9  de março de 2026 "_s);
+    EXPECT_EQ(corpo[3], u"****  FAVOR CONFIRMAR O RECEBIMENTO ****"_s);
+    EXPECT_EQ(corpo[8], u"Atenciosamente,"_s);
+    EXPECT_EQ(corpo.mid(10, 3), (QStringList{u"ANA SOUZA"_s, u"OPERACIONAL"_s, u"ana@example.com"_s}));
+    for (const auto& [chave, v] : r.params)
+        EXPECT_FALSE(chave.startsWith(u"Anexo"_s)) << "nothing is attached";
+}
+
+} // namespace
