@@ -475,16 +475,8 @@ void TF_Reserva::DBNavigator1Click(ui::DBNavigator::Button button)
 {
     db::Query& q = serv();
     if (button == ui::DBNavigator::nbInsert) {
-        PegaDataServidor();
-        const TF_Constantes& c = session().constantes();
-        q.fieldByName(u"Sv_Data"_s).setAsDate(c.HojeServidor);
-        q.fieldByName(u"Sv_Hora"_s).setAsDateTime(c.AgoraServidor);
-        for (const char* sn : {"Sv_CargaIMO", "Sv_RecebidaSN", "Sv_EntregaSN"})
-            q.fieldByName(QLatin1String(sn)).setAsBoolean(false);
         // Whoever opens the process attends it.
-        q.fieldByName(u"Sv_CustCod"_s).setAsInteger(c.EUsuCodigo.toInt());
-        q.fieldByName(u"Sv_CustNome"_s).setAsString(c.ENome);
-        q.fieldByName(u"Sv_FilialNome"_s).setAsString(c.ECidade);
+        PreencheNovoServico(q);
         q.fieldByName(u"Sv_FilialCod"_s).setAsInteger(0);
         const QString tipo = EditServ->text();
         QString nome;

@@ -42,6 +42,19 @@ void CarimbaRegistro(db::Query& q, const QString& prefixo)
     q.fieldByName(prefixo + QStringLiteral("_UsuHora")).setAsDateTime(c.AgoraServidor);
 }
 
+void PreencheNovoServico(db::Query& q)
+{
+    PegaDataServidor();
+    const TF_Constantes& c = session().constantes();
+    q.fieldByName(QStringLiteral("Sv_Data")).setAsDate(c.HojeServidor);
+    q.fieldByName(QStringLiteral("Sv_Hora")).setAsDateTime(c.AgoraServidor);
+    for (const char* sn : {"Sv_CargaIMO", "Sv_RecebidaSN", "Sv_EntregaSN"})
+        q.fieldByName(QLatin1String(sn)).setAsBoolean(false);
+    q.fieldByName(QStringLiteral("Sv_CustCod")).setAsInteger(c.EUsuCodigo.toInt());
+    q.fieldByName(QStringLiteral("Sv_CustNome")).setAsString(c.ENome);
+    q.fieldByName(QStringLiteral("Sv_FilialNome")).setAsString(c.ECidade);
+}
+
 QString NomeViagem(const QString& codigo)
 {
     if (codigo == QLatin1String("imp"))

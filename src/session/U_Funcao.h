@@ -32,6 +32,11 @@ int PegaIdioma();
 // and time (fresh from the server): <prefix>_Usuario, _UsuData, _UsuHora.
 void CarimbaRegistro(db::Query& q, const QString& prefixo);
 
+// The defaults every new process row takes (S_Servico through `q`): the
+// server's date and time, the cargo and delivery flags false, the user as
+// attending user and the user's city as branch name.
+void PreencheNovoServico(db::Query& q);
+
 // A trip type in words: "imp" and "exp" as the dictionary's "Importação" and
 // "Exportação", "nac" by a fixed text per language; empty for any other code.
 QString NomeViagem(const QString& codigo);

@@ -1244,18 +1244,10 @@ void TF_Truck::IncluiHouse()
 {
     db::Query& h = houses();
     h.insert();
-    PegaDataServidor();
-    const TF_Constantes& c = session().constantes();
     h.fieldByName(u"Sv_CodMaster"_s).setAsInteger(CodigoMaster());
-    h.fieldByName(u"Sv_Data"_s).setAsDate(c.HojeServidor);
-    h.fieldByName(u"Sv_Hora"_s).setAsDateTime(c.AgoraServidor);
-    for (const char* sn : {"Sv_CargaIMO", "Sv_RecebidaSN", "Sv_EntregaSN"})
-        h.fieldByName(QLatin1String(sn)).setAsBoolean(false);
-    h.fieldByName(u"Sv_CustCod"_s).setAsInteger(c.EUsuCodigo.toInt());
-    h.fieldByName(u"Sv_CustNome"_s).setAsString(c.ENome);
     // The user's city names the branch; its code comes only from the
     // branch chooser.
-    h.fieldByName(u"Sv_FilialNome"_s).setAsString(c.ECidade);
+    PreencheNovoServico(h);
     h.fieldByName(u"Sv_Tipo"_s).setAsString(u"Truck"_s);
     h.fieldByName(u"Sv_TipoParam"_s).setAsString(u"truck"_s);
     MostraModo();
