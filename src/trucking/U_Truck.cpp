@@ -1,5 +1,6 @@
 #include "trucking/U_Truck.h"
 
+#include "attachments/Attachments.h"
 #include "calendar/U_Periodo.h"
 #include "company/U_EndFuncoes.h"
 #include "data/U_DM_Fin.h"
@@ -145,13 +146,14 @@ TF_Truck::TF_Truck(QWidget* owner) : ui::Form(owner, "F_Truck", u"Truck"_s)
     SB_Calculadora = ui::textButton(Panel1, "SB_Calculadora", u"Calculadora"_s, u"Calculadora"_s);
     SB_Result = ui::textButton(Panel1, "SB_Result", u"Result"_s, u"Result"_s);
     SB_Email = ui::textButton(Panel1, "SB_Email", u"E-Mail"_s, u"E-Mail"_s);
+    SB_MenuSub = ui::textButton(Panel1, "SB_MenuSub", u"Cadastros"_s, u"Cadastros"_s);
     BB_Fechar = named(new QPushButton(u"X"_s, Panel1), "BB_Fechar");
     BB_Fechar->setToolTip(u"Fechar"_s);
     BB_Fechar->setAutoDefault(false);
     auto* topo = new QHBoxLayout(Panel1);
     for (QWidget* w : std::initializer_list<QWidget*>{SB_Primeiro, SB_Anterior, SB_Proximo, SB_Ultimo, SB_Incluir,
                                                       SB_Editar, SB_Gravar, SB_Cancel, SB_Calendario, SB_Calculadora,
-                                                      SB_Result, SB_Email})
+                                                      SB_Result, SB_Email, SB_MenuSub})
         topo->addWidget(w);
     topo->addStretch();
     topo->addWidget(BB_Fechar);
@@ -186,6 +188,10 @@ TF_Truck::TF_Truck(QWidget* owner) : ui::Form(owner, "F_Truck", u"Truck"_s)
     proc->addWidget(DBE_Contato, 3, 1, 1, 2);
     SB_DelMaster = ui::textButton(GB_ProcMas, "SB_DelMaster", u"Excluir"_s, u"Excluir Master"_s);
     proc->addWidget(SB_DelMaster, 4, 2);
+    SB_Anexo = ui::textButton(GB_ProcMas, "SB_Anexo", u"Anexo"_s, u"Anexo"_s);
+    SB_Change = ui::textButton(GB_ProcMas, "SB_Change", u"Alteração"_s, u"Alteração"_s);
+    proc->addWidget(SB_Anexo, 4, 0);
+    proc->addWidget(SB_Change, 4, 1);
 
     GB_Origem = named(new QGroupBox(u"Origem"_s, TabMaster), "GB_Origem");
     SB_PortoOrigem = ui::textButton(GB_Origem, "SB_PortoOrigem", u"Porto"_s, QString());
@@ -321,6 +327,9 @@ TF_Truck::TF_Truck(QWidget* owner) : ui::Form(owner, "F_Truck", u"Truck"_s)
     SB_ClienteCad = ui::textButton(TabHouse, "SB_ClienteCad", u"..."_s, u"Cadastro Cliente"_s);
     SB_Agenda = ui::textButton(TabHouse, "SB_Agenda", u"Observação"_s, u"Observação"_s);
     SB_Detalhe = ui::textButton(TabHouse, "SB_Detalhe", u"Detalhe"_s, u"Detalhe"_s);
+    SB_DelTransf = ui::textButton(TabHouse, "SB_DelTransf", u"Cotação"_s, u"Cancelar Transferência"_s);
+    SB_Incoterms = ui::textButton(TabHouse, "SB_Incoterms", u"Incoterms"_s, u"Incoterms"_s);
+    SB_ChangeHou = ui::textButton(TabHouse, "SB_ChangeHou", u"Alteração"_s, u"Alteração"_s);
     L_HBLH = named(new QLabel(TabHouse), "L_HBLH");
     L_Q = named(new QLabel(TabHouse), "L_Q");
 
@@ -391,6 +400,10 @@ TF_Truck::TF_Truck(QWidget* owner) : ui::Form(owner, "F_Truck", u"Truck"_s)
     integracao->addWidget(Label3, 0, 0);
     integracao->addWidget(DBCB_IntegraModal, 0, 1);
     integracao->addWidget(DBE_IntegraRef, 1, 0, 1, 2);
+    SB_Ref = ui::textButton(GB_Integracao, "SB_Ref", u"Ref."_s, u"Integração"_s);
+    SB_DelRef = ui::textButton(GB_Integracao, "SB_DelRef", u"X"_s, u"Cancelar Integração"_s);
+    integracao->addWidget(SB_Ref, 0, 2);
+    integracao->addWidget(SB_DelRef, 1, 2);
 
     DBE_RefCota = campoHouse(GB_Dados, "DBE_RefCota", "Sv_Transf_RefCota", {}, true);
     DBE_NrVol = campoHouse(GB_Dados, "DBE_NrVol", "Sv_NrVol", u"###,###,##0"_s, true);
@@ -487,8 +500,11 @@ TF_Truck::TF_Truck(QWidget* owner) : ui::Form(owner, "F_Truck", u"Truck"_s)
     paginaHouse->addWidget(SB_Agenda, 8, 2);
     paginaHouse->addWidget(SB_Detalhe, 8, 3);
     paginaHouse->addWidget(SB_ClienteCad, 8, 4);
+    paginaHouse->addWidget(SB_DelTransf, 9, 1);
+    paginaHouse->addWidget(SB_Incoterms, 9, 2);
+    paginaHouse->addWidget(SB_ChangeHou, 9, 3);
     paginaHouse->setColumnStretch(2, 1);
-    paginaHouse->setRowStretch(9, 1);
+    paginaHouse->setRowStretch(10, 1);
 
     // The master's containers and documents and the house's documents, each
     // button with its count.
@@ -538,6 +554,15 @@ TF_Truck::TF_Truck(QWidget* owner) : ui::Form(owner, "F_Truck", u"Truck"_s)
         {SB_CadPor, &TF_Truck::SB_CadPorClick},
         {SB_CadTerm, &TF_Truck::SB_CadTermClick},
         {SB_Email, &TF_Truck::SB_EmailClick},
+        {SB_Ref, &TF_Truck::SB_RefClick},
+        {SB_DelRef, &TF_Truck::SB_DelRefClick},
+        {SB_DelTransf, &TF_Truck::SB_DelTransfClick},
+        {SB_Avisos, &TF_Truck::SB_AvisosClick},
+        {SB_Incoterms, &TF_Truck::SB_IncotermsClick},
+        {SB_ChangeHou, &TF_Truck::SB_ChangeHouClick},
+        {SB_Anexo, &TF_Truck::SB_AnexoClick},
+        {SB_Change, &TF_Truck::SB_ChangeClick},
+        {SB_MenuSub, &TF_Truck::SB_MenuSubClick},
         {SB_DelMaster, &TF_Truck::SB_DelMasterClick},
         {SB_Customer, &TF_Truck::SB_CustomerClick},
         {SB_Vendedor, &TF_Truck::SB_VendedorClick},
@@ -1322,20 +1347,27 @@ void TF_Truck::GravaHouse()
             h.fieldByName(u"Sv_Data"_s).setAsDate(c.HojeServidor);
             h.fieldByName(u"Sv_Hora"_s).setAsDateTime(c.AgoraServidor);
         }
-        if (edicao)
-            history::GravaAlteracaoHouse(*this, QString::number(CodigoHouse()), u"U_Truck_House"_s);
+        if (edicao) {
+            const QString codigo = QString::number(CodigoHouse());
+            history::GravaAlteracaoHouse(*this, codigo, u"U_Truck_House"_s);
+            if (!integracaoCancelada_.isEmpty())
+                history::GravaAlteracaoHouse(*this, codigo, u"U_Truck_HouAgenda"_s, integracaoCancelada_);
+        }
         h.post();
         unit.commit();
     } catch (...) {
         MostraModo();
         throw;
     }
+    integracaoCancelada_.clear();
     MostraHouse();
     ContaHouses();
 }
 
 void TF_Truck::CancelaHouse()
 {
+    // A link cancelled in the edit comes back with it, and leaves no line.
+    integracaoCancelada_.clear();
     if (HouseEditando())
         houses().cancel();
     MostraHouse();
@@ -1790,4 +1822,176 @@ void TF_Truck::SB_EmailClick()
                 {u"M_Corpo"_s, corpo.join(u'\n')},
                 {u"EditParam"_s, u"interno"_s}},
                this);
+}
+
+QString TF_Truck::IntegraSea()
+{
+    return openScreenReading(u"TF_Ref_HouPre"_s, {{u"EdPar"_s, u"truck"_s}, {u"Ed_Pai"_s, u"truck"_s}}, this,
+                             u"EdPar"_s);
+}
+
+QString TF_Truck::IntegraAir()
+{
+    return openScreenReading(u"TF_Ref_AirPre"_s, {{u"Ed_Pai"_s, u"truck"_s}, {u"Ed_ExIm"_s, u"IMP"_s}}, this,
+                             u"EdPar"_s);
+}
+
+void TF_Truck::SB_RefClick()
+{
+    Panel1->setFocus();
+    if (!HouseEditavel())
+        return;
+    if (master().fieldByName(u"Mat_TipoExpImp"_s).asString() != u"imp"_s) {
+        Informa(Label6->text() + u" "_s + Tr(u"Somente"_s) + u" "_s + Tr(u"Importação"_s));
+        return;
+    }
+    db::Query& h = houses();
+    if (!h.fieldByName(u"Sv_IntegraRef"_s).asString().isEmpty())
+        Informa(Tr(u"Já Existe"_s) + u" "_s + Tr(u"Integração"_s));
+    const QString modal = h.fieldByName(u"Sv_IntegraModal"_s).asString();
+    QString resposta;
+    if (modal == u"SEA"_s)
+        resposta = IntegraSea();
+    else if (modal == u"AIR"_s)
+        resposta = IntegraAir();
+    else if (modal == u"TRUCK"_s)
+        Informa(Tr(u"Somente"_s) + u" SEA "_s + Tr(u"ou"_s) + u" AIR"_s);
+    else if (modal.isEmpty())
+        Informa(Tr(u"Necessário"_s) + u" "_s + Tr(u"Modal"_s));
+    // The link screen has copied the sibling house and saved the row.
+    if (resposta == u"OK"_s)
+        Botoes(false);
+}
+
+void TF_Truck::SB_DelRefClick()
+{
+    if (!HouseEditavel())
+        return;
+    const QString ref = houses().fieldByName(u"Sv_IntegraRef"_s).asString();
+    if (MD.execute(u"DESEJA REALMENTE EXCLUIR ?\r\rRef:  "_s + ref, ui::mkConfirmation, PegaIdioma(),
+                   ui::Buttons::YesNo)
+        != ui::mrYes)
+        return;
+    CancelaIntegracao();
+}
+
+void TF_Truck::CancelaIntegracao()
+{
+    db::Query& h = houses();
+    const QString traco(18, u'-');
+    integracaoCancelada_ = QStringList{traco,
+                                       Tr(u"Referência"_s) + u" "_s + h.fieldByName(u"Sv_IntegraRef"_s).asString()
+                                           + u" "_s + Tr(u"Cancelada"_s),
+                                       L_Area->text() + u"/"_s + DBCB_IntegraModal->currentText(),
+                                       traco};
+    h.fieldByName(u"Sv_IntegraCod"_s).clear();
+    h.fieldByName(u"Sv_IntegraRef"_s).clear();
+}
+
+void TF_Truck::SB_DelTransfClick()
+{
+    db::Query& h = houses();
+    if (h.state() != db::DsState::Browse) {
+        Informa(textoMsg(&TF_Msg::Ms_TblModoEI, "Tabela no Modo Editar ou Incluir."));
+        return;
+    }
+    if (!TemNivel(u"39"_s)) {
+        Panel1->setFocus();
+        return;
+    }
+    const QString naoTem = Tr(u"Não tem"_s) + u" "_s + Tr(u"Cotação"_s);
+    if (h.fieldByName(u"Sv_Transf_CodCota"_s).asInteger() == 0 && h.fieldByName(u"Sv_Transf_RefCota"_s).asString().isEmpty()) {
+        Informa(naoTem);
+        return;
+    }
+    if (MD.execute(u"Opção válida, Confirma ?"_s, ui::mkConfirmation, PegaIdioma(), ui::Buttons::YesNo) != ui::mrYes)
+        return;
+    if (!CancelaTransfCotacao())
+        Informa(naoTem);
+}
+
+bool TF_Truck::CancelaTransfCotacao()
+{
+    db::Query& h = houses();
+    const int cotacao = h.fieldByName(u"Sv_Transf_CodCota"_s).asInteger();
+    db::Query& q = session().truck().qyCotaTru;
+    q.close();
+    q.SQL = QStringList{u"SELECT * from S_CotaTruck"_s, u"where Cot_Codigo = :ppCod"_s};
+    q.paramByName(u"ppCod"_s).setAsInteger(cotacao);
+    q.open();
+    const db::CloseOnExit fecha(q);
+    // A quotation that is gone is never made again.
+    if (q.isEmpty())
+        return false;
+    const QString traco(18, u'-');
+    // The history line, the quotation and the house: all or nothing.
+    try {
+        db::Transaction unit(session().connection());
+        history::GravaAlteracaoMaster(*this, QString::number(cotacao), u"U_CotaTruck_Obs"_s,
+                                      {traco, Tr(u"Transferência"_s) + u" "_s + Tr(u"Cancelada"_s), traco});
+        q.edit();
+        for (const char* c : {"Cot_Transf_Usuario", "Cot_Transf_Data", "Cot_Transf_Hora", "Cot_Transf_RefMas",
+                              "Cot_Transf_CodHou", "Cot_Transf_RefHou"})
+            q.fieldByName(QLatin1String(c)).clear();
+        q.post();
+        h.edit();
+        h.fieldByName(u"Sv_Transf_CodCota"_s).clear();
+        h.fieldByName(u"Sv_Transf_RefCota"_s).clear();
+        h.post();
+        unit.commit();
+    } catch (...) {
+        for (db::Query* r : {&q, &h})
+            if (r->state() != db::DsState::Browse)
+                r->cancel();
+        throw;
+    }
+    return true;
+}
+
+void TF_Truck::SB_AvisosClick()
+{
+    if (!HouseNavegandoComChave())
+        return;
+    db::Query& h = houses();
+    openScreen(u"TF_Book_Avisos"_s,
+               {{u"Ed_Cliente"_s, h.fieldByName(u"Sv_ClienteFanta"_s).asString()},
+                {u"Ed_Refere"_s, h.fieldByName(u"Sv_ClienteRef"_s).asString()},
+                {u"Ed_Origem"_s, master().fieldByName(u"Mat_OriPortoNome"_s).asString()},
+                {u"Ed_Destino"_s, L_PortoDestino->text()},
+                {u"L_Refer"_s, h.fieldByName(u"Sv_Referencia"_s).asString()},
+                {u"TS_Expo"_s, L_Viagem->text()}},
+               this);
+    ContaAvisos();
+}
+
+void TF_Truck::SB_IncotermsClick()
+{
+    openScreen(u"TF_Incoterms"_s, {}, this);
+}
+
+void TF_Truck::SB_ChangeHouClick()
+{
+    db::Query& h = houses();
+    history::MostraAlteracoesHouse(*this, QString::number(CodigoHouse()), u"U_Truck_House"_s,
+                                   h.active() ? h.fieldByName(u"Sv_Referencia"_s).asString() : QString());
+}
+
+void TF_Truck::SB_AnexoClick()
+{
+    Panel1->setFocus();
+    if (!registro::confereRegistroNavegando(MD, !MasterEditando(), CodigoMaster()))
+        return;
+    attachments::AbreVincularDocs(*this, u"U_Truck_Truck"_s, QString::number(CodigoMaster()),
+                                  u"Trucking - Master - "_s + master().fieldByName(u"Mat_RefMaster"_s).asString());
+}
+
+void TF_Truck::SB_ChangeClick()
+{
+    history::MostraAlteracoesMaster(*this, QString::number(CodigoMaster()), u"U_Truck_Geral"_s,
+                                    master().fieldByName(u"Mat_RefMaster"_s).asString());
+}
+
+void TF_Truck::SB_MenuSubClick()
+{
+    openScreen(u"TF_MenuGeralSub"_s, {}, this);
 }

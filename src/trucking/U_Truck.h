@@ -61,6 +61,7 @@ public:
     QToolButton* SB_Calculadora;
     QToolButton* SB_Result;
     QToolButton* SB_Email;
+    QToolButton* SB_MenuSub;
     QPushButton* BB_Fechar;
 
     QTabWidget* PageControl1;
@@ -105,6 +106,8 @@ public:
     QGroupBox* GB_Destinos;
     QToolButton* SB_Destinos;
     QToolButton* SB_DelMaster;
+    QToolButton* SB_Anexo;
+    QToolButton* SB_Change;
     ui::DBGrid* DBGrid1;
     QLabel* L_QteDes;
     QGroupBox* GB_Veiculos;
@@ -134,6 +137,11 @@ public:
     QToolButton* SB_ClienteCad;
     QToolButton* SB_Agenda;
     QToolButton* SB_Detalhe;
+    QToolButton* SB_Ref;
+    QToolButton* SB_DelRef;
+    QToolButton* SB_DelTransf;
+    QToolButton* SB_Incoterms;
+    QToolButton* SB_ChangeHou;
     QLabel* L_HBLH;
     QLabel* L_Q;
     // The current house: the parties come from their lookups, the stamps,
@@ -263,6 +271,28 @@ public:
     // The composer with the master's reference as subject and a body asking
     // to confirm receipt, signed by the user.
     void SB_EmailClick();
+    // The link of an import house to a sea or air house, and its cancel
+    // (written with the house's next save).
+    void SB_RefClick();
+    void SB_DelRefClick();
+    // Undoes the house's transfer from a truck quotation: the quotation's
+    // history line, the quotation and the house in one transaction.
+    void SB_DelTransfClick();
+    void SB_AvisosClick();
+    void SB_IncotermsClick();
+    void SB_ChangeHouClick();
+    void SB_AnexoClick();
+    void SB_ChangeClick();
+    void SB_MenuSubClick();
+    // The sea or air link screen; its answer ("OK" when it linked and saved
+    // the house).
+    QString IntegraSea();
+    QString IntegraAir();
+    // Empties the link in the house being edited and keeps the history line
+    // for the house's save.
+    void CancelaIntegracao();
+    // False, after "Não tem Cotação", when the quotation row is gone.
+    bool CancelaTransfCotacao();
     // The deletes: a right, a browsing record with a key, no dependent rows,
     // two questions, then one transaction. A house leaves its copy in
     // S_ServicoDel and its satellite rows in place.
@@ -358,6 +388,9 @@ private:
     // the lines mix currencies.
     void MostraCIF(const QString& linhas, int codigo, QLabel* valor, QLabel* moeda, const QString& prefixo);
 
+    // The history lines of a link cancelled in the house being edited,
+    // written with its save.
+    QStringList integracaoCancelada_;
     int pagina_ = 0;
     bool incluirVedado_ = false;
 };

@@ -8,6 +8,7 @@
 #include "support/Fault.h"
 #include "support/ModuleTest.h"
 
+#include "attachments/Attachments.h"
 #include "company/U_FilialEscolhe.h"
 #include "data/U_DM_Geral.h"
 #include "data/U_DM_Serv.h"
@@ -1535,6 +1536,286 @@ TEST_F(TruckDetalheTest, TheMasterEmailOpensTheComposerWithTheReferenceAndTheSig
     EXPECT_EQ(corpo.mid(10, 3), (QStringList{u"ANA SOUZA"_s, u"OPERACIONAL"_s, u"ana@example.com"_s}));
     for (const auto& [chave, v] : r.params)
         EXPECT_FALSE(chave.startsWith(u"Anexo"_s)) << "nothing is attached";
+}
+
+} // namespace
+
+namespace {
+
+// The editor's buttons that show a screen of their own (the registrations
+// and the house detail): each with its guard, its notice and the screen
+// shown with its caption.
+TEST_F(TruckDetalheTest, TheEditorsRegistrationAndDetailButtonsCheckTheirRecordAndShowTheirScreen)
+{
+    auto f = editor(u"where Mat_Codigo = 9"_s);
+    const QString titulo = f->windowTitle();
+    struct Caso {
+        QToolButton* TF_Truck::*botao;
+        bool paginaHouse;
+        bool editaHouse;
+        QString mensagem;  // the notice, or empty
+        QString tela;      // the screen shown modally, or empty
+        QString caption;   // its caption, when the button sets one
+        QString porNome;   // the screen asked for by name, or empty
+    };
+    const Caso casos[] = {
+        {&TF_Truck::SB_Detalhe, true, true, u"Tabela no Modo Editar ou Incluir."_s, {}, {}, {}},
+        {&TF_Truck::SB_Detalhe, true, false, {}, u"F_TruckDetalhe"_s, {}, {}},
+        // No guard: the client's record opens on no row after the notice.
+        {&TF_Truck::SB_ClienteCad, true, true, u"Pesquisa em Branco."_s, u"F_Cliente"_s, titulo, {}},
+        {&TF_Truck::SB_TranspCadastro, false, false, u"Não tem Registro selecionado"_s, u"F_Fornecedor"_s, {}, {}},
+        {&TF_Truck::SB_CadPor, false, false, {}, {}, {}, u"TF_Portos"_s},
+        {&TF_Truck::SB_CadTerm, false, false, {}, {}, {}, u"TF_Terminal"_s},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE((c.tela + c.porNome + c.mensagem).toStdString());
+        TF_Indisponivel::clearRecords();
+        ts.messages().clear();
+        f->PageControl1->setCurrentWidget(c.paginaHouse ? f->TabHouse : f->TabMaster);
+        if (c.editaHouse)
+            f->SB_Editar->click();
+        QString mostrada, caption;
+        if (!c.tela.isEmpty())
+            ts.screens().add([&](QWidget& w) {
+                mostrada = ui::ModalScript::nameOf(w);
+                caption = w.windowTitle();
+                return 0;
+            });
+        ((*f).*c.botao)->click();
+        EXPECT_EQ(mensagens(), c.mensagem);
+        EXPECT_EQ(ts.screens().pending(), 0);
+        EXPECT_EQ(mostrada, c.tela);
+        if (!c.caption.isEmpty()) {
+            EXPECT_EQ(caption, c.caption);
+        }
+        if (c.porNome.isEmpty()) {
+            EXPECT_TRUE(TF_Indisponivel::records().isEmpty());
+        } else {
+            ASSERT_EQ(TF_Indisponivel::records().size(), 1);
+            EXPECT_EQ(TF_Indisponivel::records().front().className, c.porNome);
+        }
+        if (hs().state() != db::DsState::Browse)
+            f->SB_Cancel->click();
+    }
+    EXPECT_FALSE(ts.session().cad1().qyPorto.active());
+    EXPECT_FALSE(ts.session().cad1().qyTerminal.active());
+    EXPECT_FALSE(ts.session().cad1().qyCliente.active());
+}
+
+} // namespace
+
+namespace {
+
+// The house links, the quotation-transfer cancel and the other side buttons.
+class TruckLinksTest : public TruckHousesTest {
+protected:
+    void SetUp() override
+    {
+        TruckHousesTest::SetUp();
+        TF_Indisponivel::clearRecords();
+        conn().exec(u"UPDATE S_TruckMaster SET Mat_TipoExpImp = 'imp' WHERE Mat_Codigo = 9"_s);
+        house(501, u"26/00100-T"_s, 91, 0, 0, 0);
+        conn().exec(u"UPDATE S_Servico SET Sv_ClienteFanta = 'ACME', Sv_ClienteRef = 'PO-9', Sv_FilialNome = 'SANTOS', "
+                      u"Sv_IntegraModal = 'SEA' WHERE Sv_Codigo = 501"_s);
+    }
+
+    db::Query& hs() { return ts.session().serv().qyServ; }
+
+    std::unique_ptr<TF_Truck> paginaHouse()
+    {
+        auto f = editor(u"where Mat_Codigo = 9"_s);
+        f->PageControl1->setCurrentWidget(f->TabHouse);
+        return f;
+    }
+    QVariant servico(const char* col)
+    {
+        return conn().scalar(u"SELECT %1 FROM S_Servico WHERE Sv_Codigo = 501"_s.arg(QLatin1String(col)));
+    }
+};
+
+TEST_F(TruckLinksTest, TheLinkButtonChecksTheHouseTheTripAndTheModeBeforeOpeningItsScreen)
+{
+    struct Caso {
+        const char* viagem;
+        const char* modal; // null: none
+        const char* ref;   // the existing link, or null
+        bool edita;
+        QString mensagem, tela;
+    };
+    const Caso casos[] = {
+        {"imp", "SEA", nullptr, false, u"Tabela no modo Visualizar."_s, {}},
+        {"exp", "SEA", nullptr, true, u"Área: Somente Importação"_s, {}},
+        {"nac", "AIR", nullptr, true, u"Área: Somente Importação"_s, {}},
+        {"imp", "TRUCK", nullptr, true, u"Somente SEA ou AIR"_s, {}},
+        {"imp", nullptr, nullptr, true, u"Necessário Modal"_s, {}},
+        {"imp", "SEA", "SEA-1", true, u"Já Existe Integração"_s, u"TF_Ref_HouPre"_s},
+        {"imp", "AIR", nullptr, true, QString(), u"TF_Ref_AirPre"_s},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.mensagem.toStdString() + " " + c.viagem);
+        conn().exec(u"UPDATE S_TruckMaster SET Mat_TipoExpImp = :v WHERE Mat_Codigo = 9"_s,
+                    {{u"v"_s, QLatin1String(c.viagem)}});
+        conn().exec(u"UPDATE S_Servico SET Sv_IntegraModal = :m, Sv_IntegraRef = :r WHERE Sv_Codigo = 501"_s,
+                    {{u"m"_s, c.modal ? QVariant(QLatin1String(c.modal)) : QVariant()},
+                     {u"r"_s, c.ref ? QVariant(QLatin1String(c.ref)) : QVariant()}});
+        auto f = paginaHouse();
+        if (c.edita)
+            f->SB_Editar->click();
+        TF_Indisponivel::clearRecords();
+        ts.messages().clear();
+        f->SB_Ref->click();
+        EXPECT_EQ(mensagens(), c.mensagem);
+        if (c.tela.isEmpty()) {
+            EXPECT_TRUE(TF_Indisponivel::records().isEmpty());
+        } else {
+            ASSERT_EQ(TF_Indisponivel::records().size(), 1);
+            EXPECT_EQ(TF_Indisponivel::records().front().className, c.tela);
+        }
+        if (hs().state() != db::DsState::Browse)
+            f->SB_Cancel->click();
+    }
+
+    // A link screen that linked and saved the house: the buttons browse.
+    ScopedScreen liga(u"TF_Ref_HouPre"_s, [](QWidget* owner) { return std::make_unique<QDialog>(owner); });
+    conn().exec(u"UPDATE S_Servico SET Sv_IntegraModal = 'SEA' WHERE Sv_Codigo = 501"_s);
+    auto f = paginaHouse();
+    f->SB_Editar->click();
+    ts.screens().add([this](QWidget& w) {
+        EXPECT_EQ(w.property("EdPar").toString(), u"truck"_s);
+        EXPECT_EQ(w.property("Ed_Pai").toString(), u"truck"_s);
+        hs().post();
+        w.setProperty("EdPar", u"OK"_s);
+        return 1;
+    });
+    f->SB_Ref->click();
+    EXPECT_TRUE(f->SB_Editar->isEnabled());
+    EXPECT_TRUE(f->SB_Incluir->isEnabled());
+    EXPECT_FALSE(f->SB_Gravar->isEnabled());
+    EXPECT_FALSE(f->SB_Cancel->isEnabled());
+}
+
+TEST_F(TruckLinksTest, ACancelledLinkIsWrittenWithTheHousesSaveAndComesBackWithItsCancel)
+{
+    history::Servico historico;
+    history::install(&historico);
+    conn().exec(u"UPDATE S_Servico SET Sv_IntegraCod = 5, Sv_IntegraRef = 'SEA-1' WHERE Sv_Codigo = 501"_s);
+    auto f = paginaHouse();
+    ts.messages().clear();
+    f->SB_DelRef->click();
+    EXPECT_EQ(mensagens(), u"Tabela no modo Visualizar."_s);
+
+    // Cancelled with the edit: the link stays and nothing is written.
+    f->SB_Editar->click();
+    ts.messages().clear();
+    ts.messages().answer(ui::mrYes);
+    f->SB_DelRef->click();
+    EXPECT_EQ(mensagens(), u"DESEJA REALMENTE EXCLUIR ?\r\rRef:  SEA-1"_s);
+    EXPECT_TRUE(hs().fieldByName(u"Sv_IntegraRef"_s).asString().isEmpty());
+    f->SB_Cancel->click();
+    EXPECT_EQ(hs().fieldByName(u"Sv_IntegraRef"_s).asString(), u"SEA-1"_s);
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM S_ChangeHouse"_s).toInt(), 0);
+
+    // Saved with the edit: the four lines go with the save.
+    f->SB_Editar->click();
+    ts.messages().answer(ui::mrYes);
+    f->SB_DelRef->click();
+    f->SB_Gravar->click();
+    ASSERT_EQ(hs().state(), db::DsState::Browse) << mensagens().toStdString();
+    EXPECT_TRUE(servico("Sv_IntegraRef").toString().isEmpty());
+    EXPECT_TRUE(servico("Sv_IntegraCod").isNull());
+    const QString memo = conn()
+                             .scalar(u"SELECT Cha_Memo FROM S_ChangeHouse WHERE Cha_CodPai = 501 AND Cha_Memo LIKE "
+                                     u"'%Cancelada%'"_s)
+                             .toString();
+    EXPECT_EQ(memo, u"------------------\nReferência SEA-1 Cancelada\nImportação/SEA\n------------------"_s);
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM S_ChangeHouse WHERE Cha_Unit <> 'U_Truck_House'"_s).toInt(), 0);
+}
+
+TEST_F(TruckLinksTest, TheTransferCancelEmptiesTheQuotationAndTheHouseInOneUnit)
+{
+    history::Servico historico;
+    history::install(&historico);
+    conn().exec(u"INSERT INTO S_CotaTruck (Cot_Codigo, Cot_Transf_Usuario, Cot_Transf_Data, Cot_Transf_RefMas, "
+                  u"Cot_Transf_CodHou, Cot_Transf_RefHou) VALUES (77, 'ANA', :d, '26/00012', 501, '26/00100-T')"_s,
+                {{u"d"_s, QDate(2026, 3, 1)}});
+    auto f = paginaHouse();
+    f->SB_DelTransf->click();
+    EXPECT_EQ(mensagens(), u"Necessário autorização. (39)"_s);
+    ts.grantRights({39});
+    ts.messages().clear();
+    f->SB_DelTransf->click();
+    EXPECT_EQ(mensagens(), u"Não tem Cotação"_s);
+
+    // A quotation that is gone: nothing is made, the same notice.
+    conn().exec(u"UPDATE S_Servico SET Sv_Transf_CodCota = 78, Sv_Transf_RefCota = 'C-78' WHERE Sv_Codigo = 501"_s);
+    f->AbreHouses();
+    ts.messages().clear();
+    ts.messages().answer(ui::mrYes);
+    f->SB_DelTransf->click();
+    EXPECT_EQ(mensagens(), u"Opção válida, Confirma ? | Não tem Cotação"_s);
+    EXPECT_EQ(count(conn(), u"S_CotaTruck"_s), 1);
+
+    // A failing house post leaves the quotation, its history and the house.
+    conn().exec(u"UPDATE S_Servico SET Sv_Transf_CodCota = 77, Sv_Transf_RefCota = 'C-77' WHERE Sv_Codigo = 501"_s);
+    f->AbreHouses();
+    testsupport::injectFault(conn(), u"S_Servico"_s, u"UPDATE"_s);
+    ts.messages().answer(ui::mrYes);
+    f->SB_DelTransf->click();
+    EXPECT_FALSE(conn().inTransaction());
+    EXPECT_EQ(conn().scalar(u"SELECT Cot_Transf_RefHou FROM S_CotaTruck WHERE Cot_Codigo = 77"_s).toString(),
+              u"26/00100-T"_s);
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM S_ChangeMaster"_s).toInt(), 0);
+    EXPECT_EQ(servico("Sv_Transf_CodCota").toInt(), 77);
+    EXPECT_EQ(hs().state(), db::DsState::Browse);
+
+    testsupport::removeFault(conn(), u"S_Servico"_s, u"UPDATE"_s);
+    ts.messages().answer(ui::mrYes);
+    f->SB_DelTransf->click();
+    for (const char* c : {"Cot_Transf_Usuario", "Cot_Transf_Data", "Cot_Transf_Hora", "Cot_Transf_RefMas",
+                          "Cot_Transf_CodHou", "Cot_Transf_RefHou"})
+        EXPECT_TRUE(conn().scalar(u"SELECT %1 FROM S_CotaTruck WHERE Cot_Codigo = 77"_s.arg(QLatin1String(c))).isNull())
+            << c;
+    EXPECT_TRUE(servico("Sv_Transf_CodCota").isNull());
+    EXPECT_TRUE(servico("Sv_Transf_RefCota").toString().isEmpty());
+    EXPECT_EQ(conn().scalar(u"SELECT Cha_Memo FROM S_ChangeMaster WHERE Cha_CodPai = 77"_s).toString(),
+              u"------------------\nTransferência Cancelada\n------------------"_s);
+}
+
+TEST_F(TruckLinksTest, NoticesAttachmentsAndHistoryOpenWithTheirParameters)
+{
+    conn().exec(u"INSERT INTO S_AvisosHist (Av_Codigo, Av_CodHouse) VALUES (1, 501)"_s);
+    auto f = paginaHouse();
+    f->SB_Avisos->click();
+    ASSERT_EQ(TF_Indisponivel::records().size(), 1);
+    const ScreenParams avisos{{u"Ed_Cliente"_s, u"ACME"_s},       {u"Ed_Refere"_s, u"PO-9"_s},
+                              {u"Ed_Origem"_s, u"SANTOS"_s},      {u"Ed_Destino"_s, u"CURITIBA"_s},
+                              {u"L_Refer"_s, u"26/00100-T"_s},    {u"TS_Expo"_s, u"Importação"_s}};
+    EXPECT_EQ(TF_Indisponivel::records().front().params, avisos);
+    EXPECT_EQ(f->SB_Avisos->text(), u"Avisos 1"_s);
+
+    history::placeholder().clear();
+    f->SB_ChangeHou->click();
+    f->PageControl1->setCurrentWidget(f->TabMaster);
+    f->SB_Change->click();
+    ASSERT_EQ(history::placeholder().calls().size(), 2u);
+    EXPECT_EQ(history::placeholder().calls()[0].unit, u"U_Truck_House"_s);
+    EXPECT_EQ(history::placeholder().calls()[0].codigo, u"501"_s);
+    EXPECT_EQ(history::placeholder().calls()[0].referencia, u"26/00100-T"_s);
+    EXPECT_EQ(history::placeholder().calls()[1].unit, u"U_Truck_Geral"_s);
+    EXPECT_EQ(history::placeholder().calls()[1].referencia, u"26/00012"_s);
+
+    attachments::placeholder().clear();
+    qy().edit();
+    ts.messages().clear();
+    f->SB_Anexo->click();
+    EXPECT_EQ(mensagens(), u"Tabela no Modo Editar ou Incluir."_s);
+    qy().cancel();
+    f->SB_Anexo->click();
+    ASSERT_EQ(attachments::placeholder().calls().size(), 1u);
+    const ScreenCall& anexo = attachments::placeholder().calls().front();
+    EXPECT_EQ(anexo.params.value(u"Ed_Unit"_s), u"U_Truck_Truck"_s);
+    EXPECT_EQ(anexo.params.value(u"Ed_Codi"_s), u"9"_s);
+    EXPECT_EQ(anexo.params.value(u"Ed_TP1"_s), u"Trucking - Master - 26/00012"_s);
 }
 
 } // namespace

@@ -147,19 +147,48 @@ void applyScreenParams(QWidget& screen, const ScreenParams& params)
     }
 }
 
-int openScreen(const QString& className, const ScreenParams& params, QWidget* owner)
+namespace {
+
+// Shows the screen of `className` (or its placeholder) and hands it to
+// `afterwards` before freeing it.
+int showScreen(const QString& className, const ScreenParams& params, QWidget* owner,
+               const std::function<void(QWidget&)>& afterwards)
 {
     const ScreenFactory factory = screenFactory(className);
+    std::unique_ptr<QWidget> screen;
     if (!factory) {
-        std::unique_ptr<QWidget> stand = placeholder() ? placeholder()(className, params, owner)
-                                                       : std::make_unique<TF_Indisponivel>(className, params, owner);
-        return ui::showModal(*stand);
+        screen = placeholder() ? placeholder()(className, params, owner)
+                               : std::make_unique<TF_Indisponivel>(className, params, owner);
+    } else {
+        screen = factory(owner);
+        if (!screen)
+            throw std::logic_error("no screen made for " + className.toStdString());
+        applyScreenParams(*screen, params);
     }
-    std::unique_ptr<QWidget> screen = factory(owner);
-    if (!screen)
-        throw std::logic_error("no screen made for " + className.toStdString());
-    applyScreenParams(*screen, params);
-    return ui::showModal(*screen);
+    const int result = ui::showModal(*screen);
+    if (afterwards)
+        afterwards(*screen);
+    return result;
+}
+
+} // namespace
+
+int openScreen(const QString& className, const ScreenParams& params, QWidget* owner)
+{
+    return showScreen(className, params, owner, {});
+}
+
+QString openScreenReading(const QString& className, const ScreenParams& params, QWidget* owner,
+                          const QString& answer)
+{
+    QString value;
+    showScreen(className, params, owner, [&](QWidget& screen) {
+        if (auto* edit = screen.findChild<QLineEdit*>(answer))
+            value = edit->text();
+        else if (screen.property(answer.toUtf8().constData()).isValid())
+            value = screen.property(answer.toUtf8().constData()).toString();
+    });
+    return value;
 }
 
 ScopedScreen::ScopedScreen(const QString& className, ScreenFactory factory)

@@ -64,6 +64,11 @@ void applyScreenParams(QWidget& screen, const ScreenParams& params);
 // shows it with ui::showModal and frees it; returns the modal result. An
 // exception of the screen propagates to the caller.
 int openScreen(const QString& className, const ScreenParams& params = {}, QWidget* owner = nullptr);
+// As openScreen, and reads the screen's answer before it is freed: the text
+// of its line edit `answer`, or else its dynamic property of that name
+// (empty when it has neither).
+QString openScreenReading(const QString& className, const ScreenParams& params, QWidget* owner,
+                          const QString& answer);
 
 // While alive, `className` opens the screens of `factory`; the previous
 // registration (or its absence) comes back afterwards. For tests.
