@@ -1302,6 +1302,15 @@ TEST_F(TruckDeleteTest, AMasterWithHousesReportsThemFirstAndOneWithOnlyItsOwnRow
 
 namespace {
 
+// The screens asked for by name since the records were last cleared.
+QStringList telasPedidas()
+{
+    QStringList t;
+    for (const UnavailableScreen& r : TF_Indisponivel::records())
+        t << r.className;
+    return t;
+}
+
 // The house detail: parties, their registrations, commissions, the close
 // question; and the editor's buttons to the screens of the other areas.
 class TruckDetalheTest : public TruckHousesTest {
@@ -1588,12 +1597,7 @@ TEST_F(TruckDetalheTest, TheEditorsRegistrationAndDetailButtonsCheckTheirRecordA
         if (!c.caption.isEmpty()) {
             EXPECT_EQ(caption, c.caption);
         }
-        if (c.porNome.isEmpty()) {
-            EXPECT_TRUE(TF_Indisponivel::records().isEmpty());
-        } else {
-            ASSERT_EQ(TF_Indisponivel::records().size(), 1);
-            EXPECT_EQ(TF_Indisponivel::records().front().className, c.porNome);
-        }
+        EXPECT_EQ(telasPedidas(), c.porNome.isEmpty() ? QStringList() : QStringList{c.porNome});
         if (hs().state() != db::DsState::Browse)
             f->SB_Cancel->click();
     }
@@ -1665,12 +1669,7 @@ TEST_F(TruckLinksTest, TheLinkButtonChecksTheHouseTheTripAndTheModeBeforeOpening
         ts.messages().clear();
         f->SB_Ref->click();
         EXPECT_EQ(mensagens(), c.mensagem);
-        if (c.tela.isEmpty()) {
-            EXPECT_TRUE(TF_Indisponivel::records().isEmpty());
-        } else {
-            ASSERT_EQ(TF_Indisponivel::records().size(), 1);
-            EXPECT_EQ(TF_Indisponivel::records().front().className, c.tela);
-        }
+        EXPECT_EQ(telasPedidas(), c.tela.isEmpty() ? QStringList() : QStringList{c.tela});
         if (hs().state() != db::DsState::Browse)
             f->SB_Cancel->click();
     }
