@@ -1,4 +1,5 @@
 #include "trucking/U_Truck.h"
+#include "trucking/U_TruckPDF.h"
 
 #include "calendar/U_Periodo.h"
 #include "company/U_EndFuncoes.h"
@@ -145,13 +146,15 @@ TF_Truck::TF_Truck(QWidget* owner) : ui::Form(owner, "F_Truck", u"Truck"_s)
     SB_Calculadora = ui::textButton(Panel1, "SB_Calculadora", u"Calculadora"_s, u"Calculadora"_s);
     SB_Result = ui::textButton(Panel1, "SB_Result", u"Result"_s, u"Result"_s);
     SB_Email = ui::textButton(Panel1, "SB_Email", u"E-Mail"_s, u"E-Mail"_s);
+    SB_Print = ui::textButton(Panel1, "SB_Print", u"Impressão"_s, u"Impressão"_s);
+    SB_Pdf = ui::textButton(Panel1, "SB_Pdf", u"PDF"_s, u"PDF"_s);
     BB_Fechar = named(new QPushButton(u"X"_s, Panel1), "BB_Fechar");
     BB_Fechar->setToolTip(u"Fechar"_s);
     BB_Fechar->setAutoDefault(false);
     auto* topo = new QHBoxLayout(Panel1);
     for (QWidget* w : std::initializer_list<QWidget*>{SB_Primeiro, SB_Anterior, SB_Proximo, SB_Ultimo, SB_Incluir,
                                                       SB_Editar, SB_Gravar, SB_Cancel, SB_Calendario, SB_Calculadora,
-                                                      SB_Result, SB_Email})
+                                                      SB_Result, SB_Email, SB_Print, SB_Pdf})
         topo->addWidget(w);
     topo->addStretch();
     topo->addWidget(BB_Fechar);
@@ -538,6 +541,8 @@ TF_Truck::TF_Truck(QWidget* owner) : ui::Form(owner, "F_Truck", u"Truck"_s)
         {SB_CadPor, &TF_Truck::SB_CadPorClick},
         {SB_CadTerm, &TF_Truck::SB_CadTermClick},
         {SB_Email, &TF_Truck::SB_EmailClick},
+        {SB_Print, &TF_Truck::SB_PrintClick},
+        {SB_Pdf, &TF_Truck::SB_PdfClick},
         {SB_DelMaster, &TF_Truck::SB_DelMasterClick},
         {SB_Customer, &TF_Truck::SB_CustomerClick},
         {SB_Vendedor, &TF_Truck::SB_VendedorClick},
@@ -1790,4 +1795,16 @@ void TF_Truck::SB_EmailClick()
                 {u"M_Corpo"_s, corpo.join(u'\n')},
                 {u"EditParam"_s, u"interno"_s}},
                this);
+}
+
+void TF_Truck::SB_PrintClick()
+{
+    Panel1->setFocus();
+    ImprimeMaster(*this);
+}
+
+void TF_Truck::SB_PdfClick()
+{
+    Panel1->setFocus();
+    SalvaPdfMaster(*this);
 }

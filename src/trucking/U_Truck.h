@@ -61,6 +61,8 @@ public:
     QToolButton* SB_Calculadora;
     QToolButton* SB_Result;
     QToolButton* SB_Email;
+    QToolButton* SB_Print;
+    QToolButton* SB_Pdf;
     QPushButton* BB_Fechar;
 
     QTabWidget* PageControl1;
@@ -263,6 +265,9 @@ public:
     // The composer with the master's reference as subject and a body asking
     // to confirm receipt, signed by the user.
     void SB_EmailClick();
+    // The master's sheet printed or previewed, or saved as PDF.
+    void SB_PrintClick();
+    void SB_PdfClick();
     // The deletes: a right, a browsing record with a key, no dependent rows,
     // two questions, then one transaction. A house leaves its copy in
     // S_ServicoDel and its satellite rows in place.
