@@ -1,5 +1,7 @@
 #include "trucking/U_TruckCusto_PDF.h"
 
+#include <array>
+
 using namespace Qt::StringLiterals;
 
 TF_TruckCusto_PDF::TF_TruckCusto_PDF() : Cabecalho(RLReport1.pageHeader(99))
@@ -9,49 +11,30 @@ TF_TruckCusto_PDF::TF_TruckCusto_PDF() : Cabecalho(RLReport1.pageHeader(99))
     report::Band& b = RLReport1.summary(230);
     const double w = RLReport1.bandWidth();
     RL_Titulo = &b.label(0, 4, QString(), Align::Center, w).fixedBox(w).font(14, true);
-    const auto negrito = [&b](double left, double top, const char* texto, Align align = Align::Left, double width = 0) {
-        report::Label& l = b.caption(left, top, QString::fromUtf8(texto), align, width);
-        if (width > 0)
-            l.fixedBox(width);
-        l.style.bold = true;
-    };
-    const auto rotulo = [&b](double left, double top, const char* texto) { b.caption(left, top, QString::fromUtf8(texto)); };
-    const auto valor = [&b](double left, double top, double width) -> report::Label* {
-        return &b.label(left, top, QString(), Align::Left, width).fixedBox(width);
-    };
-
-    b.frame(8, 32, 702, 26);
-    negrito(14, 38, "Ref. Master");
-    RLL_Ref = valor(100, 38, 120);
-    negrito(230, 38, "Número Documento");
-    RLL_NrDoc = valor(370, 38, 160);
-    negrito(540, 38, "Inclusão");
-    RLL_Inclu = valor(605, 38, 100);
-
-    b.frame(8, 62, 349, 62);
-    negrito(14, 66, "Origem");
-    rotulo(14, 84, "Porto");
-    RLL_Porto = valor(90, 84, 260);
-    rotulo(14, 102, "Terminal");
-    RLL_Term = valor(90, 102, 260);
-    b.frame(361, 62, 349, 62);
-    negrito(367, 66, "Dead Line");
-    rotulo(367, 84, "Carga");
-    RLL_DLCarga = valor(430, 84, 270);
-    rotulo(367, 102, "Docs");
-    RLL_DLDocs = valor(430, 102, 270);
-
-    b.frame(8, 128, 702, 26);
-    negrito(14, 134, "Transportadora");
-    RLL_Transp = valor(130, 134, 570);
-
-    // The column titles over the seven columns.
-    b.frame(8, 158, 702, 26);
-    negrito(14, 164, "Nome");
-    negrito(130, 164, "Total", Align::Right, 150);
-    negrito(340, 164, "Pagamento");
-    negrito(420, 164, "Status", Align::Right, 90);
-    negrito(520, 164, "Fornecedor");
+    // The frames, then each fixed caption (bold where it heads a box or a
+    // column) and the value label beside it.
+    for (const auto& [left, top, width, height] :
+         {std::array<double, 4>{8, 32, 702, 26}, {8, 62, 349, 62}, {361, 62, 349, 62}, {8, 128, 702, 26},
+          {8, 158, 702, 26}})
+        b.frame(left, top, width, height);
+    documents::poeLegendas(b, {
+        {"Ref. Master", true, 14, 38, &RLL_Ref, 100, 120},
+        {"Número Documento", true, 230, 38, &RLL_NrDoc, 370, 160},
+        {"Inclusão", true, 540, 38, &RLL_Inclu, 605, 100},
+        {"Origem", true, 14, 66, nullptr},
+        {"Porto", false, 14, 84, &RLL_Porto, 90, 260},
+        {"Terminal", false, 14, 102, &RLL_Term, 90, 260},
+        {"Dead Line", true, 367, 66, nullptr},
+        {"Carga", false, 367, 84, &RLL_DLCarga, 430, 270},
+        {"Docs", false, 367, 102, &RLL_DLDocs, 430, 270},
+        {"Transportadora", true, 14, 134, &RLL_Transp, 130, 570},
+        {"Nome", true, 14, 164, nullptr},
+        {"Pagamento", true, 340, 164, nullptr},
+        {"Fornecedor", true, 520, 164, nullptr},
+    });
+    // The titles over the right-aligned columns end where their column does.
+    b.caption(130, 164, u"Total"_s, Align::Right, 150).fixedBox(150).style.bold = true;
+    b.caption(420, 164, u"Status"_s, Align::Right, 90).fixedBox(90).style.bold = true;
     RL_PgVl = &b.label(600, 164, QString(), Align::Right, 106).fixedBox(106);
     RL_PgVl->style.bold = true;
 

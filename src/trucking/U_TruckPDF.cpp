@@ -91,74 +91,45 @@ TF_TruckPDF::TF_TruckPDF() : Cabecalho(pdfBandaEmpresa(RLReport1))
     b.frame(8, 340, 250, 85);
     b.frame(262, 340, 448, 85);
 
-    const auto negrito = [&b](double left, double top, const char* texto) {
-        b.caption(left, top, QString::fromUtf8(texto)).style.bold = true;
-    };
-    const auto rotulo = [&b](double left, double top, const char* texto) {
-        b.caption(left, top, QString::fromUtf8(texto));
-    };
-
-    // The title bar.
-    negrito(14, 72, "Ref. Master");
-    RL_RefMas = &pdfValor(b, 100, 72, 130);
-    negrito(240, 72, "Num. Doc");
-    RL_NumDoc = &pdfValor(b, 310, 72, 180);
-    negrito(500, 72, "Inclusão");
-    RL_Inclu = &pdfValor(b, 565, 72, 140);
-
-    // Origin, dead lines, operational close.
-    negrito(14, 100, "Origem");
-    rotulo(14, 118, "Porto");
-    RL_Porto = &pdfValor(b, 80, 118, 175);
-    rotulo(14, 138, "Terminal");
-    RL_Terminal = &pdfValor(b, 80, 138, 175);
-    negrito(271, 100, "Dead Line");
-    rotulo(271, 118, "Carga");
-    RL_DLCarga1 = &pdfValor(b, 320, 118, 140);
-    rotulo(271, 138, "Docs");
-    RL_DLDocs1 = &pdfValor(b, 320, 138, 140);
+    // Each fixed caption of the sheet (bold where it heads a box) and the
+    // value label beside or under it, placed as designed.
+    documents::poeLegendas(b, {
+        {"Ref. Master", true, 14, 72, &RL_RefMas, 100, 130},
+        {"Num. Doc", true, 240, 72, &RL_NumDoc, 310, 180},
+        {"Inclusão", true, 500, 72, &RL_Inclu, 565, 140},
+        {"Origem", true, 14, 100, nullptr},
+        {"Porto", false, 14, 118, &RL_Porto, 80, 175},
+        {"Terminal", false, 14, 138, &RL_Terminal, 80, 175},
+        {"Dead Line", true, 271, 100, nullptr},
+        {"Carga", false, 271, 118, &RL_DLCarga1, 320, 140},
+        {"Docs", false, 271, 138, &RL_DLDocs1, 320, 140},
+        {"Transportadora", true, 14, 168, nullptr},
+        {"Nome", false, 14, 186, &RL_Transpo, 120, 580},
+        {"Ref. / Nr. Doc", false, 14, 206, &RL_RefTransp, 120, 250},
+        {"Contato", false, 380, 206, &RL_ContTransp, 440, 260},
+        {"Carga Total", true, 14, 236, nullptr},
+        {"Peso Bruto", false, 14, 256, &RL_Peso, 110, 160, true},
+        {"KG", false, 280, 256, nullptr},
+        {"Cubagem", false, 14, 276, &RL_Cuba, 110, 160, true},
+        {"M/3", false, 280, 276, nullptr},
+        {"Nr. Vol.", false, 14, 296, &RL_Vol, 110, 160, true},
+        {"Valor CIF", false, 14, 316, &RL_CIF, 110, 160, true},
+        {"Datas", true, 371, 236, nullptr},
+        {"Carregamento", false, 371, 256, &RL_DtCarr, 520, 180},
+        {"Previsão de Saída", false, 371, 276, &RL_DtPrev, 520, 180},
+        {"Saída Efetiva", false, 371, 296, &RL_DtSaida, 520, 180},
+    });
+    RL_MdCIF = &pdfValor(b, 280, 316, 60);
     b.caption(472, 104, u"Finalização Operacional:"_s, Align::Center, 238).fixedBox(238).style.bold = true;
     RL_FinalOper = &pdfValor(b, 472, 128, 238, Align::Center).font(14, true);
-
-    // The carrier.
-    negrito(14, 168, "Transportadora");
-    rotulo(14, 186, "Nome");
-    RL_Transpo = &pdfValor(b, 120, 186, 580);
-    rotulo(14, 206, "Ref. / Nr. Doc");
-    RL_RefTransp = &pdfValor(b, 120, 206, 250);
-    rotulo(380, 206, "Contato");
-    RL_ContTransp = &pdfValor(b, 440, 206, 260);
-
-    // The cargo of the houses.
-    negrito(14, 236, "Carga Total");
-    rotulo(14, 256, "Peso Bruto");
-    RL_Peso = &pdfValor(b, 110, 256, 160, Align::Right);
-    rotulo(280, 256, "KG");
-    rotulo(14, 276, "Cubagem");
-    RL_Cuba = &pdfValor(b, 110, 276, 160, Align::Right);
-    rotulo(280, 276, "M/3");
-    rotulo(14, 296, "Nr. Vol.");
-    RL_Vol = &pdfValor(b, 110, 296, 160, Align::Right);
-    rotulo(14, 316, "Valor CIF");
-    RL_CIF = &pdfValor(b, 110, 316, 160, Align::Right);
-    RL_MdCIF = &pdfValor(b, 280, 316, 60);
-
-    // The dates.
-    negrito(371, 236, "Datas");
-    rotulo(371, 256, "Carregamento");
-    RL_DtCarr = &pdfValor(b, 520, 256, 180);
-    rotulo(371, 276, "Previsão de Saída");
-    RL_DtPrev = &pdfValor(b, 520, 276, 180);
-    rotulo(371, 296, "Saída Efetiva");
-    RL_DtSaida = &pdfValor(b, 520, 296, 180);
 
     // The trip, the agent and the houses.
     RLLabel35 = &pdfValor(b, 14, 344, 238);
     RLLabel35->style.bold = true;
     RLL_Viagem = &pdfValor(b, 14, 370, 238);
-    negrito(268, 344, "Agente");
+    b.caption(268, 344, u"Agente"_s).style.bold = true;
     RL_Agente = &pdfValor(b, 268, 364, 430);
-    negrito(268, 390, "House");
+    b.caption(268, 390, u"House"_s).style.bold = true;
     RL_House = &pdfValor(b, 330, 390, 100);
 
     RLReport1.pageFooter(48);
