@@ -104,6 +104,17 @@ QString savePdf(const report::Report& report, const PdfSave& save, const std::fu
     return path;
 }
 
+void poeLegendas(report::Band& band, std::initializer_list<Legenda> legendas)
+{
+    for (const Legenda& l : legendas) {
+        band.caption(l.left, l.top, QString::fromUtf8(l.texto)).style.bold = l.negrito;
+        if (l.valor)
+            *l.valor = &band.label(l.valorLeft, l.top, QString(),
+                                   l.direita ? report::Align::Right : report::Align::Left, l.largura)
+                            .fixedBox(l.largura);
+    }
+}
+
 CompanyHeader::CompanyHeader(report::Band& band)
 {
     RLImage1 = &band.picture(8, 8, 135, 75);

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 
 class QWidget;
 
@@ -53,6 +54,18 @@ QString proposedName(const PdfSave& save);
 // path written ("" when nothing was).
 QString savePdf(const report::Report& report, const PdfSave& save, const std::function<void()>& fillLayout,
                 QWidget* owner = nullptr);
+
+// A fixed caption of a layout (bold where it heads a box or a column) and,
+// when `valor` is given, the value label made beside it on the same line.
+struct Legenda {
+    const char* texto;
+    bool negrito;
+    double left, top;
+    report::Label** valor; // nullptr: a caption alone
+    double valorLeft = 0, largura = 0;
+    bool direita = false; // the value right-aligned in its box
+};
+void poeLegendas(report::Band& band, std::initializer_list<Legenda> legendas);
 
 // The company header of a layout: the logo and the company's name, a rule and
 // three lines (address, phones, and the site or the tax number), placed as in

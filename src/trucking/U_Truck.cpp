@@ -1,4 +1,5 @@
 #include "trucking/U_Truck.h"
+#include "trucking/U_TruckPDF.h"
 
 #include "attachments/Attachments.h"
 #include "calendar/U_Periodo.h"
@@ -147,13 +148,15 @@ TF_Truck::TF_Truck(QWidget* owner) : ui::Form(owner, "F_Truck", u"Truck"_s)
     SB_Result = ui::textButton(Panel1, "SB_Result", u"Result"_s, u"Result"_s);
     SB_Email = ui::textButton(Panel1, "SB_Email", u"E-Mail"_s, u"E-Mail"_s);
     SB_MenuSub = ui::textButton(Panel1, "SB_MenuSub", u"Cadastros"_s, u"Cadastros"_s);
+    SB_Print = ui::textButton(Panel1, "SB_Print", u"Impressão"_s, u"Impressão"_s);
+    SB_Pdf = ui::textButton(Panel1, "SB_Pdf", u"PDF"_s, u"PDF"_s);
     BB_Fechar = named(new QPushButton(u"X"_s, Panel1), "BB_Fechar");
     BB_Fechar->setToolTip(u"Fechar"_s);
     BB_Fechar->setAutoDefault(false);
     auto* topo = new QHBoxLayout(Panel1);
     for (QWidget* w : std::initializer_list<QWidget*>{SB_Primeiro, SB_Anterior, SB_Proximo, SB_Ultimo, SB_Incluir,
                                                       SB_Editar, SB_Gravar, SB_Cancel, SB_Calendario, SB_Calculadora,
-                                                      SB_Result, SB_Email, SB_MenuSub})
+                                                      SB_Result, SB_Email, SB_MenuSub, SB_Print, SB_Pdf})
         topo->addWidget(w);
     topo->addStretch();
     topo->addWidget(BB_Fechar);
@@ -563,6 +566,8 @@ TF_Truck::TF_Truck(QWidget* owner) : ui::Form(owner, "F_Truck", u"Truck"_s)
         {SB_Anexo, &TF_Truck::SB_AnexoClick},
         {SB_Change, &TF_Truck::SB_ChangeClick},
         {SB_MenuSub, &TF_Truck::SB_MenuSubClick},
+        {SB_Print, &TF_Truck::SB_PrintClick},
+        {SB_Pdf, &TF_Truck::SB_PdfClick},
         {SB_DelMaster, &TF_Truck::SB_DelMasterClick},
         {SB_Customer, &TF_Truck::SB_CustomerClick},
         {SB_Vendedor, &TF_Truck::SB_VendedorClick},
@@ -1994,4 +1999,16 @@ void TF_Truck::SB_ChangeClick()
 void TF_Truck::SB_MenuSubClick()
 {
     openScreen(u"TF_MenuGeralSub"_s, {}, this);
+}
+
+void TF_Truck::SB_PrintClick()
+{
+    Panel1->setFocus();
+    ImprimeMaster(*this);
+}
+
+void TF_Truck::SB_PdfClick()
+{
+    Panel1->setFocus();
+    SalvaPdfMaster(*this);
 }

@@ -62,6 +62,8 @@ public:
     QToolButton* SB_Result;
     QToolButton* SB_Email;
     QToolButton* SB_MenuSub;
+    QToolButton* SB_Print;
+    QToolButton* SB_Pdf;
     QPushButton* BB_Fechar;
 
     QTabWidget* PageControl1;
@@ -293,6 +295,9 @@ public:
     void CancelaIntegracao();
     // False, after "Não tem Cotação", when the quotation row is gone.
     bool CancelaTransfCotacao();
+    // The master's sheet printed or previewed, or saved as PDF.
+    void SB_PrintClick();
+    void SB_PdfClick();
     // The deletes: a right, a browsing record with a key, no dependent rows,
     // two questions, then one transaction. A house leaves its copy in
     // S_ServicoDel and its satellite rows in place.

@@ -1,4 +1,5 @@
 #include "trucking/U_TruckCusto.h"
+#include "trucking/U_TruckCusto_PrePDF.h"
 
 #include "billing/U_CustoTxPgto.h"
 #include "billing/U_CustoTxPgto_New.h"
@@ -119,7 +120,9 @@ TF_TruckCusto::TF_TruckCusto(QWidget* owner) : ui::Form(owner, "F_TruckCusto", u
     SB_Calendario = ui::textButton(this, "SB_Calendario", u"Calendário"_s, u"Calendário"_s);
     SB_Calculadora = ui::textButton(this, "SB_Calculadora", u"Calculadora"_s, u"Calculadora"_s);
     SB_Fechar = ui::textButton(this, "SB_Fechar", u"Fechar"_s, u"Fechar"_s);
-    for (QWidget* w : {SB_Editar, SB_Gravar, SB_Cancelar, SB_ForneView, SB_BxEspe, SB_Calendario, SB_Calculadora})
+    SB_Print = ui::textButton(this, "SB_Print", u"Impressão"_s, u"Impressão"_s);
+    for (QWidget* w :
+         {SB_Editar, SB_Gravar, SB_Cancelar, SB_ForneView, SB_BxEspe, SB_Calendario, SB_Calculadora, SB_Print})
         topo->addWidget(w);
     topo->addStretch();
     topo->addWidget(SB_Fechar);
@@ -245,6 +248,7 @@ TF_TruckCusto::TF_TruckCusto(QWidget* owner) : ui::Form(owner, "F_TruckCusto", u
     connect(SB_Calendario, &QToolButton::clicked, this, ui::guard([] { AbreCalendario(); }));
     connect(SB_Calculadora, &QToolButton::clicked, this, ui::guard([] { AbreCalculadora(); }));
     connect(SB_Fechar, &QToolButton::clicked, this, [this] { close(); });
+    connect(SB_Print, &QToolButton::clicked, this, ui::guard([this] { SB_PrintClick(); }));
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) { PaginaMudou(i); });
 
     SB_Editar->setEnabled(true);
@@ -1481,4 +1485,14 @@ QToolButton* BotaoCustosMaster(QWidget& editor, QWidget* pai)
         AbreCustosMaster(editor);
     }));
     return b;
+}
+
+void TF_TruckCusto::SB_PrintClick()
+{
+    if (session().truck().DS_CusMas.state() != db::DsState::Browse) {
+        Informa(textoMsg(&TF_Msg::Ms_TblModoEI, "Tabela no Modo Editar ou Incluir."));
+        return;
+    }
+    TF_TruckCusto_PrePDF opcoes(this);
+    ui::showModal(opcoes);
 }

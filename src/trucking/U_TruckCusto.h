@@ -65,6 +65,7 @@ public:
     QToolButton* SB_Fechar;
     QToolButton* SB_Calendario;
     QToolButton* SB_Calculadora;
+    QToolButton* SB_Print;
     QToolButton* SB_ForneView;
     QToolButton* SB_BxEspe;
     QTabWidget* PageControl1;
@@ -124,6 +125,8 @@ public:
     bool FormCloseQuery() override;
 
     void SB_EditarClick();
+    // The cost sheet's options, once the slots browse.
+    void SB_PrintClick();
     void SB_GravarClick();
     void SB_CancelarClick();
     void SB_ForneViewClick();

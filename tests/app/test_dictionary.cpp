@@ -34,6 +34,7 @@
 #include "trucking/U_TruckMercadoria.h"
 #include "trucking/U_TruckChamaDestPre.h"
 #include "trucking/U_TruckCusto.h"
+#include "trucking/U_TruckCusto_PrePDF.h"
 #include "trucking/U_TruckBook.h"
 #include "billing/U_CustoTxPgto.h"
 #include "billing/U_CustoTxPgto_New.h"
@@ -193,6 +194,7 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_TruckDestino>());
     screens.push_back(std::make_unique<TF_TruckDetalhe>());
     screens.push_back(std::make_unique<TF_TruckCusto>());
+    screens.push_back(std::make_unique<TF_TruckCusto_PrePDF>());
     screens.push_back(std::make_unique<TF_TruckBook>());
     screens.push_back(std::make_unique<TF_CustoTxPgto>());
     screens.push_back(std::make_unique<TF_CustoTxPgto_New>());
