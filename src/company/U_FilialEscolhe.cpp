@@ -1,7 +1,10 @@
 #include "U_FilialEscolhe.h"
 
 #include "data/U_DM_Geral.h"
+#include "platform/db/Lookup.h"
+#include "platform/db/Query.h"
 #include "platform/i18n/Translator.h"
+#include "platform/ui/Modal.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Widgets.h"
@@ -72,4 +75,26 @@ void TF_FilialEscolhe::SB_FecharClick()
 void TF_FilialEscolhe::reject()
 {
     SB_FecharClick();
+}
+
+void EscolheFilialProcesso(QWidget* owner, db::Query& processo)
+{
+    db::Query& q = session().geral().qyChama;
+    q.close();
+    q.SQL = QStringList{QStringLiteral("SELECT NFP_PortoCod, NFP_PortoNome, NFP_NumNF,"),
+                        QStringLiteral("NFP_FactCobr, NFP_Serie from NFParametro"),
+                        QStringLiteral("ORDER BY NFP_PortoNome")};
+    q.open();
+    const db::CloseOnExit fecha(q);
+    if (q.isEmpty())
+        return;
+    TF_FilialEscolhe f(owner);
+    ui::showModal(f);
+    if (f.RetornoFilial.isEmpty()) {
+        processo.fieldByName(QStringLiteral("Sv_FilialCod")).setAsInteger(q.fieldByName(QStringLiteral("NFP_PortoCod")).asInteger());
+        processo.fieldByName(QStringLiteral("Sv_FilialNome")).setAsString(q.fieldByName(QStringLiteral("NFP_PortoNome")).asString());
+    } else {
+        processo.fieldByName(QStringLiteral("Sv_FilialCod")).clear();
+        processo.fieldByName(QStringLiteral("Sv_FilialNome")).clear();
+    }
 }

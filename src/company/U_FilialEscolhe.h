@@ -8,6 +8,7 @@
 #include <QString>
 
 class QLabel;
+namespace db { class Query; }
 class QToolButton;
 namespace ui { class DBGrid; }
 
@@ -34,3 +35,10 @@ public:
     // Escape works as the close button.
     void reject() override;
 };
+
+// The branch of a process row (Sv_FilialCod, Sv_FilialNome) chosen among the
+// Nota Fiscal parameter rows: nothing happens when there is none; a chooser
+// left without a choice clears the branch, so the next save asks for one.
+// TDM_Geral.qyChama holds the rows while the chooser shows and is closed
+// after.
+void EscolheFilialProcesso(QWidget* owner, db::Query& processo);

@@ -92,7 +92,13 @@ db::TableLayout layoutServico()
         .text(QStringLiteral("Sv_Complexo"))
         .index({QStringLiteral("Sv_Referencia")})
         .index({QStringLiteral("Sv_CodMaster")})
-        .index({QStringLiteral("Sv_CodDestino")});
+        .index({QStringLiteral("Sv_CodDestino")})
+        // The process search lists one kind in reference or supplier order
+        // and shows its first rows before reading the rest.
+        .index({QStringLiteral("Sv_TipoParam"), QStringLiteral("Sv_Referencia")})
+        .index({QStringLiteral("Sv_TipoParam"), QStringLiteral("Sv_FornFanta")})
+        .index({QStringLiteral("Sv_TipoParam"), QStringLiteral("Sv_ClienteFanta")})
+        .index({QStringLiteral("Sv_TipoParam"), QStringLiteral("Sv_NrConhecimento")});
     // The master search finds masters by the start of a house reference.
     t.searchedByPrefix({QStringLiteral("Sv_Referencia")});
     return t;

@@ -2,9 +2,12 @@
 
 #include "platform/ui/Screens.h"
 #include "processes/U_Reserva.h"
+#include "processes/U_ReservaPre.h"
 
 void registraTelasProcessos()
 {
     // The caller positions TDM_Serv.qyServ; the editor closes it.
     registerScreen<TF_Reserva>("TF_Reserva");
+    // The menu sets the kind (Epp_Serv) and the direction (Epp_ExpImp).
+    registerScreen<TF_ReservaPre>("TF_ReservaPre");
 }

@@ -3,9 +3,14 @@
 #include "calendar/U_Periodo.h"
 #include "company/U_EndFuncoes.h"
 #include "data/U_DM_Serv.h"
+#include "company/U_FilialEscolhe.h"
 #include "history/History.h"
+#include "lookups/U_ChamaClientePre.h"
+#include "lookups/U_ChamaFornPre.h"
+#include "lookups/U_ChamaPre.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Errors.h"
+#include "platform/db/Lookup.h"
 #include "platform/db/Query.h"
 #include "platform/text/Format.h"
 #include "platform/ui/DBCheckBox.h"
@@ -16,10 +21,13 @@
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/Widgets.h"
 #include "registrations/Registration.h"
+#include "registrations/U_Cliente.h"
+#include "registrations/U_Fornecedor.h"
 #include "session/OneRowScreen.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "session/U_Funcao.h"
+#include "session/U_FuncaoRotina.h"
 #include "session/U_Msg.h"
 
 #include <QFrame>
@@ -319,9 +327,17 @@ TF_Reserva::TF_Reserva(QWidget* owner) : ui::Form(owner, "F_Reserva", u"Processo
     for (QToolButton* b : {SB_Taxas, SB_Custos, SB_DocHouse, SB_Detalhe, SB_Invoice, SB_Agenda, SB_Carga, SB_Print,
                            SB_Pdf, SB_Result, SB_Anexo, SB_ChangeHou})
         connect(b, &QToolButton::clicked, this, ui::guard([this] { ConfereNavegando(); }));
-    for (QToolButton* b : {SB_ClientePega, SB_FornecedorPega, SB_DespPega, SB_Vendedor, SB_Customer, SB_Filial,
-                           SpeedButton1, SB_Ref, SB_DelRef})
+    for (QToolButton* b : {SB_Ref, SB_DelRef})
         connect(b, &QToolButton::clicked, this, ui::guard([this] { ConfereEditando(); }));
+    const std::pair<QToolButton*, void (TF_Reserva::*)()> partes[] = {
+        {SB_ClientePega, &TF_Reserva::SB_ClientePegaClick}, {SB_FornecedorPega, &TF_Reserva::SB_FornecedorPegaClick},
+        {SB_DespPega, &TF_Reserva::SB_DespPegaClick},       {SB_Vendedor, &TF_Reserva::SB_VendedorClick},
+        {SB_Customer, &TF_Reserva::SB_CustomerClick},       {SpeedButton1, &TF_Reserva::SpeedButton1Click},
+        {SB_Filial, &TF_Reserva::SB_FilialClick},           {SB_ClienteCad, &TF_Reserva::SB_ClienteCadClick},
+        {SB_DespCad, &TF_Reserva::SB_DespCadClick},         {SB_FornCad, &TF_Reserva::SB_FornCadClick},
+    };
+    for (const auto& [botao, clique] : partes)
+        connect(botao, &QToolButton::clicked, this, ui::guard([this, clique = clique] { (this->*clique)(); }));
     DBCB_Canal->view()->window()->installEventFilter(this);
     connect(DBCB_Canal, &QComboBox::currentIndexChanged, this, [this] { ui::runGuarded([this] { PintaCanal(); }); });
     registerTexts();
@@ -630,6 +646,88 @@ bool TF_Reserva::ConfereEditando()
     return false;
 }
 
+namespace {
+
+// Writes the code and the name of the row chosen in a lookup into two
+// columns of the process row.
+std::function<void(db::Query&)> copiaEscolha(const char* codigo, const char* nome, const char* destCodigo,
+                                      const char* destNome)
+{
+    return [=](db::Query& c) {
+        db::Query& q = serv();
+        q.fieldByName(QLatin1String(destCodigo)).setAsInteger(c.fieldByName(QLatin1String(codigo)).asInteger());
+        q.fieldByName(QLatin1String(destNome)).setAsString(c.fieldByName(QLatin1String(nome)).asString());
+    };
+}
+
+} // namespace
+
+void TF_Reserva::SB_ClientePegaClick()
+{
+    if (ConfereEditando()
+        && ChamaClientePre(this, Tr(u"Cliente"_s), copiaEscolha("Cl_Codigo", "Cl_Fanta", "Sv_ClienteCod", "Sv_ClienteFanta")))
+        AtualizaResponsaveis();
+}
+
+void TF_Reserva::SB_FornecedorPegaClick()
+{
+    if (ConfereEditando())
+        ChamaFornPre(this, Tr(u"Fornecedor"_s), copiaEscolha("Fo_Codigo", "Fo_Fantasia", "Sv_FornCod", "Sv_FornFanta"));
+}
+
+void TF_Reserva::SB_DespPegaClick()
+{
+    if (ConfereEditando())
+        ChamaClientePre(this, Tr(u"Despachante"_s), copiaEscolha("Cl_Codigo", "Cl_Fanta", "Sv_DespCod", "Sv_DespFanta"));
+}
+
+void TF_Reserva::SB_VendedorClick()
+{
+    if (ConfereEditando())
+        ChamaPre(this, Tr(u"Vendedor"_s), u"vendedor"_s, copiaEscolha("Ve_Codigo", "Ve_Fantasia", "Sv_VendCod", "Sv_VendNome"));
+}
+
+void TF_Reserva::SB_CustomerClick()
+{
+    if (ConfereEditando())
+        ChamaPre(this, u"Customer"_s, u"senha"_s, copiaEscolha("SEN_Codigo", "SEN_Nome", "Sv_CustCod", "Sv_CustNome"));
+}
+
+void TF_Reserva::SpeedButton1Click()
+{
+    if (ConfereEditando())
+        ChamaPre(this, Tr(u"Origem"_s), u"porto"_s, copiaEscolha("Po_Codigo", "Po_Nome", "Sv_OrigemCod", "Sv_OrigemNome"));
+}
+
+void TF_Reserva::SB_FilialClick()
+{
+    if (ConfereEditando())
+        EscolheFilialProcesso(this, serv());
+}
+
+void TF_Reserva::AtualizaResponsaveis()
+{
+    ::AtualizaResponsaveis(serv(), EditExpImp->text() == u"imp"_s, MD);
+}
+
+void TF_Reserva::SB_ClienteCadClick()
+{
+    AbreCliente(this, db::currentValue(serv(), u"Sv_ClienteCod"_s).toInt(), windowTitle(),
+                textoMsg(&TF_Msg::Ms_PesqBranco, "Pesquisa em Branco."), true);
+}
+
+void TF_Reserva::SB_DespCadClick()
+{
+    AbreCliente(this, db::currentValue(serv(), u"Sv_DespCod"_s).toInt(), windowTitle(),
+                textoMsg(&TF_Msg::Ms_PesqBranco, "Pesquisa em Branco."), false);
+}
+
+void TF_Reserva::SB_FornCadClick()
+{
+    AbreFornecedor(this, db::currentValue(serv(), u"Sv_FornCod"_s).toInt(),
+                   textoMsg(&TF_Msg::Ms_PesqBranco, "Pesquisa em Branco."), false);
+}
+
 bool TF_Reserva::FormCloseQuery()
 {
     db::Query& q = serv();
@@ -651,18 +749,21 @@ void AbreServ(int codigo)
     q.open();
 }
 
+void MostraReserva(QWidget* owner, const QString& tipo, const QString& titulo, const QString& expImp,
+                   const QString& tituloServ)
+{
+    TF_Reserva f(owner);
+    f.setWindowTitle(titulo);
+    if (!tipo.isEmpty())
+        f.EditServ->setText(tipo);
+    f.EditExpImp->setText(expImp);
+    f.GB_Serv->setTitle(tituloServ.isEmpty() ? titulo : tituloServ);
+    ui::showModal(f);
+}
+
 void AbreReserva(QWidget* owner, int codigo, const QString& tipo, const QString& titulo)
 {
     AbreServ(codigo);
-    db::Query& q = serv();
-    {
-        TF_Reserva f(owner);
-        f.setWindowTitle(titulo);
-        if (!tipo.isEmpty())
-            f.EditServ->setText(tipo);
-        f.EditExpImp->clear();
-        f.GB_Serv->setTitle(titulo);
-        ui::showModal(f);
-    }
-    q.close();
+    MostraReserva(owner, tipo, titulo);
+    serv().close();
 }

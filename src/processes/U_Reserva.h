@@ -173,6 +173,23 @@ public:
     bool ConfereNavegando();
     bool ConfereEditando();
 
+    // The parties: each pick button, while the row is edited or inserted,
+    // copies the row chosen in its lookup into the process row; a client
+    // picked brings its responsible persons for the direction EditExpImp.
+    void SB_ClientePegaClick();
+    void SB_FornecedorPegaClick();
+    void SB_DespPegaClick();
+    void SB_VendedorClick();
+    void SB_CustomerClick();
+    void SpeedButton1Click();
+    void SB_FilialClick();
+    void AtualizaResponsaveis();
+    // The registrations of the parties: the client's opens also when the
+    // process has none; the broker's and the supplier's only when found.
+    void SB_ClienteCadClick();
+    void SB_DespCadClick();
+    void SB_FornCadClick();
+
 protected:
     // The channel list, while dropped down, in the plain colours.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -191,6 +208,13 @@ private:
 // The opening's first step: TDM_Serv.qyServ on process `codigo`, or on no
 // row for a code below 1.
 void AbreServ(int codigo);
+
+// The editor over the row current in TDM_Serv.qyServ, as the openers
+// prepare it: `titulo` as its caption, the title of GB_Serv by the kind
+// `tipo` (an empty kind leaves the design text and takes `titulo`), the
+// direction `expImp`; shown modally and freed (which closes qyServ).
+void MostraReserva(QWidget* owner, const QString& tipo, const QString& titulo, const QString& expImp = {},
+                   const QString& tituloServ = {});
 
 // The opening protocol: TDM_Serv.qyServ on process `codigo` (a code below 1
 // opens no row, to start a new process), the editor with `titulo` as its

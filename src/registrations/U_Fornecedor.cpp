@@ -283,7 +283,7 @@ void TF_Fornecedor::ConfereExclusao()
     ConfirmaExclusao();
 }
 
-void AbreFornecedor(QWidget* owner, int codigo, const QString& aviso)
+void AbreFornecedor(QWidget* owner, int codigo, const QString& aviso, bool abreVazio)
 {
     db::Query& q = session().cad1().qyForn;
     q.close();
@@ -291,8 +291,12 @@ void AbreFornecedor(QWidget* owner, int codigo, const QString& aviso)
     q.paramByName(u"pp1"_s).setAsInteger(codigo);
     q.open();
     const db::CloseOnExit fecha(q);
-    if (!aviso.isEmpty() && q.fieldByName(u"Fo_Codigo"_s).asInteger() < 1)
-        ui::MessageDlg().execute(aviso, ui::mkInformation, PegaIdioma());
+    if (q.fieldByName(u"Fo_Codigo"_s).asInteger() < 1) {
+        if (!aviso.isEmpty())
+            ui::MessageDlg().execute(aviso, ui::mkInformation, PegaIdioma());
+        if (!abreVazio)
+            return;
+    }
     TF_Fornecedor f(owner);
     f.MostraModo();
     ui::showModal(f);

@@ -67,6 +67,6 @@ private:
 };
 
 // Opens the edit form on one supplier, for the screens that name one.
-// A supplier not found is told with `aviso` (when given); the record opens
-// anyway, on no row.
-void AbreFornecedor(QWidget* owner, int codigo, const QString& aviso = {});
+// A supplier not found is told with `aviso` (when given); the record then
+// opens on no row, or not at all without `abreVazio`.
+void AbreFornecedor(QWidget* owner, int codigo, const QString& aviso = {}, bool abreVazio = true);

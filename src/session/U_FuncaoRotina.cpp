@@ -245,3 +245,34 @@ QString DataIngles(const QString& data)
     return QLatin1String(meses[d.month() - 1]) + QStringLiteral("  ") + QString::number(d.day())
         + QStringLiteral(",  ") + QString::number(d.year());
 }
+
+void AtualizaResponsaveis(db::Query& processo, bool importacao, ui::MessageDlg& avisa)
+{
+    const QString lado = importacao ? QStringLiteral("Impo") : QStringLiteral("Expo");
+    const QString ladoCust = importacao ? QStringLiteral("Imp") : QStringLiteral("Exp");
+    // Read whole before the process row changes: each change shows what
+    // follows it.
+    db::Query c(&session().connection());
+    c.SQL = QStringList{QStringLiteral("SELECT Cl_Codigo,"), QStringLiteral("Cl_VendExpo, Cl_VendExpoNome,"),
+                        QStringLiteral("Cl_VendImpo, Cl_VendImpoNome,"), QStringLiteral("Cl_CustExpCod, Cl_CustExpNome,"),
+                        QStringLiteral("Cl_CustImpCod, Cl_CustImpNome from Cliente"),
+                        QStringLiteral("where Cl_Codigo = :pp1")};
+    c.paramByName(QStringLiteral("pp1")).setAsInteger(processo.fieldByName(QStringLiteral("Sv_ClienteCod")).asInteger());
+    c.open();
+    if (c.isEmpty())
+        return;
+    const int vendedor = c.fieldByName(QStringLiteral("Cl_Vend") + lado).asInteger();
+    const QString vendedorNome = c.fieldByName(QStringLiteral("Cl_Vend") + lado + QStringLiteral("Nome")).asString();
+    const int customer = c.fieldByName(QStringLiteral("Cl_Cust") + ladoCust + QStringLiteral("Cod")).asInteger();
+    const QString customerNome = c.fieldByName(QStringLiteral("Cl_Cust") + ladoCust + QStringLiteral("Nome")).asString();
+    c.close();
+    processo.fieldByName(QStringLiteral("Sv_VendCod")).setAsInteger(vendedor);
+    processo.fieldByName(QStringLiteral("Sv_VendNome")).setAsString(vendedorNome);
+    if (customer <= 0)
+        return;
+    const int atual = processo.fieldByName(QStringLiteral("Sv_CustCod")).asInteger();
+    if (customer != atual && atual > 0)
+        avisa.execute(QStringLiteral("Customer será alterado para ") + customerNome, ui::mkInformation, PegaIdioma());
+    processo.fieldByName(QStringLiteral("Sv_CustCod")).setAsInteger(customer);
+    processo.fieldByName(QStringLiteral("Sv_CustNome")).setAsString(customerNome);
+}

@@ -67,3 +67,12 @@ int ValorLetraContainer(QChar letra);
 // "DD/MM/YYYY" as "March  5,  2024". A text that is not a date throws
 // std::invalid_argument.
 QString DataIngles(const QString& data);
+
+// The responsible persons a process takes from its client, after a client
+// was picked into `processo` (Sv_ClienteCod): the client's import salesman
+// and customer-service user when `importacao`, its export ones otherwise.
+// The salesman is always taken, also when the client has none; the
+// customer-service user only when the client has one, and when it replaces
+// another non-zero one, `avisa` shows "Customer será alterado para " and
+// the new name first. A client not found changes nothing.
+void AtualizaResponsaveis(db::Query& processo, bool importacao, ui::MessageDlg& avisa);

@@ -1425,36 +1425,7 @@ void TF_Truck::SB_ClientePegaClick()
 
 void TF_Truck::AplicaClienteHouse()
 {
-    db::Query& h = houses();
-    qyBusca.close();
-    qyBusca.SQL = QStringList{u"SELECT Cl_Codigo,"_s, u"Cl_VendExpo, Cl_VendExpoNome,"_s, u"Cl_VendImpo, Cl_VendImpoNome,"_s,
-                              u"Cl_CustExpCod, Cl_CustExpNome,"_s, u"Cl_CustImpCod, Cl_CustImpNome from Cliente"_s,
-                              u"where Cl_Codigo = :pp1"_s};
-    qyBusca.paramByName(u"pp1"_s).setAsInteger(h.fieldByName(u"Sv_ClienteCod"_s).asInteger());
-    qyBusca.open();
-    if (qyBusca.isEmpty()) {
-        qyBusca.close();
-        return;
-    }
-    // Read whole before the house changes: each change of the house shows
-    // what follows it through the same scratch query.
-    const bool importacao = master().fieldByName(u"Mat_TipoExpImp"_s).asString() == u"imp"_s;
-    const QString lado = importacao ? u"Impo"_s : u"Expo"_s;
-    const QString ladoCust = importacao ? u"Imp"_s : u"Exp"_s;
-    const int vendedor = qyBusca.fieldByName(u"Cl_Vend"_s + lado).asInteger();
-    const QString vendedorNome = qyBusca.fieldByName(u"Cl_Vend"_s + lado + u"Nome"_s).asString();
-    const int customer = qyBusca.fieldByName(u"Cl_Cust"_s + ladoCust + u"Cod"_s).asInteger();
-    const QString customerNome = qyBusca.fieldByName(u"Cl_Cust"_s + ladoCust + u"Nome"_s).asString();
-    qyBusca.close();
-    h.fieldByName(u"Sv_VendCod"_s).setAsInteger(vendedor);
-    h.fieldByName(u"Sv_VendNome"_s).setAsString(vendedorNome);
-    if (customer <= 0)
-        return;
-    const int atual = h.fieldByName(u"Sv_CustCod"_s).asInteger();
-    if (customer != atual && atual > 0)
-        Informa(u"Customer será alterado para "_s + customerNome);
-    h.fieldByName(u"Sv_CustCod"_s).setAsInteger(customer);
-    h.fieldByName(u"Sv_CustNome"_s).setAsString(customerNome);
+    AtualizaResponsaveis(houses(), master().fieldByName(u"Mat_TipoExpImp"_s).asString() == u"imp"_s, MD);
 }
 
 void TF_Truck::SB_CustomerClick()
@@ -1497,25 +1468,7 @@ void TF_Truck::SB_FilialClick()
 {
     if (!HouseEditavel())
         return;
-    db::Query& q = session().geral().qyChama;
-    q.close();
-    q.SQL = QStringList{u"SELECT NFP_PortoCod, NFP_PortoNome, NFP_NumNF,"_s, u"NFP_FactCobr, NFP_Serie from NFParametro"_s,
-                        u"ORDER BY NFP_PortoNome"_s};
-    q.open();
-    db::CloseOnExit fecha(q);
-    if (q.isEmpty())
-        return;
-    TF_FilialEscolhe f(this);
-    ui::showModal(f);
-    db::Query& h = houses();
-    // Abandoning the chooser leaves no branch: the next save asks for one.
-    if (f.RetornoFilial.isEmpty()) {
-        h.fieldByName(u"Sv_FilialCod"_s).setAsInteger(q.fieldByName(u"NFP_PortoCod"_s).asInteger());
-        h.fieldByName(u"Sv_FilialNome"_s).setAsString(q.fieldByName(u"NFP_PortoNome"_s).asString());
-    } else {
-        h.fieldByName(u"Sv_FilialCod"_s).clear();
-        h.fieldByName(u"Sv_FilialNome"_s).clear();
-    }
+    EscolheFilialProcesso(this, houses());
 }
 
 bool TF_Truck::PodeExcluir(const QString& direito, db::Query& q, int codigo)

@@ -12,6 +12,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/Screens.h"
 #include "platform/ui/Widgets.h"
+#include "session/Pesquisa.h"
 #include "session/Session.h"
 #include "session/U_Funcao.h"
 #include "session/U_Msg.h"
@@ -88,18 +89,15 @@ void MontaPesquisaMaster(db::Query& q, const PesquisaMaster& p)
     QStringList sql{u"SELECT * from S_TruckMaster"_s};
     sql << o->antes;
     const QString prefixo = o->antes.isEmpty() ? u"where "_s : u" where "_s;
+    // The typed text is the start of the value, "%" and "_" included.
+    const db::LiteralPrefix texto = db::literalPrefix(q, o->coluna, u"Param"_s, p.valor);
     if (o->codigo) {
         sql << prefixo + o->coluna + u" = :Param"_s;
     } else {
-        // The typed text is the start of the value, "%" and "_" included.
-        sql << prefixo + o->coluna + u" Like :Param"_s + db::likeEscape();
+        sql << prefixo + texto.condition;
+        if (!texto.range.isEmpty()) // the same hits, read through the column's prefix index
+            sql << texto.range;
     }
-    QString lo, hi;
-    const db::Catalog* cat = q.connection() ? q.connection()->catalog() : nullptr;
-    const bool faixa = !o->codigo && cat && cat->prefixSearched(o->coluna)
-        && db::literalPrefixBounds(p.valor, &lo, &hi);
-    if (faixa) // the same hits, read through the column's prefix index
-        sql << db::prefixRange(o->coluna, u"ppPrefixoIni"_s, u"ppPrefixoFim"_s);
     if (!o->fecha.isEmpty())
         sql << o->fecha;
     sql << u"and Mat_TipoParam = :ppTipo"_s;
@@ -115,11 +113,7 @@ void MontaPesquisaMaster(db::Query& q, const PesquisaMaster& p)
     if (o->codigo)
         q.paramByName(u"Param"_s).setAsInteger(p.codigo);
     else
-        q.paramByName(u"Param"_s).setAsString(db::likeLiteralPrefix(p.valor));
-    if (faixa) {
-        q.paramByName(u"ppPrefixoIni"_s).setAsString(lo);
-        q.paramByName(u"ppPrefixoFim"_s).setAsString(hi);
-    }
+        texto.bind(q);
     q.paramByName(u"ppTipo"_s).setAsString(u"truck"_s);
     if (p.porTipo)
         q.paramByName(u"ppExpImp"_s).setAsString(p.tipo);
@@ -129,16 +123,7 @@ void MontaPesquisaMaster(db::Query& q, const PesquisaMaster& p)
 
 int AbrePesquisaMaster(db::Query& q)
 {
-    q.open();
-    // Two rows tell none, one and several apart; the count of a long result
-    // is the list's, once its first rows show.
-    q.first();
-    if (q.eof())
-        return 0;
-    q.next();
-    const int achados = q.eof() ? 1 : 2;
-    q.first();
-    return achados;
+    return db::openHits(q);
 }
 
 TF_TruckPre::TF_TruckPre(QWidget* owner) : ui::Form(owner)
@@ -332,19 +317,9 @@ PesquisaMaster TF_TruckPre::pesquisa() const
 void TF_TruckPre::SB_OKClick()
 {
     const int i = RG_Pesquisa->itemIndex();
-    if (EditNome->text().isEmpty()) {
-        MD.execute(Tr(u"Digite Nome Total ou Parcial"_s), ui::mkInformation, PegaIdioma());
-        EditNome->setFocus();
-        return;
-    }
-    bool inteiro = false;
-    EditCodigo->text().toInt(&inteiro);
-    if (OpcaoPorCodigo(i) && !inteiro) {
-        MD.execute(Tr(u"Necessário"_s) + u" "_s + Tr(u"Opção"_s), ui::mkInformation, PegaIdioma());
-        EditNome->setFocus();
-        return;
-    }
-    if (!opcao(i))
+    if (!pesquisa::ConfereValor(MD, EditNome, EditCodigo->text(), OpcaoPorCodigo(i),
+                                Tr(u"Digite Nome Total ou Parcial"_s), Tr(u"Necessário"_s) + u" "_s + Tr(u"Opção"_s))
+        || !opcao(i))
         return;
 
     db::Query& q = session().truck().qyMaster;
@@ -354,18 +329,9 @@ void TF_TruckPre::SB_OKClick()
     procura.Label3->setText(Tr(u"Pesquisa"_s) + u" "_s + RG_Pesquisa->itemText(i) + u": "_s + EditNome->text());
     procura.Label2->setText(Tr(u"Ordenado por"_s) + u" Ref Master"_s);
     const db::CloseOnExit fecha(q);
-    const int achados = AbrePesquisaMaster(q);
-    if (achados == 0) {
-        MD.execute(TF_Msg::caption(session().msg().Ms_PesqBranco), ui::mkInformation, PegaIdioma());
-        return;
-    }
-    if (achados > 1) {
-        // The list counts the hits once its first rows show.
-        ui::showModal(procura);
-        if (procura.EditParam->text() != QLatin1String("OK"))
-            return;
-    }
-    AbreTruck();
+    // The list counts the hits once its first rows show.
+    if (::pesquisa::Decide(q, MD, procura, [&procura] { return procura.EditParam->text() == QLatin1String("OK"); }))
+        AbreTruck();
 }
 
 void TF_TruckPre::AbreTruck()

@@ -6,6 +6,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Widgets.h"
+#include "session/Pesquisa.h"
 #include "session/Session.h"
 #include "trucking/U_DM_Truck.h"
 
@@ -63,18 +64,7 @@ TF_TruckProcura::TF_TruckProcura(QWidget* owner) : ui::Form(owner)
     auto* topo = new QHBoxLayout;
     topo->addWidget(Label1);
     topo->addWidget(EditNome, 1);
-    auto* rodape = new QHBoxLayout;
-    auto* textos = new QVBoxLayout;
-    textos->addWidget(Label3);
-    textos->addWidget(Label2);
-    rodape->addLayout(textos, 1);
-    rodape->addWidget(GB_Qte);
-    rodape->addWidget(SB_Confirma);
-    rodape->addWidget(SB_Fechar);
-    auto* box = new QVBoxLayout(this);
-    box->addLayout(topo);
-    box->addWidget(DBGrid1, 1);
-    box->addLayout(rodape);
+    pesquisa::MontaLista(this, topo, DBGrid1, Label3, Label2, GB_Qte, SB_Confirma, SB_Fechar);
     resize(640, 420);
 
     connect(EditNome, &QLineEdit::textChanged, this, ui::guard([this] { EditNomeChange(); }));
@@ -92,18 +82,8 @@ void TF_TruckProcura::FormShow()
     colunas[2].title = Tr(u"Origem"_s) + u" "_s + Tr(u"Porto"_s);
     colunas[3].title = Tr(u"Origem"_s) + u" "_s + Tr(u"Terminal"_s);
     DBGrid1->setColumns(std::move(colunas));
-    db::Query& q = session().truck().qyMaster;
-    if (q.active())
-        q.first();
+    pesquisa::MostraLista(this, session().truck().qyMaster, L_Qte);
     EditNome->setFocus();
-    // The count scans every hit: it runs once the list shows its first rows.
-    QMetaObject::invokeMethod(
-        this,
-        ui::guard([this] {
-            if (session().truck().qyMaster.active())
-                L_Qte->setText(text::formatFloat(u"#,##0"_s, ContaTodos()));
-        }),
-        Qt::QueuedConnection);
 }
 
 int TF_TruckProcura::ContaTodos()

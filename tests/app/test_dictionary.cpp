@@ -12,6 +12,8 @@
 #include "app/Unit_Menu.h"
 #include "attachments/U_VincularDocs.h"
 #include "calendar/U_Calendario.h"
+#include "processes/U_ReservaPre.h"
+#include "processes/U_ReservaProcura.h"
 #include "company/U_FilialEscolhe.h"
 #include "data/U_DM_Central.h"
 #include "history/U_ChangeView.h"
@@ -190,6 +192,8 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_Truck>());
     screens.push_back(std::make_unique<TF_TruckPre>());
     screens.push_back(std::make_unique<TF_TruckProcura>());
+    screens.push_back(std::make_unique<TF_ReservaPre>());
+    screens.push_back(std::make_unique<TF_ReservaProcura>());
     screens.push_back(std::make_unique<TF_TruckMercadoria>());
     screens.push_back(std::make_unique<TF_TruckDestino>());
     screens.push_back(std::make_unique<TF_TruckDetalhe>());

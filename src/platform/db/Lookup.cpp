@@ -1,6 +1,8 @@
 #include "platform/db/Lookup.h"
 
+#include "platform/db/Layout.h"
 #include "platform/db/Query.h"
+#include "platform/db/Sql.h"
 #include "platform/ui/Guard.h"
 
 namespace db {
@@ -8,6 +10,39 @@ namespace db {
 bool exists(Connection& c, const QString& sql, const ParamList& params)
 {
     return c.scalar(QStringLiteral("SELECT 1 WHERE EXISTS (") + sql + QStringLiteral(")"), params).isValid();
+}
+
+LiteralPrefix literalPrefix(const Query& q, const QString& column, const QString& param, const QString& typed)
+{
+    LiteralPrefix p;
+    p.param = param;
+    p.pattern = likeLiteralPrefix(typed);
+    p.condition = column + QStringLiteral(" Like :") + param + likeEscape();
+    const Catalog* cat = q.connection() ? q.connection()->catalog() : nullptr;
+    if (cat && cat->prefixSearched(column) && literalPrefixBounds(typed, &p.lo, &p.hi))
+        p.range = prefixRange(column, QStringLiteral("ppPrefixoIni"), QStringLiteral("ppPrefixoFim"));
+    return p;
+}
+
+void LiteralPrefix::bind(Query& q) const
+{
+    q.paramByName(param).setAsString(pattern);
+    if (range.isEmpty())
+        return;
+    q.paramByName(QStringLiteral("ppPrefixoIni")).setAsString(lo);
+    q.paramByName(QStringLiteral("ppPrefixoFim")).setAsString(hi);
+}
+
+int openHits(Query& q)
+{
+    q.open();
+    q.first();
+    if (q.eof())
+        return 0;
+    q.next();
+    const int achados = q.eof() ? 1 : 2;
+    q.first();
+    return achados;
 }
 
 int countRows(Query& q)

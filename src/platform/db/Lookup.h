@@ -18,6 +18,26 @@ bool exists(Connection& c, const QString& sql, const ParamList& params = {});
 // them; `q` itself need not be open and is left as it was.
 int countRows(Query& q);
 
+// A typed text matched literally as the start of `column`: the condition
+// "`column` Like :`param`" with its escape, and, where the catalog keeps a
+// prefix index on the column, the range that index answers (the same hits,
+// bound as ppPrefixoIni and ppPrefixoFim).
+// The lines go into the statement; bind() sets the values once the
+// statement is written.
+struct LiteralPrefix {
+    QString condition;
+    QString range; // empty without an index
+    QString param, lo, hi;
+    QString pattern;
+    void bind(Query& q) const;
+};
+LiteralPrefix literalPrefix(const Query& q, const QString& column, const QString& param, const QString& typed);
+
+// Opens `q` and tells from its first two rows whether it found none (0), one
+// (1) or several (2); the first row is current. The count of a long result
+// is the list's, once its first rows show.
+int openHits(Query& q);
+
 // A field of the current row of `q`, as the old persistent fields read while
 // the query was closed: no value, the empty text or 0.
 QVariant currentValue(Query& q, const QString& field);
