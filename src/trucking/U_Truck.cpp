@@ -93,15 +93,6 @@ ui::DBEdit* campoMaster(QWidget* parent, const QString& nome, const QString& cam
 const QString kPesoTruck = u"###,###,##0.000"_s;
 const QString kValorTruck = u"###,##0.00"_s;
 
-// A plain column of the editor's read-only grids.
-ui::GridColumn colunaTruck(const QString& campo, const QString& titulo, int largura)
-{
-    ui::GridColumn c;
-    c.field = campo;
-    c.title = titulo;
-    c.width = largura;
-    return c;
-}
 
 // A read-only grid of the editor over `fonte`.
 ui::DBGrid* gradeTruck(QWidget* parent, const char* nome, db::DataSource* fonte, std::vector<ui::GridColumn> colunas)
@@ -260,8 +251,8 @@ TF_Truck::TF_Truck(QWidget* owner) : ui::Form(owner, "F_Truck", u"Truck"_s)
     GB_Destinos = named(new QGroupBox(TabMaster), "GB_Destinos");
     SB_Destinos = ui::textButton(GB_Destinos, "SB_Destinos", u"Destino"_s, u"Cadastro Destino"_s);
     DBGrid1 = gradeTruck(GB_Destinos, "DBGrid1", &DS_Destino,
-                         {colunaTruck(u"Det_PortoDesNome"_s, u"Porto"_s, 160),
-                          colunaTruck(u"Det_TermDesNome"_s, u"Terminal"_s, 160)});
+                         {ui::gridColumn(u"Det_PortoDesNome"_s, u"Porto"_s, 160),
+                          ui::gridColumn(u"Det_TermDesNome"_s, u"Terminal"_s, 160)});
     L_QteDes = named(new QLabel(GB_Destinos), "L_QteDes");
     auto* destinos = new QGridLayout(GB_Destinos);
     destinos->addWidget(SB_Destinos, 0, 0);
@@ -272,8 +263,8 @@ TF_Truck::TF_Truck(QWidget* owner) : ui::Form(owner, "F_Truck", u"Truck"_s)
 
     GB_Veiculos = named(new QGroupBox(TabMaster), "GB_Veiculos");
     DBGrid3 = gradeTruck(GB_Veiculos, "DBGrid3", &DS_Veiculo,
-                         {colunaTruck(u"Tve_Placa"_s, u"Placa"_s, 90),
-                          colunaTruck(u"Tve_Descricao"_s, u"Descrição"_s, 200)});
+                         {ui::gridColumn(u"Tve_Placa"_s, u"Placa"_s, 90),
+                          ui::gridColumn(u"Tve_Descricao"_s, u"Descrição"_s, 200)});
     L_QteVei = named(new QLabel(GB_Veiculos), "L_QteVei");
     SB_CadVei = ui::textButton(GB_Veiculos, "SB_CadVei", u"Veículos"_s, u"Veículos"_s);
     auto* veiculos = new QVBoxLayout(GB_Veiculos);
@@ -316,7 +307,7 @@ TF_Truck::TF_Truck(QWidget* owner) : ui::Form(owner, "F_Truck", u"Truck"_s)
     // House page: the house list, the current house as shown, its
     // destination, agenda and CIF total, and the counters.
     db::DataSource* serv = &session().serv().DS_Serv;
-    DBGrid4 = gradeTruck(TabHouse, "DBGrid4", serv, {colunaTruck(u"Sv_Referencia"_s, u"Referência"_s, 110)});
+    DBGrid4 = gradeTruck(TabHouse, "DBGrid4", serv, {ui::gridColumn(u"Sv_Referencia"_s, u"Referência"_s, 110)});
     DBGrid4->setFocusPolicy(Qt::NoFocus);
     Label6 = named(new QLabel(u"Área:"_s, TabHouse), "Label6");
     L_Area = named(new QLabel(TabHouse), "L_Area");

@@ -86,11 +86,6 @@ void TF_TruckProcura::FormShow()
     EditNome->setFocus();
 }
 
-int TF_TruckProcura::ContaTodos()
-{
-    return db::countRows(session().truck().qyMaster);
-}
-
 void TF_TruckProcura::EditNomeChange()
 {
     db::Query& q = session().truck().qyMaster;

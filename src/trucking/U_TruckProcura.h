@@ -33,6 +33,4 @@ public:
     void SB_ConfirmaClick();
     void SB_FecharClick();
     void reject() override;
-    // Every master of the search, counted by the database without reading them.
-    int ContaTodos();
 };
