@@ -772,7 +772,7 @@ int Query::keyedLocate(int field, const QString& typed)
     const QString nulls = over + c + QStringLiteral(" is null order by %1").arg(k);
     const QString nullsBack = over + c + QStringLiteral(" is null order by %1 desc").arg(k);
 
-    std::unique_ptr<ListCursor> front, after;
+    std::unique_ptr<ListCursor> after;
     int before = 0;
     ParamList bound;
     try {
@@ -819,38 +819,35 @@ int Query::keyedLocate(int field, const QString& typed)
                                              : rows(QStringLiteral(" where ") + lowerRange);
         }
         before = lower + (engine == Engine::SQLite ? nullRows : 0);
-        if (engine == Engine::SQLite) {
-            front = open(nulls);
-            then(*front, below + QStringLiteral(" order by %1, %2").arg(c, k));
-        } else {
-            front = open(below + QStringLiteral(" order by %1, %2").arg(c, k));
-        }
         after = open(from);
         if (engine == Engine::PostgreSQL)
             then(*after, nulls);
     } catch (const DbError&) {
         return -1; // a statement the rewrite does not suit: read on from the start
     }
-    gapBack_.reset();
-    gapBackSql_.clear();
-    gapBackSql_ << qMakePair(conn_->compile(below + QStringLiteral(" order by %1 desc, %2 desc").arg(c, k)), QVariantList());
-    if (engine == Engine::SQLite)
-        gapBackSql_ << qMakePair(conn_->compile(nullsBack), QVariantList());
-    for (auto& [stmt, values] : gapBackSql_)
-        values = boundValues(stmt, bound);
+    // The rows before the match are read only when the list shows them.
+    auto statements = [&](const QStringList& texts) {
+        QList<QPair<CompiledSql, QVariantList>> list;
+        for (const QString& text : texts) {
+            const CompiledSql stmt = conn_->compile(text);
+            list << qMakePair(stmt, boundValues(stmt, bound));
+        }
+        return list;
+    };
+    const QString forward = below + QStringLiteral(" order by %1, %2").arg(c, k);
+    const QString backward = below + QStringLiteral(" order by %1 desc, %2 desc").arg(c, k);
+    const bool nullsFirst = engine == Engine::SQLite;
+    QList<QPair<CompiledSql, QVariantList>> frontSql = statements(nullsFirst ? QStringList{nulls, forward} : QStringList{forward});
+    QList<QPair<CompiledSql, QVariantList>> backSql = statements(nullsFirst ? QStringList{backward, nullsBack} : QStringList{backward});
 
     discardCursor();
     forgetGap();
     rows_.clear();
-    while (int(rows_.size()) < qMin(before, kChunk) && front->next())
-        rows_.push_back(readRow(*front));
-    gapBegin_ = int(rows_.size());
-    gapEnd_ = qMax(before, gapBegin_);
-    rows_.resize(size_t(gapEnd_));
-    if (gapBegin_ < gapEnd_)
-        gapFront_ = std::move(front);
-    else
-        gapBegin_ = gapEnd_ = 0;
+    gapBegin_ = 0;
+    gapEnd_ = before;
+    rows_.resize(size_t(before));
+    gapFrontSql_ = std::move(frontSql);
+    gapBackSql_ = std::move(backSql);
     cursor_ = std::move(after);
     fetchMore(kChunk);
     keyedTyped_ = typed;
@@ -882,17 +879,16 @@ void Query::fillGap(int i)
     if (i < gapBegin_ || i >= gapEnd_)
         return;
     if (i - gapBegin_ <= gapEnd_ - 1 - i) {
+        if (!gapFront_)
+            gapFront_ = openGapCursor(gapFrontSql_);
         const int to = qMin(gapEnd_, i + kChunk);
         while (gapBegin_ < to && gapFront_->next())
             rows_[size_t(gapBegin_++)] = readRow(*gapFront_);
         if (gapBegin_ < to)
             dropGap();
     } else {
-        if (!gapBack_) {
-            gapBack_ = std::make_unique<ListCursor>(*conn_, gapBackSql_[0].first, gapBackSql_[0].second);
-            for (int s = 1; s < gapBackSql_.size(); ++s)
-                gapBack_->then(gapBackSql_[s].first, gapBackSql_[s].second);
-        }
+        if (!gapBack_)
+            gapBack_ = openGapCursor(gapBackSql_);
         const int to = qMax(gapBegin_, i - kChunk + 1);
         while (gapEnd_ > to && gapBack_->next())
             rows_[size_t(--gapEnd_)] = readRow(*gapBack_);
@@ -904,6 +900,14 @@ void Query::fillGap(int i)
         gapBack_.reset();
         gapBegin_ = gapEnd_ = 0;
     }
+}
+
+std::unique_ptr<ListCursor> Query::openGapCursor(const QList<QPair<CompiledSql, QVariantList>>& sql)
+{
+    auto cursor = std::make_unique<ListCursor>(*conn_, sql[0].first, sql[0].second);
+    for (int s = 1; s < sql.size(); ++s)
+        cursor->then(sql[s].first, sql[s].second);
+    return cursor;
 }
 
 void Query::closeGap()

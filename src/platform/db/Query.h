@@ -225,6 +225,7 @@ private:
     RowBuf* rowPtr(int i) const;
     void fillGap(int i);
     void closeGap();
+    std::unique_ptr<ListCursor> openGapCursor(const QList<QPair<CompiledSql, QVariantList>>& sql);
     void forgetGap();
     void dropGap();
     int keyedLocate(int field, const QString& typed);
@@ -248,7 +249,8 @@ private:
     // order from the front, or in reverse order from the back.
     int gapBegin_ = 0, gapEnd_ = 0;
     std::unique_ptr<ListCursor> gapFront_, gapBack_;
-    QList<QPair<CompiledSql, QVariantList>> gapBackSql_; // the reverse order's statements
+    // The statements each end of the gap is read by, opened when first read.
+    QList<QPair<CompiledSql, QVariantList>> gapFrontSql_, gapBackSql_;
     // The text of the last keyed locate and the first row that may match it:
     // a longer text typed after it matches no row before that one.
     QString keyedTyped_;
