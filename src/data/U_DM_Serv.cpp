@@ -1,13 +1,14 @@
 #include "U_DM_Serv.h"
 
 #include "data/SessionLink.h"
+#include "data/Slots.h"
 #include "platform/db/Layout.h"
 
 namespace {
 
 QString slotCol(const QString& prefix, int n, const QString& field)
 {
-    return prefix + QStringLiteral("_Tx") + QString::number(n) + field;
+    return slot::coluna(prefix, n, field);
 }
 
 // The process record. Its last two columns belong to the agenda screen.
