@@ -56,14 +56,10 @@ int printCopies(const report::Report& report, QWidget* owner, std::function<void
     const report::Printing where = printing();
     while (copias.RetornoCopias > 0) {
         if (copias.RetornoPreview.isEmpty()) {
-            QString why;
-            if (!report::print(report, where, &why)) {
-                // A job the printer refused: the copies after it would fail
-                // alike, and the user must know that nothing came out.
-                sys::logProblem(QStringLiteral("printing failed: ") + why);
-                say(QStringLiteral("Erro ao imprimir"), ui::mkError);
+            // A job the printer refused: the copies after it would fail
+            // alike.
+            if (!printOnce(report))
                 break;
-            }
             ++printed;
         } else {
             report::preview(report, where, owner, savePdf);
@@ -71,6 +67,17 @@ int printCopies(const report::Report& report, QWidget* owner, std::function<void
         --copias.RetornoCopias;
     }
     return printed;
+}
+
+bool printOnce(const report::Report& report)
+{
+    QString why;
+    if (report::print(report, printing(), &why))
+        return true;
+    // The user must know that nothing came out.
+    sys::logProblem(QStringLiteral("printing failed: ") + why);
+    say(QStringLiteral("Erro ao imprimir"), ui::mkError);
+    return false;
 }
 
 void preview(const report::Report& report, QWidget* owner, std::function<void()> savePdf)

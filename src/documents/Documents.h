@@ -31,6 +31,10 @@ bool fill(const std::function<void()>& fillLayout,
 // gives the preview its save button. Answers the number of jobs printed.
 int printCopies(const report::Report& report, QWidget* owner = nullptr, std::function<void()> savePdf = {});
 
+// One job on the user's printer, without a dialog; a job the printer refused
+// shows "Erro ao imprimir". True when it was printed.
+bool printOnce(const report::Report& report);
+
 // Shows the report in the modal preview.
 void preview(const report::Report& report, QWidget* owner = nullptr, std::function<void()> savePdf = {});
 

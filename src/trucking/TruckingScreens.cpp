@@ -2,6 +2,7 @@
 
 #include "platform/ui/Screens.h"
 #include "trucking/U_Truck.h"
+#include "trucking/U_TruckConheInt.h"
 #include "trucking/U_TruckPre.h"
 #include "trucking/U_TruckRecibos.h"
 
@@ -12,4 +13,6 @@ void registraTelasTruck()
     registerScreen<TF_TruckPre>("TF_TruckPre");
     // Opened by the master's result sheet over its TDM_Fin.qyCost row.
     registerScreen<TF_TruckRecibos>("TF_TruckRecibos");
+    // No screen opens the C.R.T. yet; its opener leaves TDM_Truck.qyTrHoInt on the row.
+    registerScreen<TF_TruckConheInt>("TF_TruckConheInt");
 }

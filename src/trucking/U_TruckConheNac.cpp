@@ -29,7 +29,13 @@
 #include "trucking/U_CTRC_Altera.h"
 #include "trucking/U_DM_Truck.h"
 #include "trucking/U_TruckConheNacObs.h"
+#include "trucking/U_TruckConheNacOpcao.h"
+#include "trucking/U_End_Conhecimento.h"
+#include "trucking/U_SolColEntPDF.h"
+#include "trucking/EmailConhecimento.h"
+#include "documents/Documents.h"
 
+#include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -265,7 +271,7 @@ TF_TruckConheNac::TF_TruckConheNac(QWidget* owner)
         }
         geral->addWidget(g, p / 2, p % 2);
     }
-    CB_EmpRede = named(new QLabel(u"Não imprimir"_s, TS_Geral), "CB_EmpRede");
+    CB_EmpRede = named(new QCheckBox(u"Não imprimir"_s, TS_Geral), "CB_EmpRede");
     geral->addWidget(CB_EmpRede, 2, 0);
 
     // C.T.R.C.: the body, the ticks, the freight side and the number.
@@ -305,6 +311,10 @@ TF_TruckConheNac::TF_TruckConheNac(QWidget* owner)
     SB_Numero = ui::textButton(GB_Numero, "SB_Numero", u"Gravar"_s, u"Gravar"_s);
     numero->addWidget(SB_Numero);
     corpo->addWidget(GB_Numero, linhaTicks + 1, 2, 1, 2);
+    SB_PDF = ui::textButton(TS_CTRC, "SB_PDF", u"PDF"_s, u"PDF"_s);
+    SB_Email_CRTC = ui::textButton(TS_CTRC, "SB_Email_CRTC", u"Email"_s, u"Email"_s);
+    corpo->addWidget(SB_PDF, linhaTicks + 1, 4);
+    corpo->addWidget(SB_Email_CRTC, linhaTicks + 1, 5);
 
     // The request page.
     auto* pedido = new QGridLayout(TS_ColEnt);
@@ -326,6 +336,9 @@ TF_TruckConheNac::TF_TruckConheNac(QWidget* owner)
     SB_Des = ui::textButton(TS_ColEnt, "SB_Des", u"..."_s, QString());
     SB_Cli = ui::textButton(TS_ColEnt, "SB_Cli", u"..."_s, QString());
     SpeedButton1 = ui::textButton(TS_ColEnt, "SpeedButton1", u"Calendário"_s, u"Calendário"_s);
+    SB_SolCoEntPrint = ui::textButton(TS_ColEnt, "SB_SolCoEntPrint", u"Impressão"_s, u"Impressão"_s);
+    SB_SolCoEntPDF = ui::textButton(TS_ColEnt, "SB_SolCoEntPDF", u"PDF"_s, u"PDF"_s);
+    SB_Email_SoCoEn = ui::textButton(TS_ColEnt, "SB_Email_SoCoEn", u"Email"_s, u"Email"_s);
     const std::pair<QLabel*, const char*> rotulados[] = {
         {L_Loc_Col, "Tchn_C_Coleta"}, {L_Dt_Col, nullptr}, {L_Hr_Col, nullptr},
         {L_Loc_Ent, "Tchn_C_Entrega"}, {L_Dt_Ent, nullptr}, {L_Hr_Ent, nullptr}};
@@ -352,13 +365,15 @@ TF_TruckConheNac::TF_TruckConheNac(QWidget* owner)
                               "Tchn_Rem_Nome", "Tchn_Des_Nome", "Tchn_Emp_Nome"})
     {
         // Named apart from the same fields of the other pages.
-        ui::DBEdit* e = edita(TS_ColEnt, QLatin1String(campo), "", false);
+        const QByteArray formato = FormatoExibicao(QLatin1String(campo)).toLatin1();
+        ui::DBEdit* e = edita(TS_ColEnt, QLatin1String(campo), formato.constData(), false);
         e->setObjectName(e->objectName() + u"_Sol"_s);
         pedido->addWidget(e, linha++, 1);
     }
     pedido->addWidget(GB_Emb, linha++, 0, 1, 2);
     auto* botoesPedido = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{SB_Rem, SB_Des, SB_Cli, SB_Atualoza, SpeedButton1})
+    for (QWidget* w : std::initializer_list<QWidget*>{SB_Rem, SB_Des, SB_Cli, SB_Atualoza, SpeedButton1,
+                                                      SB_SolCoEntPrint, SB_SolCoEntPDF, SB_Email_SoCoEn})
         botoesPedido->addWidget(w);
     pedido->addLayout(botoesPedido, linha, 0, 1, 2);
 
@@ -402,6 +417,11 @@ TF_TruckConheNac::TF_TruckConheNac(QWidget* owner)
     liga(SB_Des, &TF_TruckConheNac::SB_AbreDestinatarioClick);
     liga(SB_Cli, &TF_TruckConheNac::SB_AbreEmpresaClick);
     liga(BB_Fechar, &TF_TruckConheNac::BB_FecharClick);
+    liga(SB_PDF, &TF_TruckConheNac::SB_PDFClick);
+    liga(SB_SolCoEntPrint, &TF_TruckConheNac::SB_SolCoEntPrintClick);
+    liga(SB_SolCoEntPDF, &TF_TruckConheNac::SB_SolCoEntPDFClick);
+    liga(SB_Email_CRTC, &TF_TruckConheNac::SB_Email_CRTCClick);
+    liga(SB_Email_SoCoEn, &TF_TruckConheNac::SB_Email_SoCoEnClick);
     registerTexts();
 }
 
@@ -866,8 +886,7 @@ void TF_TruckConheNac::SB_EditClick()
     Botoes(true);
     q.edit();
     PegaDataServidor();
-    const QDate data = q.fieldByName(u"Tchn_C_Data"_s).asDate();
-    if (!data.isValid() || data <= db::emptyDate())
+    if (!ConhecimentoTemData(q.fieldByName(u"Tchn_C_Data"_s).asDate()))
         q.fieldByName(u"Tchn_C_Data"_s).setAsDate(session().constantes().HojeServidor);
     MostraModo();
 }
@@ -1016,4 +1035,91 @@ void TF_TruckConheNac::Traduz()
     }
     for (QToolButton* b : {SB_Rem, SB_Des, SB_Cli})
         b->setToolTip(abre);
+}
+
+QString TF_TruckConheNac::FormatoExibicao(const QString& campo)
+{
+    for (const CampoNac& c : kCamposCorpo)
+        if (campo == QLatin1String(c.campo))
+            return QLatin1String(c.formato);
+    for (const CampoNac& c : kCamposPedido)
+        if (campo == QLatin1String(c.campo))
+            return QLatin1String(c.formato);
+    return {};
+}
+
+QString TF_TruckConheNac::TextoPedido(const QString& campo) const
+{
+    for (ui::DBEdit* e : TS_ColEnt->findChildren<ui::DBEdit*>())
+        if (e->dataField() == campo)
+            return e->text();
+    return {};
+}
+
+QString TF_TruckConheNac::ReferenciaExibida(QWidget* pagina) const
+{
+    for (ui::DBEdit* e : pagina->findChildren<ui::DBEdit*>())
+        if (e->dataField() == u"Tchn_C_REF"_s)
+            return e->text();
+    return {};
+}
+
+void TF_TruckConheNac::SB_PDFClick()
+{
+    Panel1->setFocus();
+    db::Query& q = conhecimentoNac();
+    if (!q.active() || q.isEmpty())
+        return;
+    if (q.state() != db::DsState::Browse) {
+        Informa(textoMsg(&TF_Msg::Ms_TblModoEI, "Tabela no Modo Editar ou Incluir."));
+        return;
+    }
+    if (!ConhecimentoTemData(q.fieldByName(u"Tchn_C_Data"_s).asDate())) {
+        Informa(Tr(u"Necessário"_s) + u" "_s + Tr(u"Data"_s));
+        return;
+    }
+    // The button comes back however the print ends.
+    SB_PDF->setEnabled(false);
+    struct Religa {
+        QToolButton* b;
+        ~Religa() { b->setEnabled(true); }
+    } religa{SB_PDF};
+    TF_TruckConheNacOpcao opcao(this);
+    ui::showModal(opcao);
+    const char* const modos[] = {"JATOTINTA", "PREVIEW", "PDF"};
+    const int tipo = opcao.RG_Tipo->itemIndex();
+    if (tipo < 0 || tipo > 2)
+        return;
+    TF_End_Conhecimento holder(this);
+    holder.CB_EmpRede->setChecked(CB_EmpRede->isChecked());
+    holder.ImprimeConhecimento(ReferenciaExibida(TS_CTRC), QLatin1String(modos[tipo]));
+}
+
+void TF_TruckConheNac::SB_SolCoEntPrintClick()
+{
+    TF_SolColEntPDF pdf;
+    if (documents::fill([&] { MontaSolicitacao(*this, pdf); }))
+        documents::printCopies(pdf.RLReport1, this);
+}
+
+void TF_TruckConheNac::SB_SolCoEntPDFClick()
+{
+    documents::PdfSave save;
+    save.prefix = u"Sol_Coleta_Entrega_"_s;
+    save.reference = ReferenciaExibida(TS_ColEnt);
+    save.title = u"Salvar Como"_s;
+    save.filterWord = u"Arquivos em"_s;
+    save.fillFailure = u"Erro ao gerar PDF"_s;
+    TF_SolColEntPDF pdf;
+    documents::savePdf(pdf.RLReport1, save, [&] { MontaSolicitacao(*this, pdf); }, this);
+}
+
+void TF_TruckConheNac::SB_Email_CRTCClick()
+{
+    EmailConhecimento(*this, u"CTRC"_s);
+}
+
+void TF_TruckConheNac::SB_Email_SoCoEnClick()
+{
+    EmailConhecimento(*this, u"SoCoEn"_s);
 }

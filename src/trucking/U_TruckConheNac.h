@@ -18,6 +18,7 @@
 
 #include <array>
 
+class QCheckBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -71,7 +72,7 @@ public:
     QToolButton* SB_AbreEmpresa;
     std::array<QLabel*, Partes> L_CNPJ;
     std::array<QLabel*, Partes> L_Cidade;
-    QLabel* CB_EmpRede;
+    QCheckBox* CB_EmpRede; // "Não imprimir": handed to the waybill's print
 
     // The body; DBE_C_Valor turns yellow when the goods carry two currencies.
     ui::DBEdit* DBE_C_Valor;
@@ -82,6 +83,9 @@ public:
     QToolButton* SB_Calcular;
     QGroupBox* GB_Numero; // "C.T.R.C.  Nº"
     QToolButton* SB_Numero;
+    // The waybill's print options and its e-mail.
+    QToolButton* SB_PDF;
+    QToolButton* SB_Email_CRTC;
 
     // The collection/delivery request page.
     QLabel* L_Cole;
@@ -98,6 +102,10 @@ public:
     QToolButton* SB_Des;
     QToolButton* SB_Cli;
     QToolButton* SpeedButton1;
+    // The request's print, PDF and e-mail.
+    QToolButton* SB_SolCoEntPrint;
+    QToolButton* SB_SolCoEntPDF;
+    QToolButton* SB_Email_SoCoEn;
 
     QStatusBar* StatusBar1;
     QLabel* StatusPanel[2];
@@ -138,6 +146,22 @@ public:
     void SB_NumeroClick();
     // The next number of a "CTRC" series into the waybill with the server's date.
     void NumeraConhecimento();
+
+    // The waybill: refused while edited or without a date; then the options
+    // and the holder's print.
+    void SB_PDFClick();
+    // The request: filled from the editor as it shows now, then the copies
+    // dialog; or saved as "Sol_Coleta_Entrega_" + the reference.
+    void SB_SolCoEntPrintClick();
+    void SB_SolCoEntPDFClick();
+    void SB_Email_CRTCClick();
+    void SB_Email_SoCoEnClick();
+    // The text the request page's edit of `campo` shows now, typed text included.
+    QString TextoPedido(const QString& campo) const;
+    // The reference as the page shows it.
+    QString ReferenciaExibida(QWidget* pagina) const;
+    // The display format of a waybill column ("" for texts).
+    static QString FormatoExibicao(const QString& campo);
 
     void SB_EditClick();
     void SB_GravaClick();

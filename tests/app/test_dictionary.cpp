@@ -46,6 +46,9 @@
 #include "trucking/U_TruckConheNac.h"
 #include "trucking/U_CTRC_Altera.h"
 #include "trucking/U_TruckConheNacObs.h"
+#include "trucking/U_TruckConheNacOpcao.h"
+#include "trucking/U_End_Conhecimento.h"
+#include "trucking/U_TruckConheInt.h"
 #include "trucking/U_TruckViagem.h"
 #include "trucking/U_TruckContainer.h"
 #include "trucking/U_TruckDoc_Master.h"
@@ -206,6 +209,9 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_TruckConheNac>());
     screens.push_back(std::make_unique<TF_CTRC_Altera>());
     screens.push_back(std::make_unique<TF_TruckConheNacObs>());
+    screens.push_back(std::make_unique<TF_TruckConheNacOpcao>());
+    screens.push_back(std::make_unique<TF_End_Conhecimento>());
+    screens.push_back(std::make_unique<TF_TruckConheInt>());
     screens.push_back(std::make_unique<TF_TruckChamaDestPre>());
     screens.push_back(std::make_unique<TF_TruckContainer>());
     screens.push_back(std::make_unique<TF_TruckDoc_Master>());

@@ -1,4 +1,5 @@
 #include "platform/text/Format.h"
+#include "platform/text/DateWords.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -266,17 +267,35 @@ QDate parseDate(const QString& s)
     return d.isValid() ? d : QDate();
 }
 
+namespace {
+
+QLocale localeOf(int language)
+{
+    return language == 2 ? QLocale(QLocale::English, QLocale::UnitedStates)
+        : language == 3  ? QLocale(QLocale::Spanish, QLocale::Spain)
+                         : QLocale(QLocale::Portuguese, QLocale::Brazil);
+}
+
+} // namespace
+
+QString weekdayName(const QDate& date, int language)
+{
+    return date.isValid() ? localeOf(language).dayName(date.dayOfWeek(), QLocale::LongFormat) : QString();
+}
+
+QString monthName(const QDate& date, int language)
+{
+    return date.isValid() ? localeOf(language).monthName(date.month(), QLocale::LongFormat) : QString();
+}
+
 QString longDate(const QDate& date, int language)
 {
     if (!date.isValid())
         return QString();
-    const QLocale loc = language == 2 ? QLocale(QLocale::English, QLocale::UnitedStates)
-        : language == 3              ? QLocale(QLocale::Spanish, QLocale::Spain)
-                                     : QLocale(QLocale::Portuguese, QLocale::Brazil);
     return QStringLiteral("%1, %2  de %3 de %4 ")
-        .arg(loc.dayName(date.dayOfWeek(), QLocale::LongFormat))
+        .arg(weekdayName(date, language))
         .arg(date.day())
-        .arg(loc.monthName(date.month(), QLocale::LongFormat))
+        .arg(monthName(date, language))
         .arg(date.year());
 }
 

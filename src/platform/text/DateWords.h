@@ -1,0 +1,13 @@
+#pragma once
+// The weekday and the month of a date in words, in the language index of the
+// documents (1 Portuguese, 2 English, 3 Spanish; any other reads as
+// Portuguese), as text::longDate writes them. An invalid date gives "".
+#include <QDate>
+#include <QString>
+
+namespace text {
+
+QString weekdayName(const QDate& date, int language);
+QString monthName(const QDate& date, int language);
+
+} // namespace text
