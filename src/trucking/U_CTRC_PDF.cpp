@@ -111,19 +111,27 @@ TF_CTRC_PDF::TF_CTRC_PDF() : Cabecalho(RLReport1.columnHeader(99))
     valor(u"Tchn_C_Especie"_s, 110, 368, 145);
     valor(u"Tchn_C_Marcas"_s, 260, 368, 450);
 
-    // The two rows of amounts, one box each.
-    auto linhaValores = [&](double top, std::initializer_list<std::pair<const char*, const char*>> caixas) {
-        const double largura = w / double(caixas.size());
+    // The two rows of amounts, one box each; the freight by weight has the
+    // longest caption and a box twice as wide.
+    struct Caixa {
+        const char* titulo;
+        const char* coluna;
+        double peso = 1;
+    };
+    auto linhaValores = [&](double top, std::initializer_list<Caixa> caixas) {
+        double pesos = 0;
+        for (const Caixa& c : caixas)
+            pesos += c.peso;
         double x = 0;
-        for (const auto& [titulo, coluna] : caixas) {
+        for (const Caixa& c : caixas) {
+            const double largura = w * c.peso / pesos;
             b.frame(x, top, largura, 36);
-            // The amounts' captions are long for their boxes.
-            legenda(b, x + 2, top + 3, titulo, true, largura - 4, Align::Left, 6);
-            valor(QLatin1String(coluna), x + 3, top + 18, largura - 6, Align::Right);
+            legenda(b, x + 2, top + 3, c.titulo, true, largura - 4, Align::Left, 6);
+            valor(QLatin1String(c.coluna), x + 3, top + 18, largura - 6, Align::Right);
             x += largura;
         }
     };
-    linhaValores(394, {{"FRETE PESO / VOLUME R$", "Tchn_C_FretePeso"},
+    linhaValores(394, {{"FRETE PESO / VOLUME R$", "Tchn_C_FretePeso", 1.6},
                        {"FRETE VALOR R$", "Tchn_C_FreteValor"},
                        {"SEC. CAT. R$", "Tchn_C_SecCat"},
                        {"EMPILHADEIRA", "Tchn_C_Empilha"},
