@@ -13,6 +13,7 @@
 #include "mail/U_EMail.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/Sql.h"
 #include "platform/report/Output.h"
 #include "platform/report/Preview.h"
 #include "platform/ui/DBEdit.h"
@@ -197,6 +198,15 @@ TEST_F(ConhePrintTest, TheFreightMarksFollowTheSideSet)
             EXPECT_EQ(pdf.RLL_Nr_CTRC->text, u"Nr.  0"_s);
         });
     }
+}
+
+TEST_F(ConhePrintTest, TheCityAndDateLineTakesTheUsersCityAndLeavesOutAMissingDate)
+{
+    const QString longa = text::weekdayName(kDia, 2) + u", 6  de  "_s + text::monthName(kDia, 2) + u"  de  2026"_s;
+    const std::tuple<const char*, QDate, QString> casos[] = {
+        {"", kDia, u"SANTOS, "_s + longa}, {"RIO", QDate(), u"RIO"_s}, {"", db::emptyDate(), u"SANTOS"_s}};
+    for (const auto& [cidade, data, esperado] : casos)
+        EXPECT_EQ(LocalDataConhecimento(QLatin1String(cidade), data, 2), esperado);
 }
 
 TEST_F(ConhePrintTest, TheWaybillOptionsRefuseAnEditAWaybillWithoutDateAndAConfirmationWithoutChoice)
