@@ -157,8 +157,10 @@ TEST_F(NFParametroTest, TheListLeavesItsCurrentRowCurrentInTheViewer)
 // it any way chooses the current row.
 TEST_F(NFParametroTest, TheListChoosesWhateverRowIsCurrentWhenItCloses)
 {
-    nfparametro::Servico servico;
-    nfparametro::install(&servico);
+    struct Instalada : nfparametro::Servico {
+        Instalada() { nfparametro::install(this); }
+        ~Instalada() { nfparametro::install(nullptr); }
+    } servico;
     ModuleTest::reopen(q(), u"SELECT * from NFParametro\nwhere NFP_FactCobr = 'NOTAFISCAL'\nOrder By NFP_Codigo"_s);
     for (bool escape : {false, true}) {
         SCOPED_TRACE(escape);
@@ -176,7 +178,6 @@ TEST_F(NFParametroTest, TheListChoosesWhateverRowIsCurrentWhenItCloses)
         EXPECT_EQ(q().fieldByName(u"NFP_Codigo"_s).asInteger(), 2);
         q().first();
     }
-    nfparametro::install(nullptr);
 }
 
 // From an issue under way the viewer shows the query as the issue left it:
