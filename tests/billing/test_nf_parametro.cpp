@@ -9,6 +9,7 @@
 #include "billing/SerieNF.h"
 #include "billing/U_NF_Parametro.h"
 #include "billing/U_NF_ParametroProcura.h"
+#include "lookups/U_ChamaPre.h"
 #include "data/U_DM_Fin.h"
 #include "platform/db/KeyGenerator.h"
 #include "platform/ui/DBComboBox.h"
@@ -19,6 +20,7 @@
 #include "trucking/SerieCTRC.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLabel>
 #include <QStatusBar>
 #include <QApplication>
@@ -208,8 +210,12 @@ TEST_F(NFParametroTest, DuringAnIssueTheViewerShowsExactlyTheHeldSeries)
 TEST_F(NFParametroTest, AUserWithRightOneCreatesASeries)
 {
     ts.grantRights({1});
+    conn().exec(u"INSERT INTO Portos (Po_Codigo, Po_Nome) VALUES (10, 'SANTOS')"_s);
     abreMenu([this](TF_NF_Parametro& f) {
         EXPECT_TRUE(f.Manutencao());
+        // The branch of a stored series is not chosen again.
+        f.SB_FilialClick();
+        EXPECT_EQ(ts.screens().opened().size(), 1);
         EXPECT_FALSE(f.DBNavigator1->isHidden());
         EXPECT_FALSE(f.DBCB_Tipo->isEnabled());
         acao(f, DBNavigator::nbInsert);
@@ -247,8 +253,18 @@ TEST_F(NFParametroTest, AUserWithRightOneCreatesASeries)
             EXPECT_EQ(q().state(), db::DsState::Insert);
         }
 
-        q().fieldByName(u"NFP_PortoCod"_s).setAsInteger(10);
-        q().fieldByName(u"NFP_PortoNome"_s).setAsString(u"SANTOS"_s);
+        // The branch through the port lookup.
+        ts.screens().add<TF_ChamaPre>([](TF_ChamaPre& c) -> int {
+            EXPECT_EQ(c.EditParam->text(), u"porto"_s);
+            c.EditNome->setText(u"SAN"_s);
+            c.SB_OKClick();
+            return c.result();
+        });
+        f.SB_FilialClick();
+        EXPECT_EQ(ts.screens().pending(), 0);
+        EXPECT_EQ(q().fieldByName(u"NFP_PortoCod"_s).asInteger(), 10);
+        EXPECT_EQ(f.DBE_PortoNome->text(), u"SANTOS"_s);
+        f.DBCB_Tipo->setCurrentIndex(f.DBCB_Tipo->findText(u"CTRC"_s));
         q().fieldByName(u"NFP_FactCobr"_s).setAsString(u"CTRC"_s);
         digita(f.DBE_Serie, u"u1"_s);
         digita(f.DBE_NatOper, u"servicos"_s);
