@@ -83,6 +83,8 @@ ProgramStart::~ProgramStart()
         attachments::install(nullptr);
     if (mail_)
         mail::install(nullptr);
+    if (nfparametro_)
+        nfparametro::install(nullptr);
     session_.reset();
     Session::setCurrent(previous_);
 }
@@ -118,6 +120,10 @@ bool ProgramStart::run()
     registraTelasEmail();
     // The service and dispatch process screens.
     registraTelasProcessos();
+    // The Nota Fiscal series: the viewer of the menu and the series list.
+    nfparametro_ = std::make_unique<nfparametro::Servico>();
+    nfparametro::install(nfparametro_.get());
+    registraTelasNF();
     ui::currentLanguageIndex = [] {
         Session* cur = Session::current();
         return cur ? PegaIdioma() : 1;

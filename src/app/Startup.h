@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "attachments/AttachmentService.h"
+#include "billing/NFParametro.h"
 #include "history/HistoryService.h"
 #include "mail/MailService.h"
 
@@ -53,6 +54,7 @@ private:
     std::unique_ptr<history::Servico> history_;
     std::unique_ptr<attachments::Servico> attachments_;
     std::unique_ptr<mail::Servico> mail_;
+    std::unique_ptr<nfparametro::Servico> nfparametro_;
     std::unique_ptr<TF_Splash> splash_;
     std::unique_ptr<TF_Inicio> inicio_;
 };

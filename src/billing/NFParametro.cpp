@@ -1,5 +1,8 @@
 #include "billing/NFParametro.h"
 
+#include "billing/U_NF_Parametro.h"
+#include "billing/U_NF_ParametroProcura.h"
+#include "platform/ui/Modal.h"
 #include "data/U_DM_Fin.h"
 #include "platform/ui/Screens.h"
 #include "session/Session.h"
@@ -15,4 +18,20 @@ bool Placeholder::AbreParametroProcura(QWidget& owner, const QString& caption)
            == QDialog::Accepted;
 }
 
+bool Servico::AbreParametroProcura(QWidget& owner, const QString& caption)
+{
+    TF_NF_ParametroProcura lista(&owner);
+    if (!caption.isEmpty())
+        lista.setWindowTitle(caption);
+    ui::showModal(lista);
+    return true;
+}
+
 } // namespace nfparametro
+
+void registraTelasNF()
+{
+    // The menu opens TDM_Fin.qyNFPar on every series first and closes it after.
+    registerScreen<TF_NF_Parametro>("TF_NF_Parametro");
+    registerScreen<TF_NF_ParametroProcura>("TF_NF_ParametroProcura");
+}

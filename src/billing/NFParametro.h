@@ -1,8 +1,8 @@
 #pragma once
-// The document series of the branches as the other areas call them. Until the
-// billing area's own pick list is built, a placeholder is installed that
-// records what it was asked and opens the registry's "not in this version"
-// window in its place.
+// The document series of the branches as the other areas call them. The
+// program start installs the billing area's own service (the pick list
+// TF_NF_ParametroProcura); tests keep the placeholder, which records what it
+// was asked and opens the registry's window by name, unless they install it.
 #include "platform/sys/ServiceSlot.h"
 
 #include <QString>
@@ -47,4 +47,15 @@ inline bool AbreParametroProcura(QWidget& owner, const QString& caption)
     return service().AbreParametroProcura(owner, caption);
 }
 
+// The billing area's own: the list shown over the query; it has no cancel,
+// so whatever row is current when it closes is chosen.
+class Servico : public Service {
+public:
+    bool AbreParametroProcura(QWidget& owner, const QString& caption) override;
+};
+
 } // namespace nfparametro
+
+// Registers the screens the menu opens by class name: the series viewer
+// TF_NF_Parametro and its list TF_NF_ParametroProcura.
+void registraTelasNF();

@@ -36,10 +36,15 @@ void TDataModule::handleUpdateErrors(db::Query& qy)
 {
     qy.onUpdateError = [this](db::Query& q, const db::DbError& e, db::UpdateKind) {
         q.cancelUpdates();
-        const QString head = data::message("Ms_ProbAtuliza", QStringLiteral("Erro na comunicação com o Servidor."));
-        MD.execute(head + QStringLiteral("\r") + QStringLiteral("Msg: ") + e.message(), ui::mkError, ui::language());
+        mostraErroServidor(e.message());
         return db::UpdateAction::Abort;
     };
+}
+
+void TDataModule::mostraErroServidor(const QString& mensagem)
+{
+    const QString head = data::message("Ms_ProbAtuliza", QStringLiteral("Erro na comunicação com o Servidor."));
+    MD.execute(head + QStringLiteral("\r") + QStringLiteral("Msg: ") + mensagem, ui::mkError, ui::language());
 }
 
 void TDataModule::bindMode(db::DataSource& ds, QString* modeText)

@@ -42,6 +42,9 @@ public:
     void drawKeyOnInsert(db::Query& qy, const QString& keyField, const QString& keyTable);
     static void applyAndCommit(db::Query& qy);
     void handleUpdateErrors(db::Query& qy);
+    // The box an update error shows: `Ms_ProbAtuliza`, "Msg: " and the
+    // server's text; for the statements a screen runs outside a query's post.
+    void mostraErroServidor(const QString& mensagem);
     static void bindMode(db::DataSource& ds, QString* modeText);
 
     // The queries given an update object through usePattern, in that order

@@ -361,6 +361,12 @@ TDM_Fin::TDM_Fin() : TDataModule(QStringLiteral("DM_Fin"))
                 if (c != QString::fromUtf8(kRecBcoAno) && c != QString::fromUtf8(kRecBcoSeq))
                     options.modifyExclude << c;
         }
+        if (&t.up == &upNFPar) {
+            // The last number and the lock belong to the numbering, which
+            // writes them on the server while a user holds the series; an
+            // edit of the series' texts never writes back what it read.
+            options.modifyExclude << u"NFP_NumNF"_s << u"NFP_Lock"_s;
+        }
         t.up.setLayout(layout, options);
         usePattern(t.qy, t.up, QString::fromUtf8(t.key), QString::fromUtf8(t.keyTable), t.ds, t.mode);
     }

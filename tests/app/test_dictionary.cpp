@@ -40,6 +40,8 @@
 #include "trucking/U_TruckBook.h"
 #include "billing/U_CustoTxPgto.h"
 #include "billing/U_CustoTxPgto_New.h"
+#include "billing/U_NF_Parametro.h"
+#include "billing/U_NF_ParametroProcura.h"
 #include "invoices/U_CustoBcoPgto.h"
 #include "trucking/U_TruckDestino.h"
 #include "trucking/U_TruckDetalhe.h"
@@ -306,6 +308,8 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_Email>());
     screens.push_back(std::make_unique<TF_EmailCad>());
     screens.push_back(std::make_unique<TF_EmailCadProcura>());
+    screens.push_back(std::make_unique<TF_NF_Parametro>());
+    screens.push_back(std::make_unique<TF_NF_ParametroProcura>());
     QSet<QString> texts;
     for (auto& s : screens)
         collect(s.get(), texts);

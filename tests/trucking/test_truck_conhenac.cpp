@@ -7,6 +7,7 @@
 #include "support/TestSession.h"
 
 #include "billing/NFParametro.h"
+#include "billing/U_NF_ParametroProcura.h"
 #include "data/U_DM_Fin.h"
 #include "data/U_DM_Serv.h"
 #include "lookups/U_ChamaClientePre.h"
@@ -544,6 +545,32 @@ TEST_F(CTRCNumeroTest, TwoSeriesOpenThePickListAndTheChosenBranchIsNamed)
     EXPECT_TRUE(mensagens().isEmpty());
     EXPECT_TRUE(serie("NFP_Lock", 3).toString().isEmpty());
     EXPECT_EQ(coluna(10, u"Tchn_CTRC_Nr"_s).toInt(), 0);
+}
+
+// With the billing area's own list, as the program installs it: the list
+// shows the "CTRC" series under its caller's title and the row current when
+// " Confirma" closes it is numbered from.
+TEST_F(CTRCNumeroTest, TheSeriesListOfTheProgramNumbersFromTheRowLeftCurrent)
+{
+    struct Instalada : nfparametro::Servico {
+        Instalada() { nfparametro::install(this); }
+        ~Instalada() { nfparametro::install(nullptr); }
+    } lista;
+    exec(u"INSERT INTO NFParametro (NFP_Codigo, NFP_PortoCod, NFP_PortoNome, NFP_FactCobr, NFP_NumNF) "
+         "VALUES (3, 5, 'CAMPINAS', 'CTRC', 7)"_s);
+    numera({}, [&](QWidget& w) {
+        auto* procura = dynamic_cast<TF_NF_ParametroProcura*>(&w);
+        EXPECT_NE(procura, nullptr);
+        EXPECT_EQ(w.windowTitle(), u"Parametros - Filial  C.T.R.C."_s);
+        EXPECT_TRUE(ts.session().fin().qyNFPar.locate(u"NFP_PortoNome"_s, {u"CAMPINAS"_s}));
+        if (procura)
+            procura->SpeedButton1Click();
+        return 1;
+    });
+    EXPECT_TRUE(nfparametro::placeholder().calls().empty());
+    EXPECT_EQ(serie("NFP_NumNF", 3).toInt(), 8);
+    EXPECT_EQ(serie("NFP_NumNF", 1).toInt(), 41);
+    EXPECT_EQ(coluna(10, u"Tchn_CTRC_Nr"_s).toInt(), 8);
 }
 
 TEST_F(CTRCNumeroTest, ASeriesHeldByAnotherUserIsRefusedNamingBranchAndHolder)

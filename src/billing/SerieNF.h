@@ -1,0 +1,46 @@
+#pragma once
+// The Nota Fiscal series of a branch as the issue screen works it through
+// TDM_Fin.qyNFPar: opened by its key, claimed for the user, its next number
+// reserved, then advanced at the save or released when the issue ends
+// without one. The claim is one conditional statement on the server, so of
+// two workstations taking the series at once only one holds it; the advance
+// and the release write only the number and the lock, and only while this
+// user holds the series, so nothing read earlier is ever written back.
+#include <QString>
+
+namespace ui {
+class MessageDlg;
+}
+
+namespace serienf {
+
+// Opens TDM_Fin.qyNFPar on series `codigo` ("SELECT * from NFParametro"
+// "where NFP_Codigo = :ppCod").
+void AbreSerieNF(int codigo);
+
+// The lock test and claim on the series AbreSerieNF opened. A series held by
+// anyone (the user's own name included) or taken by another workstation
+// since it was read shows, untranslated, "N.F. para " + `filial` + " esta
+// sendo emitida", two line breaks, "por " + the holder; TDM_Fin.qyNFPar,
+// qyNFGer and qyMostra are then closed and nothing is changed. A server
+// error shows the data module's box and closes the series query. True when
+// this user now holds the series: the query then shows its row as stored.
+bool PrendeSerieNF(ui::MessageDlg& md, const QString& filial);
+
+// The number of the Nota Fiscal being issued: the series' last number on the
+// server (empty counts as 0) plus one.
+int ReservaNumeroNF();
+
+// Inside the caller's unit, with the header and lines of Nota Fiscal
+// `numero`: the series' last number becomes `numero` and the lock is
+// cleared, only while this user holds it; otherwise the update error
+// "Update failed". The query is left as it was read; re-read it with
+// AbreSerieNF after the unit commits.
+void AvancaSerieNF(int numero);
+
+// When the series query is open: clears the lock while this user holds it
+// (nothing else is written), committed at once, and closes the query. A
+// server error shows the data module's box; the query is closed anyway.
+void SoltaSerieNF();
+
+} // namespace serienf
