@@ -1,5 +1,6 @@
 #include "trucking/TruckingScreens.h"
 
+#include "billing/U_Adicional.h"
 #include "platform/ui/Screens.h"
 #include "trucking/U_Truck.h"
 #include "trucking/U_TruckPre.h"
@@ -12,4 +13,7 @@ void registraTelasTruck()
     registerScreen<TF_TruckPre>("TF_TruckPre");
     // Opened by the master's result sheet over its TDM_Fin.qyCost row.
     registerScreen<TF_TruckRecibos>("TF_TruckRecibos");
+    // A house's charges: the editor positions TDM_Serv.qyServ and
+    // qyAdicional and passes the master's direction in EditExpImp.
+    registerScreen<TF_Adicional>("TF_Adicional");
 }
