@@ -3,6 +3,7 @@
 // takes, the save's clearing, refusals, stamp and edit guard, the buttons of
 // the notice, advances and further lines, the close question, the trucking
 // editor's opening and the deleted-house view; on both engines.
+#include "support/Fault.h"
 #include "support/ModuleTest.h"
 
 #include "billing/U_Adicional.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/DBComboBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBLookupCombo.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Screens.h"
 #include "registrations/RegistrationScreens.h"
@@ -19,6 +21,7 @@
 #include "trucking/TruckingScreens.h"
 #include "trucking/U_DM_Truck.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -321,26 +324,51 @@ TEST_F(AdicionalTest, SaveRefusesTheFirstIncompleteSlot)
         const char* colunas;
         const char* valores;
         const char* mensagem;
+        int foco; // the slot whose name box takes the focus, 0 for none
     };
     const Case cases[] = {
-        {"Adc_Tx3VlrOri, Adc_Tx4VlrOri", "5, 6", "Necessário Nome para Taxa 3"},
-        {"Adc_Tx5Nome, Adc_Tx5VlrOri, Adc_Tx5Pgto", "'FRETE', 5, 'COLLECT'", "Necessário Moeda/Pgto para  FRETE"},
-        {"Adc_Tx6Nome, Adc_Tx6VlrOri, Adc_Tx6Md", "'SEGURO', 5, 1", "Necessário Moeda/Pgto para  SEGURO"},
+        {"Adc_Tx3VlrOri, Adc_Tx4VlrOri", "5, 6", "Necessário Nome para Taxa 3", 3},
+        {"Adc_Tx5Nome, Adc_Tx5VlrOri, Adc_Tx5Pgto", "'FRETE', 5, 'COLLECT'", "Necessário Moeda/Pgto para  FRETE", 0},
+        {"Adc_Tx6Nome, Adc_Tx6VlrOri, Adc_Tx6Md", "'SEGURO', 5, 1", "Necessário Moeda/Pgto para  SEGURO", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mensagem);
         conn().exec(u"DELETE FROM S_Adicional"_s);
         abre(kServico, QString::fromUtf8(c.colunas), QString::fromUtf8(c.valores));
         naTela([&](TF_Adicional& f) {
+            QApplication::setActiveWindow(&f);
             f.SB_EditarClick();
             ts.messages().clear();
             f.SB_GravarClick();
             EXPECT_EQ(textos(), QStringList{QString::fromUtf8(c.mensagem)});
+            if (c.foco > 0) {
+                EXPECT_EQ(QApplication::focusWidget(), f.Tx[c.foco].DBENomeTx);
+            }
             EXPECT_EQ(taxas().state(), db::DsState::Edit);
             EXPECT_TRUE(f.SB_Gravar->isEnabled());
         });
         EXPECT_TRUE(le(u"SELECT Adc_Usuario FROM S_Adicional"_s).isNull());
     }
+}
+
+// A post the server refuses: its message, nothing written, browsing again.
+TEST_F(AdicionalTest, ARefusedPostReturnsToBrowsing)
+{
+    abre(kServico, u"Adc_Tx9Nome"_s, u"'LIVRE'"_s);
+    naTela([&](TF_Adicional& f) {
+        testsupport::injectFault(conn(), u"S_Adicional"_s, u"UPDATE"_s);
+        f.SB_EditarClick();
+        f.Tx[9].DBENomeTx->setText(u"OUTRO"_s);
+        ui::runGuarded([&] { f.SB_GravarClick(); });
+        EXPECT_TRUE(ts.messages().lastText().startsWith(testsupport::kServerError))
+            << ts.messages().lastText().toStdString();
+        EXPECT_EQ(taxas().state(), db::DsState::Browse);
+        EXPECT_TRUE(f.SB_Editar->isEnabled());
+        EXPECT_FALSE(f.SB_Gravar->isEnabled());
+        EXPECT_FALSE(conn().inTransaction());
+        testsupport::removeFault(conn(), u"S_Adicional"_s, u"UPDATE"_s);
+    });
+    EXPECT_EQ(le(u"SELECT Adc_Tx9Nome FROM S_Adicional"_s).toString(), u"LIVRE"_s);
 }
 
 // Two users on the same charges: the second save meets the first one's stamp,
