@@ -141,10 +141,13 @@ TF_Adicional::TF_Adicional(QWidget* owner) : ui::Form(owner, "F_Adicional", u"Ta
     const char* const titulos[] = {"Nome", "Valor", "Moeda", "Pgto"};
     for (int c = 0; c < 4; ++c)
         grade->addWidget(new QLabel(QString::fromUtf8(titulos[c]), this), 0, c + 2);
+    // The two groups frame their columns from the title row down, under the
+    // read-only boxes, which are made later and so lie on top and keep to
+    // the rows of their slots.
     GB_TxConv = ui::named(new QGroupBox(u"Tx. Conv."_s, this), "GB_TxConv");
-    auto* conv = new QVBoxLayout(GB_TxConv);
     GB_Pgto = ui::named(new QGroupBox(u"Recibo"_s, this), "GB_Pgto");
-    auto* pgto = new QGridLayout(GB_Pgto);
+    grade->addWidget(GB_TxConv, 0, 6, Slots + 1, 1);
+    grade->addWidget(GB_Pgto, 0, 7, Slots + 1, 3);
     for (int n = 1; n <= Slots; ++n) {
         Slot& s = Tx[n];
         const QString numero = QString::number(n);
@@ -173,22 +176,18 @@ TF_Adicional::TF_Adicional(QWidget* owner) : ui::Form(owner, "F_Adicional", u"Ta
         s.DBComboBox->setEntries({u"PREPAID"_s, u"COLLECT"_s});
         s.DBComboBox->setShowsOnlyEntries(true);
         grade->addWidget(s.DBComboBox, n, 5);
-        s.DBETaxa = edit(GB_TxConv, n, "DBETaxa", "Taxa");
-        conv->addWidget(s.DBETaxa);
-        s.DBEReais = edit(GB_Pgto, n, "DBEReais", "Reais");
-        s.DBERecDt = edit(GB_Pgto, n, "DBERecDt", "RecDt");
-        s.DBERecHr = edit(GB_Pgto, n, "DBERecHr", "RecHr");
-        int coluna = 0;
+        s.DBETaxa = edit(this, n, "DBETaxa", "Taxa");
+        s.DBEReais = edit(this, n, "DBEReais", "Reais");
+        s.DBERecDt = edit(this, n, "DBERecDt", "RecDt");
+        s.DBERecHr = edit(this, n, "DBERecHr", "RecHr");
+        int coluna = 6;
         for (ui::DBEdit* e : {s.DBETaxa, s.DBEReais, s.DBERecDt, s.DBERecHr}) {
             e->setReadOnly(true);
-            if (e != s.DBETaxa)
-                pgto->addWidget(e, n - 1, coluna++);
+            grade->addWidget(e, n, coluna++);
         }
         connect(s.DBEtx, &QLineEdit::editingFinished, this, ui::guard([this, n] { CompletaTaxa(n); }));
         connect(s.SB_Tx, &QToolButton::clicked, this, ui::guard([this, n] { EscolheNomeTaxa(n); }));
     }
-    grade->addWidget(GB_TxConv, 1, 6, Slots, 1);
-    grade->addWidget(GB_Pgto, 1, 7, Slots, 1);
 
     GB_AdVal = ui::named(new QGroupBox(u"Ad Valorem"_s, this), "GB_AdVal");
     DBEAdValorem = ui::named(new ui::DBEdit(GB_AdVal), "DBEAdValorem");
