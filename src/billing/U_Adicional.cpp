@@ -409,7 +409,9 @@ void TF_Adicional::SB_EditarClick()
 void TF_Adicional::TravaSlot(int n)
 {
     const Slot& s = Tx[n];
-    for (QWidget* w : std::initializer_list<QWidget*>{s.DBENomeTx, s.DBEtx, s.DBLookupComboBox, s.DBComboBox})
+    // The class pick too: a locked slot's name changes no more than its value.
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{s.DBENomeTx, s.DBEtx, s.DBLookupComboBox, s.DBComboBox, s.SB_Tx})
         w->setEnabled(false);
 }
 

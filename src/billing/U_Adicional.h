@@ -123,7 +123,8 @@ private:
     void MostraModo();
     // False after the close, audit or waybill messages when a right is missing.
     bool ConfereTravas();
-    // Disables the four controls of slot n that change its charge.
+    // Disables the controls of slot n that change its charge: name, value,
+    // currency, side and class pick.
     void TravaSlot(int n);
 };
 

@@ -227,10 +227,11 @@ TEST_F(AdicionalTest, EditStartChecksCloseAuditAndWaybill)
 }
 
 // A slot billed on a live notice, received or written off is locked at every
-// edit start; one billed only on cancelled notices, or on another process's,
-// is not.
+// edit start, its class pick too; one billed only on cancelled notices, or on
+// another process's, is not.
 TEST_F(AdicionalTest, BilledAndReceivedSlotsStayLocked)
 {
+    ts.session().constantes().EdTaxaContabil = u"True"_s;
     abre(kServico,
          u"Adc_Tx3VlrOri, Adc_Tx4VlrOri, Adc_Tx5VlrOri, Adc_Tx5RecDt, Adc_Tx5RecHr, Adc_Tx6VlrOri, Adc_Tx6RecDt, "
          "Adc_Tx7VlrOri, Adc_Tx8VlrOri"_s,
@@ -250,6 +251,7 @@ TEST_F(AdicionalTest, BilledAndReceivedSlotsStayLocked)
                 const bool preso = n == 3 || n == 5 || n == 6;
                 EXPECT_EQ(travado(f.Tx[n]), preso) << n;
                 EXPECT_EQ(livre(f.Tx[n]), !preso) << n;
+                EXPECT_EQ(f.Tx[n].SB_Tx->isEnabled(), !preso) << n;
             }
             f.SB_CancelaClick();
         }
