@@ -1,5 +1,6 @@
 #include "trucking/TruckingScreens.h"
 
+#include "billing/U_Adicional.h"
 #include "platform/ui/Screens.h"
 #include "trucking/U_Truck.h"
 #include "trucking/U_TruckConheInt.h"
@@ -15,4 +16,7 @@ void registraTelasTruck()
     registerScreen<TF_TruckRecibos>("TF_TruckRecibos");
     // No screen opens the C.R.T. yet; its opener leaves TDM_Truck.qyTrHoInt on the row.
     registerScreen<TF_TruckConheInt>("TF_TruckConheInt");
+    // A house's charges: the editor positions TDM_Serv.qyServ and
+    // qyAdicional and passes the master's direction in EditExpImp.
+    registerScreen<TF_Adicional>("TF_Adicional");
 }

@@ -38,6 +38,10 @@
 #include "trucking/U_TruckCusto.h"
 #include "trucking/U_TruckCusto_PrePDF.h"
 #include "trucking/U_TruckBook.h"
+#include "billing/U_Adicional.h"
+#include "billing/U_AdicionalAdianta.h"
+#include "billing/U_Adicional_New.h"
+#include "billing/U_Cobranca.h"
 #include "billing/U_CustoTxPgto.h"
 #include "billing/U_CustoTxPgto_New.h"
 #include "billing/U_NF_Parametro.h"
@@ -310,6 +314,11 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_EmailCadProcura>());
     screens.push_back(std::make_unique<TF_NF_Parametro>());
     screens.push_back(std::make_unique<TF_NF_ParametroProcura>());
+    // The charges of a process and the screens it opens.
+    screens.push_back(std::make_unique<TF_Adicional>());
+    screens.push_back(std::make_unique<TF_Cobranca>());
+    screens.push_back(std::make_unique<TF_AdicionalAdianta>());
+    screens.push_back(std::make_unique<TF_Adicional_New>());
     QSet<QString> texts;
     for (auto& s : screens)
         collect(s.get(), texts);

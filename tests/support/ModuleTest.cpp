@@ -47,4 +47,12 @@ QStringList ModuleTest::columnNames(const QString& table)
     return names;
 }
 
+QStringList ModuleTest::textos()
+{
+    QStringList t;
+    for (const ui::MessageRecorder::Shown& m : ts.messages().shown())
+        t << m.text;
+    return t;
+}
+
 } // namespace testsupport

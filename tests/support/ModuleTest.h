@@ -25,6 +25,8 @@ protected:
     std::unique_ptr<db::Query> readRow(db::Connection& c, const QString& table, const QString& key, int code);
     static void reopen(db::Query& q, const QString& sql);
     int count(db::Connection& c, const QString& table);
+    // The texts of the messages shown, oldest first.
+    QStringList textos();
     // The engine's columns of a table, in order, in lower case.
     QStringList columnNames(const QString& table);
 

@@ -82,13 +82,6 @@ protected:
         return custo().fieldByName(u"Cum_Tx"_s + QString::number(n) + QLatin1String(sufixo));
     }
     QVariant le(const QString& sql) { return conn().scalar(sql); }
-    QStringList textos()
-    {
-        QStringList t;
-        for (const ui::MessageRecorder::Shown& m : ts.messages().shown())
-            t << m.text;
-        return t;
-    }
 
     // The screen on the cost row of `master` (stored with `colunas` when given),
     // as the opener leaves it.

@@ -1,0 +1,555 @@
+// The charges of a process: how each slot is named by installation and kind,
+// the locks and rights of an edit start, the currency and side a typed value
+// takes, the save's clearing, refusals, stamp and edit guard, the buttons of
+// the notice, advances and further lines, the close question, the trucking
+// editor's opening and the deleted-house view; on both engines.
+#include "support/Fault.h"
+#include "support/ModuleTest.h"
+
+#include "billing/U_Adicional.h"
+#include "data/U_DM_Serv.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DBComboBox.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBLookupCombo.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/Modal.h"
+#include "platform/ui/Screens.h"
+#include "registrations/RegistrationScreens.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
+#include "trucking/TruckingScreens.h"
+#include "trucking/U_DM_Truck.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QDateTime kAgora(QDate(2026, 5, 6), QTime(14, 30, 15));
+const char* const kFixos[] = {"AGENC. FRETE", "AD VALOREM", "PEDAGIO",       "TERMINAL",
+                              "ESTADIA",      "AJUDANTE",   "RETIRADA CNTR", "FRETE ADICIONAL"};
+// The trucking house of master 7 and a service process.
+constexpr int kHouse = 10;
+constexpr int kServico = 20;
+
+class AdicionalTest : public testsupport::ModuleTest {
+protected:
+    void SetUp() override
+    {
+        ModuleTest::SetUp();
+        ts.fixClock(kAgora);
+        TF_Constantes& c = ts.session().constantes();
+        c.ENome = u"MARIA"_s;
+        c.EdTaxaContabil = u"False"_s;
+        ts.grantRights({});
+        for (const auto& [codigo, sigla, local] : {std::tuple{1, "USD", false}, std::tuple{2, "R$", true}})
+            conn().exec(u"INSERT INTO A_Moeda (Mo_Codigo, Mo_Sigla, Mo_Local, Mo_Inativo) VALUES (:c, :s, :l, :i)"_s,
+                        {{u"c"_s, codigo}, {u"s"_s, QString::fromUtf8(sigla)}, {u"l"_s, local}, {u"i"_s, false}});
+        conn().exec(u"INSERT INTO S_TruckMaster (Mat_Codigo, Mat_RefMaster, Mat_TipoExpImp) VALUES (7, '26/7', 'imp')"_s);
+        for (const auto& [codigo, tipo] : {std::pair{kHouse, "truck"}, std::pair{kServico, "serv"}})
+            conn().exec(u"INSERT INTO S_Servico (Sv_Codigo, Sv_TipoParam, Sv_Referencia, Sv_ClienteFanta, "
+                        "Sv_CodMaster) VALUES (:c, :t, :r, 'ACME', 7)"_s,
+                        {{u"c"_s, codigo}, {u"t"_s, QString::fromUtf8(tipo)}, {u"r"_s, u"26/%1-X"_s.arg(codigo)}});
+        reopen(ts.session().truck().qyMaster, u"SELECT * from S_TruckMaster where Mat_Codigo = 7"_s);
+    }
+
+    db::Query& taxas() { return ts.session().serv().qyAdicional; }
+    db::Field campo(int n, const char* sufixo)
+    {
+        return taxas().fieldByName(u"Adc_Tx"_s + QString::number(n) + QLatin1String(sufixo));
+    }
+    QVariant le(const QString& sql) { return conn().scalar(sql); }
+
+    // The process and its charge row (stored with `colunas` when given), as
+    // the editors leave them for the screen.
+    void abre(int processo, const QString& colunas = {}, const QString& valores = {})
+    {
+        reopen(ts.session().serv().qyServ, u"SELECT * from S_Servico where Sv_Codigo = %1"_s.arg(processo));
+        if (!colunas.isEmpty())
+            conn().exec(u"INSERT INTO S_Adicional (Adc_Codigo, Adc_CodServ, %1) VALUES (%2, %2, %3)"_s.arg(
+                colunas, QString::number(processo), valores));
+        else
+            conn().exec(u"INSERT INTO S_Adicional (Adc_Codigo, Adc_CodServ) VALUES (%1, %1)"_s.arg(processo));
+        reopen(taxas(), u"SELECT * from S_Adicional where Adc_CodServ = %1"_s.arg(processo));
+    }
+
+    // The screen shown on the charges, `passo` run on it, any edit cancelled.
+    template <class F>
+    void naTela(F passo)
+    {
+        TF_Adicional f;
+        f.show();
+        passo(f);
+        if (taxas().state() == db::DsState::Edit)
+            f.SB_CancelaClick();
+    }
+
+    static bool travado(const TF_Adicional::Slot& s)
+    {
+        return !s.DBENomeTx->isEnabled() && !s.DBEtx->isEnabled() && !s.DBLookupComboBox->isEnabled() &&
+               !s.DBComboBox->isEnabled();
+    }
+    static bool livre(const TF_Adicional::Slot& s)
+    {
+        return s.DBENomeTx->isEnabled() && s.DBEtx->isEnabled() && s.DBLookupComboBox->isEnabled() &&
+               s.DBComboBox->isEnabled();
+    }
+};
+
+// Installation x kind x slot: the fixed names of a house filled at the edit
+// start and read-only, typed names elsewhere, and with EdTaxaContabil "True"
+// the class pick, which also stores the class code.
+TEST_F(AdicionalTest, EachSlotIsNamedAsInstallationAndKindSay)
+{
+    registraCadastros();
+    conn().exec(u"INSERT INTO TxOutClasse (To_Codigo, To_Nome, To_Modal, To_MblHbl) "
+                "VALUES (55, 'ESCOLTA', 'TRUCK', 'House')"_s);
+    for (const bool contabil : {false, true}) {
+        for (const int processo : {kHouse, kServico}) {
+            SCOPED_TRACE(u"contábil %1, processo %2"_s.arg(contabil).arg(processo).toStdString());
+            ts.session().constantes().EdTaxaContabil = contabil ? u"True"_s : u"False"_s;
+            conn().exec(u"DELETE FROM S_Adicional"_s);
+            abre(processo);
+            naTela([&](TF_Adicional& f) {
+                f.SB_EditarClick();
+                ASSERT_EQ(taxas().state(), db::DsState::Edit);
+                for (int n = 1; n <= TF_Adicional::Slots; ++n) {
+                    const bool fixo = processo == kHouse && n <= 8;
+                    const TF_Adicional::Slot& s = f.Tx[n];
+                    EXPECT_EQ(campo(n, "Nome").asString(), fixo ? QString::fromLatin1(kFixos[n - 1]) : QString())
+                        << n;
+                    EXPECT_EQ(s.DBENomeTx->isReadOnly(), fixo || contabil) << n;
+                    EXPECT_EQ(s.SB_Tx->isVisibleTo(&f), !fixo && contabil) << n;
+                    EXPECT_TRUE(livre(s)) << n;
+                }
+                if (!contabil)
+                    return;
+                // The pick is offered on the first free slot: a class leaves
+                // its name and code, a pick given up changes nothing.
+                const int n = processo == kHouse ? 9 : 1;
+                for (const int resposta : {int(QDialog::Rejected), int(QDialog::Accepted)}) {
+                    ts.screens().add([resposta](QWidget&) { return resposta; });
+                    f.Tx[n].SB_Tx->click();
+                }
+                EXPECT_EQ(ts.screens().opened().last(), u"F_TxOutroClasseProcura"_s);
+                EXPECT_EQ(campo(n, "Nome").asString(), u"ESCOLTA"_s);
+                EXPECT_EQ(campo(n, "CodClasse").asInteger(), 55);
+            });
+        }
+    }
+}
+
+// The pick refuses while browsing and opens nothing.
+TEST_F(AdicionalTest, PickRefusesWhileBrowsing)
+{
+    ts.session().constantes().EdTaxaContabil = u"True"_s;
+    abre(kServico);
+    naTela([&](TF_Adicional& f) {
+        ts.messages().clear();
+        f.Tx[3].SB_Tx->click();
+        EXPECT_EQ(textos(), QStringList{u"Tabela no modo Visualizar."_s});
+        EXPECT_TRUE(ts.screens().opened().isEmpty());
+    });
+}
+
+// A closed sheet needs right 40 and then locks every slot, an audit needs 30
+// (the close coming first), an issued waybill warns and needs 28; for a house
+// through its master's sheet, for a service through its own.
+TEST_F(AdicionalTest, EditStartChecksCloseAuditAndWaybill)
+{
+    struct Case {
+        int processo;
+        const char* folha; // the sheet's date columns set, "" for none
+        bool ctrc;
+        std::initializer_list<int> direitos;
+        std::initializer_list<const char*> mensagens;
+        bool edita;
+    };
+    const Case cases[] = {
+        {kHouse, "Cs_Finaliza", false, {}, {"Finalização Financeira: 10/03/2025", "Necessário autorização. (40)"}, false},
+        {kHouse, "Cs_Finaliza", false, {40}, {"Finalização Financeira: 10/03/2025"}, true},
+        {kServico, "Cs_Finaliza", false, {}, {"Finalização Financeira: 10/03/2025", "Necessário autorização. (40)"},
+         false},
+        {kServico, "Cs_Auditoria", false, {}, {"Auditoria: 10/03/2025", "Necessário autorização. (30)"}, false},
+        {kServico, "Cs_Auditoria", false, {30}, {"Auditoria: 10/03/2025"}, true},
+        {kHouse, "Cs_Finaliza, Cs_Auditoria", false, {30},
+         {"Finalização Financeira: 10/03/2025", "Necessário autorização. (40)"}, false},
+        {kHouse, "", true, {}, {"C.T.R.C. Emitida", "Necessário autorização. (28)"}, false},
+        {kHouse, "", true, {28}, {"C.T.R.C. Emitida"}, true},
+    };
+    for (const Case& c : cases) {
+        const QString folha = QString::fromUtf8(c.folha);
+        SCOPED_TRACE(u"%1 %2 %3"_s.arg(c.processo).arg(folha).arg(c.ctrc).toStdString());
+        for (const char* t : {"S_CostSheet", "S_Cost_Serv", "S_TruckConheHouNac", "S_Adicional"})
+            conn().exec(u"DELETE FROM "_s + QLatin1String(t));
+        if (!folha.isEmpty()) {
+            const bool master = c.processo == kHouse;
+            QStringList valores;
+            for (int i = 0; i < folha.count(u',') + 1; ++i)
+                valores << u":d"_s;
+            conn().exec(u"INSERT INTO %1 (Cs_Codigo, %2, %3) VALUES (1, %4, %5)"_s.arg(
+                            master ? u"S_CostSheet"_s : u"S_Cost_Serv"_s, master ? u"Cs_CodMaster"_s : u"Cs_CodReser"_s,
+                            folha, QString::number(master ? 7 : c.processo), valores.join(u", "_s)),
+                        {{u"d"_s, QDate(2025, 3, 10)}});
+        }
+        if (c.ctrc)
+            conn().exec(u"INSERT INTO S_TruckConheHouNac (Tchn_Codigo, Tchn_CodHouse, Tchn_CTRC_Nr) VALUES (1, :c, 55)"_s,
+                        {{u"c"_s, c.processo}});
+        abre(c.processo);
+        ts.grantRights(c.direitos);
+        naTela([&](TF_Adicional& f) {
+            ts.messages().clear();
+            f.SB_EditarClick();
+            QStringList esperadas;
+            for (const char* m : c.mensagens)
+                esperadas << QString::fromUtf8(m);
+            EXPECT_EQ(textos(), esperadas);
+            EXPECT_EQ(taxas().state(), c.edita ? db::DsState::Edit : db::DsState::Browse);
+            EXPECT_EQ(f.SB_Editar->isEnabled(), !c.edita);
+            EXPECT_EQ(f.SB_Gravar->isEnabled(), c.edita);
+            EXPECT_EQ(f.SB_Cancela->isEnabled(), c.edita);
+            if (!c.edita)
+                return;
+            const bool fechado = folha == u"Cs_Finaliza"_s;
+            for (int n = 1; n <= TF_Adicional::Slots; ++n)
+                EXPECT_EQ(travado(f.Tx[n]), fechado) << n;
+            EXPECT_TRUE(f.DBEAdValorem->isEnabled()) << "the percentage stays editable";
+        });
+    }
+}
+
+// A slot billed on a live notice, received or written off is locked at every
+// edit start, its class pick too; one billed only on cancelled notices, or on
+// another process's, is not.
+TEST_F(AdicionalTest, BilledAndReceivedSlotsStayLocked)
+{
+    ts.session().constantes().EdTaxaContabil = u"True"_s;
+    abre(kServico,
+         u"Adc_Tx3VlrOri, Adc_Tx4VlrOri, Adc_Tx5VlrOri, Adc_Tx5RecDt, Adc_Tx5RecHr, Adc_Tx6VlrOri, Adc_Tx6RecDt, "
+         "Adc_Tx7VlrOri, Adc_Tx8VlrOri"_s,
+         u"20, 30, 40, '2026-03-02', '2026-03-02 10:00:00', 50, '2026-03-02', 60, 70"_s);
+    conn().exec(u"INSERT INTO S_Cobranca (Cob_Codigo, Cob_CodServico, Cob_Status, Cob_Tx3Orig) "
+                "VALUES (1, :s, 'Original', 20)"_s, {{u"s"_s, kServico}});
+    conn().exec(u"INSERT INTO S_Cobranca (Cob_Codigo, Cob_CodServico, Cob_Status, Cob_Tx4Orig) "
+                "VALUES (2, :s, 'CANCELADO', 30)"_s, {{u"s"_s, kServico}});
+    conn().exec(u"INSERT INTO S_Cobranca (Cob_Codigo, Cob_CodServico, Cob_Status, Cob_Tx8Orig) "
+                "VALUES (3, :s, 'Calculado', 70)"_s, {{u"s"_s, kHouse}});
+    naTela([&](TF_Adicional& f) {
+        for (int vez = 0; vez < 2; ++vez) {
+            SCOPED_TRACE(vez);
+            f.SB_EditarClick();
+            ASSERT_EQ(taxas().state(), db::DsState::Edit);
+            for (int n = 1; n <= TF_Adicional::Slots; ++n) {
+                const bool preso = n == 3 || n == 5 || n == 6;
+                EXPECT_EQ(travado(f.Tx[n]), preso) << n;
+                EXPECT_EQ(livre(f.Tx[n]), !preso) << n;
+                EXPECT_EQ(f.Tx[n].SB_Tx->isEnabled(), !preso) << n;
+            }
+            f.SB_CancelaClick();
+        }
+    });
+}
+
+// Leaving the value box of an empty slot gives the local currency and
+// "PREPAID"; a currency chosen first stays; browsing changes nothing.
+TEST_F(AdicionalTest, LeavingAValueFillsCurrencyAndSide)
+{
+    abre(kServico, u"Adc_Tx10Md"_s, u"1"_s);
+    naTela([&](TF_Adicional& f) {
+        ui::DBEdit* e = f.Tx[9].DBEtx;
+        e->setText(u"150"_s);
+        emit e->editingFinished();
+        EXPECT_TRUE(campo(9, "Md").isNull()) << "browsing";
+        f.SB_EditarClick();
+        for (int n : {9, 10}) {
+            ui::DBEdit* v = f.Tx[n].DBEtx;
+            v->setText(u"150"_s);
+            emit v->editingFinished();
+        }
+        EXPECT_EQ(campo(9, "Md").asInteger(), 2);
+        EXPECT_EQ(campo(9, "Pgto").asString(), u"PREPAID"_s);
+        EXPECT_EQ(campo(10, "Md").asInteger(), 1);
+        EXPECT_EQ(campo(10, "Pgto").asString(), u"PREPAID"_s);
+        EXPECT_EQ(f.Tx[9].DBLookupComboBox->currentText(), u"R$"_s);
+    });
+}
+
+// A slot set back to 0 loses name, currency, side and rate (its class code
+// and received stamps stay); a good save stamps the user and the server's
+// date and time and goes back to browsing.
+TEST_F(AdicionalTest, SaveClearsEmptiedSlotsAndStamps)
+{
+    abre(kHouse,
+         u"Adc_Tx3Nome, Adc_Tx3VlrOri, Adc_Tx3Md, Adc_Tx3Pgto, Adc_Tx3Taxa, Adc_Tx3CodClasse, Adc_Tx9Nome, "
+         "Adc_Tx9VlrOri, Adc_Tx9Md, Adc_Tx9Pgto"_s,
+         u"'PEDAGIO', 10, 1, 'COLLECT', 5.2, 44, 'ESCOLTA', 7, 1, 'PREPAID'"_s);
+    naTela([&](TF_Adicional& f) {
+        f.SB_EditarClick();
+        f.Tx[3].DBEtx->setText(u"0"_s);
+        ts.messages().clear();
+        f.SB_GravarClick();
+        EXPECT_EQ(ts.messages().count(), 0) << textos().join(u"|"_s).toStdString();
+        EXPECT_EQ(taxas().state(), db::DsState::Browse);
+        EXPECT_TRUE(f.SB_Editar->isEnabled());
+        EXPECT_FALSE(f.SB_Gravar->isEnabled());
+        EXPECT_EQ(f.StatusPanel[0]->text(), u"Alteração: MARIA - 06/05/2026 - 14:30"_s);
+        // The screen's own stamp is no other user's: saving again goes through.
+        f.SB_EditarClick();
+        f.SB_GravarClick();
+        EXPECT_EQ(ts.messages().count(), 0) << textos().join(u"|"_s).toStdString();
+        EXPECT_EQ(taxas().state(), db::DsState::Browse);
+    });
+    auto row = readRow(conn(), u"S_Adicional"_s, u"Adc_Codigo"_s, kHouse);
+    for (const char* c : {"Adc_Tx3Nome", "Adc_Tx3Md", "Adc_Tx3Pgto", "Adc_Tx3Taxa", "Adc_Tx3VlrOri"})
+        EXPECT_TRUE(row->fieldByName(QLatin1String(c)).isNull()) << c;
+    EXPECT_EQ(row->fieldByName(u"Adc_Tx3CodClasse"_s).asInteger(), 44);
+    EXPECT_EQ(row->fieldByName(u"Adc_Tx9Nome"_s).asString(), u"ESCOLTA"_s);
+    EXPECT_TRUE(row->fieldByName(u"Adc_Tx1Nome"_s).isNull()) << "a fixed name of an empty slot too";
+    EXPECT_EQ(row->fieldByName(u"Adc_Usuario"_s).asString(), u"MARIA"_s);
+    EXPECT_EQ(row->fieldByName(u"Adc_UsuData"_s).asDate(), kAgora.date());
+    EXPECT_EQ(row->fieldByName(u"Adc_UsuHora"_s).asDateTime(), kAgora);
+}
+
+// The first failing slot alone is reported; the edit stays open and nothing
+// is written.
+TEST_F(AdicionalTest, SaveRefusesTheFirstIncompleteSlot)
+{
+    struct Case {
+        const char* colunas;
+        const char* valores;
+        const char* mensagem;
+        int foco; // the slot whose name box takes the focus, 0 for none
+    };
+    const Case cases[] = {
+        {"Adc_Tx3VlrOri, Adc_Tx4VlrOri", "5, 6", "Necessário Nome para Taxa 3", 3},
+        {"Adc_Tx5Nome, Adc_Tx5VlrOri, Adc_Tx5Pgto", "'FRETE', 5, 'COLLECT'", "Necessário Moeda/Pgto para  FRETE", 0},
+        {"Adc_Tx6Nome, Adc_Tx6VlrOri, Adc_Tx6Md", "'SEGURO', 5, 1", "Necessário Moeda/Pgto para  SEGURO", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mensagem);
+        conn().exec(u"DELETE FROM S_Adicional"_s);
+        abre(kServico, QString::fromUtf8(c.colunas), QString::fromUtf8(c.valores));
+        naTela([&](TF_Adicional& f) {
+            QApplication::setActiveWindow(&f);
+            f.SB_EditarClick();
+            ts.messages().clear();
+            f.SB_GravarClick();
+            EXPECT_EQ(textos(), QStringList{QString::fromUtf8(c.mensagem)});
+            if (c.foco > 0) {
+                EXPECT_EQ(QApplication::focusWidget(), f.Tx[c.foco].DBENomeTx);
+            }
+            EXPECT_EQ(taxas().state(), db::DsState::Edit);
+            EXPECT_TRUE(f.SB_Gravar->isEnabled());
+        });
+        EXPECT_TRUE(le(u"SELECT Adc_Usuario FROM S_Adicional"_s).isNull());
+    }
+}
+
+// A post the server refuses: its message, nothing written, browsing again.
+TEST_F(AdicionalTest, ARefusedPostReturnsToBrowsing)
+{
+    abre(kServico, u"Adc_Tx9Nome"_s, u"'LIVRE'"_s);
+    naTela([&](TF_Adicional& f) {
+        testsupport::injectFault(conn(), u"S_Adicional"_s, u"UPDATE"_s);
+        f.SB_EditarClick();
+        f.Tx[9].DBENomeTx->setText(u"OUTRO"_s);
+        ui::runGuarded([&] { f.SB_GravarClick(); });
+        EXPECT_TRUE(ts.messages().lastText().startsWith(testsupport::kServerError))
+            << ts.messages().lastText().toStdString();
+        EXPECT_EQ(taxas().state(), db::DsState::Browse);
+        EXPECT_TRUE(f.SB_Editar->isEnabled());
+        EXPECT_FALSE(f.SB_Gravar->isEnabled());
+        EXPECT_FALSE(conn().inTransaction());
+        testsupport::removeFault(conn(), u"S_Adicional"_s, u"UPDATE"_s);
+    });
+    EXPECT_EQ(le(u"SELECT Adc_Tx9Nome FROM S_Adicional"_s).toString(), u"LIVRE"_s);
+}
+
+// Two users on the same charges: the second save meets the first one's stamp,
+// shows the two-users message and writes nothing; the edit stays open.
+TEST_F(AdicionalTest, TheSecondOfTwoUsersSavesNothing)
+{
+    abre(kServico, u"Adc_Tx9Nome, Adc_Tx9VlrOri, Adc_Tx9Md, Adc_Tx9Pgto, Adc_Usuario, Adc_UsuData, Adc_UsuHora"_s,
+         u"'ESCOLTA', 7, 1, 'PREPAID', 'ANA', '2026-05-01', '2026-05-01 10:00:00'"_s);
+    naTela([&](TF_Adicional& f) {
+        f.SB_EditarClick();
+        f.Tx[9].DBEtx->setText(u"99"_s);
+        // The other user's save, from another workstation.
+        auto outra = otherConnection();
+        outra->exec(u"UPDATE S_Adicional SET Adc_Tx9VlrOri = 8, Adc_Usuario = 'BETO', Adc_UsuHora = :h"_s,
+                    {{u"h"_s, QDateTime(QDate(2026, 5, 1), QTime(10, 0, 1))}});
+        ts.messages().clear();
+        f.SB_GravarClick();
+        ASSERT_EQ(ts.messages().count(), 1);
+        EXPECT_TRUE(ts.messages().lastText().contains(u"Existem dois usuários editando essa tela ao mesmo tempo."_s));
+        EXPECT_TRUE(ts.messages().lastText().contains(u"BETO  01/05/2026  10:00:01"_s));
+        EXPECT_EQ(taxas().state(), db::DsState::Edit);
+    });
+    EXPECT_EQ(le(u"SELECT Adc_Usuario FROM S_Adicional"_s).toString(), u"BETO"_s);
+    EXPECT_EQ(le(u"SELECT Adc_Tx9VlrOri FROM S_Adicional"_s).toDouble(), 8);
+}
+
+// The show: last change, header, the count of further lines, the ad valorem
+// caption of a house, no ad valorem for a service, "Nota Fiscal" abroad.
+TEST_F(AdicionalTest, ShowFillsTextsByKindAndInstallation)
+{
+    for (int linha : {1, 2})
+        conn().exec(u"INSERT INTO S_AdicionalNew (Adn_Codigo, Adn_CodServ) VALUES (:c, :s)"_s,
+                    {{u"c"_s, linha}, {u"s"_s, kHouse}});
+    abre(kHouse, u"Adc_AdValoremPorc, Adc_Usuario, Adc_UsuData, Adc_UsuHora"_s,
+         u"2.5, 'ANA', '2026-05-01', '2026-05-01 10:20:30'"_s);
+    naTela([&](TF_Adicional& f) {
+        EXPECT_EQ(f.StatusPanel[0]->text(), u"Alteração: ANA - 01/05/2026 - 10:20"_s);
+        EXPECT_EQ(f.L_Cliente->text(), u"ACME"_s);
+        EXPECT_EQ(f.L_Referencia->text(), u"26/10-X"_s);
+        EXPECT_EQ(f.SB_AdiNew->text(), u"Outros Conceitos (2)"_s);
+        EXPECT_EQ(f.SB_AdVa->text(), u"2,50  %"_s);
+        EXPECT_TRUE(f.GB_AdVal->isVisibleTo(&f));
+        EXPECT_EQ(f.GB_Pgto->title(), u"Recibo"_s);
+        EXPECT_EQ(f.SB_PegarCustos->text(), u"Copiar\rCustos"_s);
+    });
+    ts.session().constantes().EdExterior = u"True"_s;
+    abre(kServico);
+    naTela([&](TF_Adicional& f) {
+        EXPECT_TRUE(f.StatusPanel[0]->text().isEmpty());
+        EXPECT_EQ(f.SB_AdiNew->text(), u"Outros Conceitos (0)"_s);
+        EXPECT_FALSE(f.GB_AdVal->isVisibleTo(&f));
+        EXPECT_EQ(f.GB_Pgto->title(), u"Nota Fiscal"_s);
+    });
+}
+
+// Notice, advances and further lines refuse while editing and otherwise open
+// their screens with the queries and fields of their calls.
+TEST_F(AdicionalTest, OtherScreensOpenOnlyWhileBrowsing)
+{
+    abre(kServico);
+    TF_Indisponivel::clearRecords();
+    naTela([&](TF_Adicional& f) {
+        f.EditExpImp->setText(u"exp"_s);
+        f.setWindowTitle(u"Processo - Taxas"_s);
+        f.SB_EditarClick();
+        for (QToolButton* b : {f.SB_Cobranca, f.SB_Adianta, f.SB_AdiNew}) {
+            ts.messages().clear();
+            b->click();
+            EXPECT_EQ(textos(), QStringList{u"Tabela no Modo Editar ou Incluir."_s}) << b->objectName().toStdString();
+        }
+        EXPECT_TRUE(ts.screens().opened().isEmpty());
+        f.SB_CancelaClick();
+        conn().exec(u"INSERT INTO S_AdicionalNew (Adn_Codigo, Adn_CodServ) VALUES (1, :s)"_s, {{u"s"_s, kServico}});
+        for (QToolButton* b : {f.SB_Cobranca, f.SB_Adianta, f.SB_AdiNew}) {
+            ts.screens().add([](QWidget&) { return 0; });
+            b->click();
+        }
+        EXPECT_EQ(ts.screens().opened(),
+                  (QStringList{u"F_Cobranca"_s, u"F_AdicionalAdianta"_s, u"F_Adicional_New"_s}));
+        EXPECT_EQ(f.SB_AdiNew->text(), u"Outros Conceitos (1)"_s) << "recounted";
+    });
+    EXPECT_FALSE(ts.session().serv().qyCobra.active());
+    EXPECT_FALSE(ts.session().serv().qyAdianta.active());
+    const QList<UnavailableScreen>& r = TF_Indisponivel::records();
+    ASSERT_EQ(r.size(), 3);
+    const QString pp1 = QString::number(kServico);
+    EXPECT_EQ(r[0].className, u"TF_Cobranca"_s);
+    EXPECT_EQ(r[0].params, (ScreenParams{{u"EditExpImp"_s, u"exp"_s},
+                                        {u"SQL"_s, u"SELECT * from S_Cobranca\n"
+                                                   "LEFT OUTER JOIN NFGeral ON Cob_Codigo = NF_CodServico\n"
+                                                   "LEFT OUTER JOIN A_Moeda ON Cob_TotalMD = Mo_Codigo\n"
+                                                   "where Cob_CodServico = :pp1"_s},
+                                        {u"pp1"_s, pp1}}));
+    EXPECT_EQ(r[1].className, u"TF_AdicionalAdianta"_s);
+    ASSERT_EQ(r[1].params.size(), 5);
+    EXPECT_EQ(r[1].params.mid(0, 3), (ScreenParams{{u"Ed_Res"_s, u"26/20-X"_s},
+                                                   {u"EdCodRes"_s, pp1},
+                                                   {u"EdCliente"_s, u"ACME"_s}}));
+    EXPECT_TRUE(r[1].params[3].second.startsWith(u"SELECT Adt_Codigo,\nAdt_DebCC, Adt_Taxa,    Adt_CodServico,"_s));
+    EXPECT_TRUE(r[1].params[3].second.endsWith(u"where Adt_CodServico = :pp1\nORDER BY Adt_Data, Adt_Codigo"_s));
+    EXPECT_EQ(r[1].params[4], (QPair<QString, QString>{u"pp1"_s, pp1}));
+    EXPECT_EQ(r[2].className, u"TF_Adicional_New"_s);
+    EXPECT_EQ(r[2].params, (ScreenParams{{u"Caption"_s, u"Processo - Taxas - Outros Conceitos"_s}}));
+}
+
+// Closing during an edit asks; No keeps the screen and the edit, Yes cancels.
+TEST_F(AdicionalTest, ClosingDuringAnEditAsks)
+{
+    abre(kServico, u"Adc_Tx9Nome"_s, u"'LIVRE'"_s);
+    naTela([&](TF_Adicional& f) {
+        EXPECT_TRUE(f.FormCloseQuery()) << "browsing closes silently";
+        EXPECT_EQ(ts.messages().count(), 0);
+        f.SB_EditarClick();
+        f.Tx[9].DBENomeTx->setText(u"OUTRO"_s);
+        ts.messages().answer(ui::mrNo);
+        EXPECT_FALSE(f.FormCloseQuery());
+        EXPECT_EQ(ts.messages().lastText(), u"Edição não foi Gravada ou Cancelada.\rDeseja sair ?"_s);
+        EXPECT_EQ(taxas().state(), db::DsState::Edit);
+        ts.messages().answer(ui::mrYes);
+        EXPECT_TRUE(f.FormCloseQuery());
+        EXPECT_EQ(taxas().state(), db::DsState::Browse);
+    });
+    EXPECT_EQ(le(u"SELECT Adc_Tx9Nome FROM S_Adicional"_s).toString(), u"LIVRE"_s);
+}
+
+// The trucking editor's name opens this screen, with its caption and
+// direction, the cost copy hidden; the screen closes the charges.
+TEST_F(AdicionalTest, TheTruckingEditorsNameOpensTheScreen)
+{
+    registraTelasTruck();
+    abre(kHouse);
+    bool abriu = false;
+    ts.screens().add<TF_Adicional>([&](TF_Adicional& f) {
+        abriu = true;
+        EXPECT_EQ(f.windowTitle(), u"Truck - Taxas Adicionais"_s);
+        EXPECT_EQ(f.EditExpImp->text(), u"imp"_s);
+        EXPECT_FALSE(f.SB_PegarCustos->isVisibleTo(&f));
+        EXPECT_TRUE(f.SB_Editar->isVisibleTo(&f));
+        return 0;
+    });
+    openScreen(u"TF_Adicional"_s,
+               {{u"SB_PegarCustos.visible"_s, u"False"_s},
+                {u"Caption"_s, u"Truck - Taxas Adicionais"_s},
+                {u"EditExpImp"_s, u"imp"_s}});
+    EXPECT_TRUE(abriu);
+    EXPECT_FALSE(taxas().active());
+    unregisterScreen(u"TF_Adicional"_s);
+}
+
+// The deleted-house view shows the charges of the copy with no button that
+// acts, and its handlers do nothing.
+TEST_F(AdicionalTest, DeletedHouseViewOnlyShows)
+{
+    conn().exec(u"INSERT INTO S_ServicoDel (Sv_Codigo, Sv_TipoParam, Sv_Referencia, Sv_ClienteFanta) "
+                "VALUES (30, 'truck', '26/30-T', 'ACME')"_s);
+    conn().exec(u"INSERT INTO S_Adicional (Adc_Codigo, Adc_CodServ, Adc_Tx9Nome, Adc_Tx9VlrOri) "
+                "VALUES (30, 30, 'ESCOLTA', 7)"_s);
+    QWidget dono;
+    dono.setWindowTitle(u"Apagados"_s);
+    ts.screens().add<TF_Adicional>([&](TF_Adicional& f) {
+        EXPECT_EQ(f.windowTitle(), u"Apagados - Taxas Adicionais"_s);
+        EXPECT_EQ(f.Tx[9].DBENomeTx->text(), u"ESCOLTA"_s);
+        EXPECT_EQ(f.L_Referencia->text(), u"26/30-T"_s);
+        for (QToolButton* b : {f.SB_Editar, f.SB_Gravar, f.SB_Cancela, f.SB_Adianta, f.SB_Cobranca, f.SB_BxEspecial,
+                               f.SB_AdiNew, f.SB_AdVa, f.SB_PegarCustos})
+            EXPECT_FALSE(b->isVisibleTo(&f)) << b->objectName().toStdString();
+        for (QToolButton* b : {f.SB_Calendario, f.SB_Calculadora, f.SB_Fechar})
+            EXPECT_TRUE(b->isVisibleTo(&f)) << b->objectName().toStdString();
+        f.SB_EditarClick();
+        f.SB_CobrancaClick();
+        EXPECT_EQ(taxas().state(), db::DsState::Browse);
+        EXPECT_EQ(ts.messages().count(), 0);
+        return 0;
+    });
+    AbreTaxasHouseApagada(dono, 30);
+    EXPECT_EQ(ts.screens().pending(), 0);
+    EXPECT_FALSE(taxas().active());
+    EXPECT_FALSE(ts.session().serv().qyServ.active());
+    EXPECT_EQ(le(u"SELECT COUNT(*) FROM S_Adicional"_s).toInt(), 1);
+}
+
+} // namespace
