@@ -14,7 +14,9 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Screens.h"
+#include "lookups/U_ChamaPre.h"
 #include "processes/ProcessScreens.h"
+#include "registrations/RegistrationScreens.h"
 #include "processes/U_Reserva_Custo.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
@@ -22,6 +24,7 @@
 #include "trucking/U_DM_Truck.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -539,6 +542,58 @@ TEST_F(ReservaCustoTest, ReadOnlyViewAndOpeningByName)
         f.SB_ExcelClick();
         ASSERT_EQ(TF_Indisponivel::records().size(), 1);
         EXPECT_EQ(TF_Indisponivel::records().first().className, u"TF_Reserva_Custo_Excel"_s);
+    });
+}
+
+// The picks say so while browsing; while editing the supplier comes from the
+// supplier lookup and the name with its class from the class picker, for a
+// slot and for a row.
+TEST_F(ReservaCustoTest, SupplierAndClassPicks)
+{
+    using N = ui::DBNavigator;
+    registraCadastros();
+    conn().exec(u"INSERT INTO Fornecedor (Fo_Codigo, Fo_Fantasia) VALUES (31, 'TRANSLOG')"_s);
+    conn().exec(u"INSERT INTO TxOutClasse (To_Codigo, To_Nome, To_Modal, To_MblHbl) "
+                u"VALUES (55, 'ESCOLTA', 'TRUCK', 'Master')"_s);
+    abre(1);
+    naTela(u"imp"_s, [&](TF_Reserva_Custo& f) {
+        for (QToolButton* b : {f.Tx[9].SB_Tx, f.Tx[9].SB_PegaCodTx, f.SB_TaxaNew, f.SB_TaxaForne}) {
+            ts.messages().clear();
+            b->click();
+            EXPECT_EQ(textos(), QStringList{u"Tabela no modo Visualizar."_s}) << b->objectName().toStdString();
+        }
+        auto fornecedor = [&] {
+            ts.screens().add<TF_ChamaPre>([](TF_ChamaPre& c) {
+                EXPECT_EQ(c.windowTitle(), u"Fornecedor"_s);
+                EXPECT_EQ(c.EditParam->text(), u"fornecedor"_s);
+                c.EditNome->setText(u"TRANS"_s);
+                c.SB_OKClick();
+                return c.result();
+            });
+        };
+        auto classe = [&] {
+            ts.screens().add([](QWidget&) { return int(QDialog::Accepted); });
+        };
+        f.SB_EditarClick();
+        fornecedor();
+        f.Tx[9].SB_Tx->click();
+        classe();
+        f.Tx[9].SB_PegaCodTx->click();
+        EXPECT_EQ(campo(9, "FoCod").asInteger(), 31);
+        EXPECT_EQ(campo(9, "FoNom").asString(), u"TRANSLOG"_s);
+        EXPECT_EQ(campo(9, "Nome").asString(), u"ESCOLTA"_s);
+        EXPECT_EQ(campo(9, "CodClasse").asInteger(), 55);
+        f.SB_CancelarClick();
+
+        navega(f, N::nbInsert);
+        fornecedor();
+        f.SB_TaxaForne->click();
+        classe();
+        f.SB_TaxaNew->click();
+        EXPECT_EQ(linhas().fieldByName(u"Csn_ForneCod"_s).asInteger(), 31);
+        EXPECT_EQ(linhas().fieldByName(u"Csn_ForneNome"_s).asString(), u"TRANSLOG"_s);
+        EXPECT_EQ(linhas().fieldByName(u"Csn_Nome"_s).asString(), u"ESCOLTA"_s);
+        EXPECT_EQ(linhas().fieldByName(u"Csn_Classe"_s).asInteger(), 55);
     });
 }
 
