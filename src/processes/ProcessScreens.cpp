@@ -3,6 +3,7 @@
 #include "platform/ui/Screens.h"
 #include "processes/U_Reserva.h"
 #include "processes/U_ReservaPre.h"
+#include "processes/U_Reserva_Custo.h"
 
 void registraTelasProcessos()
 {
@@ -10,4 +11,6 @@ void registraTelasProcessos()
     registerScreen<TF_Reserva>("TF_Reserva");
     // The menu sets the kind (Epp_Serv) and the direction (Epp_ExpImp).
     registerScreen<TF_ReservaPre>("TF_ReservaPre");
+    // The caller positions TDM_Serv.qyServ and the process's cost row.
+    registerScreen<TF_Reserva_Custo>("TF_Reserva_Custo");
 }

@@ -27,6 +27,7 @@
 #include "registrations/Registration.h"
 #include "registrations/U_DM_Cad1.h"
 #include "registrations/U_FornecedorPre.h"
+#include "session/CustoTela.h"
 #include "session/OneRowScreen.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
@@ -84,160 +85,20 @@ bool semValor(int n)
 
 } // namespace
 
-TF_TruckCusto::TF_TruckCusto(QWidget* owner) : ui::Form(owner, "F_TruckCusto", u"Custos"_s)
+TF_TruckCusto::TF_TruckCusto(QWidget* owner)
+    : custo::TelaCusto(owner, "F_TruckCusto",
+                       {&session().truck().DS_CusMas, u"Cum"_s, &session().truck().ModoCusMas,
+                        &session().truck().DS_CusMasNew, u"Cmn"_s, {"SB_ForneNew", "SB_Pagar", "SB_DelPgto", "$"}})
 {
-    TDM_Truck& truck = session().truck();
-    db::DataSource* fonte = &truck.DS_CusMas;
-    auto edit = [&](QWidget* pai, int n, const char* campo) {
-        auto* e = new ui::DBEdit(pai);
-        e->setObjectName(u"DBE"_s + QLatin1String(campo) + QString::number(n));
-        e->setDataSource(fonte);
-        e->setDataField(colunaSlot(n, campo));
-        return e;
-    };
-    auto leitura = [&](QWidget* pai, int n, const char* campo) {
-        ui::DBEdit* e = edit(pai, n, campo);
-        e->setReadOnly(true);
-        return e;
-    };
-
-    // A combo that takes only its items.
-    auto lista = [&](int n, const char* nome, const char* campo, const QStringList& itens) {
-        auto* c = new ui::DBComboBox(TS_Valor);
-        c->setObjectName(QLatin1String(nome) + QString::number(n));
-        c->setDataSource(fonte);
-        c->setDataField(colunaSlot(n, campo));
-        c->setEntries(itens);
-        return c;
-    };
-
-    auto* topo = new QHBoxLayout;
-    SB_Editar = ui::textButton(this, "SB_Editar", u"Editar"_s, u"Editar Registro Atual"_s);
-    SB_Gravar = ui::textButton(this, "SB_Gravar", u"Gravar"_s, u"Grava Alteração"_s);
-    SB_Cancelar = ui::textButton(this, "SB_Cancelar", u"Cancelar"_s, u"Cancela Alteração"_s);
     SB_ForneView = ui::textButton(this, "SB_ForneView", u"Fornecedor"_s, u"Fornecedor"_s);
     SB_BxEspe = ui::textButton(this, "SB_BxEspe", u"Baixa Especial"_s, u"Baixa Especial"_s);
-    SB_Calendario = ui::textButton(this, "SB_Calendario", u"Calendário"_s, u"Calendário"_s);
-    SB_Calculadora = ui::textButton(this, "SB_Calculadora", u"Calculadora"_s, u"Calculadora"_s);
-    SB_Fechar = ui::textButton(this, "SB_Fechar", u"Fechar"_s, u"Fechar"_s);
     SB_Print = ui::textButton(this, "SB_Print", u"Impressão"_s, u"Impressão"_s);
-    for (QWidget* w :
-         {SB_Editar, SB_Gravar, SB_Cancelar, SB_ForneView, SB_BxEspe, SB_Calendario, SB_Calculadora, SB_Print})
-        topo->addWidget(w);
-    topo->addStretch();
-    topo->addWidget(SB_Fechar);
-
-    PageControl1 = ui::named(new QTabWidget(this), "PageControl1");
-    TS_Valor = ui::named(new QWidget, "TS_Valor");
-    TS_Detalhe = ui::named(new QWidget, "TS_Detalhe");
-    TS_Obs = ui::named(new QWidget, "TS_Obs");
-    TS_New = ui::named(new QWidget, "TS_New");
-    PageControl1->addTab(TS_Valor, u"VALOR ORIGINAL"_s);
-    PageControl1->addTab(TS_Detalhe, u"DETALHE"_s);
-    PageControl1->addTab(TS_Obs, u"OBSERVAÇÃO"_s);
-    PageControl1->addTab(TS_New, u"Conceitos"_s);
-    MontaConceitos();
-
-    auto* valor = new QGridLayout(TS_Valor);
-    const char* const titulosValor[] = {"Nome", "Valor", "Moeda", "Fornecedor", "", "Pagamento", "Status"};
-    for (int c = 0; c < 7; ++c)
-        valor->addWidget(new QLabel(QString::fromUtf8(titulosValor[c]), TS_Valor), 0, c + 1);
-    GB_Pgto = ui::named(new QGroupBox(u"Pgto"_s, TS_Valor), "GB_Pgto");
-    auto* pgto = new QGridLayout(GB_Pgto);
-    auto* detalhe = new QGridLayout(TS_Detalhe);
-    const char* const titulosDetalhe[] = {"Taxa", "Pgto", "Data", "Usuário", "Data", "Nr. Doc", "Vencimento"};
-    for (int c = 0; c < 7; ++c)
-        detalhe->addWidget(new QLabel(QString::fromUtf8(titulosDetalhe[c]), TS_Detalhe), 0, c + 1);
-    auto* obs = new QVBoxLayout(TS_Obs);
-    auto* cancelamentos = new QGridLayout;
-
-    for (int n = 1; n <= Slots; ++n) {
-        Slot& s = Tx[n];
-        const QString numero = QString::number(n);
-        valor->addWidget(new QLabel(numero, TS_Valor), n, 0);
-        s.DBEditNomeTx = edit(TS_Valor, n, "Nome");
-        s.DBEditNomeTx->setObjectName(u"DBEditNomeTx"_s + numero);
-        s.DBEditNomeTx->setCharCase(ui::DBEdit::Upper);
-        s.SB_PegaCodTx = ui::textButton(TS_Valor, "SB_PegaCodTx", u"..."_s, u"Classe"_s);
-        s.SB_PegaCodTx->setObjectName(u"SB_PegaCodTx"_s + numero);
-        s.SB_PegaCodTx->hide();
-        auto* nome = new QHBoxLayout;
-        nome->addWidget(s.SB_PegaCodTx);
-        nome->addWidget(s.DBEditNomeTx);
-        valor->addLayout(nome, n, 1);
-        s.DBETx = edit(TS_Valor, n, "VlrOri");
-        s.DBETx->setObjectName(u"DBETx"_s + numero);
-        valor->addWidget(s.DBETx, n, 2);
-        s.DBMoeda = new ui::DBLookupCombo(TS_Valor);
-        s.DBMoeda->setObjectName(u"DBMoeda"_s + numero);
-        s.DBMoeda->setDataSource(fonte);
-        s.DBMoeda->setDataField(colunaSlot(n, "Md"));
-        s.DBMoeda->setListSource(&session().cad1().DS_Moeda, u"Mo_Codigo"_s, u"Mo_Sigla"_s);
-        valor->addWidget(s.DBMoeda, n, 3);
-        s.DBEditFoNom = leitura(TS_Valor, n, "FoNom");
-        valor->addWidget(s.DBEditFoNom, n, 4);
-        s.SB_Tx = ui::textButton(TS_Valor, "SB_Tx", u"..."_s, u"Fornecedor"_s);
-        s.SB_Tx->setObjectName(u"SB_Tx"_s + numero);
-        valor->addWidget(s.SB_Tx, n, 5);
-        s.DBComboBox = lista(n, "DBComboBox", "Pgto", {u"PREPAID"_s, u"COLLECT"_s});
-        valor->addWidget(s.DBComboBox, n, 6);
-        s.DBCBStatus = lista(n, "DBCBStatus", "Status", {QString(), u"APROVADO"_s, u"STAND BY"_s, u"SOLICITAR"_s});
-        valor->addWidget(s.DBCBStatus, n, 7);
-        s.DBEReais = leitura(GB_Pgto, n, "Reais");
-        s.CB_Pgto = new QCheckBox(GB_Pgto);
-        s.CB_Pgto->setObjectName(u"CB_Pgto"_s + numero);
-        pgto->addWidget(s.DBEReais, n - 1, 0);
-        pgto->addWidget(s.CB_Pgto, n - 1, 1);
-
-        detalhe->addWidget(new QLabel(numero, TS_Detalhe), n, 0);
-        s.DBETaxa = leitura(TS_Detalhe, n, "Taxa");
-        s.DBEPgtoUsu = leitura(TS_Detalhe, n, "PgtoUsu");
-        s.DBEPgtoDt = leitura(TS_Detalhe, n, "PgtoDt");
-        s.DBEOriUsu = leitura(TS_Detalhe, n, "OriUsu");
-        s.DBEOriDt = leitura(TS_Detalhe, n, "OriDt");
-        s.DBENrDoc = edit(TS_Detalhe, n, "NrDoc");
-        s.DBENrDoc->setCharCase(ui::DBEdit::Upper);
-        s.DBEVencto = edit(TS_Detalhe, n, "Vencto");
-        int coluna = 1;
-        for (QWidget* w : {s.DBETaxa, s.DBEPgtoUsu, s.DBEPgtoDt, s.DBEOriUsu, s.DBEOriDt, s.DBENrDoc, s.DBEVencto})
-            detalhe->addWidget(w, n, coluna++);
-
-        s.CB_Canc = new QCheckBox(numero, TS_Obs);
-        s.CB_Canc->setObjectName(u"CB_Canc"_s + numero);
-        s.DBECancUsu = leitura(TS_Obs, n, "CancUsu");
-        s.DBECancDt = leitura(TS_Obs, n, "CancDt");
-        cancelamentos->addWidget(s.CB_Canc, n - 1, 0);
-        cancelamentos->addWidget(s.DBECancUsu, n - 1, 1);
-        cancelamentos->addWidget(s.DBECancDt, n - 1, 2);
-
-        connect(s.DBETx, &QLineEdit::textEdited, this, ui::guard([this, n] { MarcaOrigemSlot(n); }));
-        connect(s.DBETx, &QLineEdit::editingFinished, this, ui::guard([this, n] { SugereMoedaLado(n); }));
-        connect(s.SB_Tx, &QToolButton::clicked, this, ui::guard([this, n] { PegaFornecedorSlot(n); }));
-        connect(s.SB_PegaCodTx, &QToolButton::clicked, this, ui::guard([this, n] { PegaConceitoSlot(n); }));
-        connect(s.CB_Pgto, &QCheckBox::clicked, this, ui::guard([this] { LimpaReaisDesmarcados(); }));
-    }
-    valor->addWidget(GB_Pgto, 1, 8, Slots, 1);
-
-    L_Obs = ui::named(new QLabel(u"Tem observação cadastrada"_s, TS_Valor), "L_Obs");
-    L_Obs->hide();
-    valor->addWidget(L_Obs, Slots + 1, 1, 1, 4);
-    GB_Obs = ui::named(new QGroupBox(u"Observação"_s, TS_Obs), "GB_Obs");
-    GB_Obs->hide();
-    DBMemoObs = ui::named(new ui::DBMemo(TS_Obs), "DBMemoObs");
-    DBMemoObs->setDataSource(fonte);
-    DBMemoObs->setDataField(u"Cum_Observacao"_s);
-    SB_DetalhePgto = ui::textButton(TS_Obs, "SB_DetalhePgto", u"Detalhe"_s, u"Detalhe"_s);
-    (new QVBoxLayout(GB_Obs))->addWidget(new QLabel(u"Tem observação cadastrada"_s, GB_Obs));
-    obs->addWidget(GB_Obs);
-    obs->addWidget(DBMemoObs, 1);
-    obs->addLayout(cancelamentos);
-    obs->addWidget(SB_DetalhePgto);
-
-    StatusBar1 = registro::barraStatus(this, StatusPanel, 200, 90);
-    auto* box = new QVBoxLayout(this);
-    box->addLayout(topo);
-    box->addWidget(PageControl1, 1);
-    box->addWidget(StatusBar1);
+    for (QToolButton* b : {SB_ForneView, SB_BxEspe, SB_Print})
+        AcrescentaBotao(b);
+    DBNav_New->setVisibleButtons({ui::DBNavigator::nbInsert, ui::DBNavigator::nbDelete, ui::DBNavigator::nbEdit,
+                                  ui::DBNavigator::nbPost, ui::DBNavigator::nbCancel});
+    DBNav_New->BeforeAction = [this](ui::DBNavigator::Button b) { DBNav_NewBeforeAction(b); };
+    DBNav_New->OnClick = [this](ui::DBNavigator::Button b) { DBNav_NewClick(b); };
 
     connect(SB_Editar, &QToolButton::clicked, this, ui::guard([this] { SB_EditarClick(); }));
     connect(SB_Gravar, &QToolButton::clicked, this, ui::guard([this] { SB_GravarClick(); }));
@@ -245,151 +106,13 @@ TF_TruckCusto::TF_TruckCusto(QWidget* owner) : ui::Form(owner, "F_TruckCusto", u
     connect(SB_ForneView, &QToolButton::clicked, this, ui::guard([this] { SB_ForneViewClick(); }));
     connect(SB_BxEspe, &QToolButton::clicked, this, ui::guard([this] { SB_BxEspeClick(); }));
     connect(SB_DetalhePgto, &QToolButton::clicked, this, ui::guard([this] { SB_DetalhePgtoClick(); }));
-    connect(SB_Calendario, &QToolButton::clicked, this, ui::guard([] { AbreCalendario(); }));
-    connect(SB_Calculadora, &QToolButton::clicked, this, ui::guard([] { AbreCalculadora(); }));
-    connect(SB_Fechar, &QToolButton::clicked, this, [this] { close(); });
     connect(SB_Print, &QToolButton::clicked, this, ui::guard([this] { SB_PrintClick(); }));
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) { PaginaMudou(i); });
-
-    SB_Editar->setEnabled(true);
-    SB_Gravar->setEnabled(false);
-    SB_Cancelar->setEnabled(false);
-    DesabilitaMarcas();
-    registerTexts();
-}
-
-void TF_TruckCusto::MontaConceitos()
-{
-    TDM_Truck& truck = session().truck();
-    db::DataSource* fonte = &truck.DS_CusMasNew;
-    auto edit = [&](const char* nome, const char* campo, bool leitura) {
-        auto* e = ui::named(new ui::DBEdit(TS_New), nome);
-        e->setDataSource(fonte);
-        e->setDataField(QLatin1String(campo));
-        e->setReadOnly(leitura);
-        return e;
-    };
-    DBGrid_New = ui::named(new ui::DBGrid(TS_New), "DBGrid_New");
-    std::vector<ui::GridColumn> colunas(9);
-    const char* const campos[9][3] = {{"Cmn_Nome", "Nome", ""},
-                                      {"Cmn_Valor", "Valor", "###,###,##0.00"},
-                                      {"MdOri", "$", ""},
-                                      {"Cmn_PpCc", "PP/CC", ""},
-                                      {"Cmn_Status", "Status", ""},
-                                      {"Cmn_ForneNome", "Fornecedor", ""},
-                                      {"Cmn_PgtoValor", "Pgto", "###,###,##0.00"},
-                                      {"MdPgt", "$", ""},
-                                      {"Cmn_PgtoData", "Dt Pgto", "dd/MM/yyyy"}};
-    for (size_t i = 0; i < 9; ++i) {
-        colunas[i].field = QLatin1String(campos[i][0]);
-        colunas[i].title = QString::fromUtf8(campos[i][1]);
-        colunas[i].format = QLatin1String(campos[i][2]);
-    }
-    DBGrid_New->setColumns(std::move(colunas));
-    DBGrid_New->setDataSource(fonte);
-    DBGrid_New->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    DBNav_New = ui::named(new ui::DBNavigator(TS_New), "DBNav_New");
-    DBNav_New->setDataSource(fonte);
-    DBNav_New->setVisibleButtons({ui::DBNavigator::nbInsert, ui::DBNavigator::nbDelete, ui::DBNavigator::nbEdit,
-                                  ui::DBNavigator::nbPost, ui::DBNavigator::nbCancel});
-    DBNav_New->BeforeAction = [this](ui::DBNavigator::Button b) { DBNav_NewBeforeAction(b); };
-    DBNav_New->OnClick = [this](ui::DBNavigator::Button b) { DBNav_NewClick(b); };
-
-    DBEditNomeNew = edit("DBEditNomeNew", "Cmn_Nome", true);
-    SB_TaxaNew = ui::textButton(TS_New, "SB_TaxaNew", u"Nome"_s, u"Nome"_s);
-    DBEValorNew = edit("DBEValorNew", "Cmn_Valor", false);
-    DBMoedaNew = ui::named(new ui::DBLookupCombo(TS_New), "DBMoedaNew");
-    DBMoedaNew->setDataSource(fonte);
-    DBMoedaNew->setDataField(u"Cmn_Moeda"_s);
-    DBMoedaNew->setListSource(&session().cad1().DS_Moeda, u"Mo_Codigo"_s, u"Mo_Sigla"_s);
-    auto lista = [&](const char* nome, const char* campo, const QStringList& itens) {
-        auto* c = ui::named(new ui::DBComboBox(TS_New), nome);
-        c->setDataSource(fonte);
-        c->setDataField(QLatin1String(campo));
-        c->setEntries(itens);
-        return c;
-    };
-    DBCBPpCcNew = lista("DBCBPpCcNew", "Cmn_PpCc", {u"PREPAID"_s, u"COLLECT"_s});
-    DBCBStatusNew = lista("DBCBStatusNew", "Cmn_Status", {QString(), u"APROVADO"_s, u"STAND BY"_s, u"SOLICITAR"_s});
-    DBEForneNew = edit("DBEForneNew", "Cmn_ForneNome", true);
-    SB_ForneNew = ui::textButton(TS_New, "SB_ForneNew", u"Fornecedor"_s, u"Fornecedor"_s);
-    DBMemoObsNew = ui::named(new ui::DBMemo(TS_New), "DBMemoObsNew");
-    DBMemoObsNew->setDataSource(fonte);
-    DBMemoObsNew->setDataField(u"Cmn_Obs"_s);
-    DBEResultado = edit("DBEResultado", "To_Resultado", true);
-    // The payment fields can be typed while a row is edited, as they always could.
-    DBEPgtoTaxaNew = edit("DBEPgtoTaxaNew", "Cmn_PgtoTaxa", false);
-    DBEPgtoTaxaNew->setDisplayFormat(u"###,###,##0.000000"_s);
-    DBEPgtoDataNew = edit("DBEPgtoDataNew", "Cmn_PgtoData", false);
-    DBEPgtoDataNew->setDisplayFormat(kDataCusto);
-    DBEPgtoUsuNew = edit("DBEPgtoUsuNew", "Cmn_PgtoUsu", false);
-    DBEPgtoValorNew = edit("DBEPgtoValorNew", "Cmn_PgtoValor", false);
-    DBEPgtoValorNew->setDisplayFormat(u"###,###,##0.00"_s);
-    DBEMdPgtNew = edit("DBEMdPgtNew", "MdPgt", true);
-    SB_Pagar = ui::textButton(TS_New, "SB_Pagar", u"Pagar"_s, u"Pagar"_s);
-    SB_DelPgto = ui::textButton(TS_New, "SB_DelPgto", u"Cancelar"_s, u"Cancelar Pagamento"_s);
-
-    auto* linha = new QGridLayout;
-    int c = 0;
-    for (QWidget* w : std::initializer_list<QWidget*>{SB_TaxaNew, DBEditNomeNew, DBEValorNew, DBMoedaNew, DBCBPpCcNew,
-                                                      DBCBStatusNew, SB_ForneNew, DBEForneNew})
-        linha->addWidget(w, 0, c++);
-    auto* resultado = ui::named(new QGroupBox(u"Resultado"_s, TS_New), "GB_Resultado");
-    (new QVBoxLayout(resultado))->addWidget(DBEResultado);
-    auto* pagamento = ui::named(new QGroupBox(u"Pagamento"_s, TS_New), "GB_PgtoNew");
-    auto* pg = new QHBoxLayout(pagamento);
-    for (QWidget* w : std::initializer_list<QWidget*>{DBEPgtoTaxaNew, DBEPgtoDataNew, DBEPgtoUsuNew, DBEPgtoValorNew,
-                                                      DBEMdPgtNew})
-        pg->addWidget(w);
-    auto* alteracao = ui::named(new QGroupBox(u"Alteração"_s, TS_New), "GB_AlteracaoNew");
-    auto* alt = new QHBoxLayout(alteracao);
-    alt->addWidget(edit("DBEUsuarioNew", "Cmn_Usuario", true));
-    ui::DBEdit* data = edit("DBEUsuDataNew", "Cmn_UsuData", true);
-    data->setDisplayFormat(kDataCusto);
-    alt->addWidget(data);
-    ui::DBEdit* hora = edit("DBEUsuHoraNew", "Cmn_UsuHora", true);
-    hora->setDisplayFormat(u"HH:mm:ss"_s);
-    alt->addWidget(hora);
-    auto* contadores = new QHBoxLayout;
-    const char* const caixas[] = {"Total", "Aberto", "Pago", "Collect", "Prepaid"};
-    QLabel** rotulos[] = {&L_TT, &L_AB, &L_PG, &L_CC, &L_PP};
-    const char* const nomes[] = {"L_TT", "L_AB", "L_PG", "L_CC", "L_PP"};
-    for (int i = 0; i < 5; ++i) {
-        auto* caixa = new QGroupBox(QString::fromUtf8(caixas[i]), TS_New);
-        *rotulos[i] = ui::named(new QLabel(u"0"_s, caixa), nomes[i]);
-        (new QVBoxLayout(caixa))->addWidget(*rotulos[i]);
-        contadores->addWidget(caixa);
-    }
-    contadores->addStretch();
-    contadores->addWidget(SB_Pagar);
-    contadores->addWidget(SB_DelPgto);
-
-    auto* box = new QVBoxLayout(TS_New);
-    box->addWidget(DBNav_New);
-    box->addWidget(DBGrid_New, 1);
-    box->addLayout(linha);
-    auto* baixo = new QHBoxLayout;
-    baixo->addWidget(resultado);
-    baixo->addWidget(pagamento);
-    baixo->addWidget(alteracao);
-    box->addLayout(baixo);
-    box->addWidget(DBMemoObsNew);
-    box->addLayout(contadores);
-
     connect(SB_TaxaNew, &QToolButton::clicked, this, ui::guard([this] { SB_TaxaNewClick(); }));
     connect(SB_ForneNew, &QToolButton::clicked, this, ui::guard([this] { SB_ForneNewClick(); }));
     connect(SB_Pagar, &QToolButton::clicked, this, ui::guard([this] { SB_PagarClick(); }));
     connect(SB_DelPgto, &QToolButton::clicked, this, ui::guard([this] { SB_DelPgtoClick(); }));
-    listKeys({DBGrid_New});
-}
-
-TF_TruckCusto::~TF_TruckCusto()
-{
-    // An unposted concept row and the cost row go with the screen.
-    ui::runGuarded([] {
-        session().truck().qyCusMasNew.close();
-        qyCusto().close();
-    });
+    registerTexts();
 }
 
 void TF_TruckCusto::FormShow()
@@ -424,30 +147,12 @@ void TF_TruckCusto::FormShow()
 
 void TF_TruckCusto::FormataCampos()
 {
-    for (int n = 1; n <= Slots; ++n) {
-        const Slot& s = Tx[n];
-        for (ui::DBEdit* e : {s.DBEOriDt, s.DBEPgtoDt, s.DBEVencto, s.DBECancDt})
-            e->setDisplayFormat(kDataCusto);
-        s.DBETx->setDisplayFormat(u"###,###,##0.00"_s);
-        s.DBEReais->setDisplayFormat(u"###,###,##0.00"_s);
-        s.DBETaxa->setDisplayFormat(u"###,###,##0.0000000"_s);
-    }
+    custo::formataSlots(Tx);
 }
 
 bool TF_TruckCusto::ModoContabil()
 {
     return session().constantes().EdTaxaContabil == u"True"_s;
-}
-
-int TF_TruckCusto::MoedaLocal()
-{
-    db::Query& moedas = session().cad1().qyMoeda;
-    if (!moedas.active())
-        return 0;
-    for (moedas.first(); !moedas.eof(); moedas.next())
-        if (moedas.fieldByName(u"Mo_Local"_s).asBoolean())
-            return moedas.fieldByName(u"Mo_Codigo"_s).asInteger();
-    return 0;
 }
 
 bool TF_TruckCusto::ConfereTravas()
@@ -456,29 +161,6 @@ bool TF_TruckCusto::ConfereTravas()
     if (ChecaFinalizacaoMaster(master).isValid() && !TemNivel(u"30"_s))
         return false;
     return !(ChecaAuditoriaMaster(master).isValid() && !TemNivel(u"40"_s));
-}
-
-bool TF_TruckCusto::Navegando()
-{
-    const db::DsState s = qyCusto().state();
-    return s == db::DsState::Browse || s == db::DsState::Inactive;
-}
-
-void TF_TruckCusto::MostraModo()
-{
-    StatusPanel[1]->setText(session().truck().ModoCusMas);
-}
-
-void TF_TruckCusto::MostraObservacao()
-{
-    const bool tem = !qyCusto().fieldByName(u"Cum_Observacao"_s).asString().trimmed().isEmpty();
-    L_Obs->setVisible(tem);
-    GB_Obs->setVisible(tem);
-}
-
-void TF_TruckCusto::Informa(const QString& texto)
-{
-    MD.execute(texto, ui::mkInformation, PegaIdioma());
 }
 
 // ---------------------------------------------------------------- editing
@@ -541,56 +223,24 @@ void TF_TruckCusto::MarcaOrigemSlot(int n)
 {
     if (qyCusto().state() != db::DsState::Edit)
         return;
-    const TF_Constantes& c = session().constantes();
-    campoSlot(n, "OriUsu").setAsString(c.ENome);
-    // The login date, not today's: a session that runs past midnight keeps it.
-    campoSlot(n, "OriDt").setAsDate(text::parseDate(c.EDataServ));
+    custo::marcaOrigem(campoSlot(n, "OriUsu"), campoSlot(n, "OriDt"));
 }
 
 void TF_TruckCusto::SugereMoedaLado(int n)
 {
     if (Navegando() || semValor(n))
         return;
-    if (campoSlot(n, "Md").asInteger() <= 0) {
-        if (const int local = MoedaLocal(); local > 0)
-            campoSlot(n, "Md").setAsInteger(local);
-    }
-    if (campoSlot(n, "Pgto").asString().isEmpty())
-        campoSlot(n, "Pgto").setAsString(EditExpImp == u"imp"_s ? u"COLLECT"_s : u"PREPAID"_s);
+    custo::sugereMoedaLado(campoSlot(n, "Md"), campoSlot(n, "Pgto"), EditExpImp);
 }
 
 void TF_TruckCusto::PegaFornecedorSlot(int n)
 {
-    if (Navegando()) {
-        Informa(textoMsg(&TF_Msg::Ms_TblVisualiza, "Tabela no modo Visualizar."));
-        return;
-    }
-    ChamaPre(this, Tr(u"Fornecedor"_s), u"fornecedor"_s, [n](db::Query& c) {
-        campoSlot(n, "FoCod").setAsInteger(c.fieldByName(u"Fo_Codigo"_s).asInteger());
-        campoSlot(n, "FoNom").setAsString(c.fieldByName(u"Fo_Fantasia"_s).asString());
-    });
+    custo::pegaFornecedor(this, MD, Navegando(), campoSlot(n, "FoCod"), campoSlot(n, "FoNom"));
 }
 
 void TF_TruckCusto::PegaConceitoSlot(int n)
 {
-    PegaClasse(Navegando(), campoSlot(n, "Nome"), campoSlot(n, "CodClasse"));
-}
-
-void TF_TruckCusto::PegaClasse(bool navegando, db::Field nome, db::Field codigo)
-{
-    if (navegando) {
-        Informa(textoMsg(&TF_Msg::Ms_TblVisualiza, "Tabela no modo Visualizar."));
-        return;
-    }
-    {
-        TF_FuncaoRotina rotina(this);
-        rotina.EscolheConceito(u"TRUCK"_s, u"Master"_s, u"Local"_s);
-    }
-    const FuncaoRotinaVars& escolha = session().rotina;
-    if (escolha.ConceitoNome.isEmpty())
-        return;
-    nome.setAsString(escolha.ConceitoNome);
-    codigo.setAsInteger(escolha.ConceitoCodigo);
+    custo::pegaClasse(this, MD, Navegando(), campoSlot(n, "Nome"), campoSlot(n, "CodClasse"));
 }
 
 void TF_TruckCusto::SB_ForneViewClick()
@@ -632,35 +282,18 @@ void TF_TruckCusto::SB_GravarClick()
     }
     LimpaValoresZerados();
     // The bank movement and the paid slots are one unit: a post the server
-    // refuses leaves no debit for costs that were not paid. A refused post
-    // drops the pending change: the buttons then follow the row back to
-    // browsing as after a save.
-    try {
+    // refuses leaves no debit for costs that were not paid.
+    FechaGravacao([&] {
         db::Transaction unidade(session().connection());
         if (!LancaBancoSlots()) {
             devolveCarimbo();
-            return;
+            return false;
         }
         EnviaIntegracao(u"custo_master"_s);
         q.post();
         unidade.commit();
-    } catch (...) {
-        if (Navegando())
-            FimEdicao();
-        throw;
-    }
-    FimEdicao();
-    MostraObservacao();
-}
-
-void TF_TruckCusto::FimEdicao()
-{
-    StatusPanel[0]->clear();
-    SB_Editar->setEnabled(true);
-    SB_Gravar->setEnabled(false);
-    SB_Cancelar->setEnabled(false);
-    MostraModo();
-    DesabilitaMarcas();
+        return true;
+    });
 }
 
 void TF_TruckCusto::LimpaSlotsVazios()
@@ -681,37 +314,12 @@ bool TF_TruckCusto::ConfereSlots()
                 campoSlot(n, campo).clear();
             continue;
         }
-        const QString necessario = Tr(u"Necessário"_s) + u" "_s;
-        if (campoSlot(n, "Nome").asString().isEmpty()) {
-            Informa(necessario + Tr(u"Nome"_s) + u" "_s + Tr(u"Tx"_s) + u" "_s + QString::number(n));
-            return false;
-        }
-        const QString nome = Tx[n].DBEditNomeTx->text();
-        if (campoSlot(n, "Md").asInteger() <= 0) {
-            Informa(necessario + Tr(u"Moeda"_s) + u"  "_s + nome);
-            return false;
-        }
-        if (campoSlot(n, "Pgto").asString().isEmpty()) {
-            Informa(necessario + Tr(u"Pagamento"_s) + u"  "_s + nome);
+        if (const QString falta = FaltaNoSlot(n, Tr(u"Tx"_s), u"Pagamento"_s, u"  "_s); !falta.isEmpty()) {
+            Informa(falta);
             return false;
         }
     }
     return true;
-}
-
-void TF_TruckCusto::LimpaValoresZerados()
-{
-    for (int n = 1; n <= Slots; ++n)
-        if (semValor(n))
-            campoSlot(n, "VlrOri").clear();
-}
-
-void TF_TruckCusto::DesabilitaMarcas()
-{
-    for (int n = 1; n <= Slots; ++n) {
-        Tx[n].CB_Pgto->setEnabled(false);
-        Tx[n].CB_Canc->setEnabled(false);
-    }
 }
 
 // ---------------------------------------------------------------- payments
@@ -845,7 +453,7 @@ bool TF_TruckCusto::PerguntaTaxa(const QString& rotulo, double* taxa)
 
 double TF_TruckCusto::PegaTaxaPagamento(int moeda)
 {
-    if (moeda == MoedaLocal())
+    if (moeda == custo::moedaLocal())
         return 1;
     double taxa = 0;
     return PerguntaTaxa(QString(), &taxa) ? taxa : 0;
@@ -1017,11 +625,6 @@ bool conceitoNavegando()
     return s == db::DsState::Browse || s == db::DsState::Inactive;
 }
 
-QString umConceito()
-{
-    return Tr(u"Selecionar"_s) + u" "_s + Tr(u"Somente"_s).toLower() + u" 1 "_s + Tr(u"Conceito"_s);
-}
-
 const db::TableLayout& layoutTaxas()
 {
     return *session().catalog().table(u"NewTxPgto"_s);
@@ -1047,46 +650,8 @@ void TF_TruckCusto::AbreConceitos()
 
 void TF_TruckCusto::ContaConceitos(int codigo)
 {
-    db::Query& q = qyConceito();
-    // One aggregate statement counts what the rows hold.
-    const QString sql = u"SELECT COUNT(*), "_s
-                        u"SUM(CASE WHEN %1 THEN 1 ELSE 0 END), "_s
-                        u"SUM(CASE WHEN Cmn_PpCc = 'COLLECT' THEN 1 ELSE 0 END), "_s
-                        u"SUM(CASE WHEN Cmn_PpCc = 'PREPAID' THEN 1 ELSE 0 END) "_s
-                        u"from S_CustoMasterNew where Cmn_CodMaster = :ppMas"_s.arg(
-                            db::dateEmptySql(u"Cmn_PgtoData"_s, u"ppZero"_s));
-    int conta[4] = {0, 0, 0, 0};
-    {
-        db::Query soma(&session().connection());
-        soma.SQL = QStringList{sql};
-        soma.paramByName(u"ppMas"_s).setAsInteger(session().truck().qyMaster.fieldByName(u"Mat_Codigo"_s).asInteger());
-        soma.paramByName(u"ppZero"_s).setAsDate(db::emptyDate());
-        soma.open();
-        for (int i = 0; i < 4; ++i)
-            conta[i] = soma.field(i).asInteger();
-        soma.close();
-    }
-    if (q.active()) {
-        if (codigo <= 0 || !q.locate(u"Cmn_Codigo"_s, {codigo}))
-            q.last();
-    }
-    QString titulo = Tr(u"Outros"_s) + u" "_s + Tr(u"Conceitos"_s) + u" ("_s + QString::number(conta[0]) + u")"_s;
-    if (conta[0] > 0)
-        titulo = u">> "_s + titulo + u" <<"_s;
-    PageControl1->setTabText(PageControl1->indexOf(TS_New), titulo);
-    L_TT->setText(QString::number(conta[0]));
-    L_AB->setText(QString::number(conta[1]));
-    L_PG->setText(QString::number(conta[0] - conta[1]));
-    L_CC->setText(QString::number(conta[2]));
-    L_PP->setText(QString::number(conta[3]));
-}
-
-QList<int> TF_TruckCusto::LinhasSelecionadas()
-{
-    QList<int> linhas;
-    for (const QModelIndex& i : DBGrid_New->selectionModel()->selectedRows())
-        linhas << i.row();
-    return linhas;
+    ContaLinhas(u"S_CustoMasterNew"_s, u"CodMaster"_s,
+                session().truck().qyMaster.fieldByName(u"Mat_Codigo"_s).asInteger(), codigo);
 }
 
 void TF_TruckCusto::DBNav_NewBeforeAction(ui::DBNavigator::Button b)
@@ -1111,7 +676,7 @@ void TF_TruckCusto::DBNav_NewBeforeAction(ui::DBNavigator::Button b)
     if (qyCusto().state() == db::DsState::Edit)
         recusa(windowTitle() + u"\r\r"_s + modoEI, ui::mkInformation);
     if (LinhasSelecionadas().size() > 1)
-        recusa(umConceito(), ui::mkInformation);
+        recusa(custo::somenteUmConceito(), ui::mkInformation);
     if (b == N::nbEdit && campoConceito("Cmn_Codigo").asInteger() < 1)
         recusa(textoMsg(&TF_Msg::Ms_NaoTemRegistro, "Não tem Registro selecionado"), ui::mkError);
     const QDate pago = campoConceito("Cmn_PgtoData").asDate();
@@ -1121,7 +686,7 @@ void TF_TruckCusto::DBNav_NewBeforeAction(ui::DBNavigator::Button b)
                ui::mkError);
     if (b == N::nbInsert && !conceitoNavegando())
         recusa(modoEI, ui::mkInformation);
-    if (b == N::nbPost && !ConfereConceito())
+    if (b == N::nbPost && !ConfereLinha())
         throw db::SilentAbort();
     if (b == N::nbDelete) {
         if (!conceitoNavegando())
@@ -1137,24 +702,6 @@ void TF_TruckCusto::DBNav_NewBeforeAction(ui::DBNavigator::Button b)
         CarimbaRegistro(q, u"Cmn"_s);
         EnviaIntegracao(u"custo_master_new"_s);
     }
-}
-
-bool TF_TruckCusto::ConfereConceito()
-{
-    const QString necessario = Tr(u"Necessário"_s);
-    QString falta;
-    if (campoConceito("Cmn_Classe").asInteger() == 0)
-        falta = necessario + u" "_s + Tr(u"Nome"_s);
-    else if (campoConceito("Cmn_Valor").asFloat() == 0)
-        falta = necessario + u" "_s + Tr(u"Valor"_s);
-    else if (campoConceito("Cmn_Moeda").asInteger() == 0)
-        falta = necessario + u" "_s + Tr(u"Moeda"_s);
-    else if (campoConceito("Cmn_PpCc").asString().isEmpty())
-        falta = necessario + u" PP/CC"_s;
-    if (falta.isEmpty())
-        return true;
-    MD.execute(falta, ui::mkError, PegaIdioma());
-    return false;
 }
 
 void TF_TruckCusto::DBNav_NewClick(ui::DBNavigator::Button b)
@@ -1178,35 +725,19 @@ void TF_TruckCusto::DBNav_NewClick(ui::DBNavigator::Button b)
 
 void TF_TruckCusto::SB_TaxaNewClick()
 {
-    PegaClasse(conceitoNavegando(), campoConceito("Cmn_Nome"), campoConceito("Cmn_Classe"));
+    custo::pegaClasse(this, MD, conceitoNavegando(), campoConceito("Cmn_Nome"), campoConceito("Cmn_Classe"));
 }
 
 void TF_TruckCusto::SB_ForneNewClick()
 {
-    if (conceitoNavegando()) {
-        Informa(textoMsg(&TF_Msg::Ms_TblVisualiza, "Tabela no modo Visualizar."));
-        return;
-    }
-    ChamaPre(this, Tr(u"Fornecedor"_s), u"fornecedor"_s, [](db::Query& c) {
-        campoConceito("Cmn_ForneCod").setAsInteger(c.fieldByName(u"Fo_Codigo"_s).asInteger());
-        campoConceito("Cmn_ForneNome").setAsString(c.fieldByName(u"Fo_Fantasia"_s).asString());
-    });
+    custo::pegaFornecedor(this, MD, conceitoNavegando(), campoConceito("Cmn_ForneCod"),
+                          campoConceito("Cmn_ForneNome"));
 }
 
 void TF_TruckCusto::PaginaMudou(int indice)
 {
-    if (indice == pagina_)
-        return;
-    if (PageControl1->widget(pagina_) == TS_New && !conceitoNavegando()) {
-        {
-            const QSignalBlocker bloqueio(PageControl1);
-            PageControl1->setCurrentIndex(pagina_);
-        }
-        Informa(Tr(u"Conceito"_s) + u" - "_s + textoMsg(&TF_Msg::Ms_TblModoEI, "Tabela no Modo Editar ou Incluir."));
-        return;
-    }
-    pagina_ = indice;
-    SB_BxEspe->setVisible(PageControl1->currentWidget() != TS_New);
+    if (PaginaPode(indice))
+        SB_BxEspe->setVisible(PageControl1->currentWidget() != TS_New);
 }
 
 // ---------------------------------------------------------------- paying concept rows
@@ -1408,7 +939,7 @@ void TF_TruckCusto::SB_DelPgtoClick()
     else if (!conceitoNavegando())
         recusa = textoMsg(&TF_Msg::Ms_TblModoEI, "Tabela no Modo Editar ou Incluir.");
     else if (LinhasSelecionadas().size() > 1)
-        recusa = umConceito();
+        recusa = custo::somenteUmConceito();
     else if (campoConceito("Cmn_PgtoData").asDate().isNull())
         recusa = Tr(u"Não tem"_s) + u" "_s + Tr(u"Pagamento"_s);
     if (!recusa.isEmpty()) {
@@ -1437,16 +968,6 @@ void TF_TruckCusto::SB_CancelarClick()
     if (!Navegando())
         qyCusto().cancel();
     FimEdicao();
-}
-
-bool TF_TruckCusto::FormCloseQuery()
-{
-    if (qyCusto().state() != db::DsState::Edit)
-        return true;
-    if (!registro::confirmaSaida(qyCusto(), MD, false))
-        return false;
-    SB_CancelarClick();
-    return true;
 }
 
 // ---------------------------------------------------------------- opener

@@ -13,6 +13,7 @@
 #include "attachments/U_VincularDocs.h"
 #include "calendar/U_Calendario.h"
 #include "processes/U_ReservaPre.h"
+#include "processes/U_Reserva_Custo.h"
 #include "processes/U_ReservaProcura.h"
 #include "company/U_FilialEscolhe.h"
 #include "data/U_DM_Central.h"
@@ -226,6 +227,7 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_TruckRecibos>());
     screens.push_back(std::make_unique<TF_TruckLimpa>());
     screens.push_back(std::make_unique<TF_Reserva>());
+    screens.push_back(std::make_unique<TF_Reserva_Custo>());
     screens.push_back(std::make_unique<TF_MensagemGeral>());
     screens.push_back(std::make_unique<TF_Motivo>());
     screens.push_back(std::make_unique<TF_SenhaMostra>());

@@ -1,0 +1,284 @@
+#pragma once
+// What the two cost screens (a trucking master's and a process's) share: the
+// fourteen slots spread over three pages, the page of the open-ended cost
+// rows with its counters, and the small rules both apply the same way (the
+// entry stamp, the suggested currency and side, the picks, the check of a
+// row). Each screen keeps its own order of checks and its own rights.
+#include "data/Slots.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/MessageDlg.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QCheckBox;
+class QGroupBox;
+class QHBoxLayout;
+class QStatusBar;
+class QLabel;
+class QTabWidget;
+class QToolButton;
+class QWidget;
+namespace db {
+class DataSource;
+class Field;
+class Query;
+} // namespace db
+namespace ui {
+class DBComboBox;
+class DBEdit;
+class DBGrid;
+class DBLookupCombo;
+class DBMemo;
+class DBNavigator;
+class MessageDlg;
+} // namespace ui
+
+namespace custo {
+
+// The controls of one slot, spread over the first three pages.
+struct Slot {
+    ui::DBEdit* DBEditNomeTx;
+    QToolButton* SB_PegaCodTx;
+    ui::DBEdit* DBETx; // value in the slot's currency
+    ui::DBLookupCombo* DBMoeda;
+    ui::DBEdit* DBEditFoNom;
+    QToolButton* SB_Tx; // supplier
+    ui::DBComboBox* DBComboBox; // side
+    ui::DBComboBox* DBCBStatus;
+    ui::DBEdit* DBEReais;
+    QCheckBox* CB_Pgto;
+    ui::DBEdit* DBETaxa;
+    ui::DBEdit* DBEPgtoUsu;
+    ui::DBEdit* DBEPgtoDt;
+    ui::DBEdit* DBEOriUsu;
+    ui::DBEdit* DBEOriDt;
+    ui::DBEdit* DBENrDoc;
+    ui::DBEdit* DBEVencto;
+    QCheckBox* CB_Canc;
+    ui::DBEdit* DBECancUsu;
+    ui::DBEdit* DBECancDt;
+};
+
+// What the slot pages hold besides the slots.
+struct PaginasSlots {
+    QWidget* TS_Valor;
+    QWidget* TS_Detalhe;
+    QWidget* TS_Obs;
+    QGroupBox* GB_Pgto;
+    QLabel* L_Obs;
+    QGroupBox* GB_Obs;
+    ui::DBMemo* DBMemoObs;
+    QToolButton* SB_DetalhePgto;
+};
+
+// The handlers a slot's controls call, with the slot number.
+struct AcoesSlot {
+    std::function<void(int)> valorDigitado;  // the value box's text typed
+    std::function<void(int)> valorDeixado;   // the value box left
+    std::function<void(int)> fornecedor;     // SB_Tx<n>
+    std::function<void(int)> classe;         // SB_PegaCodTx<n>
+    std::function<void()> marcaPagamento;    // a click on any CB_Pgto<n>
+};
+
+// Builds the three slot pages over `fonte` (columns of `prefixo`, as
+// slot::coluna names them) into `tx` (index 1..14) and `p`, wired to `acoes`.
+// The pages are made here; the caller adds them to its page control.
+void montaSlots(QWidget* tela, db::DataSource* fonte, const QString& prefixo, Slot* tx, PaginasSlots& p,
+                const AcoesSlot& acoes);
+
+// Dates "DD/MM/YYYY", values and local amounts "###,###,##0.00", rates with
+// seven decimals.
+void formataSlots(const Slot* tx);
+
+// The page of the open-ended cost rows.
+struct PaginaLinhas {
+    ui::DBGrid* DBGrid_New;
+    ui::DBNavigator* DBNav_New;
+    ui::DBEdit* DBEditNomeNew;
+    QToolButton* SB_TaxaNew;
+    ui::DBEdit* DBEValorNew;
+    ui::DBLookupCombo* DBMoedaNew;
+    ui::DBComboBox* DBCBPpCcNew;
+    ui::DBComboBox* DBCBStatusNew;
+    ui::DBEdit* DBEForneNew;
+    QToolButton* SB_ForneNew;
+    ui::DBMemo* DBMemoObsNew;
+    ui::DBEdit* DBEResultado;
+    ui::DBEdit* DBEPgtoTaxaNew;
+    ui::DBEdit* DBEPgtoDataNew;
+    ui::DBEdit* DBEPgtoUsuNew;
+    ui::DBEdit* DBEPgtoValorNew;
+    ui::DBEdit* DBEMdPgtNew;
+    QLabel* L_TT;
+    QLabel* L_AB;
+    QLabel* L_PG;
+    QLabel* L_CC;
+    QLabel* L_PP;
+    QToolButton* SB_Pagar;
+    QToolButton* SB_DelPgto;
+};
+
+// The object names of the page's buttons that differ between the screens.
+struct NomesLinhas {
+    const char* fornecedor;
+    const char* pagar;
+    const char* cancelaPagamento;
+    const char* tituloSigla; // the title of the two currency-symbol columns
+};
+
+// Builds the rows page `aba` over `fonte` (columns `<prefixo>_Nome`, ...).
+void montaLinhas(QWidget* aba, db::DataSource* fonte, const QString& prefixo, const NomesLinhas& nomes,
+                 PaginaLinhas& p);
+
+// The rows of one owner, counted by one statement.
+struct Contagem {
+    int total = 0;
+    int abertas = 0; // no payment date
+    int collect = 0;
+    int prepaid = 0;
+    int pagas() const { return total - abertas; }
+};
+// `tabela` with columns of `prefixo`; the owner's column `<prefixo>_<dono>`.
+Contagem contaLinhas(const QString& tabela, const QString& prefixo, const QString& dono, int codigo);
+
+// The tab caption ("Outros Conceitos (n)", between ">> " and " <<" when there
+// are rows) and the five counters.
+void mostraContagem(QTabWidget* paginas, QWidget* aba, const PaginaLinhas& p, const Contagem& c);
+
+// The first thing a row lacks before it is posted ("Necessário Nome" for a
+// missing class, then value, currency and side), or empty.
+QString faltaNaLinha(db::Query& q, const QString& prefixo);
+
+// "Selecionar somente 1 Conceito".
+QString somenteUmConceito();
+
+// The Mo_Codigo of the local currency in the list of active currencies
+// (TDM_Cad1.qyMoeda), 0 when none.
+int moedaLocal();
+
+// The entry stamp of a slot whose value is typed: the user and the login date,
+// not today's, so a session that runs past midnight keeps it.
+void marcaOrigem(db::Field usuario, db::Field data);
+
+// A value without currency gets the local one; without side, "COLLECT" for an
+// import and "PREPAID" for any other kind, the empty kind included.
+void sugereMoedaLado(db::Field moeda, db::Field lado, const QString& expImp);
+
+// The supplier lookup and the charge-class pick of a slot or a row: while
+// `navegando` they say "Tabela no modo Visualizar." and change nothing; a
+// choice fills the code and the name.
+void pegaFornecedor(QWidget* tela, ui::MessageDlg& md, bool navegando, db::Field codigo, db::Field nome);
+void pegaClasse(QWidget* tela, ui::MessageDlg& md, bool navegando, db::Field nome, db::Field codigo);
+
+// The page `de` of `paginas` is left while its rows are inserted or edited:
+// the page goes back, "Conceito - Tabela no Modo Editar ou Incluir." is told
+// and true returned.
+bool recusaSaidaLinhas(QTabWidget* paginas, int de, QWidget* aba, bool editando, ui::MessageDlg& md);
+
+
+// What both cost screens are made of: the tool bar's edit, save, cancel,
+// calendar, calculator and close buttons, the four pages over the slot query
+// and the rows query, and the status bar; with the steps they take alike.
+struct FontesCusto {
+    db::DataSource* fonteSlots;
+    QString prefixoSlots;     // "Cum", "Cus"
+    const QString* modoSlots; // the data module's mode text of the slots
+    db::DataSource* fonteLinhas;
+    QString prefixoLinhas; // "Cmn", "Csn"
+    NomesLinhas nomes;
+};
+
+class TelaCusto : public ui::Form, public PaginaLinhas {
+    Q_OBJECT
+public:
+    TelaCusto(QWidget* owner, const char* nome, const FontesCusto& fontes);
+    ~TelaCusto() override;
+
+    static constexpr int Slots = slot::Count;
+    // Index 1..14, as the slot columns are numbered.
+    Slot Tx[Slots + 1] = {};
+
+    QToolButton* SB_Editar;
+    QToolButton* SB_Gravar;
+    QToolButton* SB_Cancelar;
+    QToolButton* SB_Calendario;
+    QToolButton* SB_Calculadora;
+    QToolButton* SB_Fechar;
+    QTabWidget* PageControl1;
+    QWidget* TS_Valor;
+    QWidget* TS_Detalhe;
+    QWidget* TS_Obs;
+    QWidget* TS_New;
+    QLabel* L_Obs;
+    QGroupBox* GB_Obs;
+    ui::DBMemo* DBMemoObs;
+    QGroupBox* GB_Pgto;
+    QToolButton* SB_DetalhePgto;
+    QStatusBar* StatusBar1;
+    QLabel* StatusPanel[2];
+    ui::MessageDlg MD;
+
+    bool FormCloseQuery() override;
+    virtual void SB_CancelarClick() = 0;
+
+    // The grid's selected rows, in the order they were selected.
+    QList<int> LinhasSelecionadas();
+
+protected:
+    // The slot controls' handlers.
+    virtual void ValorDigitado(int n) = 0;
+    virtual void ValorDeixado(int n) = 0;
+    virtual void FornecedorSlot(int n) = 0;
+    virtual void ClasseSlot(int n) = 0;
+    virtual void MarcaPagamento() = 0;
+
+    // A button of the screen's own on the tool bar, before the close button.
+    void AcrescentaBotao(QToolButton* b);
+
+    db::Query& Custo() const;
+    db::Query& Linhas() const;
+    db::Field CampoSlot(int n, const char* campo) const;
+    db::Field CampoLinha(const char* campo) const;
+    // A NULL value reads 0, as the old "empty" of a number column did.
+    bool SemValor(int n) const;
+    bool Navegando() const;
+    bool LinhasNavegando() const;
+
+    void MostraModo();
+    void MostraObservacao();
+    void Informa(const QString& texto);
+    void DesabilitaMarcas();
+    // Every slot whose value is 0 stores it empty.
+    void LimpaValoresZerados();
+    // The buttons, mode and boxes of browsing, after a save or a cancel.
+    void FimEdicao();
+    // What a slot with a value lacks: its name ("Necessário Nome " + `tx` +
+    // " " + n), its currency or its side (the translated `lado`), each of the
+    // latter two followed by `separador` and the name box's text; empty when
+    // nothing.
+    QString FaltaNoSlot(int n, const QString& tx, const QString& lado, const QString& separador);
+    // The last steps of a save: `grava` posts (false when it stopped short);
+    // then the buttons of browsing and the observation mark. A post the
+    // server refuses drops the pending change: the buttons then follow the
+    // row back to browsing as after a save.
+    void FechaGravacao(const std::function<bool()>& grava);
+    // False after the error of the first thing the row lacks.
+    bool ConfereLinha();
+    // Counts the owner's rows into the tab and the counters; the row of
+    // `codigo` becomes current (the last row when 0).
+    void ContaLinhas(const QString& tabela, const QString& dono, int codigoDono, int codigo);
+    // Leaving the rows page while a row is edited is refused; false then.
+    bool PaginaPode(int indice);
+    // The rows page's guard throws db::SilentAbort after its message.
+    [[noreturn]] void Recusa(const QString& texto, int tipo);
+
+private:
+    FontesCusto fontes_;
+    QHBoxLayout* topo_;
+    int pagina_ = 0;
+};
+
+} // namespace custo
