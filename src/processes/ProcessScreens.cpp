@@ -2,6 +2,8 @@
 
 #include "platform/ui/Screens.h"
 #include "processes/U_Reserva.h"
+#include "processes/U_ReservaAgenda.h"
+#include "processes/U_ReservaDoc_House.h"
 #include "processes/U_ReservaPre.h"
 
 void registraTelasProcessos()
@@ -10,4 +12,8 @@ void registraTelasProcessos()
     registerScreen<TF_Reserva>("TF_Reserva");
     // The menu sets the kind (Epp_Serv) and the direction (Epp_ExpImp).
     registerScreen<TF_ReservaPre>("TF_ReservaPre");
+    // The caller opens TDM_Serv.qyAgenda on the current process and reopens it after.
+    registerScreen<TF_ReservaAgenda>("TF_ReservaAgenda");
+    // The caller opens TDM_Serv.qyDocHou on the current process and closes it after.
+    registerScreen<TF_ReservaDoc_House>("TF_ReservaDoc_House");
 }

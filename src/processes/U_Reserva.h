@@ -173,6 +173,23 @@ public:
     bool ConfereNavegando();
     bool ConfereEditando();
 
+    // The satellites of the process, each opened modally on the browsed,
+    // saved process (else "Tabela no Modo Editar ou Incluir." or "Não tem
+    // Registro selecionado"), and the editor's counters refreshed after. The
+    // charges and the costs make the process's one row first when it has none.
+    void SB_TaxasClick();
+    void SB_CustosClick();
+    void SB_AgendaClick();
+    void SB_DocHouseClick();
+    void SB_DetalheClick();
+    void SB_CargaClick();
+    void SB_InvoiceClick();
+    void SB_ResultClick();
+    // The attachments of a service or dispatch process; nothing for another kind.
+    void SB_AnexoClick();
+    // The process's change list, in any state.
+    void SB_ChangeHouClick();
+
     // The parties: each pick button, while the row is edited or inserted,
     // copies the row chosen in its lookup into the process row; a client
     // picked brings its responsible persons for the direction EditExpImp.
@@ -203,6 +220,8 @@ private:
     // The count a statement makes for :pp1 = the process key.
     int Conta(const QString& sql) const;
     void MostraModo();
+    // The browsed, saved process the satellites need; false after the notice.
+    bool ProcessoNavegando();
 };
 
 // The opening's first step: TDM_Serv.qyServ on process `codigo`, or on no

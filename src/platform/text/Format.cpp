@@ -266,18 +266,33 @@ QDate parseDate(const QString& s)
     return d.isValid() ? d : QDate();
 }
 
+namespace {
+
+QLocale localeOf(int language)
+{
+    return language == 2 ? QLocale(QLocale::English, QLocale::UnitedStates)
+        : language == 3  ? QLocale(QLocale::Spanish, QLocale::Spain)
+                         : QLocale(QLocale::Portuguese, QLocale::Brazil);
+}
+
+} // namespace
+
+QString dayMonthYear(const QDate& date, int language)
+{
+    if (!date.isValid())
+        return QString();
+    return QStringLiteral("%1  de %2 de %3")
+        .arg(date.day())
+        .arg(localeOf(language).monthName(date.month(), QLocale::LongFormat))
+        .arg(date.year());
+}
+
 QString longDate(const QDate& date, int language)
 {
     if (!date.isValid())
         return QString();
-    const QLocale loc = language == 2 ? QLocale(QLocale::English, QLocale::UnitedStates)
-        : language == 3              ? QLocale(QLocale::Spanish, QLocale::Spain)
-                                     : QLocale(QLocale::Portuguese, QLocale::Brazil);
-    return QStringLiteral("%1, %2  de %3 de %4 ")
-        .arg(loc.dayName(date.dayOfWeek(), QLocale::LongFormat))
-        .arg(date.day())
-        .arg(loc.monthName(date.month(), QLocale::LongFormat))
-        .arg(date.year());
+    return localeOf(language).dayName(date.dayOfWeek(), QLocale::LongFormat) + QStringLiteral(", ")
+        + dayMonthYear(date, language) + QStringLiteral(" ");
 }
 
 QString upperAscii(QString s)
