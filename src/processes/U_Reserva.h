@@ -164,12 +164,12 @@ public:
     // The channel box's colours and the cargo type's hint.
     void PintaCanal();
 
-    // The state rules of the buttons. The satellites, print, PDF, result,
-    // attachments and change list need the row browsed (else "Tabela no Modo
-    // Editar ou Incluir."); the pick buttons, the branch and the link buttons
-    // need it edited or inserted (else "Tabela no modo Visualizar."). False
-    // after the notice. Until the screens behind a button are built, its
-    // click makes only its check.
+    // The state rules of the buttons. The satellites, print, PDF, result and
+    // attachments need the row browsed (else "Tabela no Modo Editar ou
+    // Incluir."); the pick buttons, the branch and the link buttons need it
+    // edited or inserted (else "Tabela no modo Visualizar."). False after the
+    // notice. Print, PDF and the link buttons make only their check until
+    // their screens are built.
     bool ConfereNavegando();
     bool ConfereEditando();
 

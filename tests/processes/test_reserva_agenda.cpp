@@ -9,6 +9,7 @@
 #include "data/U_DM_Serv.h"
 #include "history/History.h"
 #include "history/HistoryService.h"
+#include "lookups/U_ChamaPre.h"
 #include "mail/U_EMail.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -19,6 +20,7 @@
 #include "processes/U_Reserva.h"
 #include "processes/U_ReservaAgenda.h"
 #include "session/U_Constantes.h"
+#include "session/U_Motivo.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -137,6 +139,29 @@ TEST_F(ReservaAgendaTest, EverySaveIsStampedAndRecordedAndAChangedObservationIsK
     ASSERT_EQ(memos().size(), 3);
     EXPECT_EQ(memos()[2], u"ligar\nconfirmar a coleta"_s);
     EXPECT_EQ(coluna("Sv_Observacao").toString(), u"ligar\nconfirmar a coleta"_s);
+}
+
+TEST_F(ReservaAgendaTest, TheFollowUpUserIsPickedFromTheUsersAndDetailShowsTheGrades)
+{
+    conn().exec(u"INSERT INTO CadSenha (SEN_Codigo, SEN_NOME) VALUES (3, 'BIA')"_s);
+    auto f = agenda();
+    clica(*f, DBNavigator::nbEdit);
+    ts.screens().add<TF_ChamaPre>([](TF_ChamaPre& c) {
+        EXPECT_EQ(c.windowTitle(), u"Usuário"_s);
+        EXPECT_EQ(c.EditParam->text(), u"senha"_s);
+        c.EditNome->setText(u"BI"_s);
+        c.SB_OKClick();
+        return c.result();
+    });
+    f->SB_NomeFUP2->click();
+    EXPECT_EQ(ag().fieldByName(u"Sv_FollowUp2UsuNo"_s).asString(), u"BIA"_s);
+    EXPECT_EQ(ag().fieldByName(u"Sv_FollowUp2UsuCo"_s).asInteger(), 3);
+    ts.screens().add<TF_Motivo>([](TF_Motivo& m) {
+        EXPECT_EQ(m.Ed_Pai->text(), u"house"_s);
+        return 0;
+    });
+    f->SB_Motivo->click();
+    EXPECT_EQ(ts.screens().pending(), 0);
 }
 
 TEST_F(ReservaAgendaTest, TheComplexityPaintsItsBox)
