@@ -117,15 +117,8 @@ TEST_F(ReservaDocHouseTest, EditsAndDeletesAreRecordedUnderTheProcess)
     tela([&](TF_ReservaDoc_House& f) {
         EXPECT_TRUE(grava(f, DBNavigator::nbEdit, {}).isEmpty());
         EXPECT_EQ(memos(), QStringList{u"*** Salvar Sem Alteração"_s});
-        for (int nao : {0, 1}) {
-            ts.messages().clear();
-            if (nao == 1)
-                ts.messages().answer(ui::mrYes);
-            ts.messages().answer(ui::mrNo);
-            clica(f, DBNavigator::nbDelete);
-            ASSERT_EQ(ts.messages().count(), nao + 1);
-            EXPECT_EQ(ts.messages().shown().back().text, nao ? u"DESEJA REALMENTE EXCLUIR ?"_s : u"DESEJA EXCLUIR ?"_s);
-        }
+        EXPECT_EQ(testsupport::negaExclusao(ts, f),
+                  (QList<QStringList>{{u"DESEJA EXCLUIR ?"_s}, {u"DESEJA EXCLUIR ?"_s, u"DESEJA REALMENTE EXCLUIR ?"_s}}));
         EXPECT_EQ(memos().size(), 1) << "No keeps the document and writes nothing";
         f.SB_UltimoClick();
         clica(f, DBNavigator::nbDelete);
@@ -177,13 +170,14 @@ TEST_F(ReservaDocHouseTest, TheWorkbookListsTheDocumentsAsTextFromRowFour)
             EXPECT_EQ(cell(a).value(u"colour"_s).toString(), u"0000FF"_s) << a;
             EXPECT_TRUE(cell(a).value(u"bold"_s).toBool()) << a;
         }
-        const QStringList esperado{u"AWB"_s, u"01/05/2026"_s, u"0012"_s, u"CRT"_s, {}, {}};
-        for (int i = 0; i < 6; ++i) {
-            const QString a = QChar(u'A' + i % 3) + QString::number(4 + i / 3);
-            SCOPED_TRACE(a.toStdString());
-            EXPECT_EQ(cells.value(a).toObject().value(u"value"_s).toString(), esperado[i]);
-            EXPECT_EQ(cells.value(a).toObject().value(u"format"_s).toString(), u"@"_s);
-        }
+        // One text row per document from row 4, in the list's order.
+        const QStringList esperado[] = {{u"AWB"_s, u"01/05/2026"_s, u"0012"_s}, {u"CRT"_s, {}, {}}};
+        for (int linha = 0; linha < 2; ++linha)
+            for (int c = 0; c < 3; ++c) {
+                const QJsonObject celula = cells.value(QChar(u'A' + c) + QString::number(4 + linha)).toObject();
+                EXPECT_EQ(celula.value(u"value"_s).toString(), esperado[linha][c]) << linha << c;
+                EXPECT_EQ(celula.value(u"format"_s).toString(), u"@"_s) << linha << c;
+            }
     });
 }
 
