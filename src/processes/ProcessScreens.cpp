@@ -2,6 +2,8 @@
 
 #include "platform/ui/Screens.h"
 #include "processes/U_Reserva.h"
+#include "processes/U_ReservaAgenda.h"
+#include "processes/U_ReservaDoc_House.h"
 #include "processes/U_ReservaPre.h"
 #include "processes/U_Reserva_Custo.h"
 
@@ -13,4 +15,8 @@ void registraTelasProcessos()
     registerScreen<TF_ReservaPre>("TF_ReservaPre");
     // The caller positions TDM_Serv.qyServ and the process's cost row.
     registerScreen<TF_Reserva_Custo>("TF_Reserva_Custo");
+    // The caller opens TDM_Serv.qyAgenda on the current process and reopens it after.
+    registerScreen<TF_ReservaAgenda>("TF_ReservaAgenda");
+    // The caller opens TDM_Serv.qyDocHou on the current process and closes it after.
+    registerScreen<TF_ReservaDoc_House>("TF_ReservaDoc_House");
 }

@@ -1,5 +1,6 @@
 #include "processes/U_Reserva.h"
 
+#include "attachments/Attachments.h"
 #include "calendar/U_Periodo.h"
 #include "company/U_EndFuncoes.h"
 #include "data/U_DM_Serv.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/RadioGroup.h"
+#include "platform/ui/Screens.h"
 #include "platform/ui/Widgets.h"
 #include "registrations/Registration.h"
 #include "registrations/U_Cliente.h"
@@ -29,6 +31,9 @@
 #include "session/U_Funcao.h"
 #include "session/U_FuncaoRotina.h"
 #include "session/U_Msg.h"
+#include "trucking/U_TruckDetalhe.h"
+#include "trucking/U_TruckDoc_Master.h"
+#include "trucking/U_TruckMercadoria.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -324,9 +329,17 @@ TF_Reserva::TF_Reserva(QWidget* owner) : ui::Form(owner, "F_Reserva", u"Processo
     connect(SB_Calendario, &QToolButton::clicked, this, ui::guard([] { AbreCalendario(); }));
     connect(SB_Calculadora, &QToolButton::clicked, this, ui::guard([] { AbreCalculadora(); }));
     connect(BB_Fechar, &QPushButton::clicked, this, [this] { close(); });
-    for (QToolButton* b : {SB_Taxas, SB_Custos, SB_DocHouse, SB_Detalhe, SB_Invoice, SB_Agenda, SB_Carga, SB_Print,
-                           SB_Pdf, SB_Result, SB_Anexo, SB_ChangeHou})
+    for (QToolButton* b : {SB_Print, SB_Pdf})
         connect(b, &QToolButton::clicked, this, ui::guard([this] { ConfereNavegando(); }));
+    const std::pair<QToolButton*, void (TF_Reserva::*)()> botoesSatelites[] = {
+        {SB_Taxas, &TF_Reserva::SB_TaxasClick},       {SB_Custos, &TF_Reserva::SB_CustosClick},
+        {SB_Agenda, &TF_Reserva::SB_AgendaClick},     {SB_DocHouse, &TF_Reserva::SB_DocHouseClick},
+        {SB_Detalhe, &TF_Reserva::SB_DetalheClick},   {SB_Carga, &TF_Reserva::SB_CargaClick},
+        {SB_Invoice, &TF_Reserva::SB_InvoiceClick},   {SB_Result, &TF_Reserva::SB_ResultClick},
+        {SB_Anexo, &TF_Reserva::SB_AnexoClick},       {SB_ChangeHou, &TF_Reserva::SB_ChangeHouClick},
+    };
+    for (const auto& [botao, clique] : botoesSatelites)
+        connect(botao, &QToolButton::clicked, this, ui::guard([this, clique = clique] { (this->*clique)(); }));
     for (QToolButton* b : {SB_Ref, SB_DelRef})
         connect(b, &QToolButton::clicked, this, ui::guard([this] { ConfereEditando(); }));
     const std::pair<QToolButton*, void (TF_Reserva::*)()> partes[] = {
@@ -644,6 +657,123 @@ bool TF_Reserva::ConfereEditando()
         return true;
     Informa(textoMsg(&TF_Msg::Ms_TblVisualiza, "Tabela no modo Visualizar."));
     return false;
+}
+
+bool TF_Reserva::ProcessoNavegando()
+{
+    Panel1->setFocus();
+    db::Query& q = serv();
+    return registro::confereRegistroNavegando(MD, !q.active() || q.state() == db::DsState::Browse, Codigo());
+}
+
+void TF_Reserva::SB_TaxasClick()
+{
+    if (!ProcessoNavegando())
+        return;
+    if (DBE_ClienteFanta->text().isEmpty()) {
+        Informa(Tr(u"Necessário"_s) + u" "_s + Tr(u"Cliente"_s));
+        return;
+    }
+    registro::abreSatelite(this, session().serv().qyAdicional, u"S_Adicional"_s, u"Adc_Codigo"_s, u"Adc_CodServ"_s,
+                           Codigo(), u"TF_Adicional"_s,
+                           {{u"Caption"_s, windowTitle() + u" - "_s + Tr(u"Taxas"_s)},
+                            {u"EditExpImp"_s, EditExpImp->text()}});
+}
+
+void TF_Reserva::SB_CustosClick()
+{
+    if (!ProcessoNavegando())
+        return;
+    registro::abreSatelite(this, session().serv().qyCusto, u"S_Custo"_s, u"Cus_Codigo"_s, u"Cus_CodServ"_s, Codigo(),
+                           u"TF_Reserva_Custo"_s,
+                           {{u"Caption"_s, windowTitle() + u" - "_s + Tr(u"Custos"_s)},
+                            {u"EditExpImp"_s, EditExpImp->text()}});
+}
+
+void TF_Reserva::SB_AgendaClick()
+{
+    if (!ProcessoNavegando())
+        return;
+    AbreAgenda();
+    openScreen(u"TF_ReservaAgenda"_s, {}, this);
+    AbreAgenda();
+}
+
+void TF_Reserva::SB_DocHouseClick()
+{
+    Panel1->setFocus();
+    AbreDocHouse(*this);
+    ContaDocumentos();
+}
+
+void TF_Reserva::SB_DetalheClick()
+{
+    Panel1->setFocus();
+    AbreDetalheHouse(*this, MD);
+}
+
+void TF_Reserva::SB_CargaClick()
+{
+    Panel1->setFocus();
+    if (AbreMercadoriasHouse(*this))
+        MostraValorCIF();
+}
+
+void TF_Reserva::SB_InvoiceClick()
+{
+    if (!ProcessoNavegando())
+        return;
+    db::Query& q = serv();
+    // The list of a trucking house gets the house itself: it has no master here.
+    openScreen(u"TF_InvoiceProcura"_s,
+               {{u"Caption"_s, windowTitle() + u" - Invoices"_s},
+                {u"EdCodHou"_s, QString::number(Codigo())},
+                {u"EditParam"_s, EditServ->text()},
+                {u"L_RefMaster"_s, q.fieldByName(u"Sv_Referencia"_s).asString()},
+                {u"L_NrDoc"_s, q.fieldByName(u"Sv_NrConhecimento"_s).asString()},
+                {u"L_Origem"_s, QString()},
+                {u"L_Terminal"_s, QString()},
+                {u"L_Agente"_s, QString()},
+                {u"L_FFinan"_s, QString()},
+                {u"L_Saida"_s, QString()},
+                {u"L_Carrega"_s, QString()}},
+               this);
+    ContaInvoices();
+}
+
+void TF_Reserva::SB_ResultClick()
+{
+    // The key is asked for before the state.
+    Panel1->setFocus();
+    if (Codigo() <= 0) {
+        Informa(textoMsg(&TF_Msg::Ms_NaoTemRegistro, "Não tem Registro selecionado"));
+        return;
+    }
+    if (!ConfereNavegando())
+        return;
+    openScreen(u"TF_Cost_Serv"_s,
+               {{u"Ed_Tipo"_s, EditServ->text()}, {u"L_Modal"_s, serv().fieldByName(u"Sv_IntegraArea"_s).asString()}},
+               this);
+}
+
+void TF_Reserva::SB_AnexoClick()
+{
+    if (!ProcessoNavegando())
+        return;
+    const QString tipo = EditServ->text();
+    const QString referencia = serv().fieldByName(u"Sv_Referencia"_s).asString();
+    if (tipo == u"serv"_s)
+        attachments::AbreVincularDocs(*this, u"U_Truck_Servico"_s, QString::number(Codigo()),
+                                      Tr(u"Serviço"_s) + u" - "_s + referencia);
+    else if (tipo == u"desp"_s)
+        attachments::AbreVincularDocs(*this, u"U_Truck_Despacho"_s, QString::number(Codigo()),
+                                      Tr(u"Despacho"_s) + u" - "_s + referencia);
+}
+
+void TF_Reserva::SB_ChangeHouClick()
+{
+    history::MostraAlteracoesHouse(*this, QString::number(Codigo()), u"U_Reserva"_s,
+                                   db::currentText(serv(), u"Sv_Referencia"_s));
 }
 
 namespace {

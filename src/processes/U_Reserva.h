@@ -164,14 +164,31 @@ public:
     // The channel box's colours and the cargo type's hint.
     void PintaCanal();
 
-    // The state rules of the buttons. The satellites, print, PDF, result,
-    // attachments and change list need the row browsed (else "Tabela no Modo
-    // Editar ou Incluir."); the pick buttons, the branch and the link buttons
-    // need it edited or inserted (else "Tabela no modo Visualizar."). False
-    // after the notice. Until the screens behind a button are built, its
-    // click makes only its check.
+    // The state rules of the buttons. The satellites, print, PDF, result and
+    // attachments need the row browsed (else "Tabela no Modo Editar ou
+    // Incluir."); the pick buttons, the branch and the link buttons need it
+    // edited or inserted (else "Tabela no modo Visualizar."). False after the
+    // notice. Print, PDF and the link buttons make only their check until
+    // their screens are built.
     bool ConfereNavegando();
     bool ConfereEditando();
+
+    // The satellites of the process, each opened modally on the browsed,
+    // saved process (else "Tabela no Modo Editar ou Incluir." or "Não tem
+    // Registro selecionado"), and the editor's counters refreshed after. The
+    // charges and the costs make the process's one row first when it has none.
+    void SB_TaxasClick();
+    void SB_CustosClick();
+    void SB_AgendaClick();
+    void SB_DocHouseClick();
+    void SB_DetalheClick();
+    void SB_CargaClick();
+    void SB_InvoiceClick();
+    void SB_ResultClick();
+    // The attachments of a service or dispatch process; nothing for another kind.
+    void SB_AnexoClick();
+    // The process's change list, in any state.
+    void SB_ChangeHouClick();
 
     // The parties: each pick button, while the row is edited or inserted,
     // copies the row chosen in its lookup into the process row; a client
@@ -203,6 +220,8 @@ private:
     // The count a statement makes for :pp1 = the process key.
     int Conta(const QString& sql) const;
     void MostraModo();
+    // The browsed, saved process the satellites need; false after the notice.
+    bool ProcessoNavegando();
 };
 
 // The opening's first step: TDM_Serv.qyServ on process `codigo`, or on no

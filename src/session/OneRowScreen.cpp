@@ -1,5 +1,6 @@
 #include "session/OneRowScreen.h"
 
+#include "platform/db/Lookup.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageDlg.h"
@@ -144,6 +145,14 @@ void garanteLinha(db::Query& q, const QString& tabela, const QString& chave, con
         q.fieldByName(ligacao).setAsInteger(codigo);
         q.post();
     }
+}
+
+void abreSatelite(QWidget* owner, db::Query& q, const QString& tabela, const QString& chave, const QString& ligacao,
+                  int codigo, const QString& tela, const ScreenParams& params)
+{
+    const db::CloseOnExit fecha(q);
+    garanteLinha(q, tabela, chave, ligacao, codigo);
+    openScreen(tela, params, owner);
 }
 
 bool confereRegistroNavegando(ui::MessageDlg& md, bool navegando, int codigo)

@@ -5,6 +5,7 @@
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageDlg.h"
+#include "platform/ui/Screens.h"
 
 #include <QList>
 
@@ -68,6 +69,12 @@ bool confirmaSaida(db::Query& q, ui::MessageDlg& md, bool inclusaoPropria);
 // a `chave` not above 0), inserts and posts it with only `ligacao` set, so
 // that the screen opened next edits a row that is on the server.
 void garanteLinha(db::Query& q, const QString& tabela, const QString& chave, const QString& ligacao, int codigo);
+
+// The screen `tela` opened by name over the satellite row that garanteLinha
+// made sure of, with `params`, owned by `owner`; `q` is closed afterwards
+// however the screen ends.
+void abreSatelite(QWidget* owner, db::Query& q, const QString& tabela, const QString& chave, const QString& ligacao,
+                  int codigo, const QString& tela, const ScreenParams& params);
 
 // True when a sub-screen of a record may open: the record is browsed
 // (`navegando`) and saved (`codigo` at least 1); otherwise "Tabela no Modo

@@ -134,7 +134,7 @@ void TF_ListaMaster::ContaRegistros()
 {
     // The table and column come from the screen's own fixed description.
     L_Qte->setText(QString::number(ContaLinhas(
-        u"SELECT Count(0)Qte from %1\nwhere %2 = :pp1"_s.arg(lista_.tabela, lista_.campoMaster), CodigoMaster())));
+        u"SELECT Count(0)Qte from %1\nwhere %2 = :pp1"_s.arg(lista_.tabela, lista_.campoMaster), CodigoDono())));
 }
 
 bool ListaNavegando(const db::Query& q)
@@ -209,7 +209,7 @@ void TF_ListaMaster::DBNavigator1Click(DBNavigator::Button button)
 {
     Panel1->setFocus();
     if (button == DBNavigator::nbInsert)
-        q().fieldByName(lista_.campoMaster).setAsInteger(CodigoMaster());
+        q().fieldByName(lista_.campoMaster).setAsInteger(CodigoDono());
     if (button == DBNavigator::nbPost || button == DBNavigator::nbDelete || button == DBNavigator::nbCancel)
         ContaRegistros();
     MostraModo();
@@ -243,7 +243,7 @@ void TF_ListaMaster::SB_CalendarioClick()
 void TF_ListaMaster::SB_ChangeClick()
 {
     // Every row of the kind is filed under the master: one list for them all.
-    history::MostraAlteracoesArquivo(*this, QString::number(CodigoMaster()), lista_.chaveHistorico, windowTitle());
+    history::MostraAlteracoesArquivo(*this, QString::number(CodigoDono()), lista_.chaveHistorico, windowTitle());
 }
 
 void TF_ListaMaster::DBE_UsuClick()

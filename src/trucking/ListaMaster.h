@@ -89,6 +89,9 @@ public:
     void MostraModo();
     // The code of the master current in TDM_Truck.qyMaster; 0 without one.
     static int CodigoMaster();
+    // The record the rows belong to: the master, unless a screen lists the
+    // rows of another record (a house).
+    virtual int CodigoDono() const { return CodigoMaster(); }
     // A column of the grid: its field, design title, width and format.
     static ui::GridColumn Coluna(const char* campo, const char* titulo, int largura, const char* formato = "");
 

@@ -1156,14 +1156,11 @@ void TF_Truck::SB_TaxasClick()
         return;
     }
     // The house's charge row, made empty the first time.
-    db::Query& q = session().serv().qyAdicional;
-    const db::CloseOnExit fecha(q);
-    registro::garanteLinha(q, u"S_Adicional"_s, u"Adc_Codigo"_s, u"Adc_CodServ"_s, CodigoHouse());
-    openScreen(u"TF_Adicional"_s,
-               {{u"SB_PegarCustos.visible"_s, u"False"_s},
-                {u"Caption"_s, windowTitle() + u" - "_s + Tr(u"Taxas"_s) + u" "_s + Tr(u"Adicionais"_s)},
-                {u"EditExpImp"_s, master().fieldByName(u"Mat_TipoExpImp"_s).asString()}},
-               this);
+    registro::abreSatelite(this, session().serv().qyAdicional, u"S_Adicional"_s, u"Adc_Codigo"_s, u"Adc_CodServ"_s,
+                           CodigoHouse(), u"TF_Adicional"_s,
+                           {{u"SB_PegarCustos.visible"_s, u"False"_s},
+                            {u"Caption"_s, windowTitle() + u" - "_s + Tr(u"Taxas"_s) + u" "_s + Tr(u"Adicionais"_s)},
+                            {u"EditExpImp"_s, master().fieldByName(u"Mat_TipoExpImp"_s).asString()}});
 }
 
 void TF_Truck::SB_CTRCClick()
@@ -1638,13 +1635,10 @@ void TF_Truck::SB_CustosClick()
 {
     if (!HouseNavegandoComChave())
         return;
-    db::Query& q = session().serv().qyCusto;
-    const db::CloseOnExit fecha(q);
-    registro::garanteLinha(q, u"S_Custo"_s, u"Cus_Codigo"_s, u"Cus_CodServ"_s, CodigoHouse());
-    openScreen(u"TF_Reserva_Custo"_s,
-               {{u"Caption"_s, windowTitle() + u" - "_s + Tr(u"Custos"_s) + u" House"_s},
-                {u"EditExpImp"_s, master().fieldByName(u"Mat_TipoExpImp"_s).asString()}},
-               this);
+    registro::abreSatelite(this, session().serv().qyCusto, u"S_Custo"_s, u"Cus_Codigo"_s, u"Cus_CodServ"_s,
+                           CodigoHouse(), u"TF_Reserva_Custo"_s,
+                           {{u"Caption"_s, windowTitle() + u" - "_s + Tr(u"Custos"_s) + u" House"_s},
+                            {u"EditExpImp"_s, master().fieldByName(u"Mat_TipoExpImp"_s).asString()}});
 }
 
 void TF_Truck::SB_ClienteCadClick()

@@ -6,40 +6,14 @@
 //
 // Beside it, the editor's two document buttons: the master's and the
 // current house's (the house documents screen belongs to the processes).
-#include "trucking/ListaMaster.h"
+#include "trucking/ListaDocumentos.h"
 
-class QProgressBar;
-class QToolButton;
-
-namespace ui {
-class DBComboBox;
-class DBEdit;
-} // namespace ui
-
-class TF_TruckDoc_Master : public TF_ListaMaster {
+class TF_TruckDoc_Master : public TF_ListaDocumentos {
     Q_OBJECT
 public:
     explicit TF_TruckDoc_Master(QWidget* owner = nullptr);
 
-    ui::DBComboBox* DBCB_DocMas; // the installation's kinds, no free typing
-    ui::DBEdit* DBE_Data;
-    ui::DBEdit* DBE_Numero;
-    QToolButton* SB_Excel;
-    QProgressBar* ProgressBar1;
-    // The workbook the last export wrote.
-    QString ArquivoExcel;
-
-    void FormShow() override;
-    // A date later than the server's today is refused.
-    bool ConfereData();
-    bool ConfereNome();
-    void SB_ExcelClick();
-    void ExportaExcel();
-
-protected:
-    bool ConfereCampos() override;
-    // "Deletar:" and the document's kind, date and number, under the master.
-    void GravaExclusao() override;
+    ui::DBComboBox* DBCB_DocMas; // the installation's kinds of a master's documents
 };
 
 // The editor's master documents button: the master must be browsed and

@@ -12,6 +12,8 @@
 #include "app/Unit_Menu.h"
 #include "attachments/U_VincularDocs.h"
 #include "calendar/U_Calendario.h"
+#include "processes/U_ReservaAgenda.h"
+#include "processes/U_ReservaDoc_House.h"
 #include "processes/U_ReservaPre.h"
 #include "processes/U_Reserva_Custo.h"
 #include "processes/U_ReservaProcura.h"
@@ -228,6 +230,8 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_TruckLimpa>());
     screens.push_back(std::make_unique<TF_Reserva>());
     screens.push_back(std::make_unique<TF_Reserva_Custo>());
+    screens.push_back(std::make_unique<TF_ReservaAgenda>());
+    screens.push_back(std::make_unique<TF_ReservaDoc_House>());
     screens.push_back(std::make_unique<TF_MensagemGeral>());
     screens.push_back(std::make_unique<TF_Motivo>());
     screens.push_back(std::make_unique<TF_SenhaMostra>());

@@ -442,10 +442,12 @@ TEST_F(ReservaTest, ButtonsFollowTheStateOfTheRow)
         QString navegando;
         QString editando;
     } cases[] = {
-        {f->SB_Taxas, {}, modoEI},         {f->SB_Custos, {}, modoEI},       {f->SB_DocHouse, {}, modoEI},
+        // The charges need a client; the change list opens in any state.
+        {f->SB_Taxas, u"Necessário Cliente"_s, modoEI},
+        {f->SB_Custos, {}, modoEI},        {f->SB_DocHouse, {}, modoEI},
         {f->SB_Detalhe, {}, modoEI},       {f->SB_Invoice, {}, modoEI},      {f->SB_Agenda, {}, modoEI},
         {f->SB_Carga, {}, modoEI},         {f->SB_Print, {}, modoEI},        {f->SB_Pdf, {}, modoEI},
-        {f->SB_Result, {}, modoEI},        {f->SB_Anexo, {}, modoEI},        {f->SB_ChangeHou, {}, modoEI},
+        {f->SB_Result, {}, modoEI},        {f->SB_Anexo, {}, modoEI},        {f->SB_ChangeHou, {}, {}},
         {f->SB_ClientePega, visualiza, {}}, {f->SB_FornecedorPega, visualiza, {}}, {f->SB_DespPega, visualiza, {}},
         {f->SB_Vendedor, visualiza, {}},   {f->SB_Customer, visualiza, {}},  {f->SB_Filial, visualiza, {}},
         {f->SpeedButton1, visualiza, {}},  {f->SB_Ref, visualiza, {}},       {f->SB_DelRef, visualiza, {}},

@@ -41,6 +41,25 @@ inline void clicaLista(TF_ListaMaster& f, ui::DBNavigator::Button b)
     f.DBNavigator1->button(b)->click();
 }
 
+// Tries to delete the current row twice, answering No to the first question,
+// then Yes and No: the questions each attempt asked, in order.
+inline QList<QStringList> negaExclusao(TestSession& ts, TF_ListaMaster& f)
+{
+    QList<QStringList> perguntas;
+    for (int nao : {0, 1}) {
+        ts.messages().clear();
+        if (nao == 1)
+            ts.messages().answer(ui::mrYes);
+        ts.messages().answer(ui::mrNo);
+        clicaLista(f, ui::DBNavigator::nbDelete);
+        QStringList textos;
+        for (const auto& m : ts.messages().shown())
+            textos << m.text;
+        perguntas << textos;
+    }
+    return perguntas;
+}
+
 // Starts a row (or edits the current one) of `q`, sets `campos` and posts:
 // the messages the post showed. A refused row is cancelled.
 inline QStringList gravaNaLista(TestSession& ts, TF_ListaMaster& f, db::Query& q, ui::DBNavigator::Button inicio,

@@ -288,15 +288,18 @@ QString monthName(const QDate& date, int language)
     return date.isValid() ? localeOf(language).monthName(date.month(), QLocale::LongFormat) : QString();
 }
 
+QString dayMonthYear(const QDate& date, int language)
+{
+    if (!date.isValid())
+        return QString();
+    return QStringLiteral("%1  de %2 de %3").arg(date.day()).arg(monthName(date, language)).arg(date.year());
+}
+
 QString longDate(const QDate& date, int language)
 {
     if (!date.isValid())
         return QString();
-    return QStringLiteral("%1, %2  de %3 de %4 ")
-        .arg(weekdayName(date, language))
-        .arg(date.day())
-        .arg(monthName(date, language))
-        .arg(date.year());
+    return weekdayName(date, language) + QStringLiteral(", ") + dayMonthYear(date, language) + QStringLiteral(" ");
 }
 
 QString upperAscii(QString s)

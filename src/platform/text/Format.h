@@ -46,6 +46,8 @@ QDate parseDate(const QString& s);
 // names of the language index (1 Portuguese, 2 English, 3 Spanish; any
 // other reads as Portuguese). An invalid date gives "".
 QString longDate(const QDate& date, int language);
+// The same without the weekday and the blanks around: "3  de março de 2025".
+QString dayMonthYear(const QDate& date, int language);
 
 // Upper case as the old captions made it: only the letters a to z change,
 // accented letters keep their case ("março" -> "MARçO").

@@ -1,0 +1,204 @@
+// The process editor's satellite buttons: the one charges or costs row made
+// on the first opening, the client the charges need, the documents count
+// after its screen, the agenda's mark, and what each screen is opened with.
+#include "support/ListaMaster.h"
+#include "support/ModuleTest.h"
+#include "support/ScreenStandIn.h"
+
+#include "attachments/Attachments.h"
+#include "data/U_DM_Serv.h"
+#include "history/History.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DBMemo.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/Screens.h"
+#include "processes/U_Reserva.h"
+#include "processes/U_ReservaAgenda.h"
+#include "processes/U_ReservaDoc_House.h"
+#include "session/U_Constantes.h"
+
+#include <QLineEdit>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using ui::DBNavigator;
+
+namespace {
+
+class ReservaSatelitesTest : public testsupport::ModuleTest {
+protected:
+    void SetUp() override
+    {
+        ModuleTest::SetUp();
+        ts.fixClock(QDateTime(QDate(2026, 3, 9), QTime(8, 0)));
+        ts.session().constantes().ENome = u"MARIA"_s;
+        history::placeholder().clear();
+        attachments::placeholder().clear();
+        TF_Indisponivel::clearRecords();
+    }
+
+    void processo(int codigo, const QString& tipo, const QString& cliente = {})
+    {
+        conn().exec(u"INSERT INTO S_Servico (Sv_Codigo, Sv_Referencia, Sv_TipoParam, Sv_ClienteFanta, "
+                    u"Sv_NrConhecimento, Sv_IntegraArea) VALUES (:c, :r, :t, :cl, 'BL 7', 'Importação')"_s,
+                    {{u"c"_s, codigo},
+                     {u"r"_s, u"26/0000%1"_s.arg(codigo)},
+                     {u"t"_s, tipo},
+                     {u"cl"_s, cliente.isEmpty() ? QVariant() : QVariant(cliente)}});
+    }
+
+    std::unique_ptr<TF_Reserva> editor(int codigo, const QString& tipo = u"serv"_s)
+    {
+        AbreServ(codigo);
+        auto f = std::make_unique<TF_Reserva>();
+        f->setWindowTitle(u"Serviço"_s);
+        f->EditServ->setText(tipo);
+        f->show();
+        return f;
+    }
+
+    int linhas(const char* tabela, const char* ligacao, int codigo)
+    {
+        return conn()
+            .scalar(u"SELECT COUNT(*) FROM %1 WHERE %2 = :c"_s.arg(QLatin1String(tabela), QLatin1String(ligacao)),
+                    {{u"c"_s, codigo}})
+            .toInt();
+    }
+};
+
+TEST_F(ReservaSatelitesTest, ChargesAndCostsMakeTheProcesssOneRowOnceAndTheChargesNeedAClient)
+{
+    processo(5, u"serv"_s, u"ACME"_s);
+    processo(6, u"serv"_s);
+    auto f = editor(5);
+    for (int vez = 0; vez < 2; ++vez) {
+        f->SB_Taxas->click();
+        f->SB_Custos->click();
+    }
+    EXPECT_EQ(ts.messages().count(), 0) << ts.messages().lastText().toStdString();
+    EXPECT_EQ(linhas("S_Adicional", "Adc_CodServ", 5), 1);
+    EXPECT_EQ(linhas("S_Custo", "Cus_CodServ", 5), 1);
+    EXPECT_FALSE(ts.session().serv().qyAdicional.active());
+    EXPECT_FALSE(ts.session().serv().qyCusto.active());
+    ASSERT_EQ(TF_Indisponivel::records().size(), 4);
+    EXPECT_EQ(TF_Indisponivel::records()[0].className, u"TF_Adicional"_s);
+    EXPECT_EQ(TF_Indisponivel::records()[0].params,
+              (ScreenParams{{u"Caption"_s, u"Serviço - Taxas"_s}, {u"EditExpImp"_s, QString()}}));
+    EXPECT_EQ(TF_Indisponivel::records()[1].className, u"TF_Reserva_Custo"_s);
+    EXPECT_EQ(TF_Indisponivel::records()[1].params,
+              (ScreenParams{{u"Caption"_s, u"Serviço - Custos"_s}, {u"EditExpImp"_s, QString()}}));
+
+    // Without a client the charges are refused; the costs open all the same.
+    f.reset();
+    TF_Indisponivel::clearRecords();
+    f = editor(6);
+    f->SB_Taxas->click();
+    EXPECT_EQ(ts.messages().lastText(), u"Necessário Cliente"_s);
+    EXPECT_EQ(linhas("S_Adicional", "Adc_CodServ", 6), 0);
+    f->SB_Custos->click();
+    EXPECT_EQ(linhas("S_Custo", "Cus_CodServ", 6), 1);
+    ASSERT_EQ(TF_Indisponivel::records().size(), 1);
+    EXPECT_EQ(TF_Indisponivel::records()[0].className, u"TF_Reserva_Custo"_s);
+}
+
+TEST_F(ReservaSatelitesTest, TheDocumentsButtonCountsWhatItsScreenAdded)
+{
+    processo(5, u"serv"_s);
+    const auto docs = testsupport::registrada<TF_ReservaDoc_House>("TF_ReservaDoc_House");
+    auto f = editor(5);
+    EXPECT_EQ(f->SB_DocHouse->text(), u"Documentos 0"_s);
+    ts.screens().add<TF_ReservaDoc_House>([&](TF_ReservaDoc_House& d) {
+        EXPECT_EQ(d.windowTitle(), u"House 26/00005 - Documentação"_s);
+        for (const char* nome : {"AWB", "CRT"})
+            EXPECT_TRUE(testsupport::gravaNaLista(ts, d, ts.session().serv().qyDocHou, DBNavigator::nbInsert,
+                                                  {{u"DH_Nome"_s, QString::fromLatin1(nome)}})
+                            .isEmpty());
+        return 0;
+    });
+    f->SB_DocHouse->click();
+    EXPECT_EQ(f->SB_DocHouse->text(), u"Documentos 2"_s);
+    EXPECT_FALSE(ts.session().serv().qyDocHou.active());
+}
+
+TEST_F(ReservaSatelitesTest, TheAgendaOpensOnTheProcessAndItsMarkFollowsTheObservation)
+{
+    processo(5, u"serv"_s);
+    const auto agenda = testsupport::registrada<TF_ReservaAgenda>("TF_ReservaAgenda");
+    auto f = editor(5);
+    EXPECT_EQ(f->SB_Agenda->text(), u"Observação"_s);
+    ts.screens().add<TF_ReservaAgenda>([&](TF_ReservaAgenda& a) {
+        ui::runGuarded([&a] { a.DBNavigator1->BtnClick(DBNavigator::nbEdit); });
+        a.DBM_Observacao->setPlainText(u"ligar"_s);
+        ui::runGuarded([&a] { a.DBNavigator1->BtnClick(DBNavigator::nbPost); });
+        return 0;
+    });
+    f->SB_Agenda->click();
+    EXPECT_EQ(f->SB_Agenda->text(), u"Observação - OK"_s);
+}
+
+TEST_F(ReservaSatelitesTest, EachScreenIsOpenedWithItsParameters)
+{
+    processo(5, u"serv"_s);
+    processo(6, u"desp"_s);
+    processo(7, u"truck"_s);
+    struct Caso {
+        int codigo;
+        const char* tipo;
+        QString unit;   // the attachments' key, empty: none open
+        QString titulo; // their title
+    };
+    const Caso casos[] = {{5, "serv", u"U_Truck_Servico"_s, u"Serviço - 26/00005"_s},
+                          {6, "desp", u"U_Truck_Despacho"_s, u"Despacho - 26/00006"_s},
+                          {7, "truck", {}, {}}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        attachments::placeholder().clear();
+        history::placeholder().clear();
+        TF_Indisponivel::clearRecords();
+        auto f = editor(c.codigo, QString::fromLatin1(c.tipo));
+        f->SB_Anexo->click();
+        if (c.unit.isEmpty()) {
+            EXPECT_TRUE(attachments::placeholder().calls().empty());
+        } else {
+            ASSERT_EQ(attachments::placeholder().calls().size(), 1u);
+            const auto& p = attachments::placeholder().calls().front().params;
+            EXPECT_EQ(p.value(u"Ed_Unit"_s), c.unit);
+            EXPECT_EQ(p.value(u"Ed_Codi"_s), QString::number(c.codigo));
+            EXPECT_EQ(p.value(u"Ed_TP1"_s), c.titulo);
+        }
+        TF_Indisponivel::clearRecords();
+        f->SB_Result->click();
+        f->SB_Invoice->click();
+        const QString ref = u"26/0000%1"_s.arg(c.codigo);
+        ASSERT_EQ(TF_Indisponivel::records().size(), 2);
+        EXPECT_EQ(TF_Indisponivel::records()[0].className, u"TF_Cost_Serv"_s);
+        EXPECT_EQ(TF_Indisponivel::records()[0].params,
+                  (ScreenParams{{u"Ed_Tipo"_s, QString::fromLatin1(c.tipo)}, {u"L_Modal"_s, u"Importação"_s}}));
+        EXPECT_EQ(TF_Indisponivel::records()[1].className, u"TF_InvoiceProcura"_s);
+        EXPECT_EQ(TF_Indisponivel::records()[1].params,
+                  (ScreenParams{{u"Caption"_s, u"Serviço - Invoices"_s},
+                                {u"EdCodHou"_s, QString::number(c.codigo)},
+                                {u"EditParam"_s, QString::fromLatin1(c.tipo)},
+                                {u"L_RefMaster"_s, ref},
+                                {u"L_NrDoc"_s, u"BL 7"_s},
+                                {u"L_Origem"_s, QString()},
+                                {u"L_Terminal"_s, QString()},
+                                {u"L_Agente"_s, QString()},
+                                {u"L_FFinan"_s, QString()},
+                                {u"L_Saida"_s, QString()},
+                                {u"L_Carrega"_s, QString()}}));
+        // The change list opens while editing too, under the process's own key.
+        ui::runGuarded([&f] { f->DBNavigator1->BtnClick(DBNavigator::nbEdit); });
+        f->SB_ChangeHou->click();
+        ASSERT_EQ(history::placeholder().calls().size(), 1u);
+        const history::Call& h = history::placeholder().calls().front();
+        EXPECT_EQ(h.routine, u"MostraAlteracoesHouse"_s);
+        EXPECT_EQ(h.codigo, QString::number(c.codigo));
+        EXPECT_EQ(h.unit, u"U_Reserva"_s);
+        EXPECT_EQ(h.referencia, ref);
+    }
+}
+
+} // namespace
