@@ -37,7 +37,8 @@ void declareSiblingTables(db::Catalog& catalog)
                     .text(QStringLiteral("Ma_Referencia"))
                     .text(QStringLiteral("Ma_TipoExIm"))
                     .date(QStringLiteral("Ma_ChegDestDt"))
-                    .date(QStringLiteral("Ma_DtSaidaAviao")));
+                    .date(QStringLiteral("Ma_DtSaidaAviao"))
+                    .searchedByPrefix({QStringLiteral("Ma_Referencia")}));
     catalog.add(TableLayout(QStringLiteral("A_House"), QStringLiteral("Ho"), QStringLiteral("Ho_Codigo"))
                     .integer(QStringLiteral("Ho_Codigo"))
                     .integer(QStringLiteral("Ho_Shipper"))
@@ -55,7 +56,8 @@ void declareSiblingTables(db::Catalog& catalog)
                     .real(QStringLiteral("Ho_Cuba"))
                     .real(QStringLiteral("Ho_NrVol"))
                     .index({QStringLiteral("Ho_CodMaster")})
-                    .index({QStringLiteral("Ho_Referencia")}));
+                    .index({QStringLiteral("Ho_Referencia")})
+                    .searchedByPrefix({QStringLiteral("Ho_Hawb")}));
     catalog.add(TableLayout(QStringLiteral("A_HouMerc"), QStringLiteral("Hm"), QString())
                     .integer(QStringLiteral("Hm_CodHouse"))
                     .memo(QStringLiteral("Hm_Descricao"))
@@ -75,7 +77,8 @@ void declareSiblingTables(db::Catalog& catalog)
                     .text(QStringLiteral("Re_DesNome"))
                     .text(QStringLiteral("Re_ClienteNome"))
                     .text(QStringLiteral("Re_CneeNome"))
-                    .index({QStringLiteral("Re_Consolidada")}));
+                    .index({QStringLiteral("Re_Consolidada")})
+                    .searchedByPrefix({QStringLiteral("Re_Numero")}));
     catalog.add(TableLayout(QStringLiteral("Chegada"), QStringLiteral("Ch"), QStringLiteral("Ch_Codigo"))
                     .integer(QStringLiteral("Ch_Codigo"))
                     .integer(QStringLiteral("Ch_Cliente"))
@@ -105,6 +108,7 @@ void declareSiblingTables(db::Catalog& catalog)
                     .text(QStringLiteral("Ch_TipoVol"))
                     .memo(QStringLiteral("Ch_DescrMerc"))
                     .index({QStringLiteral("Ch_HBL")})
+                    .searchedByPrefix({QStringLiteral("Ch_HBL")})
                     .index({QStringLiteral("Ch_Conso")}));
     catalog.add(TableLayout(QStringLiteral("RoCheImpo"), QStringLiteral("Ro"), QString())
                     .integer(QStringLiteral("Ro_CodHouse"))
@@ -121,7 +125,8 @@ void declareSiblingTables(db::Catalog& catalog)
                     .text(QStringLiteral("Ci_Num"))
                     .date(QStringLiteral("Ci_Operacao"))
                     .index({QStringLiteral("Ci_Codigo")})
-                    .index({QStringLiteral("Ci_Operacao")}));
+                    .index({QStringLiteral("Ci_Operacao")})
+                    .searchedByPrefix({QStringLiteral("Ci_Num")}));
     catalog.add(TableLayout(QStringLiteral("ConsoExp"), QStringLiteral("Co"), QString())
                     .integer(QStringLiteral("Co_Terminal"))
                     .integer(QStringLiteral("Co_Codigo"))
@@ -131,7 +136,8 @@ void declareSiblingTables(db::Catalog& catalog)
                     .text(QStringLiteral("Co_AgenteNome"))
                     .text(QStringLiteral("Co_Numero"))
                     .date(QStringLiteral("Co_SaidaNavio"))
-                    .index({QStringLiteral("Co_Codigo")}));
+                    .index({QStringLiteral("Co_Codigo")})
+                    .searchedByPrefix({QStringLiteral("Co_Numero")}));
     catalog.add(TableLayout(QStringLiteral("TarPorto"), QStringLiteral("Tp"), QString())
                     .integer(QStringLiteral("Tp_CodTerminal")));
     catalog.add(TableLayout(QStringLiteral("CtasPagar"), QStringLiteral("Cp"), QString())

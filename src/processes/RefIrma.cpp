@@ -507,15 +507,7 @@ TF_Ref_Pre::TF_Ref_Pre(Programa p, QWidget* owner) : ui::Form(owner), programa(p
     CheckBox2 = named(new QCheckBox(GB_Data), "CheckBox2");
     CheckBox3 = named(new QCheckBox(GB_Data), "CheckBox3");
     CheckBox4 = named(new QCheckBox(GB_Data), "CheckBox4");
-    auto* datas = new QGridLayout(GB_Data);
-    datas->addWidget(new QLabel(u"De"_s, GB_Data), 0, 0);
-    datas->addWidget(DateEdit1, 0, 1);
-    datas->addWidget(new QLabel(u"Até"_s, GB_Data), 1, 0);
-    datas->addWidget(DateEdit2, 1, 1);
-    datas->addWidget(CheckBox1, 0, 2);
-    datas->addWidget(CheckBox2, 1, 2);
-    datas->addWidget(CheckBox3, 0, 3);
-    datas->addWidget(CheckBox4, 1, 3);
+    DispoePeriodo(GB_Data, u"De"_s, DateEdit1, u"Até"_s, DateEdit2, CheckBox1, CheckBox2, CheckBox3, CheckBox4);
 
     QStringList legendas;
     for (const irma::Filtro& f : irma::filtros(p))

@@ -27,6 +27,7 @@
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "session/U_MensagemGeral.h"
+#include "lookups/U_ChamaPre.h"
 #include "trucking/U_DM_Truck.h"
 
 #include <QCheckBox>
@@ -285,6 +286,72 @@ TEST_F(RefIrmaTest, TheFilterChecksItsValueAndAReferenceSwitchesThePeriodOff)
             EXPECT_EQ(ts.messages().lastText(), c.recusa);
         }
     }
+}
+
+TEST_F(RefIrmaTest, APartyFilterTakesItsLookupAndThePeriodFilterNeedsNoValue)
+{
+    exec(u"INSERT INTO Portos (Po_Codigo, Po_Nome) VALUES (6, 'RIO')"_s);
+    TF_Ref_HouPre f;
+    f.Ed_Pai->setText(u"serv"_s);
+    f.show();
+    f.DateEdit1->setValue(kMarco1);
+    f.DateEdit2->setValue(kMarco31);
+
+    // The origin's lookup opens at once and its choice becomes the value.
+    ts.screens().add<TF_ChamaPre>([](TF_ChamaPre& c) -> int {
+        EXPECT_EQ(c.EditParam->text(), u"porto"_s);
+        EXPECT_EQ(c.EdInativo->text(), u"relatorio"_s);
+        EXPECT_EQ(c.windowTitle(), u"Origem"_s);
+        c.EditNome->setText(u"RIO"_s);
+        c.SB_OKClick();
+        return c.result();
+    });
+    f.RG_Filtro->setItemIndex(2);
+    f.RG_FiltroClick();
+    EXPECT_EQ(f.L_Cod->text(), u"6"_s);
+    EXPECT_EQ(f.Edit1->text(), u"RIO"_s);
+    EXPECT_EQ(f.GB_Nome1->title(), u"Origem"_s);
+    EXPECT_TRUE(f.SB_Pesq1->isEnabled());
+    EXPECT_EQ(f.SB_Pesq1->toolTip(), u"Origem"_s);
+    EXPECT_TRUE(f.DateEdit1->isEnabled());
+    QList<int> vistos;
+    ts.screens().add<TF_Ref_HouPeriodo>([&](TF_Ref_HouPeriodo& l) {
+        for (mostra().first(); !mostra().eof(); mostra().next())
+            vistos << mostra().fieldByName(u"Ch_Codigo"_s).asInteger();
+        EXPECT_EQ(l.L_Pp1->text(), u"Data de Operação"_s);
+        EXPECT_EQ(l.Label3->text(), u"01/03/2026"_s);
+        EXPECT_EQ(l.Label5->text(), u"31/03/2026"_s);
+        return 0; // closed without a transfer
+    });
+    f.SB_IniciarClick();
+    EXPECT_EQ(vistos, QList<int>{11});
+    EXPECT_NE(f.EdPar->text(), u"OK"_s);
+    EXPECT_TRUE(f.isVisible());
+
+    // A lookup given up leaves no value, and the search asks for one.
+    ts.screens().add<TF_ChamaPre>([](TF_ChamaPre& c) -> int {
+        c.SB_FecharClick();
+        return c.result();
+    });
+    f.RG_Filtro->setItemIndex(1);
+    f.RG_FiltroClick();
+    EXPECT_TRUE(f.L_Cod->text().isEmpty());
+    ts.messages().clear();
+    f.SB_IniciarClick();
+    EXPECT_EQ(mensagens(), u"Necessário Agente"_s);
+
+    // "Período" is its own value (shown in the edit's upper case); Enter in
+    // the value starts the search.
+    f.RG_Filtro->setItemIndex(0);
+    f.RG_FiltroClick();
+    EXPECT_EQ(f.Edit1->text(), u"PERÍODO"_s);
+    int listas = 0;
+    ts.screens().add<TF_Ref_HouPeriodo>([&](TF_Ref_HouPeriodo&) {
+        ++listas;
+        return 0;
+    });
+    Q_EMIT f.Edit1->returnPressed();
+    EXPECT_EQ(listas, 1);
 }
 
 TEST_F(RefIrmaTest, AnEmptyResultShowsItsMessages)
@@ -561,6 +628,34 @@ TEST_F(LigacaoTest, ModeAndAreaChooseThePicker)
         EXPECT_EQ(p.value(u"Ed_ExIm"_s), c.exIm);
         EXPECT_EQ(ts.messages().count(), 0);
     }
+}
+
+TEST_F(LigacaoTest, ThePickerCopiesTheChosenHouseAndSavesTheProcess)
+{
+    processo(501, u"serv"_s, u"26/00001-S"_s);
+    exec(u"UPDATE S_Servico SET Sv_IntegraModal = 'Marítimo' WHERE Sv_Codigo = 501"_s);
+    ScopedScreen picker(u"TF_Ref_HouPre"_s, [](QWidget* owner) { return std::make_unique<TF_Ref_HouPre>(owner); });
+    auto f = editor(501);
+    clica(*f, ui::DBNavigator::nbEdit);
+    ts.screens().add<TF_Ref_HouPre>([](TF_Ref_HouPre& p) {
+        EXPECT_EQ(p.Ed_Pai->text(), u"serv"_s);
+        p.RG_Filtro->setItemIndex(10);
+        p.RG_FiltroClick();
+        p.Edit1->setText(u"H-B"_s);
+        p.SB_IniciarClick();
+        return 0;
+    });
+    ts.screens().add<TF_Ref_HouPeriodo>([](TF_Ref_HouPeriodo& l) {
+        l.SB_TransfClick();
+        return 0;
+    });
+    ts.messages().clear();
+    f->SB_Ref->click();
+    EXPECT_EQ(mensagens(), u"Confirma House Transferência  H-B | Arquivo gerado com sucesso"_s);
+    EXPECT_EQ(sv().state(), db::DsState::Browse);
+    EXPECT_EQ(coluna("Sv_IntegraRef", 501).toString(), u"H-B"_s);
+    EXPECT_EQ(coluna("Sv_IntegraCod", 501).toInt(), 11);
+    EXPECT_EQ(ts.screens().pending(), 0);
 }
 
 TEST_F(LigacaoTest, ALinkIsProtectedAndItsCancellationIsWrittenWithTheSave)
