@@ -12,6 +12,7 @@
 #include "platform/db/Lookup.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBComboBox.h"
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Guard.h"
@@ -272,7 +273,11 @@ TEST_F(RefIrmaTest, TheFilterChecksItsValueAndAReferenceSwitchesThePeriodOff)
         ts.messages().clear();
         int linhas = -1;
         if (c.recusa.isEmpty())
-            ts.screens().add([&](QWidget&) {
+            ts.screens().add([&](QWidget& w) {
+                if (auto* air = dynamic_cast<TF_Ref_AirPeriodo*>(&w)) {
+                    EXPECT_EQ(air->DBGrid1->model()->headerData(3, Qt::Horizontal).toString(),
+                              u"Chegada  (Air)"_s);
+                }
                 linhas = db::countRows(mostra());
                 EXPECT_TRUE(mostra().active());
                 return 0;
@@ -626,6 +631,8 @@ TEST_F(LigacaoTest, ModeAndAreaChooseThePicker)
             p[k] = v;
         EXPECT_EQ(p.value(u"Ed_Pai"_s), u"serv"_s);
         EXPECT_EQ(p.value(u"Ed_ExIm"_s), c.exIm);
+        EXPECT_EQ(p.value(u"L_Obs"_s),
+                  c.tela == u"TF_Ref_ResPre"_s ? u"Origem Processo = Origem Reserva"_s : QString());
         EXPECT_EQ(ts.messages().count(), 0);
     }
 }
@@ -688,6 +695,12 @@ TEST_F(LigacaoTest, ALinkIsProtectedAndItsCancellationIsWrittenWithTheSave)
     f->SB_DelRef->click();
     EXPECT_TRUE(sv().fieldByName(u"Sv_IntegraRef"_s).isNull());
     EXPECT_EQ(linhas(), 0);
+    // Right after the cancellation a new link may start.
+    TF_Indisponivel::clearRecords();
+    sv().fieldByName(u"Sv_IntegraArea"_s).setAsString(u"Importação"_s);
+    f->SB_Ref->click();
+    ASSERT_EQ(TF_Indisponivel::records().size(), 1);
+    EXPECT_EQ(TF_Indisponivel::records()[0].className, u"TF_Ref_HouPre"_s);
     clica(*f, ui::DBNavigator::nbCancel);
     EXPECT_EQ(linhas(), 0);
     EXPECT_EQ(coluna("Sv_IntegraRef", 501).toString(), u"H-A"_s);
