@@ -2,6 +2,7 @@
 // pickers over seeded sibling tables, the filter screen's checks and empty
 // results, the transfer of a house into a process or a trucking house, and
 // the link group of the process editor.
+#include "support/Fault.h"
 #include "support/ModuleTest.h"
 #include "support/ReservaEditor.h"
 
@@ -581,6 +582,35 @@ TEST_F(RefIrmaTest, TheListRefusesAUsedAirHouseAGoneHouseAndABookingForATruck)
         mostra().close();
         sv().cancel();
     }
+}
+
+TEST_F(RefIrmaTest, AGoodsLineRefusedTakesTheProcessRowBackWithIt)
+{
+    master(20);
+    processo(504, u"truck"_s, u"26/00004-T"_s);
+    edita(504);
+    irma::Pesquisa p;
+    p.programa = Programa::Aereo;
+    p.pai = u"truck"_s;
+    p.exIm = u"IMP"_s;
+    p.filtro = 8;
+    irma::MontaPesquisa(mostra(), p);
+    mostra().open();
+    TF_Ref_AirPeriodo l;
+    l.Ed_Pai->setText(u"truck"_s);
+    l.show();
+    ASSERT_TRUE(mostra().locate(u"Ho_Codigo"_s, {200}));
+    testsupport::injectFault(conn(), u"S_TruckItens"_s, u"INSERT"_s);
+    ts.messages().clear();
+    ui::runGuarded([&l] { l.SB_TransfClick(); });
+    testsupport::removeFault(conn(), u"S_TruckItens"_s, u"INSERT"_s);
+    EXPECT_TRUE(mensagens().contains(testsupport::kServerError)) << mensagens().toStdString();
+    EXPECT_FALSE(mensagens().contains(u"Arquivo gerado com sucesso"_s));
+    EXPECT_TRUE(l.isVisible());
+    EXPECT_TRUE(l.EdPar->text().isEmpty());
+    EXPECT_TRUE(coluna("Sv_IntegraRef", 504).isNull());
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM S_TruckItens"_s).toInt(), 0);
+    mostra().close();
 }
 
 class LigacaoTest : public RefIrmaTest {
