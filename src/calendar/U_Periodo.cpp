@@ -15,6 +15,9 @@
 #include <QDate>
 #include <QDateEdit>
 #include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLocale>
 #include <QPointer>
 
@@ -342,6 +345,20 @@ void LegendasPeriodo(QCheckBox* c1, QCheckBox* c2, QCheckBox* c3, QCheckBox* c4)
         c3->setText(LegendaMesAnterior());
     if (c4)
         c4->setText(LegendaMesRetrasado());
+}
+
+void DispoePeriodo(QGroupBox* grupo, const QString& de, QDateEdit* inicio, const QString& ate, QDateEdit* fim,
+                   QCheckBox* c1, QCheckBox* c2, QCheckBox* c3, QCheckBox* c4)
+{
+    auto* l = new QGridLayout(grupo);
+    l->addWidget(new QLabel(de, grupo), 0, 0);
+    l->addWidget(inicio, 0, 1);
+    l->addWidget(new QLabel(ate, grupo), 1, 0);
+    l->addWidget(fim, 1, 1);
+    l->addWidget(c1, 0, 2);
+    l->addWidget(c2, 1, 2);
+    l->addWidget(c3, 0, 3);
+    l->addWidget(c4, 1, 3);
 }
 
 void LigaPeriodo(QCheckBox* c1, QCheckBox* c2, QCheckBox* c3, QCheckBox* c4,

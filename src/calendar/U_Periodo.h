@@ -9,6 +9,7 @@
 
 class QCheckBox;
 class QDateEdit;
+class QGroupBox;
 
 // Period presets, as date texts "dd/MM/yyyy". A login date that cannot be read
 // gives empty texts.
@@ -62,5 +63,9 @@ void AbreCalendario();
 // three, and the pressed box then toggles as usual.
 void LigaPeriodo(QCheckBox* c1, QCheckBox* c2, QCheckBox* c3, QCheckBox* c4,
                  QDateEdit* inicio, QDateEdit* fim);
+// The period group of a filter screen laid out: the from and to edits under
+// their labels `de` and `ate`, the four preset boxes in two columns beside.
+void DispoePeriodo(QGroupBox* grupo, const QString& de, QDateEdit* inicio, const QString& ate, QDateEdit* fim,
+                   QCheckBox* c1, QCheckBox* c2, QCheckBox* c3, QCheckBox* c4);
 // The captions of the four boxes, for a screen that sets them itself.
 void LegendasPeriodo(QCheckBox* c1, QCheckBox* c2, QCheckBox* c3, QCheckBox* c4);

@@ -6,6 +6,9 @@
 #include "processes/U_ReservaDoc_House.h"
 #include "processes/U_ReservaPre.h"
 #include "processes/U_Reserva_Custo.h"
+#include "processes/U_Ref_AirPre.h"
+#include "processes/U_Ref_HouPre.h"
+#include "processes/U_Ref_ResPre.h"
 
 void registraTelasProcessos()
 {
@@ -19,4 +22,9 @@ void registraTelasProcessos()
     registerScreen<TF_ReservaAgenda>("TF_ReservaAgenda");
     // The caller opens TDM_Serv.qyDocHou on the current process and closes it after.
     registerScreen<TF_ReservaDoc_House>("TF_ReservaDoc_House");
+    // The sibling pickers: the opener sets Ed_Pai (and Ed_ExIm, L_Obs) and
+    // reads EdPar, "OK" after a transfer.
+    registerScreen<TF_Ref_HouPre>("TF_Ref_HouPre");
+    registerScreen<TF_Ref_AirPre>("TF_Ref_AirPre");
+    registerScreen<TF_Ref_ResPre>("TF_Ref_ResPre");
 }

@@ -1,4 +1,5 @@
 #include "processes/U_Reserva.h"
+#include "processes/RefIrma.h"
 
 #include "attachments/Attachments.h"
 #include "calendar/U_Periodo.h"
@@ -243,7 +244,10 @@ TF_Reserva::TF_Reserva(QWidget* owner) : ui::Form(owner, "F_Reserva", u"Processo
     DBCB_Area->setShowsOnlyEntries(true);
     DBCB_Area->setDataSource(ds);
     DBCB_Area->setDataField(u"Sv_IntegraArea"_s);
-    DBE_IntegraModal = campo(GB_Integra, "DBE_IntegraModal", "Sv_IntegraModal", {}, true);
+    DBCB_Modal = named(new ui::DBComboBox(GB_Integra), "DBCB_Modal");
+    DBCB_Modal->setShowsOnlyEntries(true);
+    DBCB_Modal->setDataSource(ds);
+    DBCB_Modal->setDataField(u"Sv_IntegraModal"_s);
     DBE_IntegraRef = campo(GB_Integra, "DBE_IntegraRef", "Sv_IntegraRef", {}, true);
     SB_Ref = ui::textButton(GB_Integra, "SB_Ref", u"Referência"_s, QString());
     SB_DelRef = ui::textButton(GB_Integra, "SB_DelRef", u"X"_s, QString());
@@ -251,7 +255,7 @@ TF_Reserva::TF_Reserva(QWidget* owner) : ui::Form(owner, "F_Reserva", u"Processo
     integra->addWidget(new QLabel(u"Área"_s, GB_Integra), 0, 0);
     integra->addWidget(DBCB_Area, 0, 1, 1, 2);
     integra->addWidget(new QLabel(u"Modal"_s, GB_Integra), 1, 0);
-    integra->addWidget(DBE_IntegraModal, 1, 1, 1, 2);
+    integra->addWidget(DBCB_Modal, 1, 1, 1, 2);
     integra->addWidget(SB_Ref, 2, 0);
     integra->addWidget(DBE_IntegraRef, 2, 1);
     integra->addWidget(SB_DelRef, 2, 2);
@@ -340,8 +344,10 @@ TF_Reserva::TF_Reserva(QWidget* owner) : ui::Form(owner, "F_Reserva", u"Processo
     };
     for (const auto& [botao, clique] : botoesSatelites)
         connect(botao, &QToolButton::clicked, this, ui::guard([this, clique = clique] { (this->*clique)(); }));
-    for (QToolButton* b : {SB_Ref, SB_DelRef})
-        connect(b, &QToolButton::clicked, this, ui::guard([this] { ConfereEditando(); }));
+    connect(SB_Ref, &QToolButton::clicked, this, ui::guard([this] { SB_RefClick(); }));
+    connect(SB_DelRef, &QToolButton::clicked, this, ui::guard([this] { SB_DelRefClick(); }));
+    for (QWidget* lista : {static_cast<QWidget*>(DBCB_Area), static_cast<QWidget*>(DBCB_Modal)})
+        lista->installEventFilter(this);
     const std::pair<QToolButton*, void (TF_Reserva::*)()> partes[] = {
         {SB_ClientePega, &TF_Reserva::SB_ClientePegaClick}, {SB_FornecedorPega, &TF_Reserva::SB_FornecedorPegaClick},
         {SB_DespPega, &TF_Reserva::SB_DespPegaClick},       {SB_Vendedor, &TF_Reserva::SB_VendedorClick},
@@ -399,6 +405,7 @@ void TF_Reserva::FormShow()
     MostraUltimaAlteracao();
     AbreAgenda();
     DBCB_Area->setEntries({Tr(u"Exportação"_s), Tr(u"Importação"_s), Tr(u"Nacional"_s)});
+    DBCB_Modal->setEntries({QString(), Tr(u"Marítimo"_s), Tr(u"Aéreo"_s), Tr(u"Rodoviário"_s)});
     // The current row shown as browsed; an empty query has nothing to show.
     db::Query& q = serv();
     if (q.active() && !q.isEmpty() && q.state() == db::DsState::Browse) {
@@ -491,8 +498,12 @@ void TF_Reserva::DBNavigator1BeforeAction(ui::DBNavigator::Button button)
             TF_EndFuncoes numeros(this);
             numeros.PegaNumeroReferencia();
         }
-        if (q.state() == db::DsState::Edit)
+        if (q.state() == db::DsState::Edit) {
             history::GravaAlteracaoHouse(*this, QString::number(Codigo()), u"U_Reserva"_s);
+            if (!integracaoCancelada_.isEmpty())
+                history::GravaAlteracaoHouse(*this, QString::number(Codigo()), u"U_Reserva_Agenda"_s,
+                                             integracaoCancelada_);
+        }
         break;
     }
     default:
@@ -503,6 +514,9 @@ void TF_Reserva::DBNavigator1BeforeAction(ui::DBNavigator::Button button)
 void TF_Reserva::DBNavigator1Click(ui::DBNavigator::Button button)
 {
     db::Query& q = serv();
+    // Saved with the row, or given up with the edit (the link comes back).
+    if (button == ui::DBNavigator::nbPost || button == ui::DBNavigator::nbCancel)
+        integracaoCancelada_.clear();
     if (button == ui::DBNavigator::nbInsert) {
         // Whoever opens the process attends it.
         PreencheNovoServico(q);
@@ -631,6 +645,16 @@ void TF_Reserva::PintaCanal()
 
 bool TF_Reserva::eventFilter(QObject* watched, QEvent* event)
 {
+    if ((watched == DBCB_Area || watched == DBCB_Modal) && serv().active()
+        && serv().state() != db::DsState::Browse && serv().fieldByName(u"Sv_IntegraCod"_s).asInteger() > 0) {
+        if (event->type() == QEvent::FocusIn) {
+            ui::runGuarded([this] { ListaIntegracaoEnter(); });
+            return true;
+        }
+        // The click that brought the focus must not open the list either.
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)
+            return true;
+    }
     if (watched == DBCB_Canal->view()->window()) {
         if (event->type() == QEvent::Show)
             DBCB_Canal->setStyleSheet(QString());
@@ -896,4 +920,83 @@ void AbreReserva(QWidget* owner, int codigo, const QString& tipo, const QString&
     AbreServ(codigo);
     MostraReserva(owner, tipo, titulo);
     serv().close();
+}
+
+void TF_Reserva::ListaIntegracaoEnter()
+{
+    db::Query& q = serv();
+    if (!q.active() || q.state() == db::DsState::Browse || q.fieldByName(u"Sv_IntegraCod"_s).asInteger() <= 0)
+        return;
+    Informa(Tr(u"Já Existe"_s) + u" "_s + Tr(u"Integração"_s));
+    Panel1->setFocus();
+}
+
+void TF_Reserva::SB_RefClick()
+{
+    Panel1->setFocus();
+    if (!ConfereEditando())
+        return;
+    db::Query& q = serv();
+    if (!q.fieldByName(u"Sv_IntegraRef"_s).asString().isEmpty()) {
+        Informa(Tr(u"Já Existe"_s) + u" "_s + Tr(u"Integração"_s));
+        return;
+    }
+    const QString modal = q.fieldByName(u"Sv_IntegraModal"_s).asString();
+    const QString area = q.fieldByName(u"Sv_IntegraArea"_s).asString();
+    if (modal.isEmpty()) {
+        Informa(Tr(u"Necessário"_s) + u" "_s + Tr(u"Modal"_s));
+        return;
+    }
+    if (area.isEmpty()) {
+        Informa(Tr(u"Necessário"_s) + u" "_s + Tr(u"Área"_s));
+        return;
+    }
+    // Only the first letters decide, whatever the language of the lists.
+    const QChar m = modal.at(0).toUpper();
+    const QChar a = area.at(0).toUpper();
+    const QString tipo = EditServ->text();
+    if (m == u'M' && a == u'E') {
+        openScreen(u"TF_Ref_ResPre"_s,
+                   {{u"L_Obs"_s, Tr(u"Origem"_s) + u" "_s + Tr(u"Processo"_s) + u" = "_s + Tr(u"Origem"_s) + u" "_s
+                                      + Tr(u"Reserva"_s)},
+                    {u"Ed_Pai"_s, tipo}},
+                   this);
+    } else if (m == u'M' && a == u'I') {
+        openScreen(u"TF_Ref_HouPre"_s, {{u"Ed_Pai"_s, tipo}}, this);
+    } else if (m == u'M' && a != u'N') {
+        // No picker for this direction.
+    } else if (m == u'A' && a != u'N') {
+        ScreenParams p{{u"EdPar"_s, u"serv"_s}, {u"Ed_Pai"_s, tipo}};
+        if (a == u'E' || a == u'I')
+            p.push_back({u"Ed_ExIm"_s, a == u'E' ? u"EXP"_s : u"IMP"_s});
+        openScreen(u"TF_Ref_AirPre"_s, p, this);
+    } else if (m == u'R' && a == u'N') {
+        Informa(Tr(u"Em Desenvolvimento"_s));
+    } else {
+        Informa(Tr(u"Opção Inválida"_s) + u"\r\r"_s + Tr(u"Área"_s) + u"/"_s + Tr(u"Modal"_s));
+    }
+    MostraModo();
+    MostraUltimaAlteracao();
+}
+
+void TF_Reserva::SB_DelRefClick()
+{
+    Panel1->setFocus();
+    if (!ConfereEditando())
+        return;
+    const QString pergunta = textoMsg(&TF_Msg::Ms_RealExcluir, "DESEJA REALMENTE EXCLUIR ?") + u"\r\rRef:  "_s
+                             + serv().fieldByName(u"Sv_IntegraRef"_s).asString() + u"  "_s + DBCB_Area->currentText()
+                             + u"/"_s + DBCB_Modal->currentText();
+    if (MD.execute(pergunta, ui::mkConfirmation, PegaIdioma(), ui::Buttons::YesNo) != ui::mrYes)
+        return;
+    CancelaIntegracao();
+}
+
+void TF_Reserva::CancelaIntegracao()
+{
+    db::Query& q = serv();
+    integracaoCancelada_ = irma::LinhasCancelamento(q.fieldByName(u"Sv_IntegraRef"_s).asString(),
+                                                    DBCB_Area->currentText() + u"/"_s + DBCB_Modal->currentText());
+    q.fieldByName(u"Sv_IntegraCod"_s).clear();
+    q.fieldByName(u"Sv_IntegraRef"_s).clear();
 }

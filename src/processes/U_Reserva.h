@@ -17,6 +17,7 @@
 #include "platform/ui/MessageDlg.h"
 
 #include <QString>
+#include <QStringList>
 
 class QFrame;
 class QGroupBox;
@@ -129,7 +130,7 @@ public:
     ui::DBEdit* DBE_FilialNome;
     QGroupBox* GB_Integra;
     ui::DBComboBox* DBCB_Area;
-    ui::DBEdit* DBE_IntegraModal;
+    ui::DBComboBox* DBCB_Modal;
     ui::DBEdit* DBE_IntegraRef;
     QToolButton* SB_Ref;
     QToolButton* SB_DelRef;
@@ -207,6 +208,16 @@ public:
     void SB_DespCadClick();
     void SB_FornCadClick();
 
+    // The link to a sibling sea or air house: the picker of the mode and
+    // area chosen, which copies the house and saves the row. A cancelled
+    // link is cleared in the row and its history lines wait for the save,
+    // so an edit given up leaves neither.
+    void SB_RefClick();
+    void SB_DelRefClick();
+    void CancelaIntegracao();
+    // Entering the mode or area list of a linked process being edited.
+    void ListaIntegracaoEnter();
+
 protected:
     // The channel list, while dropped down, in the plain colours.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -222,6 +233,8 @@ private:
     void MostraModo();
     // The browsed, saved process the satellites need; false after the notice.
     bool ProcessoNavegando();
+
+    QStringList integracaoCancelada_;
 };
 
 // The opening's first step: TDM_Serv.qyServ on process `codigo`, or on no

@@ -43,15 +43,7 @@ TF_TaxasPre::TF_TaxasPre(QWidget* owner) : ui::Form(owner)
     CheckBox2 = ui::named(new QCheckBox(GB_Periodo), "CheckBox2");
     CheckBox3 = ui::named(new QCheckBox(GB_Periodo), "CheckBox3");
     CheckBox4 = ui::named(new QCheckBox(GB_Periodo), "CheckBox4");
-    auto* periodo = new QGridLayout(GB_Periodo);
-    periodo->addWidget(new QLabel(u"De:"_s, GB_Periodo), 0, 0);
-    periodo->addWidget(DateEdit1, 0, 1);
-    periodo->addWidget(new QLabel(u"Até:"_s, GB_Periodo), 1, 0);
-    periodo->addWidget(DateEdit2, 1, 1);
-    periodo->addWidget(CheckBox1, 0, 2);
-    periodo->addWidget(CheckBox2, 1, 2);
-    periodo->addWidget(CheckBox3, 0, 3);
-    periodo->addWidget(CheckBox4, 1, 3);
+    DispoePeriodo(GB_Periodo, u"De:"_s, DateEdit1, u"Até:"_s, DateEdit2, CheckBox1, CheckBox2, CheckBox3, CheckBox4);
 
     SB_Procura = ui::textButton(this, "SB_Procura", u"Iniciar Pesquisa"_s, u"Iniciar Pesquisa"_s);
     SB_Fechar = ui::textButton(this, "SB_Fechar", u"Fechar"_s, u"Fechar"_s);

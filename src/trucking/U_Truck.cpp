@@ -30,6 +30,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/Widgets.h"
 #include "platform/text/Format.h"
+#include "processes/RefIrma.h"
 #include "registrations/Registration.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
@@ -1821,12 +1822,8 @@ void TF_Truck::SB_DelRefClick()
 void TF_Truck::CancelaIntegracao()
 {
     db::Query& h = houses();
-    const QString traco(18, u'-');
-    integracaoCancelada_ = QStringList{traco,
-                                       Tr(u"Referência"_s) + u" "_s + h.fieldByName(u"Sv_IntegraRef"_s).asString()
-                                           + u" "_s + Tr(u"Cancelada"_s),
-                                       L_Area->text() + u"/"_s + DBCB_IntegraModal->currentText(),
-                                       traco};
+    integracaoCancelada_ = irma::LinhasCancelamento(h.fieldByName(u"Sv_IntegraRef"_s).asString(),
+                                                    L_Area->text() + u"/"_s + DBCB_IntegraModal->currentText());
     h.fieldByName(u"Sv_IntegraCod"_s).clear();
     h.fieldByName(u"Sv_IntegraRef"_s).clear();
 }

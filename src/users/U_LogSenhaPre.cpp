@@ -54,15 +54,8 @@ TF_LogSenhaPre::TF_LogSenhaPre(QWidget* owner) : ui::Form(owner, TitleButtons::N
     CheckBox2 = named(new QCheckBox(periodo), "CheckBox2");
     CheckBox3 = named(new QCheckBox(periodo), "CheckBox3");
     CheckBox4 = named(new QCheckBox(periodo), "CheckBox4");
-    auto* datas = new QGridLayout(periodo);
-    datas->addWidget(new QLabel(QStringLiteral("Inicial:"), periodo), 0, 0);
-    datas->addWidget(DateEdit1, 0, 1);
-    datas->addWidget(new QLabel(QStringLiteral("Final:"), periodo), 1, 0);
-    datas->addWidget(DateEdit2, 1, 1);
-    datas->addWidget(CheckBox1, 0, 2);
-    datas->addWidget(CheckBox2, 1, 2);
-    datas->addWidget(CheckBox3, 0, 3);
-    datas->addWidget(CheckBox4, 1, 3);
+    DispoePeriodo(periodo, QStringLiteral("Inicial:"), DateEdit1, QStringLiteral("Final:"), DateEdit2, CheckBox1,
+                  CheckBox2, CheckBox3, CheckBox4);
 
     Label4 = named(new QLabel(QStringLiteral("Período:"), this), "Label4");
     Label3 = named(new QLabel(QStringLiteral("Após o dia "), this), "Label3");

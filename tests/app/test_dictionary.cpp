@@ -66,6 +66,9 @@
 #include "trucking/U_TruckRecibos.h"
 #include "trucking/U_TruckLimpa.h"
 #include "processes/U_Reserva.h"
+#include "processes/U_Ref_AirPre.h"
+#include "processes/U_Ref_HouPre.h"
+#include "processes/U_Ref_ResPre.h"
 #include "registrations/U_AgendaProcura.h"
 #include "registrations/U_Cidade.h"
 #include "registrations/U_CidadePre.h"
@@ -232,6 +235,12 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_Reserva_Custo>());
     screens.push_back(std::make_unique<TF_ReservaAgenda>());
     screens.push_back(std::make_unique<TF_ReservaDoc_House>());
+    screens.push_back(std::make_unique<TF_Ref_HouPre>());
+    screens.push_back(std::make_unique<TF_Ref_HouPeriodo>());
+    screens.push_back(std::make_unique<TF_Ref_AirPre>());
+    screens.push_back(std::make_unique<TF_Ref_AirPeriodo>());
+    screens.push_back(std::make_unique<TF_Ref_ResPre>());
+    screens.push_back(std::make_unique<TF_Ref_ResPeriodo>());
     screens.push_back(std::make_unique<TF_MensagemGeral>());
     screens.push_back(std::make_unique<TF_Motivo>());
     screens.push_back(std::make_unique<TF_SenhaMostra>());

@@ -450,7 +450,8 @@ TEST_F(ReservaTest, ButtonsFollowTheStateOfTheRow)
         {f->SB_Result, {}, modoEI},        {f->SB_Anexo, {}, modoEI},        {f->SB_ChangeHou, {}, {}},
         {f->SB_ClientePega, visualiza, {}}, {f->SB_FornecedorPega, visualiza, {}}, {f->SB_DespPega, visualiza, {}},
         {f->SB_Vendedor, visualiza, {}},   {f->SB_Customer, visualiza, {}},  {f->SB_Filial, visualiza, {}},
-        {f->SpeedButton1, visualiza, {}},  {f->SB_Ref, visualiza, {}},       {f->SB_DelRef, visualiza, {}},
+        {f->SpeedButton1, visualiza, {}},  {f->SB_Ref, visualiza, u"Necessário Modal"_s},
+        {f->SB_DelRef, visualiza, u"DESEJA REALMENTE EXCLUIR ?\r\rRef:    Exportação/"_s},
     };
     for (bool editando : {false, true}) {
         if (editando)

@@ -2,6 +2,7 @@
 // screen the hits open, the refusals that run nothing, the list's locate),
 // and the editor's parties: pick buttons, the responsible persons a client
 // brings, the branch chooser and the registration buttons.
+#include "support/ReservaEditor.h"
 #include "support/ModuleTest.h"
 
 #include "company/U_FilialEscolhe.h"
@@ -308,15 +309,8 @@ TEST_F(ReservaPreTest, TheMenuOpensTheFilterOfItsKind)
 // The editor's parties.
 class ReservaPartesTest : public ReservaPreTest {
 protected:
-    std::unique_ptr<TF_Reserva> editor(int codigo)
-    {
-        AbreServ(codigo);
-        auto f = std::make_unique<TF_Reserva>();
-        f->EditServ->setText(u"serv"_s);
-        f->show();
-        return f;
-    }
-    void edita(TF_Reserva& f) { ui::runGuarded([&f] { f.DBNavigator1->BtnClick(ui::DBNavigator::nbEdit); }); }
+    std::unique_ptr<TF_Reserva> editor(int codigo) { return testsupport::abreEditorReserva(codigo); }
+    void edita(TF_Reserva& f) { testsupport::clicaReserva(f, ui::DBNavigator::nbEdit); }
     QString col(const char* c) { return sv().fieldByName(QLatin1String(c)).asString(); }
 };
 
