@@ -294,9 +294,10 @@ TEST_F(ReservaCustoTest, SaveRefusals)
     EXPECT_TRUE(le(u"SELECT Cus_Tx1Nome FROM S_Custo"_s).isNull());
 }
 
-// A paid slot keeps value, currency and side locked in every edit; the pay and
-// cancel boxes stay disabled in this version; a trucking house gets the
-// installation's fixed names in its empty slots.
+// A paid slot keeps value, currency and side locked in every edit; only an
+// unpaid slot with a value may be ticked for payment and only a paid one for
+// cancelling; a trucking house gets the installation's fixed names in its
+// empty slots.
 TEST_F(ReservaCustoTest, PaidSlotsAreLockedAndHousesGetFixedNames)
 {
     abre(3, u"Cus_Tx9Nome, Cus_Tx9VlrOri, Cus_Tx9Md, Cus_Tx9Pgto, Cus_Tx9Reais, Cus_Tx9PgtoDt, Cus_Tx1Nome"_s,
@@ -312,7 +313,7 @@ TEST_F(ReservaCustoTest, PaidSlotsAreLockedAndHousesGetFixedNames)
                 EXPECT_TRUE(f.Tx[n].DBCBStatus->isEnabled()) << n;
                 EXPECT_TRUE(f.Tx[n].DBENrDoc->isEnabled()) << n;
                 EXPECT_FALSE(f.Tx[n].CB_Pgto->isEnabled()) << n;
-                EXPECT_FALSE(f.Tx[n].CB_Canc->isEnabled()) << n;
+                EXPECT_EQ(f.Tx[n].CB_Canc->isEnabled(), pago) << n;
             }
             if (vez == 0) {
                 EXPECT_EQ(campo(1, "Nome").asString(), u"MEU"_s) << "a typed name stays";
