@@ -728,6 +728,7 @@ TEST_F(ReservaCustoPgtoTest, TickedSlotsArePaidAtTheirRates)
         }
         EXPECT_DOUBLE_EQ(slotDb(1, "VlrOri").toDouble(), 200);
         EXPECT_EQ(movimentos(), 1);
+        EXPECT_EQ(le(u"SELECT Cc_Ref1 FROM CtaCorBco"_s).toString(), u"R1"_s);
     }
 }
 

@@ -5,6 +5,10 @@
 #include "TestSession.h"
 
 #include "billing/U_CustoTxPgto.h"
+#include "data/U_DM_Serv.h"
+#include "platform/db/Query.h"
+#include "platform/text/Format.h"
+#include "session/U_Constantes.h"
 #include "invoices/U_CustoBcoPgto.h"
 #include "session/U_MensagemGeral.h"
 #include "platform/db/Connection.h"
@@ -47,9 +51,22 @@ inline void respondeBanco(TestSession& ts, bool posta, QStringList* recebido = n
             b.EditParam->setText(QStringLiteral("Cancela"));
             return 0;
         }
+        // The movement as the bank screen writes it: a debit of the total on
+        // the proposed date (the zero date meaning the server's), referenced
+        // to the process it reads from TDM_Serv.qyServ.
+        db::Query& serv = ts.session().serv().qyServ;
+        const bool temServ = serv.active() && !serv.isEmpty();
+        const QDate proposta = text::parseDate(b.Ed_DtPg->text());
         ts.session().connection().exec(
-            QStringLiteral("INSERT INTO CtaCorBco (Cc_Codigo, Cc_Valor, Cc_DebCre, Cc_Ref2) VALUES (1, :v, 'D', 'Truck')"),
-            {{QStringLiteral("v"), QString(b.EdTot->text()).replace(u',', u'.').toDouble()}});
+            QStringLiteral("INSERT INTO CtaCorBco (Cc_Codigo, Cc_Data, Cc_DiaHora, Cc_Historico, Cc_Valor, Cc_DebCre, "
+                           "Cc_Ref1, Cc_Ref2, Cc_Ref3, Cc_Usuario) "
+                           "VALUES (1, :d, '1', :h, :v, 'D', :r1, 'Truck', :r3, :u)"),
+            {{QStringLiteral("d"), proposta.year() > 1899 ? proposta : ts.session().constantes().HojeServidor},
+             {QStringLiteral("h"), QStringLiteral("Pgto: ") + (temServ ? serv.fieldByName(QStringLiteral("Sv_Referencia")).asString() : QString())},
+             {QStringLiteral("v"), QString(b.EdTot->text()).replace(u',', u'.').toDouble()},
+             {QStringLiteral("r1"), temServ ? serv.fieldByName(QStringLiteral("Sv_Referencia")).asString() : QString()},
+             {QStringLiteral("r3"), temServ ? serv.fieldByName(QStringLiteral("Sv_Codigo")).asString() : QString()},
+             {QStringLiteral("u"), ts.session().constantes().ENome}});
         b.EditParam->clear();
         return 1;
     });
