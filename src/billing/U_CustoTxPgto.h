@@ -1,11 +1,12 @@
 #pragma once
-// The payment rate and date dialog of the cost screens. Its checks (a rate
-// other than 0, a date inside the bank window) come with the billing area's
-// screens; until then it holds the fields its callers fill and read, records
-// what it was given, tells the user it is not in this version and answers
-// "abort", so nothing is paid through it.
+// The payment rate and date dialog of the cost screens and of the special
+// write-off of charges: one rate (above 0, typed with the session's decimal
+// comma) and one payment date inside the bank window. It reads and writes no
+// table: the caller fills and reads its controls.
 #include "platform/ui/Form.h"
+#include "platform/ui/MessageDlg.h"
 
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -22,8 +23,19 @@ public:
     ui::DateEdit* DateEdit1;  // the payment date
     QLabel* Label3;           // the text beside the rate ("Taxa", or "Taxa" and a symbol)
     QLineEdit* EditParam;     // hidden result: "OK" or "abort"
-    QLabel* L_Mensagem;
+    QLabel* L_Titulo;
+    QGroupBox* GB_Digite;
+    QGroupBox* GB_Data;
+    QPushButton* SB_Confirmar;
     QPushButton* SB_Cancelar;
+    ui::MessageDlg MD;
 
     void FormShow() override;
+    // Each refusal leaves the dialog open after its message.
+    void SB_ConfirmarClick();
+    void SB_CancelarClick();
 };
+
+// The rate typed as the session writes numbers (decimal comma, no thousands
+// separator): false when it does not convert.
+bool LeTaxaDigitada(const QString& texto, double* taxa);

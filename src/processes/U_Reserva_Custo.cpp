@@ -58,10 +58,6 @@ QString modoEI()
     return textoMsg(&TF_Msg::Ms_TblModoEI, "Tabela no Modo Editar ou Incluir.");
 }
 
-// The payment of costs is not in this version: the pay and cancel boxes stay
-// disabled and the save passes over its payment steps.
-constexpr bool kPagamentos = false;
-
 } // namespace
 
 TF_Reserva_Custo::TF_Reserva_Custo(QWidget* owner)
@@ -103,10 +99,6 @@ TF_Reserva_Custo::TF_Reserva_Custo(QWidget* owner)
         if (!PaginaPode(i))
             PageControl1->setFocus();
     });
-    // Paying comes with the payment of costs.
-    SB_PagarNew->setEnabled(kPagamentos);
-    SB_DelPgtoNew->setEnabled(kPagamentos);
-    SB_DetalhePgto->setEnabled(kPagamentos);
     registerTexts();
 }
 
@@ -262,7 +254,7 @@ void TF_Reserva_Custo::BloqueiaPagos()
 void TF_Reserva_Custo::HabilitaPagar()
 {
     for (int n = 1; n <= slot::Count; ++n) {
-        Tx[n].CB_Pgto->setEnabled(kPagamentos && !SemValor(n) && CampoSlot(n, "PgtoDt").asDate().isNull());
+        Tx[n].CB_Pgto->setEnabled(!SemValor(n) && CampoSlot(n, "PgtoDt").asDate().isNull());
         Tx[n].CB_Pgto->setChecked(false);
     }
 }
@@ -272,7 +264,7 @@ void TF_Reserva_Custo::HabilitaCancelar()
     for (int n = 1; n <= slot::Count; ++n) {
         // A tick left from an edit that was cancelled still counts.
         const bool pago = !CampoSlot(n, "PgtoDt").asDate().isNull();
-        Tx[n].CB_Canc->setEnabled(kPagamentos && pago);
+        Tx[n].CB_Canc->setEnabled(pago);
         if (!pago)
             Tx[n].CB_Canc->setChecked(false);
     }
@@ -336,6 +328,7 @@ void TF_Reserva_Custo::SB_ExcelClick()
 void TF_Reserva_Custo::SB_GravarClick()
 {
     db::Query& q = Custo();
+    UltimaDataPgto = QDate();
     if (!CancelaPagamentos())
         return;
     if (q.state() == db::DsState::Edit) {
@@ -348,19 +341,35 @@ void TF_Reserva_Custo::SB_GravarClick()
     if (!ValidaCustos())
         return;
     PegaDataServidor();
+    // The stamp read is the edit guard's token: a save stopped after the
+    // stamp puts it back, or saving again would be taken for another user's.
+    const QVariant lido[] = {q.fieldByName(u"Cus_Usuario"_s).value(), q.fieldByName(u"Cus_UsuData"_s).value(),
+                             q.fieldByName(u"Cus_UsuHora"_s).value()};
     CarimbaRegistro(q, kCus);
-    if (!EfetuaPagamentos())
-        return;
-    LimpaValoresZerados();
-    if (!LancaBancoCustos()) {
-        SB_CancelarClick();
+    if (!EfetuaPagamentos()) {
+        int i = 0;
+        for (const char* c : {"Cus_Usuario", "Cus_UsuData", "Cus_UsuHora"})
+            q.fieldByName(QLatin1String(c)).setValue(lido[i++]);
         return;
     }
-    FechaGravacao([&q] {
+    LimpaValoresZerados();
+    // The bank movement and the paid slots are one unit: a post the server
+    // refuses leaves no debit for costs that were not paid.
+    bool cancelado = false;
+    FechaGravacao([&] {
+        db::Transaction unidade(session().connection());
+        if (!LancaBancoCustos()) {
+            cancelado = true;
+            return false;
+        }
         EnviaIntegracao(u"custo_servico"_s);
         q.post();
+        unidade.commit();
         return true;
     });
+    // A bank posting given up discards the whole edit.
+    if (cancelado)
+        SB_CancelarClick();
 }
 
 bool TF_Reserva_Custo::ValidaCustos()
@@ -381,24 +390,50 @@ bool TF_Reserva_Custo::ValidaCustos()
 
 bool TF_Reserva_Custo::CancelaPagamentos()
 {
-    return true;
+    return CancelaPagamentosSlots(u"  "_s);
 }
 
 bool TF_Reserva_Custo::EfetuaPagamentos()
 {
-    return true;
+    PegaDataServidor();
+    TaxaPagamento = 0;
+    // The value being saved is converted, as the server would round it.
+    return PagaSlotsMarcados(custo::reaisSlot, {"PgtoDt", "PgtoUsu", "Taxa", "Reais"}, &TaxaPagamento);
+}
+
+double TF_Reserva_Custo::PegaTaxaPagamento(int moeda)
+{
+    return PegaTaxaSlot(moeda);
 }
 
 bool TF_Reserva_Custo::LancaBancoCustos()
 {
-    return true;
+    if (LancaBanco(windowTitle() + u" - "_s + Tr(u"Pgto"_s), TotalSlotsPagos(), UltimaDataPgto))
+        return true;
+    Parar = u"CancelaPgto"_s;
+    return false;
 }
 
-void TF_Reserva_Custo::SB_DetalhePgtoClick() {}
+void TF_Reserva_Custo::SB_DetalhePgtoClick()
+{
+    DetalhePagamento(windowTitle() + u" - "_s + Tr(u"Pagamento"_s));
+}
 
-void TF_Reserva_Custo::SB_PagarNewClick() {}
+void TF_Reserva_Custo::SB_PagarNewClick()
+{
+    PageControl1->setFocus();
+    if (!PagaLinhas({u"S_CustoNew"_s, EditExpImp->text(), campoServ("Sv_Referencia").asString(), {}, true}))
+        return;
+    AbreCustosNew();
+    ContaCustosNew(Selecionados.last().codigo);
+}
 
-void TF_Reserva_Custo::SB_DelPgtoNewClick() {}
+void TF_Reserva_Custo::SB_DelPgtoNewClick()
+{
+    PageControl1->setFocus();
+    if (CancelaPagamentoLinha({}))
+        ContaCustosNew(0);
+}
 
 void TF_Reserva_Custo::SB_CancelarClick()
 {

@@ -64,13 +64,20 @@ public:
     // False after the message of the first slot that cannot be saved.
     bool ValidaCustos();
 
-    // The payment of costs is not in this version: these entries stand where
-    // the save and the buttons call it and do nothing yet (the save goes on).
+    // The payments of the slots, steps of the save: false stops it.
+    // Cancels the ticked cancel boxes' payments; false when declined.
     bool CancelaPagamentos();
+    // Pays the ticked slots; false after a slot without currency or value.
     bool EfetuaPagamentos();
+    // 1 for the local currency; otherwise the rate dialog's, 0 when given up.
+    double PegaTaxaPagamento(int moeda);
+    // False when the bank posting was given up ("CancelaPgto").
     bool LancaBancoCustos();
+    // The bank entries of the process, only listed.
     void SB_DetalhePgtoClick();
+    // Pays the selected rows at one rate per currency.
     void SB_PagarNewClick();
+    // Clears the current row's payment.
     void SB_DelPgtoNewClick();
 
     // The open-ended rows.

@@ -1,7 +1,15 @@
 #include "session/CustoTela.h"
 
 #include "data/Slots.h"
+#include "billing/U_CustoTxPgto.h"
+#include "billing/U_CustoTxPgto_New.h"
 #include "calendar/U_Periodo.h"
+#include "data/U_DM_Geral.h"
+#include "invoices/U_CustoBcoPgto.h"
+#include "platform/db/Migrator.h"
+#include "platform/text/Rounding.h"
+#include "platform/ui/Modal.h"
+#include "session/U_MensagemGeral.h"
 #include "lookups/U_ChamaPre.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataSource.h"
@@ -9,6 +17,7 @@
 #include "platform/db/Sql.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBComboBox.h"
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupCombo.h"
@@ -388,6 +397,16 @@ int moedaLocal()
     return 0;
 }
 
+double reaisSlot(double valor, double taxa)
+{
+    return text::roundHalfAway(100.0 * valor * taxa, 0) / 100.0;
+}
+
+double reaisLinha(double valor, double taxa)
+{
+    return text::roundHalfEven(double(static_cast<long double>(valor) * taxa), 2);
+}
+
 void marcaOrigem(db::Field usuario, db::Field data)
 {
     const TF_Constantes& c = session().constantes();
@@ -680,6 +699,330 @@ void TelaCusto::Recusa(const QString& texto, int tipo)
 {
     MD.execute(texto, tipo, PegaIdioma());
     throw db::SilentAbort();
+}
+
+// ---------------------------------------------------------------- payments
+
+namespace {
+
+// The old "date 0" handed to a screen that reads a date text.
+const QString kDataZero = u"30/12/1899"_s;
+
+const db::TableLayout& layoutTaxas()
+{
+    return *session().catalog().table(u"NewTxPgto"_s);
+}
+
+} // namespace
+
+bool TelaCusto::PerguntaTaxa(const QString& rotulo, double* taxa)
+{
+    TF_CustoTxPgto d(this);
+    d.Edit1->setText(u"0"_s);
+    if (!rotulo.isEmpty())
+        d.Label3->setText(rotulo);
+    ui::showModal(d);
+    double lida = 0;
+    if (d.EditParam->text() != u"OK"_s || !text::parseAmount(d.Edit1->text(), &lida)) {
+        UltimaDataPgto = QDate();
+        return false;
+    }
+    UltimaDataPgto = d.DateEdit1->value();
+    *taxa = lida;
+    return true;
+}
+
+double TelaCusto::PegaTaxaSlot(int moeda)
+{
+    if (moeda == moedaLocal())
+        return 1;
+    double taxa = 0;
+    return PerguntaTaxa(QString(), &taxa) ? taxa : 0;
+}
+
+bool TelaCusto::PagaSlotsMarcados(double (*reais)(double, double), std::initializer_list<const char*> limpa,
+                                  double* taxa)
+{
+    const TF_Constantes& c = session().constantes();
+    for (int n = 1; n <= Slots; ++n) {
+        if (!Tx[n].CB_Pgto->isChecked()) {
+            if (CampoSlot(n, "Reais").asFloat() == 0 && Custo().state() == db::DsState::Edit)
+                for (const char* campo : limpa)
+                    CampoSlot(n, campo).clear();
+            continue;
+        }
+        const char* falta = CampoSlot(n, "Md").asInteger() < 1 ? "Moeda" : SemValor(n) ? "Valor Original" : nullptr;
+        if (falta) {
+            MD.execute(Tx[n].DBEditNomeTx->text() + u" - "_s + Tr(u"Necessário"_s) + u" "_s
+                           + Tr(QString::fromUtf8(falta)),
+                       ui::mkError, PegaIdioma());
+            Tx[n].CB_Pgto->setChecked(false);
+            return false;
+        }
+        *taxa = PegaTaxaSlot(CampoSlot(n, "Md").asInteger());
+        if (*taxa == 0)
+            continue;
+        CampoSlot(n, "PgtoDt").setAsDate(UltimaDataPgto.isValid() ? UltimaDataPgto : c.HojeServidor);
+        CampoSlot(n, "PgtoUsu").setAsString(c.ENome);
+        CampoSlot(n, "Taxa").setAsFloat(*taxa);
+        CampoSlot(n, "Reais").setAsFloat(reais(CampoSlot(n, "VlrOri").asFloat(), *taxa));
+    }
+    return true;
+}
+
+double TelaCusto::TotalSlotsPagos()
+{
+    double total = 0;
+    for (int n = 1; n <= Slots; ++n)
+        if (Tx[n].CB_Pgto->isChecked() && CampoSlot(n, "Reais").asFloat() != 0)
+            total += CampoSlot(n, "Reais").asFloat();
+    return total;
+}
+
+bool TelaCusto::LancaBanco(const QString& titulo, double total, const QDate& data)
+{
+    if (total == 0)
+        return true;
+    TF_CustoBcoPgto b(this);
+    b.setWindowTitle(titulo);
+    b.EditParam->clear();
+    b.pValorTotal->setText(text::formatFloat(u"###,###,##0.00 "_s, total));
+    b.EdTot->setText(text::formatFloat(QString(), total));
+    b.Ed_DtPg->setText(data.isValid() ? text::formatDate(data) : kDataZero);
+    ui::showModal(b);
+    Parar = b.EditParam->text();
+    return Parar.isEmpty();
+}
+
+void TelaCusto::DetalhePagamento(const QString& titulo)
+{
+    TF_CustoBcoPgto b(this);
+    b.setWindowTitle(titulo);
+    for (QLineEdit* e : {b.EditParam, b.EdTot, b.Ed_DtPg})
+        e->clear();
+    b.pValorTotal->clear();
+    b.SB_Banco->setEnabled(false);
+    ui::showModal(b);
+}
+
+bool TelaCusto::CancelaPagamentosSlots(const QString& separador)
+{
+    PegaDataServidor();
+    bool algum = false;
+    for (int n = 1; n <= Slots; ++n)
+        algum = algum || Tx[n].CB_Canc->isChecked();
+    if (!algum)
+        return true;
+    const QString pergunta = Tr(u"Pagamento"_s) + u" "_s + Tr(u"Selecionado"_s) + separador + Tr(u"Deseja Cancelar?"_s);
+    if (MD.execute(pergunta, ui::mkConfirmation, PegaIdioma(), ui::Buttons::OkNo) != ui::mrOk)
+        return false;
+    const TF_Constantes& c = session().constantes();
+    for (int n = 1; n <= Slots; ++n) {
+        if (!Tx[n].CB_Canc->isChecked())
+            continue;
+        Tx[n].CB_Canc->setChecked(false);
+        // Value, currency, side, status and supplier stay: the slot is open again.
+        for (const char* campo : {"Taxa", "PgtoUsu", "PgtoDt", "Reais"})
+            CampoSlot(n, campo).clear();
+        CampoSlot(n, "CancDt").setAsDate(c.HojeServidor);
+        CampoSlot(n, "CancUsu").setAsString(c.ENome);
+    }
+    return true;
+}
+
+bool TelaCusto::PagaLinhas(const PagamentoLinhas& p)
+{
+    Parar.clear();
+    if (!ConferePagamentoLinhas(p))
+        return false;
+    if (p.travas && !p.travas())
+        return false;
+    db::Connection& conn = session().connection();
+    db::dropTempTable(conn, layoutTaxas());
+    db::createTempTable(conn, layoutTaxas());
+    // The rate table goes with the payment, whatever its outcome.
+    struct Limpa {
+        ~Limpa()
+        {
+            ui::runGuarded([] {
+                session().geral().qyTxNew.close();
+                db::dropTempTable(session().connection(), layoutTaxas());
+            });
+        }
+    } limpa;
+    db::Query& t = session().geral().qyTxNew;
+    t.close();
+    t.SQL = QStringList{u"SELECT * from "_s + layoutTaxas().engineName()};
+    t.open();
+    t.first();
+    if (!PegaTaxasLinhas())
+        return false;
+    long double bruto = 0;
+    double gravado = 0;
+    for (const Selecionado& s : Selecionados) {
+        bruto += static_cast<long double>(s.valor) * Taxas.value(s.moeda).first;
+        gravado += reaisLinha(s.valor, Taxas.value(s.moeda).first);
+    }
+    const double total = p.totalGravado ? text::roundHalfEven(gravado, 2) : double(bruto);
+    // The date of the last selected row's currency is handed over.
+    const QDate data = Selecionados.isEmpty() ? QDate() : Taxas.value(Selecionados.last().moeda).second;
+    // The bank movement and the rows' payments are one unit: a row that
+    // cannot be written leaves no debit for rows not paid.
+    db::Transaction unidade(conn);
+    if (!LancaBanco(windowTitle() + u" - "_s + Tr(u"Pagamento"_s), total, data))
+        return false;
+    PagaSelecionados(p.tabela);
+    unidade.commit();
+    return true;
+}
+
+bool TelaCusto::ConferePagamentoLinhas(const PagamentoLinhas& p)
+{
+    db::Query& q = Linhas();
+    const QString& px = fontes_.prefixoLinhas;
+    if (!q.active() || CampoLinha("Codigo").asInteger() == 0) {
+        Informa(cadastro::textoMsg(&TF_Msg::Ms_NaoTemRegistro, "Não tem Registro selecionado"));
+        return false;
+    }
+    if (!LinhasNavegando()) {
+        Informa(cadastro::textoMsg(&TF_Msg::Ms_TblModoEI, "Tabela no Modo Editar ou Incluir."));
+        return false;
+    }
+    const QList<int> linhas = LinhasSelecionadas();
+    if (linhas.isEmpty()) {
+        Informa(Tr(u"Necessário"_s) + u" "_s + Tr(u"Conceito"_s));
+        return false;
+    }
+    const QString necessario = Tr(u"Necessário"_s);
+    auto valor = [&](int linha, const char* campo) {
+        return q.valueAt(linha, q.fieldIndex(px + u"_"_s + QLatin1String(campo)));
+    };
+    QStringList problemas;
+    Selecionados.clear();
+    for (int linha : linhas) {
+        const QString nome = valor(linha, "Nome").toString();
+        const QDate pago = valor(linha, "PgtoData").toDate();
+        const QString lado = valor(linha, "PpCc").toString();
+        if (pago.isValid() && pago > db::emptyDate())
+            problemas << nome + u" "_s + Tr(u"Pagamento:"_s) + u" "_s + text::formatDate(pago);
+        if (p.viagem == u"exp"_s && lado == u"COLLECT"_s)
+            problemas << nome + u": "_s + necessario + u" PREPAID"_s;
+        if (p.viagem == u"imp"_s && lado == u"PREPAID"_s)
+            problemas << nome + u": "_s + necessario + u" COLLECT"_s;
+        if (valor(linha, "Status").toString() != u"APROVADO"_s)
+            problemas << nome + u" "_s + necessario + u" "_s + Tr(u"Aprovado"_s);
+        Selecionados << Selecionado{valor(linha, "Codigo").toInt(), valor(linha, "Valor").toDouble(),
+                                    valor(linha, "Moeda").toInt()};
+    }
+    if (problemas.isEmpty())
+        return true;
+    TF_MensagemGeral m(this);
+    const QString tipo = p.viagem == u"imp"_s   ? Tr(u"Importação"_s)
+                         : p.viagem == u"exp"_s ? Tr(u"Exportação"_s)
+                         : p.viagem == u"nac"_s ? Tr(u"Nacional"_s)
+                                                : QString();
+    m.setWindowTitle(tipo + u" - "_s + Tr(u"Mensagem"_s));
+    m.pRef->setText(p.referencia);
+    const QString separador = u"----------------------------"_s;
+    QStringList linhasMsg{separador};
+    for (const QString& problema : problemas)
+        linhasMsg << problema << separador;
+    m.M_Msg->setPlainText(linhasMsg.join(u'\n'));
+    ui::showModal(m);
+    return false;
+}
+
+bool TelaCusto::PegaTaxasLinhas()
+{
+    db::Query& t = session().geral().qyTxNew;
+    PegaDataServidor();
+    const TF_Constantes& c = session().constantes();
+    for (const Selecionado& s : Selecionados) {
+        if (t.locate(u"Ntp_Moeda"_s, {s.moeda}))
+            continue;
+        t.append();
+        t.fieldByName(u"Ntp_Moeda"_s).setAsInteger(s.moeda);
+        t.fieldByName(u"Ntp_Data"_s).setAsDate(c.HojeServidor);
+        if (PegaSiglaMoeda(s.moeda) == c.EdLocSigla)
+            t.fieldByName(u"Ntp_Taxa"_s).setAsFloat(1);
+        t.post();
+    }
+    t.close();
+    t.SQL = QStringList{u"SELECT Ntp_Data, Ntp_Taxa, Ntp_Moeda, Mo_Sigla, Mo_Nome"_s,
+                        u"from "_s + layoutTaxas().engineName(), u"LEFT OUTER JOIN A_Moeda ON Ntp_Moeda = Mo_Codigo"_s};
+    t.open();
+    t.first();
+    {
+        TF_CustoTxPgto_New d(this);
+        ui::showModal(d);
+    }
+    Parar = RetornoTxPgtoNew;
+    if (Parar == u"erro"_s)
+        return false;
+    Taxas.clear();
+    for (t.first(); !t.eof(); t.next())
+        Taxas.insert(t.fieldByName(u"Ntp_Moeda"_s).asInteger(),
+                     {t.fieldByName(u"Ntp_Taxa"_s).asFloat(), t.fieldByName(u"Ntp_Data"_s).asDate()});
+    return true;
+}
+
+void TelaCusto::PagaSelecionados(const QString& tabela)
+{
+    PegaDataServidor();
+    db::Connection& conn = session().connection();
+    const int local =
+        conn.scalar(u"SELECT Mo_Codigo from A_Moeda\nwhere Mo_Local = :ppMD"_s, {{u"ppMD"_s, true}}).toInt();
+    const TF_Constantes& c = session().constantes();
+    const QString& px = fontes_.prefixoLinhas;
+    // The table and the prefix come from the screen, never from input.
+    const QString sql = u"UPDATE %1 set\n"
+                        u"%2_PgtoValor  = :ppPgVL,\n"
+                        u"%2_PgtoMoeda  = :ppPgMD,\n"
+                        u"%2_PgtoTaxa   = :ppPgTX,\n"
+                        u"%2_PgtoData   = :ppPgDT,\n"
+                        u"%2_PgtoHora   = :ppPgHR,\n"
+                        u"%2_PgtoUsu    = :ppPgUS\n"
+                        u"where %2_Codigo = :ppCod"_s.arg(tabela, px);
+    for (const Selecionado& s : Selecionados) {
+        const QPair<double, QDate> taxa = Taxas.value(s.moeda);
+        conn.exec(sql, {{u"ppPgVL"_s, reaisLinha(s.valor, taxa.first)},
+                        {u"ppPgMD"_s, local},
+                        {u"ppPgTX"_s, taxa.first},
+                        {u"ppPgDT"_s, taxa.second},
+                        {u"ppPgHR"_s, c.AgoraServidor},
+                        {u"ppPgUS"_s, c.ENome},
+                        {u"ppCod"_s, s.codigo}});
+    }
+}
+
+bool TelaCusto::CancelaPagamentoLinha(const std::function<bool()>& travas)
+{
+    db::Query& q = Linhas();
+    QString recusa;
+    if (!q.active())
+        recusa = cadastro::textoMsg(&TF_Msg::Ms_NaoTemRegistro, "Não tem Registro selecionado");
+    else if (!LinhasNavegando())
+        recusa = cadastro::textoMsg(&TF_Msg::Ms_TblModoEI, "Tabela no Modo Editar ou Incluir.");
+    else if (LinhasSelecionadas().size() > 1)
+        recusa = somenteUmConceito();
+    else if (CampoLinha("PgtoData").asDate().isNull())
+        recusa = Tr(u"Não tem"_s) + u" "_s + Tr(u"Pagamento"_s);
+    if (!recusa.isEmpty()) {
+        Informa(recusa);
+        return false;
+    }
+    if (travas && !travas())
+        return false;
+    const QString pergunta = Tr(u"Pagamento"_s) + u" - "_s + CampoLinha("Nome").asString() + u"  "_s
+                             + text::formatDate(CampoLinha("PgtoData").asDate()) + u"\r\r"_s
+                             + Tr(u"Deseja Cancelar?"_s);
+    if (MD.execute(pergunta, ui::mkConfirmation, PegaIdioma(), ui::Buttons::YesNo) != ui::mrYes)
+        return false;
+    q.edit();
+    for (const char* campo : {"PgtoValor", "PgtoMoeda", "PgtoTaxa", "PgtoData", "PgtoHora", "PgtoUsu"})
+        CampoLinha(campo).clear();
+    q.post();
+    return true;
 }
 
 } // namespace custo

@@ -8,7 +8,10 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageDlg.h"
 
+#include <QDate>
+#include <QHash>
 #include <QList>
+#include <QPair>
 #include <QString>
 
 #include <functional>
@@ -159,6 +162,14 @@ QString somenteUmConceito();
 // (TDM_Cad1.qyMoeda), 0 when none.
 int moedaLocal();
 
+// The local amount of a paid slot: 100 times the value times the rate taken
+// to a whole number as the database server rounds (halves away from zero),
+// divided by 100 (10.125 at rate 1 -> 10.13).
+double reaisSlot(double valor, double taxa);
+// The local amount of a paid row: value times rate taken to cents, halves to
+// the even cent (0.125 -> 0.12, 0.375 -> 0.38).
+double reaisLinha(double valor, double taxa);
+
 // The entry stamp of a slot whose value is typed: the user and the login date,
 // not today's, so a session that runs past midnight keeps it.
 void marcaOrigem(db::Field usuario, db::Field data);
@@ -227,6 +238,23 @@ public:
     // The grid's selected rows, in the order they were selected.
     QList<int> LinhasSelecionadas();
 
+    // Set when the bank posting or a rate was given up ("Cancela", "erro").
+    QString Parar;
+    // The date of the last rate dialog confirmed in this save: a slot in
+    // local currency, which asks no rate, is paid on it. Each save starts it
+    // empty, so no date confirmed for another record, or hours before, is taken.
+    QDate UltimaDataPgto;
+
+    // The rows of the selection being paid: code, value, currency.
+    struct Selecionado {
+        int codigo;
+        double valor;
+        int moeda;
+    };
+    QList<Selecionado> Selecionados;
+    // The rate and date of each currency in the rate table.
+    QHash<int, QPair<double, QDate>> Taxas;
+
 protected:
     // The slot controls' handlers.
     virtual void ValorDigitado(int n) = 0;
@@ -275,7 +303,54 @@ protected:
     // The rows page's guard throws db::SilentAbort after its message.
     [[noreturn]] void Recusa(const QString& texto, int tipo);
 
+    // ------------------------------------------------ payments
+    // The rate dialog proposing "0", told `rotulo` when given: true with its
+    // rate when confirmed; UltimaDataPgto takes its date, or none.
+    bool PerguntaTaxa(const QString& rotulo, double* taxa);
+    // 1 for the local currency; otherwise the rate dialog's rate, 0 when given up.
+    double PegaTaxaSlot(int moeda);
+    // Pays every ticked slot at its rate (`*taxa` follows the slot being
+    // paid), its local amount by `reais`; a slot not ticked whose amount is
+    // 0 has the fields `limpa` cleared. A rate given up leaves its slot
+    // unpaid and ticked. False after the message of a ticked slot without
+    // currency or value (its box unticked).
+    bool PagaSlotsMarcados(double (*reais)(double, double), std::initializer_list<const char*> limpa, double* taxa);
+    // The sum of the local amounts of the slots ticked and paid in this save.
+    double TotalSlotsPagos();
+    // The bank posting of `total` dated `data` (none: the zero date text),
+    // captioned `titulo`; false when it was left without posting (Parar then
+    // holds its answer). A total of 0 posts nothing and is true.
+    bool LancaBanco(const QString& titulo, double total, const QDate& data);
+    // The bank entries of the owner, only listed.
+    void DetalhePagamento(const QString& titulo);
+    // The ticked cancel boxes' payments cleared and stamped, after the
+    // question (its two parts joined by `separador`); false when declined.
+    bool CancelaPagamentosSlots(const QString& separador);
+
+    // What a row payment needs of its screen.
+    struct PagamentoLinhas {
+        QString tabela;     // "S_CustoNew", "S_CustoMasterNew"
+        QString viagem;     // "imp", "exp", "nac" or anything else
+        QString referencia; // shown in the message list
+        // The locks of the owner; false stops before anything is asked.
+        std::function<bool()> travas;
+        // The bank total as the sum of the amounts the rows store, not the
+        // unrounded sum of value times rate.
+        bool totalGravado = false;
+    };
+    // Checks the selection, asks one rate per currency, posts the bank entry
+    // and writes the rows in one unit. True when the rows were paid; the
+    // caller then reopens and counts its rows.
+    bool PagaLinhas(const PagamentoLinhas& p);
+    // The current row's payment cleared after its question; true when done.
+    bool CancelaPagamentoLinha(const std::function<bool()>& travas);
+
 private:
+    bool ConferePagamentoLinhas(const PagamentoLinhas& p);
+    // False when the rate grid was given up.
+    bool PegaTaxasLinhas();
+    void PagaSelecionados(const QString& tabela);
+
     FontesCusto fontes_;
     QHBoxLayout* topo_;
     int pagina_ = 0;

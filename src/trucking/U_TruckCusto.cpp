@@ -336,9 +336,6 @@ bool semReais(int n)
     return campoSlot(n, "Reais").asFloat() == 0;
 }
 
-// The old "date 0" handed to a screen that reads a date text.
-const QString kDataZero = u"30/12/1899"_s;
-
 } // namespace
 
 void TF_TruckCusto::HabilitaPagamentos()
@@ -378,120 +375,44 @@ void TF_TruckCusto::LimpaReaisDesmarcados()
 
 bool TF_TruckCusto::CancelaPagamentos()
 {
-    PegaDataServidor();
-    bool algum = false;
-    for (int n = 1; n <= Slots; ++n)
-        algum = algum || Tx[n].CB_Canc->isChecked();
-    if (!algum)
-        return true;
-    const QString pergunta = Tr(u"Pagamento"_s) + u" "_s + Tr(u"Selecionado"_s) + u"\r\r"_s + Tr(u"Deseja Cancelar?"_s);
-    if (MD.execute(pergunta, ui::mkConfirmation, PegaIdioma(), ui::Buttons::OkNo) != ui::mrOk)
-        return false;
-    const TF_Constantes& c = session().constantes();
-    for (int n = 1; n <= Slots; ++n) {
-        if (!Tx[n].CB_Canc->isChecked())
-            continue;
-        Tx[n].CB_Canc->setChecked(false);
-        // Value, currency, side, status and supplier stay: the slot is open again.
-        for (const char* campo : {"Taxa", "PgtoUsu", "PgtoDt", "Reais"})
-            campoSlot(n, campo).clear();
-        campoSlot(n, "CancDt").setAsDate(c.HojeServidor);
-        campoSlot(n, "CancUsu").setAsString(c.ENome);
-    }
-    return true;
+    return CancelaPagamentosSlots(u"\r\r"_s);
 }
+
+namespace {
+
+// Kept at full precision, not taken to cents.
+double reaisBrutos(double valor, double taxa)
+{
+    return double(static_cast<long double>(valor) * taxa);
+}
+
+} // namespace
 
 bool TF_TruckCusto::PagaSlots()
 {
     PegaDataServidor();
     TaxaPagamento = 0;
-    const TF_Constantes& c = session().constantes();
-    for (int n = 1; n <= Slots; ++n) {
-        if (!Tx[n].CB_Pgto->isChecked()) {
-            if (semReais(n) && qyCusto().state() == db::DsState::Edit)
-                campoSlot(n, "Reais").clear();
-            continue;
-        }
-        const char* falta = campoSlot(n, "Md").asInteger() < 1 ? "Moeda" : semValor(n) ? "Valor Original" : nullptr;
-        if (falta) {
-            MD.execute(Tx[n].DBEditNomeTx->text() + u" - "_s + Tr(u"Necessário"_s) + u" "_s
-                           + Tr(QString::fromUtf8(falta)),
-                       ui::mkError, PegaIdioma());
-            Tx[n].CB_Pgto->setChecked(false);
-            return false;
-        }
-        TaxaPagamento = PegaTaxaPagamento(campoSlot(n, "Md").asInteger());
-        // A rate given up leaves this slot unpaid and ticked; the others go on.
-        if (TaxaPagamento == 0)
-            continue;
-        campoSlot(n, "PgtoDt").setAsDate(UltimaDataPgto.isValid() ? UltimaDataPgto : c.HojeServidor);
-        campoSlot(n, "PgtoUsu").setAsString(c.ENome);
-        campoSlot(n, "Taxa").setAsFloat(TaxaPagamento);
-        // Kept at full precision, not taken to cents.
-        const long double reais = static_cast<long double>(campoSlot(n, "VlrOri").asFloat()) * TaxaPagamento;
-        campoSlot(n, "Reais").setAsFloat(static_cast<double>(reais));
-    }
-    return true;
-}
-
-bool TF_TruckCusto::PerguntaTaxa(const QString& rotulo, double* taxa)
-{
-    TF_CustoTxPgto d(this);
-    d.Edit1->setText(u"0"_s);
-    if (!rotulo.isEmpty())
-        d.Label3->setText(rotulo);
-    ui::showModal(d);
-    double lida = 0;
-    if (d.EditParam->text() != u"OK"_s || !text::parseAmount(d.Edit1->text(), &lida)) {
-        UltimaDataPgto = QDate();
-        return false;
-    }
-    UltimaDataPgto = d.DateEdit1->value();
-    *taxa = lida;
-    return true;
+    return PagaSlotsMarcados(reaisBrutos, {"Reais"}, &TaxaPagamento);
 }
 
 double TF_TruckCusto::PegaTaxaPagamento(int moeda)
 {
-    if (moeda == custo::moedaLocal())
-        return 1;
-    double taxa = 0;
-    return PerguntaTaxa(QString(), &taxa) ? taxa : 0;
+    return PegaTaxaSlot(moeda);
 }
 
 bool TF_TruckCusto::LancaBancoSlots()
 {
-    double total = 0;
-    for (int n = 1; n <= Slots; ++n)
-        if (Tx[n].CB_Pgto->isChecked() && !semReais(n))
-            total += campoSlot(n, "Reais").asFloat();
-    return LancaBanco(total, UltimaDataPgto);
+    return LancaBanco(TotalSlotsPagos(), UltimaDataPgto);
 }
 
 bool TF_TruckCusto::LancaBanco(double total, const QDate& data)
 {
-    if (total == 0)
-        return true;
-    TF_CustoBcoPgto b(this);
-    b.setWindowTitle(windowTitle() + u" - "_s + Tr(u"Pagamento"_s));
-    b.EditParam->clear();
-    b.pValorTotal->setText(text::formatFloat(u"###,###,##0.00 "_s, total));
-    b.EdTot->setText(text::formatFloat(QString(), total));
-    b.Ed_DtPg->setText(data.isValid() ? text::formatDate(data) : kDataZero);
-    ui::showModal(b);
-    Parar = b.EditParam->text();
-    return Parar.isEmpty();
+    return TelaCusto::LancaBanco(windowTitle() + u" - "_s + Tr(u"Pagamento"_s), total, data);
 }
 
 void TF_TruckCusto::SB_DetalhePgtoClick()
 {
-    TF_CustoBcoPgto b(this);
-    b.setWindowTitle(windowTitle() + u" - "_s + Tr(u"Pagamento"_s));
-    for (QLineEdit* e : {b.EditParam, b.EdTot, b.Ed_DtPg})
-        e->clear();
-    b.pValorTotal->clear();
-    b.SB_Banco->setEnabled(false);
-    ui::showModal(b);
+    DetalhePagamento(windowTitle() + u" - "_s + Tr(u"Pagamento"_s));
 }
 
 // ---------------------------------------------------------------- special write-off
@@ -625,11 +546,6 @@ bool conceitoNavegando()
     return s == db::DsState::Browse || s == db::DsState::Inactive;
 }
 
-const db::TableLayout& layoutTaxas()
-{
-    return *session().catalog().table(u"NewTxPgto"_s);
-}
-
 } // namespace
 
 void TF_TruckCusto::AbreConceitos()
@@ -744,222 +660,20 @@ void TF_TruckCusto::PaginaMudou(int indice)
 
 void TF_TruckCusto::SB_PagarClick()
 {
-    if (!ConferePagamentoConceitos())
-        return;
+    db::Query& master = session().truck().qyMaster;
     // Paying rewrites the rows' payment: the close and audit locks hold for it.
-    if (!ConfereTravas())
+    if (!PagaLinhas({u"S_CustoMasterNew"_s, master.fieldByName(u"Mat_TipoExpImp"_s).asString(),
+                     master.fieldByName(u"Mat_RefMaster"_s).asString(), [this] { return ConfereTravas(); }}))
         return;
-    ApagaTaxasPgto();
-    CriaTaxasPgto();
-    // The rate table goes with the payment, whatever its outcome.
-    struct Limpa {
-        TF_TruckCusto* f;
-        ~Limpa()
-        {
-            ui::runGuarded([this] {
-                session().geral().qyTxNew.close();
-                f->ApagaTaxasPgto();
-            });
-        }
-    } limpa{this};
-    AbreTaxasPgto();
-    if (!PegaTaxasConceitos())
-        return;
-    // The bank movement and the rows' payments are one unit: a row that
-    // cannot be written leaves no debit for rows not paid.
-    {
-        db::Transaction unidade(session().connection());
-        if (!LancaBancoConceitos())
-            return;
-        PagaConceitos();
-        unidade.commit();
-    }
-    const int ultimo = selecionados_.isEmpty() ? 0 : selecionados_.last().codigo;
     AbreConceitos();
-    ContaConceitos(ultimo);
-}
-
-bool TF_TruckCusto::ConferePagamentoConceitos()
-{
-    db::Query& q = qyConceito();
-    if (!q.active() || campoConceito("Cmn_Codigo").asInteger() == 0) {
-        Informa(textoMsg(&TF_Msg::Ms_NaoTemRegistro, "Não tem Registro selecionado"));
-        return false;
-    }
-    if (!conceitoNavegando()) {
-        Informa(textoMsg(&TF_Msg::Ms_TblModoEI, "Tabela no Modo Editar ou Incluir."));
-        return false;
-    }
-    const QList<int> linhas = LinhasSelecionadas();
-    if (linhas.isEmpty()) {
-        Informa(Tr(u"Necessário"_s) + u" "_s + Tr(u"Conceito"_s));
-        return false;
-    }
-    const QString viagem = session().truck().qyMaster.fieldByName(u"Mat_TipoExpImp"_s).asString();
-    const QString necessario = Tr(u"Necessário"_s);
-    auto valor = [&q](int linha, const char* campo) { return q.valueAt(linha, q.fieldIndex(QLatin1String(campo))); };
-    QStringList problemas;
-    selecionados_.clear();
-    for (int linha : linhas) {
-        const QString nome = valor(linha, "Cmn_Nome").toString();
-        const QDate pago = valor(linha, "Cmn_PgtoData").toDate();
-        const QString lado = valor(linha, "Cmn_PpCc").toString();
-        if (pago.isValid() && pago > db::emptyDate())
-            problemas << nome + u" "_s + Tr(u"Pagamento:"_s) + u" "_s + text::formatDate(pago);
-        if (viagem == u"exp"_s && lado == u"COLLECT"_s)
-            problemas << nome + u": "_s + necessario + u" PREPAID"_s;
-        if (viagem == u"imp"_s && lado == u"PREPAID"_s)
-            problemas << nome + u": "_s + necessario + u" COLLECT"_s;
-        if (valor(linha, "Cmn_Status").toString() != u"APROVADO"_s)
-            problemas << nome + u" "_s + necessario + u" "_s + Tr(u"Aprovado"_s);
-        selecionados_ << Selecionado{valor(linha, "Cmn_Codigo").toInt(), valor(linha, "Cmn_Valor").toDouble(),
-                                     valor(linha, "Cmn_Moeda").toInt()};
-    }
-    if (problemas.isEmpty())
-        return true;
-    TF_MensagemGeral m(this);
-    const QString tipo = viagem == u"imp"_s ? Tr(u"Importação"_s)
-                         : viagem == u"exp"_s ? Tr(u"Exportação"_s)
-                         : viagem == u"nac"_s ? Tr(u"Nacional"_s)
-                                              : QString();
-    m.setWindowTitle(tipo + u" - "_s + Tr(u"Mensagem"_s));
-    m.pRef->setText(session().truck().qyMaster.fieldByName(u"Mat_RefMaster"_s).asString());
-    const QString separador = u"----------------------------"_s;
-    QStringList linhasMsg{separador};
-    for (const QString& p : problemas)
-        linhasMsg << p << separador;
-    m.M_Msg->setPlainText(linhasMsg.join(u'\n'));
-    ui::showModal(m);
-    return false;
-}
-
-void TF_TruckCusto::ApagaTaxasPgto()
-{
-    db::dropTempTable(session().connection(), layoutTaxas());
-}
-
-void TF_TruckCusto::CriaTaxasPgto()
-{
-    db::createTempTable(session().connection(), layoutTaxas());
-}
-
-void TF_TruckCusto::AbreTaxasPgto()
-{
-    db::Query& t = session().geral().qyTxNew;
-    t.close();
-    t.SQL = QStringList{u"SELECT * from "_s + layoutTaxas().engineName()};
-    t.open();
-    t.first();
-}
-
-bool TF_TruckCusto::PegaTaxasConceitos()
-{
-    db::Query& t = session().geral().qyTxNew;
-    PegaDataServidor();
-    const TF_Constantes& c = session().constantes();
-    for (const Selecionado& s : selecionados_) {
-        if (t.locate(u"Ntp_Moeda"_s, {s.moeda}))
-            continue;
-        t.append();
-        t.fieldByName(u"Ntp_Moeda"_s).setAsInteger(s.moeda);
-        t.fieldByName(u"Ntp_Data"_s).setAsDate(c.HojeServidor);
-        if (PegaSiglaMoeda(s.moeda) == c.EdLocSigla)
-            t.fieldByName(u"Ntp_Taxa"_s).setAsFloat(1);
-        t.post();
-    }
-    t.close();
-    t.SQL = QStringList{u"SELECT Ntp_Data, Ntp_Taxa, Ntp_Moeda, Mo_Sigla, Mo_Nome"_s,
-                        u"from "_s + layoutTaxas().engineName(), u"LEFT OUTER JOIN A_Moeda ON Ntp_Moeda = Mo_Codigo"_s};
-    t.open();
-    t.first();
-    {
-        TF_CustoTxPgto_New d(this);
-        ui::showModal(d);
-    }
-    Parar = RetornoTxPgtoNew;
-    if (Parar == u"erro"_s)
-        return false;
-    taxas_.clear();
-    for (t.first(); !t.eof(); t.next())
-        taxas_.insert(t.fieldByName(u"Ntp_Moeda"_s).asInteger(),
-                      {t.fieldByName(u"Ntp_Taxa"_s).asFloat(), t.fieldByName(u"Ntp_Data"_s).asDate()});
-    return true;
-}
-
-bool TF_TruckCusto::LancaBancoConceitos()
-{
-    long double total = 0;
-    for (const Selecionado& s : selecionados_)
-        total += static_cast<long double>(s.valor) * taxas_.value(s.moeda).first;
-    const QDate data = selecionados_.isEmpty() ? QDate() : taxas_.value(selecionados_.last().moeda).second;
-    return LancaBanco(double(total), data);
-}
-
-void TF_TruckCusto::PagaConceitos()
-{
-    PegaDataServidor();
-    const int local = session()
-                          .connection()
-                          .scalar(u"SELECT Mo_Codigo from A_Moeda\nwhere Mo_Local = :ppMD"_s, {{u"ppMD"_s, true}})
-                          .toInt();
-    for (const Selecionado& s : selecionados_) {
-        const QPair<double, QDate> taxa = taxas_.value(s.moeda);
-        // Each row's local value is taken to cents, halves to the even cent.
-        const double pago = text::roundHalfEven(double(static_cast<long double>(s.valor) * taxa.first), 2);
-        GravaPagamentoConceito(s.codigo, pago, local, taxa.first, taxa.second);
-    }
-}
-
-void TF_TruckCusto::GravaPagamentoConceito(int codigo, double valor, int moeda, double taxa, const QDate& data)
-{
-    const TF_Constantes& c = session().constantes();
-    session().connection().exec(u"UPDATE S_CustoMasterNew set\n"_s
-                                u"Cmn_PgtoValor  = :ppPgVL,\n"_s
-                                u"Cmn_PgtoMoeda  = :ppPgMD,\n"_s
-                                u"Cmn_PgtoTaxa   = :ppPgTX,\n"_s
-                                u"Cmn_PgtoData   = :ppPgDT,\n"_s
-                                u"Cmn_PgtoHora   = :ppPgHR,\n"_s
-                                u"Cmn_PgtoUsu    = :ppPgUS\n"_s
-                                u"where Cmn_Codigo = :ppCod"_s,
-                                {{u"ppPgVL"_s, valor},
-                                 {u"ppPgMD"_s, moeda},
-                                 {u"ppPgTX"_s, taxa},
-                                 {u"ppPgDT"_s, data},
-                                 {u"ppPgHR"_s, c.AgoraServidor},
-                                 {u"ppPgUS"_s, c.ENome},
-                                 {u"ppCod"_s, codigo}});
+    ContaConceitos(Selecionados.last().codigo);
 }
 
 void TF_TruckCusto::SB_DelPgtoClick()
 {
-    db::Query& q = qyConceito();
-    QString recusa;
-    if (!q.active())
-        recusa = textoMsg(&TF_Msg::Ms_NaoTemRegistro, "Não tem Registro selecionado");
-    else if (!conceitoNavegando())
-        recusa = textoMsg(&TF_Msg::Ms_TblModoEI, "Tabela no Modo Editar ou Incluir.");
-    else if (LinhasSelecionadas().size() > 1)
-        recusa = custo::somenteUmConceito();
-    else if (campoConceito("Cmn_PgtoData").asDate().isNull())
-        recusa = Tr(u"Não tem"_s) + u" "_s + Tr(u"Pagamento"_s);
-    if (!recusa.isEmpty()) {
-        Informa(recusa);
-        return;
-    }
     // Cancelling rewrites the row's payment: the close and audit locks hold for it.
-    if (!ConfereTravas())
-        return;
-    const QString pergunta = Tr(u"Pagamento"_s) + u" - "_s + campoConceito("Cmn_Nome").asString() + u"  "_s
-                             + text::formatDate(campoConceito("Cmn_PgtoData").asDate()) + u"\r\r"_s
-                             + Tr(u"Deseja Cancelar?"_s);
-    if (MD.execute(pergunta, ui::mkConfirmation, PegaIdioma(), ui::Buttons::YesNo) != ui::mrYes)
-        return;
-    q.edit();
-    for (const char* campo : {"Cmn_PgtoValor", "Cmn_PgtoMoeda", "Cmn_PgtoTaxa", "Cmn_PgtoData", "Cmn_PgtoHora",
-                              "Cmn_PgtoUsu"})
-        campoConceito(campo).clear();
-    q.post();
-    ContaConceitos(0);
+    if (CancelaPagamentoLinha([this] { return ConfereTravas(); }))
+        ContaConceitos(0);
 }
 
 void TF_TruckCusto::SB_CancelarClick()

@@ -30,13 +30,6 @@ public:
     QDate DataFinaliza;
     // The rate of the payment in progress; kept by the unit between screens.
     static double TaxaPagamento;
-    // The date of the last rate dialog confirmed in this save or write-off:
-    // a slot in local currency, which asks no rate, is paid on it. It starts
-    // empty at each save and each write-off, so no date confirmed for another
-    // master, or hours before, is taken.
-    QDate UltimaDataPgto;
-    // Set when the bank posting or a write-off rate was given up.
-    QString Parar;
 
     void FormShow() override;
 
@@ -97,16 +90,6 @@ public:
 
     // Paying the selected rows at one rate per currency.
     void SB_PagarClick();
-    bool ConferePagamentoConceitos();
-    void ApagaTaxasPgto();
-    void CriaTaxasPgto();
-    void AbreTaxasPgto();
-    // False when the rate grid was given up.
-    bool PegaTaxasConceitos();
-    // False when the bank posting was not made.
-    bool LancaBancoConceitos();
-    void PagaConceitos();
-    void GravaPagamentoConceito(int codigo, double valor, int moeda, double taxa, const QDate& data);
     void SB_DelPgtoClick();
 
 protected:
@@ -118,21 +101,9 @@ protected:
 
 private:
     bool ModoContabil();
-    // The rate dialog, told `rotulo` when given: its rate and date when
-    // confirmed, else false.
-    bool PerguntaTaxa(const QString& rotulo, double* taxa);
     // False after the close or audit message when the user lacks the right.
     bool ConfereTravas();
     void PaginaMudou(int indice);
-    // The rows of the selection being paid: code, value, currency.
-    struct Selecionado {
-        int codigo;
-        double valor;
-        int moeda;
-    };
-    QList<Selecionado> selecionados_;
-    // The rate and date of each currency in the rate table.
-    QHash<int, QPair<double, QDate>> taxas_;
 };
 
 // The costs button of the trucking editor: with the master browsing a saved

@@ -50,6 +50,7 @@
 #include "billing/U_NF_Parametro.h"
 #include "billing/U_NF_ParametroProcura.h"
 #include "invoices/U_CustoBcoPgto.h"
+#include "invoices/U_LancaBanco.h"
 #include "trucking/U_TruckDestino.h"
 #include "trucking/U_TruckDetalhe.h"
 #include "trucking/U_TruckConheNac.h"
@@ -218,6 +219,7 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_CustoTxPgto>());
     screens.push_back(std::make_unique<TF_CustoTxPgto_New>());
     screens.push_back(std::make_unique<TF_CustoBcoPgto>());
+    screens.push_back(std::make_unique<TF_LancaBanco>());
     screens.push_back(std::make_unique<TF_TruckConheNac>());
     screens.push_back(std::make_unique<TF_CTRC_Altera>());
     screens.push_back(std::make_unique<TF_TruckConheNacObs>());

@@ -3,9 +3,15 @@
 // emptied slot, the save's refusals and the edit guard; the open-ended rows
 // with their navigator guards, counters and the exclusion between slots and
 // rows; the read-only view; on both engines.
+#include "support/CustoPgto.h"
+#include "support/Fault.h"
 #include "support/ModuleTest.h"
 
+#include "billing/U_CustoTxPgto_New.h"
+#include "data/U_DM_Geral.h"
 #include "data/U_DM_Serv.h"
+#include "session/CustoTela.h"
+#include "session/U_MensagemGeral.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
@@ -29,6 +35,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -294,9 +301,10 @@ TEST_F(ReservaCustoTest, SaveRefusals)
     EXPECT_TRUE(le(u"SELECT Cus_Tx1Nome FROM S_Custo"_s).isNull());
 }
 
-// A paid slot keeps value, currency and side locked in every edit; the pay and
-// cancel boxes stay disabled in this version; a trucking house gets the
-// installation's fixed names in its empty slots.
+// A paid slot keeps value, currency and side locked in every edit; only an
+// unpaid slot with a value may be ticked for payment and only a paid one for
+// cancelling; a trucking house gets the installation's fixed names in its
+// empty slots.
 TEST_F(ReservaCustoTest, PaidSlotsAreLockedAndHousesGetFixedNames)
 {
     abre(3, u"Cus_Tx9Nome, Cus_Tx9VlrOri, Cus_Tx9Md, Cus_Tx9Pgto, Cus_Tx9Reais, Cus_Tx9PgtoDt, Cus_Tx1Nome"_s,
@@ -312,7 +320,7 @@ TEST_F(ReservaCustoTest, PaidSlotsAreLockedAndHousesGetFixedNames)
                 EXPECT_TRUE(f.Tx[n].DBCBStatus->isEnabled()) << n;
                 EXPECT_TRUE(f.Tx[n].DBENrDoc->isEnabled()) << n;
                 EXPECT_FALSE(f.Tx[n].CB_Pgto->isEnabled()) << n;
-                EXPECT_FALSE(f.Tx[n].CB_Canc->isEnabled()) << n;
+                EXPECT_EQ(f.Tx[n].CB_Canc->isEnabled(), pago) << n;
             }
             if (vez == 0) {
                 EXPECT_EQ(campo(1, "Nome").asString(), u"MEU"_s) << "a typed name stays";
@@ -595,6 +603,310 @@ TEST_F(ReservaCustoTest, SupplierAndClassPicks)
         EXPECT_EQ(linhas().fieldByName(u"Csn_Nome"_s).asString(), u"ESCOLTA"_s);
         EXPECT_EQ(linhas().fieldByName(u"Csn_Classe"_s).asInteger(), 55);
     });
+}
+
+// ---------------------------------------------------------------- payments
+
+// The local amounts: a slot as the server rounds (halves away from zero), a
+// row to the even cent.
+TEST(CustoReais, SlotAndRowRounding)
+{
+    struct Case {
+        double valor, taxa, slot, linha;
+    };
+    const Case cases[] = {
+        {10.125, 1, 10.13, 10.12}, {0.125, 1, 0.13, 0.12}, {0.375, 1, 0.38, 0.38},
+        {200, 5, 1000, 1000},      {100.01, 5.1, 510.05, 510.05},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.valor);
+        EXPECT_DOUBLE_EQ(custo::reaisSlot(c.valor, c.taxa), c.slot);
+        EXPECT_DOUBLE_EQ(custo::reaisLinha(c.valor, c.taxa), c.linha);
+    }
+}
+
+class ReservaCustoPgtoTest : public ReservaCustoTest {
+protected:
+    void SetUp() override
+    {
+        ReservaCustoTest::SetUp();
+        ts.session().constantes().EdLocSigla = u"R$"_s;
+    }
+    QVariant slotDb(int n, const char* sufixo)
+    {
+        return le(u"SELECT Cus_Tx%1%2 FROM S_Custo WHERE Cus_CodServ = 1"_s.arg(n).arg(QLatin1String(sufixo)));
+    }
+    QVariant linhaDb(int codigo, const char* coluna)
+    {
+        return le(u"SELECT %1 FROM S_CustoNew WHERE Csn_Codigo = %2"_s.arg(QLatin1String(coluna)).arg(codigo));
+    }
+    int movimentos() { return le(u"SELECT COUNT(*) FROM CtaCorBco"_s).toInt(); }
+    void linhaPaga(int codigo, const QString& nome, double valor, int moeda, const QString& lado,
+                   const QString& status = u"APROVADO"_s)
+    {
+        conn().exec(u"INSERT INTO S_CustoNew (Csn_Codigo, Csn_CodServ, Csn_Nome, Csn_Classe, Csn_Valor, Csn_Moeda, "
+                    u"Csn_PpCc, Csn_Status) VALUES (:c, 1, :n, 5, :v, :m, :l, :s)"_s,
+                    {{u"c"_s, codigo}, {u"n"_s, nome}, {u"v"_s, valor}, {u"m"_s, moeda}, {u"l"_s, lado},
+                     {u"s"_s, status}});
+    }
+    // The rate grid: every foreign currency at `taxa` dated `data`, closed with ''.
+    void grade(double taxa, const QDate& data, int* moedas = nullptr)
+    {
+        ts.screens().add<TF_CustoTxPgto_New>([taxa, data, moedas](TF_CustoTxPgto_New&) {
+            db::Query& t = session().geral().qyTxNew;
+            if (moedas)
+                *moedas = t.recordCount();
+            for (t.first(); !t.eof(); t.next()) {
+                if (t.fieldByName(u"Ntp_Taxa"_s).asFloat() != 0)
+                    continue;
+                t.edit();
+                t.fieldByName(u"Ntp_Taxa"_s).setAsFloat(taxa);
+                t.fieldByName(u"Ntp_Data"_s).setAsDate(data);
+                t.post();
+            }
+            RetornoTxPgtoNew.clear();
+            return 1;
+        });
+    }
+};
+
+// Slots 1 and 2 in USD ask the rate once each; slot 1 changed from 100 to 200
+// in this edit is converted from 200; slot 3 in the local currency takes the
+// date confirmed in this save; 10.125 at rate 1 is paid 10.13; a slot whose
+// dialog is given up stays unpaid while the others are paid.
+TEST_F(ReservaCustoPgtoTest, TickedSlotsArePaidAtTheirRates)
+{
+    const QDate dia(2026, 5, 4);
+    struct Case {
+        const char* nome;
+        QStringList taxas;
+        QList<int> pagos;
+        QStringList banco;
+        QDate dataLocal;
+    };
+    const Case cases[] = {
+        {"both rates given", {u"5"_s, u"2,5"_s}, {1, 2, 3}, {u"1.035,13 "_s, u"1035,13"_s, u"04/05/2026"_s}, dia},
+        {"first given up", {u""_s, u"2,5"_s}, {2, 3}, {u"35,13 "_s, u"35,13"_s, u"04/05/2026"_s}, dia},
+        {"both given up", {u""_s, u""_s}, {3}, {u"10,13 "_s, u"10,13"_s, u"30/12/1899"_s}, kAgora.date()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nome);
+        conn().exec(u"DELETE FROM S_Custo"_s);
+        conn().exec(u"DELETE FROM CtaCorBco"_s);
+        abre(1, u"Cus_Tx1Nome, Cus_Tx1VlrOri, Cus_Tx1Md, Cus_Tx1Pgto, Cus_Tx2Nome, Cus_Tx2VlrOri, Cus_Tx2Md, "
+                u"Cus_Tx2Pgto, Cus_Tx3Nome, Cus_Tx3VlrOri, Cus_Tx3Md, Cus_Tx3Pgto"_s,
+             u"'A', 100, 1, 'COLLECT', 'B', 10, 1, 'COLLECT', 'C', 10.125, 2, 'COLLECT'"_s);
+        naTela(u"imp"_s, [&](TF_Reserva_Custo& f) {
+            f.SB_EditarClick();
+            campo(1, "VlrOri").setAsFloat(200);
+            for (int n : {1, 2, 3}) {
+                ASSERT_TRUE(f.Tx[n].CB_Pgto->isEnabled()) << n;
+                f.Tx[n].CB_Pgto->click();
+            }
+            for (const QString& t : c.taxas)
+                testsupport::respondeTaxa(ts, t, dia);
+            QStringList recebido;
+            testsupport::respondeBanco(ts, true, &recebido);
+            f.SB_GravarClick();
+            EXPECT_EQ(ts.screens().pending(), 0);
+            EXPECT_EQ(recebido, QStringList{u"Processo - Custos - Pgto"_s} + c.banco);
+            EXPECT_EQ(custo().state(), db::DsState::Browse);
+        });
+        const double reais[] = {0, 1000, 25, 10.13};
+        const double taxas[] = {0, 5, 2.5, 1};
+        for (int n = 1; n <= 3; ++n) {
+            SCOPED_TRACE(n);
+            if (!c.pagos.contains(n)) {
+                EXPECT_TRUE(slotDb(n, "PgtoDt").isNull());
+                EXPECT_TRUE(slotDb(n, "Reais").isNull());
+                continue;
+            }
+            EXPECT_DOUBLE_EQ(slotDb(n, "Reais").toDouble(), reais[n]);
+            EXPECT_DOUBLE_EQ(slotDb(n, "Taxa").toDouble(), taxas[n]);
+            EXPECT_EQ(slotDb(n, "PgtoUsu").toString(), u"MARIA"_s);
+            EXPECT_EQ(slotDb(n, "PgtoDt").toDate(), n == 3 ? c.dataLocal : dia);
+        }
+        EXPECT_DOUBLE_EQ(slotDb(1, "VlrOri").toDouble(), 200);
+        EXPECT_EQ(movimentos(), 1);
+        EXPECT_EQ(le(u"SELECT Cc_Ref1 FROM CtaCorBco"_s).toString(), u"R1"_s);
+    }
+}
+
+// A bank posting given up discards the whole edit; a slot post that fails
+// after the bank entry was written leaves neither.
+TEST_F(ReservaCustoPgtoTest, BankPostingAndSlotPostAreOneUnit)
+{
+    abre(1, u"Cus_Tx3Nome, Cus_Tx3VlrOri, Cus_Tx3Md, Cus_Tx3Pgto"_s, u"'C', 50, 2, 'COLLECT'"_s);
+    naTela(u"imp"_s, [&](TF_Reserva_Custo& f) {
+        f.SB_EditarClick();
+        campo(3, "Nome").setAsString(u"NOVO"_s);
+        f.Tx[3].CB_Pgto->click();
+        testsupport::respondeBanco(ts, false);
+        f.SB_GravarClick();
+        EXPECT_EQ(f.Parar, u"CancelaPgto"_s);
+        EXPECT_EQ(custo().state(), db::DsState::Browse);
+        EXPECT_EQ(campo(3, "Nome").asString(), u"C"_s);
+        EXPECT_FALSE(conn().inTransaction());
+
+        f.SB_EditarClick();
+        f.Tx[3].CB_Pgto->click();
+        testsupport::respondeBanco(ts, true);
+        testsupport::injectFault(conn(), u"S_Custo"_s, u"UPDATE"_s);
+        ui::runGuarded([&] { f.SB_GravarClick(); });
+        testsupport::removeFault(conn(), u"S_Custo"_s, u"UPDATE"_s);
+        EXPECT_TRUE(ts.messages().lastText().startsWith(testsupport::kServerError));
+        EXPECT_FALSE(conn().inTransaction());
+    });
+    EXPECT_EQ(movimentos(), 0);
+    EXPECT_EQ(slotDb(3, "Nome").toString(), u"C"_s);
+    EXPECT_TRUE(slotDb(3, "PgtoDt").isNull());
+    EXPECT_TRUE(slotDb(3, "Reais").isNull());
+}
+
+// Cancelling one of three paid slots asks with OK and No; OK clears only that
+// slot and stamps its cancellation; no bank entry is touched.
+TEST_F(ReservaCustoPgtoTest, CancellingOneOfThreePaidSlots)
+{
+    QStringList colunas, valores;
+    for (int n = 1; n <= 3; ++n) {
+        for (const char* c : {"Nome", "VlrOri", "Md", "Pgto", "Reais", "Taxa", "PgtoDt", "PgtoUsu"})
+            colunas << u"Cus_Tx%1%2"_s.arg(n).arg(QLatin1String(c));
+        valores << u"'S%1', 10, 2, 'COLLECT', 10, 1, '2026-04-01', 'ANA'"_s.arg(n);
+    }
+    abre(1, colunas.join(u", "_s), valores.join(u", "_s));
+    naTela(u"imp"_s, [&](TF_Reserva_Custo& f) {
+        f.SB_EditarClick();
+        f.Tx[2].CB_Canc->click();
+        ts.messages().clear();
+        ts.messages().answer(ui::mrNo);
+        f.SB_GravarClick();
+        EXPECT_EQ(textos(), QStringList{u"Pagamento Selecionado  Deseja Cancelar?"_s});
+        EXPECT_EQ(custo().state(), db::DsState::Edit);
+        ts.messages().answer(ui::mrOk);
+        f.SB_GravarClick();
+        EXPECT_EQ(custo().state(), db::DsState::Browse);
+        EXPECT_FALSE(f.Tx[2].CB_Canc->isChecked());
+    });
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        const bool cancelado = n == 2;
+        EXPECT_EQ(slotDb(n, "PgtoDt").isNull(), cancelado);
+        EXPECT_EQ(slotDb(n, "Reais").isNull(), cancelado);
+        EXPECT_EQ(slotDb(n, "PgtoUsu").isNull(), cancelado);
+        EXPECT_EQ(slotDb(n, "Taxa").isNull(), cancelado);
+        EXPECT_EQ(slotDb(n, "CancUsu").toString(), cancelado ? u"MARIA"_s : QString());
+        EXPECT_EQ(slotDb(n, "CancDt").toDate(), cancelado ? kAgora.date() : QDate());
+        EXPECT_DOUBLE_EQ(slotDb(n, "VlrOri").toDouble(), 10);
+    }
+    EXPECT_EQ(movimentos(), 0);
+}
+
+// An export process lists a COLLECT row and an unapproved one and pays
+// nothing.
+TEST_F(ReservaCustoPgtoTest, RowProblemsAreListed)
+{
+    linhaPaga(1, u"ALFA"_s, 10, 2, u"COLLECT"_s);
+    linhaPaga(2, u"BETA"_s, 10, 2, u"PREPAID"_s, u"STAND BY"_s);
+    abre(1);
+    naTela(u"exp"_s, [&](TF_Reserva_Custo& f) {
+        seleciona(f, {0, 1});
+        const testsupport::ListaPagamento l = testsupport::listaPagamento(ts, f.SB_PagarNew);
+        EXPECT_EQ(l.linhas, (QStringList{u"ALFA: Necessário PREPAID"_s, u"BETA Necessário Aprovado"_s}));
+        EXPECT_EQ(l.titulo, u"Exportação - Mensagem"_s);
+        EXPECT_EQ(l.referencia, u"R1"_s);
+    });
+    EXPECT_TRUE(linhaDb(1, "Csn_PgtoData").isNull());
+    EXPECT_EQ(movimentos(), 0);
+}
+
+// A process without kind pays both sides; two currencies share one grid; the
+// local rows of 0.125 and 0.375 are paid 0.12 and 0.38; the bank total is
+// the sum of the stored amounts; the last paid row is current.
+TEST_F(ReservaCustoPgtoTest, SelectedRowsArePaidPerCurrency)
+{
+    linhaPaga(1, u"A"_s, 0.125, 2, u"PREPAID"_s);
+    linhaPaga(2, u"B"_s, 0.375, 2, u"COLLECT"_s);
+    linhaPaga(3, u"C"_s, 100.01, 1, u"PREPAID"_s);
+    linhaPaga(4, u"D"_s, 0.001, 1, u"PREPAID"_s);
+    abre(1);
+    naTela(QString(), [&](TF_Reserva_Custo& f) {
+        seleciona(f, {0, 1, 2, 3});
+        int moedas = 0;
+        grade(5.1, QDate(2026, 5, 4), &moedas);
+        QStringList recebido;
+        testsupport::respondeBanco(ts, true, &recebido);
+        f.SB_PagarNew->click();
+        EXPECT_EQ(moedas, 2);
+        // 0.12 + 0.38 + 510.05 + 0.01: the unrounded sum would be 510.556.
+        EXPECT_EQ(recebido, (QStringList{u"Processo - Custos - Pagamento"_s, u"510,56 "_s, u"510,56"_s,
+                                         u"04/05/2026"_s}));
+        EXPECT_EQ(f.L_PG->text(), u"4"_s);
+        EXPECT_EQ(linhas().fieldByName(u"Csn_Codigo"_s).asInteger(), 4);
+        EXPECT_FALSE(session().geral().qyTxNew.active());
+    });
+    const double pagos[] = {0, 0.12, 0.38, 510.05, 0.01};
+    for (int c = 1; c <= 4; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_DOUBLE_EQ(linhaDb(c, "Csn_PgtoValor").toDouble(), pagos[c]);
+        EXPECT_EQ(linhaDb(c, "Csn_PgtoMoeda").toInt(), 2);
+        EXPECT_EQ(linhaDb(c, "Csn_PgtoUsu").toString(), u"MARIA"_s);
+    }
+    EXPECT_EQ(linhaDb(1, "Csn_PgtoData").toDate(), kAgora.date());
+    EXPECT_EQ(linhaDb(3, "Csn_PgtoData").toDate(), QDate(2026, 5, 4));
+    EXPECT_EQ(le(u"SELECT COUNT(*) FROM CtaCorBco WHERE Cc_Valor > 510.559 AND Cc_Valor < 510.561"_s).toInt(), 1);
+}
+
+// A row that cannot be written after the bank entry leaves neither; a grid
+// given up pays nothing and posts nothing.
+TEST_F(ReservaCustoPgtoTest, RowPaymentIsOneUnit)
+{
+    linhaPaga(1, u"A"_s, 10, 2, u"PREPAID"_s);
+    linhaPaga(2, u"B"_s, 20, 2, u"PREPAID"_s);
+    abre(1);
+    naTela(u"nac"_s, [&](TF_Reserva_Custo& f) {
+        seleciona(f, {0, 1});
+        ts.screens().add<TF_CustoTxPgto_New>([](TF_CustoTxPgto_New&) {
+            RetornoTxPgtoNew = u"erro"_s;
+            return 0;
+        });
+        f.SB_PagarNew->click();
+        EXPECT_EQ(f.Parar, u"erro"_s);
+        EXPECT_EQ(ts.screens().pending(), 0);
+
+        seleciona(f, {0, 1});
+        grade(1, kAgora.date());
+        testsupport::respondeBanco(ts, true);
+        testsupport::injectFault(conn(), u"S_CustoNew"_s, u"UPDATE"_s);
+        f.SB_PagarNew->click();
+        testsupport::removeFault(conn(), u"S_CustoNew"_s, u"UPDATE"_s);
+        EXPECT_EQ(ts.screens().pending(), 0);
+        EXPECT_FALSE(conn().inTransaction());
+        EXPECT_FALSE(session().geral().qyTxNew.active());
+    });
+    EXPECT_EQ(movimentos(), 0);
+    EXPECT_TRUE(linhaDb(1, "Csn_PgtoData").isNull());
+    EXPECT_TRUE(linhaDb(2, "Csn_PgtoData").isNull());
+}
+
+// Cancelling a row payment asks with its name and date, clears its six
+// payment columns and recounts; the detail only lists the bank entries.
+TEST_F(ReservaCustoPgtoTest, CancellingARowPaymentAndTheDetail)
+{
+    linha(1, 1, u"ALFA"_s, u"PREPAID"_s, QDate(2026, 4, 1));
+    conn().exec(u"UPDATE S_CustoNew SET Csn_PgtoValor = 10, Csn_PgtoMoeda = 2, Csn_PgtoTaxa = 1, "
+                u"Csn_PgtoHora = :h, Csn_PgtoUsu = 'ANA', Csn_Usuario = 'BETO'"_s,
+                {{u"h"_s, kAgora}});
+    abre(1);
+    naTela(u"nac"_s, [&](TF_Reserva_Custo& f) {
+        testsupport::cancelaPagamentoLinha(ts, f.SB_DelPgtoNew, f.L_PG,
+                                           u"Pagamento - ALFA  01/04/2026\r\rDeseja Cancelar?"_s);
+
+        testsupport::confereDetalhePagamento(f.SB_DetalhePgto, u"Processo - Custos - Pagamento"_s);
+    });
+    for (const char* c : {"Csn_PgtoValor", "Csn_PgtoMoeda", "Csn_PgtoTaxa", "Csn_PgtoData", "Csn_PgtoHora",
+                          "Csn_PgtoUsu"})
+        EXPECT_TRUE(linhaDb(1, c).isNull()) << c;
+    EXPECT_EQ(linhaDb(1, "Csn_Usuario").toString(), u"BETO"_s);
 }
 
 } // namespace

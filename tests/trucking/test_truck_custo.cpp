@@ -3,6 +3,7 @@
 // buttons, the currency and side a typed value suggests with its entry
 // stamp, the wipe of an emptied slot, the save's refusals and the edit
 // guard, and the close question; on both engines.
+#include "support/CustoPgto.h"
 #include "support/Fault.h"
 #include "support/ModuleTest.h"
 
@@ -498,33 +499,8 @@ const char* const kPagaveisValores = "100, 1, 'COLLECT', 'APROVADO', 200, 3, 'CO
 
 class TruckCustoPgtoTest : public TruckCustoTest {
 protected:
-    // The rate dialog's answer: confirmed with `taxa` and `data`, or given up.
-    void taxa(const QString& taxa, const QDate& data = {})
-    {
-        ts.screens().add<TF_CustoTxPgto>([taxa, data](TF_CustoTxPgto& d) {
-            EXPECT_EQ(d.Edit1->text(), u"0"_s);
-            if (taxa.isEmpty())
-                return 0;
-            d.Edit1->setText(taxa);
-            d.DateEdit1->setValue(data);
-            d.EditParam->setText(u"OK"_s);
-            return 1;
-        });
-    }
-    // The bank dialog: posts the movement as the bank screen does, or is left.
-    void banco(bool posta, QStringList* recebido = nullptr)
-    {
-        ts.screens().add<TF_CustoBcoPgto>([this, posta, recebido](TF_CustoBcoPgto& b) {
-            if (recebido)
-                *recebido = {b.windowTitle(), b.pValorTotal->text(), b.EdTot->text(), b.Ed_DtPg->text()};
-            if (!posta)
-                return 0;
-            conn().exec(u"INSERT INTO CtaCorBco (Cc_Codigo, Cc_Valor, Cc_DebCre, Cc_Ref2) VALUES (1, :v, 'D', 'Truck')"_s,
-                        {{u"v"_s, QString(b.EdTot->text()).replace(u',', u'.').toDouble()}});
-            b.EditParam->clear();
-            return 1;
-        });
-    }
+    void taxa(const QString& taxa, const QDate& data = {}) { testsupport::respondeTaxa(ts, taxa, data); }
+    void banco(bool posta, QStringList* recebido = nullptr) { testsupport::respondeBanco(ts, posta, recebido); }
     QVariant slotDb(int n, const char* sufixo)
     {
         return le(u"SELECT Cum_Tx%1%2 FROM S_CustoMaster"_s.arg(n).arg(QLatin1String(sufixo)));
@@ -784,15 +760,7 @@ TEST_F(TruckCustoPgtoTest, PaymentDetailOnlyLists)
     abreCusto(7);
     naTela(u"imp"_s, [&](TF_TruckCusto& f) {
         f.setWindowTitle(u"Custos"_s);
-        TF_Indisponivel::clearRecords();
-        f.SB_DetalhePgto->click();
-        ASSERT_EQ(TF_Indisponivel::records().size(), 1);
-        const UnavailableScreen& r = TF_Indisponivel::records()[0];
-        EXPECT_EQ(r.className, u"TF_CustoBcoPgto"_s);
-        EXPECT_EQ(r.params,
-                  (ScreenParams{{u"Caption"_s, u"Custos - Pagamento"_s}, {u"pValorTotal"_s, QString()},
-                                {u"EdTot"_s, QString()}, {u"Ed_DtPg"_s, QString()}, {u"EditParam"_s, QString()},
-                                {u"SB_Banco.enabled"_s, u"False"_s}}));
+        testsupport::confereDetalhePagamento(f.SB_DetalhePgto, u"Custos - Pagamento"_s);
     });
 }
 
@@ -947,20 +915,10 @@ TEST_F(TruckCustoConceitoTest, PaymentProblemsAreListed)
     abreCusto(8);
     naTela(u"exp"_s, [&](TF_TruckCusto& f) {
         seleciona(f, {0});
-        QString lista, titulo, ref;
-        ts.screens().add<TF_MensagemGeral>([&](TF_MensagemGeral& m) {
-            lista = m.M_Msg->toPlainText();
-            titulo = m.windowTitle();
-            ref = m.pRef->text();
-            return 0;
-        });
-        f.SB_Pagar->click();
-        const QString sep = u"----------------------------"_s;
-        EXPECT_EQ(lista.split(u'\n'),
-                  (QStringList{sep, u"ALFA: Necessário PREPAID"_s, sep, u"ALFA Necessário Aprovado"_s, sep}));
-        EXPECT_EQ(titulo, u"Exportação - Mensagem"_s);
-        EXPECT_EQ(ref, u"25/8"_s);
-        EXPECT_EQ(ts.screens().opened(), QStringList{u"F_MensagemGeral"_s});
+        const testsupport::ListaPagamento l = testsupport::listaPagamento(ts, f.SB_Pagar);
+        EXPECT_EQ(l.linhas, (QStringList{u"ALFA: Necessário PREPAID"_s, u"ALFA Necessário Aprovado"_s}));
+        EXPECT_EQ(l.titulo, u"Exportação - Mensagem"_s);
+        EXPECT_EQ(l.referencia, u"25/8"_s);
     });
     EXPECT_TRUE(linhaDb(1, "Cmn_PgtoData").isNull());
 }
@@ -1062,15 +1020,8 @@ TEST_F(TruckCustoConceitoTest, CancellingARowPayment)
                 u"Cmn_PgtoUsu = 'ANA', Cmn_Usuario = 'BETO'"_s);
     abreCusto(9);
     naTela(u"nac"_s, [&](TF_TruckCusto& f) {
-        EXPECT_EQ(f.L_PG->text(), u"1"_s);
-        ts.messages().clear();
-        ts.messages().answer(ui::mrYes);
-        f.SB_DelPgto->click();
-        EXPECT_EQ(textos(), QStringList{u"Pagamento - ALFA  01/04/2026\r\rDeseja Cancelar?"_s});
-        EXPECT_EQ(f.L_PG->text(), u"0"_s);
-        ts.messages().clear();
-        f.SB_DelPgto->click();
-        EXPECT_EQ(textos(), QStringList{u"Não tem Pagamento"_s});
+        testsupport::cancelaPagamentoLinha(ts, f.SB_DelPgto, f.L_PG,
+                                           u"Pagamento - ALFA  01/04/2026\r\rDeseja Cancelar?"_s);
     });
     for (const char* c : {"Cmn_PgtoValor", "Cmn_PgtoMoeda", "Cmn_PgtoTaxa", "Cmn_PgtoData", "Cmn_PgtoHora",
                           "Cmn_PgtoUsu"})

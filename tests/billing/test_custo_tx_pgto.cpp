@@ -1,0 +1,203 @@
+// The payment rate dialog (its rate typed with a decimal comma and above 0,
+// its date inside the bank window) and the rate grid of the cost rows (a
+// currency without a rate above 0 or without a date is told and the user
+// may give up); on both engines.
+#include "support/ModuleTest.h"
+
+#include "billing/U_CustoTxPgto.h"
+#include "billing/U_CustoTxPgto_New.h"
+#include "data/U_DM_Geral.h"
+#include "invoices/U_CustoBcoPgto.h"
+#include "invoices/U_LancaBanco.h"
+#include "platform/ui/Screens.h"
+#include "platform/db/Migrator.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DateEdit.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QDateTime kAgora(QDate(2026, 5, 6), QTime(9, 0, 0));
+
+class CustoTxPgtoTest : public testsupport::ModuleTest {
+protected:
+    void SetUp() override
+    {
+        ModuleTest::SetUp();
+        ts.fixClock(kAgora);
+        ts.session().constantes().EdLocSigla = u"R$"_s;
+        ts.session().constantes().HojeServidor = kAgora.date();
+    }
+};
+
+// The captions at show; a rate with a decimal comma above 0 and a date inside
+// the window are confirmed; anything else is refused and the dialog answers
+// nothing; the bank window is 90 days, or 30 with Ed_CheckBco "True".
+TEST_F(CustoTxPgtoTest, RateAndDateChecks)
+{
+    {
+        TF_CustoTxPgto d;
+        d.FormShow();
+        EXPECT_EQ(d.windowTitle(), u"Taxa e Data"_s);
+        EXPECT_EQ(d.GB_Data->title(), u"Data Pagamento"_s);
+        EXPECT_EQ(d.GB_Digite->title(), u"Taxa para Pagamento"_s);
+        EXPECT_EQ(d.L_Titulo->text(), u"DATA E TAXA DO PAGAMENTO"_s);
+        EXPECT_EQ(d.EditParam->text(), u"EditParam"_s);
+        d.SB_CancelarClick();
+        EXPECT_EQ(d.EditParam->text(), u"abort"_s);
+    }
+    struct Case {
+        const char* taxa;
+        int diasAtras;
+        const char* checkBco;
+        bool aceita;
+        const char* mensagem; // the start of the one message, when refused
+    };
+    const Case cases[] = {
+        {"5,25", 0, "False", true, ""},
+        {"5.25", 0, "False", false, "Taxa inválida."},
+        {"0", 0, "False", false, "Taxa inválida."},
+        {"-1", 0, "False", false, "Taxa inválida."},
+        {"", 0, "False", false, "Taxa inválida."},
+        {"1", 90, "False", true, ""},
+        {"1", 91, "False", false, "Data inválida."},
+        {"1", 30, "True", true, ""},
+        {"1", 31, "True", false, "Data inválida."},
+        {"1", -1, "False", false, "Data inválida."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.taxa) + " " + std::to_string(c.diasAtras) + " " + c.checkBco);
+        ts.session().constantes().Ed_CheckBco = QLatin1String(c.checkBco);
+        TF_CustoTxPgto d;
+        d.Edit1->setText(QString::fromUtf8(c.taxa));
+        if (c.diasAtras >= 0)
+            d.DateEdit1->setValue(kAgora.date().addDays(-c.diasAtras));
+        ts.messages().clear();
+        d.SB_ConfirmarClick();
+        EXPECT_EQ(d.EditParam->text(), c.aceita ? u"OK"_s : u"EditParam"_s);
+        if (c.aceita) {
+            EXPECT_TRUE(textos().isEmpty());
+            continue;
+        }
+        ASSERT_EQ(textos().size(), 1);
+        EXPECT_TRUE(textos()[0].startsWith(QString::fromUtf8(c.mensagem))) << textos()[0].toStdString();
+    }
+    double taxa = 0;
+    EXPECT_TRUE(LeTaxaDigitada(u"5,25"_s, &taxa));
+    EXPECT_DOUBLE_EQ(taxa, 5.25);
+}
+
+// The grid over the session's rate table: a foreign currency at rate 0 is told
+// with its symbol and the question; No keeps the dialog, Yes answers "erro";
+// a negative rate counts as missing; a row being edited refuses the close;
+// every currency with a rate and a date answers ''.
+TEST_F(CustoTxPgtoTest, TheGridChecksEveryCurrency)
+{
+    conn().exec(u"INSERT INTO A_Moeda (Mo_Codigo, Mo_Sigla, Mo_Nome) VALUES (1, 'USD', 'DOLAR')"_s);
+    conn().exec(u"INSERT INTO A_Moeda (Mo_Codigo, Mo_Sigla, Mo_Nome) VALUES (2, 'R$', 'REAL')"_s);
+    const db::TableLayout& tabela = *ts.session().catalog().table(u"NewTxPgto"_s);
+    db::createTempTable(conn(), tabela);
+    db::Query& t = ts.session().geral().qyTxNew;
+    t.close();
+    t.SQL = QStringList{u"SELECT * from "_s + tabela.engineName()};
+    t.open();
+    for (int moeda : {2, 1}) {
+        t.append();
+        t.fieldByName(u"Ntp_Moeda"_s).setAsInteger(moeda);
+        t.fieldByName(u"Ntp_Data"_s).setAsDate(kAgora.date());
+        if (moeda == 2)
+            t.fieldByName(u"Ntp_Taxa"_s).setAsFloat(1);
+        t.post();
+    }
+    reopen(t, u"SELECT Ntp_Data, Ntp_Taxa, Ntp_Moeda, Mo_Sigla, Mo_Nome from "_s + tabela.engineName()
+                  + u" LEFT OUTER JOIN A_Moeda ON Ntp_Moeda = Mo_Codigo"_s);
+    TF_CustoTxPgto_New d;
+    d.FormShow();
+    EXPECT_EQ(d.windowTitle(), u"Taxa Pagamento"_s);
+    EXPECT_EQ(d.L_TaxaLOC->text(), u"Taxa  R$"_s);
+    EXPECT_EQ(RetornoTxPgtoNew, u"erro"_s) << "no way out but the close counts";
+
+    ts.messages().clear();
+    ts.messages().answer(ui::mrNo);
+    d.SB_FecharClick();
+    EXPECT_EQ(textos(), (QStringList{u"Necessário Taxa USD"_s, u"Deseja Cancelar?"_s}));
+    EXPECT_EQ(RetornoTxPgtoNew, u"erro"_s);
+    EXPECT_EQ(d.result(), 0);
+
+    ASSERT_TRUE(t.locate(u"Ntp_Moeda"_s, {1}));
+    t.edit();
+    t.fieldByName(u"Ntp_Taxa"_s).setAsFloat(-1);
+    ts.messages().clear();
+    d.SB_FecharClick();
+    EXPECT_EQ(textos(), QStringList{u"Tabela no Modo Editar ou Incluir."_s});
+    t.post();
+    ts.messages().clear();
+    ts.messages().answer(ui::mrYes);
+    d.SB_FecharClick();
+    EXPECT_EQ(textos(), (QStringList{u"Necessário Taxa USD"_s, u"Deseja Cancelar?"_s}));
+    EXPECT_EQ(RetornoTxPgtoNew, u"erro"_s);
+
+    ASSERT_TRUE(t.locate(u"Ntp_Moeda"_s, {1}));
+    t.edit();
+    t.fieldByName(u"Ntp_Taxa"_s).setAsFloat(5.1);
+    t.fieldByName(u"Ntp_Data"_s).clear();
+    t.post();
+    ts.messages().clear();
+    ts.messages().answer(ui::mrNo);
+    d.SB_FecharClick();
+    EXPECT_EQ(textos(), (QStringList{u"Necessário Data USD"_s, u"Deseja Cancelar?"_s}));
+
+    ASSERT_TRUE(t.locate(u"Ntp_Moeda"_s, {1}));
+    t.edit();
+    t.fieldByName(u"Ntp_Data"_s).setAsDate(kAgora.date());
+    t.post();
+    ts.messages().clear();
+    d.SB_FecharClick();
+    EXPECT_TRUE(textos().isEmpty());
+    EXPECT_EQ(RetornoTxPgtoNew, QString());
+    EXPECT_EQ(d.result(), int(QDialog::Accepted));
+    t.close();
+    db::dropTempTable(conn(), tabela);
+}
+
+// The bank screens' stand-ins record the caption and fields they were opened
+// with and answer "Cancela", so nothing is paid without a bank entry.
+TEST_F(CustoTxPgtoTest, BankStandInsRecordAndCancel)
+{
+    TF_Indisponivel::clearRecords();
+    {
+        TF_LancaBanco l;
+        l.EdValor->setText(u"12,5"_s);
+        l.EdDTA->setText(u"PG"_s);
+        RetornoLancaBanco = u"OK"_s;
+        l.FormShow();
+        EXPECT_EQ(RetornoLancaBanco, u"Cancela"_s);
+    }
+    {
+        TF_CustoBcoPgto b;
+        b.setWindowTitle(u"Custos - Pgto"_s);
+        b.EdTot->setText(u"10"_s);
+        b.FormShow();
+        EXPECT_EQ(b.EditParam->text(), u"Cancela"_s);
+    }
+    ASSERT_EQ(TF_Indisponivel::records().size(), 2);
+    const UnavailableScreen& l = TF_Indisponivel::records()[0];
+    EXPECT_EQ(l.className, u"TF_LancaBanco"_s);
+    EXPECT_TRUE(l.params.contains({u"Caption"_s, u"Lançamentos"_s}));
+    EXPECT_TRUE(l.params.contains({u"EdValor"_s, u"12,5"_s}));
+    EXPECT_TRUE(l.params.contains({u"EdDTA"_s, u"PG"_s}));
+    const UnavailableScreen& b = TF_Indisponivel::records()[1];
+    EXPECT_EQ(b.className, u"TF_CustoBcoPgto"_s);
+    EXPECT_TRUE(b.params.contains({u"Caption"_s, u"Custos - Pgto"_s}));
+    EXPECT_TRUE(b.params.contains({u"EdTot"_s, u"10"_s}));
+}
+
+} // namespace

@@ -1,0 +1,143 @@
+#pragma once
+// The scripted answers of the cost screens' payment dialogs: the rate dialog
+// confirmed or given up, and the bank posting, which writes its movement as
+// the bank screen does, or is left.
+#include "TestSession.h"
+
+#include "billing/U_CustoTxPgto.h"
+#include "data/U_DM_Serv.h"
+#include "platform/db/Query.h"
+#include "platform/text/Format.h"
+#include "session/U_Constantes.h"
+#include "invoices/U_CustoBcoPgto.h"
+#include "session/U_MensagemGeral.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/Screens.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+// The next rate dialog: confirmed with `taxa` and `data`, or given up when
+// `taxa` is empty.
+inline void respondeTaxa(TestSession& ts, const QString& taxa, const QDate& data = {})
+{
+    ts.screens().add<TF_CustoTxPgto>([taxa, data](TF_CustoTxPgto& d) {
+        EXPECT_EQ(d.Edit1->text(), QStringLiteral("0"));
+        if (taxa.isEmpty())
+            return 0;
+        d.Edit1->setText(taxa);
+        d.DateEdit1->setValue(data);
+        d.EditParam->setText(QStringLiteral("OK"));
+        return 1;
+    });
+}
+
+// The next bank posting: `recebido` gets its caption, total shown, total
+// text and date text; `posta` writes one debit of the total and answers
+// posted, otherwise it answers "Cancela".
+inline void respondeBanco(TestSession& ts, bool posta, QStringList* recebido = nullptr)
+{
+    ts.screens().add<TF_CustoBcoPgto>([&ts, posta, recebido](TF_CustoBcoPgto& b) {
+        if (recebido)
+            *recebido = {b.windowTitle(), b.pValorTotal->text(), b.EdTot->text(), b.Ed_DtPg->text()};
+        if (!posta) {
+            b.EditParam->setText(QStringLiteral("Cancela"));
+            return 0;
+        }
+        // The movement as the bank screen writes it: a debit of the total on
+        // the proposed date (the zero date meaning the server's), referenced
+        // to the process it reads from TDM_Serv.qyServ.
+        db::Query& serv = ts.session().serv().qyServ;
+        const bool temServ = serv.active() && !serv.isEmpty();
+        const QDate proposta = text::parseDate(b.Ed_DtPg->text());
+        ts.session().connection().exec(
+            QStringLiteral("INSERT INTO CtaCorBco (Cc_Codigo, Cc_Data, Cc_DiaHora, Cc_Historico, Cc_Valor, Cc_DebCre, "
+                           "Cc_Ref1, Cc_Ref2, Cc_Ref3, Cc_Usuario) "
+                           "VALUES (1, :d, '1', :h, :v, 'D', :r1, 'Truck', :r3, :u)"),
+            {{QStringLiteral("d"), proposta.year() > 1899 ? proposta : ts.session().constantes().HojeServidor},
+             {QStringLiteral("h"), QStringLiteral("Pgto: ") + (temServ ? serv.fieldByName(QStringLiteral("Sv_Referencia")).asString() : QString())},
+             {QStringLiteral("v"), QString(b.EdTot->text()).replace(u',', u'.').toDouble()},
+             {QStringLiteral("r1"), temServ ? serv.fieldByName(QStringLiteral("Sv_Referencia")).asString() : QString()},
+             {QStringLiteral("r3"), temServ ? serv.fieldByName(QStringLiteral("Sv_Codigo")).asString() : QString()},
+             {QStringLiteral("u"), ts.session().constantes().ENome}});
+        b.EditParam->clear();
+        return 1;
+    });
+}
+
+// Cancels the current row's paid payment through `botao`, answering Yes:
+// the one question asked is `pergunta`, the paid counter `pagas` falls from
+// 1 to 0, and a second click says there is no payment.
+inline void cancelaPagamentoLinha(TestSession& ts, QToolButton* botao, QLabel* pagas, const QString& pergunta)
+{
+    auto textos = [&ts] {
+        QStringList t;
+        for (const auto& m : ts.messages().shown())
+            t << m.text;
+        return t;
+    };
+    EXPECT_EQ(pagas->text(), QStringLiteral("1"));
+    ts.messages().clear();
+    ts.messages().answer(ui::mrYes);
+    botao->click();
+    EXPECT_EQ(textos(), QStringList{pergunta});
+    EXPECT_EQ(pagas->text(), QStringLiteral("0"));
+    ts.messages().clear();
+    botao->click();
+    EXPECT_EQ(textos(), QStringList{QStringLiteral("Não tem Pagamento")});
+}
+
+// Clicks the pay button `pagar` expecting the message list only: its
+// caption, reference and problem lines (without the separators, each of
+// which must follow its line).
+struct ListaPagamento {
+    QString titulo;
+    QString referencia;
+    QStringList linhas;
+};
+inline ListaPagamento listaPagamento(TestSession& ts, QToolButton* pagar)
+{
+    ListaPagamento r;
+    QString texto;
+    ts.screens().add<TF_MensagemGeral>([&](TF_MensagemGeral& m) {
+        texto = m.M_Msg->toPlainText();
+        r.titulo = m.windowTitle();
+        r.referencia = m.pRef->text();
+        return 0;
+    });
+    pagar->click();
+    EXPECT_EQ(ts.screens().opened(), QStringList{QStringLiteral("F_MensagemGeral")});
+    const QString sep = QStringLiteral("----------------------------");
+    const QStringList todas = texto.split(u'\n');
+    for (int i = 0; i < todas.size(); ++i) {
+        EXPECT_EQ(todas[i] == sep, i % 2 == 0) << i;
+        if (i % 2 == 1)
+            r.linhas << todas[i];
+    }
+    return r;
+}
+
+// Clicks the payment detail button `detalhe`: the bank posting opens captioned
+// `titulo`, with every field empty and its bank button disabled.
+inline void confereDetalhePagamento(QToolButton* detalhe, const QString& titulo)
+{
+    TF_Indisponivel::clearRecords();
+    detalhe->click();
+    ASSERT_EQ(TF_Indisponivel::records().size(), 1);
+    const UnavailableScreen& r = TF_Indisponivel::records()[0];
+    EXPECT_EQ(r.className, QStringLiteral("TF_CustoBcoPgto"));
+    const QString nada;
+    EXPECT_EQ(r.params, (ScreenParams{{QStringLiteral("Caption"), titulo}, {QStringLiteral("pValorTotal"), nada},
+                                      {QStringLiteral("EdTot"), nada}, {QStringLiteral("Ed_DtPg"), nada},
+                                      {QStringLiteral("EditParam"), nada},
+                                      {QStringLiteral("SB_Banco.enabled"), QStringLiteral("False")}}));
+}
+
+} // namespace testsupport
