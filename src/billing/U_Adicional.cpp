@@ -483,6 +483,16 @@ void TF_Adicional::EscolheNomeTaxa(int n)
     EscolheClasseTaxa(campoSlot(n, "Nome"), campoSlot(n, "CodClasse"));
 }
 
+QString SiglaMoeda(int moeda)
+{
+    if (moeda <= 0)
+        return QString();
+    return session()
+        .connection()
+        .scalar(u"SELECT Mo_Sigla from A_Moeda\nwhere Mo_Codigo = :ppMo"_s, {{u"ppMo"_s, moeda}})
+        .toString();
+}
+
 ui::DBEdit* EditSlotTaxa(QWidget* pai, int n, const char* nome, const char* campo)
 {
     auto* e = new ui::DBEdit(pai);

@@ -140,6 +140,9 @@ bool ConfereFolhaTaxas();
 // the class code; a pick given up changes nothing.
 void EscolheClasseTaxa(db::Field nome, db::Field codigo);
 
+// The symbol (Mo_Sigla) of currency `moeda`; empty when it is not above 0.
+QString SiglaMoeda(int moeda);
+
 // The box of column `campo` of slot n of the charges (TDM_Serv.DS_Adicional),
 // named `nome` followed by n.
 ui::DBEdit* EditSlotTaxa(QWidget* pai, int n, const char* nome, const char* campo);

@@ -198,10 +198,7 @@ void TF_AdicionalTaxas::PegaTaxasAtuais()
         if (campoSlot(n, "VlrOri").asFloat() == 0 || !campoSlot(n, "RecDt").isNull())
             return;
         const int moeda = campoSlot(n, "Md").asInteger();
-        const QString sigla =
-            session().connection().scalar(u"SELECT Mo_Sigla from A_Moeda\nwhere Mo_Codigo = :ppMo"_s,
-                                          {{u"ppMo"_s, moeda}}).toString();
-        const double taxa = sigla == local ? 1.0 : UltimaTaxa(session().connection(), moeda);
+        const double taxa = SiglaMoeda(moeda) == local ? 1.0 : UltimaTaxa(session().connection(), moeda);
         if (!Tx[n].Tx->isEnabled())
             return;
         if (taxa > 0)
