@@ -130,6 +130,8 @@ TF_AdicionalDeducao::TF_AdicionalDeducao(QWidget* owner) : ui::Form(owner, "F_Ad
 
 void TF_AdicionalDeducao::FormShow()
 {
+    // Until "Confirmar", any way out (Escape included) hands back nothing.
+    RetornoDeducao = u"cancela valores"_s;
     ZeraDeducoes();
     MostraMoedas();
 }

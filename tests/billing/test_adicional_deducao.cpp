@@ -140,6 +140,12 @@ TEST_F(AdicionalDeducaoTest, ConfirmFollowsACalculationAndCloseHandsBackNothing)
             EXPECT_TRUE(TaxasDeducao[size_t(k)][size_t(n)].isEmpty());
     }
     EXPECT_EQ(f.Tx[1].pM->text(), u"R$"_s);
+    // Escape after a confirmed calculation elsewhere hands back nothing either.
+    RetornoDeducao.clear();
+    TF_AdicionalDeducao g;
+    g.show();
+    g.reject();
+    EXPECT_EQ(RetornoDeducao, u"cancela valores"_s);
 }
 
 } // namespace

@@ -12,10 +12,12 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageDlg.h"
+#include "registrations/RegistrationScreens.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "trucking/U_DM_Truck.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -260,6 +262,26 @@ TEST_F(AdicionalNewTest, TheSecondOfTwoUsersSavesNothing)
         navega(f, N::nbCancel);
     });
     EXPECT_EQ(le(u"SELECT Adn_Valor FROM S_AdicionalNew"_s).toDouble(), 8);
+}
+
+// The class pick only while a line is inserted or edited; it names the line
+// and sets its class.
+TEST_F(AdicionalNewTest, ThePickNamesALineBeingEdited)
+{
+    registraCadastros();
+    conn().exec(u"INSERT INTO TxOutClasse (To_Codigo, To_Nome, To_Modal, To_MblHbl) "
+                "VALUES (6, 'ARMAZEM', 'TRUCK', 'House')"_s);
+    naTela([&](TF_Adicional_New& f) {
+        ts.messages().clear();
+        f.SB_TaxaNew->click();
+        EXPECT_EQ(textos(), QStringList{u"Tabela no modo Visualizar."_s});
+        navega(f, N::nbInsert);
+        ts.screens().add([](QWidget&) { return int(QDialog::Accepted); });
+        f.SB_TaxaNew->click();
+        EXPECT_EQ(campo("Adn_Nome").asString(), u"ARMAZEM"_s);
+        EXPECT_EQ(campo("Adn_Classe").asInteger(), 6);
+        navega(f, N::nbCancel);
+    });
 }
 
 } // namespace
