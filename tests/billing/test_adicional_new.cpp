@@ -284,4 +284,26 @@ TEST_F(AdicionalNewTest, ThePickNamesALineBeingEdited)
     });
 }
 
+// The movement buttons move only while browsing and tell the end reached.
+TEST_F(AdicionalNewTest, MovingTellsTheEndAndRefusesWhileEditing)
+{
+    linha(1, u"ALFA"_s, 10);
+    linha(2, u"BETA"_s, 10);
+    naTela([&](TF_Adicional_New& f) {
+        linhas().first();
+        ts.messages().clear();
+        f.SB_Proximo->click();
+        EXPECT_EQ(campo("Adn_Nome").asString(), u"BETA"_s);
+        EXPECT_TRUE(textos().isEmpty());
+        f.SB_Proximo->click();
+        EXPECT_EQ(textos(), QStringList{u"Último Registro."_s});
+        navega(f, N::nbEdit);
+        ts.messages().clear();
+        f.SB_Primeiro->click();
+        EXPECT_EQ(textos(), QStringList{u"Tabela no Modo Editar ou Incluir."_s});
+        EXPECT_EQ(linhas().state(), db::DsState::Edit);
+        navega(f, N::nbCancel);
+    });
+}
+
 } // namespace
