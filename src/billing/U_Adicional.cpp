@@ -97,12 +97,8 @@ TF_Adicional::TF_Adicional(QWidget* owner) : ui::Form(owner, "F_Adicional", u"Ta
 {
     TDM_Serv& serv = session().serv();
     db::DataSource* fonte = &serv.DS_Adicional;
-    auto edit = [&](QWidget* pai, int n, const char* nome, const char* campo) {
-        auto* e = new ui::DBEdit(pai);
-        e->setObjectName(QLatin1String(nome) + QString::number(n));
-        e->setDataSource(fonte);
-        e->setDataField(slot::coluna(u"Adc"_s, n, QLatin1String(campo)));
-        return e;
+    auto edit = [](QWidget* pai, int n, const char* nome, const char* campo) {
+        return EditSlotTaxa(pai, n, nome, campo);
     };
 
     PanelBotoes = ui::named(new QFrame(this), "PanelBotoes");
@@ -360,16 +356,21 @@ void TF_Adicional::Informa(const QString& texto)
     MD.execute(texto, ui::mkInformation, PegaIdioma());
 }
 
-bool TF_Adicional::ConfereTravas()
+bool ConfereFolhaTaxas()
 {
-    const bool truck = EhTruck();
+    const bool truck = textoProcesso("Sv_TipoParam") == u"truck"_s;
     const int codigo = inteiroProcesso(truck ? "Sv_CodMaster" : "Sv_Codigo");
-    // This screen's own mapping: the financial close needs 40, the audit 30.
+    // The charges' own mapping: the financial close needs 40, the audit 30.
     const QDate fim = truck ? ChecaFinalizacaoMaster(codigo) : ChecaFinalizacaoReserva(codigo);
     if (fim.isValid() && !TemNivel(u"40"_s))
         return false;
     const QDate auditoria = truck ? ChecaAuditoriaMaster(codigo) : ChecaAuditoriaReserva(codigo);
-    if (auditoria.isValid() && !TemNivel(u"30"_s))
+    return !auditoria.isValid() || TemNivel(u"30"_s);
+}
+
+bool TF_Adicional::ConfereTravas()
+{
+    if (!ConfereFolhaTaxas())
         return false;
     const int ctrc = session()
                          .connection()
@@ -479,6 +480,30 @@ void TF_Adicional::EscolheNomeTaxa(int n)
         FocaBotoes();
         return;
     }
+    EscolheClasseTaxa(campoSlot(n, "Nome"), campoSlot(n, "CodClasse"));
+}
+
+QString SiglaMoeda(int moeda)
+{
+    if (moeda <= 0)
+        return QString();
+    return session()
+        .connection()
+        .scalar(u"SELECT Mo_Sigla from A_Moeda\nwhere Mo_Codigo = :ppMo"_s, {{u"ppMo"_s, moeda}})
+        .toString();
+}
+
+ui::DBEdit* EditSlotTaxa(QWidget* pai, int n, const char* nome, const char* campo)
+{
+    auto* e = new ui::DBEdit(pai);
+    e->setObjectName(QLatin1String(nome) + QString::number(n));
+    e->setDataSource(&session().serv().DS_Adicional);
+    e->setDataField(slot::coluna(u"Adc"_s, n, QLatin1String(campo)));
+    return e;
+}
+
+void EscolheClasseTaxa(db::Field nome, db::Field codigo)
+{
     {
         TF_FuncaoRotina rotina(nullptr);
         rotina.EscolheConceito(u"TRUCK"_s, u"House"_s);
@@ -486,8 +511,8 @@ void TF_Adicional::EscolheNomeTaxa(int n)
     const FuncaoRotinaVars& escolha = session().rotina;
     if (escolha.ConceitoNome.isEmpty())
         return;
-    campoSlot(n, "Nome").setAsString(escolha.ConceitoNome);
-    campoSlot(n, "CodClasse").setAsInteger(escolha.ConceitoCodigo);
+    nome.setAsString(escolha.ConceitoNome);
+    codigo.setAsInteger(escolha.ConceitoCodigo);
 }
 
 // ---------------------------------------------------------------- saving

@@ -20,6 +20,9 @@ class QLabel;
 class QLineEdit;
 class QStatusBar;
 class QToolButton;
+namespace db {
+class Field;
+}
 namespace ui {
 class DBComboBox;
 class DBEdit;
@@ -127,6 +130,22 @@ private:
     // currency, side and class pick.
     void TravaSlot(int n);
 };
+
+// The result sheet of the process current in TDM_Serv.qyServ (a trucking
+// house's through its master): a financial close needs right 40, an audit
+// right 30; false after the check routines' messages when one is missing.
+bool ConfereFolhaTaxas();
+
+// The charge-class pick of the charges: a class chosen fills the name and
+// the class code; a pick given up changes nothing.
+void EscolheClasseTaxa(db::Field nome, db::Field codigo);
+
+// The symbol (Mo_Sigla) of currency `moeda`; empty when it is not above 0.
+QString SiglaMoeda(int moeda);
+
+// The box of column `campo` of slot n of the charges (TDM_Serv.DS_Adicional),
+// named `nome` followed by n.
+ui::DBEdit* EditSlotTaxa(QWidget* pai, int n, const char* nome, const char* campo);
 
 // The deleted-house viewer's charges: TDM_Serv.qyServ on the deleted copy
 // `codigo` in S_ServicoDel, TDM_Serv.qyAdicional on its charges (none is

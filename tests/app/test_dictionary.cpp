@@ -44,6 +44,8 @@
 #include "billing/U_Adicional.h"
 #include "billing/U_AdicionalAdianta.h"
 #include "billing/U_Adicional_New.h"
+#include "billing/U_AdicionalTaxas.h"
+#include "billing/U_AdicionalDeducao.h"
 #include "billing/U_Cobranca.h"
 #include "billing/U_CustoTxPgto.h"
 #include "billing/U_CustoTxPgto_New.h"
@@ -336,6 +338,8 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_Cobranca>());
     screens.push_back(std::make_unique<TF_AdicionalAdianta>());
     screens.push_back(std::make_unique<TF_Adicional_New>());
+    screens.push_back(std::make_unique<TF_AdicionalTaxas>());
+    screens.push_back(std::make_unique<TF_AdicionalDeducao>());
     QSet<QString> texts;
     for (auto& s : screens)
         collect(s.get(), texts);

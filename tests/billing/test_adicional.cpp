@@ -7,6 +7,7 @@
 #include "support/ModuleTest.h"
 
 #include "billing/U_Adicional.h"
+#include "billing/U_Adicional_New.h"
 #include "data/U_DM_Serv.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBComboBox.h"
@@ -444,10 +445,17 @@ TEST_F(AdicionalTest, OtherScreensOpenOnlyWhileBrowsing)
         EXPECT_TRUE(ts.screens().opened().isEmpty());
         f.SB_CancelaClick();
         conn().exec(u"INSERT INTO S_AdicionalNew (Adn_Codigo, Adn_CodServ) VALUES (1, :s)"_s, {{u"s"_s, kServico}});
-        for (QToolButton* b : {f.SB_Cobranca, f.SB_Adianta, f.SB_AdiNew}) {
+        for (QToolButton* b : {f.SB_Cobranca, f.SB_Adianta}) {
             ts.screens().add([](QWidget&) { return 0; });
             b->click();
         }
+        QString titulo;
+        ts.screens().add<TF_Adicional_New>([&](TF_Adicional_New& n) {
+            titulo = n.windowTitle();
+            return 0;
+        });
+        f.SB_AdiNew->click();
+        EXPECT_EQ(titulo, u"Processo - Taxas - Outros Conceitos"_s);
         EXPECT_EQ(ts.screens().opened(),
                   (QStringList{u"F_Cobranca"_s, u"F_AdicionalAdianta"_s, u"F_Adicional_New"_s}));
         EXPECT_EQ(f.SB_AdiNew->text(), u"Outros Conceitos (1)"_s) << "recounted";
@@ -455,7 +463,7 @@ TEST_F(AdicionalTest, OtherScreensOpenOnlyWhileBrowsing)
     EXPECT_FALSE(ts.session().serv().qyCobra.active());
     EXPECT_FALSE(ts.session().serv().qyAdianta.active());
     const QList<UnavailableScreen>& r = TF_Indisponivel::records();
-    ASSERT_EQ(r.size(), 3);
+    ASSERT_EQ(r.size(), 2);
     const QString pp1 = QString::number(kServico);
     EXPECT_EQ(r[0].className, u"TF_Cobranca"_s);
     EXPECT_EQ(r[0].params, (ScreenParams{{u"EditExpImp"_s, u"exp"_s},
@@ -472,8 +480,6 @@ TEST_F(AdicionalTest, OtherScreensOpenOnlyWhileBrowsing)
     EXPECT_TRUE(r[1].params[3].second.startsWith(u"SELECT Adt_Codigo,\nAdt_DebCC, Adt_Taxa,    Adt_CodServico,"_s));
     EXPECT_TRUE(r[1].params[3].second.endsWith(u"where Adt_CodServico = :pp1\nORDER BY Adt_Data, Adt_Codigo"_s));
     EXPECT_EQ(r[1].params[4], (QPair<QString, QString>{u"pp1"_s, pp1}));
-    EXPECT_EQ(r[2].className, u"TF_Adicional_New"_s);
-    EXPECT_EQ(r[2].params, (ScreenParams{{u"Caption"_s, u"Processo - Taxas - Outros Conceitos"_s}}));
 }
 
 // Closing during an edit asks; No keeps the screen and the edit, Yes cancels.

@@ -1,0 +1,28 @@
+#include "billing/CalculoDeducao.h"
+
+#include <cmath>
+
+namespace deducao {
+
+Deducao calcula(int k, const Marcas& marcas, const Valores& valores, const QString& cidade)
+{
+    Deducao d;
+    for (int n = 1; n <= slot::Count; ++n)
+        if (marcas[size_t(n)])
+            d.base += valores[size_t(n)].valor * valores[size_t(n)].taxa;
+    switch (k) {
+    case 1: d.valor = d.base * (cidade == QLatin1String("SANTOS") ? -3.0 : -5.0) / 100; break;
+    case 2: d.valor = d.base * -1.5 / 100; break;
+    case 3: d.valor = d.base * -4.65 / 100; break;
+    case 5: d.valor = d.base / 0.88 * 12 / 100; break;
+    default: break; // the fourth has a base only
+    }
+    return d;
+}
+
+bool irPequeno(double valor)
+{
+    return std::abs(std::round(valor * 100) / 100) < 10;
+}
+
+} // namespace deducao
