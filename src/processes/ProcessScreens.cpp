@@ -6,6 +6,7 @@
 #include "processes/U_ReservaDoc_House.h"
 #include "processes/U_ReservaPre.h"
 #include "processes/U_Reserva_Custo.h"
+#include "processes/U_Reserva_Comis.h"
 #include "processes/U_Ref_AirPre.h"
 #include "processes/U_Ref_HouPre.h"
 #include "processes/U_Ref_ResPre.h"
@@ -27,4 +28,7 @@ void registraTelasProcessos()
     registerScreen<TF_Ref_HouPre>("TF_Ref_HouPre");
     registerScreen<TF_Ref_AirPre>("TF_Ref_AirPre");
     registerScreen<TF_Ref_ResPre>("TF_Ref_ResPre");
+    // The opener positions TDM_Fin.qyComi on the process's commission row
+    // and sets L_Comis and ppNrComi (the slot).
+    registerScreen<TF_Reserva_Comis>("TF_Reserva_Comis");
 }

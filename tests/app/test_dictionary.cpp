@@ -16,6 +16,7 @@
 #include "processes/U_ReservaDoc_House.h"
 #include "processes/U_ReservaPre.h"
 #include "processes/U_Reserva_Custo.h"
+#include "processes/U_Reserva_Comis.h"
 #include "processes/U_ReservaProcura.h"
 #include "company/U_FilialEscolhe.h"
 #include "data/U_DM_Central.h"
@@ -237,6 +238,7 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_TruckLimpa>());
     screens.push_back(std::make_unique<TF_Reserva>());
     screens.push_back(std::make_unique<TF_Reserva_Custo>());
+    screens.push_back(std::make_unique<TF_Reserva_Comis>());
     screens.push_back(std::make_unique<TF_ReservaAgenda>());
     screens.push_back(std::make_unique<TF_ReservaDoc_House>());
     screens.push_back(std::make_unique<TF_Ref_HouPre>());
