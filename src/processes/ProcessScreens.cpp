@@ -7,6 +7,7 @@
 #include "processes/U_ReservaPre.h"
 #include "processes/U_Reserva_Custo.h"
 #include "processes/U_Reserva_Comis.h"
+#include "processes/U_Reserva_ComisPgto.h"
 #include "processes/U_Ref_AirPre.h"
 #include "processes/U_Ref_HouPre.h"
 #include "processes/U_Ref_ResPre.h"
@@ -31,4 +32,5 @@ void registraTelasProcessos()
     // The opener positions TDM_Fin.qyComi on the process's commission row
     // and sets L_Comis and ppNrComi (the slot).
     registerScreen<TF_Reserva_Comis>("TF_Reserva_Comis");
+    registerScreen<TF_Reserva_ComisPgto>("TF_Reserva_ComisPgto");
 }

@@ -17,6 +17,7 @@
 #include "processes/U_ReservaPre.h"
 #include "processes/U_Reserva_Custo.h"
 #include "processes/U_Reserva_Comis.h"
+#include "processes/U_Reserva_ComisPgto.h"
 #include "processes/U_ReservaProcura.h"
 #include "company/U_FilialEscolhe.h"
 #include "data/U_DM_Central.h"
@@ -239,6 +240,7 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_Reserva>());
     screens.push_back(std::make_unique<TF_Reserva_Custo>());
     screens.push_back(std::make_unique<TF_Reserva_Comis>());
+    screens.push_back(std::make_unique<TF_Reserva_ComisPgto>());
     screens.push_back(std::make_unique<TF_ReservaAgenda>());
     screens.push_back(std::make_unique<TF_ReservaDoc_House>());
     screens.push_back(std::make_unique<TF_Ref_HouPre>());

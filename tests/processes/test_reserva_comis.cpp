@@ -8,6 +8,11 @@
 #include "history/History.h"
 #include "platform/db/Query.h"
 #include "processes/U_Reserva_Comis.h"
+#include "processes/U_Reserva_ComisPgto.h"
+#include "invoices/U_LancaBanco.h"
+#include "platform/ui/Screens.h"
+
+#include <QLabel>
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 
@@ -120,6 +125,47 @@ TEST_F(ReservaComisTest, ASaveFromAStaleReadFailsAndLeavesTheOtherSlot)
     grava(*h, 2, u"20"_s);
     EXPECT_EQ(coluna(u"Sc_ValorOri1"_s).toDouble(), 55.0);
     EXPECT_EQ(coluna(u"Sc_ValorOri2"_s).toDouble(), 20.0);
+}
+
+TEST_F(ReservaComisTest, APaymentPostsTheBankDebitAndTheSlotAsOneUnit)
+{
+    conn().exec(u"INSERT INTO S_ServComissao (Sc_Codigo, Sc_CodServico, Sc_CliCod1, Sc_ValorOri1, Sc_MdOri1, Sc_Status1) "
+                u"VALUES (1, 501, 7, 333.333, 1, 'APROVADO')"_s);
+    abreComissao();
+    auto paga = [&](bool posta) {
+        TF_Reserva_ComisPgto p;
+        p.L_Comis->setText(u"# 1"_s);
+        p.ppNrComi->setText(u"1"_s);
+        p.pMdOri->setText(u"US$"_s);
+        p.show();
+        p.DateEdit1->setText(u"09/03/2026"_s);
+        p.EdTaxa->setText(u"3"_s);
+        p.SB_Calcula->click();
+        EXPECT_EQ(p.pTotal->text(), u"1.000,00 "_s);
+        QStringList banco;
+        ts.screens().add<TF_LancaBanco>([&, posta](TF_LancaBanco& b) {
+            banco = {b.EdValor->text(), b.EdHist->text(), b.EdRef1->text(), b.EdDTA->text()};
+            if (!posta) {
+                RetornoLancaBanco = u"Cancela"_s;
+                return 0;
+            }
+            conn().exec(u"INSERT INTO CtaCorBco (Cc_Codigo, Cc_Valor, Cc_DebCre) VALUES (1, :v, 'D')"_s,
+                        {{u"v"_s, b.EdValor->text().toDouble()}});
+            RetornoLancaBanco = u"OK"_s;
+            return 1;
+        });
+        ts.messages().answer(ui::mrYes);
+        p.SB_Efetuar->click();
+        EXPECT_EQ(banco, (QStringList{u"1000.00"_s, u"House: 26/00501 - Comissão # 1"_s, u"COMI26/00501"_s, u"PG"_s}));
+    };
+    paga(false);
+    EXPECT_TRUE(coluna(u"Sc_DtPgto1"_s).isNull());
+    EXPECT_EQ(count(conn(), u"CtaCorBco"_s), 0);
+    paga(true);
+    EXPECT_EQ(coluna(u"Sc_VlrPgto1"_s).toDouble(), 1000.0);
+    EXPECT_EQ(count(conn(), u"CtaCorBco"_s), 1);
+    ASSERT_FALSE(history::placeholder().calls().empty());
+    EXPECT_EQ(history::placeholder().calls().back().memo.value(0), u"Pagamento # 1:"_s);
 }
 
 } // namespace
