@@ -40,6 +40,14 @@ const char* const CamposSlot[] = {"CliCod", "CliNome", "ValorOri", "MdOri",  "St
 
 } // namespace
 
+void CabecalhoComissao(QWidget& form, QBoxLayout& box, QLabel*& L_Comis, QLineEdit*& ppNrComi)
+{
+    L_Comis = named(new QLabel(&form), "L_Comis");
+    ppNrComi = named(new QLineEdit(&form), "ppNrComi");
+    ppNrComi->hide();
+    box.addWidget(L_Comis);
+}
+
 QStringList TF_Reserva_Comis::ColunasSlot(int n)
 {
     QStringList r;
@@ -58,10 +66,7 @@ TF_Reserva_Comis::TF_Reserva_Comis(QWidget* owner) : ui::Form(owner, "F_Reserva_
     for (QToolButton* b : {SB_Editar, SB_Gravar, SB_Cancel})
         botoes->addWidget(b);
     box->addLayout(botoes);
-    L_Comis = named(new QLabel(this), "L_Comis");
-    ppNrComi = named(new QLineEdit(this), "ppNrComi");
-    ppNrComi->hide();
-    box->addWidget(L_Comis);
+    CabecalhoComissao(*this, *box, L_Comis, ppNrComi);
     auto* campos = new QFormLayout;
     auto linha = [&](QLineEdit*& e, const char* nome, const QString& rotulo, bool soLeitura) {
         e = named(new QLineEdit(this), nome);

@@ -5,10 +5,15 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageDlg.h"
 
+class QBoxLayout;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QToolButton;
+
+// The slot's title ("# n") and the hidden slot number both commission forms
+// are opened with.
+void CabecalhoComissao(QWidget& form, QBoxLayout& box, QLabel*& L_Comis, QLineEdit*& ppNrComi);
 
 class TF_Reserva_Comis : public ui::Form {
     Q_OBJECT

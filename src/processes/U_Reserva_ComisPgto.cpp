@@ -1,4 +1,5 @@
 #include "processes/U_Reserva_ComisPgto.h"
+#include "processes/U_Reserva_Comis.h"
 
 #include "data/U_DM_Fin.h"
 #include "data/U_DM_Serv.h"
@@ -39,10 +40,7 @@ TF_Reserva_ComisPgto::TF_Reserva_ComisPgto(QWidget* owner)
     botoes->addWidget(SB_Calcula);
     botoes->addWidget(SB_Efetuar);
     box->addLayout(botoes);
-    L_Comis = named(new QLabel(this), "L_Comis");
-    ppNrComi = named(new QLineEdit(this), "ppNrComi");
-    ppNrComi->hide();
-    box->addWidget(L_Comis);
+    CabecalhoComissao(*this, *box, L_Comis, ppNrComi);
     auto* campos = new QFormLayout;
     pVlrOri = named(new QLabel(this), "pVlrOri");
     pMdOri = named(new QLabel(this), "pMdOri");
