@@ -161,6 +161,13 @@ TEST_F(ReservaComisTest, APaymentPostsTheBankDebitAndTheSlotAsOneUnit)
     paga(false);
     EXPECT_TRUE(coluna(u"Sc_DtPgto1"_s).isNull());
     EXPECT_EQ(count(conn(), u"CtaCorBco"_s), 0);
+    // A slot that cannot be written (saved meanwhile elsewhere) takes the
+    // bank debit back with it.
+    otherConnection()->exec(u"UPDATE S_ServComissao SET Sc_Usuario = 'JOAO' WHERE Sc_Codigo = 1"_s);
+    paga(true);
+    EXPECT_TRUE(coluna(u"Sc_DtPgto1"_s).isNull());
+    EXPECT_EQ(count(conn(), u"CtaCorBco"_s), 0);
+    abreComissao();
     paga(true);
     EXPECT_EQ(coluna(u"Sc_VlrPgto1"_s).toDouble(), 1000.0);
     EXPECT_EQ(count(conn(), u"CtaCorBco"_s), 1);
