@@ -14,6 +14,8 @@
 
 #include <QDate>
 
+#include <optional>
+
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -94,6 +96,18 @@ public:
     void SB_CobrancaClick();
     void SB_AdiantaClick();
     void SB_AdiNewClick();
+
+    // The special write-off of every open slot, and its undo, while browsing
+    // with right 31; each saves the row itself after the edit guard.
+    void SB_BxEspecialClick();
+    void BaixaEspecial();
+    bool TemBaixaEspecial();
+    // False when a rate was given up: nothing is written.
+    bool AplicaBaixaEspecial();
+    // The rate of currency `moeda` asked in the rate dialog; nothing when
+    // given up.
+    std::optional<double> PegaTaxaBaixa(int moeda, const QString& sigla);
+    void CancelaBaixaEspecial();
 
     void MostraAlteracao();
     void FormataCampos();
