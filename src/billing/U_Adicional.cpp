@@ -210,7 +210,7 @@ TF_Adicional::TF_Adicional(QWidget* owner) : ui::Form(owner, "F_Adicional", u"Ta
         {SB_Editar, &TF_Adicional::SB_EditarClick},     {SB_Gravar, &TF_Adicional::SB_GravarClick},
         {SB_Cancela, &TF_Adicional::SB_CancelaClick},   {SB_Cobranca, &TF_Adicional::SB_CobrancaClick},
         {SB_Adianta, &TF_Adicional::SB_AdiantaClick},   {SB_AdiNew, &TF_Adicional::SB_AdiNewClick},
-        {SB_BxEspecial, &TF_Adicional::SB_BxEspecialClick},
+        {SB_BxEspecial, &TF_Adicional::SB_BxEspecialClick}, {SB_PegarCustos, &TF_Adicional::SB_PegarCustosClick},
     };
     for (const auto& [botao, clique] : cliques)
         connect(botao, &QToolButton::clicked, this, ui::guard([this, clique = clique] { (this->*clique)(); }));
@@ -780,6 +780,35 @@ void TF_Adicional::CancelaBaixaEspecial()
             campoSlot(n, campo).clear();
     });
     q.post();
+}
+
+// ---------------------------------------------------------------- cost copy
+
+void TF_Adicional::SB_PegarCustosClick()
+{
+    if (SB_PegarCustos->isHidden())
+        return;
+    FocaBotoes();
+    if (Navegando()) {
+        Informa(textoMsg(&TF_Msg::Ms_TblVisualiza, "Tabela no modo Visualizar."));
+        return;
+    }
+    const QString tipo = textoProcesso("Sv_TipoParam");
+    if (tipo != u"serv"_s && tipo != u"desp"_s) {
+        Informa(Tr(u"Somente"_s) + u" Serviço / Despacho"_s);
+        return;
+    }
+    db::Query& custo = session().serv().qyCusto;
+    reabre(custo, {u"SELECT * from S_Custo"_s, u"where Cus_CodServ = :pp1"_s}, inteiroProcesso("Sv_Codigo"));
+    const db::CloseOnExit fecha(custo);
+    if (db::currentValue(custo, u"Cus_Codigo"_s).toInt() <= 0)
+        return;
+    slot::paraCada([&](int n) {
+        if (!semValor(n) || custo.fieldByName(slot::coluna(u"Cus"_s, n, u"VlrOri"_s)).asFloat() == 0)
+            return;
+        for (const char* campo : {"Nome", "CodClasse", "VlrOri", "Md", "Pgto"})
+            campoSlot(n, campo).setValue(custo.fieldByName(slot::coluna(u"Cus"_s, n, QLatin1String(campo))).value());
+    });
 }
 
 void AbreTaxasHouseApagada(QWidget& owner, int codigo)

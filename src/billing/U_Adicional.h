@@ -109,6 +109,10 @@ public:
     std::optional<double> PegaTaxaBaixa(int moeda, const QString& sigla);
     void CancelaBaixaEspecial();
 
+    // While editing a service or dispatch process: the process costs fill the
+    // charge slots that are empty (same slot number), nothing else.
+    void SB_PegarCustosClick();
+
     void MostraAlteracao();
     void FormataCampos();
     void PreparaTruck();

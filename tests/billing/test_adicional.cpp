@@ -726,3 +726,48 @@ TEST_F(BaixaEspecialTest, UndoAndRefusals)
     EXPECT_EQ(row->fieldByName(u"Adc_Tx1RecDt"_s).asDate(), QDate(2026, 4, 1));
     EXPECT_DOUBLE_EQ(row->fieldByName(u"Adc_Tx1Taxa"_s).asFloat(), 5.0);
 }
+
+// ---------------------------------------------------------------- cost copy
+
+// Only the slots empty in the charges and filled in the costs take the cost's
+// name, class, value, currency and side; twice changes nothing more; a slot
+// copied without side stops the save. Browsing and a trucking house refuse.
+TEST_F(AdicionalTest, CostCopyFillsOnlyEmptyChargeSlots)
+{
+    conn().exec(u"INSERT INTO S_Custo (Cus_Codigo, Cus_CodServ, Cus_Tx3Nome, Cus_Tx3CodClasse, Cus_Tx3VlrOri, "
+                "Cus_Tx3Md, Cus_Tx3Pgto, Cus_Tx4Nome, Cus_Tx4VlrOri, Cus_Tx4Md, Cus_Tx4Pgto, Cus_Tx5Nome, "
+                "Cus_Tx5VlrOri, Cus_Tx5Md) VALUES (30, :s, 'FRETE', 44, 12.5, 1, 'COLLECT', 'SEGURO', 9, 1, "
+                "'PREPAID', 'ESCOLTA', 4, 2)"_s,
+                {{u"s"_s, kServico}});
+    abre(kServico, u"Adc_Tx4Nome, Adc_Tx4VlrOri, Adc_Tx4Md, Adc_Tx4Pgto"_s, u"'TAXA', 7, 2, 'PREPAID'"_s);
+    naTela([&](TF_Adicional& f) {
+        ts.messages().clear();
+        f.SB_PegarCustosClick();
+        EXPECT_EQ(textos(), QStringList{u"Tabela no modo Visualizar."_s});
+        f.SB_EditarClick();
+        for (int vez = 0; vez < 2; ++vez) {
+            f.SB_PegarCustosClick();
+            EXPECT_EQ(campo(3, "Nome").asString(), u"FRETE"_s);
+            EXPECT_EQ(campo(3, "CodClasse").asInteger(), 44);
+            EXPECT_EQ(campo(3, "VlrOri").asFloat(), 12.5);
+            EXPECT_EQ(campo(3, "Md").asInteger(), 1);
+            EXPECT_EQ(campo(3, "Pgto").asString(), u"COLLECT"_s);
+            EXPECT_EQ(campo(4, "Nome").asString(), u"TAXA"_s);
+            EXPECT_EQ(campo(4, "VlrOri").asFloat(), 7);
+            EXPECT_EQ(campo(5, "VlrOri").asFloat(), 4);
+            EXPECT_TRUE(campo(6, "VlrOri").isNull());
+        }
+        EXPECT_FALSE(ts.session().serv().qyCusto.active());
+        ts.messages().clear();
+        f.SB_GravarClick();
+        EXPECT_EQ(textos(), QStringList{u"Necessário Moeda/Pgto para  ESCOLTA"_s});
+        EXPECT_EQ(taxas().state(), db::DsState::Edit);
+    });
+    abre(kHouse);
+    naTela([&](TF_Adicional& f) {
+        f.SB_EditarClick();
+        ts.messages().clear();
+        f.SB_PegarCustosClick();
+        EXPECT_EQ(textos(), QStringList{u"Somente Serviço / Despacho"_s});
+    });
+}
