@@ -1,5 +1,6 @@
 #include "billing/U_Adicional.h"
 
+#include "billing/AdValorem.h"
 #include "billing/BaixaEspecial.h"
 #include "billing/U_AdicionalAdianta.h"
 #include "billing/U_CustoTxPgto.h"
@@ -211,9 +212,14 @@ TF_Adicional::TF_Adicional(QWidget* owner) : ui::Form(owner, "F_Adicional", u"Ta
         {SB_Cancela, &TF_Adicional::SB_CancelaClick},   {SB_Cobranca, &TF_Adicional::SB_CobrancaClick},
         {SB_Adianta, &TF_Adicional::SB_AdiantaClick},   {SB_AdiNew, &TF_Adicional::SB_AdiNewClick},
         {SB_BxEspecial, &TF_Adicional::SB_BxEspecialClick}, {SB_PegarCustos, &TF_Adicional::SB_PegarCustosClick},
+        {SB_AdVa, &TF_Adicional::SB_AdVaClick},
     };
     for (const auto& [botao, clique] : cliques)
         connect(botao, &QToolButton::clicked, this, ui::guard([this, clique = clique] { (this->*clique)(); }));
+    connect(DBEAdValorem, &QLineEdit::editingFinished, this, ui::guard([this] {
+        if (EhTruck() && !Navegando())
+            MostraAdValorem();
+    }));
     connect(SB_Calendario, &QToolButton::clicked, this, ui::guard([] { AbreCalendario(); }));
     connect(SB_Calculadora, &QToolButton::clicked, this, ui::guard([] { AbreCalculadora(); }));
     connect(SB_Fechar, &QToolButton::clicked, this, [this] { close(); });
@@ -306,6 +312,11 @@ void TF_Adicional::PreparaTruck()
     const int master = db::currentValue(session().truck().qyMaster, u"Mat_Codigo"_s).toInt();
     DataFinaliza = dataValida(session().connection().scalar(
         u"SELECT Cs_Finaliza from S_CostSheet\nwhere Cs_CodMaster = :ppCod"_s, {{u"ppCod"_s, master}}));
+    MostraAdValorem();
+}
+
+void TF_Adicional::MostraAdValorem()
+{
     const double porc = db::currentFloat(taxas(), u"Adc_AdValoremPorc"_s);
     SB_AdVa->setText(porc > 0 ? text::formatFloat(u"##0.00"_s, porc) + u"  %"_s : QString());
 }
@@ -784,15 +795,19 @@ void TF_Adicional::CancelaBaixaEspecial()
 
 // ---------------------------------------------------------------- cost copy
 
+bool TF_Adicional::ConfereEditando()
+{
+    FocaBotoes();
+    if (!Navegando())
+        return true;
+    Informa(textoMsg(&TF_Msg::Ms_TblVisualiza, "Tabela no modo Visualizar."));
+    return false;
+}
+
 void TF_Adicional::SB_PegarCustosClick()
 {
-    if (SB_PegarCustos->isHidden())
+    if (SB_PegarCustos->isHidden() || !ConfereEditando())
         return;
-    FocaBotoes();
-    if (Navegando()) {
-        Informa(textoMsg(&TF_Msg::Ms_TblVisualiza, "Tabela no modo Visualizar."));
-        return;
-    }
     const QString tipo = textoProcesso("Sv_TipoParam");
     if (tipo != u"serv"_s && tipo != u"desp"_s) {
         Informa(Tr(u"Somente"_s) + u" Serviço / Despacho"_s);
@@ -809,6 +824,36 @@ void TF_Adicional::SB_PegarCustosClick()
         for (const char* campo : {"Nome", "CodClasse", "VlrOri", "Md", "Pgto"})
             campoSlot(n, campo).setValue(custo.fieldByName(slot::coluna(u"Cus"_s, n, QLatin1String(campo))).value());
     });
+}
+
+// ---------------------------------------------------------------- ad valorem
+
+void TF_Adicional::SB_AdVaClick()
+{
+    if (SB_AdVa->isHidden() || !ConfereEditando())
+        return;
+    db::Query itens(&session().connection());
+    itens.SQL = QStringList{u"SELECT Itt_ValorCiF, Itt_MoedaCIF from S_TruckItens"_s, u"where Itt_CodHouse = :pp1"_s};
+    itens.paramByName(u"pp1"_s).setAsInteger(inteiroProcesso("Sv_Codigo"));
+    itens.open();
+    std::vector<advalorem::Item> lidos;
+    for (itens.first(); !itens.eof(); itens.next())
+        lidos.push_back({itens.fieldByName(u"Itt_ValorCiF"_s).asFloat(), itens.fieldByName(u"Itt_MoedaCIF"_s).asInteger()});
+    const advalorem::Resultado r =
+        advalorem::Calcula(lidos, taxas().fieldByName(u"Adc_AdValoremPorc"_s).asFloat());
+    switch (r.falha) {
+    case advalorem::Falha::MoedasDiferentes: Informa(Tr(u"Moedas diferentes."_s)); return;
+    case advalorem::Falha::SemPorcentagem: Informa(Tr(u"Necessário"_s) + u" % Ad Valorem"_s); return;
+    case advalorem::Falha::SemCIF: Informa(Tr(u"Necessário"_s) + u" "_s + Tr(u"Valor"_s) + u" CIF"_s); return;
+    case advalorem::Falha::Nenhuma: break;
+    }
+    if (!semValor(2)
+        && MD.execute(u"Ad Valorem - "_s + Tr(u"Deseja alterar ?"_s), ui::mkConfirmation, PegaIdioma(),
+                      ui::Buttons::YesNo)
+               != ui::mrYes)
+        return;
+    campoSlot(2, "VlrOri").setAsFloat(r.valor);
+    campoSlot(2, "Md").setAsInteger(r.moeda);
 }
 
 void AbreTaxasHouseApagada(QWidget& owner, int codigo)

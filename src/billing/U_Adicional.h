@@ -113,6 +113,13 @@ public:
     // charge slots that are empty (same slot number), nothing else.
     void SB_PegarCustosClick();
 
+    // While editing a trucking house: slot 2 := the CIF of its goods times
+    // the percentage, in the goods' currency, after the question when slot 2
+    // already holds a value.
+    void SB_AdVaClick();
+    // The percentage shown on the calculate button.
+    void MostraAdValorem();
+
     void MostraAlteracao();
     void FormataCampos();
     void PreparaTruck();
@@ -139,6 +146,8 @@ private:
     void Informa(const QString& texto);
     // "Tabela no Modo Editar ou Incluir." unless the charges browse.
     bool ConfereNavegando();
+    // The focus to the buttons; "Tabela no modo Visualizar." while browsing.
+    bool ConfereEditando();
     // The buttons and texts of browsing, after a save or a cancel.
     void FimEdicao();
     void MostraModo();

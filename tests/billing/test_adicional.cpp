@@ -771,3 +771,71 @@ TEST_F(AdicionalTest, CostCopyFillsOnlyEmptyChargeSlots)
         EXPECT_EQ(textos(), QStringList{u"Somente Serviço / Despacho"_s});
     });
 }
+
+// ---------------------------------------------------------------- ad valorem
+
+// Goods x percentage x slot 2: the amount unrounded in the goods' currency,
+// or the first failing check's message and slot 2 unchanged; a filled slot
+// 2 asks first.
+TEST_F(AdicionalTest, AdValoremFromTheHousesGoods)
+{
+    struct Case {
+        const char* nome;
+        std::vector<std::pair<double, int>> itens; // CIF, currency
+        double porc;
+        double antes;   // slot 2 before, in currency 2
+        int resposta;   // to the overwrite question
+        const char* mensagem;
+        double valor;   // slot 2 after
+        int moeda;
+    };
+    const Case cases[] = {
+        {"one currency", {{1000, 1}, {234.56, 1}}, 0.3, 0, 0, "", 3.70368, 1},
+        {"two currencies", {{1000, 1}, {5, 2}}, 0.3, 0, 0, "Moedas diferentes.", 0, 0},
+        {"no goods", {}, 0.3, 0, 0, "Necessário Valor CIF", 0, 0},
+        {"no percentage first", {}, 0, 0, 0, "Necessário % Ad Valorem", 0, 0},
+        {"filled, No keeps", {{1000, 1}}, 1, 8, ui::mrNo, "Ad Valorem - Deseja alterar ?", 8, 2},
+        {"filled, Yes replaces", {{1000, 1}}, 1, 8, ui::mrYes, "Ad Valorem - Deseja alterar ?", 10, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nome);
+        conn().exec(u"DELETE FROM S_Adicional"_s);
+        conn().exec(u"DELETE FROM S_TruckItens"_s);
+        int codigo = 0;
+        for (const auto& [cif, moeda] : c.itens)
+            conn().exec(u"INSERT INTO S_TruckItens (Itt_Codigo, Itt_CodHouse, Itt_ValorCiF, Itt_MoedaCIF) "
+                        "VALUES (:c, :h, :v, :m)"_s,
+                        {{u"c"_s, ++codigo}, {u"h"_s, kHouse}, {u"v"_s, cif}, {u"m"_s, moeda}});
+        abre(kHouse, u"Adc_AdValoremPorc, Adc_Tx2VlrOri, Adc_Tx2Md"_s,
+             u"%1, %2, %3"_s.arg(c.porc).arg(c.antes).arg(c.antes != 0 ? 2 : 0));
+        naTela([&](TF_Adicional& f) {
+            ts.messages().clear();
+            f.SB_AdVaClick();
+            EXPECT_EQ(textos(), QStringList{u"Tabela no modo Visualizar."_s});
+            f.SB_EditarClick();
+            ts.messages().clear();
+            if (c.resposta)
+                ts.messages().answer(c.resposta);
+            f.SB_AdVaClick();
+            EXPECT_EQ(textos().join(u"|"_s), QString::fromUtf8(c.mensagem));
+            EXPECT_DOUBLE_EQ(campo(2, "VlrOri").asFloat(), c.valor);
+            EXPECT_EQ(campo(2, "Md").asInteger(), c.moeda);
+        });
+    }
+}
+
+// The button shows the percentage, again when its box is left while editing.
+TEST_F(AdicionalTest, AdValoremCaptionFollowsThePercentage)
+{
+    abre(kHouse, u"Adc_AdValoremPorc"_s, u"0.3"_s);
+    naTela([&](TF_Adicional& f) {
+        EXPECT_EQ(f.SB_AdVa->text(), u"0,30  %"_s);
+        f.SB_EditarClick();
+        f.DBEAdValorem->setText(u"2,5"_s);
+        emit f.DBEAdValorem->editingFinished();
+        EXPECT_EQ(f.SB_AdVa->text(), u"2,50  %"_s);
+        f.DBEAdValorem->setText(u"0"_s);
+        emit f.DBEAdValorem->editingFinished();
+        EXPECT_EQ(f.SB_AdVa->text(), QString());
+    });
+}
