@@ -1,6 +1,9 @@
 #include "billing/U_Adicional.h"
 
+#include "billing/AdValorem.h"
+#include "billing/BaixaEspecial.h"
 #include "billing/U_AdicionalAdianta.h"
+#include "billing/U_CustoTxPgto.h"
 #include "billing/U_Adicional_New.h"
 #include "billing/U_Cobranca.h"
 #include "calendar/U_Periodo.h"
@@ -16,6 +19,7 @@
 #include "platform/ui/DBComboBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBLookupCombo.h"
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Widgets.h"
@@ -207,9 +211,15 @@ TF_Adicional::TF_Adicional(QWidget* owner) : ui::Form(owner, "F_Adicional", u"Ta
         {SB_Editar, &TF_Adicional::SB_EditarClick},     {SB_Gravar, &TF_Adicional::SB_GravarClick},
         {SB_Cancela, &TF_Adicional::SB_CancelaClick},   {SB_Cobranca, &TF_Adicional::SB_CobrancaClick},
         {SB_Adianta, &TF_Adicional::SB_AdiantaClick},   {SB_AdiNew, &TF_Adicional::SB_AdiNewClick},
+        {SB_BxEspecial, &TF_Adicional::SB_BxEspecialClick}, {SB_PegarCustos, &TF_Adicional::SB_PegarCustosClick},
+        {SB_AdVa, &TF_Adicional::SB_AdVaClick},
     };
     for (const auto& [botao, clique] : cliques)
         connect(botao, &QToolButton::clicked, this, ui::guard([this, clique = clique] { (this->*clique)(); }));
+    connect(DBEAdValorem, &QLineEdit::editingFinished, this, ui::guard([this] {
+        if (EhTruck() && !Navegando())
+            MostraAdValorem();
+    }));
     connect(SB_Calendario, &QToolButton::clicked, this, ui::guard([] { AbreCalendario(); }));
     connect(SB_Calculadora, &QToolButton::clicked, this, ui::guard([] { AbreCalculadora(); }));
     connect(SB_Fechar, &QToolButton::clicked, this, [this] { close(); });
@@ -302,6 +312,11 @@ void TF_Adicional::PreparaTruck()
     const int master = db::currentValue(session().truck().qyMaster, u"Mat_Codigo"_s).toInt();
     DataFinaliza = dataValida(session().connection().scalar(
         u"SELECT Cs_Finaliza from S_CostSheet\nwhere Cs_CodMaster = :ppCod"_s, {{u"ppCod"_s, master}}));
+    MostraAdValorem();
+}
+
+void TF_Adicional::MostraAdValorem()
+{
     const double porc = db::currentFloat(taxas(), u"Adc_AdValoremPorc"_s);
     SB_AdVa->setText(porc > 0 ? text::formatFloat(u"##0.00"_s, porc) + u"  %"_s : QString());
 }
@@ -663,6 +678,182 @@ void TF_Adicional::SB_AdiNewClick()
         ui::showModal(f);
     }
     ContaOutrosConceitos();
+}
+
+// ---------------------------------------------------------------- special write-off
+
+namespace {
+
+baixa::Slots leSlots()
+{
+    baixa::Slots s{};
+    slot::paraCada([&](int n) {
+        s[n] = {campoSlot(n, "VlrOri").asFloat(), campoSlot(n, "Md").asInteger(), campoSlot(n, "Taxa").asFloat(),
+                campoSlot(n, "Reais").asFloat(),  !campoSlot(n, "RecDt").isNull(), !campoSlot(n, "RecHr").isNull()};
+    });
+    return s;
+}
+
+} // namespace
+
+void TF_Adicional::SB_BxEspecialClick()
+{
+    if (SB_BxEspecial->isHidden() || !ConfereNavegando())
+        return;
+    if (!TemNivel(u"31"_s)) {
+        FocaBotoes();
+        return;
+    }
+    // It posts the row itself: another user's save in between refuses it.
+    {
+        TF_FuncaoRotina rotina(this);
+        if (rotina.ConfereEdicaoAdicional(taxas().fieldByName(u"Adc_Codigo"_s).asInteger()))
+            return;
+    }
+    BaixaEspecial();
+}
+
+void TF_Adicional::BaixaEspecial()
+{
+    const QString confirma = u"   "_s + Tr(u"Confirma ?"_s);
+    if (!TemBaixaEspecial()) {
+        if (MD.execute(Tr(u"Baixa Especial"_s) + confirma, ui::mkWarning, PegaIdioma(), ui::Buttons::YesNo) == ui::mrYes)
+            AplicaBaixaEspecial();
+    } else if (MD.execute(Tr(u"Cancelamento"_s) + u" "_s + Tr(u"Baixa Especial"_s) + confirma, ui::mkConfirmation,
+                          PegaIdioma(), ui::Buttons::YesNo)
+               == ui::mrYes)
+        CancelaBaixaEspecial();
+    MostraAlteracao();
+}
+
+bool TF_Adicional::TemBaixaEspecial()
+{
+    return baixa::TemBaixaEspecial(leSlots());
+}
+
+std::optional<double> TF_Adicional::PegaTaxaBaixa(int moeda, const QString& sigla)
+{
+    TF_CustoTxPgto d(this);
+    d.DateEdit1->setValue(session().constantes().HojeServidor);
+    d.Edit1->setText(u"0"_s);
+    d.Label3->setText(Tr(u"Taxa"_s) + u"  "_s + (sigla.isEmpty() ? SiglaMoeda(moeda) : sigla));
+    ui::showModal(d);
+    double taxa = 0;
+    if (d.EditParam->text() != u"OK"_s || !LeTaxaDigitada(d.Edit1->text(), &taxa))
+        return std::nullopt;
+    return taxa;
+}
+
+bool TF_Adicional::AplicaBaixaEspecial()
+{
+    const int local = session()
+                          .connection()
+                          .scalar(u"SELECT Mo_Codigo from A_Moeda\nwhere Mo_Local =:ppMo"_s, {{u"ppMo"_s, true}})
+                          .toInt();
+    PegaDataServidor();
+    // Every rate is asked before the row changes, so a rate given up leaves it as it was.
+    const std::optional<baixa::Plano> plano = baixa::Planeja(leSlots(), local, [this](int n) {
+        return PegaTaxaBaixa(campoSlot(n, "Md").asInteger(), Tx[n].DBLookupComboBox->currentText());
+    });
+    if (!plano)
+        return false;
+    db::Query& q = taxas();
+    q.edit();
+    CarimbaRegistro(q, u"Adc"_s);
+    const QDate hoje = session().constantes().HojeServidor;
+    slot::paraCada([&](int n) {
+        const std::optional<baixa::Baixa>& b = (*plano)[n];
+        if (!b)
+            return;
+        campoSlot(n, "RecDt").setAsDate(hoje);
+        campoSlot(n, "RecHr").clear();
+        if (b->taxa > 0) {
+            campoSlot(n, "Taxa").setAsFloat(b->taxa);
+            campoSlot(n, "Reais").setAsFloat(b->reais);
+        } else
+            campoSlot(n, "Taxa").clear();
+    });
+    q.post();
+    return true;
+}
+
+void TF_Adicional::CancelaBaixaEspecial()
+{
+    PegaDataServidor();
+    db::Query& q = taxas();
+    q.edit();
+    CarimbaRegistro(q, u"Adc"_s);
+    const baixa::Slots s = leSlots();
+    slot::paraCada([&](int n) {
+        if (!s[n].data || s[n].hora)
+            return;
+        for (const char* campo : {"Reais", "Taxa", "RecDt", "RecHr"})
+            campoSlot(n, campo).clear();
+    });
+    q.post();
+}
+
+// ---------------------------------------------------------------- cost copy
+
+bool TF_Adicional::ConfereEditando()
+{
+    FocaBotoes();
+    if (!Navegando())
+        return true;
+    Informa(textoMsg(&TF_Msg::Ms_TblVisualiza, "Tabela no modo Visualizar."));
+    return false;
+}
+
+void TF_Adicional::SB_PegarCustosClick()
+{
+    if (SB_PegarCustos->isHidden() || !ConfereEditando())
+        return;
+    const QString tipo = textoProcesso("Sv_TipoParam");
+    if (tipo != u"serv"_s && tipo != u"desp"_s) {
+        Informa(Tr(u"Somente"_s) + u" Serviço / Despacho"_s);
+        return;
+    }
+    db::Query& custo = session().serv().qyCusto;
+    reabre(custo, {u"SELECT * from S_Custo"_s, u"where Cus_CodServ = :pp1"_s}, inteiroProcesso("Sv_Codigo"));
+    const db::CloseOnExit fecha(custo);
+    if (db::currentValue(custo, u"Cus_Codigo"_s).toInt() <= 0)
+        return;
+    slot::paraCada([&](int n) {
+        if (!semValor(n) || custo.fieldByName(slot::coluna(u"Cus"_s, n, u"VlrOri"_s)).asFloat() == 0)
+            return;
+        for (const char* campo : {"Nome", "CodClasse", "VlrOri", "Md", "Pgto"})
+            campoSlot(n, campo).setValue(custo.fieldByName(slot::coluna(u"Cus"_s, n, QLatin1String(campo))).value());
+    });
+}
+
+// ---------------------------------------------------------------- ad valorem
+
+void TF_Adicional::SB_AdVaClick()
+{
+    if (SB_AdVa->isHidden() || !ConfereEditando())
+        return;
+    db::Query itens(&session().connection());
+    itens.SQL = QStringList{u"SELECT Itt_ValorCiF, Itt_MoedaCIF from S_TruckItens"_s, u"where Itt_CodHouse = :pp1"_s};
+    itens.paramByName(u"pp1"_s).setAsInteger(inteiroProcesso("Sv_Codigo"));
+    itens.open();
+    std::vector<advalorem::Item> lidos;
+    for (itens.first(); !itens.eof(); itens.next())
+        lidos.push_back({itens.fieldByName(u"Itt_ValorCiF"_s).asFloat(), itens.fieldByName(u"Itt_MoedaCIF"_s).asInteger()});
+    const advalorem::Resultado r =
+        advalorem::Calcula(lidos, taxas().fieldByName(u"Adc_AdValoremPorc"_s).asFloat());
+    switch (r.falha) {
+    case advalorem::Falha::MoedasDiferentes: Informa(Tr(u"Moedas diferentes."_s)); return;
+    case advalorem::Falha::SemPorcentagem: Informa(Tr(u"Necessário"_s) + u" % Ad Valorem"_s); return;
+    case advalorem::Falha::SemCIF: Informa(Tr(u"Necessário"_s) + u" "_s + Tr(u"Valor"_s) + u" CIF"_s); return;
+    case advalorem::Falha::Nenhuma: break;
+    }
+    if (!semValor(2)
+        && MD.execute(u"Ad Valorem - "_s + Tr(u"Deseja alterar ?"_s), ui::mkConfirmation, PegaIdioma(),
+                      ui::Buttons::YesNo)
+               != ui::mrYes)
+        return;
+    campoSlot(2, "VlrOri").setAsFloat(r.valor);
+    campoSlot(2, "Md").setAsInteger(r.moeda);
 }
 
 void AbreTaxasHouseApagada(QWidget& owner, int codigo)

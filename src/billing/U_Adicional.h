@@ -14,6 +14,8 @@
 
 #include <QDate>
 
+#include <optional>
+
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -95,6 +97,29 @@ public:
     void SB_AdiantaClick();
     void SB_AdiNewClick();
 
+    // The special write-off of every open slot, and its undo, while browsing
+    // with right 31; each saves the row itself after the edit guard.
+    void SB_BxEspecialClick();
+    void BaixaEspecial();
+    bool TemBaixaEspecial();
+    // False when a rate was given up: nothing is written.
+    bool AplicaBaixaEspecial();
+    // The rate of currency `moeda` asked in the rate dialog; nothing when
+    // given up.
+    std::optional<double> PegaTaxaBaixa(int moeda, const QString& sigla);
+    void CancelaBaixaEspecial();
+
+    // While editing a service or dispatch process: the process costs fill the
+    // charge slots that are empty (same slot number), nothing else.
+    void SB_PegarCustosClick();
+
+    // While editing a trucking house: slot 2 := the CIF of its goods times
+    // the percentage, in the goods' currency, after the question when slot 2
+    // already holds a value.
+    void SB_AdVaClick();
+    // The percentage shown on the calculate button.
+    void MostraAdValorem();
+
     void MostraAlteracao();
     void FormataCampos();
     void PreparaTruck();
@@ -121,6 +146,8 @@ private:
     void Informa(const QString& texto);
     // "Tabela no Modo Editar ou Incluir." unless the charges browse.
     bool ConfereNavegando();
+    // The focus to the buttons; "Tabela no modo Visualizar." while browsing.
+    bool ConfereEditando();
     // The buttons and texts of browsing, after a save or a cancel.
     void FimEdicao();
     void MostraModo();

@@ -4,6 +4,7 @@
 // the notice, advances and further lines, the close question, the trucking
 // editor's opening and the deleted-house view; on both engines.
 #include "support/Fault.h"
+#include "support/CustoPgto.h"
 #include "support/ModuleTest.h"
 
 #include "billing/U_Adicional.h"
@@ -559,3 +560,282 @@ TEST_F(AdicionalTest, DeletedHouseViewOnlyShows)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- special write-off
+
+namespace {
+
+class BaixaEspecialTest : public AdicionalTest {
+protected:
+    void SetUp() override
+    {
+        AdicionalTest::SetUp();
+        conn().exec(u"INSERT INTO A_Moeda (Mo_Codigo, Mo_Sigla, Mo_Local, Mo_Inativo) VALUES (3, 'EUR', :l, :i)"_s,
+                    {{u"l"_s, false}, {u"i"_s, false}});
+        ts.grantRights({31});
+    }
+    // The next rate dialog: its label recorded, confirmed with `taxa` or given up.
+    void responde(const QString& taxa, QStringList* rotulos)
+    {
+        ts.screens().add<TF_CustoTxPgto>([this, taxa, rotulos](TF_CustoTxPgto& d) {
+            rotulos->append(d.Label3->text());
+            EXPECT_EQ(d.DateEdit1->value(), kAgora.date());
+            if (taxa.isEmpty())
+                return 0;
+            d.Edit1->setText(taxa);
+            d.EditParam->setText(u"OK"_s);
+            return 1;
+        });
+    }
+    // The screen frees the charges row: each showing reads it again.
+    void releTaxas() { reopen(taxas(), u"SELECT * from S_Adicional"_s); }
+    void pressiona(int resposta)
+    {
+        releTaxas();
+        naTela([&](TF_Adicional& f) {
+            ts.messages().answer(resposta);
+            f.SB_BxEspecialClick();
+        });
+    }
+    std::unique_ptr<db::Query> linha() { return readRow(conn(), u"S_Adicional"_s, u"Adc_Codigo"_s, kServico); }
+};
+
+const char* const kUmaMoeda = "Adc_Tx1VlrOri, Adc_Tx1Md, Adc_Tx2VlrOri, Adc_Tx2Md, Adc_Tx4Md";
+
+} // namespace
+
+// All in the local currency: no dialog; rate 1, local amount = value, today,
+// no time; an empty slot is dated without rate.
+TEST_F(BaixaEspecialTest, LocalCurrencyNeedsNoRate)
+{
+    abre(kServico, QString::fromUtf8(kUmaMoeda), u"100.5, 2, 40, 2, 2"_s);
+    ts.messages().clear();
+    pressiona(ui::mrYes);
+    EXPECT_EQ(textos(), QStringList{u"Baixa Especial   Confirma ?"_s});
+    auto row = linha();
+    for (int n : {1, 2, 4}) {
+        SCOPED_TRACE(n);
+        const QString p = u"Adc_Tx"_s + QString::number(n);
+        EXPECT_EQ(row->fieldByName(p + u"Taxa"_s).asFloat(), 1);
+        EXPECT_EQ(row->fieldByName(p + u"Reais"_s).asFloat(), n == 1 ? 100.5 : n == 2 ? 40 : 0);
+        EXPECT_EQ(row->fieldByName(p + u"RecDt"_s).asDate(), kAgora.date());
+        EXPECT_TRUE(row->fieldByName(p + u"RecHr"_s).isNull());
+    }
+    EXPECT_TRUE(row->fieldByName(u"Adc_Tx3Taxa"_s).isNull());
+    EXPECT_EQ(row->fieldByName(u"Adc_Tx3RecDt"_s).asDate(), kAgora.date());
+    EXPECT_EQ(row->fieldByName(u"Adc_Usuario"_s).asString(), u"MARIA"_s);
+}
+
+// One dialog per foreign currency, at its first slot; a rate of a received
+// slot carries without a dialog and the received slot keeps its own.
+TEST_F(BaixaEspecialTest, OneRatePerForeignCurrency)
+{
+    abre(kServico,
+         u"Adc_Tx1VlrOri, Adc_Tx1Md, Adc_Tx1Taxa, Adc_Tx1Reais, Adc_Tx1RecDt, Adc_Tx1RecHr, "
+         "Adc_Tx2VlrOri, Adc_Tx2Md, Adc_Tx3VlrOri, Adc_Tx3Md, Adc_Tx5VlrOri, Adc_Tx5Md, Adc_Tx6VlrOri, Adc_Tx6Md"_s,
+         u"10, 1, 5.0, 50, '2026-04-01', '2026-04-01 09:00:00', 20, 1, 3, 3, 7, 1, 2, 3"_s);
+    QStringList rotulos;
+    responde(u"6,5"_s, &rotulos);
+    pressiona(ui::mrYes);
+    EXPECT_EQ(rotulos, QStringList{u"Taxa  EUR"_s});
+    auto row = linha();
+    EXPECT_EQ(row->fieldByName(u"Adc_Tx1Reais"_s).asFloat(), 50);
+    EXPECT_EQ(row->fieldByName(u"Adc_Tx1RecDt"_s).asDate(), QDate(2026, 4, 1));
+    EXPECT_FALSE(row->fieldByName(u"Adc_Tx1RecHr"_s).isNull());
+    for (const auto& [n, taxa, reais] : {std::tuple{2, 5.0, 100.0}, {3, 6.5, 19.5}, {5, 5.0, 35.0}, {6, 6.5, 13.0}}) {
+        SCOPED_TRACE(n);
+        const QString p = u"Adc_Tx"_s + QString::number(n);
+        EXPECT_DOUBLE_EQ(row->fieldByName(p + u"Taxa"_s).asFloat(), taxa);
+        EXPECT_DOUBLE_EQ(row->fieldByName(p + u"Reais"_s).asFloat(), reais);
+        EXPECT_EQ(row->fieldByName(p + u"RecDt"_s).asDate(), kAgora.date());
+    }
+
+    // Without a received slot, the dollar is asked too, once.
+    conn().exec(u"DELETE FROM S_Adicional"_s);
+    abre(kServico, u"Adc_Tx2VlrOri, Adc_Tx2Md, Adc_Tx3VlrOri, Adc_Tx3Md, Adc_Tx5VlrOri, Adc_Tx5Md"_s,
+         u"20, 1, 3, 3, 7, 1"_s);
+    rotulos.clear();
+    responde(u"5"_s, &rotulos);
+    responde(u"6"_s, &rotulos);
+    pressiona(ui::mrYes);
+    EXPECT_EQ(rotulos, (QStringList{u"Taxa  USD"_s, u"Taxa  EUR"_s}));
+    EXPECT_DOUBLE_EQ(linha()->fieldByName(u"Adc_Tx5Reais"_s).asFloat(), 35);
+}
+
+// A rate given up leaves every slot as it was, stored rates included.
+TEST_F(BaixaEspecialTest, ARateGivenUpWritesNothing)
+{
+    abre(kServico, u"Adc_Tx2VlrOri, Adc_Tx2Md, Adc_Tx2Taxa, Adc_Tx3VlrOri, Adc_Tx3Md, Adc_Tx4VlrOri, Adc_Tx4Md"_s,
+         u"20, 1, 4.5, 3, 3, 9, 2"_s);
+    QStringList rotulos;
+    responde(QString(), &rotulos);
+    pressiona(ui::mrYes);
+    EXPECT_EQ(rotulos, QStringList{u"Taxa  EUR"_s});
+    auto row = linha();
+    EXPECT_DOUBLE_EQ(row->fieldByName(u"Adc_Tx2Taxa"_s).asFloat(), 4.5);
+    for (int n = 1; n <= 14; ++n) {
+        const QString p = u"Adc_Tx"_s + QString::number(n);
+        EXPECT_TRUE(row->fieldByName(p + u"Reais"_s).isNull()) << n;
+        EXPECT_TRUE(row->fieldByName(p + u"RecDt"_s).isNull()) << n;
+    }
+    EXPECT_TRUE(row->fieldByName(u"Adc_Usuario"_s).isNull());
+}
+
+// Pressed again: the undo question; Yes reopens the written-off slots and
+// leaves the received ones. No right, an edit, or another user's save:
+// their message and nothing changes.
+TEST_F(BaixaEspecialTest, UndoAndRefusals)
+{
+    abre(kServico,
+         u"Adc_Tx1VlrOri, Adc_Tx1Md, Adc_Tx1Taxa, Adc_Tx1Reais, Adc_Tx1RecDt, Adc_Tx1RecHr, Adc_Tx2VlrOri, Adc_Tx2Md"_s,
+         u"10, 1, 5.0, 50, '2026-04-01', '2026-04-01 09:00:00', 20, 2"_s);
+    pressiona(ui::mrYes);
+    ASSERT_EQ(linha()->fieldByName(u"Adc_Tx2Reais"_s).asFloat(), 20);
+
+    ts.grantRights({});
+    ts.messages().clear();
+    pressiona(ui::mrYes);
+    EXPECT_EQ(textos(), QStringList{u"Necessário autorização. (31)"_s});
+    ts.grantRights({31});
+    releTaxas();
+    naTela([&](TF_Adicional& f) {
+        f.SB_EditarClick();
+        ts.messages().clear();
+        f.SB_BxEspecialClick();
+        EXPECT_EQ(textos(), QStringList{u"Tabela no Modo Editar ou Incluir."_s});
+    });
+    releTaxas();
+    naTela([&](TF_Adicional& f) {
+        otherConnection()->exec(u"UPDATE S_Adicional SET Adc_Usuario = 'BETO', Adc_UsuHora = :h"_s,
+                                {{u"h"_s, QDateTime(QDate(2026, 5, 6), QTime(15, 0, 1))}});
+        ts.messages().clear();
+        ts.messages().answer(ui::mrYes);
+        f.SB_BxEspecialClick();
+        ASSERT_EQ(ts.messages().count(), 1);
+        EXPECT_TRUE(ts.messages().lastText().contains(u"Existem dois usuários editando essa tela ao mesmo tempo."_s));
+    });
+    EXPECT_EQ(linha()->fieldByName(u"Adc_Tx2Reais"_s).asFloat(), 20);
+
+    ts.messages().clear();
+    pressiona(ui::mrYes);
+    EXPECT_EQ(textos(), QStringList{u"Cancelamento Baixa Especial   Confirma ?"_s});
+    auto row = linha();
+    for (const char* c : {"Adc_Tx2Reais", "Adc_Tx2Taxa", "Adc_Tx2RecDt", "Adc_Tx3RecDt"})
+        EXPECT_TRUE(row->fieldByName(QLatin1String(c)).isNull()) << c;
+    EXPECT_EQ(row->fieldByName(u"Adc_Tx1Reais"_s).asFloat(), 50);
+    EXPECT_EQ(row->fieldByName(u"Adc_Tx1RecDt"_s).asDate(), QDate(2026, 4, 1));
+    EXPECT_DOUBLE_EQ(row->fieldByName(u"Adc_Tx1Taxa"_s).asFloat(), 5.0);
+}
+
+// ---------------------------------------------------------------- cost copy
+
+// Only the slots empty in the charges and filled in the costs take the cost's
+// name, class, value, currency and side; twice changes nothing more; a slot
+// copied without side stops the save. Browsing and a trucking house refuse.
+TEST_F(AdicionalTest, CostCopyFillsOnlyEmptyChargeSlots)
+{
+    conn().exec(u"INSERT INTO S_Custo (Cus_Codigo, Cus_CodServ, Cus_Tx3Nome, Cus_Tx3CodClasse, Cus_Tx3VlrOri, "
+                "Cus_Tx3Md, Cus_Tx3Pgto, Cus_Tx4Nome, Cus_Tx4VlrOri, Cus_Tx4Md, Cus_Tx4Pgto, Cus_Tx5Nome, "
+                "Cus_Tx5VlrOri, Cus_Tx5Md) VALUES (30, :s, 'FRETE', 44, 12.5, 1, 'COLLECT', 'SEGURO', 9, 1, "
+                "'PREPAID', 'ESCOLTA', 4, 2)"_s,
+                {{u"s"_s, kServico}});
+    abre(kServico, u"Adc_Tx4Nome, Adc_Tx4VlrOri, Adc_Tx4Md, Adc_Tx4Pgto"_s, u"'TAXA', 7, 2, 'PREPAID'"_s);
+    naTela([&](TF_Adicional& f) {
+        ts.messages().clear();
+        f.SB_PegarCustosClick();
+        EXPECT_EQ(textos(), QStringList{u"Tabela no modo Visualizar."_s});
+        f.SB_EditarClick();
+        for (int vez = 0; vez < 2; ++vez) {
+            f.SB_PegarCustosClick();
+            EXPECT_EQ(campo(3, "Nome").asString(), u"FRETE"_s);
+            EXPECT_EQ(campo(3, "CodClasse").asInteger(), 44);
+            EXPECT_EQ(campo(3, "VlrOri").asFloat(), 12.5);
+            EXPECT_EQ(campo(3, "Md").asInteger(), 1);
+            EXPECT_EQ(campo(3, "Pgto").asString(), u"COLLECT"_s);
+            EXPECT_EQ(campo(4, "Nome").asString(), u"TAXA"_s);
+            EXPECT_EQ(campo(4, "VlrOri").asFloat(), 7);
+            EXPECT_EQ(campo(5, "VlrOri").asFloat(), 4);
+            EXPECT_TRUE(campo(6, "VlrOri").isNull());
+        }
+        EXPECT_FALSE(ts.session().serv().qyCusto.active());
+        ts.messages().clear();
+        f.SB_GravarClick();
+        EXPECT_EQ(textos(), QStringList{u"Necessário Moeda/Pgto para  ESCOLTA"_s});
+        EXPECT_EQ(taxas().state(), db::DsState::Edit);
+    });
+    abre(kHouse);
+    naTela([&](TF_Adicional& f) {
+        f.SB_EditarClick();
+        ts.messages().clear();
+        f.SB_PegarCustosClick();
+        EXPECT_EQ(textos(), QStringList{u"Somente Serviço / Despacho"_s});
+    });
+}
+
+// ---------------------------------------------------------------- ad valorem
+
+// Goods x percentage x slot 2: the amount unrounded in the goods' currency,
+// or the first failing check's message and slot 2 unchanged; a filled slot
+// 2 asks first.
+TEST_F(AdicionalTest, AdValoremFromTheHousesGoods)
+{
+    struct Case {
+        const char* nome;
+        std::vector<std::pair<double, int>> itens; // CIF, currency
+        double porc;
+        double antes;   // slot 2 before, in currency 2
+        int resposta;   // to the overwrite question
+        const char* mensagem;
+        double valor;   // slot 2 after
+        int moeda;
+    };
+    const Case cases[] = {
+        {"one currency", {{1000, 1}, {234.56, 1}}, 0.3, 0, 0, "", 3.70368, 1},
+        {"two currencies", {{1000, 1}, {5, 2}}, 0.3, 0, 0, "Moedas diferentes.", 0, 0},
+        {"no goods", {}, 0.3, 0, 0, "Necessário Valor CIF", 0, 0},
+        {"no percentage first", {}, 0, 0, 0, "Necessário % Ad Valorem", 0, 0},
+        {"filled, No keeps", {{1000, 1}}, 1, 8, ui::mrNo, "Ad Valorem - Deseja alterar ?", 8, 2},
+        {"filled, Yes replaces", {{1000, 1}}, 1, 8, ui::mrYes, "Ad Valorem - Deseja alterar ?", 10, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nome);
+        conn().exec(u"DELETE FROM S_Adicional"_s);
+        conn().exec(u"DELETE FROM S_TruckItens"_s);
+        int codigo = 0;
+        for (const auto& [cif, moeda] : c.itens)
+            conn().exec(u"INSERT INTO S_TruckItens (Itt_Codigo, Itt_CodHouse, Itt_ValorCiF, Itt_MoedaCIF) "
+                        "VALUES (:c, :h, :v, :m)"_s,
+                        {{u"c"_s, ++codigo}, {u"h"_s, kHouse}, {u"v"_s, cif}, {u"m"_s, moeda}});
+        abre(kHouse, u"Adc_AdValoremPorc, Adc_Tx2VlrOri, Adc_Tx2Md"_s,
+             u"%1, %2, %3"_s.arg(c.porc).arg(c.antes).arg(c.antes != 0 ? 2 : 0));
+        naTela([&](TF_Adicional& f) {
+            ts.messages().clear();
+            f.SB_AdVaClick();
+            EXPECT_EQ(textos(), QStringList{u"Tabela no modo Visualizar."_s});
+            f.SB_EditarClick();
+            ts.messages().clear();
+            if (c.resposta)
+                ts.messages().answer(c.resposta);
+            f.SB_AdVaClick();
+            EXPECT_EQ(textos().join(u"|"_s), QString::fromUtf8(c.mensagem));
+            EXPECT_DOUBLE_EQ(campo(2, "VlrOri").asFloat(), c.valor);
+            EXPECT_EQ(campo(2, "Md").asInteger(), c.moeda);
+        });
+    }
+}
+
+// The button shows the percentage, again when its box is left while editing.
+TEST_F(AdicionalTest, AdValoremCaptionFollowsThePercentage)
+{
+    abre(kHouse, u"Adc_AdValoremPorc"_s, u"0.3"_s);
+    naTela([&](TF_Adicional& f) {
+        EXPECT_EQ(f.SB_AdVa->text(), u"0,30  %"_s);
+        f.SB_EditarClick();
+        f.DBEAdValorem->setText(u"2,5"_s);
+        emit f.DBEAdValorem->editingFinished();
+        EXPECT_EQ(f.SB_AdVa->text(), u"2,50  %"_s);
+        f.DBEAdValorem->setText(u"0"_s);
+        emit f.DBEAdValorem->editingFinished();
+        EXPECT_EQ(f.SB_AdVa->text(), QString());
+    });
+}
