@@ -13,6 +13,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringList>
 #include <QVariantList>
 
 #include <functional>
@@ -24,6 +25,16 @@ namespace bench {
 [[noreturn]] inline void fail(const QSqlQuery& q, const char* what)
 {
     throw std::runtime_error(std::string(what) + ": " + q.lastError().text().toStdString());
+}
+
+// PostgreSQL plans a freshly seeded table from its statistics: gather them
+// before timing (SQLite plans without).
+inline void analyze(const QSqlDatabase& db, const QStringList& tables)
+{
+    QSqlQuery q(db);
+    for (const QString& t : tables)
+        if (!q.exec(QStringLiteral("ANALYZE ") + t))
+            fail(q, "analyze");
 }
 
 class Bare {

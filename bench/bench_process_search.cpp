@@ -58,11 +58,8 @@ void semeia(db::Connection& c, int linhas)
                          });
     if (!db.commit())
         throw std::runtime_error("seed: commit failed");
-    if (pg) {
-        QSqlQuery q(db);
-        if (!q.exec(u"ANALYZE S_Servico"_s))
-            bench::fail(q, "analyze");
-    }
+    if (pg)
+        bench::analyze(db, {u"S_Servico"_s});
 }
 
 } // namespace

@@ -59,12 +59,8 @@ void semeia(db::Connection& c, int linhas)
                          });
     if (!db.commit())
         throw std::runtime_error("seed: commit failed");
-    if (pg) {
-        QSqlQuery q(db);
-        for (const char* t : {"ANALYZE ConsoImp", "ANALYZE Chegada"})
-            if (!q.exec(QLatin1String(t)))
-                bench::fail(q, "analyze");
-    }
+    if (pg)
+        bench::analyze(db, {u"ConsoImp"_s, u"Chegada"_s});
 }
 
 } // namespace

@@ -92,13 +92,9 @@ void semeia(db::Connection& c, int houses)
                          });
     if (!db.commit())
         throw std::runtime_error("seed: commit failed");
-    if (pg) {
-        QSqlQuery q(db);
-        for (const QString& t : {u"A_Moeda"_s, u"Cliente"_s, u"S_TruckDestino"_s, u"S_Servico"_s, u"S_TruckItens"_s,
-                                 u"S_TruckNCM"_s, u"S_TruckMaster"_s})
-            if (!q.exec(u"ANALYZE "_s + t))
-                bench::fail(q, "analyze");
-    }
+    if (pg)
+        bench::analyze(db, {u"A_Moeda"_s, u"Cliente"_s, u"S_TruckDestino"_s, u"S_Servico"_s, u"S_TruckItens"_s,
+                            u"S_TruckNCM"_s, u"S_TruckMaster"_s});
 }
 
 // The bare side: the same statements read with plain Qt SQL into plain rows.

@@ -73,12 +73,8 @@ void semeiaHouses(db::Connection& c, int masters)
                          });
     if (!db.commit())
         throw std::runtime_error("seed: commit failed");
-    if (pg) {
-        QSqlQuery q(db);
-        for (const QString& t : {u"S_TruckDestino"_s, u"S_Servico"_s, u"S_TruckItens"_s, u"A_Moeda"_s})
-            if (!q.exec(u"ANALYZE "_s + t))
-                bench::fail(q, "analyze");
-    }
+    if (pg)
+        bench::analyze(db, {u"S_TruckDestino"_s, u"S_Servico"_s, u"S_TruckItens"_s, u"A_Moeda"_s});
 }
 
 } // namespace

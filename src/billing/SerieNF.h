@@ -1,7 +1,7 @@
 #pragma once
-// The Nota Fiscal series of a branch as the issue screen works it through
+// The Nota Fiscal series of a branch as the issuing screen works it through
 // TDM_Fin.qyNFPar: opened by its key, claimed for the user, its next number
-// reserved, then advanced at the save or released when the issue ends
+// reserved, then advanced at the save or released when the issuing ends
 // without one. The claim is one conditional statement on the server, so of
 // two workstations taking the series at once only one holds it; the advance
 // and the release write only the number and the lock, and only while this

@@ -281,7 +281,7 @@ void TF_NF_Parametro::DBNavigator1BeforeAction(DBNavigator::Button button)
                 para(Tr(u"Necessário"_s) + u" "_s + Tr(u"Filial"_s));
             if (!TF_Endereco().CB_NotaFiscal.contains(tipo))
                 para(Tr(u"Necessário"_s) + u" "_s + Tr(u"Tipo"_s));
-            // One series per branch and kind: the issue takes the branch's row.
+            // One series per branch and kind: issuing takes the branch's row.
             if (db::exists(session().connection(),
                            u"SELECT NFP_Codigo from NFParametro where NFP_PortoCod = :ppPo and NFP_FactCobr = :ppFc"_s,
                            {{u"ppPo"_s, filial}, {u"ppFc"_s, tipo}}))

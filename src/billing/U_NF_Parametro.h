@@ -1,7 +1,7 @@
 #pragma once
 // The document series of the branches, one row of TDM_Fin.qyNFPar at a time,
 // as its caller opened the query (every series from the menu, only the
-// series held by an issue under way from the Nota Fiscal screen). Browsing
+// series held while a Nota Fiscal is being issued from the Nota Fiscal screen). Browsing
 // shows and positions rows and changes nothing: the data source starts no
 // edit. A user holding right 1 also keeps the series here: a new series
 // (branch, kind, series, texts and starting number) and the texts of an

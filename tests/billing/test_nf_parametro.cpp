@@ -1,6 +1,6 @@
 // The series viewer and its list: opened by the menu over every series,
 // moved through with the end notices, read-only to typing; the list whose
-// current row is the choice; the viewer over the one series an issue holds;
+// current row is the choice; the viewer over the one series held while issuing;
 // and the upkeep of the series by a user holding right 1.
 #include "support/ModuleTest.h"
 
@@ -182,7 +182,7 @@ TEST_F(NFParametroTest, TheListChoosesWhateverRowIsCurrentWhenItCloses)
     }
 }
 
-// From an issue under way the viewer shows the query as the issue left it:
+// While a Nota Fiscal is being issued the viewer shows the query as issuing left it:
 // the one series this user holds.
 TEST_F(NFParametroTest, DuringAnIssueTheViewerShowsExactlyTheHeldSeries)
 {
@@ -200,7 +200,7 @@ TEST_F(NFParametroTest, DuringAnIssueTheViewerShowsExactlyTheHeldSeries)
     });
     TF_NF_Parametro f;
     ui::showModal(f);
-    EXPECT_TRUE(q().active()) << "the query stays the issue's";
+    EXPECT_TRUE(q().active()) << "the query stays the issuing screen's";
     serienf::SoltaSerieNF();
     EXPECT_TRUE(coluna(2, "NFP_Lock").toString().isEmpty());
 }
@@ -282,7 +282,7 @@ TEST_F(NFParametroTest, AUserWithRightOneCreatesASeries)
     EXPECT_EQ(coluna(codigo, "NFP_FactCobr").toString(), u"CTRC"_s);
     EXPECT_TRUE(coluna(codigo, "NFP_Lock").toString().isEmpty());
     EXPECT_EQ(coluna(codigo, "NFP_Usuario").toString(), u"ANA"_s);
-    // The first issue on it takes the number after the starting one.
+    // The first Nota Fiscal issued on it takes the number after the starting one.
     serienf::AbreSerieNF(codigo);
     ui::MessageDlg md;
     ASSERT_TRUE(serienf::PrendeSerieNF(md, u"SANTOS"_s));

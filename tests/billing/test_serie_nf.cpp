@@ -1,4 +1,4 @@
-// The Nota Fiscal series as an issue works it: claimed by one conditional
+// The Nota Fiscal series as issuing works it: claimed by one conditional
 // statement, its next number reserved, advanced with the document's rows or
 // released, and refused with the holder's name; two workstations taking it at
 // once; on both engines.
@@ -177,7 +177,7 @@ TEST_F(SerieNFTest, TwoWorkstationsAtOnceOneHoldsTheOtherIsTold)
     EXPECT_EQ(anaVenceu + brunoVenceu, kRodadas);
 }
 
-// What the issue read at "Incluir" is never written back: the advance writes
+// What issuing read at "Incluir" is never written back: the advance writes
 // the number and the lock, the release the lock alone, and only while this
 // user holds the series.
 TEST_F(SerieNFTest, AdvanceAndReleaseWriteOnlyTheNumberAndTheLock)
@@ -201,7 +201,7 @@ TEST_F(SerieNFTest, AdvanceAndReleaseWriteOnlyTheNumberAndTheLock)
 }
 
 // A save that fails after the header stores nothing and uses no number; the
-// series stays held by this user until the issue is cancelled or closed. An
+// series stays held by this user until issuing is cancelled or closed. An
 // advance by a user who no longer holds the series is the update error.
 TEST_F(SerieNFTest, AFailedSaveUsesNoNumberAndKeepsTheSeriesHeld)
 {
