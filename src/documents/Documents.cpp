@@ -7,12 +7,17 @@
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
 #include "platform/sys/Sys.h"
+#include "platform/text/Format.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
 #include "session/Session.h"
+#include "session/U_Constantes.h"
 #include "session/U_CopiasPrint.h"
 #include "session/U_Funcao.h"
+
+#include <QDir>
+#include <QStandardPaths>
 
 #include <exception>
 
@@ -87,7 +92,20 @@ void preview(const report::Report& report, QWidget* owner, std::function<void()>
 
 QString proposedName(const PdfSave& save)
 {
-    return save.prefix + TiraPontuacao(save.reference) + QStringLiteral(".pdf");
+    // A reference is typed by users: whatever it holds, the name stays a
+    // name inside the folder the dialog opens.
+    QString nome = save.prefix + TiraPontuacao(save.reference) + QStringLiteral(".pdf");
+    nome.remove(QLatin1Char('/')).remove(QLatin1Char('\\'));
+    return nome;
+}
+
+QString pastaAvisos()
+{
+    return session()
+        .settings()
+        .value(QStringLiteral("paths/notices"),
+               QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/truck-avisos"))
+        .toString();
 }
 
 QString savePdf(const report::Report& report, const PdfSave& save, const std::function<void()>& fillLayout,
@@ -98,6 +116,10 @@ QString savePdf(const report::Report& report, const PdfSave& save, const std::fu
     request.filter = Tr(save.filterWord) + QStringLiteral(" PDF |*.PDF");
     request.defaultExtension = QStringLiteral("pdf");
     request.fileName = proposedName(save);
+    if (!save.folder.isEmpty()) {
+        QDir().mkpath(save.folder);
+        request.folder = save.folder;
+    }
     const QString path = ui::askSaveFile(request, owner);
     if (path.isEmpty())
         return {};
@@ -109,6 +131,22 @@ QString savePdf(const report::Report& report, const PdfSave& save, const std::fu
     }
     say(QStringLiteral("Arquivo gerado com sucesso"), ui::mkInformation);
     return path;
+}
+
+QStringList cabecalhoEmail(const QString& documento)
+{
+    {
+        const TF_Endereco endereco;
+        MontaCabecalho(endereco, documento);
+    }
+    PegaDataServidor();
+    const TF_Constantes& c = session().constantes();
+    return {text::upperAscii(session().endereco.CabRazao),
+            QString(),
+            c.ECidade + QStringLiteral(", ") + text::longDate(c.HojeServidor, PegaIdioma()),
+            QString(),
+            QStringLiteral("****  ") + Tr(QStringLiteral("FAVOR CONFIRMAR O RECEBIMENTO")) + QStringLiteral(" ****"),
+            QString()};
 }
 
 void poeLegendas(report::Band& band, std::initializer_list<Legenda> legendas)

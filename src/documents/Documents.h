@@ -4,6 +4,7 @@
 // company header of the layouts. The layouts themselves live beside the
 // screens that fill them.
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <initializer_list>
@@ -39,10 +40,12 @@ bool printOnce(const report::Report& report);
 void preview(const report::Report& report, QWidget* owner = nullptr, std::function<void()> savePdf = {});
 
 // How a layout is saved as PDF. The proposed name is `prefix` +
-// TiraPontuacao(`reference`) + ".pdf"; no folder is preset.
+// TiraPontuacao(`reference`) + ".pdf", reduced to a bare file name; a
+// `folder` given is created when missing and opens the dialog.
 struct PdfSave {
     QString prefix;
     QString reference;
+    QString folder;
     QString title = QStringLiteral("Salvar como");        // translated
     QString filterWord = QStringLiteral("Arquivos");      // translated, then " PDF |*.PDF"
     QString fillFailure = QStringLiteral("Erro ao montar arquivo PDF");
@@ -52,12 +55,22 @@ struct PdfSave {
 // The proposed file name of a save.
 QString proposedName(const PdfSave& save);
 
+// The folder the billing and client notices are saved in: the setting
+// `paths/notices`, by default "truck-avisos" in the user's documents.
+QString pastaAvisos();
+
 // The save dialog; cancelled: nothing. Then the layout is filled (a failure
 // shows `fillFailure`) and written to the chosen file: the information
 // "Arquivo gerado com sucesso", or the error `writeFailure`. Answers the
 // path written ("" when nothing was).
 QString savePdf(const report::Report& report, const PdfSave& save, const std::function<void()>& fillLayout,
                 QWidget* owner = nullptr);
+
+// The opening lines of a document's e-mail, each followed by an empty line:
+// the company's name in capitals (a to z), the user's city with the server's
+// long date, and the request to confirm receipt. `documento` as in
+// MontaCabecalho.
+QStringList cabecalhoEmail(const QString& documento = {});
 
 // A fixed caption of a layout (bold where it heads a box or a column) and,
 // when `valor` is given, the value label made beside it on the same line.

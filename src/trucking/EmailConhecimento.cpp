@@ -2,6 +2,7 @@
 
 #include "calendar/U_Periodo.h"
 #include "company/U_Endereco.h"
+#include "documents/Documents.h"
 #include "data/U_DM_Serv.h"
 #include "platform/db/Lookup.h"
 #include "platform/db/Query.h"
@@ -17,29 +18,11 @@ using namespace Qt::StringLiterals;
 
 QStringList CorpoEmailConhecimento(const QString& assunto)
 {
-    {
-        const TF_Endereco endereco;
-        MontaCabecalho(endereco, QString());
-    }
-    PegaDataServidor();
     const TF_Constantes& c = session().constantes();
-    return {text::upperAscii(session().endereco.CabRazao),
-            QString(),
-            c.ECidade + u", "_s + text::longDate(c.HojeServidor, PegaIdioma()),
-            QString(),
-            u"****  FAVOR CONFIRMAR O RECEBIMENTO ****"_s,
-            QString(),
-            QString(),
-            u"Anexo:"_s,
-            assunto,
-            QString(),
-            QString(),
-            u"Atenciosamente,"_s,
-            QString(),
-            c.EAssinatura,
-            c.EDepartamento,
-            c.EEmail,
-            LinhaTelefones()};
+    return documents::cabecalhoEmail()
+           + QStringList{QString(),      u"Anexo:"_s,   assunto,       QString(),   QString(),
+                         u"Atenciosamente,"_s, QString(), c.EAssinatura, c.EDepartamento, c.EEmail,
+                         LinhaTelefones()};
 }
 
 void EmailConhecimento(TF_TruckConheNac& editor, const QString& tipo)

@@ -184,13 +184,7 @@ TEST_F(ReservaAgendaTest, TheObservationIsMailedToTheClientWithTheDateLineInCapi
 {
     testsupport::SmtpServer s(testsupport::SmtpServer::Plain);
     ASSERT_TRUE(s.running());
-    TF_Constantes& c = ts.session().constantes();
-    c.EEmail = u"maria@exemplo.com"_s;
-    c.EUsuCodigo = u"7"_s;
-    conn().exec(u"INSERT INTO CadSenha (SEN_Codigo, SEN_NOME, Sen_Email, Sen_HostBit, Sen_HostNovo, Sen_PortaEmail, "
-                u"Sen_AuthType, Sen_AuthUser, Sen_AuthPass) VALUES (7, 'MARIA', 'maria@exemplo.com', :v, "
-                u"'127.0.0.1', :p, :v, 'conta@exemplo.com', 'segredo')"_s,
-                {{u"v"_s, true}, {u"p"_s, QString::number(s.port())}});
+    s.registraRemetente();
     const auto email = testsupport::registrada<TF_Email>("TF_Email");
     auto f = agenda();
     QStringList corpo;

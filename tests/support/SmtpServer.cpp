@@ -1,5 +1,9 @@
 #include "SmtpServer.h"
 
+#include "platform/db/Connection.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHostAddress>
@@ -139,6 +143,18 @@ SmtpServer::~SmtpServer()
 QString SmtpServer::caFile() const
 {
     return dir_.path() + QStringLiteral("/cert.pem");
+}
+
+void SmtpServer::registraRemetente() const
+{
+    TF_Constantes& c = session().constantes();
+    c.EEmail = QStringLiteral("maria@exemplo.com");
+    c.EUsuCodigo = QStringLiteral("7");
+    session().connection().exec(
+        QStringLiteral("INSERT INTO CadSenha (SEN_Codigo, SEN_NOME, Sen_Email, Sen_HostBit, Sen_HostNovo, "
+                       "Sen_PortaEmail, Sen_AuthType, Sen_AuthUser, Sen_AuthPass) VALUES (7, 'MARIA', "
+                       "'maria@exemplo.com', :v, '127.0.0.1', :p, :v, 'conta@exemplo.com', 'segredo')"),
+        {{QStringLiteral("v"), true}, {QStringLiteral("p"), QString::number(port_)}});
 }
 
 QJsonArray SmtpServer::messages() const

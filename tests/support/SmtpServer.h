@@ -36,6 +36,10 @@ public:
     // "attachments": [{"name", "data" (base64)}], "login"}.
     QJsonArray messages() const;
 
+    // The session's user MARIA (code 7, maria@exemplo.com) made a sender
+    // through this server with the login it accepts.
+    void registraRemetente() const;
+
     // A port nothing listens on just now.
     static int freePort();
 
