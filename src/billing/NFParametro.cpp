@@ -1,6 +1,7 @@
 #include "billing/NFParametro.h"
 
 #include "billing/U_NF_Parametro.h"
+#include "billing/U_NF_Impressao.h"
 #include "billing/U_NF_ParametroProcura.h"
 #include "platform/ui/Modal.h"
 #include "data/U_DM_Fin.h"
@@ -34,4 +35,5 @@ void registraTelasNF()
     // The menu opens TDM_Fin.qyNFPar on every series first and closes it after.
     registerScreen<TF_NF_Parametro>("TF_NF_Parametro");
     registerScreen<TF_NF_ParametroProcura>("TF_NF_ParametroProcura");
+    registerScreen<TF_NF_Impressao>("TF_NF_Impressao");
 }

@@ -52,6 +52,8 @@
 #include "billing/U_CustoTxPgto.h"
 #include "billing/U_CustoTxPgto_New.h"
 #include "billing/U_NF_Parametro.h"
+#include "billing/U_BoletoEmissao.h"
+#include "billing/U_NF_Impressao.h"
 #include "billing/U_NF_ParametroProcura.h"
 #include "invoices/U_CustoBcoPgto.h"
 #include "invoices/U_LancaBanco.h"
@@ -344,6 +346,9 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_Adicional_New>());
     screens.push_back(std::make_unique<TF_AdicionalTaxas>());
     screens.push_back(std::make_unique<TF_AdicionalDeducao>());
+    // The bank slip of a notice and the Nota Fiscal print dialog.
+    screens.push_back(std::make_unique<TF_BoletoEmissao>());
+    screens.push_back(std::make_unique<TF_NF_Impressao>());
     QSet<QString> texts;
     for (auto& s : screens)
         collect(s.get(), texts);
