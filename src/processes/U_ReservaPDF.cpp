@@ -99,7 +99,7 @@ void FolhaProcesso::FechaBandas(const QString& conceitos)
 
 TF_ReservaCotacaoPDF::TF_ReservaCotacaoPDF()
 {
-    report::Band& b = RLReport1.columnHeader(330);
+    report::Band& b = RLReport1.columnHeader(350);
     const double w = RLReport1.bandWidth();
     RL_Titulo = &b.label(0, 8, QString(), Align::Center, w).fixedBox(w).font(14, true);
     RL_Data = &b.label(8, 36, QString(), Align::Right, 702).fixedBox(702);
@@ -121,9 +121,9 @@ TF_ReservaCotacaoPDF::TF_ReservaCotacaoPDF()
         {"CUBAGEM:", true, 280, 236, &RL_Cubagem, 360, 80, true},
         {"M/3", false, 445, 236, nullptr},
         {"VOLUME:", true, 490, 236, &RL_Volume, 560, 80, true},
-        {"VENDEDOR:", true, 14, 278, &RL_Vendedor, kValor, 220},
-        {"CUSTOMER:", true, 380, 278, &RL_Customer, 500, 200},
-        {"Prezado Cliente,", false, 14, 306, nullptr},
+        {"VENDEDOR:", true, 14, 296, &RL_Vendedor, kValor, 220},
+        {"CUSTOMER:", true, 380, 296, &RL_Customer, 500, 200},
+        {"Prezado Cliente,", false, 14, 326, nullptr},
     });
     RLL_CarVol = &b.caption(14, 254, u"CARGA:"_s);
     RLL_CarVol->style.bold = true;
@@ -135,9 +135,9 @@ TF_ReservaCotacaoPDF::TF_ReservaCotacaoPDF()
     RLL_Doc = &b.label(440, 254);
     RL_DtRecDoc = &b.label(540, 254, QString(), Align::Left, 80).fixedBox(80);
     RL_Dt1 = &b.label(620, 254, QString(), Align::Left, 20).fixedBox(20);
-    RLL_Final = &b.label(440, 270);
-    RL_DtEntre = &b.label(540, 270, QString(), Align::Left, 80).fixedBox(80);
-    RL_Dt2 = &b.label(620, 270, QString(), Align::Left, 20).fixedBox(20);
+    RLL_Final = &b.label(440, 272);
+    RL_DtEntre = &b.label(540, 272, QString(), Align::Left, 80).fixedBox(80);
+    RL_Dt2 = &b.label(620, 272, QString(), Align::Left, 20).fixedBox(20);
     for (report::Label* l : {RLL_Doc, RLL_Final, RL_DtRecDoc, RL_Dt1, RL_DtEntre, RL_Dt2})
         l->font(8);
     FechaBandas(u"Conceitos"_s);
@@ -163,15 +163,15 @@ TF_ReservaPDF::TF_ReservaPDF()
         {"Finalização Operacional", true, 250, 86, &RL_Finaliza, 420, 100},
         {"Descrição", true, 14, 106, &RL_Descricao, 110, 590},
         {"Cliente", true, 14, 140, nullptr},
-        {"Nome", false, 80, 140, &RL_Cliente, 130, 260},
+        {"Nome", false, 110, 140, &RL_Cliente, 155, 235},
         {"Ref. Cliente:", false, 400, 140, &RL_ClienteRef, 490, 110},
         {"Contato", false, 610, 140, nullptr},
         {"Fornecedor", true, 14, 176, nullptr},
-        {"Nome", false, 80, 176, &RL_Forn, 130, 260},
+        {"Nome", false, 110, 176, &RL_Forn, 155, 235},
         {"Ref. / Nr. Doc:", false, 400, 176, &RL_FornRef, 490, 110},
         {"Contato", false, 610, 176, nullptr},
         {"Despachante", true, 14, 212, nullptr},
-        {"Nome", false, 80, 212, &RL_Desp, 130, 260},
+        {"Nome", false, 110, 212, &RL_Desp, 155, 235},
         {"Ref. Cliente:", false, 400, 212, &RL_DespRef, 490, 110},
         {"Contato", false, 610, 212, nullptr},
         {"Carga", true, 14, 262, nullptr},
