@@ -170,12 +170,8 @@ TEST_F(ReservaPdfTest, TheQuotationSheetPrintsTwiceForTwoCopiesAndPreviewsOnce)
                                     u"FRETE"_s, u"1.234,50"_s, u"ESCOLTA"_s})
         EXPECT_TRUE(texto.contains(esperado)) << esperado.toStdString() << "\n" << texto.toStdString();
 
-    int previews = 0;
-    testsupport::respondePreview(ts.screens(), previews);
-    f->SB_Print->click();
-    EXPECT_EQ(previews, 1);
+    testsupport::previewUmaVez(ts, f->SB_Print);
     EXPECT_EQ(jobs().size(), 2);
-    EXPECT_EQ(ts.screens().pending(), 0);
 }
 
 TEST_F(ReservaPdfTest, NothingIsProducedWhileTheProcessIsEditedOrTheSaveIsCancelled)

@@ -48,6 +48,17 @@ inline void respondePreview(ui::ModalScript& telas, int& previews, int paginas =
     });
 }
 
+// A print button answered with "Preview": the preview shows once, with
+// `paginas` pages, and nothing else is asked.
+inline void previewUmaVez(TestSession& ts, QAbstractButton* botao, int paginas = 1)
+{
+    int previews = 0;
+    respondePreview(ts.screens(), previews, paginas);
+    botao->click();
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(ts.screens().pending(), 0);
+}
+
 // A PDF button pressed and its save dialog answered with a file of the test
 // folder, once it is seen to propose the name `proposto`; the file must be
 // written and said so. Answers the text of its first page.

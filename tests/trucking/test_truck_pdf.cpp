@@ -114,12 +114,8 @@ TEST_F(TruckPdfTest, TheCopiesDialogPrintsEachCopyAndPreviewsOnce)
     ASSERT_EQ(jobs().size(), 2);
     EXPECT_TRUE(testsupport::pdfPages(jobs()[1]).value(0).contains(u"TRUCK - 25/00123"_s));
 
-    int previews = 0;
-    testsupport::respondePreview(ts.screens(), previews);
-    f->SB_Print->click();
-    EXPECT_EQ(previews, 1);
+    testsupport::previewUmaVez(ts, f->SB_Print);
     EXPECT_EQ(jobs().size(), 2);
-    EXPECT_EQ(ts.screens().pending(), 0);
 }
 
 } // namespace
