@@ -1,11 +1,14 @@
 // The trade terms' help: fourteen codes with their names in two columns of
-// seven, a fixed size, and its opening by name from the trucking editor.
+// seven, a fixed size, and its opening from the trucking editor.
 #include "support/ModuleTest.h"
 
 #include "platform/ui/Modal.h"
 #include "platform/ui/Screens.h"
 #include "processes/ProcessScreens.h"
 #include "processes/U_Incoterms.h"
+#include "session/Session.h"
+#include "trucking/U_DM_Truck.h"
+#include "trucking/U_Truck.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -46,15 +49,21 @@ TEST_F(IncotermsTest, FourteenTermsInTwoColumnsOfSeven)
     }
 }
 
-TEST_F(IncotermsTest, OpenedByName)
+// The trucking editor's button opens it by name.
+TEST_F(IncotermsTest, TheTruckingEditorOpensIt)
 {
     registraTelasProcessos();
+    conn().exec(u"INSERT INTO S_TruckMaster (Mat_Codigo, Mat_TipoParam, Mat_TipoExpImp, Mat_RefMaster) "
+                u"VALUES (9, 'truck', 'imp', '25/00123')"_s);
+    reopen(ts.session().truck().qyMaster, u"SELECT * from S_TruckMaster where Mat_Codigo = 9"_s);
+    TF_Truck editor;
+    editor.show();
     int abertas = 0;
     ts.screens().add<TF_Incoterms>([&](TF_Incoterms&) {
         ++abertas;
         return 0;
     });
-    openScreen(u"TF_Incoterms"_s);
+    editor.SB_IncotermsClick();
     EXPECT_EQ(abertas, 1);
     EXPECT_EQ(ts.screens().pending(), 0);
 }
