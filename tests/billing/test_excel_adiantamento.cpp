@@ -34,11 +34,12 @@ protected:
                     {{u"f"_s, false}, {u"t"_s, true}});
         conn().exec(u"INSERT INTO S_Servico (Sv_Codigo, Sv_Referencia, Sv_TipoParam, Sv_ClienteFanta, Sv_ClienteRef) "
                     u"VALUES (7, '26/00007-S', 'serv', 'ACME', 'PO-99')"_s);
-        // A local advance without bank or cheque, and a foreign one.
+        // A local advance without bank or cheque, a foreign one, and one of value 0.
         conn().exec(u"INSERT INTO S_Adianta (Adt_Codigo, Adt_CodServico, Adt_Data, Adt_ValorOrig, Adt_Moeda, "
                     u"Adt_Taxa, Adt_ValorReais, Adt_Banco, Adt_Cheque, Adt_Obs) VALUES "
                     u"(71, 7, :d1, 1500.5, 2, 1, 1500.5, NULL, NULL, 'DEPOSITO'), "
-                    u"(72, 7, :d2, 200, 1, 5.4321, 1086.42, 'BANCO SUL', '000123', NULL)"_s,
+                    u"(72, 7, :d2, 200, 1, 5.4321, 1086.42, 'BANCO SUL', '000123', NULL), "
+                    u"(73, 7, :d2, 0, 1, 2, 0, NULL, NULL, NULL)"_s,
                     {{u"d1"_s, QDate(2026, 12, 1)}, {u"d2"_s, QDate(2026, 12, 2)}});
     }
 
@@ -99,7 +100,7 @@ TEST_F(ExcelAdiantamentoTest, ALocalAdvanceWithItsHeaderCityAndDate)
     EXPECT_FALSE(cells.value(u"B24"_s).toObject().value(u"bold"_s).toBool());
 }
 
-TEST_F(ExcelAdiantamentoTest, AForeignAdvanceAndNoAdvanceAtAll)
+TEST_F(ExcelAdiantamentoTest, AForeignAdvanceOneOfValueZeroAndNoAdvanceAtAll)
 {
     // The symbol the screen shows is the one written.
     QJsonObject cells = documento(72, u"US$"_s).value(u"cells"_s).toObject();
@@ -112,6 +113,12 @@ TEST_F(ExcelAdiantamentoTest, AForeignAdvanceAndNoAdvanceAtAll)
     // Without a symbol from the screen, the advance's currency.
     cells = documento(72).value(u"cells"_s).toObject();
     EXPECT_EQ(valor(cells, "B18"), u"200,00 USD"_s);
+
+    // A value of 0: no original-value text; the rate still shows.
+    cells = documento(73).value(u"cells"_s).toObject();
+    EXPECT_EQ(valor(cells, "B18"), QString());
+    EXPECT_EQ(valor(cells, "B20"), u"2,000000"_s);
+    EXPECT_EQ(valor(cells, "B22"), u"0,00"_s);
 
     // No advance in the list: the labels, and the values empty.
     cells = documento(0).value(u"cells"_s).toObject();
