@@ -1,11 +1,13 @@
 #include "processes/ProcessScreens.h"
 
 #include "platform/ui/Screens.h"
+#include "processes/U_Incoterms.h"
 #include "processes/U_Reserva.h"
 #include "processes/U_ReservaAgenda.h"
 #include "processes/U_ReservaDoc_House.h"
 #include "processes/U_ReservaPre.h"
 #include "processes/U_Reserva_Custo.h"
+#include "processes/U_Reserva_Custo_Excel.h"
 #include "processes/U_Reserva_Comis.h"
 #include "processes/U_Reserva_ComisPgto.h"
 #include "processes/U_Ref_AirPre.h"
@@ -33,4 +35,8 @@ void registraTelasProcessos()
     // and sets L_Comis and ppNrComi (the slot).
     registerScreen<TF_Reserva_Comis>("TF_Reserva_Comis");
     registerScreen<TF_Reserva_ComisPgto>("TF_Reserva_ComisPgto");
+    // The trade terms' help; no parameters, no answer.
+    registerScreen<TF_Incoterms>("TF_Incoterms");
+    // The cost screen's workbook, over the process and cost rows it holds.
+    registerScreen<TF_Reserva_Custo_Excel>("TF_Reserva_Custo_Excel");
 }

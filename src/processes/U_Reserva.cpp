@@ -1,5 +1,6 @@
 #include "processes/U_Reserva.h"
 #include "processes/RefIrma.h"
+#include "processes/U_ReservaPDF.h"
 
 #include "attachments/Attachments.h"
 #include "calendar/U_Periodo.h"
@@ -333,8 +334,8 @@ TF_Reserva::TF_Reserva(QWidget* owner) : ui::Form(owner, "F_Reserva", u"Processo
     connect(SB_Calendario, &QToolButton::clicked, this, ui::guard([] { AbreCalendario(); }));
     connect(SB_Calculadora, &QToolButton::clicked, this, ui::guard([] { AbreCalculadora(); }));
     connect(BB_Fechar, &QPushButton::clicked, this, [this] { close(); });
-    for (QToolButton* b : {SB_Print, SB_Pdf})
-        connect(b, &QToolButton::clicked, this, ui::guard([this] { ConfereNavegando(); }));
+    connect(SB_Print, &QToolButton::clicked, this, ui::guard([this] { ImprimeReserva(*this); }));
+    connect(SB_Pdf, &QToolButton::clicked, this, ui::guard([this] { SalvaPdfReserva(*this); }));
     const std::pair<QToolButton*, void (TF_Reserva::*)()> botoesSatelites[] = {
         {SB_Taxas, &TF_Reserva::SB_TaxasClick},       {SB_Custos, &TF_Reserva::SB_CustosClick},
         {SB_Agenda, &TF_Reserva::SB_AgendaClick},     {SB_DocHouse, &TF_Reserva::SB_DocHouseClick},

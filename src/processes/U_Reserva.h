@@ -169,8 +169,7 @@ public:
     // attachments need the row browsed (else "Tabela no Modo Editar ou
     // Incluir."); the pick buttons, the branch and the link buttons need it
     // edited or inserted (else "Tabela no modo Visualizar."). False after the
-    // notice. Print, PDF and the link buttons make only their check until
-    // their screens are built.
+    // notice. Print and PDF go through the sheets of U_ReservaPDF.
     bool ConfereNavegando();
     bool ConfereEditando();
 

@@ -16,6 +16,8 @@
 #include "processes/U_ReservaDoc_House.h"
 #include "processes/U_ReservaPre.h"
 #include "processes/U_Reserva_Custo.h"
+#include "processes/U_Reserva_Custo_Excel.h"
+#include "processes/U_Incoterms.h"
 #include "processes/U_Reserva_Comis.h"
 #include "processes/U_Reserva_ComisPgto.h"
 #include "processes/U_ReservaProcura.h"
@@ -245,6 +247,8 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_Reserva_ComisPgto>());
     screens.push_back(std::make_unique<TF_ReservaAgenda>());
     screens.push_back(std::make_unique<TF_ReservaDoc_House>());
+    screens.push_back(std::make_unique<TF_Reserva_Custo_Excel>());
+    screens.push_back(std::make_unique<TF_Incoterms>());
     screens.push_back(std::make_unique<TF_Ref_HouPre>());
     screens.push_back(std::make_unique<TF_Ref_HouPeriodo>());
     screens.push_back(std::make_unique<TF_Ref_AirPre>());

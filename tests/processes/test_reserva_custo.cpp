@@ -24,6 +24,7 @@
 #include "processes/ProcessScreens.h"
 #include "registrations/RegistrationScreens.h"
 #include "processes/U_Reserva_Custo.h"
+#include "processes/U_Reserva_Custo_Excel.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "session/U_Funcao.h"
@@ -546,10 +547,13 @@ TEST_F(ReservaCustoTest, ReadOnlyViewAndOpeningByName)
         f.SB_ExcelClick();
         EXPECT_EQ(textos(), QStringList{u"Tabela no Modo Editar ou Incluir."_s});
         f.SB_CancelarClick();
-        TF_Indisponivel::clearRecords();
+        bool opcoes = false;
+        ts.screens().add<TF_Reserva_Custo_Excel>([&](TF_Reserva_Custo_Excel&) {
+            opcoes = true;
+            return 0;
+        });
         f.SB_ExcelClick();
-        ASSERT_EQ(TF_Indisponivel::records().size(), 1);
-        EXPECT_EQ(TF_Indisponivel::records().first().className, u"TF_Reserva_Custo_Excel"_s);
+        EXPECT_TRUE(opcoes);
     });
 }
 

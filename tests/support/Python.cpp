@@ -52,4 +52,40 @@ print(json.dumps({'merged': sorted(str(r) for r in ws.merged_cells.ranges)}))
     return pythonJson(script, file).value(QStringLiteral("merged")).toArray();
 }
 
+QJsonObject workbookLook(const QString& file)
+{
+    // The anchor comes from the drawing part, which needs no imaging library.
+    static const char* script = R"PY(
+import sys, json, re, zipfile, openpyxl
+path = sys.argv[1]
+ws = openpyxl.load_workbook(path).active
+def rgb(c):
+    return str(c.rgb)[-6:].upper() if c is not None and c.type == 'rgb' else None
+cells = {}
+for row in ws.iter_rows():
+    for c in row:
+        if c.value is None and not c.has_style: continue
+        b = c.border
+        cells[c.coordinate] = {'value': c.value, 'format': c.number_format, 'bold': bool(c.font.b),
+            'size': c.font.sz, 'colour': rgb(c.font.color),
+            'fill': rgb(c.fill.fgColor) if c.fill.fill_type == 'solid' else None,
+            'align': c.alignment.horizontal,
+            'borders': ''.join(k for k, s in (('l', b.left), ('t', b.top), ('r', b.right), ('b', b.bottom))
+                               if s is not None and s.style)}
+heights = {str(r): d.height for r, d in ws.row_dimensions.items() if d.height is not None}
+widths = {k: d.width for k, d in ws.column_dimensions.items() if d.customWidth}
+anchor = None
+with zipfile.ZipFile(path) as z:
+    for n in z.namelist():
+        if n.startswith('xl/drawings/drawing'):
+            m = re.search(r'<xdr:from><xdr:col>(\d+)</xdr:col><xdr:colOff>\d+</xdr:colOff><xdr:row>(\d+)</xdr:row>',
+                          z.read(n).decode())
+            if m: anchor = [int(m.group(1)), int(m.group(2))]
+print(json.dumps({'cells': cells, 'heights': heights, 'widths': widths,
+                  'merged': sorted(str(r) for r in ws.merged_cells.ranges), 'anchor': anchor,
+                  'grid': ws.sheet_view.showGridLines, 'maxrow': ws.max_row}))
+)PY";
+    return pythonJson(script, file);
+}
+
 } // namespace testsupport

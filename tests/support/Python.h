@@ -17,4 +17,11 @@ QJsonObject workbookDump(const QString& file);
 // The merged ranges of a saved workbook's first sheet, sorted ("A1:D1").
 QJsonArray mergedRanges(const QString& file);
 
+// The first sheet with its look: {"cells": {"A1": {value, format, bold, size,
+// colour, fill (RRGGBB or null), align, borders (the letters l, t, r, b of the
+// drawn sides)}, ...}, "heights": {"2": points}, "widths", "merged", "anchor"
+// ([column, row] from 0 of the first picture, or null), "grid" (gridlines
+// shown), "maxrow"}.
+QJsonObject workbookLook(const QString& file);
+
 } // namespace testsupport

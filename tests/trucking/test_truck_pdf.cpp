@@ -1,6 +1,7 @@
 // The master's sheet from the editor: printed, previewed or saved as PDF, and
 // read back with pdftotext; refused while the master or its current house is
 // being edited.
+#include "support/Copias.h"
 #include "support/ModuleTest.h"
 #include "support/Pdf.h"
 
@@ -71,17 +72,7 @@ protected:
 
 TEST_F(TruckPdfTest, ThePdfIsProposedByTheReferenceAndShowsTheMasterAsTheEditorDoes)
 {
-    const QString pasta = ts.folder() + u"/pdf"_s;
-    QDir().mkpath(pasta);
-    const QString arquivo = pasta + u"/TR_2500123.pdf"_s;
-    ts.screens().add<QFileDialog>([&](QFileDialog& d) {
-        EXPECT_EQ(QFileInfo(d.selectedFiles().value(0)).fileName(), u"TR_2500123.pdf"_s);
-        return ui::answerFileDialog(d, arquivo);
-    });
-    f->SB_Pdf->click();
-    EXPECT_EQ(ts.screens().pending(), 0);
-    EXPECT_EQ(ts.messages().lastText(), u"Arquivo gerado com sucesso"_s);
-    const QString texto = testsupport::pdfPages(arquivo).value(0);
+    const QString texto = testsupport::salvaPdf(ts, f->SB_Pdf, u"TR_2500123.pdf"_s);
     for (const QString& esperado :
          {u"TRUCK - 25/00123"_s, u"09/03/2026 08:15"_s, u"DOC-77"_s, u"05/01/2026 09:40"_s, u"SANTOS"_s,
           u"LIBRA"_s, u"10/03/2026 14:30"_s, u"11/03/2026 09:05"_s, u"RODOSUL"_s, u"RS-555"_s, u"PEDRO"_s,
@@ -106,49 +97,25 @@ TEST_F(TruckPdfTest, ThePdfIsProposedByTheReferenceAndShowsTheMasterAsTheEditorD
 TEST_F(TruckPdfTest, NothingIsProducedWhileTheHouseIsEditedOrTheSaveIsCancelled)
 {
     // The save dialog cancelled: no file, no message.
-    ts.screens().add<QFileDialog>([](QFileDialog& d) { return ui::answerFileDialog(d, QString()); });
-    f->SB_Pdf->click();
-    EXPECT_EQ(ts.screens().pending(), 0);
-    EXPECT_EQ(ts.messages().count(), 0);
+    testsupport::cancelaSalvar(ts, f->SB_Pdf);
 
     // The current house being edited refuses both, before any dialog.
     f->PageControl1->setCurrentWidget(f->TabHouse);
     ts.session().serv().qyServ.edit();
-    for (QToolButton* b : {f->SB_Print, f->SB_Pdf}) {
-        ts.messages().clear();
-        b->click();
-        ASSERT_EQ(ts.messages().count(), 1);
-        EXPECT_EQ(ts.messages().lastText(), u"Tabela no Modo Editar ou Incluir."_s);
-    }
+    testsupport::recusadosEmEdicao(ts, {f->SB_Print, f->SB_Pdf});
     EXPECT_TRUE(jobs().isEmpty());
     ts.session().serv().qyServ.cancel();
 }
 
 TEST_F(TruckPdfTest, TheCopiesDialogPrintsEachCopyAndPreviewsOnce)
 {
-    ts.screens().add<TF_CopiasPrint>([](TF_CopiasPrint& d) {
-        d.SpinEdit1->setValue(2);
-        d.BB_OK->click();
-        return d.result();
-    });
+    testsupport::respondeCopias(ts.screens(), 2);
     f->SB_Print->click();
     ASSERT_EQ(jobs().size(), 2);
     EXPECT_TRUE(testsupport::pdfPages(jobs()[1]).value(0).contains(u"TRUCK - 25/00123"_s));
 
-    int previews = 0;
-    ts.screens().add<TF_CopiasPrint>([](TF_CopiasPrint& d) {
-        d.SB_Preview->click();
-        return d.result();
-    });
-    ts.screens().add<report::Preview>([&](report::Preview& p) {
-        ++previews;
-        EXPECT_EQ(p.pageCount(), 1);
-        return 0;
-    });
-    f->SB_Print->click();
-    EXPECT_EQ(previews, 1);
+    testsupport::previewUmaVez(ts, f->SB_Print);
     EXPECT_EQ(jobs().size(), 2);
-    EXPECT_EQ(ts.screens().pending(), 0);
 }
 
 } // namespace
