@@ -197,6 +197,23 @@ QStringList ConfereMoedaOriginal(db::Connection& conn, const QList<int>& moedasS
     return avisos;
 }
 
+Slots LeSlots(db::Connection& conn, int codAdicional, const std::array<bool, slot::Count + 1>& marcados)
+{
+    Slots s{};
+    db::Query q(&conn);
+    q.cachedUpdates = false;
+    q.SQL = {u"SELECT * from S_Adicional"_s, u"where Adc_Codigo = :pp1"_s};
+    q.paramByName(u"pp1"_s).setAsInteger(codAdicional);
+    q.open();
+    slot::paraCada([&](int n) {
+        auto f = [&](const char* campo) { return q.fieldByName(slot::coluna(u"Adc"_s, n, QLatin1String(campo))); };
+        s[size_t(n)] = {marcados[size_t(n)], f("Nome").asString(), f("VlrOri").asFloat(),
+                        f("Md").asInteger(), f("Taxa").asFloat(),  f("CodClasse").asInteger()};
+    });
+    q.close();
+    return s;
+}
+
 double AliquotaClasse(db::Connection& conn, int classe)
 {
     return conn.scalar(u"SELECT To_Imp1 from TxOutClasse\nwhere To_Codigo = :pp1"_s, {{u"pp1"_s, classe}}).toDouble();

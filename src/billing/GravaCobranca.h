@@ -26,6 +26,10 @@ QString PegaMoedaDolar(db::Connection& conn, int* codigo);
 // messages to show, one box each; none when the notice may be stored.
 QStringList ConfereMoedaOriginal(db::Connection& conn, const QList<int>& moedasSlots, const QList<int>& moedasLinhas);
 
+// The fourteen slots of the charges row `codAdicional` as the database holds
+// them now (after the rate change), those of `marcados` ticked.
+Slots LeSlots(db::Connection& conn, int codAdicional, const std::array<bool, slot::Count + 1>& marcados);
+
 // The value-added tax rate of a charge class (To_Imp1; 0 when none).
 double AliquotaClasse(db::Connection& conn, int classe);
 // Cl_Cidade of a client.

@@ -304,6 +304,23 @@ TEST_F(GravaCobrancaTest, SomethingChosenAndADueDate)
     EXPECT_TRUE(cobranca::ConfereSelecao(true, u"14/02/2026"_s, u"Conceitos"_s).texto.isEmpty());
 }
 
+// The charges row as stored now (a rate changed by the rate dialog included).
+TEST_F(GravaCobrancaTest, TheSlotsAsTheChargesRowHoldsThem)
+{
+    conn().exec(u"UPDATE S_Adicional set Adc_Tx2Taxa = 5.5, Adc_Tx2Nome = 'FRETE', Adc_Tx2CodClasse = 9"_s);
+    std::array<bool, slot::Count + 1> marcados{};
+    marcados[2] = true;
+    const cobranca::Slots s = cobranca::LeSlots(conn(), 20, marcados);
+    EXPECT_TRUE(s[2].marcado);
+    EXPECT_FALSE(s[1].marcado);
+    EXPECT_EQ(s[2].nome, u"FRETE"_s);
+    EXPECT_DOUBLE_EQ(s[2].valor, 100);
+    EXPECT_EQ(s[2].moeda, kUSD);
+    EXPECT_DOUBLE_EQ(s[2].taxa, 5.5);
+    EXPECT_EQ(s[2].classe, 9);
+    EXPECT_DOUBLE_EQ(s[1].valor, 400);
+}
+
 TEST_F(GravaCobrancaTest, ClassRateAndClientCity)
 {
     conn().exec(u"INSERT INTO TxOutClasse (To_Codigo, To_Imp1) VALUES (5, 19)"_s);
