@@ -29,6 +29,11 @@ double totalLinhas(const Linhas& linhas)
     return text::roundHalfEven(t, 2);
 }
 
+QString textoSemTaxa(const QString& nomeSlot)
+{
+    return nomeSlot + u" "_s + Tr(u"Não tem"_s) + u" "_s + Tr(u"Taxa"_s);
+}
+
 Bruto somaBruto(const Slots& taxas, bool comLinhas, const Linhas& linhas)
 {
     Bruto b;

@@ -54,6 +54,8 @@ struct Bruto {
     double valor = 0;
     int semTaxa = 0;
 };
+// The refusal of a ticked slot without a rate: its caption + " Não tem Taxa".
+QString textoSemTaxa(const QString& nomeSlot);
 Bruto somaBruto(const Slots& taxas, bool comLinhas, const Linhas& linhas);
 
 // The value-added tax abroad. Mode 0 counts each slot and line at its local

@@ -302,6 +302,7 @@ TEST_F(GravaCobrancaTest, SomethingChosenAndADueDate)
     EXPECT_EQ(semData.texto, u"Não tem Data Vencimento\r\rDeseja Continuar ?"_s);
     EXPECT_TRUE(semData.pergunta);
     EXPECT_TRUE(cobranca::ConfereSelecao(true, u"14/02/2026"_s, u"Conceitos"_s).texto.isEmpty());
+    EXPECT_EQ(cobranca::textoSemTaxa(u"FRETE"_s), u"FRETE Não tem Taxa"_s);
 }
 
 // The charges row as stored now (a rate changed by the rate dialog included).
