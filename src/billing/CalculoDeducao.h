@@ -29,6 +29,11 @@ struct Deducao {
     double valor = 0;
 };
 
+// The rate of deduction k (1..5) in percent, with the sign it enters the
+// total with: -3 for a client in "SANTOS" (as written) and -5 elsewhere,
+// -1.5, -4.65, none for the fourth, 12.
+double aliquota(int k, const QString& cidade);
+
 // Deduction k (1..5) over the slots ticked in `marcas`; `cidade` is the
 // client's city, read only by the first.
 Deducao calcula(int k, const Marcas& marcas, const Valores& valores, const QString& cidade);

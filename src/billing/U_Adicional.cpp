@@ -647,25 +647,8 @@ void TF_Adicional::SB_AdiantaClick()
 {
     if (SB_Adianta->isHidden() || !ConfereNavegando())
         return;
-    db::Query& adianta = session().serv().qyAdianta;
-    reabre(adianta,
-           {u"SELECT Adt_Codigo,"_s,
-            u"Adt_DebCC, Adt_Taxa,    Adt_CodServico,"_s,
-            u"Adt_Data,  Adt_Cheque,  Adt_CodRecibo,"_s,
-            u"Adt_Moeda, Adt_Usuario, Adt_CodCobra,"_s,
-            u"Adt_Banco, Adt_UsuData, Adt_ValorOrig,"_s,
-            u"Adt_Obs,   Adt_UsuHora, Adt_ValorReais,"_s,
-            u"Cob_Numero from S_Adianta"_s,
-            u"LEFT OUTER JOIN S_Cobranca ON Adt_CodCobra = Cob_Codigo"_s,
-            u"where Adt_CodServico = :pp1"_s,
-            u"ORDER BY Adt_Data, Adt_Codigo"_s},
-           inteiroProcesso("Sv_Codigo"));
-    const db::CloseOnExit fecha(adianta);
-    TF_AdicionalAdianta f(this);
-    f.Ed_Res->setText(textoProcesso("Sv_Referencia"));
-    f.EdCodRes->setText(QString::number(inteiroProcesso("Sv_Codigo")));
-    f.EdCliente->setText(textoProcesso("Sv_ClienteFanta"));
-    ui::showModal(f);
+    AbreAdiantamentos(this, inteiroProcesso("Sv_Codigo"), textoProcesso("Sv_Referencia"),
+                      textoProcesso("Sv_ClienteFanta"));
 }
 
 void TF_Adicional::SB_AdiNewClick()

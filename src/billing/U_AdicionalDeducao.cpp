@@ -8,6 +8,7 @@
 #include "platform/text/Format.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Modal.h"
 #include "platform/ui/Widgets.h"
 #include "session/Session.h"
 #include "session/U_Funcao.h"
@@ -226,3 +227,36 @@ void TF_AdicionalDeducao::SB_FecharClick()
     ZeraDeducoes();
     reject();
 }
+
+namespace cobranca {
+
+Deducoes CalculaDeducoes(QWidget* owner, const std::array<bool, slot::Count + 1>& marcados)
+{
+    Deducoes d;
+    TF_AdicionalDeducao f(owner);
+    slot::paraCada([&](int n) {
+        if (!marcados[size_t(n)])
+            return;
+        TF_AdicionalDeducao::Slot& s = f.Tx[n];
+        for (int k = 1; k <= deducao::Count; ++k)
+            s.CB[k]->setEnabled(true);
+        for (QWidget* w : {static_cast<QWidget*>(s.DBText), static_cast<QWidget*>(s.VL), static_cast<QWidget*>(s.Tx)}) {
+            QFont fonte = w->font();
+            fonte.setBold(true);
+            w->setFont(fonte);
+        }
+    });
+    ui::showModal(f);
+    if (!RetornoDeducao.isEmpty())
+        return d;
+    for (int k = 1; k <= deducao::Count; ++k) {
+        d.grupos[size_t(k)] = {BaseDeducao[size_t(k)], ValorDeducao[size_t(k)]};
+        slot::paraCada([&](int n) {
+            if (TaxasDeducao[size_t(k)][size_t(n)] == u"True"_s)
+                d.trib[size_t(n)] = true;
+        });
+    }
+    return d;
+}
+
+} // namespace cobranca

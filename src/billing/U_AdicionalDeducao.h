@@ -4,6 +4,7 @@
 // per deduction, worked out by deducao::calcula. The caller enables the ticks
 // of the slots its notice carries, shows the screen modally and, when
 // RetornoDeducao is empty, takes the amounts, bases and marks below.
+#include "billing/CalculoCobranca.h"
 #include "billing/CalculoDeducao.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageDlg.h"
@@ -63,3 +64,19 @@ private:
     void Marcou(int k);
     bool suspensa_ = false;
 };
+
+namespace cobranca {
+
+// What a billing notice takes from the calculator (Escolha::deducoes and
+// tribDeducao): the groups' bases and amounts, the slots that bear one.
+struct Deducoes {
+    Grupos grupos{};
+    std::array<bool, slot::Count + 1> trib{};
+};
+
+// The notice's hand-over to the calculator: the ticks of the slots marked
+// in `marcados` enabled and their name, value and rate in bold, the
+// calculator shown modally; zeros and no marks unless it was confirmed.
+Deducoes CalculaDeducoes(QWidget* owner, const std::array<bool, slot::Count + 1>& marcados);
+
+} // namespace cobranca

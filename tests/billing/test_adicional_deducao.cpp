@@ -149,3 +149,35 @@ TEST_F(AdicionalDeducaoTest, ConfirmFollowsACalculationAndCloseHandsBackNothing)
 }
 
 } // namespace
+
+// The notice's hand-over: only the ticked slots' boxes are enabled; confirmed,
+// the groups and the marked slots come back; closed, zeros and no marks.
+TEST_F(AdicionalDeducaoTest, TheNoticeTakesTheConfirmedResultsOrNothing)
+{
+    cliente(u"SANTOS"_s);
+    taxas(1000);
+    std::array<bool, slot::Count + 1> marcados{};
+    marcados[1] = true;
+    for (bool confirma : {true, false}) {
+        SCOPED_TRACE(confirma);
+        ts.screens().add<TF_AdicionalDeducao>([confirma](TF_AdicionalDeducao& f) {
+            EXPECT_TRUE(f.Tx[1].CB[3]->isEnabled());
+            EXPECT_TRUE(f.Tx[1].VL->font().bold());
+            EXPECT_FALSE(f.Tx[2].CB[3]->isEnabled());
+            f.Tx[1].CB[3]->setChecked(true);
+            f.Tx[1].CB[5]->setChecked(true);
+            f.SB_CalcularClick();
+            if (confirma)
+                f.SB_ConfirmarClick();
+            else
+                f.SB_FecharClick();
+            return 0;
+        });
+        const cobranca::Deducoes d = cobranca::CalculaDeducoes(nullptr, marcados);
+        EXPECT_EQ(d.grupos[3].valor, confirma ? -46.5 : 0);
+        EXPECT_EQ(d.grupos[3].base, confirma ? 1000 : 0);
+        EXPECT_NEAR(d.grupos[5].valor, confirma ? 1000 / 0.88 * 0.12 : 0, 1e-9);
+        EXPECT_EQ(d.trib[1], confirma);
+        EXPECT_FALSE(d.trib[2]);
+    }
+}

@@ -1,0 +1,282 @@
+#include "billing/GravaCobranca.h"
+
+#include "data/DataModule.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Errors.h"
+#include "platform/db/KeyGenerator.h"
+#include "platform/db/Query.h"
+#include "platform/db/UpdateSql.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
+
+using namespace Qt::StringLiterals;
+
+namespace cobranca {
+
+namespace {
+
+int moedaMarcada(db::Connection& conn, const char* flag)
+{
+    return conn
+        .scalar(u"SELECT Mo_Codigo from A_Moeda\nwhere "_s + QLatin1String(flag) + u" = :ppLOC"_s, {{u"ppLOC"_s, true}})
+        .toInt();
+}
+
+// Thrown inside the storing unit when the notice can no longer be stored as
+// calculated; the unit rolls back.
+struct Conflito { };
+
+QString mensagemRefazer()
+{
+    return Tr(u"Problema na atualização."_s) + u"\r\r"_s + Tr(u"Necessário"_s) + u" "_s + Tr(u"Refazer"_s) + u"."_s;
+}
+
+QString col(int n, const char* campo)
+{
+    return slot::coluna(u"Cob"_s, n, QLatin1String(campo));
+}
+
+// The slots the notice bills are on no live notice and not received.
+void confereSlots(db::Connection& conn, const Nota& nota)
+{
+    const slot::Marcas cobrados = slot::cobrados(conn, nota.codServico);
+    QStringList recebidos;
+    for (int n = 1; n <= slot::Count; ++n) {
+        if (!nota.taxas[size_t(n)].cobrado)
+            continue;
+        if (cobrados[size_t(n)])
+            throw Conflito{};
+        recebidos << slot::coluna(u"Adc"_s, n, u"RecDt"_s) + u" IS NOT NULL"_s;
+    }
+    if (recebidos.isEmpty())
+        return;
+    const int achados = conn.scalar(u"SELECT COUNT(0) from S_Adicional\nwhere Adc_CodServ = :pp1\nand ("_s
+                                        + recebidos.join(u" or "_s) + u")"_s,
+                                    {{u"pp1"_s, nota.codServico}})
+                            .toInt();
+    if (achados > 0)
+        throw Conflito{};
+}
+
+int insereNota(db::Connection& conn, const Nota& nota, const QString& numero)
+{
+    db::UpdateSql up(TDataModule::declared(u"S_Cobranca"_s));
+    db::Query q(&conn);
+    q.cachedUpdates = true;
+    q.updateObject = &up;
+    q.SQL = {u"SELECT * from S_Cobranca"_s, u"where Cob_Codigo = :pp1"_s};
+    q.paramByName(u"pp1"_s).setAsInteger(0);
+    q.open();
+    q.insert();
+    auto f = [&q](const QString& nome) { return q.fieldByName(nome); };
+    const int codigo = db::KeyGenerator(conn).next(u"dbo.S_Cobranca"_s);
+    f(u"Cob_Codigo"_s).setAsInteger(codigo);
+    f(u"Cob_CodServico"_s).setAsInteger(nota.codServico);
+    f(u"Cob_Numero"_s).setAsString(numero);
+    for (int n = 1; n <= slot::Count; ++n) {
+        const SlotNota& s = nota.taxas[size_t(n)];
+        if (!s.cobrado)
+            continue;
+        f(col(n, "Orig")).setAsFloat(s.orig);
+        f(col(n, "Md")).setAsInteger(s.moeda);
+        if (s.comReais) {
+            f(col(n, "Reais")).setAsFloat(s.reais);
+            f(col(n, "Taxa")).setAsFloat(s.taxa);
+        }
+        if (s.trib)
+            f(col(n, "Trib")).setAsString(u"True"_s);
+    }
+    if (nota.vencimento.isValid())
+        f(u"Cob_Vencimento"_s).setAsDate(nota.vencimento);
+    f(u"Cob_ValorParcial"_s).setAsFloat(nota.parcial);
+    f(u"Cob_Status"_s).setAsString(nota.status);
+    const std::pair<const char*, const Imposto*> grupos[] = {
+        {"SS", &nota.ss}, {"IR", &nota.ir}, {"CS", &nota.cs}, {"OT", &nota.ot}};
+    for (const auto& [g, imp] : grupos) {
+        if (imp->nome.isEmpty())
+            continue;
+        const QString p = u"Cob_"_s + QLatin1String(g);
+        f(p + u"Nome"_s).setAsString(imp->nome);
+        f(p + u"Aliquota"_s).setAsFloat(imp->aliquota);
+        f(p + u"Base"_s).setAsFloat(imp->base);
+        f(p + u"Valor"_s).setAsFloat(imp->valor);
+    }
+    const QDateTime agora = conn.serverNow();
+    f(u"Cob_DataEmissao"_s).setAsDate(agora.date());
+    f(u"Cob_Usuario"_s).setAsString(nota.usuario);
+    f(u"Cob_UsuData"_s).setAsDate(agora.date());
+    f(u"Cob_UsuHora"_s).setAsDateTime(agora);
+    f(u"Cob_Adianta"_s).setAsFloat(nota.adianta);
+    f(u"Cob_FilialCod"_s).setAsInteger(nota.filialCod);
+    f(u"Cob_FilialNome"_s).setAsString(nota.filialNome);
+    if (nota.totalMd > 0)
+        f(u"Cob_TotalMD"_s).setAsInteger(nota.totalMd);
+    f(u"Cob_ValorTotal"_s).setAsFloat(nota.total);
+    q.post();
+    q.applyUpdates();
+    q.commitUpdates();
+    return codigo;
+}
+
+// MarcaConceitosCobrados: each chosen line, still free, takes the notice.
+void marcaLinhas(db::Connection& conn, const Nota& nota, int codigo, const QString& numero)
+{
+    for (const Linha& l : nota.linhas) {
+        const int n = conn.exec(u"UPDATE S_AdicionalNew\nset\nAdn_CodCobra = "
+                                u":ppCC,\nAdn_NumCobra = :ppNC,\n"
+                                "Adn_PgTaxa   = :ppTX\nwhere Adn_Codigo = :ppOri\nand "
+                                "Adn_CodServ = :ppServ\n"
+                                "and (Adn_CodCobra is NULL or Adn_CodCobra = 0)\n"
+                                "and (Adn_CodRecibo is NULL or Adn_CodRecibo = 0)"_s,
+                                {{u"ppCC"_s, codigo},
+                                 {u"ppNC"_s, numero},
+                                 {u"ppTX"_s, l.taxa},
+                                 {u"ppOri"_s, l.codigo},
+                                 {u"ppServ"_s, nota.codServico}});
+        if (n != 1)
+            throw Conflito{};
+    }
+}
+
+// The advances the calculation counted, each still free, take the notice.
+void ligaAdiantamentos(db::Connection& conn, const Nota& nota, int codigo)
+{
+    for (int adt : nota.adiantamentos) {
+        const int n = conn.exec(u"UPDATE S_Adianta\nset Adt_CodCobra = :ppCobra\nwhere Adt_Codigo = "
+                                u":ppAdt\n"
+                                "and Adt_CodServico = :pp1\nand (Adt_CodCobra is NULL or Adt_CodCobra = 0)"_s,
+                                {{u"ppCobra"_s, codigo}, {u"ppAdt"_s, adt}, {u"pp1"_s, nota.codServico}});
+        if (n != 1)
+            throw Conflito{};
+    }
+}
+
+} // namespace
+
+QString PegaMoedaLocal(db::Connection& conn, int* codigo)
+{
+    *codigo = moedaMarcada(conn, "Mo_Local");
+    if (*codigo > 0)
+        return {};
+    return Tr(u"Necessário"_s) + u" "_s + Tr(u"Moeda"_s) + u" "_s + Tr(u"Nacional"_s) + u" - "_s
+        + session().constantes().EdLocPais;
+}
+
+QString PegaMoedaDolar(db::Connection& conn, int* codigo)
+{
+    *codigo = moedaMarcada(conn, "Mo_Dolar");
+    if (*codigo >= 1)
+        return {};
+    return Tr(u"Necessário"_s) + u" "_s + Tr(u"Moeda"_s) + u" US$"_s;
+}
+
+QStringList ConfereMoedaOriginal(db::Connection& conn, const QList<int>& moedasSlots, const QList<int>& moedasLinhas)
+{
+    QStringList avisos;
+    int moeda = 0;
+    bool primeira = true;
+    for (int m : moedasSlots + moedasLinhas) {
+        if (primeira) {
+            moeda = m;
+            primeira = false;
+        } else if (m != moeda) {
+            avisos << Tr(u"Moeda"_s) + u" "_s + Tr(u"Diferente"_s);
+        }
+    }
+    db::Query q(&conn);
+    q.cachedUpdates = false;
+    q.SQL = {u"SELECT Mo_Codigo, Mo_Dolar, Mo_Euro, Mo_Local from A_Moeda"_s, u"where Mo_Codigo = :ppCod"_s};
+    q.paramByName(u"ppCod"_s).setAsInteger(moeda);
+    q.open();
+    const bool aceita = !q.isEmpty()
+        && (q.fieldByName(u"Mo_Dolar"_s).asBoolean() || q.fieldByName(u"Mo_Euro"_s).asBoolean()
+            || q.fieldByName(u"Mo_Local"_s).asBoolean());
+    q.close();
+    if (!aceita)
+        avisos << Tr(u"Necessário"_s) + u" "_s + Tr(u"Moeda"_s) + u" USD/EUR/"_s + session().constantes().EdLocSigla;
+    return avisos;
+}
+
+Slots LeSlots(db::Connection& conn, int codAdicional, const std::array<bool, slot::Count + 1>& marcados)
+{
+    Slots s{};
+    db::Query q(&conn);
+    q.cachedUpdates = false;
+    q.SQL = {u"SELECT * from S_Adicional"_s, u"where Adc_Codigo = :pp1"_s};
+    q.paramByName(u"pp1"_s).setAsInteger(codAdicional);
+    q.open();
+    slot::paraCada([&](int n) {
+        auto f = [&](const char* campo) { return q.fieldByName(slot::coluna(u"Adc"_s, n, QLatin1String(campo))); };
+        s[size_t(n)] = {marcados[size_t(n)], f("Nome").asString(), f("VlrOri").asFloat(),
+                        f("Md").asInteger(), f("Taxa").asFloat(),  f("CodClasse").asInteger()};
+    });
+    q.close();
+    return s;
+}
+
+double AliquotaClasse(db::Connection& conn, int classe)
+{
+    return conn.scalar(u"SELECT To_Imp1 from TxOutClasse\nwhere To_Codigo = :pp1"_s, {{u"pp1"_s, classe}}).toDouble();
+}
+
+QString CidadeCliente(db::Connection& conn, int cliente)
+{
+    return conn.scalar(u"SELECT Cl_Cidade from Cliente\nwhere Cl_Codigo = :pp1"_s, {{u"pp1"_s, cliente}}).toString();
+}
+
+Saldo SaldoAdiantamento(db::Connection& conn, int codServico)
+{
+    Saldo s;
+    db::Query q(&conn);
+    q.cachedUpdates = false;
+    q.SQL = {u"SELECT Adt_Codigo, Adt_ValorReais"_s, u"from S_Adianta"_s, u"where Adt_CodServico = :pp1"_s,
+             u"and (Adt_CodCobra is NULL or Adt_CodCobra = 0)"_s, u"ORDER BY Adt_Codigo"_s};
+    q.paramByName(u"pp1"_s).setAsInteger(codServico);
+    q.open();
+    for (q.first(); !q.eof(); q.next()) {
+        const Escolha::Adiantamento a{q.fieldByName(u"Adt_Codigo"_s).asInteger(),
+                                      q.fieldByName(u"Adt_ValorReais"_s).asFloat()};
+        s.adiantamentos.push_back(a);
+        s.total += a.valor;
+    }
+    q.close();
+    return s;
+}
+
+Gravacao GravaCobranca(db::Connection& conn, const Nota& nota)
+{
+    Gravacao g;
+    try {
+        db::Transaction unidade(conn);
+        // Held to the end of the unit: a second workstation storing a notice
+        // of this process waits here, then counts and checks what this one
+        // stored.
+        conn.exec(u"UPDATE S_Servico set Sv_Codigo = Sv_Codigo\nwhere Sv_Codigo = :pp1"_s,
+                  {{u"pp1"_s, nota.codServico}});
+        confereSlots(conn, nota);
+        const int conta = conn.scalar(u"SELECT COUNT(0)vCont from S_Cobranca\nwhere Cob_CodServico = :pp1"_s,
+                                      {{u"pp1"_s, nota.codServico}})
+                              .toInt();
+        const QString numero = nota.referencia + u" - "_s + QString::number(conta + 1);
+        const int codigo = insereNota(conn, nota, numero);
+        marcaLinhas(conn, nota, codigo, numero);
+        ligaAdiantamentos(conn, nota, codigo);
+        unidade.commit();
+        g.ok = true;
+        g.codigo = codigo;
+        g.numero = numero;
+    } catch (const Conflito&) {
+        g.mensagem = mensagemRefazer();
+    } catch (const db::DbError&) {
+        g.mensagem = mensagemRefazer();
+    }
+    return g;
+}
+
+void LiberaAdiantamentos(db::Connection& conn, int codCobra)
+{
+    conn.exec(u"UPDATE S_Adianta\nset Adt_CodCobra = :ppCobra\nwhere Adt_CodCobra = :pp1"_s,
+              {{u"ppCobra"_s, 0}, {u"pp1"_s, codCobra}});
+}
+
+} // namespace cobranca
