@@ -26,6 +26,7 @@
 #include "session/U_CopiasPrint.h"
 #include "lookups/U_ChamaClientePre.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -375,6 +376,62 @@ TEST_F(ReciboTest, PayerChecksTheWordsByCountryAndTypingLocksTheOutputs)
     f->SBFechar->click();
 }
 
+// "Outro" and the broker button pick through the client lookup; leaving it
+// says so. The deposit "Não" clears the cheque and the date, which is then
+// not asked for.
+TEST_F(ReciboTest, LookupsForPayerAndBrokerAndTheDepositChoice)
+{
+    auto f = novo();
+    auto escolhe = [this](const char* fantasia) {
+        ts.screens().add<TF_ChamaClientePre>([fantasia](TF_ChamaClientePre& d) {
+            if (!fantasia) {
+                d.SB_Fechar->click();
+                return d.result();
+            }
+            d.Edit1->setText(QString::fromUtf8(fantasia));
+            d.SB_OK->click();
+            return d.result();
+        });
+    };
+    const struct {
+        QAbstractButton* botao;
+        const char* fantasia;
+        const char* mensagem;
+    } casos[] = {{f->RG_Opcoes->item(2), nullptr, "Não tem Cliente selecionado."},
+                 {f->RG_Opcoes->item(2), "DESP", nullptr},
+                 {f->SB_Despachante, nullptr, "Não tem Despachante selecionado."},
+                 {f->SB_Despachante, "DESP", nullptr}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mensagem ? c.mensagem : c.fantasia);
+        escolhe(c.fantasia);
+        ts.messages().clear();
+        c.botao->click();
+        EXPECT_EQ(ts.screens().pending(), 0);
+        EXPECT_EQ(ts.messages().count(), c.mensagem ? 1 : 0);
+        if (c.mensagem) {
+            EXPECT_EQ(ts.messages().lastText(), QString::fromUtf8(c.mensagem));
+        }
+    }
+    EXPECT_EQ(campo(u"Rc_ClienteCod"_s).asInteger(), 60);
+    EXPECT_EQ(campo(u"Rc_ClienteRazao"_s).asString(), u"DESPACHOS SA"_s);
+    EXPECT_EQ(f->Edit3->text(), u"DESPACHOS SA"_s);
+
+    f->DBRG_DepCC->item(0)->click();
+    EXPECT_EQ(campo(u"Rc_Cheque"_s).asString(), u"DEP. C/C"_s);
+    EXPECT_FALSE(f->DBDateEdit1->isReadOnly());
+    campo(u"Rc_DepCCData"_s).setAsDate(kHoje);
+    f->DBRG_DepCC->item(1)->click();
+    EXPECT_TRUE(campo(u"Rc_Cheque"_s).asString().isEmpty());
+    EXPECT_FALSE(campo(u"Rc_DepCCData"_s).asDate().isValid());
+    EXPECT_TRUE(f->DBDateEdit1->isReadOnly());
+    ts.messages().clear();
+    f->SB_Recalcula->click();
+    EXPECT_EQ(ts.messages().count(), 0);
+    EXPECT_TRUE(f->SB_Impressao->isEnabled());
+    f->SBFechar->click();
+    EXPECT_EQ(valor(u"SELECT COUNT(*) FROM S_Recibo"_s).toInt(), 0);
+}
+
 TEST_F(ReciboTest, TheTypedNameNeedsBothNames)
 {
     const struct {
@@ -706,6 +763,27 @@ TEST_F(ReciboTest, TheDocumentShowsRefundReferenceWaybillDepositAndHidesAnEmptyF
     f->MontaReciboPDF(pdf);
     EXPECT_TRUE(pdf.Tit_Desp->text.isEmpty());
     f->SBFechar->click();
+}
+
+// The save dialog cancelled closes the screen and discards the new receipt;
+// a currency missing from the currency list shows no symbol in the grid.
+TEST_F(ReciboTest, ACancelledSaveDialogDiscardsTheReceiptAndAMissingCurrencyShowsNoSymbol)
+{
+    posiciona();
+    reopen(ts.session().cad1().qyMoeda, u"SELECT * from A_Moeda where Mo_Codigo = 1"_s);
+    preparaLinha();
+    auto f = abre({{u"Edit1"_s, u"10/03/2025"_s}});
+    EXPECT_EQ(valor(u"SELECT Re_Moeda FROM tmp_Recibo WHERE Re_Seq = 1"_s).toString(), QString());
+    EXPECT_EQ(valor(u"SELECT Re_Moeda FROM tmp_Recibo WHERE Re_Seq = 2"_s).toString(), u"R$"_s);
+    EXPECT_EQ(valor(u"SELECT Re_Nome FROM tmp_Recibo WHERE Re_Seq = 3"_s).toString(), u"escolta"_s);
+    f->SB_Recalcula->click();
+    ts.screens().add<QFileDialog>([](QFileDialog& d) { return ui::answerFileDialog(d, QString()); });
+    f->SB_SaveAs->click();
+    EXPECT_EQ(ts.screens().pending(), 0);
+    EXPECT_EQ(f->result(), QDialog::Accepted);
+    EXPECT_NE(rc().state(), db::DsState::Insert);
+    EXPECT_EQ(valor(u"SELECT COUNT(*) FROM S_Recibo"_s).toInt(), 0);
+    EXPECT_TRUE(contador().isNull());
 }
 
 // "Print": the client is required; the copies dialog cancelled keeps the
