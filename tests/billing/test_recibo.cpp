@@ -4,6 +4,7 @@
 // once, and the document printed, previewed or saved as PDF and read back;
 // on both engines.
 #include "support/ModuleTest.h"
+#include "support/Fault.h"
 #include "support/Pdf.h"
 
 #include "billing/CalculoRecibo.h"
@@ -606,6 +607,25 @@ TEST_F(ReciboTest, ASlotReceivedMeanwhileRollsTheWholeSaveBack)
     EXPECT_EQ(contador().toInt(), 0);
     EXPECT_TRUE(valor(u"SELECT Adc_Tx1RecDt FROM S_Adicional"_s).isNull());
     EXPECT_TRUE(valor(u"SELECT Adn_PgData FROM S_AdicionalNew"_s).isNull());
+}
+
+// A mark the server refuses takes the receipt and its number back with it.
+TEST_F(ReciboTest, AFailedMarkLeavesNoReceiptNoNumberAndNoOtherMark)
+{
+    auto f = novo();
+    f->SB_Recalcula->click();
+    testsupport::injectFault(conn(), u"S_AdicionalNew"_s, u"UPDATE"_s);
+    ts.messages().clear();
+    const QString arquivo = salvaComo(*f);
+    testsupport::removeFault(conn(), u"S_AdicionalNew"_s, u"UPDATE"_s);
+    EXPECT_GE(ts.messages().count(), 1);
+    EXPECT_TRUE(ts.messages().lastText().contains(u"injected"_s)) << ts.messages().lastText().toStdString();
+    EXPECT_EQ(f->result(), QDialog::Accepted);
+    EXPECT_NE(rc().state(), db::DsState::Insert);
+    EXPECT_FALSE(QFileInfo::exists(arquivo));
+    EXPECT_EQ(valor(u"SELECT COUNT(*) FROM S_Recibo"_s).toInt(), 0);
+    EXPECT_EQ(contador().toInt(), 0);
+    EXPECT_TRUE(valor(u"SELECT Adc_Tx1RecDt FROM S_Adicional"_s).isNull());
 }
 
 // Two workstations saving receipts for the same slots at the same moment,
