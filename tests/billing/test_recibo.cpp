@@ -420,6 +420,11 @@ TEST_F(ReciboTest, LookupsForPayerAndBrokerAndTheDepositChoice)
     f->DBRG_DepCC->item(0)->click();
     EXPECT_EQ(campo(u"Rc_Cheque"_s).asString(), u"DEP. C/C"_s);
     EXPECT_FALSE(f->DBDateEdit1->isReadOnly());
+    // The old zero date is no date.
+    campo(u"Rc_DepCCData"_s).setAsDate(QDate(1899, 12, 30));
+    ts.messages().clear();
+    f->SB_Recalcula->click();
+    EXPECT_EQ(ts.messages().lastText(), u"Necessário Data do Depósito em C/C."_s);
     campo(u"Rc_DepCCData"_s).setAsDate(kHoje);
     f->DBRG_DepCC->item(1)->click();
     EXPECT_TRUE(campo(u"Rc_Cheque"_s).asString().isEmpty());
