@@ -750,6 +750,25 @@ TEST_F(ReciboTest, SecondCopySavesWithItsMarksAndWritesNothing)
     EXPECT_EQ(doc.count(u"CANCELADO"_s), 2) << doc.toStdString();
     for (const QString& esperado : {u"Recibo"_s, u"(zero reais)"_s, u"LAVAÇÃO CNTR"_s, u"2ª VIA"_s})
         EXPECT_TRUE(doc.contains(esperado)) << esperado.toStdString();
+
+    // "Print" with the preview: shown once, nothing printed or written.
+    f = segundaVia(codigo);
+    int previews = 0;
+    ts.screens().add<TF_CopiasPrint>([](TF_CopiasPrint& d) {
+        d.SB_Preview->click();
+        return d.result();
+    });
+    ts.screens().add<report::Preview>([&](report::Preview&) {
+        ++previews;
+        return 0;
+    });
+    f->SB_Impressao->click();
+    EXPECT_EQ(ts.screens().pending(), 0);
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(f->result(), QDialog::Accepted);
+    EXPECT_TRUE(report::printedJobs(ts.session().settings().value("printing/testFolder").toString()).isEmpty());
+    EXPECT_EQ(valor(u"SELECT COUNT(*) FROM S_Recibo"_s).toInt(), 1);
+    EXPECT_EQ(contador().toInt(), 1);
 }
 
 // A refund, the client's reference, the waybill, the deposit, the rounding
