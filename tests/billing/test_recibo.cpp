@@ -4,6 +4,7 @@
 // once, and the document printed, previewed or saved as PDF and read back;
 // on both engines.
 #include "support/ModuleTest.h"
+#include "support/Copias.h"
 #include "support/Fault.h"
 #include "support/Pdf.h"
 
@@ -754,14 +755,7 @@ TEST_F(ReciboTest, SecondCopySavesWithItsMarksAndWritesNothing)
     // "Print" with the preview: shown once, nothing printed or written.
     f = segundaVia(codigo);
     int previews = 0;
-    ts.screens().add<TF_CopiasPrint>([](TF_CopiasPrint& d) {
-        d.SB_Preview->click();
-        return d.result();
-    });
-    ts.screens().add<report::Preview>([&](report::Preview&) {
-        ++previews;
-        return 0;
-    });
+    testsupport::pedePreview(ts.screens(), previews);
     f->SB_Impressao->click();
     EXPECT_EQ(ts.screens().pending(), 0);
     EXPECT_EQ(previews, 1);
@@ -851,11 +845,7 @@ TEST_F(ReciboTest, PrintNeedsAClientAndPrintsTheCopiesAfterSaving)
     EXPECT_EQ(rc().state(), db::DsState::Insert);
     EXPECT_EQ(valor(u"SELECT COUNT(*) FROM S_Recibo"_s).toInt(), 0);
 
-    ts.screens().add<TF_CopiasPrint>([](TF_CopiasPrint& d) {
-        d.SpinEdit1->setValue(2);
-        d.BB_OK->click();
-        return d.result();
-    });
+    testsupport::pedeCopias(ts.screens(), 2);
     f->SB_Impressao->click();
     EXPECT_EQ(ts.screens().pending(), 0);
     EXPECT_EQ(f->result(), QDialog::Accepted);
