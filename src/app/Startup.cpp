@@ -14,6 +14,7 @@
 #include "registrations/RegistrationScreens.h"
 #include "trucking/TruckingScreens.h"
 #include "processes/ProcessScreens.h"
+#include "billing/U_ReciboView.h"
 #include "users/UserScreens.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/HintPause.h"
@@ -124,6 +125,8 @@ bool ProgramStart::run()
     nfparametro_ = std::make_unique<nfparametro::Servico>();
     nfparametro::install(nfparametro_.get());
     registraTelasNF();
+    // The receipt screen and its typed-payer dialog, opened by name.
+    registraTelasRecibo();
     ui::currentLanguageIndex = [] {
         Session* cur = Session::current();
         return cur ? PegaIdioma() : 1;

@@ -4,6 +4,7 @@
 // collection/delivery request with the editor's values as shown and the
 // party blocks from the client registration; the e-mail of either in the
 // composer; and the C.R.T. screen over the row its opener leaves.
+#include "support/Copias.h"
 #include "support/Pdf.h"
 #include "support/TestSession.h"
 
@@ -276,14 +277,7 @@ TEST_F(ConhePrintTest, TheRequestPrintedDuringAnEditShowsTheTypedValuesInEachCop
         EXPECT_TRUE(testsupport::pdfPages(jobs()[2]).value(0).contains(u"PATIO 9"_s));
 
         int previews = 0;
-        ts.screens().add<TF_CopiasPrint>([](TF_CopiasPrint& d) {
-            d.SB_Preview->click();
-            return d.result();
-        });
-        ts.screens().add<report::Preview>([&](report::Preview&) {
-            ++previews;
-            return 0;
-        });
+        testsupport::respondePreview(ts.screens(), previews);
         f.SB_SolCoEntPrint->click();
         EXPECT_EQ(previews, 1);
         EXPECT_EQ(jobs().size(), 3);
