@@ -159,10 +159,12 @@ TF_Recibo2Via::TF_Recibo2Via(QWidget* owner) : ui::Form(owner, "F_Recibo2Via", u
     connect(SB_Calculadora, &QToolButton::clicked, this, ui::guard([] { AbreCalculadora(); }));
     connect(SB_Fechar, &QToolButton::clicked, this, [this] { close(); });
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, ui::guard([this] { DBGrid1DblClick(); }));
-    // The consolidation follows the receipt the list stands on; a receipt
-    // being written is shown again once it is browsing.
+    // The consolidation follows the receipt the list stands on. Writing the
+    // receipt changes nothing of it, and a read inside the cancellation's
+    // unit could only put that unit at risk, so the box waits for browsing
+    // outside a unit.
     mudou_ = connect(&serv.DS_Recibo, &db::DataSource::dataChanged, this, ui::guard([this] {
-        if (recibos().state() == db::DsState::Browse)
+        if (recibos().state() == db::DsState::Browse && !session().connection().inTransaction())
             MostraConsolidacao();
     }));
     listKeys({DBGrid1});

@@ -382,11 +382,16 @@ TEST_F(Recibo2ViaTest, TheSecondCopyCallCarriesTheReceipt)
 
     conn().exec(u"DELETE FROM S_Recibo"_s);
     ts.screens().clear();
+    ts.session().constantes().EdTraducao = u"2"_s;
     naLista(0, [&](TF_Recibo2Via& f) {
         f.SB_VisualizarClick();
         f.SB_CancelarClick();
         f.SB_DtPgtoClick();
         EXPECT_EQ(textos(), QStringList(3, u"Não tem Registro selecionado"_s));
+        // Untranslated, like the receipt screen: no language index, whatever the user's.
+        for (const ui::MessageRecorder::Shown& m : ts.messages().shown())
+            EXPECT_EQ(m.languageIndex, 0);
+        EXPECT_EQ(f.windowTitle(), u"Recibo - 2ª VIA"_s);
         EXPECT_TRUE(ts.screens().opened().isEmpty());
     });
 }
