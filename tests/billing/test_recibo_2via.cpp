@@ -1,18 +1,20 @@
-// The receipts of a process: the list and its slot titles, the consolidation
-// box, the second-copy call of the receipt screen, the cancellation with its
-// rights, question and unit, the payment stamps written back and the issue
-// and cancel stamps; on both engines.
+// The receipts of a process: the list opened by name and its slot titles,
+// the consolidation box, the second-copy call of the receipt screen, the
+// cancellation with its rights, question and unit, the payment stamps written
+// back and the issue and cancel stamps; on both engines.
 #include "support/Fault.h"
 #include "support/ModuleTest.h"
 
 #include "billing/U_Recibo2Via.h"
 #include "data/U_DM_Serv.h"
 #include "platform/db/Query.h"
+#include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Screens.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
+#include "trucking/TruckingScreens.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -394,6 +396,24 @@ TEST_F(Recibo2ViaTest, TheSecondCopyCallCarriesTheReceipt)
         EXPECT_EQ(f.windowTitle(), u"Recibo - 2ª VIA"_s);
         EXPECT_TRUE(ts.screens().opened().isEmpty());
     });
+}
+
+// Opened by name as the notice opens it (process, charges row and notice
+// positioned, nothing passed): the process's receipts with the payer and the
+// process in the header; closing it closes the list.
+TEST_F(Recibo2ViaTest, TheNoticeOpensItByName)
+{
+    registraTelasTruck();
+    conn().exec(u"INSERT INTO S_Cobranca (Cob_Codigo, Cob_CodServico) VALUES (30, 20)"_s);
+    reopen(ts.session().serv().qyCobra, u"SELECT * from S_Cobranca where Cob_CodServico = 20"_s);
+    QStringList visto;
+    ts.screens().add<TF_Recibo2Via>([&](TF_Recibo2Via& f) {
+        visto << QString::number(recibos().recordCount()) << f.DBECliente->text() << f.DBEProcesso->text();
+        return 0;
+    });
+    openScreen(u"TF_Recibo2Via"_s);
+    EXPECT_EQ(visto, (QStringList{u"2"_s, u"ACME LTDA"_s, u"25/00020-S"_s}));
+    EXPECT_FALSE(recibos().active());
 }
 
 } // namespace
