@@ -150,6 +150,7 @@ TEST_F(Recibo2ViaTest, TheRightFollowsTheConsolidation)
         {false, {37}, "Necessário autorização. (36)"},
         {true, {36}, "Necessário autorização. (37)"},
         {true, {37}, nullptr},
+        {true, {36, 37}, nullptr},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(u"consolidado %1, recusa %2"_s.arg(c.consolidado).arg(QString::fromUtf8(c.recusa)).toStdString());
