@@ -24,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -59,6 +60,19 @@ QString horaTexto(const QVariant& v)
 }
 
 const QString kMoeda = u"###,###,##0.00"_s;
+
+// The receipt's total stands out in bold in its column.
+class Negrito : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->font.setBold(true);
+    }
+};
 
 // The grid's columns, the slots titled by `nomes` (index n, 0 unused).
 std::vector<ui::GridColumn> colunas(const QStringList& nomes)
@@ -110,6 +124,7 @@ TF_Recibo2Via::TF_Recibo2Via(QWidget* owner) : ui::Form(owner, "F_Recibo2Via", u
     DBGrid1->setDataSource(&serv.DS_Recibo);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setToolTip(L_Dica->text());
+    DBGrid1->setItemDelegateForColumn(ColunaTotal, new Negrito(DBGrid1));
 
     GB_Consolidar = ui::named(new QGroupBox(u"Recibo: "_s, this), "GB_Consolidar");
     auto caixa = [this](const char* nome) {

@@ -46,6 +46,7 @@ public:
 
     // The grid columns of the receipt's fields: 0 number, 2 total, 4 to 17
     // the slots, 18 rounding, 20 to 22 the issue stamp; the others are spacers.
+    static constexpr int ColunaTotal = 2;
     static constexpr int ColunaSlot1 = 4;
 
     void FormShow() override;

@@ -341,6 +341,7 @@ TEST_F(Recibo2ViaTest, TheSlotColumnsAreTitledByTheCharges)
         esperado << u"Arredond."_s << QString() << u"Alteração"_s << u"Data"_s << u"Hora"_s;
         EXPECT_EQ(titulos, esperado);
         EXPECT_EQ(f.DBGrid1->columns()[TF_Recibo2Via::ColunaSlot1].field, u"Rc_Tx1Real"_s);
+        EXPECT_NE(f.DBGrid1->itemDelegateForColumn(TF_Recibo2Via::ColunaTotal), nullptr);
         EXPECT_EQ(f.DBGrid1->model()->index(0, 4).data().toString(), u"500,00"_s);
 
         QKeyEvent ctrlDel(QEvent::KeyPress, Qt::Key_Delete, Qt::ControlModifier);
