@@ -7,7 +7,12 @@ namespace {
 db::TableLayout layoutBanco()
 {
     db::TableLayout t(QStringLiteral("Banco"), QStringLiteral("Bc"), QStringLiteral("Bc_Codigo"));
-    t.integer(QStringLiteral("Bc_Codigo")).real(QStringLiteral("Bc_Saldo"));
+    // The name and account number name the bank wherever a movement or a
+    // consolidated receipt shows its account.
+    t.integer(QStringLiteral("Bc_Codigo"))
+        .real(QStringLiteral("Bc_Saldo"))
+        .text(QStringLiteral("Bc_Nome"))
+        .text(QStringLiteral("Bc_Conta"));
     return t;
 }
 

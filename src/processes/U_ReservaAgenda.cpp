@@ -14,6 +14,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Screens.h"
+#include "platform/ui/ButtonOffWhile.h"
 #include "platform/ui/Widgets.h"
 #include "registrations/Registration.h"
 #include "session/OneRowScreen.h"
@@ -297,11 +298,7 @@ QStringList TF_ReservaAgenda::CorpoEmail(const QDate& dia) const
 void TF_ReservaAgenda::SB_EMailClick()
 {
     // The button comes back however the composer ends.
-    SB_EMail->setEnabled(false);
-    const struct Volta {
-        QToolButton* b;
-        ~Volta() { b->setEnabled(true); }
-    } volta{SB_EMail};
+    const ui::ButtonOffWhile desligado(SB_EMail);
     PegaDataServidor();
     openScreen(u"TF_Email"_s,
                {{u"Caption"_s, windowTitle()},

@@ -1,6 +1,7 @@
 #include "trucking/TruckingScreens.h"
 
 #include "billing/U_Adicional.h"
+#include "billing/U_Recibo2Via.h"
 #include "platform/ui/Screens.h"
 #include "trucking/U_Truck.h"
 #include "trucking/U_TruckConheInt.h"
@@ -19,4 +20,7 @@ void registraTelasTruck()
     // A house's charges: the editor positions TDM_Serv.qyServ and
     // qyAdicional and passes the master's direction in EditExpImp.
     registerScreen<TF_Adicional>("TF_Adicional");
+    // The receipts of a process, from its notice: qyServ, qyAdicional and
+    // qyCobra positioned by the caller.
+    registerScreen<TF_Recibo2Via>("TF_Recibo2Via");
 }

@@ -12,6 +12,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Screens.h"
+#include "platform/ui/ButtonOffWhile.h"
 #include "platform/ui/Widgets.h"
 #include "lookups/U_ChamaClientePre.h"
 #include "registrations/Registration.h"
@@ -1079,11 +1080,7 @@ void TF_TruckConheNac::SB_PDFClick()
         return;
     }
     // The button comes back however the print ends.
-    SB_PDF->setEnabled(false);
-    struct Religa {
-        QToolButton* b;
-        ~Religa() { b->setEnabled(true); }
-    } religa{SB_PDF};
+    const ui::ButtonOffWhile desligado(SB_PDF);
     TF_TruckConheNacOpcao opcao(this);
     ui::showModal(opcao);
     const char* const modos[] = {"JATOTINTA", "PREVIEW", "PDF"};
