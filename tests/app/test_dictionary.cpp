@@ -43,6 +43,8 @@
 #include "trucking/U_TruckCusto.h"
 #include "trucking/U_TruckCusto_PrePDF.h"
 #include "trucking/U_TruckBook.h"
+#include "billing/U_NFFat_EmissaoCobranca.h"
+#include "billing/U_NF_Impressao.h"
 #include "billing/U_Adicional.h"
 #include "billing/U_AdicionalAdianta.h"
 #include "billing/U_Adicional_New.h"
@@ -337,6 +339,9 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_EmailCadProcura>());
     screens.push_back(std::make_unique<TF_NF_Parametro>());
     screens.push_back(std::make_unique<TF_NF_ParametroProcura>());
+    // The Nota Fiscal of a billing notice and its print dialog.
+    screens.push_back(std::make_unique<TF_NFFat_EmissaoCobranca>());
+    screens.push_back(std::make_unique<TF_NF_Impressao>());
     // The charges of a process and the screens it opens.
     screens.push_back(std::make_unique<TF_Adicional>());
     screens.push_back(std::make_unique<TF_Cobranca>());
