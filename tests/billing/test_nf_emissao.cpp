@@ -13,6 +13,7 @@
 #include "data/U_DM_Fin.h"
 #include "data/U_DM_Geral.h"
 #include "data/U_DM_Serv.h"
+#include "lookups/U_ChamaClientePre.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Guard.h"
@@ -21,6 +22,8 @@
 #include "session/U_Constantes.h"
 #include "trucking/SerieCTRC.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -491,6 +494,65 @@ TEST_F(NFEmissaoTest, AnIssuedOneIsShownWithoutTouchingTheSeries)
     });
     MostraNFCobranca(nullptr, codigo);
     EXPECT_EQ(TF_Indisponivel::records().size(), 1u);
+}
+
+// The recipient is chosen only while issuing; a document typed while
+// neither "J" nor "F" is checked is refused and cleared.
+TEST_F(NFEmissaoTest, TheRecipientIsChosenWhileIssuingAndTheDocumentWantsItsKind)
+{
+    conn().exec(u"INSERT INTO Cliente (Cl_Codigo, Cl_Fanta, Cl_Nome, Cl_End, Cl_PaisNome, Cl_Inativo) "
+                "VALUES (6, 'BETA', 'BETA COMÉRCIO', 'AV. BRASIL 9', 'ARGENTINA', :f)"_s,
+                {{u"f"_s, false}});
+    emite([this](Tela& f) {
+        clica(f, &Tela::SB_DestinatarioClick);
+        EXPECT_EQ(ts.messages().lastText(), u"Tabela no modo Visualizar."_s);
+        clica(f, &Tela::SB_IncluirClick);
+        ts.screens().add<TF_ChamaClientePre>([](TF_ChamaClientePre& c) -> int {
+            EXPECT_EQ(c.windowTitle(), u"Destinatário:"_s);
+            c.Edit1->setText(u"BETA"_s);
+            c.SB_OKClick();
+            return c.result();
+        });
+        ts.messages().clear();
+        clica(f, &Tela::SB_DestinatarioClick);
+        EXPECT_EQ(ts.screens().pending(), 0);
+        EXPECT_EQ(f.DBE_Razao->text(), u"BETA COMERCIO"_s);
+        EXPECT_EQ(f.Ed_Pais->text(), u"ARGENTINA"_s);
+        EXPECT_FALSE(f.RB_Juridica->isChecked());
+        EXPECT_FALSE(f.RB_Fisica->isChecked());
+        // The lines are shown again after the lookup.
+        EXPECT_EQ(f.L_Linhas->text(), u"3"_s);
+        EXPECT_EQ(ts.session().geral().qyChama.recordCount(), 3);
+
+        ts.session().fin().qyNFGer.fieldByName(u"NF_CNPJ"_s).setAsString(u"99"_s);
+        QKeyEvent tecla(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, u"1"_s);
+        QApplication::sendEvent(f.DBE_CNPJ, &tecla);
+        EXPECT_EQ(ts.messages().lastText(), u"Necessário  J (Jurídica) ou F (Física)"_s);
+        EXPECT_TRUE(ts.session().fin().qyNFGer.fieldByName(u"NF_CNPJ"_s).asString().isEmpty());
+        // "F" checked: typing is let through.
+        f.RB_Fisica->setChecked(true);
+        ts.messages().clear();
+        QApplication::sendEvent(f.DBE_CNPJ, &tecla);
+        EXPECT_EQ(ts.messages().count(), 0);
+        clica(f, &Tela::SB_GravarClick);
+    });
+    EXPECT_EQ(cabecalho("NF_CodCli").toInt(), 6);
+    EXPECT_EQ(cabecalho("NF_Razao").toString(), u"BETA COMERCIO"_s);
+}
+
+// Campinas leaves the untaxed lines and the IR out of the total.
+TEST_F(NFEmissaoTest, TheCampinasBranchTotalsWithoutUntaxedLinesAndIR)
+{
+    conn().exec(u"UPDATE NFParametro SET NFP_PortoNome = 'CAMPINAS'"_s);
+    conn().exec(u"UPDATE S_Cobranca SET Cob_FilialNome = 'CAMPINAS'"_s);
+    posiciona();
+    emite([this](Tela& f) {
+        clica(f, &Tela::SB_IncluirClick);
+        clica(f, &Tela::SB_GravarClick);
+        EXPECT_EQ(ts.messages().lastText(), u"Nota Fiscal   Confirma ?\r\rTotal:  R$  198,00"_s);
+    });
+    EXPECT_DOUBLE_EQ(cabecalho("NF_Total").toDouble(), 198);
+    EXPECT_DOUBLE_EQ(cabecalho("NF_TtTribNao").toDouble(), 100);
 }
 
 } // namespace
