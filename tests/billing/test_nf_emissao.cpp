@@ -13,12 +13,14 @@
 #include "data/U_DM_Fin.h"
 #include "data/U_DM_Geral.h"
 #include "data/U_DM_Serv.h"
+#include "company/U_FilialEscolhe.h"
 #include "lookups/U_ChamaClientePre.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Screens.h"
+#include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "trucking/SerieCTRC.h"
 
@@ -553,6 +555,41 @@ TEST_F(NFEmissaoTest, TheCampinasBranchTotalsWithoutUntaxedLinesAndIR)
     });
     EXPECT_DOUBLE_EQ(cabecalho("NF_Total").toDouble(), 198);
     EXPECT_DOUBLE_EQ(cabecalho("NF_TtTribNao").toDouble(), 100);
+}
+
+// A branch with two series rows (of any kind) makes the user choose among
+// every series row; a chooser left without a choice stops without a word.
+TEST_F(NFEmissaoTest, ABranchWithTwoSeriesAsksWhichOne)
+{
+    conn().exec(u"INSERT INTO NFParametro (NFP_Codigo, NFP_PortoCod, NFP_PortoNome, NFP_FactCobr, NFP_NumNF) "
+                "VALUES (2, 10, 'SANTOS', 'CTRC', 80)"_s);
+    emite([this](Tela& f) {
+        ts.screens().add<TF_FilialEscolhe>([](TF_FilialEscolhe& e) {
+            e.SB_FecharClick();
+            return 0;
+        });
+        clica(f, &Tela::SB_IncluirClick);
+        EXPECT_EQ(ts.messages().count(), 0);
+        EXPECT_FALSE(f.Emitindo());
+        EXPECT_TRUE(f.EditFilial->text().isEmpty());
+        EXPECT_EQ(f.EdCodParNF->text(), u"0"_s);
+        EXPECT_FALSE(f.SB_Incluir->isEnabled());
+        // The branch again, then the CTRC row chosen for the issue.
+        ts.screens().add<TF_FilialEscolhe>([](TF_FilialEscolhe& e) {
+            db::Query& q = session().geral().qyChama;
+            EXPECT_EQ(q.recordCount(), 2);
+            EXPECT_TRUE(q.locate(u"NFP_Codigo"_s, {2}));
+            e.SB_OKClick();
+            return 1;
+        });
+        clica(f, &Tela::SB_FilialClick);
+        EXPECT_EQ(f.EdCodParNF->text(), u"2"_s);
+        clica(f, &Tela::SB_IncluirClick);
+        EXPECT_TRUE(f.Emitindo());
+        EXPECT_EQ(f.DBE_Numero->text(), u"81"_s);
+    });
+    EXPECT_EQ(ts.screens().pending(), 0);
+    EXPECT_TRUE(serie("NFP_Lock").toString().isEmpty());
 }
 
 } // namespace
