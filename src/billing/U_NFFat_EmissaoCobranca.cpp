@@ -384,7 +384,9 @@ void TF_NFFat_EmissaoCobranca::PreparaVisualizacao()
     DBGrid1->setColumns(colunasLinhas(kGravado));
     DBGrid1->setDataSource(&session().geral().DS_Chama);
     for (int i = 0; i < calculonf::Impostos; ++i)
-        L_Tt[i]->setText(h.active() ? h.fieldByName(u"NF_Nome"_s + QLatin1String(kImpostos[i])).asString() : QString());
+        L_Tt[i]->setText(h.active() && !h.isEmpty()
+                             ? h.fieldByName(u"NF_Nome"_s + QLatin1String(kImpostos[i])).asString()
+                             : QString());
     db::Query& l = linhasTela();
     L_Linhas->setText(QString::number(l.active() ? l.recordCount() : 0));
 }
@@ -412,6 +414,13 @@ void TF_NFFat_EmissaoCobranca::SB_ParametroClick()
     }
     TF_NF_Parametro viewer(this);
     ui::showModal(viewer);
+}
+
+void TF_NFFat_EmissaoCobranca::SB_FilialClick()
+{
+    // Not while issuing nor after the save: one showing issues one Nota Fiscal.
+    if (SB_Filial->isEnabled())
+        EscolheFilialNF();
 }
 
 void TF_NFFat_EmissaoCobranca::EscolheFilialNF()

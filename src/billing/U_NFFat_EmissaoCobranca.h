@@ -115,7 +115,7 @@ public:
     void SB_CalendarioClick();
     void SB_CalculadoraClick();
     void SB_ParametroClick();
-    void SB_FilialClick() { EscolheFilialNF(); }
+    void SB_FilialClick();
     void SB_IncluirClick();
     void SB_DestinatarioClick();
     void RB_JuridicaClick();
