@@ -5,6 +5,7 @@
 // on both engines.
 #include "support/Fault.h"
 #include "support/ModuleTest.h"
+#include "support/RivalSerie.h"
 
 #include "billing/NFParametro.h"
 #include "billing/U_NFFat_EmissaoCobranca.h"
@@ -590,6 +591,35 @@ TEST_F(NFEmissaoTest, ABranchWithTwoSeriesAsksWhichOne)
     });
     EXPECT_EQ(ts.screens().pending(), 0);
     EXPECT_TRUE(serie("NFP_Lock").toString().isEmpty());
+}
+
+// Two workstations press "Incluir" on one series at the same moment, round
+// after round: one holds it, the other is told who does.
+TEST_F(NFEmissaoTest, TwoWorkstationsIncludingAtOnceOneHoldsTheSeries)
+{
+    constexpr int kRodadas = 10;
+    testsupport::RivalSerie bruno(ts.database().settings(), 1, u"BRUNO"_s, kRodadas);
+    emite([&](Tela& f) {
+        for (int r = 1; r <= kRodadas; ++r) {
+            SCOPED_TRACE(r);
+            conn().exec(u"UPDATE NFParametro SET NFP_Lock = NULL"_s);
+            ts.messages().clear();
+            if (!f.SB_Incluir->isEnabled())
+                clica(f, &Tela::SB_FilialClick);
+            bruno.larga(r);
+            clica(f, &Tela::SB_IncluirClick);
+            ASSERT_NE(f.Emitindo(), bruno.pegou(r));
+            if (f.Emitindo()) {
+                EXPECT_EQ(serie("NFP_Lock").toString(), u"ANA"_s);
+                EXPECT_EQ(ts.messages().count(), 0);
+                clica(f, &Tela::SB_CancelarClick);
+            } else {
+                EXPECT_EQ(serie("NFP_Lock").toString(), u"BRUNO"_s);
+                EXPECT_EQ(ts.messages().lastText(), u"N.F. para SANTOS esta sendo emitida\r\rpor BRUNO"_s);
+            }
+        }
+    });
+    EXPECT_EQ(count(conn(), u"NFGeral"_s), 0);
 }
 
 } // namespace
