@@ -1,7 +1,8 @@
 #include "billing/NFParametro.h"
 
-#include "billing/U_NF_Parametro.h"
+#include "billing/U_NFFat_EmissaoCobranca.h"
 #include "billing/U_NF_Impressao.h"
+#include "billing/U_NF_Parametro.h"
 #include "billing/U_NF_ParametroProcura.h"
 #include "platform/ui/Modal.h"
 #include "data/U_DM_Fin.h"
@@ -35,5 +36,8 @@ void registraTelasNF()
     // The menu opens TDM_Fin.qyNFPar on every series first and closes it after.
     registerScreen<TF_NF_Parametro>("TF_NF_Parametro");
     registerScreen<TF_NF_ParametroProcura>("TF_NF_ParametroProcura");
+    // The Nota Fiscal of a billing notice (EmiteNFCobranca, MostraNFCobranca
+    // make the calls its notice makes) and its print dialog.
+    registerScreen<TF_NFFat_EmissaoCobranca>("TF_NFFat_EmissaoCobranca");
     registerScreen<TF_NF_Impressao>("TF_NF_Impressao");
 }

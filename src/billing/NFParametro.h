@@ -56,6 +56,7 @@ public:
 
 } // namespace nfparametro
 
-// Registers the screens the menu opens by class name: the series viewer
-// TF_NF_Parametro and its list TF_NF_ParametroProcura.
+// Registers the screens opened by class name: the series viewer
+// TF_NF_Parametro and its list TF_NF_ParametroProcura, the Nota Fiscal of a
+// billing notice TF_NFFat_EmissaoCobranca and its print dialog.
 void registraTelasNF();

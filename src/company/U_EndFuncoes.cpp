@@ -164,8 +164,14 @@ QString TF_EndFuncoes::PegaNumeroCotacao()
 double TF_EndFuncoes::SomaTotalNF(double a1, double a2, double a3, double a4, double a5, double a6,
                                   double a7) const
 {
+    return ::SomaTotalNF(EdNFNomeFilial->text(), a1, a2, a3, a4, a5, a6, a7);
+}
+
+double SomaTotalNF(const QString& filial, double a1, double a2, double a3, double a4, double a5, double a6,
+                   double a7)
+{
     // The Campinas branch leaves the untaxed lines and the IR out of its total.
-    if (EdNFNomeFilial->text() == QLatin1String("CAMPINAS"))
+    if (filial == QLatin1String("CAMPINAS"))
         return a2 + a3 + a5 + a6 + a7;
     return a1 + a2 + a3 + a4 + a5 + a6 + a7;
 }

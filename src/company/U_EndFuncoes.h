@@ -76,5 +76,11 @@ private:
     QString PegaNumero(Contador c);
 };
 
+// The gross of a Nota Fiscal: the untaxed and taxed line sums and the five
+// taxes (SS, IR, CS, PC, OT) added up, except that the branch named
+// "CAMPINAS" leaves the untaxed lines and the IR out.
+double SomaTotalNF(const QString& filial, double a1, double a2, double a3, double a4, double a5, double a6,
+                   double a7);
+
 // The integration hook; this edition sends nothing.
 void EnviaIntegracao(const QString& evento);

@@ -238,6 +238,26 @@ TableLayout layoutNFGeralDet()
     return t;
 }
 
+// The lines of a Nota Fiscal being issued, on the session's connection only:
+// the issuing screen creates and drops it, and lists it by NFD_Seq.
+TableLayout layoutNFDetalhe()
+{
+    TableLayout t(u"NFDetalhe"_s, u"NFD"_s, u"NFD_Seq"_s);
+    t.temporary = true;
+    t.integer(u"NFD_Seq"_s)
+        .text(u"NFD_Qte"_s, 5)
+        .text(u"NFD_Unid"_s, 5)
+        .text(u"NFD_Descr"_s, 60)
+        .real(u"NFD_Pre"_s)
+        .real(u"NFD_VLOri"_s)
+        .text(u"NFD_MDOri"_s, 5)
+        .real(u"NFD_Tx"_s)
+        .real(u"NFD_Tot"_s)
+        .text(u"NFD_CodClasse"_s, 50)
+        .text(u"NFD_CtaContabil"_s, 50);
+    return t;
+}
+
 // Result, close, audit and stamp columns, alike in both result sheets.
 void resultTail(TableLayout& t)
 {
@@ -396,6 +416,7 @@ void TDM_Fin::declareLayouts(db::Catalog& catalog)
     catalog.add(layoutNFParametro());
     catalog.add(layoutNFGeral());
     catalog.add(layoutNFGeralDet());
+    catalog.add(layoutNFDetalhe());
     catalog.add(layoutCostSheet());
     catalog.add(layoutCostServ());
     catalog.add(layoutCostSheetTaxa());

@@ -45,6 +45,8 @@
 #include "trucking/U_TruckCusto.h"
 #include "trucking/U_TruckCusto_PrePDF.h"
 #include "trucking/U_TruckBook.h"
+#include "billing/U_NFFat_EmissaoCobranca.h"
+#include "billing/U_NF_Impressao.h"
 #include "billing/U_Adicional.h"
 #include "billing/U_AdicionalAdianta.h"
 #include "billing/U_Adicional_New.h"
@@ -55,7 +57,6 @@
 #include "billing/U_CustoTxPgto_New.h"
 #include "billing/U_NF_Parametro.h"
 #include "billing/U_BoletoEmissao.h"
-#include "billing/U_NF_Impressao.h"
 #include "billing/U_NF_ParametroProcura.h"
 #include "invoices/U_CustoBcoPgto.h"
 #include "invoices/U_LancaBanco.h"
@@ -343,6 +344,9 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_EmailCadProcura>());
     screens.push_back(std::make_unique<TF_NF_Parametro>());
     screens.push_back(std::make_unique<TF_NF_ParametroProcura>());
+    // The Nota Fiscal of a billing notice and its print dialog.
+    screens.push_back(std::make_unique<TF_NFFat_EmissaoCobranca>());
+    screens.push_back(std::make_unique<TF_NF_Impressao>());
     // The charges of a process and the screens it opens.
     screens.push_back(std::make_unique<TF_Adicional>());
     screens.push_back(std::make_unique<TF_Cobranca>());
@@ -352,7 +356,6 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_AdicionalDeducao>());
     // The bank slip of a notice and the Nota Fiscal print dialog.
     screens.push_back(std::make_unique<TF_BoletoEmissao>());
-    screens.push_back(std::make_unique<TF_NF_Impressao>());
     QSet<QString> texts;
     for (auto& s : screens)
         collect(s.get(), texts);

@@ -3,6 +3,7 @@
 // released, and refused with the holder's name; two workstations taking it at
 // once; on both engines.
 #include "support/ModuleTest.h"
+#include "support/RivalSerie.h"
 
 #include "billing/SerieNF.h"
 #include "data/U_DM_Fin.h"
@@ -11,8 +12,6 @@
 #include "session/U_Constantes.h"
 #include "trucking/SerieCTRC.h"
 
-#include <atomic>
-#include <thread>
 
 using namespace Qt::StringLiterals;
 using testsupport::ModuleTest;
@@ -134,32 +133,17 @@ TEST_F(SerieNFTest, ASeriesTakenBetweenTheReadAndTheClaimIsRefused)
 // and again: every time exactly one holds it and the other is told who does.
 TEST_F(SerieNFTest, TwoWorkstationsAtOnceOneHoldsTheOtherIsTold)
 {
-    const db::ConnectionSettings settings = ts.database().settings();
     constexpr int kRodadas = 25;
-    std::atomic<int> largada{0};
-    std::atomic<int> chegada{0};
-    std::atomic<bool> brunoPegou{false};
-    std::thread bruno([&] {
-        db::Connection c;
-        c.open(settings);
-        for (int r = 1; r <= kRodadas; ++r) {
-            while (largada.load() < r)
-                std::this_thread::yield();
-            brunoPegou = serie::prende(c, 1, u"BRUNO"_s);
-            chegada = r;
-        }
-    });
+    testsupport::RivalSerie bruno(ts.database().settings(), 1, u"BRUNO"_s, kRodadas);
     int anaVenceu = 0;
     int brunoVenceu = 0;
     for (int r = 1; r <= kRodadas; ++r) {
         SCOPED_TRACE(r);
         conn().exec(u"UPDATE NFParametro SET NFP_Lock = NULL"_s);
         ts.messages().clear();
-        largada = r;
+        bruno.larga(r);
         const bool anaPegou = inclui();
-        while (chegada.load() < r)
-            std::this_thread::yield();
-        ASSERT_NE(anaPegou, brunoPegou.load());
+        ASSERT_NE(anaPegou, bruno.pegou(r));
         if (anaPegou) {
             ++anaVenceu;
             EXPECT_EQ(trava(), u"ANA"_s);
@@ -173,7 +157,6 @@ TEST_F(SerieNFTest, TwoWorkstationsAtOnceOneHoldsTheOtherIsTold)
         }
         EXPECT_EQ(numero(), 41);
     }
-    bruno.join();
     EXPECT_EQ(anaVenceu + brunoVenceu, kRodadas);
 }
 

@@ -1,0 +1,176 @@
+#pragma once
+// The Nota Fiscal of one billing notice: issued from the notice current in
+// TDM_Serv.qyCobra (its process in qyServ, the process's charge row in
+// qyAdicional) on a branch's series, or shown when it was issued before.
+//
+// Issuing ("Incluir") claims the series through TDM_Fin.qyNFPar, inserts the
+// header into TDM_Fin.qyNFGer, copies the notice's slots into lines of the
+// session's scratch table tmp_NFDetalhe and computes the totals
+// (calculonf). "Gravar" writes the header, its lines and the series' new
+// number in one unit: a failure stores nothing, uses no number and leaves the
+// issue open with the series held until "Cancelar" or closing, which release
+// it. One showing issues at most one Nota Fiscal.
+#include "platform/ui/Form.h"
+#include "platform/ui/MessageDlg.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QStatusBar;
+class QTabWidget;
+class QToolButton;
+class QFrame;
+class QGroupBox;
+namespace db {
+class DataSource;
+class Query;
+} // namespace db
+namespace ui {
+class DBEdit;
+class DBGrid;
+} // namespace ui
+
+class TF_NFFat_EmissaoCobranca : public ui::Form {
+    Q_OBJECT
+public:
+    explicit TF_NFFat_EmissaoCobranca(QWidget* owner = nullptr);
+
+    // Hidden parameter fields of the calling protocol.
+    QLineEdit* EdCodCobra;  // the notice's key as text
+    QLineEdit* EdTipo;      // "Truck"
+    QLineEdit* EdModo;      // "VIEW" shows an issued one
+    QLineEdit* EdCodFilial; // the branch's code as text
+    QLineEdit* EdCodParNF;  // the series row's key as text, "0" when none
+    QLineEdit* EditFilial;  // the branch's name, read-only
+
+    QFrame* Panel1;
+    QToolButton* SB_Calendario;
+    QToolButton* SB_Calculadora;
+    QToolButton* SB_Parametro;
+    QToolButton* SB_Incluir;
+    QToolButton* SB_Gravar;
+    QToolButton* SB_Cancelar;
+    QToolButton* SB_Print;
+    QToolButton* SB_Filial;
+    // The buttons of the cancellation, the official number and the
+    // electronic data, which are not in this version: placed and enabled as
+    // the states say, without an action.
+    QToolButton* SB_Deletar;
+    QToolButton* SB_SaveAs;
+    QToolButton* SB_Envio;
+    QToolButton* SB_Alterar;
+    QToolButton* SB_Alteracao;
+    QToolButton* SB_SAP;
+    QPushButton* BB_Fechar;
+
+    QTabWidget* PageControl1;
+    QWidget* TS_Dados;
+    QWidget* TS_Corpo;
+    QWidget* TS_Eletronica;
+
+    // "Destinatário:"
+    QGroupBox* GB_Destinatario;
+    ui::DBEdit* DBE_Razao;
+    ui::DBEdit* DBE_Endereco;
+    ui::DBEdit* DBE_Cidade;
+    ui::DBEdit* DBE_CNPJ;
+    ui::DBEdit* DBE_CondPgto;
+    ui::DBEdit* DBE_Estado;
+    ui::DBEdit* DBE_InscrEsta;
+    ui::DBEdit* DBE_Vencto;
+    QToolButton* SB_Destinatario; // "Nome"
+    QRadioButton* RB_Juridica;    // "J"
+    QRadioButton* RB_Fisica;      // "F"
+    QLineEdit* Ed_Bairro;         // shown from the client, not stored
+    QLineEdit* Ed_Pais;
+    QLineEdit* Ed_CEP;
+
+    QGroupBox* GB_NotaFiscal;
+    ui::DBEdit* DBE_Numero;
+    ui::DBEdit* DBE_Emissao;
+    QLabel* L_Cancelada;
+    QGroupBox* GB_Alteracao;
+    ui::DBEdit* DBE_Carimbo[3] = {}; // user, date, time
+    QGroupBox* GB_Complemento;
+    ui::DBEdit* DBE_TtTribNao;
+    ui::DBEdit* DBE_TtTribSim;
+    QLabel* L_Tt[5] = {};          // the five tax names
+    ui::DBEdit* DBE_Tt[5] = {};    // NF_Tt_1 .. NF_Tt_5
+    ui::DBEdit* DBE_TtAdianta;
+    ui::DBEdit* DBE_Total;
+    QGroupBox* GB_RPS;
+
+    // "Corpo": the lines and their totals.
+    ui::DBGrid* DBGrid1;
+    QLabel* L_Linhas;
+
+    QStatusBar* StatusBar1;
+    QLabel* StatusPanel[2] = {};
+    ui::MessageDlg MD;
+
+    void FormShow() override;
+    bool FormCloseQuery() override;
+
+    void SB_CalendarioClick();
+    void SB_CalculadoraClick();
+    void SB_ParametroClick();
+    void SB_FilialClick();
+    void SB_IncluirClick();
+    void SB_DestinatarioClick();
+    void RB_JuridicaClick();
+    void RB_FisicaClick();
+    // A key in the document field while neither "J" nor "F" is checked.
+    void DBE_CNPJKeyDown();
+    void SB_GravarClick();
+    void SB_CancelarClick();
+    void SB_PrintClick();
+    void BB_FecharClick();
+
+    // The series of a branch chosen among every series row.
+    void EscolheFilialNF();
+    // True while a header is being inserted (between "Incluir" and its end).
+    bool Emitindo() const;
+
+    // The states of the screen: what each enables.
+    enum class Estado { SemFilial, Pronta, Emitindo, Emitida, Visualizacao };
+    void MostraEstado(Estado e);
+
+private:
+    void MontaNF();
+    void PegaDestinatario(int codigo);
+    void MostraEnderecoCliente();
+    void MontaLinhasNF();
+    QString PegaContaContabil(int n);
+    void TotalizaNF();
+    bool ConfereNF();
+    bool ClienteBrasil(int codigo);
+    bool ConfereDocumento(bool cnpj);
+    void CriaNFDetalhe();
+    void ApagaNFDetalhe();
+    void MostraNFDetalhe();
+    // The stored lines by description, through `q` shown by `fonte`.
+    void MostraLinhasGravadas(int codigoNF, db::Query& q, db::DataSource& fonte);
+    void PreparaVisualizacao();
+    void MostraStatus();
+    // The state's buttons, the status bar and the recipient's address boxes.
+    void Apresenta(Estado e);
+    // The header insert dropped, the line list closed, the scratch table
+    // dropped and the series released: "Cancelar" and the closing.
+    void EncerraEmissao();
+    void Informa(const QString& texto);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    double somaTribNao_ = 0;
+    double somaTribSim_ = 0;
+    bool emitida_ = false;
+};
+
+// The notice's "Nota Fiscal" as its screen calls it, on the notice current in
+// TDM_Serv.qyCobra (with its process and charge row current and the
+// currencies open): issues one on the notice's branch, shown modally. The
+// caller re-opens its notice query afterwards.
+void EmiteNFCobranca(QWidget* owner);
+// Shows the issued Nota Fiscal `codigoNF` of the notice current in
+// TDM_Serv.qyCobra; the header and line queries are closed afterwards.
+void MostraNFCobranca(QWidget* owner, int codigoNF);
