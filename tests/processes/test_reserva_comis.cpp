@@ -414,8 +414,12 @@ TEST_F(ReservaComisTest, APaymentStoresTheCentsStampsTheRowAndWritesItsDetail)
     auto p = pagamento();
     EXPECT_FALSE(p->SB_Apagar->isEnabled());
     p->DateEdit1->setText(u"09/03/2026"_s);
-    p->EdTaxa->setText(u"5,1234"_s);
-    p->SB_Calcula->click();
+    // A failed calculation after a good one takes the payment away again.
+    for (const char* taxa : {"5,1234", "x", "5,1234"}) {
+        p->EdTaxa->setText(QString::fromLatin1(taxa));
+        p->SB_Calcula->click();
+        EXPECT_EQ(p->SB_Efetuar->isEnabled(), taxa[0] != 'x') << taxa;
+    }
     EXPECT_EQ(p->pTotal->text(), u"512,34 "_s);
     ts.screens().add<TF_LancaBanco>([](TF_LancaBanco& b) {
         EXPECT_EQ(b.Edit1->text(), u"512,34"_s);
