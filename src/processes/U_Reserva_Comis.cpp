@@ -30,6 +30,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -478,14 +479,18 @@ void TF_Reserva_Comis::SB_GravarClick()
     q.fieldByName(u"Sc_Usuario"_s).setAsString(c.ENome);
     q.fieldByName(u"Sc_UsuData"_s).setAsDate(c.HojeServidor);
     q.fieldByName(u"Sc_UsuHora"_s).setAsDateTime(c.AgoraServidor);
+    // A refused post cancels the change: the buttons and fields follow the
+    // row whatever the outcome.
+    const auto segue = qScopeGuard([this] {
+        Botoes();
+        MostraSlot();
+    });
     db::Transaction unidade(session().connection());
     if (!inserindo)
         history::GravaAlteracaoHouse(*this, q.fieldByName(u"Sc_CodServico"_s).asString(), u"U_Reserva_Comis"_s, {},
                                      QString::number(Slot()));
     PostaSlotComissao(Slot());
     unidade.commit();
-    Botoes();
-    MostraSlot();
 }
 
 void TF_Reserva_Comis::SB_CancelClick()

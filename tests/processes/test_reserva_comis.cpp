@@ -157,6 +157,11 @@ TEST_F(ReservaComisTest, ASaveFromAStaleReadFailsAndLeavesTheOtherSlot)
     ts.messages().clear();
     grava(*g, 2, u"20"_s);
     EXPECT_TRUE(ts.messages().lastText().contains(u"Update failed"_s)) << ts.messages().lastText().toStdString();
+    // The change is dropped and the form browses again.
+    EXPECT_EQ(ts.session().fin().qyComi.state(), db::DsState::Browse);
+    EXPECT_TRUE(g->SB_Editar->isEnabled());
+    EXPECT_FALSE(g->SB_Gravar->isEnabled());
+    EXPECT_EQ(g->StatusPanel[1]->text(), u"Visualizar"_s);
     EXPECT_EQ(coluna(u"Sc_ValorOri1"_s).toDouble(), 55.0);
     EXPECT_TRUE(coluna(u"Sc_ValorOri2"_s).isNull());
 
