@@ -21,7 +21,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -284,10 +283,14 @@ TEST_F(ReservaComisTest, EnteringTheStatusBoxWhileEditingNeedsRight38)
         if (c.editando)
             f->SB_Editar->click();
         ts.messages().clear();
-        QFocusEvent entra(QEvent::FocusIn);
-        QApplication::sendEvent(f->DBCB_Status, &entra);
+        QApplication::setActiveWindow(f.get());
+        f->DBCB_Status->setFocus();
         const QStringList esperado = c.mensagens ? QStringList{u"Necessário autorização. (38)"_s} : QStringList();
         EXPECT_EQ(textos(), esperado);
+        // Refused, the focus goes back to the button panel.
+        if (c.editando) {
+            EXPECT_EQ(QApplication::focusWidget() == f->Panel1, c.mensagens > 0);
+        }
         EXPECT_EQ(f->DBCB_StatusEnter(), c.mensagens == 0);
     }
 }
