@@ -451,10 +451,13 @@ void TF_Reserva_Comis::SB_GravarClick()
     const bool inserindo = q.state() == db::DsState::Insert;
     // The value is shown to cents: only a value typed over it is taken, so a
     // save of other fields keeps every decimal stored.
+    // A text that is no number is refused like any numeric field refuses it,
+    // rather than read as 0, which would empty the whole slot.
     if (DBE_VlrOri->text() != ValorMostrado) {
+        const QString digitado = DBE_VlrOri->text().trimmed();
         double valor = 0;
-        if (!text::parseAmount(DBE_VlrOri->text(), &valor))
-            valor = 0;
+        if (!digitado.isEmpty() && !text::parseAmount(digitado, &valor))
+            throw db::DbError(u"'%1' is not a valid floating point value"_s.arg(digitado));
         q.fieldByName(Col("ValorOri")).setAsFloat(valor);
     }
     q.fieldByName(Col("MdOri")).setAsInteger(DBLCB_MdOri->currentData().toInt());

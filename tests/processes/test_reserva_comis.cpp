@@ -259,8 +259,13 @@ TEST_F(ReservaComisTest, TheClientAndAccountPicksNeedEditingAndAClientAndTakeThe
         EXPECT_EQ(f->DBE_Banco->text(), u"342"_s);
         EXPECT_EQ(f->DBE_Conta->text(), u"12345-2"_s);
     }
-    f->DBE_VlrOri->setText(u"10"_s);
     f->DBLCB_MdOri->setCurrentIndex(1);
+    // A value that is no number is refused, not taken for 0.
+    f->DBE_VlrOri->setText(u"1O"_s);
+    f->SB_Gravar->click();
+    EXPECT_EQ(ts.messages().lastText(), u"'1O' is not a valid floating point value"_s);
+    EXPECT_EQ(ts.session().fin().qyComi.state(), db::DsState::Insert);
+    f->DBE_VlrOri->setText(u"10"_s);
     f->SB_Gravar->click();
     EXPECT_EQ(coluna(u"Sc_CliCod1"_s).toInt(), 7);
     EXPECT_EQ(coluna(u"Sc_CliNome1"_s).toString(), u"ACME"_s);
