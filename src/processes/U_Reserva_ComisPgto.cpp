@@ -12,11 +12,14 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Widgets.h"
+#include "session/OneRowScreen.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "session/U_Funcao.h"
 
 #include <QFormLayout>
+#include <QFrame>
+#include <QStatusBar>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,12 +37,12 @@ TF_Reserva_ComisPgto::TF_Reserva_ComisPgto(QWidget* owner)
     : ui::Form(owner, "F_Reserva_ComisPgto", u"Comissão Cliente"_s)
 {
     auto* box = new QVBoxLayout(this);
-    auto* botoes = new QHBoxLayout;
-    SB_Calcula = ui::textButton(this, "SB_Calcula", u"Calcular"_s, u"Calcular"_s);
-    SB_Efetuar = ui::textButton(this, "SB_Efetuar", u"Efetuar Pagamento"_s, u"Efetuar Pagamento"_s);
-    botoes->addWidget(SB_Calcula);
-    botoes->addWidget(SB_Efetuar);
-    box->addLayout(botoes);
+    Panel1 = PainelComissao(*this,
+                            {{SB_Calcula, "SB_Calcula", "Calcular", "Calcular"},
+                             {SB_Efetuar, "SB_Efetuar", "Efetuar Pagamento", "Efetuar Pagamento"},
+                             {SB_Apagar, "SB_Apagar", "Apagar", "Apagar"}},
+                            SB_Calendario, SB_Calculadora, SB_Fechar);
+    box->addWidget(Panel1);
     CabecalhoComissao(*this, *box, L_Comis, ppNrComi);
     auto* campos = new QFormLayout;
     pVlrOri = named(new QLabel(this), "pVlrOri");
@@ -49,6 +52,7 @@ TF_Reserva_ComisPgto::TF_Reserva_ComisPgto(QWidget* owner)
     EdTaxa = named(new QLineEdit(this), "EdTaxa");
     EdMoeda = named(new QLineEdit(this), "EdMoeda");
     EdMoeda->setReadOnly(true);
+    L_Total = named(new QLabel(this), "L_Total");
     pTotal = named(new QLabel(this), "pTotal");
     campos->addRow(u"Valor"_s, pVlrOri);
     campos->addRow(u"Moeda"_s, pMdOri);
@@ -56,25 +60,36 @@ TF_Reserva_ComisPgto::TF_Reserva_ComisPgto(QWidget* owner)
     campos->addRow(u"Data"_s, DateEdit1);
     campos->addRow(u"Taxa"_s, EdTaxa);
     campos->addRow(u"Moeda"_s, EdMoeda);
-    campos->addRow(u"Total"_s, pTotal);
+    campos->addRow(L_Total, pTotal);
     box->addLayout(campos);
+    StatusBar1 = registro::barraStatus(this, StatusPanel, 0, 120);
+    box->addWidget(StatusBar1);
     SB_Efetuar->setEnabled(false);
-    connect(SB_Calcula, &QToolButton::clicked, this, [this] { ui::runGuarded([this] { SB_CalculaClick(); }); });
-    connect(SB_Efetuar, &QToolButton::clicked, this, [this] { ui::runGuarded([this] { SB_EfetuarClick(); }); });
+    SB_Apagar->setEnabled(false);
+    auto guarda = [this](void (TF_Reserva_ComisPgto::*f)()) {
+        return [this, f] { ui::runGuarded([&] { (this->*f)(); }); };
+    };
+    connect(SB_Calcula, &QToolButton::clicked, this, guarda(&TF_Reserva_ComisPgto::SB_CalculaClick));
+    connect(SB_Efetuar, &QToolButton::clicked, this, guarda(&TF_Reserva_ComisPgto::SB_EfetuarClick));
+    connect(SB_Apagar, &QToolButton::clicked, this, guarda(&TF_Reserva_ComisPgto::SB_ApagarClick));
+    connect(SB_Fechar, &QToolButton::clicked, this, guarda(&TF_Reserva_ComisPgto::SB_FecharClick));
     registerTexts();
 }
 
-QString TF_Reserva_ComisPgto::Col(const char* campo) const
-{
-    return u"Sc_"_s + QLatin1String(campo) + QString::number(qBound(1, ppNrComi->text().toInt(), 4));
-}
+int TF_Reserva_ComisPgto::Slot() const { return qBound(1, ppNrComi->text().toInt(), 4); }
+
+QString TF_Reserva_ComisPgto::Col(const char* campo) const { return ColunaComissao(campo, Slot()); }
 
 void TF_Reserva_ComisPgto::FormShow()
 {
+    L_Total->setText(Tr(u"Total"_s).toUpper());
     setWindowTitle(Tr(u"Comissão Cliente"_s) + u" - House "_s +
                    db::currentValue(session().serv().qyServ, u"Sv_Referencia"_s).toString());
-    if (linhaComissao().fieldByName(Col("DtPgto")).asDate().isValid()) {
+    StatusPanel[1]->setText(session().fin().ModoComi);
+    const QDate pago = linhaComissao().fieldByName(Col("DtPgto")).asDate();
+    if (pago.isValid() && pago > QDate(1899, 12, 30)) {
         SB_Calcula->setEnabled(false);
+        SB_Apagar->setEnabled(true);
         DateEdit1->setReadOnly(true);
         EdTaxa->setReadOnly(true);
     }
@@ -88,10 +103,14 @@ void TF_Reserva_ComisPgto::FormShow()
         EdTaxa->setText(u"1,000"_s);
         EdTaxa->setReadOnly(true);
     }
+    Panel1->setFocus();
 }
 
 void TF_Reserva_ComisPgto::SB_CalculaClick()
 {
+    Panel1->setFocus();
+    if (!SB_Calcula->isEnabled())
+        return;
     Calculo = {};
     SB_Efetuar->setEnabled(false);
     db::Query& q = linhaComissao();
@@ -110,8 +129,49 @@ void TF_Reserva_ComisPgto::SB_CalculaClick()
     SB_Efetuar->setEnabled(true);
 }
 
+QStringList TF_Reserva_ComisPgto::DetalhaPagamento() const
+{
+    db::Query& q = linhaComissao();
+    return {Tr(u"Taxa"_s) + u": "_s + text::formatFloat(u"###,##0.000000"_s, q.fieldByName(Col("TxPgto")).asFloat()),
+            Tr(u"Valor"_s) + u": "_s + text::formatFloat(u"###,##0.00"_s, q.fieldByName(Col("VlrPgto")).asFloat()),
+            Tr(u"Moeda"_s) + u": "_s + PegaSiglaMoeda(q.fieldByName(Col("MdPgto")).asInteger()),
+            Tr(u"Data"_s) + u": "_s + text::formatDate(q.fieldByName(Col("DtPgto")).asDate())};
+}
+
+void TF_Reserva_ComisPgto::RegistraPagamento()
+{
+    history::GravaAlteracaoHouse(*this, linhaComissao().fieldByName(u"Sc_CodServico"_s).asString(),
+                                 u"U_Reserva_ComisPgtoDel"_s,
+                                 QStringList{Tr(u"Pagamento"_s) + u" "_s + L_Comis->text() + u":"_s} +
+                                     DetalhaPagamento());
+}
+
+void TF_Reserva_ComisPgto::RegistraCancelamentoPagamento(const QStringList& detalhe)
+{
+    history::GravaAlteracaoHouse(*this, linhaComissao().fieldByName(u"Sc_CodServico"_s).asString(),
+                                 u"U_Reserva_ComisPgtoDel"_s,
+                                 QStringList{Tr(u"Pagamento"_s) + u" "_s + Tr(u"Cancelado"_s) + u" "_s +
+                                             L_Comis->text() + u":"_s} +
+                                     detalhe);
+}
+
+// The payment and its deletion stamp the row like a save of the slot: a
+// workstation that read the slot before cannot write its unpaid copy over
+// the payment, its save ends in "Update failed".
+static void CarimbaComissao(db::Query& q)
+{
+    PegaDataServidor();
+    const TF_Constantes& c = session().constantes();
+    q.fieldByName(u"Sc_Usuario"_s).setAsString(c.ENome);
+    q.fieldByName(u"Sc_UsuData"_s).setAsDate(c.HojeServidor);
+    q.fieldByName(u"Sc_UsuHora"_s).setAsDateTime(c.AgoraServidor);
+}
+
 void TF_Reserva_ComisPgto::SB_EfetuarClick()
 {
+    Panel1->setFocus();
+    if (!SB_Efetuar->isEnabled())
+        return;
     if (MD.execute(Tr(u"Dados válidos"_s) + u", "_s + Tr(u"Confirma ?"_s), ui::mkConfirmation, PegaIdioma()) !=
         ui::mrYes)
         return;
@@ -139,14 +199,33 @@ void TF_Reserva_ComisPgto::SB_EfetuarClick()
     q.fieldByName(Col("VlrPgto")).setAsFloat(Calculo.valor);
     q.fieldByName(Col("MdPgto")).setAsInteger(MoedaLocal);
     q.fieldByName(Col("DtPgto")).setAsDate(Calculo.data);
-    q.post();
-    const QStringList memo{Tr(u"Pagamento"_s) + u" "_s + L_Comis->text() + u":"_s,
-                           Tr(u"Taxa"_s) + u": "_s + text::formatFloat(u"###,##0.000000"_s, Calculo.taxa),
-                           Tr(u"Valor"_s) + u": "_s + text::formatFloat(u"###,##0.00"_s, Calculo.valor),
-                           Tr(u"Moeda"_s) + u": "_s + EdMoeda->text(),
-                           Tr(u"Data"_s) + u": "_s + text::formatDate(Calculo.data)};
-    history::GravaAlteracaoHouse(*this, q.fieldByName(u"Sc_CodServico"_s).asString(), u"U_Reserva_ComisPgtoDel"_s,
-                                 memo);
+    CarimbaComissao(q);
+    PostaSlotComissao(Slot());
+    RegistraPagamento();
     unidade.commit();
     close();
 }
+
+void TF_Reserva_ComisPgto::SB_ApagarClick()
+{
+    Panel1->setFocus();
+    if (!SB_Apagar->isEnabled() || !TemNivel(u"38"_s))
+        return;
+    for (const char* pergunta : {"DESEJA EXCLUIR ?", "DESEJA REALMENTE EXCLUIR ?"})
+        if (MD.execute(Tr(QString::fromUtf8(pergunta)), ui::mkConfirmation, PegaIdioma(), ui::Buttons::YesNo) !=
+            ui::mrYes)
+            return;
+    db::Query& q = linhaComissao();
+    const QStringList detalhe = DetalhaPagamento();
+    db::Transaction unidade(session().connection());
+    q.edit();
+    for (const char* c : {"TxPgto", "VlrPgto", "MdPgto", "DtPgto"})
+        q.fieldByName(Col(c)).clear();
+    CarimbaComissao(q);
+    PostaSlotComissao(Slot());
+    RegistraCancelamentoPagamento(detalhe);
+    unidade.commit();
+    close();
+}
+
+void TF_Reserva_ComisPgto::SB_FecharClick() { close(); }
