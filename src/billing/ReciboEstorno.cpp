@@ -12,7 +12,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-db::Query& recibo()
+db::Query& reciboAtual()
 {
     return session().serv().qyRecibo;
 }
@@ -24,7 +24,7 @@ db::Query& taxas()
 
 db::Field slotRecibo(int n, const QString& campo)
 {
-    return recibo().fieldByName(slot::coluna(u"Rc"_s, n, campo));
+    return reciboAtual().fieldByName(slot::coluna(u"Rc"_s, n, campo));
 }
 
 db::Field slotTaxas(int n, const QString& campo)
@@ -65,7 +65,7 @@ void EstornaTaxasRecibo()
 void EstornaConceitosRecibo()
 {
     db::Query& q = session().serv().qyAdcNew;
-    const int codigo = recibo().fieldByName(u"Rc_Codigo"_s).asInteger();
+    const int codigo = reciboAtual().fieldByName(u"Rc_Codigo"_s).asInteger();
     db::CloseOnExit fecha(q);
     q.close();
     q.SQL = QStringList{u"SELECT * from S_AdicionalNew"_s, u"where Adn_CodRecibo = :ppCodRec"_s};
@@ -85,7 +85,7 @@ void CancelaRecibo()
     db::Transaction unidade(session().connection());
     EstornaTaxasRecibo();
     EstornaConceitosRecibo();
-    db::Query& r = recibo();
+    db::Query& r = reciboAtual();
     r.edit();
     r.fieldByName(u"Rc_VlTotal"_s).setAsFloat(0);
     r.fieldByName(u"Rc_CancUsu"_s).setAsString(c.ENome);
@@ -98,7 +98,7 @@ void CancelaRecibo()
 void RegravaDatasPgto()
 {
     db::Query& q = taxas();
-    db::Query& r = recibo();
+    db::Query& r = reciboAtual();
     q.edit();
     slot::paraCada([&](int n) {
         if (!cobre(n))
