@@ -48,8 +48,10 @@ bool fill(const std::function<void()>& fillLayout, const QString& failure)
     return false;
 }
 
-int printCopies(const report::Report& report, QWidget* owner, std::function<void()> savePdf)
+int printCopies(const report::Report& report, QWidget* owner, std::function<void()> savePdf, int* made)
 {
+    if (made)
+        *made = 0;
     TF_CopiasPrint copias(owner);
     ui::showModal(copias);
     int printed = 0;
@@ -64,6 +66,8 @@ int printCopies(const report::Report& report, QWidget* owner, std::function<void
         } else {
             report::preview(report, where, owner, savePdf);
         }
+        if (made)
+            ++*made;
         --copias.RetornoCopias;
     }
     return printed;
@@ -98,12 +102,23 @@ QString savePdf(const report::Report& report, const PdfSave& save, const std::fu
     request.filter = Tr(save.filterWord) + QStringLiteral(" PDF |*.PDF");
     request.defaultExtension = QStringLiteral("pdf");
     request.fileName = proposedName(save);
+    request.folder = save.folder;
     const QString path = ui::askSaveFile(request, owner);
     if (path.isEmpty())
         return {};
     if (!fill(fillLayout, save.fillFailure))
         return {};
-    if (!report::savePdf(report, path)) {
+    bool ok = report::savePdf(report, path);
+    if (ok && save.written) {
+        try {
+            save.written();
+        } catch (const db::SilentAbort&) {
+            return {}; // already told
+        } catch (const std::exception&) {
+            ok = false;
+        }
+    }
+    if (!ok) {
         say(save.writeFailure, ui::mkError);
         return {};
     }

@@ -28,8 +28,11 @@ bool fill(const std::function<void()>& fillLayout,
 // The copies dialog, then once per copy: print on the user's printer when
 // the dialog answered "Print", or the preview (once: the dialog answers one
 // copy) when it answered "Preview"; "Cancela" prints nothing. `savePdf`
-// gives the preview its save button. Answers the number of jobs printed.
-int printCopies(const report::Report& report, QWidget* owner = nullptr, std::function<void()> savePdf = {});
+// gives the preview its save button. Answers the number of jobs printed;
+// `made`, when given, receives the copies that actually came out, the
+// preview counting as one.
+int printCopies(const report::Report& report, QWidget* owner = nullptr, std::function<void()> savePdf = {},
+                int* made = nullptr);
 
 // One job on the user's printer, without a dialog; a job the printer refused
 // shows "Erro ao imprimir". True when it was printed.
@@ -39,7 +42,7 @@ bool printOnce(const report::Report& report);
 void preview(const report::Report& report, QWidget* owner = nullptr, std::function<void()> savePdf = {});
 
 // How a layout is saved as PDF. The proposed name is `prefix` +
-// TiraPontuacao(`reference`) + ".pdf"; no folder is preset.
+// TiraPontuacao(`reference`) + ".pdf", in `folder` when one is given.
 struct PdfSave {
     QString prefix;
     QString reference;
@@ -47,6 +50,10 @@ struct PdfSave {
     QString filterWord = QStringLiteral("Arquivos");      // translated, then " PDF |*.PDF"
     QString fillFailure = QStringLiteral("Erro ao montar arquivo PDF");
     QString writeFailure = QStringLiteral("Erro ao gerar PDF");
+    QString folder; // empty: where the system opens the dialog
+    // Run once the file is written, before the success message; a failure
+    // there counts as a failed save.
+    std::function<void()> written;
 };
 
 // The proposed file name of a save.

@@ -1,6 +1,8 @@
 #include "processes/ProcessScreens.h"
 
 #include "platform/ui/Screens.h"
+#include "processes/U_Book_AvChegada.h"
+#include "processes/U_Book_Avisos.h"
 #include "processes/U_Reserva.h"
 #include "processes/U_ReservaAgenda.h"
 #include "processes/U_ReservaDoc_House.h"
@@ -33,4 +35,10 @@ void registraTelasProcessos()
     // and sets L_Comis and ppNrComi (the slot).
     registerScreen<TF_Reserva_Comis>("TF_Reserva_Comis");
     registerScreen<TF_Reserva_ComisPgto>("TF_Reserva_ComisPgto");
+    // The notices to clients about the current trucking house (TDM_Serv.qyServ)
+    // and its master (TDM_Truck.qyMaster); the chooser opens one and the
+    // history list of the house.
+    registerScreen<TF_Book_Avisos>("TF_Book_Avisos");
+    registerScreen<TF_Book_AvisosDetalhe>("TF_Book_AvisosDetalhe");
+    registerScreen<TF_Book_AvChegada>("TF_Book_AvChegada");
 }
