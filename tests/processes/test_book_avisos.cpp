@@ -379,7 +379,18 @@ TEST_F(AvisosTest, TheEmailGoesToTheClientByDirectionAndItsHistoryKeepsWhatWasSe
     f->CB_ASS_Cliente->setChecked(true);
     f->CB_RefHou->setChecked(true);
     f->CB_DesPor->setChecked(true);
+    f->CB_ClienteDet->setChecked(true);
+    f->CB_ShipperDet->setChecked(true);
     const QStringList corpo = this->corpo(*f);
+    // The party blocks: a heading, the lines that have a value, a blank line.
+    const QStringList partes{u"Cliente:"_s,           u"Empresa: ACME IMPORTADORA LTDA"_s,
+                             u"Endereço: RUA A, 1"_s, u"Cidade: CURITIBA"_s,
+                             u"E-Mail: imp@acme.test"_s, u" "_s,
+                             u"Shipper:"_s,           u"Empresa: SHIPPER SA"_s,
+                             u"Cidade: LIMA"_s,       u" "_s};
+    const int inicio = int(corpo.indexOf(u"Cliente:"_s));
+    ASSERT_GE(inicio, 0);
+    EXPECT_EQ(corpo.mid(inicio, partes.size()), partes);
     EXPECT_EQ(historicos(), 0) << "closed unsent";
     ASSERT_GE(corpo.size(), 12);
     EXPECT_EQ(corpo.mid(0, 10),
