@@ -17,7 +17,6 @@
 #include "session/U_Funcao.h"
 
 #include <QDir>
-#include <QStandardPaths>
 
 #include <exception>
 
@@ -53,8 +52,10 @@ bool fill(const std::function<void()>& fillLayout, const QString& failure)
     return false;
 }
 
-int printCopies(const report::Report& report, QWidget* owner, std::function<void()> savePdf)
+int printCopies(const report::Report& report, QWidget* owner, std::function<void()> savePdf, int* made)
 {
+    if (made)
+        *made = 0;
     TF_CopiasPrint copias(owner);
     ui::showModal(copias);
     int printed = 0;
@@ -69,6 +70,8 @@ int printCopies(const report::Report& report, QWidget* owner, std::function<void
         } else {
             report::preview(report, where, owner, savePdf);
         }
+        if (made)
+            ++*made;
         --copias.RetornoCopias;
     }
     return printed;
@@ -103,8 +106,7 @@ QString pastaAvisos()
 {
     return session()
         .settings()
-        .value(QStringLiteral("paths/notices"),
-               QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/truck-avisos"))
+        .value(QStringLiteral("documents/noticesFolder"), QDir::homePath() + QStringLiteral("/KELMORA/AVISOS"))
         .toString();
 }
 
@@ -125,7 +127,17 @@ QString savePdf(const report::Report& report, const PdfSave& save, const std::fu
         return {};
     if (!fill(fillLayout, save.fillFailure))
         return {};
-    if (!report::savePdf(report, path)) {
+    bool ok = report::savePdf(report, path);
+    if (ok && save.written) {
+        try {
+            save.written();
+        } catch (const db::SilentAbort&) {
+            return {}; // already told
+        } catch (const std::exception&) {
+            ok = false;
+        }
+    }
+    if (!ok) {
         say(save.writeFailure, ui::mkError);
         return {};
     }

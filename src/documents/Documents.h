@@ -29,8 +29,11 @@ bool fill(const std::function<void()>& fillLayout,
 // The copies dialog, then once per copy: print on the user's printer when
 // the dialog answered "Print", or the preview (once: the dialog answers one
 // copy) when it answered "Preview"; "Cancela" prints nothing. `savePdf`
-// gives the preview its save button. Answers the number of jobs printed.
-int printCopies(const report::Report& report, QWidget* owner = nullptr, std::function<void()> savePdf = {});
+// gives the preview its save button. Answers the number of jobs printed;
+// `made`, when given, receives the copies that actually came out, the
+// preview counting as one.
+int printCopies(const report::Report& report, QWidget* owner = nullptr, std::function<void()> savePdf = {},
+                int* made = nullptr);
 
 // One job on the user's printer, without a dialog; a job the printer refused
 // shows "Erro ao imprimir". True when it was printed.
@@ -50,13 +53,16 @@ struct PdfSave {
     QString filterWord = QStringLiteral("Arquivos");      // translated, then " PDF |*.PDF"
     QString fillFailure = QStringLiteral("Erro ao montar arquivo PDF");
     QString writeFailure = QStringLiteral("Erro ao gerar PDF");
+    // Run once the file is written, before the success message; a failure
+    // there counts as a failed save.
+    std::function<void()> written;
 };
 
 // The proposed file name of a save.
 QString proposedName(const PdfSave& save);
 
-// The folder the billing and client notices are saved in: the setting
-// `paths/notices`, by default "truck-avisos" in the user's documents.
+// The folder the notices (billing and to clients) are saved in: the
+// setting `documents/noticesFolder`, by default ~/KELMORA/AVISOS.
 QString pastaAvisos();
 
 // The save dialog; cancelled: nothing. Then the layout is filled (a failure

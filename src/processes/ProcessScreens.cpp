@@ -2,6 +2,8 @@
 
 #include "platform/ui/Screens.h"
 #include "processes/U_Incoterms.h"
+#include "processes/U_Book_AvChegada.h"
+#include "processes/U_Book_Avisos.h"
 #include "processes/U_Reserva.h"
 #include "processes/U_ReservaAgenda.h"
 #include "processes/U_ReservaDoc_House.h"
@@ -39,4 +41,10 @@ void registraTelasProcessos()
     registerScreen<TF_Incoterms>("TF_Incoterms");
     // The cost screen's workbook, over the process and cost rows it holds.
     registerScreen<TF_Reserva_Custo_Excel>("TF_Reserva_Custo_Excel");
+    // The notices to clients about the current trucking house (TDM_Serv.qyServ)
+    // and its master (TDM_Truck.qyMaster); the chooser opens one and the
+    // history list of the house.
+    registerScreen<TF_Book_Avisos>("TF_Book_Avisos");
+    registerScreen<TF_Book_AvisosDetalhe>("TF_Book_AvisosDetalhe");
+    registerScreen<TF_Book_AvChegada>("TF_Book_AvChegada");
 }

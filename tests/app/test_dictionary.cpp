@@ -12,6 +12,8 @@
 #include "app/Unit_Menu.h"
 #include "attachments/U_VincularDocs.h"
 #include "calendar/U_Calendario.h"
+#include "processes/U_Book_AvChegada.h"
+#include "processes/U_Book_Avisos.h"
 #include "processes/U_ReservaAgenda.h"
 #include "processes/U_ReservaDoc_House.h"
 #include "processes/U_ReservaPre.h"
@@ -250,6 +252,9 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_ReservaDoc_House>());
     screens.push_back(std::make_unique<TF_Reserva_Custo_Excel>());
     screens.push_back(std::make_unique<TF_Incoterms>());
+    screens.push_back(std::make_unique<TF_Book_Avisos>());
+    screens.push_back(std::make_unique<TF_Book_AvisosDetalhe>());
+    screens.push_back(std::make_unique<TF_Book_AvChegada>());
     screens.push_back(std::make_unique<TF_Ref_HouPre>());
     screens.push_back(std::make_unique<TF_Ref_HouPeriodo>());
     screens.push_back(std::make_unique<TF_Ref_AirPre>());

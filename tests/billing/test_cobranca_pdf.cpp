@@ -51,7 +51,7 @@ protected:
         c.ECidade = u"SANTOS"_s;
         ts.session().settings().setValue(u"texts/M_DadosBco"_s, u"Banco Alfa\nAg. 1234 C/C 5678-9"_s);
         pasta = ts.folder() + u"/avisos/novos"_s;
-        ts.session().settings().setValue(u"paths/notices"_s, pasta);
+        ts.session().settings().setValue(u"documents/noticesFolder"_s, pasta);
 
         conn().exec(u"INSERT INTO A_Moeda (Mo_Codigo, Mo_Sigla, Mo_Local) VALUES (1, 'USD', :f), (2, 'R$', :t)"_s,
                     {{u"f"_s, false}, {u"t"_s, true}});

@@ -191,6 +191,12 @@ QString openScreenReading(const QString& className, const ScreenParams& params, 
     return value;
 }
 
+int openScreenThen(const QString& className, const ScreenParams& params, QWidget* owner,
+                   const std::function<void(QWidget&)>& afterwards)
+{
+    return showScreen(className, params, owner, afterwards);
+}
+
 ScopedScreen::ScopedScreen(const QString& className, ScreenFactory factory)
     : className_(className), previous_(screenFactory(className))
 {

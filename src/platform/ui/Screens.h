@@ -69,6 +69,10 @@ int openScreen(const QString& className, const ScreenParams& params = {}, QWidge
 // (empty when it has neither).
 QString openScreenReading(const QString& className, const ScreenParams& params, QWidget* owner,
                           const QString& answer);
+// As openScreen, and hands the screen to `afterwards` before it is freed, so
+// the caller reads back as many of its controls as it needs.
+int openScreenThen(const QString& className, const ScreenParams& params, QWidget* owner,
+                   const std::function<void(QWidget&)>& afterwards);
 
 // While alive, `className` opens the screens of `factory`; the previous
 // registration (or its absence) comes back afterwards. For tests.

@@ -1,0 +1,286 @@
+#include "processes/U_Book_AvChegada.h"
+
+#include "company/U_EndTextos.h"
+#include "data/U_DM_Serv.h"
+#include "platform/db/Lookup.h"
+#include "platform/db/Migrator.h"
+#include "platform/db/Query.h"
+#include "platform/text/Format.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/Widgets.h"
+#include "session/Session.h"
+#include "trucking/U_DM_Truck.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+using namespace Qt::StringLiterals;
+using report::Align;
+
+namespace {
+
+const db::TableLayout& layoutTotal()
+{
+    return *session().catalog().table(u"Total"_s);
+}
+
+QStringList linhasTexto(const QString& texto)
+{
+    return texto.isEmpty() ? QStringList() : texto.split(u'\n');
+}
+
+} // namespace
+
+TF_Book_AvChegadaPDF::TF_Book_AvChegadaPDF()
+{
+    RLReport1.title = u"Aviso de Chegada"_s;
+    const double w = RLReport1.bandWidth();
+    report::Band& cab = RLReport1.pageHeader(196);
+    RL_Image = &cab.picture(8, 8, 135, 75);
+    RL_Razao = &cab.label(160, 8).fixedBox(550).font(16, true);
+    cab.rule(160, 36, 550);
+    L_End1 = &cab.label(160, 40).fixedBox(550).font(8);
+    L_End2 = &cab.label(160, 56).fixedBox(550).font(8);
+    L_End3 = &cab.label(160, 72).fixedBox(550).font(8);
+    L_Titulo = &cab.label(0, 96, QString(), Align::Center, w).fixedBox(w).font(14, true);
+    cab.caption(8, 128, u"TO:"_s).style.bold = true;
+    L_RazaoCli = &cab.label(60, 128).fixedBox(360);
+    cab.caption(8, 148, u"REF.:"_s).style.bold = true;
+    L_RefCli = &cab.label(60, 148).fixedBox(360);
+    L_ExpImpNac = &cab.label(430, 128, QString(), Align::Right, 280).fixedBox(280);
+    L_ExpImpNac->style.bold = true;
+    L_Data = &cab.label(8, 172).fixedBox(480);
+    cab.field(report::SystemField::Kind::PageNumber, 500, 172, 210, Align::Right);
+
+    RLM_M_Pre = &RLReport1.titleBand(24).memo(8, 4, 700, 16);
+
+    report::Band& campos = RLReport1.detail(24);
+    RLM_Tit1 = &campos.memo(8, 4, 150, 16).font(10, true);
+    RLM_Nom1 = &campos.memo(160, 4, 200, 16);
+    RLM_Tit2 = &campos.memo(365, 4, 150, 16, Align::Right).font(10, true);
+    RLM_Nom2 = &campos.memo(520, 4, 190, 16);
+
+    report::Band& partes = RLReport1.detail(24);
+    for (int i = 0; i < 3; ++i)
+        Partes[i] = &partes.memo(8 + i * 236, 4, 230, 16).font(8);
+
+    BandaTaxas = &RLReport1.detail(24);
+    RLM_Nome = &BandaTaxas->memo(8, 4, 250, 16);
+    RLM_Valor = &BandaTaxas->memo(260, 4, 110, 16, Align::Right);
+    RLM_Moeda = &BandaTaxas->memo(380, 4, 50, 16);
+    RLM_Pgto = &BandaTaxas->memo(440, 4, 90, 16);
+    RLM_IVA = &BandaTaxas->memo(540, 4, 170, 16);
+
+    BandaTotais = &RLReport1.detail(24);
+    BandaTotais->rule(260, 2, 170);
+    BandaTotais->caption(150, 4, u"TOTAIS"_s, Align::Right, 100).fixedBox(100).style.bold = true;
+    RLM_TT_Vl = &BandaTotais->memo(260, 4, 110, 16, Align::Right).font(10, true);
+    RLM_TT_Md = &BandaTotais->memo(380, 4, 50, 16).font(10, true);
+
+    RLM_M_Texto = &RLReport1.detail(24).memo(8, 8, 700, 16);
+
+    report::Band& fim = RLReport1.summary(96);
+    fim.caption(8, 16, u"Atenciosamente,"_s);
+    RL_Ass1 = &fim.label(8, 40).fixedBox(400);
+    RL_Ass2 = &fim.label(8, 56).fixedBox(400);
+    RL_Ass3 = &fim.label(8, 72).fixedBox(400);
+}
+
+TF_Book_AvChegada::TF_Book_AvChegada(QWidget* owner) : TelaAviso(owner, "F_Book_AvChegada", u"Aviso de Chegada"_s)
+{
+    Ed_Tipo = ui::named(new QLineEdit(this), "Ed_Tipo");
+    Ed_Tipo->hide();
+    auto serv = [](const char* c) { return [c] { return Servico(c); }; };
+    auto mat = [](const char* c) { return [c] { return Master(c); }; };
+    auto legenda = [](QCheckBox** b) { return [b] { return (*b)->text(); }; };
+    CB_ASS_RefMas = NovoAssunto("CB_ASS_RefMas", u"Ref. Master"_s, legenda(&CB_ASS_RefMas), mat("Mat_RefMaster"));
+    CB_ASS_DocMas = NovoAssunto("CB_ASS_DocMas", u"Número Doc Master"_s, legenda(&CB_ASS_DocMas), mat("Mat_NrMaster"));
+    CB_ASS_Cliente = NovoAssunto("CB_ASS_Cliente", u"Cliente"_s, [] { return Tr(u"Cliente"_s); },
+                                 serv("Sv_ClienteFanta"));
+    CB_ASS_RefCli = NovoAssunto("CB_ASS_RefCli", u"Ref. Cliente"_s, legenda(&CB_ASS_RefCli), serv("Sv_ClienteRef"));
+    CB_Conhe = NovoAssunto("CB_Conhe", u"Conhecimento"_s, legenda(&CB_Conhe), serv("Sv_NrConhecimento"));
+    CB_ASS_RefHou = NovoAssunto("CB_ASS_RefHou", u"Ref, House"_s, legenda(&CB_ASS_RefHou), serv("Sv_Referencia"));
+    resize(760, 480);
+    registerTexts();
+}
+
+TF_Book_AvChegada::~TF_Book_AvChegada()
+{
+    // The totals live only while the screen does.
+    ui::runGuarded([] {
+        session().serv().qyTotal.close();
+        db::dropTempTable(session().connection(), layoutTotal());
+    });
+}
+
+void TF_Book_AvChegada::AbreAviso()
+{
+    const bool temRef = !Master("Mat_RefMaster").isEmpty();
+    CB_ASS_RefMas->setChecked(temRef);
+    CB_ASS_RefMas->setEnabled(temRef);
+    CB_ASS_DocMas->setEnabled(!Master("Mat_NrMaster").isEmpty());
+    CB_ASS_DocMas->setText(Tr(u"Número"_s) + u" Doc Master"_s);
+    CB_ASS_RefCli->setText(u"Ref. "_s + Tr(u"Cliente"_s));
+    if (Ed_Tipo->text() == QLatin1String("avchegada"))
+        Titulo = TF_EndTextos().Ed_AvChe_Titulo;
+}
+
+std::unique_ptr<aviso::LayoutAviso> TF_Book_AvChegada::CriaLayout()
+{
+    return std::make_unique<TF_Book_AvChegadaPDF>();
+}
+
+QString TF_Book_AvChegada::NomeCliente() const
+{
+    const QVariant nome = session().connection().scalar(
+        u"SELECT Cl_Nome from Cliente where Cl_Codigo = :pp1"_s,
+        {{u"pp1"_s, db::currentValue(session().serv().qyServ, u"Sv_ClienteCod"_s).toInt()}});
+    return nome.toString();
+}
+
+void TF_Book_AvChegada::MontaAviso(aviso::LayoutAviso& layout)
+{
+    auto& pdf = static_cast<TF_Book_AvChegadaPDF&>(layout);
+    pdf_ = &pdf;
+    const struct Solta {
+        TF_Book_AvChegadaPDF*& p;
+        ~Solta() { p = nullptr; }
+    } solta{pdf_};
+    pdf.RLM_TT_Vl->clear();
+    pdf.RLM_TT_Md->clear();
+    CabecalhoAviso(pdf);
+    pdf.L_RazaoCli->text = NomeCliente();
+    pdf.L_RefCli->text = Servico("Sv_ClienteRef");
+    const TF_EndTextos textos;
+    pdf.RLM_M_Pre->lines = linhasTexto(textos.REd_AvChe_Texto_Pre);
+    pdf.RLM_M_Texto->lines = linhasTexto(textos.REd_AvChe_Texto);
+    LinhasCampos();
+    BlocosPartes();
+    const bool valores = Marcado(CB_Valores);
+    pdf.BandaTaxas->visible = valores;
+    pdf.BandaTotais->visible = valores;
+    if (valores)
+        ListaTaxasAviso();
+}
+
+void TF_Book_AvChegada::CorpoAviso()
+{
+    const TF_EndTextos textos;
+    LinhaCorpo(QString());
+    LinhaCorpo(L_Tipo->text());
+    LinhaCorpo(QString());
+    LinhaCorpo(u"To:  "_s + NomeCliente());
+    LinhaCorpo(u"REF.:  "_s + Servico("Sv_ClienteRef"));
+    LinhaCorpo(TextoDirecao());
+    LinhaCorpo(QString());
+    LinhaCorpo(textos.REd_AvChe_Texto_Pre);
+    LinhasCampos();
+    LinhaCorpo(QString());
+    BlocosPartes();
+    if (Marcado(CB_Valores))
+        ListaTaxasAviso();
+    LinhaCorpo(QString());
+    LinhaCorpo(textos.REd_AvChe_Texto);
+}
+
+void TF_Book_AvChegada::LinhasProprias(const QString& depoisDe)
+{
+    // The trip's dates follow the destination, before the master's lines.
+    if (depoisDe != QLatin1String("CB_DesTerm"))
+        return;
+    const QDate saida = DataMaster("Mat_SaidaRealDt");
+    if (saida.isValid())
+        LinhaCampo(2, Tr(u"Saída"_s) + u" "_s + Tr(u"Efetiva"_s) + u":"_s, text::formatDate(saida));
+    db::Query q(&session().connection());
+    q.SQL = QStringList{u"SELECT MAX(Det_ChegEfetDt) as Det_ChegEfetDt from S_TruckDestino"_s,
+                        u"where Det_CodMaster = :pp1"_s};
+    q.paramByName(u"pp1"_s).setAsInteger(db::currentValue(session().truck().qyMaster, u"Mat_Codigo"_s).toInt());
+    q.open();
+    const QDate chegada = aviso::SemDataVazia(q.eof() ? QDate() : q.fieldByName(u"Det_ChegEfetDt"_s).asDate());
+    q.close();
+    if (chegada.isValid())
+        LinhaCampo(2, Tr(u"Chegada"_s) + u" "_s + Tr(u"Efetiva"_s) + u":"_s, text::formatDate(chegada));
+}
+
+QString TF_Book_AvChegada::Destinatarios()
+{
+    db::Query q(&session().connection());
+    q.SQL = QStringList{u"Select Cl_EmailExpo, Cl_EmailImpo from Cliente"_s, u"where Cl_Codigo = :pp1"_s};
+    q.paramByName(u"pp1"_s).setAsInteger(db::currentValue(session().serv().qyServ, u"Sv_ClienteCod"_s).toInt());
+    q.open();
+    const QString expo = q.eof() ? QString() : q.fieldByName(u"Cl_EmailExpo"_s).asString();
+    const QString impo = q.eof() ? QString() : q.fieldByName(u"Cl_EmailImpo"_s).asString();
+    q.close();
+    const QString direcao = Master("Mat_TipoExpImp");
+    QString para;
+    if (direcao == QLatin1String("imp"))
+        para = impo;
+    else if (direcao == QLatin1String("exp"))
+        para = expo;
+    else if (direcao == QLatin1String("nac"))
+        para = !expo.isEmpty() && !impo.isEmpty() ? expo + u"; "_s + impo : expo + impo;
+    return para + u";"_s;
+}
+
+QString TF_Book_AvChegada::MarcaIVA(const aviso::LinhaTaxa& linha, double iva) const
+{
+    (void)linha;
+    return u"+ IVA  ("_s + text::formatAmount(iva) + u")"_s;
+}
+
+void TF_Book_AvChegada::AntesTaxas()
+{
+    db::Connection& conn = session().connection();
+    session().serv().qyTotal.close();
+    db::createTempTable(conn, layoutTotal());
+}
+
+void TF_Book_AvChegada::SomaTaxa(const aviso::LinhaTaxa& linha, double iva)
+{
+    // The totals are those of the lines listed, each with its IVA, whichever
+    // side the user asked for.
+    SomaTotalMoeda(linha.moeda, linha.sigla, linha.valor + iva);
+}
+
+void TF_Book_AvChegada::SomaTotalMoeda(int moeda, const QString& sigla, double valor)
+{
+    db::Query& q = session().serv().qyTotal;
+    q.close();
+    q.SQL = QStringList{u"Select * from "_s + layoutTotal().engineName(), u"where Tp_Codi = :pp1"_s};
+    q.paramByName(u"pp1"_s).setAsInteger(moeda);
+    q.open();
+    double total = 0;
+    if (q.eof()) {
+        q.insert();
+        q.fieldByName(u"Tp_Codi"_s).setAsInteger(moeda);
+        q.fieldByName(u"Tp_Sigla"_s).setAsString(sigla.left(3));
+    } else {
+        total = q.fieldByName(u"Tp_Total"_s).asFloat();
+        q.edit();
+    }
+    q.fieldByName(u"Tp_Total"_s).setAsFloat(total + valor);
+    q.post();
+    q.close();
+}
+
+void TF_Book_AvChegada::DepoisTaxas()
+{
+    db::Query q(&session().connection());
+    q.SQL = QStringList{u"Select * from "_s + layoutTotal().engineName(), u"order by Tp_Sigla"_s};
+    for (q.open(); !q.eof(); q.next()) {
+        const QString valor = text::formatAmount(q.fieldByName(u"Tp_Total"_s).asFloat());
+        const QString sigla = q.fieldByName(u"Tp_Sigla"_s).asString();
+        if (Saida == QLatin1String("email")) {
+            LinhaCorpo(u"Total:   "_s + valor + u"  "_s + sigla);
+        } else if (pdf_) {
+            pdf_->RLM_TT_Vl->add(valor);
+            pdf_->RLM_TT_Md->add(sigla);
+        }
+    }
+    q.close();
+}
+
+QStringList TF_Book_AvChegada::HistoricoEmail(const QString& corpo) const
+{
+    return {u" "_s, corpo.trimmed()};
+}
