@@ -647,6 +647,11 @@ void TF_Adicional::SB_AdiantaClick()
 {
     if (SB_Adianta->isHidden() || !ConfereNavegando())
         return;
+    AbreAdiantamentosProcesso(*this);
+}
+
+void AbreAdiantamentosProcesso(QWidget& owner)
+{
     db::Query& adianta = session().serv().qyAdianta;
     reabre(adianta,
            {u"SELECT Adt_Codigo,"_s,
@@ -661,7 +666,7 @@ void TF_Adicional::SB_AdiantaClick()
             u"ORDER BY Adt_Data, Adt_Codigo"_s},
            inteiroProcesso("Sv_Codigo"));
     const db::CloseOnExit fecha(adianta);
-    TF_AdicionalAdianta f(this);
+    TF_AdicionalAdianta f(&owner);
     f.Ed_Res->setText(textoProcesso("Sv_Referencia"));
     f.EdCodRes->setText(QString::number(inteiroProcesso("Sv_Codigo")));
     f.EdCliente->setText(textoProcesso("Sv_ClienteFanta"));

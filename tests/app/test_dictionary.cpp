@@ -49,6 +49,7 @@
 #include "billing/U_AdicionalTaxas.h"
 #include "billing/U_AdicionalDeducao.h"
 #include "billing/U_Cobranca.h"
+#include "billing/U_CobrancaPreNEW.h"
 #include "billing/U_CustoTxPgto.h"
 #include "billing/U_CustoTxPgto_New.h"
 #include "billing/U_NF_Parametro.h"
@@ -344,6 +345,7 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_Adicional_New>());
     screens.push_back(std::make_unique<TF_AdicionalTaxas>());
     screens.push_back(std::make_unique<TF_AdicionalDeducao>());
+    screens.push_back(std::make_unique<TF_CobrancaPreNEW>());
     QSet<QString> texts;
     for (auto& s : screens)
         collect(s.get(), texts);

@@ -9,6 +9,7 @@
 
 #include "billing/U_Adicional.h"
 #include "billing/U_Adicional_New.h"
+#include "billing/U_Cobranca.h"
 #include "data/U_DM_Serv.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBComboBox.h"
@@ -446,10 +447,19 @@ TEST_F(AdicionalTest, OtherScreensOpenOnlyWhileBrowsing)
         EXPECT_TRUE(ts.screens().opened().isEmpty());
         f.SB_CancelaClick();
         conn().exec(u"INSERT INTO S_AdicionalNew (Adn_Codigo, Adn_CodServ) VALUES (1, :s)"_s, {{u"s"_s, kServico}});
-        for (QToolButton* b : {f.SB_Cobranca, f.SB_Adianta}) {
-            ts.screens().add([](QWidget&) { return 0; });
-            b->click();
-        }
+        ts.screens().add<TF_Cobranca>([&](TF_Cobranca& c) {
+            const db::Query& cobra = ts.session().serv().qyCobra;
+            EXPECT_TRUE(cobra.active());
+            EXPECT_EQ(c.EditExpImp->text(), u"exp"_s);
+            EXPECT_EQ(cobra.SQL, (QStringList{u"SELECT * from S_Cobranca"_s,
+                                              u"LEFT OUTER JOIN NFGeral ON Cob_Codigo = NF_CodServico"_s,
+                                              u"LEFT OUTER JOIN A_Moeda ON Cob_TotalMD = Mo_Codigo"_s,
+                                              u"where Cob_CodServico = :pp1"_s}));
+            return 0;
+        });
+        f.SB_Cobranca->click();
+        ts.screens().add([](QWidget&) { return 0; });
+        f.SB_Adianta->click();
         QString titulo;
         ts.screens().add<TF_Adicional_New>([&](TF_Adicional_New& n) {
             titulo = n.windowTitle();
@@ -464,23 +474,16 @@ TEST_F(AdicionalTest, OtherScreensOpenOnlyWhileBrowsing)
     EXPECT_FALSE(ts.session().serv().qyCobra.active());
     EXPECT_FALSE(ts.session().serv().qyAdianta.active());
     const QList<UnavailableScreen>& r = TF_Indisponivel::records();
-    ASSERT_EQ(r.size(), 2);
+    ASSERT_EQ(r.size(), 1);
     const QString pp1 = QString::number(kServico);
-    EXPECT_EQ(r[0].className, u"TF_Cobranca"_s);
-    EXPECT_EQ(r[0].params, (ScreenParams{{u"EditExpImp"_s, u"exp"_s},
-                                        {u"SQL"_s, u"SELECT * from S_Cobranca\n"
-                                                   "LEFT OUTER JOIN NFGeral ON Cob_Codigo = NF_CodServico\n"
-                                                   "LEFT OUTER JOIN A_Moeda ON Cob_TotalMD = Mo_Codigo\n"
-                                                   "where Cob_CodServico = :pp1"_s},
-                                        {u"pp1"_s, pp1}}));
-    EXPECT_EQ(r[1].className, u"TF_AdicionalAdianta"_s);
-    ASSERT_EQ(r[1].params.size(), 5);
-    EXPECT_EQ(r[1].params.mid(0, 3), (ScreenParams{{u"Ed_Res"_s, u"26/20-X"_s},
+    EXPECT_EQ(r[0].className, u"TF_AdicionalAdianta"_s);
+    ASSERT_EQ(r[0].params.size(), 5);
+    EXPECT_EQ(r[0].params.mid(0, 3), (ScreenParams{{u"Ed_Res"_s, u"26/20-X"_s},
                                                    {u"EdCodRes"_s, pp1},
                                                    {u"EdCliente"_s, u"ACME"_s}}));
-    EXPECT_TRUE(r[1].params[3].second.startsWith(u"SELECT Adt_Codigo,\nAdt_DebCC, Adt_Taxa,    Adt_CodServico,"_s));
-    EXPECT_TRUE(r[1].params[3].second.endsWith(u"where Adt_CodServico = :pp1\nORDER BY Adt_Data, Adt_Codigo"_s));
-    EXPECT_EQ(r[1].params[4], (QPair<QString, QString>{u"pp1"_s, pp1}));
+    EXPECT_TRUE(r[0].params[3].second.startsWith(u"SELECT Adt_Codigo,\nAdt_DebCC, Adt_Taxa,    Adt_CodServico,"_s));
+    EXPECT_TRUE(r[0].params[3].second.endsWith(u"where Adt_CodServico = :pp1\nORDER BY Adt_Data, Adt_Codigo"_s));
+    EXPECT_EQ(r[0].params[4], (QPair<QString, QString>{u"pp1"_s, pp1}));
 }
 
 // Closing during an edit asks; No keeps the screen and the edit, Yes cancels.
