@@ -74,6 +74,7 @@ TF_CobrancaPreNEW::TF_CobrancaPreNEW(QWidget* owner) : ui::Form(owner, "F_Cobran
         ui::gridColumn(u"RanT_NumRecibo"_s, u"Recibo"_s, 90),
         ui::gridColumn(u"RanT_NumCobra"_s, u"Cobrança"_s, 110)};
     colunas[4].colour = [](db::Query&, int) { return kVermelho; };
+    colunas[4].bold = true;
     DBGrid1->setColumns(std::move(colunas));
     DBGrid1->setDataSource(&session().serv().DS_Ran);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);

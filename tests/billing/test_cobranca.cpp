@@ -23,6 +23,8 @@
 #include "session/U_Constantes.h"
 
 #include <QApplication>
+#include <QBrush>
+#include <QFont>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -447,6 +449,10 @@ TEST_F(CobrancaTest, CalculatedChoiceRatesRefusalsAndTotal)
                 clica(p, 60);
                 EXPECT_EQ(ts.messages().count(), 0);
                 EXPECT_EQ(naLinha(60, "RanT_OK").toString(), u"OK"_s);
+                const QModelIndex ok = p.DBGrid1->model()->index(0, 4);
+                EXPECT_EQ(ok.data().toString(), u"OK"_s);
+                EXPECT_TRUE(ok.data(Qt::FontRole).value<QFont>().bold());
+                EXPECT_EQ(ok.data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
                 EXPECT_DOUBLE_EQ(p.TotalOutrosConceitos, 10.12) << "halves to even";
                 EXPECT_EQ(p.L_Total->text(), u"R$  10,12"_s);
 
