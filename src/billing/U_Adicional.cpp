@@ -647,7 +647,12 @@ void TF_Adicional::SB_AdiantaClick()
 {
     if (SB_Adianta->isHidden() || !ConfereNavegando())
         return;
-    AbreAdiantamentos(this, inteiroProcesso("Sv_Codigo"), textoProcesso("Sv_Referencia"),
+    AbreAdiantamentosProcesso(*this);
+}
+
+void AbreAdiantamentosProcesso(QWidget& owner)
+{
+    AbreAdiantamentos(&owner, inteiroProcesso("Sv_Codigo"), textoProcesso("Sv_Referencia"),
                       textoProcesso("Sv_ClienteFanta"));
 }
 

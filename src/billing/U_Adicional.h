@@ -179,3 +179,8 @@ ui::DBEdit* EditSlotTaxa(QWidget* pai, int n, const char* nome, const char* camp
 // made), the screen shown read-only and captioned after `owner`; both queries
 // are closed afterwards.
 void AbreTaxasHouseApagada(QWidget& owner, int codigo);
+
+// The advances of the process current in TDM_Serv.qyServ, as the charges and
+// the billing notice show them: TDM_Serv.qyAdianta opened on them for
+// TF_AdicionalAdianta and closed afterwards.
+void AbreAdiantamentosProcesso(QWidget& owner);

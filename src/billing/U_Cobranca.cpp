@@ -1,24 +1,482 @@
 #include "billing/U_Cobranca.h"
 
+#include "billing/U_Adicional.h"
+#include "billing/U_CobrancaPreNEW.h"
+#include "data/Slots.h"
 #include "data/U_DM_Serv.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Lookup.h"
+#include "platform/db/Query.h"
+#include "platform/text/Format.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/Modal.h"
+#include "platform/ui/RadioGroup.h"
+#include "platform/ui/Screens.h"
+#include "platform/ui/Widgets.h"
 #include "session/Session.h"
+#include "session/U_Constantes.h"
+#include "session/U_Funcao.h"
 
+#include <QCheckBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
-TF_Cobranca::TF_Cobranca(QWidget* owner) : TelaProvisoria(owner, "F_Cobranca", u"Aviso de Cobrança"_s)
+namespace {
+
+db::Query& cobra()
 {
-    EditExpImp = new QLineEdit(this);
-    EditExpImp->setObjectName(u"EditExpImp"_s);
+    return session().serv().qyCobra;
+}
+
+db::Query& taxas()
+{
+    return session().serv().qyAdicional;
+}
+
+int codigoServico()
+{
+    return db::currentValue(session().serv().qyServ, u"Sv_Codigo"_s).toInt();
+}
+
+QVariant campoSlot(int n, const char* campo)
+{
+    return db::currentValue(taxas(), slot::coluna(u"Adc"_s, n, QLatin1String(campo)));
+}
+
+// A date column that holds no date reads null, as the old zero date read 0.
+bool dataPreenchida(const QVariant& v)
+{
+    const QDate d = v.toDate();
+    return d.isValid() && d > db::emptyDate();
+}
+
+QString palavras(std::initializer_list<const char16_t*> ps)
+{
+    QStringList out;
+    for (const char16_t* p : ps)
+        out << Tr(QString::fromUtf16(p));
+    return out.join(u" "_s);
+}
+
+} // namespace
+
+TF_Cobranca::TF_Cobranca(QWidget* owner) : ui::Form(owner, "F_Cobranca", u"Aviso de Cobrança"_s)
+{
+    db::DataSource* processo = &session().serv().DS_Serv;
+    ScrollBox1 = ui::named(new QScrollArea(this), "ScrollBox1");
+    ScrollBox1->setWidgetResizable(true);
+    ScrollBox1->setFocusPolicy(Qt::StrongFocus);
+    auto* conteudo = new QWidget(ScrollBox1);
+    ScrollBox1->setWidget(conteudo);
+
+    DBText1 = ui::named(new ui::DBEdit(conteudo), "DBText1");
+    DBText2 = ui::named(new ui::DBEdit(conteudo), "DBText2");
+    for (auto [e, campo] : {std::pair{DBText1, u"Sv_Referencia"_s}, std::pair{DBText2, u"Sv_Tipo"_s}}) {
+        e->setDataSource(processo);
+        e->setDataField(campo);
+        e->setReadOnly(true);
+    }
+
+    auto* slots_ = ui::named(new QGroupBox(u"Taxas"_s, conteudo), "GB_Taxas");
+    auto* grade = new QGridLayout(slots_);
+    for (int n = 1; n <= Slots; ++n) {
+        CB_Tx[n] = new QCheckBox(slots_);
+        CB_Tx[n]->setObjectName(u"CB_Tx"_s + QString::number(n));
+        grade->addWidget(CB_Tx[n], (n - 1) % 7, (n - 1) / 7);
+        connect(CB_Tx[n], &QCheckBox::toggled, this, ui::guard([this] { LimpaCalculo(); }));
+    }
+    CB_Todos = ui::named(new QCheckBox(u"Todos"_s, slots_), "CB_Todos");
+    grade->addWidget(CB_Todos, 7, 0);
+    SB_NEWConc = ui::textButton(slots_, "SB_NEWConc", u"Outros Conceitos"_s, u"Outros Conceitos"_s);
+    CB_NEWConc = ui::named(new QCheckBox(u"Outros Conceitos"_s, slots_), "CB_NEWConc");
+    grade->addWidget(SB_NEWConc, 8, 0);
+    grade->addWidget(CB_NEWConc, 8, 1);
+
+    RG_Opcoes = new ui::RadioGroup(u"RG_Opcoes"_s, u"Opções - Emissão"_s,
+                                   {u"Valor Calculado"_s, u"Valor Moeda Original"_s}, 1, conteudo);
+    RG_Opcoes->setItemIndex(1);
+    RG_Titulo = new ui::RadioGroup(u"RG_Titulo"_s, u"Opções"_s,
+                                   {u"Aviso de Cobrança"_s, u"Demonstrativo a Receber"_s,
+                                    u"Solicitação de Numerário"_s, u"Demonstrativo a Devolver"_s,
+                                    u"Emissão de Documentos"_s, u"Nota de Despesas"_s, u"Fatura"_s},
+                                   1, conteudo);
+    RG_Titulo->setItemIndex(1);
+    RG_Vencto = new ui::RadioGroup(u"RG_Vencto"_s, u"Vencimento"_s, {u"Sim"_s, u"Não"_s}, 2, conteudo);
+    RG_Vencto->setItemIndex(0);
+    DateEdit1 = ui::named(new ui::DateEdit(conteudo), "DateEdit1");
+    pValorTotal = ui::named(new QLabel(conteudo), "pValorTotal");
+    pSaldoAdianta = ui::named(new QLabel(conteudo), "pSaldoAdianta");
+    Ed_Adianta = ui::named(new QLineEdit(u"0"_s, conteudo), "Ed_Adianta");
+    Ed_Adianta->hide();
+    EditExpImp = ui::named(new QLineEdit(conteudo), "EditExpImp");
     EditExpImp->hide();
-    campos_->addWidget(EditExpImp);
+    ImageLocal = ui::named(new QLabel(conteudo), "ImageLocal");
+    ImageLocal->hide();
+
+    auto* valores = new QGridLayout;
+    valores->addWidget(new QLabel(u"Vencimento"_s, conteudo), 0, 0);
+    valores->addWidget(DateEdit1, 0, 1);
+    valores->addWidget(new QLabel(u"Valor Parcial"_s, conteudo), 1, 0);
+    valores->addWidget(pValorTotal, 1, 1);
+    valores->addWidget(new QLabel(u"Adiantamento"_s, conteudo), 2, 0);
+    valores->addWidget(pSaldoAdianta, 2, 1);
+
+    auto* barra = ui::named(new QFrame(conteudo), "PanelBotoes");
+    const struct {
+        QToolButton** botao;
+        const char* nome;
+        const char16_t* texto;
+        const char16_t* dica;
+    } botoes_[] = {{&SB_Calcula, "SB_Calcula", u"Calcular", u"Calcular"},
+                   {&SB_GeraCobranca, "SB_GeraCobranca", u"Gerar", u"Gerar"},
+                   {&SB_Adianta, "SB_Adianta", u"Adiantamento", u"Visualizar Adiantamento"},
+                   {&SB_DelAdianta, "SB_DelAdianta", u"Delete", u"Delete"},
+                   {&SB_Recibo, "SB_Recibo", u"Recibo", u"Recibo"},
+                   {&SB_NotaFiscal, "SB_NotaFiscal", u"Nota Fiscal", u"Nota Fiscal"},
+                   {&SB_RecibosVer, "SB_RecibosVer", u"Recibo", u"Recibo"},
+                   {&SB_Print, "SB_Print", u"Impressão", u"Impressão"},
+                   {&SB_PDF, "SB_PDF", u"PDF", u"PDF"},
+                   {&SB_EMail, "SB_EMail", u"E-mail", u"E-mail"},
+                   {&SB_Boleto, "SB_Boleto", u"Boleto", u"Boleto"},
+                   {&SB_Delete, "SB_Delete", u"Cancelar", u"Delete"}};
+    auto* botoes = new QHBoxLayout(barra);
+    for (const auto& b : botoes_) {
+        *b.botao = ui::textButton(barra, b.nome, QString::fromUtf16(b.texto), QString::fromUtf16(b.dica));
+        botoes->addWidget(*b.botao);
+    }
+    BB_Fechar = ui::named(new QPushButton(u"Fechar"_s, barra), "BB_Fechar");
+    botoes->addStretch();
+    botoes->addWidget(BB_Fechar);
+    SB_Calcula->setEnabled(false);
+    SB_GeraCobranca->setEnabled(false);
+
+    auto* emitidas = ui::named(new QGroupBox(u"Emitidas"_s, conteudo), "GB_Emitidas");
+    DBGrid1 = ui::named(new ui::DBGrid(emitidas), "DBGrid1");
+    DBGrid1->setColumns({ui::gridColumn(u"Cob_ValorTotal"_s, u"Total"_s, 90, u"###,###,##0.00"_s),
+                         ui::gridColumn(u"Mo_Sigla"_s, u"Md"_s, 40),
+                         ui::gridColumn(u"Cob_Status"_s, u"Status"_s, 80),
+                         ui::gridColumn(u"Cob_Numero"_s, u"Número"_s, 120),
+                         ui::gridColumn(u"Cob_FilialNome"_s, u"Filial"_s, 90),
+                         ui::gridColumn(u"NF_Numero"_s, u"Nota Fiscal"_s, 80),
+                         ui::gridColumn(u"Cob_Vencimento"_s, u"Vencto"_s, 80, u"dd/MM/yyyy"_s),
+                         ui::gridColumn(u"Cob_Usuario"_s, u"Emissão"_s, 90),
+                         ui::gridColumn(u"Cob_DataEmissao"_s, u"Data"_s, 80, u"dd/MM/yyyy"_s),
+                         ui::gridColumn(u"Cob_UsuHora"_s, u"Hora"_s, 70, u"HH:mm:ss"_s)});
+    DBGrid1->setDataSource(&session().serv().DS_Cobra);
+    (new QVBoxLayout(emitidas))->addWidget(DBGrid1);
+
+    auto* topo = new QHBoxLayout;
+    topo->addWidget(DBText1);
+    topo->addWidget(DBText2);
+    auto* meio = new QHBoxLayout;
+    meio->addWidget(slots_, 1);
+    auto* opcoes = new QVBoxLayout;
+    opcoes->addWidget(RG_Opcoes);
+    opcoes->addWidget(RG_Titulo);
+    opcoes->addWidget(RG_Vencto);
+    opcoes->addLayout(valores);
+    meio->addLayout(opcoes);
+    auto* box = new QVBoxLayout(conteudo);
+    box->addLayout(topo);
+    box->addLayout(meio);
+    box->addWidget(barra);
+    box->addWidget(emitidas, 1);
+    box->addWidget(Ed_Adianta);
+    box->addWidget(EditExpImp);
+    box->addWidget(ImageLocal);
+    (new QVBoxLayout(this))->addWidget(ScrollBox1);
+
+    // Ctrl+Delete never deletes a notice: a notice ends only by cancellation.
+    listKeys({DBGrid1});
+    CB_NEWConc->installEventFilter(this);
+    connect(CB_Todos, &QCheckBox::clicked, this, ui::guard([this] { CB_TodosClick(); }));
+    connect(RG_Opcoes, &ui::RadioGroup::itemClicked, this, ui::guard([this] { RG_OpcoesClick(); }));
+    connect(RG_Titulo, &ui::RadioGroup::itemClicked, this, ui::guard([this] { RG_TituloClick(); }));
+    connect(SB_NEWConc, &QToolButton::clicked, this, ui::guard([this] { SB_NEWConcClick(); }));
+    connect(SB_Delete, &QToolButton::clicked, this, ui::guard([this] { SB_DeleteClick(); }));
+    connect(SB_DelAdianta, &QToolButton::clicked, this, ui::guard([this] { SB_DelAdiantaClick(); }));
+    connect(SB_RecibosVer, &QToolButton::clicked, this, ui::guard([this] { SB_RecibosVerClick(); }));
+    connect(SB_Adianta, &QToolButton::clicked, this, ui::guard([this] { AbreAdiantamentosProcesso(*this); }));
+    connect(BB_Fechar, &QPushButton::clicked, this, [this] { close(); });
     registerTexts();
 }
 
-QString TF_Cobranca::classe() const { return u"TF_Cobranca"_s; }
+TF_Cobranca::~TF_Cobranca()
+{
+    CB_NEWConc->removeEventFilter(this);
+}
 
-ScreenParams TF_Cobranca::chamada() const { return {{u"EditExpImp"_s, EditExpImp->text()}}; }
+void TF_Cobranca::FormShow()
+{
+    ScrollBox1->setFocus();
+    RG_Opcoes->setTitle(Tr(u"Opções"_s) + u" - "_s + Tr(u"Emissão"_s));
+    RG_Opcoes->item(1)->setText(palavras({u"Valor", u"Moeda", u"Original"}));
+    VencimentoPadrao();
+    Ed_Adianta->setText(u"0"_s);
+    for (int n = 1; n <= Slots; ++n)
+        CB_Tx[n]->setText(campoSlot(n, "Nome").toString());
+    HabilitaTaxas();
+    ContaConceitosCobranca();
+    // A choice left by an earlier notice screen is never taken over.
+    ApagaNewConceito();
+}
 
-db::Query* TF_Cobranca::consulta() const { return &session().serv().qyCobra; }
+void TF_Cobranca::VencimentoPadrao()
+{
+    PegaDataServidor();
+    const QDate hoje = session().constantes().HojeServidor;
+    const int prazo = session()
+                          .connection()
+                          .scalar(u"SELECT Cl_PrazoPgImp from Cliente\nwhere Cl_Codigo = :ppCod"_s,
+                                  {{u"ppCod"_s, db::currentValue(session().serv().qyServ, u"Sv_ClienteCod"_s).toInt()}})
+                          .toInt();
+    DateEdit1->setValue(prazo > 0 ? hoje.addDays(prazo) : hoje);
+}
+
+void TF_Cobranca::HabilitaTaxas()
+{
+    const slot::Marcas cobrados = slot::cobrados(session().connection(), codigoServico());
+    for (int n = 1; n <= Slots; ++n) {
+        const bool recebido = dataPreenchida(campoSlot(n, "RecDt"));
+        CB_Tx[n]->setEnabled(!recebido && campoSlot(n, "VlrOri").toDouble() != 0);
+        if (cobrados[size_t(n)]) {
+            CB_Tx[n]->setEnabled(false);
+            CB_Tx[n]->setChecked(false);
+        }
+    }
+    if (cobra().active())
+        cobra().first();
+}
+
+void TF_Cobranca::LimpaCalculo()
+{
+    pValorTotal->clear();
+    pSaldoAdianta->clear();
+    Ed_Adianta->setText(u"0"_s);
+    SB_Calcula->setEnabled(true);
+    const bool calculado = RG_Opcoes->itemIndex() == 0;
+    SB_GeraCobranca->setEnabled(!calculado);
+    if (!calculado)
+        SB_Calcula->setEnabled(false);
+}
+
+void TF_Cobranca::CB_TodosClick()
+{
+    for (int n = 1; n <= Slots; ++n)
+        if (CB_Tx[n]->isEnabled())
+            CB_Tx[n]->setChecked(CB_Todos->isChecked());
+}
+
+void TF_Cobranca::RG_OpcoesClick()
+{
+    const bool calculado = RG_Opcoes->itemIndex() == 0;
+    SB_Calcula->setEnabled(calculado);
+    SB_GeraCobranca->setEnabled(!calculado);
+    if (!calculado) {
+        pValorTotal->clear();
+        pSaldoAdianta->clear();
+        Ed_Adianta->setText(u"0"_s);
+    }
+    ContaConceitosCobranca();
+    CB_NEWConc->setChecked(false);
+}
+
+void TF_Cobranca::RG_TituloClick()
+{
+    const int titulo = RG_Titulo->itemIndex();
+    if (titulo == 0)
+        RG_Vencto->setItemIndex(0);
+    else if (titulo == 1 || titulo == 2)
+        RG_Vencto->setItemIndex(1);
+}
+
+// ---------------------------------------------------------------- open-ended lines
+
+void TF_Cobranca::ContaConceitosCobranca()
+{
+    QtdeOutrosConceitos = session()
+                              .connection()
+                              .scalar(u"SELECT Count(0) as Qte from S_AdicionalNew\nwhere Adn_CodServ = :ppServ"_s,
+                                      {{u"ppServ"_s, codigoServico()}})
+                              .toInt();
+    const QString texto = palavras({u"Outros", u"Conceitos"}) + u" ("_s + QString::number(QtdeOutrosConceitos) + u")"_s;
+    SB_NEWConc->setText(texto);
+    CB_NEWConc->setText(texto);
+    CB_NEWConc->setEnabled(QtdeOutrosConceitos > 0);
+}
+
+void TF_Cobranca::ApagaNewConceito()
+{
+    ui::runGuarded([] { TF_CobrancaPreNEW::ApagaNewConceito(); });
+}
+
+void TF_Cobranca::SB_NEWConcClick()
+{
+    if (QtdeOutrosConceitos > 0) {
+        EscolheConceitosNew();
+        return;
+    }
+    MD.execute(Tr(u"Não existe"_s) + u" "_s + palavras({u"Outros", u"Conceitos"}), ui::mkInformation, PegaIdioma());
+}
+
+void TF_Cobranca::CB_NEWConcEnter()
+{
+    MD.execute(palavras({u"Usar", u"Botão", u"Outros", u"Conceitos"}), ui::mkInformation, PegaIdioma());
+    SB_NEWConc->setFocus();
+}
+
+bool TF_Cobranca::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == CB_NEWConc) {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            ui::runGuarded([this] { CB_NEWConcEnter(); });
+            return false;
+        // The box follows the chooser only: neither a click nor a key sets it.
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            return true;
+        default:
+            break;
+        }
+    }
+    return ui::Form::eventFilter(watched, event);
+}
+
+void TF_Cobranca::EscolheConceitosNew()
+{
+    TF_CobrancaPreNEW f(this);
+    f.Ed_Tipo->setText(u"cobranca"_s);
+    f.Ed_Calculo->setText(RG_Opcoes->itemIndex() == 0 ? u"calculado"_s : u"original"_s);
+    f.L_Tipo->setText(RG_Opcoes->itemText(RG_Opcoes->itemIndex()) + u" - "_s + Tr(u"Cobrança"_s));
+    ui::showModal(f);
+    MostraConceitosNew(f.TotalOutrosConceitos);
+}
+
+void TF_Cobranca::MostraConceitosNew(double total)
+{
+    const QString nome = Tr(u"Outros"_s) + Tr(u"Conceitos"_s);
+    if (total != 0) {
+        SB_NEWConc->setText(nome + u"\r"_s + text::formatAmount(total) + u" "_s + session().constantes().EdLocSigla);
+        CB_NEWConc->setChecked(true);
+        LimpaCalculo();
+        return;
+    }
+    const int escolhidas =
+        session()
+            .connection()
+            .scalar(u"SELECT COUNT(*) from "_s + TF_CobrancaPreNEW::LayoutNewConceito().engineName()
+                    + u" where RanT_OK = 'OK'"_s)
+            .toInt();
+    if (escolhidas > 0) {
+        SB_NEWConc->setText(nome + u"\r("_s + QString::number(escolhidas) + u") "_s + palavras({u"Moeda", u"Original"}));
+        CB_NEWConc->setChecked(true);
+        LimpaCalculo();
+    } else {
+        CB_NEWConc->setChecked(false);
+    }
+}
+
+// ---------------------------------------------------------------- cancellation
+
+QString TF_Cobranca::RecusaCancelamento()
+{
+    db::Query& q = cobra();
+    const int codigo = db::currentValue(q, u"Cob_Codigo"_s).toInt();
+    if (codigo <= 0)
+        return Tr(u"Não tem"_s) + u" "_s + Tr(u"Aviso"_s);
+    if (!db::currentText(q, u"NF_Numero"_s).isEmpty())
+        return Tr(u"Existe"_s) + u" "_s + SB_NotaFiscal->text();
+    const bool cancelado = db::currentText(q, u"Cob_Status"_s) == QLatin1String("CANCELADO");
+    if (!cancelado) {
+        bool recebido = false;
+        for (int n = 1; n <= Slots && !recebido; ++n)
+            recebido = db::currentFloat(q, slot::coluna(u"Cob"_s, n, u"Orig"_s)) != 0
+                && dataPreenchida(campoSlot(n, "RecDt"));
+        // A line settled by a receipt keeps its notice: cancelling would
+        // take from the receipt the notice and rate it was billed at.
+        recebido = recebido
+            || session()
+                       .connection()
+                       .scalar(u"SELECT COUNT(*) from S_AdicionalNew\nwhere Adn_CodCobra = :pp1\n"
+                               u"and Adn_CodRecibo > 0"_s,
+                               {{u"pp1"_s, codigo}})
+                       .toInt()
+                > 0;
+        if (recebido)
+            return Tr(u"Existe"_s) + u" "_s + SB_Recibo->text();
+    }
+    if (cancelado)
+        return Tr(u"Aviso"_s) + u" "_s + Tr(u"Cancelado"_s);
+    return {};
+}
+
+void TF_Cobranca::SB_DeleteClick()
+{
+    struct Depois {
+        TF_Cobranca* tela;
+        ~Depois() { ui::runGuarded([t = tela] { t->HabilitaTaxas(); }); }
+    } depois{this};
+    const QString recusa = RecusaCancelamento();
+    if (!recusa.isEmpty()) {
+        MD.execute(recusa, ui::mkInformation, PegaIdioma());
+        return;
+    }
+    if (MD.execute(Tr(u"DESEJA REALMENTE CANCELAR ?"_s), ui::mkConfirmation, PegaIdioma(), ui::Buttons::OkNo)
+        != ui::mrOk)
+        return;
+    CancelaCobranca(db::currentValue(cobra(), u"Cob_Codigo"_s).toInt());
+    MD.execute(Tr(u"Aviso"_s) + u" "_s + Tr(u"Cancelado"_s), ui::mkInformation, PegaIdioma());
+}
+
+void TF_Cobranca::CancelaCobranca(int codigo)
+{
+    db::Connection& conn = session().connection();
+    db::Query& q = cobra();
+    {
+        // The status, the advances and the lines change together or not at all.
+        db::Transaction unit(conn);
+        q.edit();
+        q.fieldByName(u"Cob_Status"_s).setAsString(u"CANCELADO"_s);
+        q.post();
+        conn.exec(u"UPDATE S_Adianta\nset Adt_CodCobra = :ppCobra\nwhere Adt_CodCobra = :pp1"_s,
+                  {{u"ppCobra"_s, 0}, {u"pp1"_s, codigo}});
+        conn.exec(u"UPDATE S_AdicionalNEW\nset Adn_CodCobra = NULL,\n    Adn_NumCobra = NULL,\n"
+                  u"    Adn_PgTaxa   = NULL\nwhere Adn_CodCobra = :pp1"_s,
+                  {{u"pp1"_s, codigo}});
+        unit.commit();
+    }
+    // The next choice of open-ended lines starts from the stored rows.
+    ApagaNewConceito();
+}
+
+// ---------------------------------------------------------------- other actions
+
+void TF_Cobranca::SB_DelAdiantaClick()
+{
+    pSaldoAdianta->clear();
+    Ed_Adianta->setText(u"0"_s);
+}
+
+void TF_Cobranca::SB_RecibosVerClick()
+{
+    openScreen(u"TF_Recibo2Via"_s, {}, this);
+}

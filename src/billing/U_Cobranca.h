@@ -1,21 +1,107 @@
 #pragma once
 // The billing notices of a process, over TDM_Serv.qyCobra as the charges
-// screen opens it, on the charges row current in TDM_Serv.qyAdicional. Until
-// the billing area builds it, it records its call (EditExpImp and the query)
-// and says it is not in this version.
-#include "billing/TelaProvisoria.h"
+// screen opens it (the notices joined with their Nota Fiscal and the
+// currency of the total), with the process current in TDM_Serv.qyServ and its
+// charges row in TDM_Serv.qyAdicional. The user ticks the slots, and through
+// the chooser the open-ended lines, that go into the next notice; the list
+// "Emitidas" holds every stored notice, which ends only by cancellation.
+//
+// The chooser's temporary table lives while this screen does: it is dropped
+// when the screen opens and when a notice is cancelled (or stored).
+#include "platform/ui/Form.h"
+#include "platform/ui/MessageDlg.h"
 
+class QCheckBox;
+class QLabel;
 class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QToolButton;
+namespace ui {
+class DateEdit;
+class DBEdit;
+class DBGrid;
+class RadioGroup;
+} // namespace ui
 
-class TF_Cobranca : public TelaProvisoria {
+class TF_Cobranca : public ui::Form {
     Q_OBJECT
 public:
     explicit TF_Cobranca(QWidget* owner = nullptr);
+    ~TF_Cobranca() override;
 
-    QLineEdit* EditExpImp; // the process's "imp", "exp" or "nac"
+    static constexpr int Slots = 14;
+
+    QScrollArea* ScrollBox1;
+    // Index 1..14, as the slot columns are numbered.
+    QCheckBox* CB_Tx[Slots + 1] = {};
+    QCheckBox* CB_Todos;
+    QCheckBox* CB_NEWConc; // set only by the chooser's result
+    QToolButton* SB_NEWConc;
+    ui::RadioGroup* RG_Opcoes; // 0 calculated, 1 original currency
+    ui::RadioGroup* RG_Titulo;
+    ui::RadioGroup* RG_Vencto; // 0 "Sim", 1 "Não"
+    ui::DateEdit* DateEdit1;   // due date of the next notice
+    QLabel* pValorTotal;
+    QLabel* pSaldoAdianta;
+    QLineEdit* Ed_Adianta; // hidden: the advances to deduct, "0" when none
+    ui::DBEdit* DBText1;   // process reference
+    ui::DBEdit* DBText2;   // process type
+    QLineEdit* EditExpImp; // hidden: the caller's "imp", "exp" or "nac"
+    QLabel* ImageLocal;    // hidden: the company logo of the layout
+    ui::DBGrid* DBGrid1;   // "Emitidas"
+
+    QToolButton* SB_Calcula;
+    QToolButton* SB_GeraCobranca;
+    QToolButton* SB_Recibo;
+    QToolButton* SB_NotaFiscal;
+    QToolButton* SB_RecibosVer;
+    QToolButton* SB_Adianta;
+    QToolButton* SB_DelAdianta;
+    QToolButton* SB_Print;
+    QToolButton* SB_PDF;
+    QToolButton* SB_EMail;
+    QToolButton* SB_Boleto;
+    QToolButton* SB_Delete; // cancels the selected notice
+    QPushButton* BB_Fechar;
+    ui::MessageDlg MD;
+
+    // Work values of the calculation and the choice of open-ended lines.
+    double ValorRetencao[5] = {};
+    double BaseRetencao[5] = {};
+    QString TribTaxa[Slots + 1];
+    double AliquotaIVA = 0;
+    int MoedaCobranca = 0;
+    int QtdeOutrosConceitos = 0;
+
+    void FormShow() override;
+
+    // Which slot boxes may be ticked: a slot with an amount, not received and
+    // on no live notice.
+    void HabilitaTaxas();
+    // A changed choice: the last calculation no longer holds.
+    void LimpaCalculo();
+    void VencimentoPadrao();
+    void ContaConceitosCobranca();
+    static void ApagaNewConceito();
+    void EscolheConceitosNew();
+    // The chooser's total of a calculated choice (0 otherwise) read back.
+    void MostraConceitosNew(double total);
+
+    void CB_TodosClick();
+    void RG_OpcoesClick();
+    void RG_TituloClick();
+    void SB_NEWConcClick();
+    void CB_NEWConcEnter();
+    void SB_DeleteClick();
+    void SB_DelAdiantaClick();
+    void SB_RecibosVerClick();
 
 protected:
-    QString classe() const override;
-    ScreenParams chamada() const override;
-    db::Query* consulta() const override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The refusal of cancelling the selected notice, empty when it may go.
+    QString RecusaCancelamento();
+    void CancelaCobranca(int codigo);
 };

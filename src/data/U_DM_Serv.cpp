@@ -257,6 +257,33 @@ db::TableLayout layoutAdicionalNew()
     return t;
 }
 
+// The billing notice's choice of open-ended lines: one row per line of the
+// process, marked and given its rate by the chooser while the notice screen
+// lives; created and dropped on the connection, never migrated.
+db::TableLayout layoutNewConceito()
+{
+    db::TableLayout t(QStringLiteral("NewConceito"), QStringLiteral("RanT"), QStringLiteral("RanT_Codigo"));
+    t.temporary = true;
+    t.integer(QStringLiteral("RanT_Codigo"))
+        .integer(QStringLiteral("RanT_CodHouse"))
+        .integer(QStringLiteral("RanT_ConceitoCod"))
+        .text(QStringLiteral("RanT_ConceitoNome"), 50)
+        .real(QStringLiteral("RanT_Valor"))
+        .integer(QStringLiteral("RanT_Moeda"))
+        .text(QStringLiteral("RanT_OK"), 5)
+        .text(QStringLiteral("RanT_PpCc"), 10)
+        .integer(QStringLiteral("RanT_CodCobra"))
+        .text(QStringLiteral("RanT_NumCobra"), 30)
+        .integer(QStringLiteral("RanT_CodRecibo"))
+        .text(QStringLiteral("RanT_NumRecibo"), 30)
+        .real(QStringLiteral("RanT_PgReal"))
+        .integer(QStringLiteral("RanT_PgMoeda"))
+        .real(QStringLiteral("RanT_PgTaxa"))
+        .date(QStringLiteral("RanT_PgData"))
+        .time(QStringLiteral("RanT_PgHora"));
+    return t;
+}
+
 db::TableLayout layoutCusto()
 {
     db::TableLayout t(QStringLiteral("S_Custo"), QStringLiteral("Cus"), QStringLiteral("Cus_Codigo"));
@@ -589,6 +616,7 @@ void TDM_Serv::declareLayouts(db::Catalog& catalog)
     catalog.add(layoutTotal());
     catalog.add(layoutAdicional());
     catalog.add(layoutAdicionalNew());
+    catalog.add(layoutNewConceito());
     catalog.add(layoutCusto());
     catalog.add(layoutCustoNew());
     catalog.add(layoutCobranca());

@@ -55,6 +55,7 @@
 #include "billing/U_AdicionalTaxas.h"
 #include "billing/U_AdicionalDeducao.h"
 #include "billing/U_Cobranca.h"
+#include "billing/U_CobrancaPreNEW.h"
 #include "billing/U_CustoTxPgto.h"
 #include "billing/U_CustoTxPgto_New.h"
 #include "billing/U_NF_Parametro.h"
@@ -361,6 +362,7 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_AdicionalDeducao>());
     // The bank slip of a notice and the Nota Fiscal print dialog.
     screens.push_back(std::make_unique<TF_BoletoEmissao>());
+    screens.push_back(std::make_unique<TF_CobrancaPreNEW>());
     QSet<QString> texts;
     for (auto& s : screens)
         collect(s.get(), texts);

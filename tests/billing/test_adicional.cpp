@@ -10,6 +10,7 @@
 #include "billing/U_Adicional.h"
 #include "billing/U_AdicionalAdianta.h"
 #include "billing/U_Adicional_New.h"
+#include "billing/U_Cobranca.h"
 #include "data/U_DM_Serv.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBComboBox.h"
@@ -448,7 +449,16 @@ TEST_F(AdicionalTest, OtherScreensOpenOnlyWhileBrowsing)
         EXPECT_TRUE(ts.screens().opened().isEmpty());
         f.SB_CancelaClick();
         conn().exec(u"INSERT INTO S_AdicionalNew (Adn_Codigo, Adn_CodServ) VALUES (1, :s)"_s, {{u"s"_s, kServico}});
-        ts.screens().add([](QWidget&) { return 0; });
+        ts.screens().add<TF_Cobranca>([&](TF_Cobranca& c) {
+            const db::Query& cobra = ts.session().serv().qyCobra;
+            EXPECT_TRUE(cobra.active());
+            EXPECT_EQ(c.EditExpImp->text(), u"exp"_s);
+            EXPECT_EQ(cobra.SQL, (QStringList{u"SELECT * from S_Cobranca"_s,
+                                              u"LEFT OUTER JOIN NFGeral ON Cob_Codigo = NF_CodServico"_s,
+                                              u"LEFT OUTER JOIN A_Moeda ON Cob_TotalMD = Mo_Codigo"_s,
+                                              u"where Cob_CodServico = :pp1"_s}));
+            return 0;
+        });
         f.SB_Cobranca->click();
         ts.screens().add<TF_AdicionalAdianta>([&](TF_AdicionalAdianta& a) {
             adianta = {a.Ed_Res->text(), a.EdCodRes->text(), a.EdCliente->text(),
@@ -470,16 +480,8 @@ TEST_F(AdicionalTest, OtherScreensOpenOnlyWhileBrowsing)
     });
     EXPECT_FALSE(ts.session().serv().qyCobra.active());
     EXPECT_FALSE(ts.session().serv().qyAdianta.active());
-    const QList<UnavailableScreen>& r = TF_Indisponivel::records();
-    ASSERT_EQ(r.size(), 1);
+    EXPECT_TRUE(TF_Indisponivel::records().isEmpty());
     const QString pp1 = QString::number(kServico);
-    EXPECT_EQ(r[0].className, u"TF_Cobranca"_s);
-    EXPECT_EQ(r[0].params, (ScreenParams{{u"EditExpImp"_s, u"exp"_s},
-                                        {u"SQL"_s, u"SELECT * from S_Cobranca\n"
-                                                   "LEFT OUTER JOIN NFGeral ON Cob_Codigo = NF_CodServico\n"
-                                                   "LEFT OUTER JOIN A_Moeda ON Cob_TotalMD = Mo_Codigo\n"
-                                                   "where Cob_CodServico = :pp1"_s},
-                                        {u"pp1"_s, pp1}}));
     // The advances screen got the process and its advances with their notices.
     ASSERT_EQ(adianta.size(), 5);
     EXPECT_EQ(adianta.mid(0, 3), (QStringList{u"26/20-X"_s, pp1, u"ACME"_s}));

@@ -203,6 +203,24 @@ void dropTempTable(Connection& c, const TableLayout& t)
     c.exec(QStringLiteral("DROP TABLE IF EXISTS ") + temp.engineName());
 }
 
+bool tempTableExists(Connection& c, const TableLayout& t)
+{
+    TableLayout temp = t;
+    temp.temporary = true;
+    const QString name = temp.engineName();
+    if (c.engine() == Engine::PostgreSQL)
+        return c.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_class WHERE relnamespace = pg_my_temp_schema() "
+                                       "AND relname = :t"),
+                        {{QStringLiteral("t"), name.toLower()}})
+                   .toInt()
+            > 0;
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_temp_master WHERE type = 'table' AND name = :t "
+                                   "COLLATE NOCASE"),
+                    {{QStringLiteral("t"), name}})
+               .toInt()
+        > 0;
+}
+
 bool Migrator::tableExists(const QString& table)
 {
     if (c_.engine() == Engine::PostgreSQL)

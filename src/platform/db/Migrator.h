@@ -27,6 +27,8 @@ QString createTableDdl(const TableLayout& t, Engine engine);
 // Session temporary tables live on the one connection.
 void createTempTable(Connection& c, const TableLayout& t);
 void dropTempTable(Connection& c, const TableLayout& t);
+// Whether this connection holds the temporary table of `t` now.
+bool tempTableExists(Connection& c, const TableLayout& t);
 
 // A digest of everything the migrator builds from `catalog` on `engine`
 // (tables, columns, keys, indexes): any change to a layout changes it.

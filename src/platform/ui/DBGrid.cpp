@@ -6,6 +6,7 @@
 #include "platform/ui/Guard.h"
 
 #include <QBrush>
+#include <QFont>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QTimer>
@@ -160,6 +161,13 @@ QVariant DBGridModel::data(const QModelIndex& index, int role) const
         if (type == db::FieldType::Integer || type == db::FieldType::Float)
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return int(Qt::AlignLeft | Qt::AlignVCenter);
+    case Qt::FontRole: {
+        if (!col.bold)
+            return QVariant();
+        QFont f;
+        f.setBold(true);
+        return f;
+    }
     case Qt::ForegroundRole:
     case Qt::BackgroundRole: {
         const auto& rule = role == Qt::ForegroundRole ? col.colour : col.background;

@@ -29,6 +29,7 @@ struct GridColumn {
     std::function<QColor(db::Query&, int row)> colour;
     // Fill of the cell, on the same terms.
     std::function<QColor(db::Query&, int row)> background;
+    bool bold = false; // the column's cells in bold
 };
 
 // A column of a field, a title, a width and a display format.

@@ -1,0 +1,622 @@
+// The billing notice: which slots may be billed, the due date and titles,
+// the modes' effect on Calcular and Gerar, the cancellation with its refusals
+// in order and its one unit; the chooser of open-ended lines with its rates,
+// refusals, total and the life of its table; on both engines.
+#include "support/Fault.h"
+#include "support/ModuleTest.h"
+
+#include "billing/ConceitosCobranca.h"
+#include "billing/U_Cobranca.h"
+#include "billing/U_CobrancaPreNEW.h"
+#include "data/U_DM_Serv.h"
+#include "registrations/U_DM_Cad1.h"
+#include "registrations/U_TxOutroClasse.h"
+#include "platform/db/Lookup.h"
+#include "platform/db/Migrator.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/RadioGroup.h"
+#include "platform/ui/Screens.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
+
+#include <QApplication>
+#include <QBrush>
+#include <QFont>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QDateTime kAgora(QDate(2026, 5, 6), QTime(14, 30, 15));
+constexpr int kServico = 20;
+constexpr int kUsd = 1, kReal = 2, kEuro = 3;
+
+class CobrancaTest : public testsupport::ModuleTest {
+public:
+    using ModuleTest::conn;
+
+    void SetUp() override
+    {
+        ModuleTest::SetUp();
+        ts.fixClock(kAgora);
+        TF_Constantes& c = ts.session().constantes();
+        c.ENome = u"MARIA"_s;
+        c.EdLocSigla = u"R$"_s;
+        ts.grantRights({});
+        for (const auto& [codigo, sigla, local] :
+             {std::tuple{kUsd, "USD", false}, std::tuple{kReal, "R$", true}, std::tuple{kEuro, "EUR", false}})
+            conn().exec(u"INSERT INTO A_Moeda (Mo_Codigo, Mo_Sigla, Mo_Local, Mo_Inativo) VALUES (:c, :s, :l, :i)"_s,
+                        {{u"c"_s, codigo}, {u"s"_s, QString::fromUtf8(sigla)}, {u"l"_s, local}, {u"i"_s, false}});
+        conn().exec(u"INSERT INTO Cliente (Cl_Codigo, Cl_PrazoPgImp, Cl_PrazoPgExp) VALUES (4, 30, 10)"_s);
+        conn().exec(u"INSERT INTO S_Servico (Sv_Codigo, Sv_TipoParam, Sv_Referencia, Sv_Tipo, Sv_ClienteCod) "
+                    "VALUES (:c, 'serv', '26/00012-S', 'SERVIÇO', 4)"_s,
+                    {{u"c"_s, kServico}});
+        conn().exec(u"INSERT INTO S_Adicional (Adc_Codigo, Adc_CodServ) VALUES (:c, :c)"_s, {{u"c"_s, kServico}});
+        for (int n = 1; n <= 14; ++n)
+            conn().exec(u"UPDATE S_Adicional SET Adc_Tx%1Nome = :n"_s.arg(n), {{u"n"_s, u"TAXA %1"_s.arg(n)}});
+    }
+
+    void TearDown() override
+    {
+        // The chooser's table is the connection's, not the screen's.
+        ui::runGuarded([&] { TF_CobrancaPreNEW::ApagaNewConceito(); });
+        ModuleTest::TearDown();
+    }
+
+    db::Query& cobra() { return ts.session().serv().qyCobra; }
+    QVariant le(const QString& sql, const db::ParamList& p = {}) { return conn().scalar(sql, p); }
+
+    // Slot n of the charges: its value, and the received date when given.
+    void slotAdc(int n, double valor, bool recebido = false)
+    {
+        conn().exec(u"UPDATE S_Adicional SET Adc_Tx%1VlrOri = :v, Adc_Tx%1Md = 1, Adc_Tx%1RecDt = :d"_s.arg(n),
+                    {{u"v"_s, valor}, {u"d"_s, recebido ? QVariant(QDate(2026, 5, 1)) : QVariant()}});
+    }
+    void aviso(int codigo, const QString& status, std::initializer_list<int> marcados)
+    {
+        conn().exec(u"INSERT INTO S_Cobranca (Cob_Codigo, Cob_CodServico, Cob_Numero, Cob_Status, Cob_ValorTotal, "
+                    "Cob_TotalMD) VALUES (:c, :s, :n, :st, 123.45, 2)"_s,
+                    {{u"c"_s, codigo}, {u"s"_s, kServico}, {u"n"_s, u"26/00012-S - %1"_s.arg(codigo)},
+                     {u"st"_s, status}});
+        for (int n : marcados)
+            conn().exec(u"UPDATE S_Cobranca SET Cob_Tx%1Orig = 10, Cob_Tx%1Md = 1 WHERE Cob_Codigo = :c"_s.arg(n),
+                        {{u"c"_s, codigo}});
+    }
+    struct Linha {
+        int codigo;
+        const char* nome;
+        double valor;
+        int moeda;
+        double taxa = 0;
+        int cobra = 0;
+        int recibo = 0;
+        double pagoReal = 0;
+    };
+    void linha(const Linha& l)
+    {
+        conn().exec(u"INSERT INTO S_AdicionalNew (Adn_Codigo, Adn_CodServ, Adn_Nome, Adn_Classe, Adn_Valor, "
+                    "Adn_Moeda, Adn_PpCc, Adn_PgTaxa, Adn_CodCobra, Adn_NumCobra, Adn_CodRecibo, Adn_NumRecibo, "
+                    "Adn_PgReal) VALUES (:c, :s, :n, 0, :v, :m, 'PREPAID', :t, :cb, :ncb, :r, :nr, :pr)"_s,
+                    {{u"c"_s, l.codigo},
+                     {u"s"_s, kServico},
+                     {u"n"_s, QString::fromUtf8(l.nome)},
+                     {u"v"_s, l.valor},
+                     {u"m"_s, l.moeda},
+                     {u"t"_s, l.taxa},
+                     {u"cb"_s, l.cobra},
+                     {u"ncb"_s, l.cobra ? QVariant(u"26/00012-S - %1"_s.arg(l.cobra)) : QVariant()},
+                     {u"r"_s, l.recibo},
+                     {u"nr"_s, l.recibo ? QVariant(u"26/%1"_s.arg(l.recibo)) : QVariant()},
+                     {u"pr"_s, l.pagoReal}});
+    }
+
+    // The queries as the charges screen leaves them for the notice.
+    void abreProcesso()
+    {
+        reopen(ts.session().serv().qyServ, u"SELECT * from S_Servico where Sv_Codigo = %1"_s.arg(kServico));
+        reopen(ts.session().serv().qyAdicional, u"SELECT * from S_Adicional where Adc_CodServ = %1"_s.arg(kServico));
+        db::Query& q = cobra();
+        q.close();
+        q.SQL = QStringList{u"SELECT * from S_Cobranca"_s, u"LEFT OUTER JOIN NFGeral ON Cob_Codigo = NF_CodServico"_s,
+                            u"LEFT OUTER JOIN A_Moeda ON Cob_TotalMD = Mo_Codigo"_s, u"where Cob_CodServico = :pp1"_s};
+        q.paramByName(u"pp1"_s).setAsInteger(kServico);
+        q.open();
+    }
+
+    template <class F>
+    void naTela(F passo)
+    {
+        abreProcesso();
+        TF_Cobranca f;
+        f.show();
+        passo(f);
+        cobra().close();
+    }
+
+    bool temTabela() { return db::tempTableExists(conn(), TF_CobrancaPreNEW::LayoutNewConceito()); }
+
+    // The chooser opened from the notice, `passo` run on it.
+    template <class F>
+    void escolhe(TF_Cobranca& f, F passo)
+    {
+        ts.screens().add<TF_CobrancaPreNEW>([&](TF_CobrancaPreNEW& p) {
+            passo(p);
+            return 0;
+        });
+        f.SB_NEWConc->click();
+        EXPECT_EQ(ts.screens().pending(), 0);
+    }
+    db::Query& ran() { return ts.session().serv().qyRan; }
+    QVariant naLinha(int codigo, const char* coluna)
+    {
+        return le(u"SELECT %1 FROM tmp_NewConceito WHERE RanT_Codigo = :c"_s.arg(QLatin1String(coluna)),
+                  {{u"c"_s, codigo}});
+    }
+    void clica(TF_CobrancaPreNEW& p, int codigo)
+    {
+        ASSERT_TRUE(ran().locate(u"RanT_Codigo"_s, {codigo}));
+        ui::runGuarded([&] { p.DBGrid1DblClick(); });
+    }
+};
+
+// Amount, receipt and the live notices decide each box; a billed box is also
+// unticked; "Todos" ticks only the enabled boxes.
+TEST_F(CobrancaTest, SlotsAreOfferedAsAmountsReceiptsAndNoticesSay)
+{
+    const struct {
+        int n;
+        double valor;
+        bool recebido;
+        const char* aviso; // status of the notice that carries it
+        bool oferecido;
+    } cases[] = {{1, 10, false, nullptr, true},      {2, 10, false, "CANCELADO", true},
+                 {3, 10, false, "Calculado", false}, {4, 10, false, "Original", false},
+                 {5, 0, false, nullptr, false},      {6, 10, true, nullptr, false},
+                 {7, 0, false, "CANCELADO", false},  {8, 10, true, "CANCELADO", false}};
+    int codigo = 100;
+    for (const auto& c : cases) {
+        slotAdc(c.n, c.valor, c.recebido);
+        if (c.aviso)
+            aviso(++codigo, QString::fromUtf8(c.aviso), {c.n});
+    }
+    naTela([&](TF_Cobranca& f) {
+        for (const auto& c : cases)
+            EXPECT_EQ(f.CB_Tx[c.n]->isEnabled(), c.oferecido) << c.n;
+        EXPECT_EQ(f.CB_Tx[3]->text(), u"TAXA 3"_s);
+        f.CB_Tx[3]->setChecked(true);
+        f.HabilitaTaxas();
+        EXPECT_FALSE(f.CB_Tx[3]->isChecked()) << "a billed slot is unticked";
+        f.CB_Todos->click();
+        for (int n = 1; n <= TF_Cobranca::Slots; ++n)
+            EXPECT_EQ(f.CB_Tx[n]->isChecked(), n == 1 || n == 2) << n;
+        f.CB_Todos->click();
+        EXPECT_FALSE(f.CB_Tx[1]->isChecked());
+    });
+}
+
+// The import term of the client gives the due date; the titles set
+// "Vencimento"; the list is read-only and Ctrl+Delete is swallowed there.
+TEST_F(CobrancaTest, DueDateTitlesAndList)
+{
+    const struct {
+        QVariant prazo;
+        QDate vencimento;
+    } prazos[] = {{30, QDate(2026, 6, 5)}, {0, QDate(2026, 5, 6)}, {QVariant(), QDate(2026, 5, 6)}};
+    for (const auto& p : prazos) {
+        conn().exec(u"UPDATE Cliente SET Cl_PrazoPgImp = :p"_s, {{u"p"_s, p.prazo}});
+        naTela([&](TF_Cobranca& f) { EXPECT_EQ(f.DateEdit1->value(), p.vencimento) << p.prazo.toInt(); });
+    }
+    aviso(1, u"Calculado"_s, {1});
+    naTela([&](TF_Cobranca& f) {
+        EXPECT_EQ(f.RG_Opcoes->title(), u"Opções - Emissão"_s);
+        EXPECT_EQ(f.RG_Opcoes->itemText(1), u"Valor Moeda Original"_s);
+        EXPECT_EQ(f.RG_Titulo->itemIndex(), 1);
+        EXPECT_EQ(f.RG_Vencto->itemIndex(), 0);
+        EXPECT_EQ(f.Ed_Adianta->text(), u"0"_s);
+        const int esperado[] = {0, 1, 1, 1, 1, 1, 1}; // after clicking items 0..6 in turn
+        for (int i = 0; i < 7; ++i) {
+            f.RG_Titulo->item(i)->click();
+            EXPECT_EQ(f.RG_Vencto->itemIndex(), esperado[i]) << i;
+        }
+        f.RG_Vencto->setItemIndex(0);
+        for (int i = 3; i < 7; ++i) {
+            f.RG_Titulo->item(i)->click();
+            EXPECT_EQ(f.RG_Vencto->itemIndex(), 0) << "item " << i << " leaves it";
+        }
+        QKeyEvent tecla(QEvent::KeyPress, Qt::Key_Delete, Qt::ControlModifier);
+        EXPECT_TRUE(QApplication::sendEvent(f.DBGrid1, &tecla));
+        EXPECT_EQ(cobra().state(), db::DsState::Browse);
+    });
+    EXPECT_EQ(count(conn(), u"S_Cobranca"_s), 1);
+}
+
+// Mode 1 at opening with both buttons off; a choice enables Gerar in mode 1
+// and Calcular in mode 0, and clears the last calculation.
+TEST_F(CobrancaTest, ModesDecideCalcularAndGerar)
+{
+    slotAdc(1, 10);
+    naTela([&](TF_Cobranca& f) {
+        EXPECT_EQ(f.RG_Opcoes->itemIndex(), 1);
+        EXPECT_FALSE(f.SB_Calcula->isEnabled());
+        EXPECT_FALSE(f.SB_GeraCobranca->isEnabled());
+        f.CB_Tx[1]->click();
+        EXPECT_FALSE(f.SB_Calcula->isEnabled());
+        EXPECT_TRUE(f.SB_GeraCobranca->isEnabled());
+        f.RG_Opcoes->item(0)->click();
+        EXPECT_TRUE(f.SB_Calcula->isEnabled());
+        EXPECT_FALSE(f.SB_GeraCobranca->isEnabled());
+        f.pValorTotal->setText(u"10,00"_s);
+        f.Ed_Adianta->setText(u"5"_s);
+        f.SB_GeraCobranca->setEnabled(true);
+        f.CB_Tx[1]->click();
+        EXPECT_TRUE(f.pValorTotal->text().isEmpty());
+        EXPECT_EQ(f.Ed_Adianta->text(), u"0"_s);
+        EXPECT_TRUE(f.SB_Calcula->isEnabled());
+        EXPECT_FALSE(f.SB_GeraCobranca->isEnabled()) << "a new calculation is needed";
+        f.pValorTotal->setText(u"10,00"_s);
+        f.RG_Opcoes->item(1)->click();
+        EXPECT_TRUE(f.pValorTotal->text().isEmpty());
+        EXPECT_FALSE(f.SB_Calcula->isEnabled());
+        EXPECT_TRUE(f.SB_GeraCobranca->isEnabled());
+    });
+}
+
+// Each refusal in its order, checked with every later cause present too;
+// nothing changes.
+TEST_F(CobrancaTest, CancelRefusesInOrder)
+{
+    slotAdc(1, 10, true);
+    slotAdc(2, 10);
+    const struct {
+        const char* caso;
+        std::function<void(CobrancaTest&)> prepara;
+        const char* mensagem;
+    } cases[] = {
+        {"no notice", [](CobrancaTest&) {}, "Não tem Aviso"},
+        {"Nota Fiscal",
+         [](CobrancaTest& t) {
+             t.aviso(1, u"CANCELADO"_s, {1});
+             t.conn().exec(u"INSERT INTO NFGeral (NF_Codigo, NF_CodServico, NF_Numero) VALUES (9, 1, 321)"_s);
+         },
+         "Existe Nota Fiscal"},
+        {"received slot", [](CobrancaTest& t) { t.aviso(1, u"Calculado"_s, {1, 2}); }, "Existe Recibo"},
+        {"received line",
+         [](CobrancaTest& t) {
+             t.aviso(1, u"Original"_s, {2});
+             t.linha({50, "ESCOLTA", 10, kUsd, 5, 1, 7, 50});
+         },
+         "Existe Recibo"},
+        {"cancelled", [](CobrancaTest& t) { t.aviso(1, u"CANCELADO"_s, {1}); }, "Aviso Cancelado"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caso);
+        for (const char* tabela : {"S_Cobranca", "NFGeral", "S_AdicionalNew"})
+            conn().exec(u"DELETE FROM "_s + QLatin1String(tabela));
+        c.prepara(*this);
+        const QVariant antes = le(u"SELECT Cob_Status FROM S_Cobranca"_s);
+        naTela([&](TF_Cobranca& f) {
+            ts.messages().clear();
+            f.SB_Delete->click();
+            EXPECT_EQ(textos(), QStringList{QString::fromUtf8(c.mensagem)});
+        });
+        EXPECT_EQ(le(u"SELECT Cob_Status FROM S_Cobranca"_s), antes);
+        EXPECT_EQ(le(u"SELECT Adn_CodCobra FROM S_AdicionalNew"_s).toInt(), c.caso == std::string("received line") ? 1 : 0);
+    }
+}
+
+// OK cancels: the notice keeps its amounts, its advances and lines become
+// free, the chooser's table is gone and the slot is offered again; "Não"
+// changes nothing.
+TEST_F(CobrancaTest, CancelFreesAdvancesAndLinesTogether)
+{
+    slotAdc(3, 10);
+    aviso(1, u"Calculado"_s, {3});
+    aviso(2, u"Calculado"_s, {});
+    for (const auto& [codigo, cob] : {std::pair{1, 1}, std::pair{2, 1}, std::pair{3, 2}})
+        conn().exec(u"INSERT INTO S_Adianta (Adt_Codigo, Adt_CodServico, Adt_CodCobra, Adt_ValorReais) "
+                    "VALUES (:c, :s, :b, 50)"_s,
+                    {{u"c"_s, codigo}, {u"s"_s, kServico}, {u"b"_s, cob}});
+    linha({60, "ESCOLTA", 10, kUsd, 5.1, 1});
+    linha({61, "PEDAGIO", 20, kUsd, 5.2, 2});
+    naTela([&](TF_Cobranca& f) {
+        escolhe(f, [](TF_CobrancaPreNEW&) {});
+        ASSERT_TRUE(temTabela());
+        EXPECT_FALSE(f.CB_Tx[3]->isEnabled());
+        ts.messages().clear();
+        ts.messages().answer(ui::mrNo);
+        f.SB_Delete->click();
+        EXPECT_EQ(textos(), QStringList{u"DESEJA REALMENTE CANCELAR ?"_s});
+        EXPECT_EQ(ts.messages().shown().back().buttons, ui::Buttons::OkNo);
+        EXPECT_EQ(le(u"SELECT Cob_Status FROM S_Cobranca WHERE Cob_Codigo = 1"_s).toString(), u"Calculado"_s);
+        EXPECT_TRUE(temTabela());
+        ts.messages().clear();
+        ASSERT_EQ(db::currentValue(cobra(), u"Cob_Codigo"_s).toInt(), 1);
+        f.SB_Delete->click();
+        EXPECT_EQ(textos(), (QStringList{u"DESEJA REALMENTE CANCELAR ?"_s, u"Aviso Cancelado"_s}));
+        EXPECT_TRUE(f.CB_Tx[3]->isEnabled()) << "the slot is free again";
+        EXPECT_FALSE(temTabela());
+        EXPECT_EQ(db::currentText(cobra(), u"Cob_Status"_s), u"CANCELADO"_s);
+    });
+    EXPECT_EQ(le(u"SELECT Cob_Status FROM S_Cobranca WHERE Cob_Codigo = 1"_s).toString(), u"CANCELADO"_s);
+    EXPECT_EQ(le(u"SELECT Cob_Tx3Orig FROM S_Cobranca WHERE Cob_Codigo = 1"_s).toDouble(), 10);
+    EXPECT_EQ(le(u"SELECT Cob_ValorTotal FROM S_Cobranca WHERE Cob_Codigo = 1"_s).toDouble(), 123.45);
+    EXPECT_EQ(le(u"SELECT Cob_Status FROM S_Cobranca WHERE Cob_Codigo = 2"_s).toString(), u"Calculado"_s);
+    EXPECT_EQ(le(u"SELECT COUNT(*) FROM S_Adianta WHERE Adt_CodCobra = 0"_s).toInt(), 2);
+    EXPECT_EQ(le(u"SELECT Adt_CodCobra FROM S_Adianta WHERE Adt_Codigo = 3"_s).toInt(), 2);
+    EXPECT_EQ(le(u"SELECT COUNT(*) FROM S_AdicionalNew WHERE Adn_Codigo = 60 AND Adn_CodCobra IS NULL "
+                 "AND Adn_NumCobra IS NULL AND Adn_PgTaxa IS NULL"_s)
+                  .toInt(),
+              1);
+    EXPECT_EQ(le(u"SELECT Adn_PgTaxa FROM S_AdicionalNew WHERE Adn_Codigo = 61"_s).toDouble(), 5.2);
+}
+
+// A failed write of the lines takes the status and the advances back with it.
+TEST_F(CobrancaTest, AFailedCancellationChangesNothing)
+{
+    aviso(1, u"Calculado"_s, {});
+    conn().exec(u"INSERT INTO S_Adianta (Adt_Codigo, Adt_CodServico, Adt_CodCobra) VALUES (1, :s, 1)"_s,
+                {{u"s"_s, kServico}});
+    linha({60, "ESCOLTA", 10, kUsd, 5.1, 1});
+    testsupport::injectFault(conn(), u"S_AdicionalNew"_s, u"UPDATE"_s);
+    naTela([&](TF_Cobranca& f) {
+        ts.messages().clear();
+        f.SB_Delete->click();
+        ASSERT_EQ(ts.messages().count(), 2);
+        EXPECT_TRUE(ts.messages().lastText().contains(u"injected"_s)) << ts.messages().lastText().toStdString();
+        EXPECT_EQ(db::currentText(cobra(), u"Cob_Status"_s), u"Calculado"_s);
+    });
+    testsupport::removeFault(conn(), u"S_AdicionalNew"_s, u"UPDATE"_s);
+    EXPECT_EQ(le(u"SELECT Cob_Status FROM S_Cobranca"_s).toString(), u"Calculado"_s);
+    EXPECT_EQ(le(u"SELECT Adt_CodCobra FROM S_Adianta"_s).toInt(), 1);
+    EXPECT_EQ(le(u"SELECT Adn_CodCobra FROM S_AdicionalNew"_s).toInt(), 1);
+    EXPECT_EQ(le(u"SELECT Adn_PgTaxa FROM S_AdicionalNew"_s).toDouble(), 5.1);
+}
+
+// The count captions the button and the box; without lines the button says
+// so; the box is never set by entering it.
+TEST_F(CobrancaTest, OpenEndedLinesAreCountedOnTheNotice)
+{
+    naTela([&](TF_Cobranca& f) {
+        EXPECT_EQ(f.SB_NEWConc->text(), u"Outros Conceitos (0)"_s);
+        EXPECT_FALSE(f.CB_NEWConc->isEnabled());
+        ts.messages().clear();
+        f.SB_NEWConc->click();
+        EXPECT_EQ(textos(), QStringList{u"Não existe Outros Conceitos"_s});
+        EXPECT_TRUE(ts.screens().opened().isEmpty());
+    });
+    linha({60, "ESCOLTA", 10, kUsd});
+    linha({61, "PEDAGIO", 10, kUsd});
+    naTela([&](TF_Cobranca& f) {
+        EXPECT_EQ(f.QtdeOutrosConceitos, 2);
+        EXPECT_EQ(f.CB_NEWConc->text(), u"Outros Conceitos (2)"_s);
+        EXPECT_TRUE(f.CB_NEWConc->isEnabled());
+        ts.messages().clear();
+        f.CB_NEWConcEnter();
+        EXPECT_EQ(textos(), QStringList{u"Usar Botão Outros Conceitos"_s});
+        EXPECT_FALSE(f.CB_NEWConc->isChecked());
+    });
+}
+
+// Rates at loading, the refusals of a calculated choice, "Aplicar" per
+// currency, the total to cents and the unchoosing; the notice reads the
+// total back.
+TEST_F(CobrancaTest, CalculatedChoiceRatesRefusalsAndTotal)
+{
+    aviso(1, u"Calculado"_s, {});
+    linha({60, "A LOCAL", 10.125, kReal});
+    linha({61, "B DOLAR", 20, kUsd});
+    linha({62, "C RECEBIDA", 30, kUsd, 5, 1, 7, 150});
+    linha({63, "D EURO", 7, kEuro, 6.1});
+    linha({64, "E COBRADA", 8, kUsd, 4.9, 1});
+    linha({65, "F DOLAR", 2, kUsd, 3});
+    for (const bool exterior : {false, true}) {
+        SCOPED_TRACE(exterior ? "abroad" : "at home");
+        ts.session().constantes().EdExterior = exterior ? u"True"_s : u"False"_s;
+        naTela([&](TF_Cobranca& f) {
+            f.RG_Opcoes->item(0)->click();
+            escolhe(f, [&](TF_CobrancaPreNEW& p) {
+                EXPECT_EQ(p.windowTitle(), u"House - 26/00012-S - Outros Conceitos"_s);
+                EXPECT_EQ(p.Ed_Calculo->text(), u"calculado"_s);
+                EXPECT_EQ(p.L_Tipo->text(), u"Valor Calculado - Cobrança"_s);
+                EXPECT_EQ(p.L_Msg->text(), u"Somente Pagamento:  Duplo click escolhe"_s);
+                EXPECT_EQ(naLinha(60, "RanT_PgTaxa").toDouble(), 1) << "local currency";
+                EXPECT_EQ(naLinha(61, "RanT_PgTaxa").toDouble(), 0);
+                EXPECT_EQ(naLinha(62, "RanT_PgReal").toDouble(), 150);
+                EXPECT_EQ(naLinha(60, "RanT_PpCc").toString(), u"PP"_s);
+                const struct {
+                    int codigo;
+                    QString mensagem;
+                } recusas[] = {{61, u"Necessário Taxa\r\rValor Calculado"_s},
+                               {62, exterior ? u"Fatura - Emitido"_s : u"Recibo - Emitido"_s},
+                               {64, u"Cobrança - Emitida"_s}};
+                for (const auto& r : recusas) {
+                    ts.messages().clear();
+                    clica(p, r.codigo);
+                    EXPECT_EQ(textos(), QStringList{r.mensagem}) << r.codigo;
+                    EXPECT_TRUE(naLinha(r.codigo, "RanT_OK").toString().isEmpty());
+                }
+                ts.messages().clear();
+                clica(p, 60);
+                EXPECT_EQ(ts.messages().count(), 0);
+                EXPECT_EQ(naLinha(60, "RanT_OK").toString(), u"OK"_s);
+                const QModelIndex ok = p.DBGrid1->model()->index(0, 4);
+                EXPECT_EQ(ok.data().toString(), u"OK"_s);
+                EXPECT_TRUE(ok.data(Qt::FontRole).value<QFont>().bold());
+                EXPECT_EQ(ok.data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
+                EXPECT_DOUBLE_EQ(p.TotalOutrosConceitos, 10.12) << "halves to even";
+                EXPECT_EQ(p.L_Total->text(), u"R$  10,12"_s);
+
+                ASSERT_TRUE(ran().locate(u"RanT_Codigo"_s, {61}));
+                EXPECT_EQ(p.L_Moeda->text(), u"USD"_s);
+                p.Ed_Taxa->setText(u"abc"_s);
+                ts.messages().clear();
+                p.SB_PostTaxaClick();
+                EXPECT_EQ(textos(), QStringList{u"Taxa inválida"_s});
+                p.Ed_Taxa->setText(u"5,25"_s);
+                p.SB_PostTaxaClick();
+                EXPECT_EQ(db::currentValue(ran(), u"RanT_Codigo"_s).toInt(), 61) << "the line stays current";
+                const std::pair<int, double> taxas[] = {{60, 1}, {61, 5.25}, {62, 5}, {63, 6.1}, {64, 4.9}, {65, 5.25}};
+                for (const auto& [codigo, taxa] : taxas)
+                    EXPECT_DOUBLE_EQ(naLinha(codigo, "RanT_PgTaxa").toDouble(), taxa) << codigo;
+                clica(p, 61);
+                EXPECT_DOUBLE_EQ(p.TotalOutrosConceitos, 115.12);
+                clica(p, 60);
+                EXPECT_DOUBLE_EQ(p.TotalOutrosConceitos, 105) << "unchosen";
+                EXPECT_TRUE(naLinha(60, "RanT_OK").toString().isEmpty());
+            });
+            EXPECT_EQ(f.SB_NEWConc->text(), u"OutrosConceitos\r105,00 R$"_s);
+            EXPECT_TRUE(f.CB_NEWConc->isChecked());
+            EXPECT_TRUE(f.SB_Calcula->isEnabled());
+        });
+    }
+}
+
+// An original-currency choice: every open line at rate 1, "Aplicar" off, a
+// total of 0 and the count of chosen lines on the button.
+TEST_F(CobrancaTest, OriginalChoiceCountsTheChosenLines)
+{
+    linha({60, "A", 10, kUsd});
+    linha({61, "B", 20, kEuro});
+    linha({62, "C", 30, kUsd, 4, 0, 7, 120});
+    naTela([&](TF_Cobranca& f) {
+        escolhe(f, [&](TF_CobrancaPreNEW& p) {
+            EXPECT_EQ(p.Ed_Calculo->text(), u"original"_s);
+            EXPECT_FALSE(p.SB_PostTaxa->isEnabled());
+            EXPECT_EQ(naLinha(60, "RanT_PgTaxa").toDouble(), 1);
+            EXPECT_EQ(naLinha(61, "RanT_PgTaxa").toDouble(), 1);
+            EXPECT_EQ(naLinha(62, "RanT_PgTaxa").toDouble(), 4) << "a settled line keeps its rate";
+            clica(p, 60);
+            clica(p, 61);
+            EXPECT_EQ(p.TotalOutrosConceitos, 0);
+            EXPECT_EQ(p.L_Total->text(), u"R$  0,00"_s);
+        });
+        EXPECT_EQ(f.SB_NEWConc->text(), u"OutrosConceitos\r(2) Moeda Original"_s);
+        EXPECT_TRUE(f.CB_NEWConc->isChecked());
+        f.RG_Opcoes->item(1)->click();
+        EXPECT_FALSE(f.CB_NEWConc->isChecked()) << "a change of mode unticks it";
+        EXPECT_EQ(f.SB_NEWConc->text(), u"Outros Conceitos (3)"_s);
+    });
+}
+
+// The marks live while the notice screen does; a new notice screen loads the
+// lines afresh, and a line of a cancelled notice is free again.
+TEST_F(CobrancaTest, TheChoiceLivesWithTheNoticeScreen)
+{
+    aviso(1, u"Original"_s, {});
+    linha({60, "A", 10, kUsd});
+    linha({61, "B", 20, kUsd, 3, 1});
+    naTela([&](TF_Cobranca& f) {
+        escolhe(f, [&](TF_CobrancaPreNEW& p) { clica(p, 60); });
+        escolhe(f, [&](TF_CobrancaPreNEW&) { EXPECT_EQ(naLinha(60, "RanT_OK").toString(), u"OK"_s); });
+    });
+    conn().exec(u"UPDATE S_AdicionalNew SET Adn_Valor = 11 WHERE Adn_Codigo = 60"_s);
+    naTela([&](TF_Cobranca& f) {
+        EXPECT_FALSE(temTabela()) << "dropped at opening";
+        escolhe(f, [&](TF_CobrancaPreNEW& p) {
+            EXPECT_TRUE(naLinha(60, "RanT_OK").toString().isEmpty());
+            EXPECT_EQ(naLinha(60, "RanT_Valor").toDouble(), 11);
+            ts.messages().clear();
+            clica(p, 61);
+            EXPECT_EQ(textos(), QStringList{u"Cobrança - Emitida"_s});
+        });
+        ts.messages().clear();
+        f.SB_Delete->click();
+        EXPECT_EQ(ts.messages().lastText(), u"Aviso Cancelado"_s);
+        escolhe(f, [&](TF_CobrancaPreNEW& p) {
+            ts.messages().clear();
+            clica(p, 61);
+            EXPECT_EQ(ts.messages().count(), 0);
+            EXPECT_EQ(naLinha(61, "RanT_OK").toString(), u"OK"_s);
+            EXPECT_EQ(naLinha(61, "RanT_PgTaxa").toDouble(), 1);
+        });
+    });
+}
+
+// The advances and the receipt list open their screens; leaving the
+// advances out clears the balance.
+TEST_F(CobrancaTest, AdvancesAndReceiptListOpenTheirScreens)
+{
+    naTela([&](TF_Cobranca& f) {
+        f.pSaldoAdianta->setText(u"50,00"_s);
+        f.Ed_Adianta->setText(u"50"_s);
+        f.SB_DelAdianta->click();
+        EXPECT_TRUE(f.pSaldoAdianta->text().isEmpty());
+        EXPECT_EQ(f.Ed_Adianta->text(), u"0"_s);
+        TF_Indisponivel::clearRecords();
+        for (QToolButton* b : {f.SB_Adianta, f.SB_RecibosVer}) {
+            ts.screens().add([](QWidget&) { return 0; });
+            b->click();
+        }
+        EXPECT_EQ(ts.screens().opened(), (QStringList{u"F_AdicionalAdianta"_s, u"F_Indisponivel"_s}));
+        ASSERT_EQ(TF_Indisponivel::records().size(), 2);
+        EXPECT_EQ(TF_Indisponivel::records()[1].className, u"TF_Recibo2Via"_s);
+    });
+    EXPECT_FALSE(ts.session().serv().qyAdianta.active());
+}
+
+// The class of a line is shown for viewing only; a line without class says so.
+TEST_F(CobrancaTest, TheClassOfALineIsShownReadOnly)
+{
+    conn().exec(u"INSERT INTO TxOutClasse (To_Codigo, To_Nome) VALUES (5, 'ESCOLTA')"_s);
+    linha({60, "A", 10, kUsd});
+    linha({61, "B", 10, kUsd});
+    conn().exec(u"UPDATE S_AdicionalNew SET Adn_Classe = 5 WHERE Adn_Codigo = 61"_s);
+    naTela([&](TF_Cobranca& f) {
+        escolhe(f, [&](TF_CobrancaPreNEW& p) {
+            ASSERT_TRUE(ran().locate(u"RanT_Codigo"_s, {60}));
+            ts.messages().clear();
+            p.SB_TxOut->click();
+            EXPECT_EQ(textos(), QStringList{u"Não tem Registro selecionado"_s});
+            ASSERT_TRUE(ran().locate(u"RanT_Codigo"_s, {61}));
+            bool viu = false;
+            ts.screens().add<TF_TxOutroClasse>([&](TF_TxOutroClasse& c) {
+                viu = true;
+                EXPECT_EQ(db::currentText(ts.session().cad1().qyOutClas, u"To_Nome"_s), u"ESCOLTA"_s);
+                for (QWidget* w : std::initializer_list<QWidget*>{c.DBNavigator1, c.SB_PegaPorto, c.SB_CtaFixa})
+                    EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+                return 0;
+            });
+            p.SB_TxOut->click();
+            EXPECT_TRUE(viu);
+            EXPECT_FALSE(ts.session().cad1().qyOutClas.active());
+        });
+    });
+}
+
+// The money rules of the chooser, over plain values.
+TEST(ConceitosCobranca, StartingRateAndTotal)
+{
+    using conceitos::LinhaCarregada;
+    const struct {
+        LinhaCarregada l;
+        bool original;
+        double taxa;
+    } taxas[] = {{{0, false, false, 0, true}, false, 1},  {{0, false, false, 0, false}, false, 0},
+                 {{0, false, false, 0, false}, true, 1},  {{2.5, false, false, 0, false}, false, 2.5},
+                 {{2.5, false, false, 30, true}, false, 2.5}, {{2.5, true, false, 0, true}, true, 2.5},
+                 {{2.5, false, true, 0, true}, true, 2.5}};
+    for (const auto& t : taxas)
+        EXPECT_EQ(conceitos::TaxaInicial(t.l, t.original), t.taxa);
+    const struct {
+        std::vector<conceitos::LinhaEscolhida> linhas;
+        double total;
+    } somas[] = {{{}, 0},
+                 {{{10.125, 1}}, 10.12},
+                 {{{10.135, 1}}, 10.14},
+                 {{{10.125, 1}, {20, 5.25}}, 115.12},
+                 {{{3.333, 3}, {1, 0.005}}, 10.0}};
+    for (const auto& s : somas)
+        EXPECT_DOUBLE_EQ(conceitos::SomaNewConceito(s.linhas), s.total);
+}
+
+} // namespace
