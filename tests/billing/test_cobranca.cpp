@@ -558,8 +558,8 @@ TEST_F(CobrancaTest, AdvancesAndReceiptListOpenTheirScreens)
             b->click();
         }
         EXPECT_EQ(ts.screens().opened(), (QStringList{u"F_AdicionalAdianta"_s, u"F_Indisponivel"_s}));
-        ASSERT_EQ(TF_Indisponivel::records().size(), 2);
-        EXPECT_EQ(TF_Indisponivel::records()[1].className, u"TF_Recibo2Via"_s);
+        ASSERT_EQ(TF_Indisponivel::records().size(), 1) << "the advances screen is real";
+        EXPECT_EQ(TF_Indisponivel::records()[0].className, u"TF_Recibo2Via"_s);
     });
     EXPECT_FALSE(ts.session().serv().qyAdianta.active());
 }

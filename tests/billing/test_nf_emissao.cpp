@@ -450,8 +450,8 @@ TEST_F(NFEmissaoTest, AnIssuedOneIsShownWithoutTouchingTheSeries)
     const int codigo = cabecalho("NF_Codigo").toInt();
     ASSERT_GT(codigo, 0);
     conn().exec(u"UPDATE NFParametro SET NFP_Usuario = 'JOSE', NFP_NumNF = 9"_s);
-    TF_Indisponivel::clearRecords();
-    ts.screens().add<Tela>([this](Tela& f) {
+    QStringList impressao;
+    ts.screens().add<Tela>([this, &impressao](Tela& f) {
         EXPECT_EQ(f.EdModo->text(), u"VIEW"_s);
         EXPECT_FALSE(f.SB_Incluir->isEnabled());
         EXPECT_FALSE(f.SB_Gravar->isEnabled());
@@ -467,7 +467,11 @@ TEST_F(NFEmissaoTest, AnIssuedOneIsShownWithoutTouchingTheSeries)
         EXPECT_FALSE(f.SB_Incluir->isEnabled());
         EXPECT_EQ(f.L_Linhas->text(), u"3"_s);
         clica(f, &Tela::SB_IncluirClick);
-        ts.screens().add<TF_NF_Impressao>([](TF_NF_Impressao&) { return 0; });
+        ts.screens().add<TF_NF_Impressao>([&](TF_NF_Impressao& d) {
+            impressao = {d.L_NrNF->text(), d.L_Bairro->text(), d.L_CEP->text(),
+                         d.EdQt->text(),   d.EdTipo->text(),   d.EdFilial->text()};
+            return 0;
+        });
         clica(f, &Tela::SB_PrintClick);
         EXPECT_TRUE(f.SB_Print->isEnabled());
         return 0;
@@ -480,13 +484,8 @@ TEST_F(NFEmissaoTest, AnIssuedOneIsShownWithoutTouchingTheSeries)
     EXPECT_TRUE(serie("NFP_Lock").toString().isEmpty());
     EXPECT_FALSE(ts.session().fin().qyNFGer.active());
     EXPECT_FALSE(ts.session().geral().qyChama.active());
-    // The print dialog is not in this version: it recorded what it was given.
-    const auto& chamadas = TF_Indisponivel::records();
-    ASSERT_EQ(chamadas.size(), 1);
-    EXPECT_EQ(chamadas[0].className, u"TF_NF_Impressao"_s);
-    EXPECT_EQ(chamadas[0].params,
-              (ScreenParams{{u"L_NrNF"_s, u"1"_s}, {u"L_Bairro"_s, u"CENTRO"_s}, {u"L_CEP"_s, u"01000-000"_s},
-                            {u"EdQt"_s, u"1"_s}, {u"EdTipo"_s, u"Total"_s}, {u"EdFilial"_s, u"SANTOS"_s}}));
+    // The print dialog got what the screen gives it.
+    EXPECT_EQ(impressao, (QStringList{u"1"_s, u"CENTRO"_s, u"01000-000"_s, u"1"_s, u"Total"_s, u"SANTOS"_s}));
     // A cancelled one is not printed.
     conn().exec(u"UPDATE NFGeral SET NF_Cancelada = 'Cancelada'"_s);
     ts.screens().add<Tela>([this](Tela& f) {
@@ -496,7 +495,7 @@ TEST_F(NFEmissaoTest, AnIssuedOneIsShownWithoutTouchingTheSeries)
         return 0;
     });
     MostraNFCobranca(nullptr, codigo);
-    EXPECT_EQ(TF_Indisponivel::records().size(), 1u);
+    EXPECT_EQ(ts.screens().pending(), 0) << "no print dialog for a cancelled one";
 }
 
 // The recipient is chosen only while issuing; a document typed while
