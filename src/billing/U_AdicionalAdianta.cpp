@@ -1,6 +1,7 @@
 #include "billing/U_AdicionalAdianta.h"
 
 #include "billing/CalculoCobranca.h"
+#include "billing/ExcelAdiantamento.h"
 #include "calendar/U_Periodo.h"
 #include "data/U_DM_Fin.h"
 #include "data/U_DM_Serv.h"
@@ -8,6 +9,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Lookup.h"
+#include "platform/excel/ListExport.h"
+#include "platform/excel/Workbook.h"
 #include "platform/text/Format.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
@@ -473,7 +476,12 @@ void TF_AdicionalAdianta::SB_ExcelClick()
             b->setEnabled(true);
         }
     } religa{SB_Excel};
-    ExcelAdiantamento(this, CodigoLinha(qyAdianta(), u"Adt_Codigo"_s));
+    const int codigo = CodigoLinha(qyAdianta(), u"Adt_Codigo"_s);
+    // A failed workbook is told with the export folder; the button comes
+    // back either way.
+    excel::writeOrSay(
+        MD, [&] { ExcelAdiantamento(codigo, TelaAdiantamento{Ed_Res->text(), EdCliente->text(), QString()}); },
+        [] { return excel::Workbook::exportFolder(session().settings()); });
 }
 
 void AbreAdiantamentos(QWidget* owner, int codServico, const QString& referencia, const QString& cliente)
@@ -497,11 +505,5 @@ void AbreAdiantamentos(QWidget* owner, int codServico, const QString& referencia
     f.Ed_Res->setText(referencia);
     f.EdCodRes->setText(QString::number(codServico));
     f.EdCliente->setText(cliente);
-    ui::showModal(f);
-}
-
-void ExcelAdiantamento(QWidget* owner, int codAdianta)
-{
-    TF_Indisponivel f(u"TF_AdiantaExcel"_s, {{u"Adt_Codigo"_s, QString::number(codAdianta)}}, owner);
     ui::showModal(f);
 }

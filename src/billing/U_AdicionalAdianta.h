@@ -104,7 +104,3 @@ private:
 // notice that used each, the screen shown modally with the process's
 // reference and client, the query closed afterwards.
 void AbreAdiantamentos(QWidget* owner, int codServico, const QString& referencia, const QString& cliente);
-
-// The advance document of one advance, in Excel; until it is built the
-// placeholder answers and records the advance's key.
-void ExcelAdiantamento(QWidget* owner, int codAdianta);

@@ -92,7 +92,7 @@ TF_Cobranca::TF_Cobranca(QWidget* owner) : ui::Form(owner, "F_Cobranca", u"Aviso
         e->setReadOnly(true);
     }
 
-    auto* slots_ = ui::named(new QGroupBox(u"Taxas"_s, conteudo), "GB_Taxas");
+    auto* slots_ = ui::named(new QGroupBox(u"Conceitos"_s, conteudo), "GB_Taxas");
     auto* grade = new QGridLayout(slots_);
     for (int n = 1; n <= Slots; ++n) {
         CB_Tx[n] = new QCheckBox(slots_);
@@ -212,6 +212,9 @@ TF_Cobranca::TF_Cobranca(QWidget* owner) : ui::Form(owner, "F_Cobranca", u"Aviso
     connect(SB_DelAdianta, &QToolButton::clicked, this, ui::guard([this] { SB_DelAdiantaClick(); }));
     connect(SB_RecibosVer, &QToolButton::clicked, this, ui::guard([this] { SB_RecibosVerClick(); }));
     connect(SB_Adianta, &QToolButton::clicked, this, ui::guard([this] { AbreAdiantamentosProcesso(*this); }));
+    connect(SB_Print, &QToolButton::clicked, this, ui::guard([this] { SB_PrintClick(); }));
+    connect(SB_PDF, &QToolButton::clicked, this, ui::guard([this] { SalvaAvisoPdf(Escolha()); }));
+    connect(SB_EMail, &QToolButton::clicked, this, ui::guard([this] { EmailAviso(Escolha()); }));
     connect(BB_Fechar, &QPushButton::clicked, this, [this] { close(); });
     registerTexts();
 }
@@ -479,4 +482,23 @@ void TF_Cobranca::SB_DelAdiantaClick()
 void TF_Cobranca::SB_RecibosVerClick()
 {
     openScreen(u"TF_Recibo2Via"_s, {}, this);
+}
+
+AvisoEscolhido TF_Cobranca::Escolha()
+{
+    AvisoEscolhido aviso;
+    aviso.owner = this;
+    aviso.titulo = RG_Titulo->itemIndex();
+    aviso.vencimento = RG_Vencto->itemIndex() == 0;
+    for (int n = 1; n <= Slots; ++n)
+        aviso.taxasMarcadas = aviso.taxasMarcadas || CB_Tx[n]->isChecked();
+    return aviso;
+}
+
+void TF_Cobranca::SB_PrintClick()
+{
+    AvisoEscolhido aviso = Escolha();
+    ImprimeAviso(aviso);
+    // The title printed stays chosen: a total's sign may have corrected it.
+    RG_Titulo->setItemIndex(aviso.titulo);
 }

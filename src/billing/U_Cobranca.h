@@ -8,6 +8,7 @@
 //
 // The chooser's temporary table lives while this screen does: it is dropped
 // when the screen opens and when a notice is cancelled (or stored).
+#include "billing/U_CobrancaPDF.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageDlg.h"
 
@@ -96,6 +97,10 @@ public:
     void SB_DeleteClick();
     void SB_DelAdiantaClick();
     void SB_RecibosVerClick();
+    // Print, PDF and e-mail of the selected notice, with the title, the
+    // due-date choice and the slot boxes as they stand.
+    AvisoEscolhido Escolha();
+    void SB_PrintClick();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -235,16 +235,17 @@ TEST_F(AdiantaTest, ADepositAndItsBankEntryAreOneUnit)
 }
 
 // While a new advance is pending: no movement, no Excel, and closing asks.
-// Browsing, Excel opens the advance document's placeholder.
+// Browsing, Excel writes the advance document.
 TEST_F(AdiantaTest, APendingAdvanceRefusesMovementAndExcelAndClosingAsks)
 {
     livre(901, 10);
     naTela([&](TF_AdicionalAdianta& f) {
-        TF_Indisponivel::clearRecords();
-        ts.screens().add([](QWidget&) { return 0; });
+        const QString pasta = ts.folder() + u"/exports"_s;
+        ts.session().settings().setValue(u"paths/export"_s, pasta);
+        ts.messages().clear();
         f.SB_Excel->click();
-        ASSERT_EQ(TF_Indisponivel::records().size(), 1);
-        EXPECT_EQ(TF_Indisponivel::records()[0].params, (ScreenParams{{u"Adt_Codigo"_s, u"901"_s}}));
+        EXPECT_EQ(ts.messages().count(), 0);
+        EXPECT_EQ(QDir(pasta).entryList({u"*.xlsx"_s}, QDir::Files).size(), 1) << "the advance document";
         EXPECT_TRUE(f.SB_Excel->isEnabled());
         ts.messages().clear();
         f.SB_Anterior->click();

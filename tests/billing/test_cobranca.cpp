@@ -21,11 +21,16 @@
 #include "platform/ui/Screens.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
+#include "session/U_CopiasPrint.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/Modal.h"
 
 #include <QApplication>
 #include <QBrush>
 #include <QFont>
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -617,6 +622,54 @@ TEST(ConceitosCobranca, StartingRateAndTotal)
                  {{{3.333, 3}, {1, 0.005}}, 10.0}};
     for (const auto& s : somas)
         EXPECT_DOUBLE_EQ(conceitos::SomaNewConceito(s.linhas), s.total);
+}
+
+} // namespace
+
+namespace {
+
+// Print, PDF and e-mail take the selected notice with the title and the due
+// date as chosen on the screen; a ticked slot box refuses them, and the
+// title a negative total imposes on the print stays chosen.
+TEST_F(CobrancaTest, PrintPdfAndMailTakeTheSelectedNoticeAsChosen)
+{
+    slotAdc(3, 50);
+    aviso(7, u"Original"_s, {1});
+    conn().exec(u"UPDATE S_Cobranca SET Cob_ValorTotal = -10 WHERE Cob_Codigo = 7"_s);
+    const QString pasta = ts.folder() + u"/avisos"_s;
+    ts.session().settings().setValue(u"documents/noticesFolder"_s, pasta);
+    naTela([&](TF_Cobranca& f) {
+        ASSERT_TRUE(f.CB_Tx[3]->isEnabled());
+        f.CB_Tx[3]->setChecked(true);
+        for (QToolButton* b : {f.SB_Print, f.SB_PDF}) {
+            ts.messages().clear();
+            b->click();
+            EXPECT_EQ(ts.messages().lastText(), u"Existe Conceitos Selecionado"_s) << b->objectName().toStdString();
+        }
+        f.CB_Tx[3]->setChecked(false);
+
+        ts.screens().add<QFileDialog>([&](QFileDialog& d) {
+            EXPECT_EQ(QFileInfo(d.selectedFiles().value(0)).fileName(), u"AVISO_2600012S7.pdf"_s);
+            return ui::answerFileDialog(d, pasta + u"/AVISO_2600012S7.pdf"_s);
+        });
+        f.SB_PDF->click();
+        EXPECT_EQ(ts.messages().lastText(), u"Arquivo gerado com sucesso"_s);
+        EXPECT_TRUE(QFileInfo::exists(pasta + u"/AVISO_2600012S7.pdf"_s));
+
+        f.RG_Titulo->setItemIndex(1);
+        ts.screens().add<TF_CopiasPrint>([](TF_CopiasPrint& d) {
+            d.BB_CancelaClick();
+            return d.result();
+        });
+        f.SB_Print->click();
+        EXPECT_EQ(f.RG_Titulo->itemIndex(), 3) << "Demonstrativo a Devolver";
+
+        ts.messages().clear();
+        ts.messages().answer(ui::mrNo);
+        f.SB_EMail->click();
+        EXPECT_EQ(ts.messages().lastText(), u"Confirma ?  Demonstrativo a Devolver"_s);
+        EXPECT_EQ(ts.screens().pending(), 0);
+    });
 }
 
 } // namespace
