@@ -172,8 +172,9 @@ void TF_Reserva_ComisPgto::SB_EfetuarClick()
     Panel1->setFocus();
     if (!SB_Efetuar->isEnabled())
         return;
-    if (MD.execute(Tr(u"Dados válidos"_s) + u", "_s + Tr(u"Confirma ?"_s), ui::mkConfirmation, PegaIdioma()) !=
-        ui::mrYes)
+    if (MD.execute(Tr(u"Dados válidos"_s) + u", "_s + Tr(u"Confirma ?"_s), ui::mkConfirmation, PegaIdioma(),
+                   ui::Buttons::YesNo)
+        != ui::mrYes)
         return;
     const QString ref = db::currentValue(session().serv().qyServ, u"Sv_Referencia"_s).toString();
     // The bank debit and the slot's payment are one unit: a slot that cannot

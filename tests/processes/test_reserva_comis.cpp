@@ -200,6 +200,12 @@ TEST_F(ReservaComisTest, APaymentPostsTheBankDebitAndTheSlotAsOneUnit)
         });
         ts.messages().answer(ui::mrYes);
         p.SB_Efetuar->click();
+        // The question offers Yes and No: an OK-only box could never go on.
+        for (const auto& m : ts.messages().shown()) {
+            if (m.text.startsWith(u"Dados válidos"_s)) {
+                EXPECT_EQ(m.buttons, ui::Buttons::YesNo);
+            }
+        }
         EXPECT_EQ(banco, (QStringList{u"1000.00"_s, u"House: 26/00501 - Comissão # 1"_s, u"COMI26/00501"_s, u"PG"_s}));
     };
     paga(false);
