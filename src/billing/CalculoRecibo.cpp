@@ -11,6 +11,16 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The old zero date, as a column without a date may hold it, reads as none.
+QDate dataRecebida(const QDate& d)
+{
+    return d.isValid() && d > db::emptyDate() ? d : QDate();
+}
+
+} // namespace
+
 namespace recibo {
 
 double r2(double v)
@@ -66,7 +76,7 @@ QString NomeArquivo(const QString& numero, const QString& referencia)
 std::vector<LinhaAberta> LinhasDaCobranca(db::Connection& c, int codCobra)
 {
     db::Query q(&c);
-    q.SQL = QStringList{u"SELECT Adn_Codigo, Adn_Nome, Adn_Valor, Adn_Moeda, Adn_PgTaxa, Adn_PgReal"_s,
+    q.SQL = QStringList{u"SELECT Adn_Codigo, Adn_Nome, Adn_Valor, Adn_Moeda, Adn_PgTaxa, Adn_PgReal, Adn_PgData"_s,
                         u"from S_AdicionalNew"_s, u"where Adn_CodCobra = :ppCodCobra"_s, u"ORDER BY Adn_Codigo"_s};
     q.paramByName(u"ppCodCobra"_s).setAsInteger(codCobra);
     q.open();
@@ -74,7 +84,8 @@ std::vector<LinhaAberta> LinhasDaCobranca(db::Connection& c, int codCobra)
     for (q.first(); !q.eof(); q.next())
         linhas.push_back({q.fieldByName(u"Adn_Codigo"_s).asInteger(), q.fieldByName(u"Adn_Nome"_s).asString(),
                           q.fieldByName(u"Adn_Valor"_s).asFloat(), q.fieldByName(u"Adn_Moeda"_s).asInteger(),
-                          q.fieldByName(u"Adn_PgTaxa"_s).asFloat(), q.fieldByName(u"Adn_PgReal"_s).asFloat()});
+                          q.fieldByName(u"Adn_PgTaxa"_s).asFloat(), q.fieldByName(u"Adn_PgReal"_s).asFloat(),
+                          dataRecebida(q.fieldByName(u"Adn_PgData"_s).asDate())});
     q.close();
     return linhas;
 }

@@ -57,6 +57,7 @@ struct LinhaAberta {
     int moeda = 0;
     double taxa = 0;   // Adn_PgTaxa, set by the notice
     double pgReal = 0; // received local value (0 while unreceived)
+    QDate pgData;      // the day it was received; invalid while unreceived
     double real() const { return r2(valor * taxa); }
 };
 // The open-ended lines of notice `codCobra`, in the order of their keys.

@@ -194,9 +194,13 @@ void AbreBoleto(QWidget* owner)
     const TF_Constantes& c = session().constantes();
     const double total = boleto::valorBoleto(db::currentFloat(cobra, u"Cob_ValorTotal"_s));
     db::Connection& conn = session().connection();
+    // The notice's Nota Fiscal is the one issued for it (NF_CodServico, as the
+    // notice's list joins it) unless the notice names one itself.
+    const int codigoNF = db::currentValue(cobra, u"Cob_NotaFiscalCod"_s).toInt();
     const double nf = boleto::valorBoleto(
-        conn.scalar(u"SELECT NF_Total from NFGeral\nwhere NF_Codigo = :pp1"_s,
-                    {{u"pp1"_s, db::currentValue(cobra, u"Cob_NotaFiscalCod"_s).toInt()}})
+        (codigoNF > 0 ? conn.scalar(u"SELECT NF_Total from NFGeral\nwhere NF_Codigo = :pp1"_s, {{u"pp1"_s, codigoNF}})
+                      : conn.scalar(u"SELECT NF_Total from NFGeral\nwhere NF_CodServico = :pp1"_s,
+                                    {{u"pp1"_s, db::currentValue(cobra, u"Cob_Codigo"_s).toInt()}}))
             .toDouble());
 
     TF_BoletoEmissao f(owner);

@@ -1,7 +1,11 @@
 #include "billing/U_Cobranca.h"
 
+#include "billing/CalculoRecibo.h"
+#include "billing/GravaCobranca.h"
 #include "billing/U_Adicional.h"
+#include "billing/U_BoletoEmissao.h"
 #include "billing/U_CobrancaPreNEW.h"
+#include "billing/U_NFFat_EmissaoCobranca.h"
 #include "data/Slots.h"
 #include "data/U_DM_Serv.h"
 #include "platform/db/Connection.h"
@@ -16,9 +20,11 @@
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/Screens.h"
 #include "platform/ui/Widgets.h"
+#include "registrations/Registration.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "session/U_Funcao.h"
+#include "session/U_Msg.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -215,6 +221,9 @@ TF_Cobranca::TF_Cobranca(QWidget* owner) : ui::Form(owner, "F_Cobranca", u"Aviso
     connect(SB_Print, &QToolButton::clicked, this, ui::guard([this] { SB_PrintClick(); }));
     connect(SB_PDF, &QToolButton::clicked, this, ui::guard([this] { SalvaAvisoPdf(Escolha()); }));
     connect(SB_EMail, &QToolButton::clicked, this, ui::guard([this] { EmailAviso(Escolha()); }));
+    connect(SB_Recibo, &QToolButton::clicked, this, ui::guard([this] { SB_ReciboClick(); }));
+    connect(SB_NotaFiscal, &QToolButton::clicked, this, ui::guard([this] { SB_NotaFiscalClick(); }));
+    connect(SB_Boleto, &QToolButton::clicked, this, ui::guard([this] { SB_BoletoClick(); }));
     connect(BB_Fechar, &QPushButton::clicked, this, [this] { close(); });
     registerTexts();
 }
@@ -501,4 +510,241 @@ void TF_Cobranca::SB_PrintClick()
     ImprimeAviso(aviso);
     // The title printed stays chosen: a total's sign may have corrected it.
     RG_Titulo->setItemIndex(aviso.titulo);
+}
+
+// ---------------------------------------------------------------- receipt, Nota Fiscal, bank slip
+
+namespace {
+
+bool noExterior()
+{
+    return session().constantes().EdExterior == QLatin1String("True");
+}
+
+db::Query& reciboNovo()
+{
+    return session().serv().qyRecibo;
+}
+
+// The notice's open-ended lines, with what the receipt needs of them.
+std::vector<recibo::LinhaAberta> linhasDoAviso()
+{
+    return recibo::LinhasDaCobranca(session().connection(), db::currentValue(cobra(), u"Cob_Codigo"_s).toInt());
+}
+
+} // namespace
+
+bool TF_Cobranca::ConfereEmissao()
+{
+    db::Query& q = cobra();
+    const QString status = db::currentText(q, u"Cob_Status"_s);
+    const double total = recibo::r2(db::currentFloat(q, u"Cob_ValorTotal"_s));
+    QString erro;
+    if (db::currentValue(q, u"Cob_Codigo"_s).toInt() <= 0)
+        erro = cadastro::textoMsg(&TF_Msg::Ms_NaoTemRegistro, "Não tem Registro selecionado");
+    else if (status == QLatin1String("CANCELADO"))
+        erro = Tr(u"Aviso"_s) + u" "_s + Tr(u"Cancelado"_s);
+    // An original-currency notice at home gives no documents.
+    else if (status == QLatin1String("Original") && session().constantes().EdExterior == QLatin1String("False"))
+        erro = Tr(u"Aviso"_s) + u" "_s + Tr(u"Valor Original"_s);
+    else if (total <= 0) {
+        erro = Tr(u"Confirma ?"_s) + u"  "_s + Tr(u"Aviso"_s) + u" "_s
+            + (total < 0 ? Tr(u"Valor Negativo"_s) : Tr(u"Valor"_s) + u" "_s + Tr(u"Zero"_s));
+        if (MD.execute(erro, ui::mkConfirmation, PegaIdioma(), ui::Buttons::OkNo) == ui::mrOk)
+            erro.clear();
+    }
+    if (erro.isEmpty())
+        return true;
+    MD.execute(erro, ui::mkError, PegaIdioma());
+    return false;
+}
+
+bool TF_Cobranca::ConfereRecebidos()
+{
+    QString recebido;
+    for (int n = 1; n <= Slots && recebido.isEmpty(); ++n)
+        if (db::currentFloat(cobra(), slot::coluna(u"Cob"_s, n, u"Reais"_s)) != 0
+            && dataPreenchida(campoSlot(n, "RecDt")))
+            recebido = campoSlot(n, "Nome").toString();
+    if (recebido.isEmpty())
+        for (const recibo::LinhaAberta& l : linhasDoAviso())
+            if (l.pgReal != 0 && l.pgData.isValid()) {
+                recebido = l.nome;
+                break;
+            }
+    if (recebido.isEmpty())
+        return true;
+    MD.execute(recebido + u" - "_s + Tr(u"Tem"_s) + u" "_s + Tr(u"Recibo"_s), ui::mkInformation, PegaIdioma());
+    return false;
+}
+
+void TF_Cobranca::SB_ReciboClick()
+{
+    // Receipts are issued at home only.
+    if (noExterior()) {
+        MD.execute(Tr(u"Opção"_s) + u" "_s + Tr(u"inválida"_s), ui::mkInformation, PegaIdioma());
+        return;
+    }
+    if (recibo::r2(db::currentFloat(cobra(), u"Cob_ValorTotal"_s)) < 0)
+        MD.execute(Tr(u"Devolução"_s) + u" "_s + Tr(u"Numerário"_s) + u":  "_s + Tr(u"Confirma ?"_s),
+                   ui::mkConfirmation, PegaIdioma(), ui::Buttons::Ok);
+    if (!ConfereEmissao() || !ConfereRecebidos())
+        return;
+
+    // The receipt screen numbers and saves the row; left unsaved, nothing
+    // stays behind.
+    db::Query& rc = reciboNovo();
+    const db::CloseOnExit fecha(rc);
+    rc.close();
+    rc.SQL = QStringList{u"SELECT * from S_Recibo"_s, u"where Rc_Codigo < 0"_s};
+    rc.open();
+    rc.insert();
+    rc.fieldByName(u"Rc_TotalMD"_s)
+        .setAsInteger(session()
+                          .connection()
+                          .scalar(u"SELECT Mo_Codigo from A_Moeda\nwhere Mo_Local = :ppLOC"_s, {{u"ppLOC"_s, true}})
+                          .toInt());
+    PreparaRecibo();
+    rc.fieldByName(u"Rc_ValorCheque"_s).setAsFloat(db::currentFloat(cobra(), u"Cob_ValorTotal"_s));
+    const TF_Constantes& c = session().constantes();
+    openScreen(u"TF_ReciboView"_s,
+               {{u"L_Loc"_s, c.EdLocSigla},
+                {u"SB_Impressao.enabled"_s, u"False"_s},
+                {u"SB_SaveAs.enabled"_s, u"False"_s},
+                {u"Edit1"_s, text::formatDate(c.HojeServidor)}},
+               this);
+}
+
+void TF_Cobranca::PreparaRecibo()
+{
+    db::Query& rc = reciboNovo();
+    const bool deposito = session().constantes().EdTemp == QLatin1String("TruckXEBCARGO");
+    rc.fieldByName(u"Rc_Documento"_s).setAsBoolean(false);
+    rc.fieldByName(u"Rc_DepCC"_s).setAsBoolean(deposito);
+    rc.fieldByName(u"Rc_Cheque"_s).setAsString(deposito ? u"DEP. C/C"_s : QString());
+    db::Query cli(&session().connection());
+    cli.SQL = QStringList{u"SELECT Cl_Codigo, Cl_Fanta, Cl_Nome from Cliente"_s, u"where Cl_Codigo = :ppCli"_s};
+    cli.paramByName(u"ppCli"_s).setAsInteger(db::currentValue(session().serv().qyServ, u"Sv_ClienteCod"_s).toInt());
+    cli.open();
+    if (!cli.eof()) {
+        rc.fieldByName(u"Rc_ClienteCod"_s).setAsInteger(cli.fieldByName(u"Cl_Codigo"_s).asInteger());
+        rc.fieldByName(u"Rc_ClienteFanta"_s).setAsString(cli.fieldByName(u"Cl_Fanta"_s).asString());
+        rc.fieldByName(u"Rc_ClienteRazao"_s).setAsString(cli.fieldByName(u"Cl_Nome"_s).asString());
+    }
+    cli.close();
+    rc.fieldByName(u"Rc_CodServico"_s).setAsInteger(codigoServico());
+    PegaDataServidor();
+    rc.fieldByName(u"Rc_Banco"_s).setAsString(QString());
+    rc.fieldByName(u"Rc_Pagamento"_s).setAsDate(session().constantes().HojeServidor);
+    const double parcial = CopiaTaxasRecibo();
+    CopiaImpostosRecibo();
+    rc.fieldByName(u"Rc_VlParcial"_s).setAsFloat(parcial);
+}
+
+double TF_Cobranca::CopiaTaxasRecibo()
+{
+    db::Query& rc = reciboNovo();
+    double parcial = 0;
+    slot::paraCada([&](int n) {
+        const double reais = db::currentFloat(cobra(), slot::coluna(u"Cob"_s, n, u"Reais"_s));
+        if (reais == 0 || dataPreenchida(campoSlot(n, "RecDt")))
+            return;
+        rc.fieldByName(slot::coluna(u"Rc"_s, n, u"Nome"_s)).setAsString(campoSlot(n, "Nome").toString());
+        for (auto [destino, origem] : {std::pair{u"Valor"_s, u"Orig"_s}, std::pair{u"Taxa"_s, u"Taxa"_s},
+                                       std::pair{u"Real"_s, u"Reais"_s}})
+            rc.fieldByName(slot::coluna(u"Rc"_s, n, destino))
+                .setAsFloat(db::currentFloat(cobra(), slot::coluna(u"Cob"_s, n, origem)));
+        rc.fieldByName(slot::coluna(u"Rc"_s, n, u"Moeda"_s))
+            .setAsInteger(db::currentValue(cobra(), slot::coluna(u"Cob"_s, n, u"Md"_s)).toInt());
+        parcial += reais;
+    });
+    for (const recibo::LinhaAberta& l : linhasDoAviso())
+        if (l.pgReal == 0 && !l.pgData.isValid())
+            parcial += l.real();
+    return parcial;
+}
+
+void TF_Cobranca::CopiaImpostosRecibo()
+{
+    db::Query& rc = reciboNovo();
+    db::Query& q = cobra();
+    double imposto = 0;
+    for (const char* g : {"SS", "CS", "IR", "PC", "OT"}) {
+        const QString grupo = QLatin1String(g);
+        const double valor = recibo::r2(db::currentFloat(q, u"Cob_"_s + grupo + u"Valor"_s));
+        imposto += valor;
+        if (valor == 0)
+            continue;
+        rc.fieldByName(u"Rc_"_s + grupo + u"Nome"_s)
+            .setAsString(db::currentText(q, u"Cob_"_s + grupo + u"Nome"_s) + u"  "_s
+                         + text::formatFloat(u"##0.00"_s, db::currentFloat(q, u"Cob_"_s + grupo + u"Aliquota"_s))
+                         + u" %"_s);
+        rc.fieldByName(u"Rc_"_s + grupo + u"Valor"_s).setAsFloat(valor);
+    }
+    const double adianta = db::currentFloat(q, u"Cob_Adianta"_s);
+    imposto = recibo::r2(imposto);
+    rc.fieldByName(u"Rc_Adianta"_s).setAsFloat(adianta);
+    rc.fieldByName(u"Rc_Imposto"_s).setAsFloat(imposto);
+    rc.fieldByName(u"Rc_Retencao"_s).setAsFloat(recibo::Retencao(adianta, imposto));
+}
+
+void TF_Cobranca::SB_NotaFiscalClick()
+{
+    db::Connection& conn = session().connection();
+    QString falta = cobranca::PegaMoedaLocal(conn, &MoedaCobranca);
+    if (falta.isEmpty())
+        falta = cobranca::PegaMoedaDolar(conn, &MoedaCobranca);
+    if (!falta.isEmpty()) {
+        MD.execute(falta, ui::mkInformation, PegaIdioma());
+        return;
+    }
+    const int nf = db::currentValue(cobra(), u"NF_Codigo"_s).toInt();
+    if (nf > 0) {
+        MostraNFCobranca(this, nf);
+        ReabreEmitidas();
+        return;
+    }
+    if (!ConfereEmissao())
+        return;
+    const QString pergunta = palavras({u"Confirma", u"Emissão", u"Nota Fisca", u"Para"}) + u": "_s
+        + db::currentText(cobra(), u"Cob_Numero"_s) + u" ?"_s;
+    if (MD.execute(pergunta, ui::mkConfirmation, PegaIdioma(), ui::Buttons::OkNo) != ui::mrOk)
+        return;
+    if (db::currentText(cobra(), u"Cob_Status"_s) == QLatin1String("Calculado") || noExterior())
+        EmiteNFCobranca(this);
+    SiglaTotal = SiglaMoedaTotal();
+    ReabreEmitidas();
+}
+
+QString TF_Cobranca::SiglaMoedaTotal()
+{
+    db::Query q(&session().connection());
+    q.SQL = QStringList{u"SELECT Mo_Codigo, Mo_Dolar, Mo_Euro from A_Moeda"_s, u"where Mo_Codigo = :ppCod"_s};
+    q.paramByName(u"ppCod"_s).setAsInteger(db::currentValue(cobra(), u"Cob_TotalMD"_s).toInt());
+    q.open();
+    QString sigla = session().constantes().EdLocSigla;
+    if (!q.eof()) {
+        // The euro wins when a currency carries both marks.
+        if (q.fieldByName(u"Mo_Euro"_s).asBoolean())
+            sigla = u"EUR"_s;
+        else if (q.fieldByName(u"Mo_Dolar"_s).asBoolean())
+            sigla = u"US$"_s;
+    }
+    q.close();
+    return sigla;
+}
+
+void TF_Cobranca::ReabreEmitidas()
+{
+    db::Query& q = cobra();
+    q.close();
+    q.open();
+}
+
+void TF_Cobranca::SB_BoletoClick()
+{
+    if (!ConfereEmissao())
+        return;
+    if (db::currentText(cobra(), u"Cob_Status"_s) == QLatin1String("Calculado"))
+        AbreBoleto(this);
 }

@@ -109,4 +109,30 @@ private:
     // The refusal of cancelling the selected notice, empty when it may go.
     QString RecusaCancelamento();
     void CancelaCobranca(int codigo);
+
+public:
+    // The receipt, the Nota Fiscal and the bank slip of the selected notice.
+    // The guard the three share: false, once told, when the notice gives no
+    // document (or the user declined a negative or zero total).
+    bool ConfereEmissao();
+    void SB_ReciboClick();
+    // False, having named the first received item, when anything on the
+    // notice was received already: a notice gives one receipt.
+    bool ConfereRecebidos();
+    // Fills the new receipt row of TDM_Serv.qyRecibo from the notice.
+    void PreparaRecibo();
+    // The notice's unreceived slots into the receipt; answers their local
+    // total plus that of the unreceived open-ended lines.
+    double CopiaTaxasRecibo();
+    void CopiaImpostosRecibo();
+    void SB_NotaFiscalClick();
+    // The symbol of the currency of the notice's total.
+    QString SiglaMoedaTotal();
+    void SB_BoletoClick();
+    // The symbol SiglaMoedaTotal found for the last Nota Fiscal issued here.
+    QString SiglaTotal;
+
+private:
+    // The list "Emitidas" read again, so it shows a new Nota Fiscal.
+    void ReabreEmitidas();
 };

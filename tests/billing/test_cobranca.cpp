@@ -6,14 +6,18 @@
 #include "support/ModuleTest.h"
 
 #include "billing/ConceitosCobranca.h"
+#include "billing/U_BoletoEmissao.h"
 #include "billing/U_Cobranca.h"
 #include "billing/U_CobrancaPreNEW.h"
+#include "billing/U_NFFat_EmissaoCobranca.h"
+#include "billing/U_ReciboView.h"
 #include "data/U_DM_Serv.h"
 #include "registrations/U_DM_Cad1.h"
 #include "registrations/U_TxOutroClasse.h"
 #include "platform/db/Lookup.h"
 #include "platform/db/Migrator.h"
 #include "platform/db/Query.h"
+#include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Guard.h"
@@ -670,6 +674,304 @@ TEST_F(CobrancaTest, PrintPdfAndMailTakeTheSelectedNoticeAsChosen)
         EXPECT_EQ(ts.messages().lastText(), u"Confirma ?  Demonstrativo a Devolver"_s);
         EXPECT_EQ(ts.screens().pending(), 0);
     });
+}
+
+} // namespace
+
+namespace {
+
+// The documents of a stored notice: the guard they share, the receipt
+// prepared for the receipt screen, the Nota Fiscal issued or shown, and the
+// bank slip.
+class EmissaoTest : public CobrancaTest {
+public:
+    void SetUp() override
+    {
+        CobrancaTest::SetUp();
+        conn().exec(u"UPDATE A_Moeda SET Mo_Dolar = :f, Mo_Euro = :f"_s, {{u"f"_s, false}});
+        conn().exec(u"UPDATE A_Moeda SET Mo_Dolar = :t WHERE Mo_Codigo = :c"_s, {{u"t"_s, true}, {u"c"_s, kUsd}});
+        conn().exec(u"UPDATE A_Moeda SET Mo_Euro = :t WHERE Mo_Codigo = :c"_s, {{u"t"_s, true}, {u"c"_s, kEuro}});
+        conn().exec(u"UPDATE Cliente SET Cl_Fanta = 'ACME', Cl_Nome = 'ACME LTDA', Cl_Cid = 'SANTOS', "
+                    "Cl_Est = 'SP'"_s);
+    }
+    void TearDown() override
+    {
+        ts.session().constantes().EdExterior = u"False"_s;
+        CobrancaTest::TearDown();
+    }
+    void exterior(bool sim) { ts.session().constantes().EdExterior = sim ? u"True"_s : u"False"_s; }
+    void muda(int codigo, const QString& sets)
+    {
+        conn().exec(u"UPDATE S_Cobranca SET "_s + sets + u" WHERE Cob_Codigo = :c"_s, {{u"c"_s, codigo}});
+    }
+    void total(int codigo, double valor)
+    {
+        conn().exec(u"UPDATE S_Cobranca SET Cob_ValorTotal = :v WHERE Cob_Codigo = :c"_s,
+                    {{u"v"_s, valor}, {u"c"_s, codigo}});
+    }
+    db::Field rc(const char* coluna) { return ts.session().serv().qyRecibo.fieldByName(QString::fromUtf8(coluna)); }
+};
+
+// The first failure only, in order; a negative or zero total to the cent
+// asks, and "Não" stops with the question told once more.
+TEST_F(EmissaoTest, ConfereEmissaoStopsAtTheFirstFailure)
+{
+    const QString negativo = u"Confirma ?  Aviso Valor Negativo"_s, zero = u"Confirma ?  Aviso Valor Zero"_s;
+    const struct {
+        const char* caso;
+        const char* status; // no notice when null
+        double total;
+        bool exterior;
+        int resposta;
+        QStringList mensagens;
+        bool passa;
+    } casos[] = {
+        {"no notice", nullptr, 0, false, 0, {u"Não tem Registro selecionado"_s}, false},
+        {"cancelled", "CANCELADO", -5, false, 0, {u"Aviso Cancelado"_s}, false},
+        {"original at home", "Original", 0, false, 0, {u"Aviso Valor Original"_s}, false},
+        {"original abroad", "Original", 10, true, 0, {}, true},
+        {"negative, OK", "Calculado", -0.01, false, ui::mrOk, {negativo}, true},
+        {"negative, No", "Calculado", -10, false, ui::mrNo, {negativo, negativo}, false},
+        {"zero to the cent, No", "Calculado", 0.004, false, ui::mrNo, {zero, zero}, false},
+        {"zero, OK", "Calculado", 0, false, ui::mrOk, {zero}, true},
+        {"calculated", "Calculado", 0.01, false, 0, {}, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        conn().exec(u"DELETE FROM S_Cobranca"_s);
+        if (c.status) {
+            aviso(1, QString::fromUtf8(c.status), {1});
+            total(1, c.total);
+        }
+        exterior(c.exterior);
+        naTela([&](TF_Cobranca& f) {
+            ts.messages().clear();
+            if (c.resposta)
+                ts.messages().answer(c.resposta);
+            EXPECT_EQ(f.ConfereEmissao(), c.passa);
+            EXPECT_EQ(textos(), c.mensagens);
+        });
+    }
+}
+
+// Abroad, a received slot or line, and a declined refund give no receipt.
+TEST_F(EmissaoTest, ReceiptRefusals)
+{
+    slotAdc(1, 10);
+    slotAdc(3, 10, true);
+    aviso(1, u"Calculado"_s, {1, 3});
+    muda(1, u"Cob_Tx1Reais = 50, Cob_Tx3Reais = 50"_s);
+    const struct {
+        const char* caso;
+        std::function<void(EmissaoTest&)> prepara;
+        int resposta;
+        QStringList mensagens;
+    } casos[] = {
+        {"slot received", [](EmissaoTest&) {}, 0, {u"TAXA 3 - Tem Recibo"_s}},
+        {"abroad", [](EmissaoTest& t) { t.exterior(true); }, 0, {u"Opção inválida"_s}},
+        {"line received",
+         [](EmissaoTest& t) {
+             t.slotAdc(3, 10);
+             t.linha({50, "ESCOLTA", 10, kUsd, 5, 1, 7, 50});
+             t.conn().exec(u"UPDATE S_AdicionalNew SET Adn_PgData = :d"_s, {{u"d"_s, QDate(2026, 5, 2)}});
+         },
+         0,
+         {u"ESCOLTA - Tem Recibo"_s}},
+        {"refund declined",
+         [](EmissaoTest& t) { t.total(1, -20); },
+         ui::mrNo,
+         {u"Devolução Numerário:  Confirma ?"_s, u"Confirma ?  Aviso Valor Negativo"_s,
+          u"Confirma ?  Aviso Valor Negativo"_s}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        c.prepara(*this);
+        naTela([&](TF_Cobranca& f) {
+            ts.messages().clear();
+            ts.screens().clear();
+            if (c.resposta) {
+                ts.messages().answer(ui::mrOk);
+                ts.messages().answer(c.resposta);
+            }
+            f.SB_Recibo->click();
+            EXPECT_EQ(textos(), c.mensagens);
+            EXPECT_TRUE(ts.screens().opened().isEmpty());
+        });
+        EXPECT_FALSE(ts.session().serv().qyRecibo.active());
+        exterior(false);
+    }
+}
+
+// The new receipt holds the unreceived slots, the lines' local values to
+// the cent, the withholdings to the cent with their labels and what the
+// edition says of the deposit; the screen gets its calling fields.
+TEST_F(EmissaoTest, TheReceiptIsPreparedFromTheNotice)
+{
+    registraTelasRecibo();
+    slotAdc(1, 100);
+    slotAdc(2, 10);
+    slotAdc(3, 10);
+    slotAdc(5, 10, true); // received, but not on this notice
+    aviso(1, u"Calculado"_s, {1, 2, 3});
+    muda(1, u"Cob_Tx1Reais = 500, Cob_Tx1Taxa = 5, Cob_Tx2Reais = 0, Cob_Tx3Reais = 10.5, Cob_Tx3Taxa = 1.05, "
+            "Cob_Tx3Md = 3, Cob_Adianta = 200, Cob_SSNome = 'I.S.S.', Cob_SSAliquota = -5, "
+            "Cob_SSValor = -50.004, Cob_IRNome = 'I.R.R.F.', Cob_IRAliquota = -1.5, Cob_IRValor = -15.006"_s);
+    linha({60, "A", 10.125, kUsd, 1, 1});
+    linha({61, "B", 3.333, kUsd, 3, 1});
+    linha({62, "C", 100, kUsd, 1, 2});
+    for (const auto& [edicao, deposito] : {std::pair{"TruckXEBCARGO", true}, std::pair{"TruckTAVROBRASIL", false}}) {
+        SCOPED_TRACE(edicao);
+        ts.session().constantes().EdTemp = QString::fromUtf8(edicao);
+        reopen(ts.session().cad1().qyMoeda, u"SELECT * from A_Moeda"_s);
+        naTela([&](TF_Cobranca& f) {
+            bool viu = false;
+            ts.screens().add<TF_ReciboView>([&](TF_ReciboView& r) {
+                viu = true;
+                EXPECT_EQ(ts.session().serv().qyRecibo.state(), db::DsState::Insert);
+                EXPECT_EQ(r.Edit1->text(), u"06/05/2026"_s);
+                EXPECT_EQ(r.L_Loc->text(), u"R$"_s);
+                EXPECT_FALSE(r.SB_Impressao->isEnabled());
+                EXPECT_FALSE(r.SB_SaveAs->isEnabled());
+                EXPECT_EQ(r.DBDateEdit1->isReadOnly(), !deposito);
+                EXPECT_EQ(rc("Rc_TotalMD").asInteger(), kReal);
+                EXPECT_EQ(rc("Rc_ClienteCod").asInteger(), 4);
+                EXPECT_EQ(rc("Rc_ClienteFanta").asString(), u"ACME"_s);
+                EXPECT_EQ(rc("Rc_ClienteRazao").asString(), u"ACME LTDA"_s);
+                EXPECT_EQ(rc("Rc_CodServico").asInteger(), kServico);
+                EXPECT_EQ(rc("Rc_Pagamento").asDate(), QDate(2026, 5, 6));
+                EXPECT_EQ(rc("Rc_DepCC").asBoolean(), deposito);
+                EXPECT_EQ(rc("Rc_Cheque").asString(), deposito ? u"DEP. C/C"_s : QString());
+                EXPECT_FALSE(rc("Rc_Documento").asBoolean());
+                EXPECT_EQ(rc("Rc_Tx1Nome").asString(), u"TAXA 1"_s);
+                EXPECT_DOUBLE_EQ(rc("Rc_Tx1Valor").asFloat(), 10);
+                EXPECT_EQ(rc("Rc_Tx1Moeda").asInteger(), kUsd);
+                EXPECT_DOUBLE_EQ(rc("Rc_Tx1Taxa").asFloat(), 5);
+                EXPECT_DOUBLE_EQ(rc("Rc_Tx1Real").asFloat(), 500);
+                EXPECT_EQ(rc("Rc_Tx3Moeda").asInteger(), kEuro);
+                EXPECT_DOUBLE_EQ(rc("Rc_Tx3Real").asFloat(), 10.5);
+                for (const char* vazio : {"Rc_Tx2Nome", "Rc_Tx5Nome", "Rc_CSNome", "Rc_PCNome", "Rc_OTNome"})
+                    EXPECT_TRUE(rc(vazio).asString().isEmpty()) << vazio;
+                // 500 + 10.50 + 10.12 (10.125 to the even cent) + 10.00 (9.999)
+                EXPECT_NEAR(rc("Rc_VlParcial").asFloat(), 530.62, 1e-9);
+                EXPECT_EQ(rc("Rc_SSNome").asString(), u"I.S.S.  -5,00 %"_s);
+                EXPECT_EQ(rc("Rc_IRNome").asString(), u"I.R.R.F.  -1,50 %"_s);
+                EXPECT_DOUBLE_EQ(rc("Rc_SSValor").asFloat(), -50);
+                EXPECT_DOUBLE_EQ(rc("Rc_IRValor").asFloat(), -15.01);
+                EXPECT_DOUBLE_EQ(rc("Rc_Adianta").asFloat(), 200);
+                EXPECT_DOUBLE_EQ(rc("Rc_Imposto").asFloat(), -65.01);
+                EXPECT_DOUBLE_EQ(rc("Rc_Retencao").asFloat(), 265.01);
+                EXPECT_DOUBLE_EQ(rc("Rc_ValorCheque").asFloat(), 123.45);
+                return 0;
+            });
+            f.SB_Recibo->click();
+            EXPECT_TRUE(viu);
+            EXPECT_EQ(ts.screens().pending(), 0);
+        });
+        EXPECT_FALSE(ts.session().serv().qyRecibo.active());
+        EXPECT_EQ(count(conn(), u"S_Recibo"_s), 0) << "nothing stays behind unsaved";
+    }
+}
+
+// A notice with a Nota Fiscal shows it without a question; otherwise the
+// question, then the issuing screen and the list read again; the symbol of
+// the total's currency.
+TEST_F(EmissaoTest, NotaFiscalShownOrIssued)
+{
+    aviso(1, u"Calculado"_s, {1});
+    conn().exec(u"INSERT INTO NFGeral (NF_Codigo, NF_CodServico, NF_Numero) VALUES (9, 1, 12)"_s);
+    const QString pergunta = u"Confirma Emissão Nota Fisca Para: 26/00012-S - 1 ?"_s;
+    naTela([&](TF_Cobranca& f) {
+        ts.messages().clear();
+        ts.screens().add<TF_NFFat_EmissaoCobranca>([&](TF_NFFat_EmissaoCobranca& nf) {
+            EXPECT_EQ(nf.EdModo->text(), u"VIEW"_s);
+            EXPECT_EQ(nf.EdCodCobra->text(), u"1"_s);
+            return 0;
+        });
+        f.SB_NotaFiscal->click();
+        EXPECT_EQ(ts.screens().pending(), 0);
+        EXPECT_FALSE(textos().contains(pergunta));
+    });
+
+    conn().exec(u"DELETE FROM NFGeral"_s);
+    naTela([&](TF_Cobranca& f) {
+        ts.messages().clear();
+        ts.screens().clear();
+        ts.messages().answer(ui::mrNo);
+        f.SB_NotaFiscal->click();
+        EXPECT_EQ(textos(), QStringList{pergunta});
+        EXPECT_TRUE(ts.screens().opened().isEmpty());
+
+        ts.messages().clear();
+        ts.screens().add<TF_NFFat_EmissaoCobranca>([&](TF_NFFat_EmissaoCobranca& nf) {
+            EXPECT_NE(nf.EdModo->text(), u"VIEW"_s);
+            EXPECT_EQ(nf.EdCodCobra->text(), u"1"_s);
+            EXPECT_EQ(nf.EdTipo->text(), u"Truck"_s);
+            // What the issue leaves behind.
+            conn().exec(u"INSERT INTO NFGeral (NF_Codigo, NF_CodServico, NF_Numero) VALUES (10, 1, 13)"_s);
+            return 0;
+        });
+        f.SB_NotaFiscal->click();
+        EXPECT_EQ(ts.screens().pending(), 0);
+        ASSERT_FALSE(textos().isEmpty());
+        EXPECT_EQ(textos().front(), pergunta);
+        EXPECT_EQ(db::currentValue(cobra(), u"NF_Numero"_s).toInt(), 13) << "the list is read again";
+        EXPECT_EQ(f.SiglaTotal, u"R$"_s);
+    });
+
+    conn().exec(u"INSERT INTO A_Moeda (Mo_Codigo, Mo_Sigla, Mo_Dolar, Mo_Euro) VALUES (4, 'XX', :t, :t)"_s,
+                {{u"t"_s, true}});
+    for (const auto& [moeda, sigla] : {std::pair{kReal, "R$"}, std::pair{kUsd, "US$"}, std::pair{kEuro, "EUR"},
+                                       std::pair{4, "EUR"}}) {
+        muda(1, u"Cob_TotalMD = %1"_s.arg(moeda));
+        naTela([&](TF_Cobranca& f) { EXPECT_EQ(f.SiglaMoedaTotal(), QString::fromUtf8(sigla)) << moeda; });
+    }
+
+    conn().exec(u"UPDATE A_Moeda SET Mo_Dolar = :f"_s, {{u"f"_s, false}});
+    naTela([&](TF_Cobranca& f) {
+        ts.messages().clear();
+        f.SB_NotaFiscal->click();
+        EXPECT_EQ(textos(), QStringList{u"Necessário Moeda US$"_s});
+    });
+}
+
+// The slip opens for a calculated notice only, after the shared guard.
+TEST_F(EmissaoTest, BankSlipOpensForACalculatedNotice)
+{
+    aviso(1, u"Calculado"_s, {1});
+    total(1, 1234.125);
+    // The Nota Fiscal issued for the notice is offered as the slip's amount.
+    conn().exec(u"INSERT INTO NFGeral (NF_Codigo, NF_CodServico, NF_Numero, NF_Total) VALUES (9, 1, 12, 1000)"_s);
+    naTela([&](TF_Cobranca& f) {
+        ts.screens().add<TF_BoletoEmissao>([](TF_BoletoEmissao& b) {
+            EXPECT_TRUE(b.RG_Valor->isEnabled());
+            EXPECT_EQ(b.L_Cobra->text(), u"26/00012-S - 1"_s);
+            EXPECT_EQ(b.Ed_Valor->text(), u" 1.234,12"_s);
+            EXPECT_EQ(b.Ed_Instr1->text(), u"Encargos por dia de atraso  R$  4,07"_s);
+            EXPECT_EQ(b.Ed_Saca1->text(), u"ACME LTDA"_s);
+            EXPECT_EQ(b.Ed_Saca3->text(), u"SANTOS - SP - "_s);
+            return 0;
+        });
+        f.SB_Boleto->click();
+        EXPECT_EQ(ts.screens().pending(), 0);
+    });
+    const struct {
+        const char* status;
+        bool exterior;
+        QStringList mensagens;
+    } fechados[] = {{"Original", true, {}}, {"Original", false, {u"Aviso Valor Original"_s}},
+                    {"CANCELADO", false, {u"Aviso Cancelado"_s}}};
+    for (const auto& c : fechados) {
+        SCOPED_TRACE(c.status);
+        muda(1, u"Cob_Status = '%1'"_s.arg(QString::fromUtf8(c.status)));
+        exterior(c.exterior);
+        naTela([&](TF_Cobranca& f) {
+            ts.messages().clear();
+            ts.screens().clear();
+            f.SB_Boleto->click();
+            EXPECT_EQ(textos(), c.mensagens);
+            EXPECT_TRUE(ts.screens().opened().isEmpty());
+        });
+    }
 }
 
 } // namespace
