@@ -824,4 +824,53 @@ TEST_F(CalculaGeraTest, ASlotBilledMeanwhileIsRefused)
     EXPECT_EQ(le(u"SELECT COUNT(0) FROM S_Adianta WHERE coalesce(Adt_CodCobra, 0) = 0"_s).toInt(), 1);
 }
 
+// Abroad: a calculated notice carries the value-added tax of a taxed class
+// and the calculator of withholdings does not open; an original-currency
+// notice is in one currency, refused when its slots mix two.
+TEST_F(CalculaGeraTest, AbroadTaxAndOneCurrency)
+{
+    ts.session().constantes().EdExterior = u"True"_s;
+    conn().exec(u"INSERT INTO TxOutClasse (To_Codigo, To_Nome, To_Imp1) VALUES (7, 'FRETE', 19)"_s);
+    conn().exec(u"UPDATE S_Adicional SET Adc_Tx1CodClasse = 7"_s);
+    naTela([&](TF_Cobranca& f) {
+        calcula(f);
+        EXPECT_EQ(ts.screens().pending(), 1) << "the calculator of withholdings stays closed";
+        ASSERT_TRUE(f.SB_GeraCobranca->isEnabled());
+        f.SB_GeraCobranca->click();
+    });
+    ASSERT_EQ(avisos(), 1);
+    auto row = readRow(conn(), u"S_Cobranca"_s, u"Cob_Codigo"_s, le(u"SELECT Cob_Codigo FROM S_Cobranca"_s).toInt());
+    auto f = [&row](const char* c) { return row->fieldByName(QString::fromUtf8(c)); };
+    EXPECT_EQ(f("Cob_CSNome").asString(), u"I.V.A."_s);
+    const std::pair<const char*, double> valores[] = {
+        {"Cob_CSAliquota", 19}, {"Cob_CSBase", 1000}, {"Cob_CSValor", 190}, {"Cob_ValorTotal", 990}};
+    for (const auto& [coluna, esperado] : valores)
+        EXPECT_EQ(text::toCents(f(coluna).asFloat()), text::toCents(esperado)) << coluna;
+    EXPECT_EQ(f("Cob_Tx1Trib").asString(), u"True"_s);
+    EXPECT_TRUE(f("Cob_SSNome").value().isNull());
+
+    conn().exec(u"UPDATE A_Moeda SET Mo_Euro = :e WHERE Mo_Codigo = :c"_s, {{u"e"_s, true}, {u"c"_s, kEuro}});
+    conn().exec(u"UPDATE S_Adicional SET Adc_Tx2VlrOri = 30, Adc_Tx2Md = :e, Adc_Tx3VlrOri = 40, Adc_Tx3Md = :u"_s,
+                {{u"e"_s, kEuro}, {u"u"_s, kUsd}});
+    naTela([&](TF_Cobranca& f) {
+        f.CB_Tx[2]->click();
+        f.CB_Tx[3]->click();
+        ts.messages().clear();
+        f.SB_GeraCobranca->click();
+        EXPECT_EQ(ts.messages().lastText(), u"Moeda Diferente"_s);
+        EXPECT_EQ(avisos(), 1);
+        f.CB_Tx[2]->click();
+        f.SB_GeraCobranca->click();
+        EXPECT_EQ(ts.messages().lastText(), u"Gravar Aviso: Valor Moeda Original?"_s);
+    });
+    ASSERT_EQ(avisos(), 2);
+    auto original = readRow(conn(), u"S_Cobranca"_s, u"Cob_Codigo"_s,
+                            le(u"SELECT MAX(Cob_Codigo) FROM S_Cobranca"_s).toInt());
+    EXPECT_EQ(original->fieldByName(u"Cob_Status"_s).asString(), u"Original"_s);
+    EXPECT_EQ(original->fieldByName(u"Cob_Numero"_s).asString(), u"26/00012-S - 2"_s);
+    EXPECT_EQ(original->fieldByName(u"Cob_TotalMD"_s).asInteger(), kUsd);
+    EXPECT_DOUBLE_EQ(original->fieldByName(u"Cob_ValorTotal"_s).asFloat(), 40);
+    EXPECT_DOUBLE_EQ(original->fieldByName(u"Cob_Adianta"_s).asFloat(), 0);
+}
+
 } // namespace
