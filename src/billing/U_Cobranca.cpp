@@ -3,6 +3,8 @@
 #include "billing/CalculoRecibo.h"
 #include "billing/GravaCobranca.h"
 #include "billing/U_Adicional.h"
+#include "billing/U_AdicionalDeducao.h"
+#include "billing/U_AdicionalTaxas.h"
 #include "billing/U_BoletoEmissao.h"
 #include "billing/U_CobrancaPreNEW.h"
 #include "billing/U_NFFat_EmissaoCobranca.h"
@@ -10,6 +12,7 @@
 #include "data/U_DM_Serv.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Lookup.h"
+#include "platform/db/Migrator.h"
 #include "platform/db/Query.h"
 #include "platform/text/Format.h"
 #include "platform/ui/DBEdit.h"
@@ -39,6 +42,8 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -224,6 +229,8 @@ TF_Cobranca::TF_Cobranca(QWidget* owner) : ui::Form(owner, "F_Cobranca", u"Aviso
     connect(SB_Recibo, &QToolButton::clicked, this, ui::guard([this] { SB_ReciboClick(); }));
     connect(SB_NotaFiscal, &QToolButton::clicked, this, ui::guard([this] { SB_NotaFiscalClick(); }));
     connect(SB_Boleto, &QToolButton::clicked, this, ui::guard([this] { SB_BoletoClick(); }));
+    connect(SB_Calcula, &QToolButton::clicked, this, ui::guard([this] { SB_CalculaClick(); }));
+    connect(SB_GeraCobranca, &QToolButton::clicked, this, ui::guard([this] { SB_GeraCobrancaClick(); }));
     connect(BB_Fechar, &QPushButton::clicked, this, [this] { close(); });
     registerTexts();
 }
@@ -747,4 +754,194 @@ void TF_Cobranca::SB_BoletoClick()
         return;
     if (db::currentText(cobra(), u"Cob_Status"_s) == QLatin1String("Calculado"))
         AbreBoleto(this);
+}
+
+// ---------------------------------------------------------------- calculation and storing
+
+bool TF_Cobranca::MoedasPresentes()
+{
+    db::Connection& conn = session().connection();
+    MoedaCobranca = 0;
+    for (auto pega : {&cobranca::PegaMoedaLocal, &cobranca::PegaMoedaDolar}) {
+        const QString falta = pega(conn, &MoedaCobranca);
+        if (!falta.isEmpty()) {
+            MD.execute(falta, ui::mkInformation, PegaIdioma());
+            return false;
+        }
+    }
+    return true;
+}
+
+std::array<bool, TF_Cobranca::Slots + 1> TF_Cobranca::TaxasMarcadas() const
+{
+    std::array<bool, Slots + 1> marcados{};
+    for (int n = 1; n <= Slots; ++n)
+        marcados[size_t(n)] = CB_Tx[n]->isChecked();
+    return marcados;
+}
+
+bool TF_Cobranca::SelecaoConfere()
+{
+    const auto marcados = TaxasMarcadas();
+    const bool algo = CB_NEWConc->isChecked() || std::find(marcados.begin(), marcados.end(), true) != marcados.end();
+    auto* grupo = findChild<QGroupBox*>(u"GB_Taxas"_s);
+    const cobranca::Aviso aviso = cobranca::ConfereSelecao(algo, DateEdit1->dateText(), grupo->title());
+    if (aviso.texto.isEmpty())
+        return true;
+    if (!aviso.pergunta) {
+        MD.execute(aviso.texto, ui::mkInformation, PegaIdioma());
+        return false;
+    }
+    return MD.execute(aviso.texto, ui::mkConfirmation, PegaIdioma(), ui::Buttons::OkNo) == ui::mrOk;
+}
+
+cobranca::Linhas TF_Cobranca::LinhasEscolhidas()
+{
+    cobranca::Linhas linhas;
+    db::Connection& conn = session().connection();
+    const db::TableLayout& tabela = TF_CobrancaPreNEW::LayoutNewConceito();
+    if (!db::tempTableExists(conn, tabela))
+        return linhas;
+    db::Query q(&conn);
+    q.SQL = QStringList{u"SELECT RanT_Codigo, RanT_Valor, RanT_Moeda, RanT_PgTaxa, RanT_ConceitoCod from "_s
+                            + tabela.engineName(),
+                        u"where RanT_CodHouse = :ppRes and RanT_OK = 'OK'"_s, u"order by RanT_Codigo"_s};
+    q.paramByName(u"ppRes"_s).setAsInteger(codigoServico());
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        linhas.push_back({q.field(0).asInteger(), q.field(1).asFloat(), q.field(2).asInteger(), q.field(3).asFloat(),
+                          q.field(4).asInteger()});
+    q.close();
+    return linhas;
+}
+
+void TF_Cobranca::SB_CalculaClick()
+{
+    if (!MoedasPresentes())
+        return;
+    SB_Calcula->setEnabled(false);
+    if (!SelecaoConfere())
+        return;
+    {
+        TF_AdicionalTaxas taxasDialogo(this);
+        ui::showModal(taxasDialogo);
+    }
+    db::Connection& conn = session().connection();
+    const auto marcados = TaxasMarcadas();
+    // The rates as the dialog left them in the database.
+    const cobranca::Slots valores =
+        cobranca::LeSlots(conn, db::currentValue(taxas(), u"Adc_Codigo"_s).toInt(), marcados);
+    const bool comLinhas = CB_NEWConc->isChecked();
+    const cobranca::Linhas linhas = comLinhas ? LinhasEscolhidas() : cobranca::Linhas{};
+
+    std::fill(std::begin(ValorRetencao), std::end(ValorRetencao), 0.0);
+    std::fill(std::begin(BaseRetencao), std::end(BaseRetencao), 0.0);
+    std::fill(std::begin(TribTaxa), std::end(TribTaxa), QString());
+    if (session().constantes().EdExterior != u"True"_s) {
+        const cobranca::Deducoes d = cobranca::CalculaDeducoes(this, marcados);
+        for (int g = 1; g <= 5; ++g) {
+            ValorRetencao[g - 1] = d.grupos[size_t(g)].valor;
+            BaseRetencao[g - 1] = d.grupos[size_t(g)].base;
+        }
+        for (int n = 1; n <= Slots; ++n)
+            if (d.trib[size_t(n)])
+                TribTaxa[n] = u"True"_s;
+    } else {
+        const auto aliquota = [&conn](int classe) { return cobranca::AliquotaClasse(conn, classe); };
+        const cobranca::Iva iva = cobranca::calculaIva(0, valores, comLinhas, linhas, aliquota);
+        ValorRetencao[0] = iva.valor;
+        BaseRetencao[0] = iva.base;
+        AliquotaIVA = iva.aliquota;
+        for (int n = 1; n <= Slots; ++n)
+            if (iva.trib[size_t(n)])
+                TribTaxa[n] = u"True"_s;
+    }
+
+    const cobranca::Bruto bruto = cobranca::somaBruto(valores, comLinhas, linhas);
+    if (bruto.semTaxa > 0) {
+        MD.execute(cobranca::textoSemTaxa(CB_Tx[bruto.semTaxa]->text()), ui::mkInformation, PegaIdioma());
+        return;
+    }
+    pValorTotal->setText(text::formatAmount(bruto.valor) + u" "_s);
+    const cobranca::Saldo saldo = cobranca::SaldoAdiantamento(conn, codigoServico());
+    AdiantamentosCalculo = saldo.adiantamentos;
+    pSaldoAdianta->setText(text::formatAmount(saldo.total) + u" "_s);
+    Ed_Adianta->setText(saldo.adiantamentos.empty() ? u"0"_s : QString::number(saldo.total, 'g', 15));
+    SB_Calcula->setEnabled(true);
+    SB_GeraCobranca->setEnabled(bruto.valor != 0);
+}
+
+cobranca::Escolha TF_Cobranca::MontaEscolha()
+{
+    db::Connection& conn = session().connection();
+    db::Query& serv = session().serv().qyServ;
+    const TF_Constantes& k = session().constantes();
+    cobranca::Escolha e;
+    e.codServico = codigoServico();
+    e.referencia = db::currentText(serv, u"Sv_Referencia"_s);
+    e.filialCod = db::currentValue(serv, u"Sv_FilialCod"_s).toInt();
+    e.filialNome = db::currentText(serv, u"Sv_FilialNome"_s);
+    e.cidadeCliente = cobranca::CidadeCliente(conn, db::currentValue(serv, u"Sv_ClienteCod"_s).toInt());
+    e.modo = RG_Opcoes->itemIndex() == 0 ? 0 : 1;
+    e.exterior = k.EdExterior == u"True"_s;
+    cobranca::PegaMoedaLocal(conn, &e.moedaLocal);
+    e.taxas = cobranca::LeSlots(conn, db::currentValue(taxas(), u"Adc_Codigo"_s).toInt(), TaxasMarcadas());
+    e.comLinhas = CB_NEWConc->isChecked();
+    if (e.comLinhas)
+        e.linhas = LinhasEscolhidas();
+    e.vencimento = DateEdit1->dateText();
+    for (int g = 1; g <= 5; ++g)
+        e.deducoes[size_t(g)] = {BaseRetencao[g - 1], ValorRetencao[g - 1]};
+    for (int n = 1; n <= Slots; ++n)
+        e.tribDeducao[size_t(n)] = TribTaxa[n] == QLatin1String("True");
+    e.aliquotaClasse = [&conn](int classe) { return cobranca::AliquotaClasse(conn, classe); };
+    // Left out, or no calculation since the choice changed: nothing deducted.
+    if (Ed_Adianta->text() != QLatin1String("0"))
+        e.adiantamentos = AdiantamentosCalculo;
+    e.usuario = k.ENome;
+    return e;
+}
+
+void TF_Cobranca::SB_GeraCobrancaClick()
+{
+    if (!MoedasPresentes() || !SelecaoConfere())
+        return;
+    db::Connection& conn = session().connection();
+    const bool original = RG_Opcoes->itemIndex() != 0;
+    if (original && session().constantes().EdExterior == u"True"_s) {
+        QList<int> moedasSlots;
+        const auto marcados = TaxasMarcadas();
+        for (int n = 1; n <= Slots; ++n)
+            if (marcados[size_t(n)])
+                moedasSlots << campoSlot(n, "Md").toInt();
+        QList<int> moedasLinhas;
+        if (CB_NEWConc->isChecked())
+            for (const cobranca::Linha& l : LinhasEscolhidas())
+                moedasLinhas << l.moeda;
+        const QStringList recusas = cobranca::ConfereMoedaOriginal(conn, moedasSlots, moedasLinhas);
+        for (const QString& r : recusas)
+            MD.execute(r, ui::mkInformation, PegaIdioma());
+        if (!recusas.isEmpty())
+            return;
+    }
+    const QString pergunta = Tr(u"Gravar"_s) + u" "_s + Tr(u"Aviso"_s) + u": "_s
+        + RG_Opcoes->itemText(RG_Opcoes->itemIndex()) + u"?"_s;
+    if (MD.execute(pergunta, ui::mkConfirmation, PegaIdioma(), ui::Buttons::OkNo) != ui::mrOk)
+        return;
+
+    const cobranca::Gravacao g = cobranca::GravaCobranca(conn, cobranca::montaNota(MontaEscolha()));
+    if (!g.ok)
+        MD.execute(g.mensagem, ui::mkInformation, PegaIdioma());
+    else if (CB_NEWConc->isChecked()) {
+        // The lines are billed now: the next choice starts from the stored rows.
+        ContaConceitosCobranca();
+        ApagaNewConceito();
+        CB_NEWConc->setChecked(false);
+    }
+    // Stored or refused, the list and the boxes show the database as it is.
+    HabilitaTaxas();
+    cobra().close();
+    cobra().open();
+    LimpaCalculo();
+    SB_GeraCobranca->setEnabled(false);
 }

@@ -8,6 +8,7 @@
 //
 // The chooser's temporary table lives while this screen does: it is dropped
 // when the screen opens and when a notice is cancelled (or stored).
+#include "billing/CalculoCobranca.h"
 #include "billing/U_CobrancaPDF.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageDlg.h"
@@ -105,7 +106,26 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+public:
+    // "Calcular": the gross of the choice in local currency, the withholdings
+    // or the value-added tax, and the free advances to deduct.
+    void SB_CalculaClick();
+    // "Gerar": the notice stored with its lines and the advances counted.
+    void SB_GeraCobrancaClick();
+
 private:
+    // The advances the last calculation counted; deducted only while
+    // Ed_Adianta is not "0".
+    std::vector<cobranca::Escolha::Adiantamento> AdiantamentosCalculo;
+    // Both currencies present, MoedaCobranca set; shown and false otherwise.
+    bool MoedasPresentes();
+    // Something chosen and the due date accepted.
+    bool SelecaoConfere();
+    std::array<bool, Slots + 1> TaxasMarcadas() const;
+    // The chosen open-ended lines of the process in the chooser's table.
+    cobranca::Linhas LinhasEscolhidas();
+    cobranca::Escolha MontaEscolha();
+
     // The refusal of cancelling the selected notice, empty when it may go.
     QString RecusaCancelamento();
     void CancelaCobranca(int codigo);

@@ -7,6 +7,8 @@
 
 #include "billing/ConceitosCobranca.h"
 #include "billing/U_BoletoEmissao.h"
+#include "billing/U_AdicionalDeducao.h"
+#include "billing/U_AdicionalTaxas.h"
 #include "billing/U_Cobranca.h"
 #include "billing/U_CobrancaPreNEW.h"
 #include "billing/U_NFFat_EmissaoCobranca.h"
@@ -18,6 +20,8 @@
 #include "platform/db/Migrator.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/text/Format.h"
+#include "platform/text/Rounding.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Guard.h"
@@ -41,6 +45,8 @@
 #include <QRadioButton>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -972,6 +978,202 @@ TEST_F(EmissaoTest, BankSlipOpensForACalculatedNotice)
             EXPECT_TRUE(ts.screens().opened().isEmpty());
         });
     }
+}
+
+} // namespace
+
+
+namespace {
+
+// "Calcular" and "Gerar" on the notice screen: slot 1 holds 1,000.00 in local
+// currency, the client is in "Santos", one advance of 200.00 is free.
+class CalculaGeraTest : public CobrancaTest {
+public:
+    void SetUp() override
+    {
+        CobrancaTest::SetUp();
+        conn().exec(u"UPDATE A_Moeda SET Mo_Dolar = :d WHERE Mo_Codigo = :c"_s, {{u"d"_s, true}, {u"c"_s, kUsd}});
+        conn().exec(u"UPDATE Cliente SET Cl_Cidade = 'Santos'"_s);
+        conn().exec(u"UPDATE S_Adicional SET Adc_Tx1VlrOri = 1000, Adc_Tx1Md = :m, Adc_Tx1Taxa = 1"_s,
+                    {{u"m"_s, kReal}});
+        conn().exec(u"INSERT INTO S_Adianta (Adt_Codigo, Adt_CodServico, Adt_ValorReais) VALUES (1, :s, 200)"_s,
+                    {{u"s"_s, kServico}});
+        // The rate dialog keeps the local slot at 1; the calculator withholds
+        // every group on slot 1 and confirms.
+        ts.screens().add<TF_AdicionalTaxas>([](TF_AdicionalTaxas&) { return 0; });
+        ts.screens().add<TF_AdicionalDeducao>([](TF_AdicionalDeducao& d) {
+            for (int g : {1, 2, 3, 5})
+                d.Tx[1].CB[g]->setChecked(true);
+            d.SB_CalcularClick();
+            d.SB_ConfirmarClick();
+            return 0;
+        });
+    }
+    void calcula(TF_Cobranca& f)
+    {
+        f.RG_Opcoes->item(0)->click();
+        f.CB_Tx[1]->click();
+        f.SB_Calcula->click();
+    }
+    int avisos() { return le(u"SELECT COUNT(0) FROM S_Cobranca"_s).toInt(); }
+    const QString refazer = u"Problema na atualização.\r\rNecessário Refazer."_s;
+};
+
+// The gross, the advances and the withholdings of the calculation are what the
+// stored notice carries; the slot is billed and the list shows the notice.
+TEST_F(CalculaGeraTest, CalcularThenGerarStoresTheNotice)
+{
+    naTela([&](TF_Cobranca& f) {
+        calcula(f);
+        EXPECT_EQ(ts.screens().pending(), 0);
+        EXPECT_EQ(f.pValorTotal->text(), text::formatAmount(1000) + u" "_s);
+        EXPECT_EQ(f.pSaldoAdianta->text().trimmed(), text::formatAmount(200));
+        EXPECT_EQ(f.Ed_Adianta->text(), u"200"_s);
+        EXPECT_TRUE(f.SB_Calcula->isEnabled());
+        ASSERT_TRUE(f.SB_GeraCobranca->isEnabled());
+        ts.messages().clear();
+        f.SB_GeraCobranca->click();
+        ASSERT_EQ(ts.messages().count(), 1);
+        EXPECT_EQ(ts.messages().lastText(), u"Gravar Aviso: Valor Calculado?"_s);
+        EXPECT_EQ(ts.messages().shown().back().buttons, ui::Buttons::OkNo);
+        EXPECT_FALSE(f.SB_GeraCobranca->isEnabled());
+        EXPECT_FALSE(f.CB_Tx[1]->isEnabled()) << "billed";
+        EXPECT_FALSE(f.CB_Tx[1]->isChecked());
+        EXPECT_EQ(f.Ed_Adianta->text(), u"0"_s);
+        EXPECT_EQ(cobra().recordCount(), 1);
+    });
+    ASSERT_EQ(avisos(), 1);
+    const int codigo = le(u"SELECT Cob_Codigo FROM S_Cobranca"_s).toInt();
+    auto row = readRow(conn(), u"S_Cobranca"_s, u"Cob_Codigo"_s, codigo);
+    auto f = [&row](const char* c) { return row->fieldByName(QString::fromUtf8(c)); };
+    EXPECT_EQ(f("Cob_Numero").asString(), u"26/00012-S - 1"_s);
+    EXPECT_EQ(f("Cob_Status").asString(), u"Calculado"_s);
+    const std::pair<const char*, double> valores[] = {
+        {"Cob_ValorParcial", 1000}, {"Cob_Tx1Reais", 1000}, {"Cob_SSValor", -50},    {"Cob_SSAliquota", -5},
+        {"Cob_IRValor", -15},       {"Cob_CSValor", -46.5}, {"Cob_OTValor", 136.36}, {"Cob_Adianta", 200},
+        {"Cob_ValorTotal", 824.86}};
+    for (const auto& [coluna, esperado] : valores)
+        EXPECT_EQ(text::toCents(f(coluna).asFloat()), text::toCents(esperado)) << coluna;
+    EXPECT_EQ(f("Cob_Tx1Trib").asString(), u"True"_s);
+    EXPECT_EQ(f("Cob_TotalMD").asInteger(), kReal);
+    EXPECT_TRUE(f("Cob_PCValor").value().isNull());
+    EXPECT_EQ(le(u"SELECT Adt_CodCobra FROM S_Adianta WHERE Adt_Codigo = 1"_s).toInt(), codigo);
+}
+
+// Each refusal stops before anything is stored; "Não" to the question too.
+TEST_F(CalculaGeraTest, RefusalsStoreNothing)
+{
+    const struct {
+        const char* caso;
+        std::function<void()> prepara;
+        bool marca;
+        QString texto;
+        bool calculaHabilitado; // a refusal after the currencies disables "Calcular"
+    } casos[] = {
+        {"nothing chosen", [] {}, false, u"Necessário Conceitos"_s, false},
+        {"no dollar", [&] { conn().exec(u"UPDATE A_Moeda SET Mo_Dolar = :d"_s, {{u"d"_s, false}}); }, true,
+         u"Necessário Moeda US$"_s, true},
+        // A foreign slot whose currency has no registered rate is left without one.
+        {"no rate",
+         [&] {
+             conn().exec(u"UPDATE A_Moeda SET Mo_Dolar = :d WHERE Mo_Codigo = :c"_s, {{u"d"_s, true}, {u"c"_s, kUsd}});
+             conn().exec(u"UPDATE S_Adicional SET Adc_Tx1Md = :m, Adc_Tx1Taxa = 0"_s, {{u"m"_s, kUsd}});
+         },
+         true, u"TAXA 1 Não tem Taxa"_s, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        c.prepara();
+        naTela([&](TF_Cobranca& f) {
+            f.RG_Opcoes->item(0)->click();
+            if (c.marca)
+                f.CB_Tx[1]->click();
+            ts.messages().clear();
+            f.SB_Calcula->click();
+            EXPECT_EQ(ts.messages().lastText(), c.texto);
+            EXPECT_EQ(f.SB_Calcula->isEnabled(), c.calculaHabilitado);
+            EXPECT_FALSE(f.SB_GeraCobranca->isEnabled());
+            EXPECT_TRUE(f.pValorTotal->text().isEmpty());
+        });
+        EXPECT_EQ(avisos(), 0);
+    }
+    EXPECT_EQ(ts.screens().pending(), 0);
+    // "Não" to the question of an original-currency notice writes nothing.
+    naTela([&](TF_Cobranca& f) {
+        f.CB_Tx[1]->click();
+        ts.messages().answer(ui::mrNo);
+        f.SB_GeraCobranca->click();
+        EXPECT_EQ(ts.messages().lastText(), u"Gravar Aviso: Valor Moeda Original?"_s);
+    });
+    EXPECT_EQ(avisos(), 0);
+}
+
+// A slot billed by another workstation after the calculation: the storing
+// rolls back whole, says so, and the box shows the slot as billed.
+TEST_F(CalculaGeraTest, ASlotBilledMeanwhileIsRefused)
+{
+    naTela([&](TF_Cobranca& f) {
+        calcula(f);
+        ASSERT_TRUE(f.SB_GeraCobranca->isEnabled());
+        aviso(9, u"Calculado"_s, {1});
+        ts.messages().clear();
+        f.SB_GeraCobranca->click();
+        EXPECT_EQ(ts.messages().lastText(), refazer);
+        EXPECT_FALSE(f.CB_Tx[1]->isEnabled());
+        EXPECT_FALSE(f.SB_GeraCobranca->isEnabled());
+        EXPECT_EQ(cobra().recordCount(), 1);
+    });
+    EXPECT_EQ(avisos(), 1);
+    EXPECT_EQ(le(u"SELECT COUNT(0) FROM S_Adianta WHERE coalesce(Adt_CodCobra, 0) = 0"_s).toInt(), 1);
+}
+
+// Abroad: a calculated notice carries the value-added tax of a taxed class
+// and the calculator of withholdings does not open; an original-currency
+// notice is in one currency, refused when its slots mix two.
+TEST_F(CalculaGeraTest, AbroadTaxAndOneCurrency)
+{
+    ts.session().constantes().EdExterior = u"True"_s;
+    conn().exec(u"INSERT INTO TxOutClasse (To_Codigo, To_Nome, To_Imp1) VALUES (7, 'FRETE', 19)"_s);
+    conn().exec(u"UPDATE S_Adicional SET Adc_Tx1CodClasse = 7"_s);
+    naTela([&](TF_Cobranca& f) {
+        calcula(f);
+        EXPECT_EQ(ts.screens().pending(), 1) << "the calculator of withholdings stays closed";
+        ASSERT_TRUE(f.SB_GeraCobranca->isEnabled());
+        f.SB_GeraCobranca->click();
+    });
+    ASSERT_EQ(avisos(), 1);
+    auto row = readRow(conn(), u"S_Cobranca"_s, u"Cob_Codigo"_s, le(u"SELECT Cob_Codigo FROM S_Cobranca"_s).toInt());
+    auto f = [&row](const char* c) { return row->fieldByName(QString::fromUtf8(c)); };
+    EXPECT_EQ(f("Cob_CSNome").asString(), u"I.V.A."_s);
+    const std::pair<const char*, double> valores[] = {
+        {"Cob_CSAliquota", 19}, {"Cob_CSBase", 1000}, {"Cob_CSValor", 190}, {"Cob_ValorTotal", 990}};
+    for (const auto& [coluna, esperado] : valores)
+        EXPECT_EQ(text::toCents(f(coluna).asFloat()), text::toCents(esperado)) << coluna;
+    EXPECT_EQ(f("Cob_Tx1Trib").asString(), u"True"_s);
+    EXPECT_TRUE(f("Cob_SSNome").value().isNull());
+
+    conn().exec(u"UPDATE A_Moeda SET Mo_Euro = :e WHERE Mo_Codigo = :c"_s, {{u"e"_s, true}, {u"c"_s, kEuro}});
+    conn().exec(u"UPDATE S_Adicional SET Adc_Tx2VlrOri = 30, Adc_Tx2Md = :e, Adc_Tx3VlrOri = 40, Adc_Tx3Md = :u"_s,
+                {{u"e"_s, kEuro}, {u"u"_s, kUsd}});
+    naTela([&](TF_Cobranca& f) {
+        f.CB_Tx[2]->click();
+        f.CB_Tx[3]->click();
+        ts.messages().clear();
+        f.SB_GeraCobranca->click();
+        EXPECT_EQ(ts.messages().lastText(), u"Moeda Diferente"_s);
+        EXPECT_EQ(avisos(), 1);
+        f.CB_Tx[2]->click();
+        f.SB_GeraCobranca->click();
+        EXPECT_EQ(ts.messages().lastText(), u"Gravar Aviso: Valor Moeda Original?"_s);
+    });
+    ASSERT_EQ(avisos(), 2);
+    auto original = readRow(conn(), u"S_Cobranca"_s, u"Cob_Codigo"_s,
+                            le(u"SELECT MAX(Cob_Codigo) FROM S_Cobranca"_s).toInt());
+    EXPECT_EQ(original->fieldByName(u"Cob_Status"_s).asString(), u"Original"_s);
+    EXPECT_EQ(original->fieldByName(u"Cob_Numero"_s).asString(), u"26/00012-S - 2"_s);
+    EXPECT_EQ(original->fieldByName(u"Cob_TotalMD"_s).asInteger(), kUsd);
+    EXPECT_DOUBLE_EQ(original->fieldByName(u"Cob_ValorTotal"_s).asFloat(), 40);
+    EXPECT_DOUBLE_EQ(original->fieldByName(u"Cob_Adianta"_s).asFloat(), 0);
 }
 
 } // namespace
