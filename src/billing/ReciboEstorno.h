@@ -30,7 +30,7 @@ void EstornaConceitosRecibo();
 // leaves the receipt and every mark as they were.
 void CancelaRecibo();
 
-// Puts the receipt's rate, local value and issue stamp back on the slots it
-// covers, as its issue wrote them; the open-ended lines are not touched. One
+// Puts the receipt's rate, local value and issuing stamp back on the slots it
+// covers, as its issuing wrote them; the open-ended lines are not touched. One
 // post.
 void RegravaDatasPgto();

@@ -429,16 +429,15 @@ QStringList MercadoriaTruck(int codHouse, int codMaster)
     return linhas;
 }
 
-QStringList TextoBancario(const AvisoEscolhido& aviso)
+QStringList TextoBancario(const QStringList& observacao)
 {
-    (void)aviso;
     QStringList linhas;
     const QString filial = cobTexto(u"Cob_FilialNome"_s);
     if (!filial.isEmpty())
         session().textos.FilialTextos = filial;
     if (confirma(Tr(u"Imprimir"_s) + u" "_s + Tr(u"Observação"_s) + u"?"_s)) {
         linhas << QString();
-        linhas << leProcesso(db::currentValue(avisoCobra(), u"Cob_CodServico"_s).toInt()).observacao;
+        linhas << observacao;
         linhas << QString();
     }
     session().textos.TipoTextos = u"Cobra"_s;
@@ -497,7 +496,7 @@ void MontaAvisoPDF(TF_CobrancaPDF& pdf, const AvisoEscolhido& aviso)
     deducoes(pdf);
     totalAviso(pdf);
     if (calculado)
-        pdf.PDF_Texto->lines = TextoBancario(aviso);
+        pdf.PDF_Texto->lines = TextoBancario(p.observacao);
 
     const TF_Constantes& c = session().constantes();
     pdf.PDF_Assina->text = c.EAssinatura;

@@ -85,9 +85,9 @@ void MontaAvisoPDF(TF_CobrancaPDF& pdf, const AvisoEscolhido& aviso);
 // The goods of a trucking house, its waybill observations and the containers
 // of its master, one memo line each.
 QStringList MercadoriaTruck(int codHouse, int codMaster);
-// The observation (when the user wants it) and the bank text of the notice's
-// branch.
-QStringList TextoBancario(const AvisoEscolhido& aviso);
+// The process's observation (when the user wants it) and the bank text of
+// the notice's branch.
+QStringList TextoBancario(const QStringList& observacao);
 
 // The notice screen's three buttons. Printing may correct the title (a
 // negative total is a statement to give back, a positive one to receive):

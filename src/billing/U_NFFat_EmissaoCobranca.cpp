@@ -403,7 +403,7 @@ void TF_NFFat_EmissaoCobranca::SB_CalculadoraClick() { AbreCalculadora(); }
 void TF_NFFat_EmissaoCobranca::SB_ParametroClick()
 {
     db::Query& q = session().fin().qyNFPar;
-    // During an issue the query holds the one series this user holds and is
+    // While issuing, the query holds the one series this user holds and is
     // shown as it is; otherwise every series, closed again after.
     std::optional<db::CloseOnExit> fecha;
     if (!q.active()) {
@@ -678,7 +678,7 @@ void TF_NFFat_EmissaoCobranca::CriaNFDetalhe() { db::createTempTable(session().c
 
 void TF_NFFat_EmissaoCobranca::ApagaNFDetalhe()
 {
-    // Its failure is of no consequence: the next issue creates it afresh.
+    // Its failure is of no consequence: the next issuing creates it afresh.
     session().connection().tryWork([] { db::dropTempTable(session().connection(), layoutDetalhe()); });
 }
 
@@ -815,7 +815,7 @@ void TF_NFFat_EmissaoCobranca::SB_GravarClick()
     MostraEstado(Estado::Emitida);
     db::Query& h = cabecalho();
     db::Query& d = session().fin().qyNFGDet;
-    // What the header held, to take the issue up again if the save fails.
+    // What the header held, to take the issuing up again if the save fails.
     std::vector<QVariant> valores;
     for (int i = 0; i < h.fieldCount(); ++i)
         valores.push_back(h.field(i).value());
@@ -957,7 +957,7 @@ void TF_NFFat_EmissaoCobranca::BB_FecharClick() { close(); }
 
 bool TF_NFFat_EmissaoCobranca::FormCloseQuery()
 {
-    // An issue not saved is dropped without a question; the series is freed.
+    // An issuing not saved is dropped without a question; the series is freed.
     EncerraEmissao();
     if (emitida_)
         session().fin().qyNFGDet.close();

@@ -8,7 +8,7 @@
 // session's scratch table tmp_NFDetalhe and computes the totals
 // (calculonf). "Gravar" writes the header, its lines and the series' new
 // number in one unit: a failure stores nothing, uses no number and leaves the
-// issue open with the series held until "Cancelar" or closing, which release
+// issuing open with the series held until "Cancelar" or closing, which release
 // it. One showing issues at most one Nota Fiscal.
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageDlg.h"

@@ -2,7 +2,7 @@
 // The receipts of the process current in TDM_Serv.qyServ, listed in
 // TDM_Serv.qyRecibo, which the screen opens and closes itself: a second copy
 // through the receipt screen, the cancellation of a receipt (rights 36 before
-// its consolidation into a bank deposit, 37 after), the issue stamp written
+// its consolidation into a bank deposit, 37 after), the issuing stamp written
 // back on the charges, who issued and who cancelled, and the consolidation of
 // the current receipt. The caller positions TDM_Serv.qyAdicional on the
 // process's charges row and TDM_Serv.qyCobra on its notice. Like the receipt
@@ -45,7 +45,7 @@ public:
     ui::MessageDlg MD;
 
     // The grid columns of the receipt's fields: 0 number, 2 total, 4 to 17
-    // the slots, 18 rounding, 20 to 22 the issue stamp; the others are spacers.
+    // the slots, 18 rounding, 20 to 22 the issuing stamp; the others are spacers.
     static constexpr int ColunaTotal = 2;
     static constexpr int ColunaSlot1 = 4;
 

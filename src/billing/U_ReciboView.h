@@ -106,7 +106,7 @@ public:
     // Fills the document from the current rows (the receipt's layout).
     void MontaReciboPDF(TF_ReciboPDF& pdf);
 
-    // Set by the print and save operations; a first issue clears it.
+    // Set by the print and save operations; a first issuing clears it.
     bool SegundaVia = false;
     QString MsgDuplicado;
 

@@ -912,7 +912,7 @@ TEST_F(EmissaoTest, NotaFiscalShownOrIssued)
             EXPECT_NE(nf.EdModo->text(), u"VIEW"_s);
             EXPECT_EQ(nf.EdCodCobra->text(), u"1"_s);
             EXPECT_EQ(nf.EdTipo->text(), u"Truck"_s);
-            // What the issue leaves behind.
+            // What issuing leaves behind.
             conn().exec(u"INSERT INTO NFGeral (NF_Codigo, NF_CodServico, NF_Numero) VALUES (10, 1, 13)"_s);
             return 0;
         });

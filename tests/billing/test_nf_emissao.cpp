@@ -1,7 +1,7 @@
 // The Nota Fiscal of a billing notice, opened as the notice opens it: issued
 // on the branch's series with its header, lines and totals, the recipient's
 // checks, "Cancelar" and closing, a series held by another user, a save that
-// fails on a line, the viewer during an issue and an issued one shown again;
+// fails on a line, the viewer while issuing and an issued one shown again;
 // on both engines.
 #include "support/Fault.h"
 #include "support/ModuleTest.h"
@@ -365,7 +365,7 @@ TEST_F(NFEmissaoTest, AZeroTotalIsToldAndANoToTheQuestionKeepsTheIssueOpen)
 }
 
 // A line that cannot be written takes the header and the series' number with
-// it; the issue stays open with the series held until the screen closes.
+// it; the issuing stays open with the series held until the screen closes.
 TEST_F(NFEmissaoTest, AFailedLineStoresNothingAndClosingReleasesTheSeries)
 {
     conn().exec(u"UPDATE NFParametro SET NFP_NumNF = 41"_s);
@@ -392,7 +392,7 @@ TEST_F(NFEmissaoTest, AFailedLineStoresNothingAndClosingReleasesTheSeries)
     EXPECT_TRUE(serie("NFP_Lock").toString().isEmpty());
 }
 
-// After a failed save the same issue can be saved: one header with its lines.
+// After a failed save the same issuing can be saved: one header with its lines.
 TEST_F(NFEmissaoTest, AfterAFailedSaveTheIssueSavesWhole)
 {
     emite([this](Tela& f) {
@@ -574,7 +574,7 @@ TEST_F(NFEmissaoTest, ABranchWithTwoSeriesAsksWhichOne)
         EXPECT_TRUE(f.EditFilial->text().isEmpty());
         EXPECT_EQ(f.EdCodParNF->text(), u"0"_s);
         EXPECT_FALSE(f.SB_Incluir->isEnabled());
-        // The branch again, then the CTRC row chosen for the issue.
+        // The branch again, then the CTRC row chosen for the issuing.
         ts.screens().add<TF_FilialEscolhe>([](TF_FilialEscolhe& e) {
             db::Query& q = session().geral().qyChama;
             EXPECT_EQ(q.recordCount(), 2);

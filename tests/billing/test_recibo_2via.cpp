@@ -1,7 +1,7 @@
 // The receipts of a process: the list opened by name and its slot titles,
 // the consolidation box, the second-copy call of the receipt screen, the
 // cancellation with its rights, question and unit, the payment stamps written
-// back and the issue and cancel stamps; on both engines.
+// back and the issuing and cancel stamps; on both engines.
 #include "support/Fault.h"
 #include "support/ModuleTest.h"
 
@@ -250,7 +250,7 @@ TEST_F(Recibo2ViaTest, AFailedReceiptWriteLeavesEveryMark)
     EXPECT_EQ(estadoRecibo(kRecibo), (QStringList{u"520"_s, QString(), QString(), QString(), u"500"_s}));
 }
 
-// "Data do Pgto" puts the receipt's rate, local value and issue stamp back on
+// "Data do Pgto" puts the receipt's rate, local value and issuing stamp back on
 // the slots it covers; other slots and the lines stay; No writes nothing.
 TEST_F(Recibo2ViaTest, PaymentStampsGoBackOnTheSlots)
 {
@@ -280,7 +280,7 @@ TEST_F(Recibo2ViaTest, PaymentStampsGoBackOnTheSlots)
     EXPECT_EQ(marcas(), depois);
 }
 
-// Double click by the total: the issue stamp; for a cancelled receipt both
+// Double click by the total: the issuing stamp; for a cancelled receipt both
 // stamps (the cancel part empty without its user); nothing for a refund.
 TEST_F(Recibo2ViaTest, DoubleClickShowsWhoIssuedAndWhoCancelled)
 {
