@@ -8,6 +8,8 @@
 #include "company/U_EndNomes.h"
 #include "company/U_FilialEscolhe.h"
 #include "data/Slots.h"
+#include "company/U_EndFuncoes.h"
+#include "history/History.h"
 #include "data/U_DM_Fin.h"
 #include "data/U_DM_Geral.h"
 #include "data/U_DM_Serv.h"
@@ -133,8 +135,6 @@ TF_NFFat_EmissaoCobranca::TF_NFFat_EmissaoCobranca(QWidget* owner)
         {&SB_Cancelar, "SB_Cancelar", "Cancelar", "Cancelar"},
         {&SB_Print, "SB_Print", "Impressão NF", "Emissão da Nota Fiscal"},
         {&SB_SaveAs, "SB_SaveAs", "Save As", "Save As"},
-        {&SB_Envio, "SB_Envio", "Envio", "Envio"},
-        {&SB_SAP, "SB_SAP", "SAP", "SAP"},
     };
     auto* topo = new QHBoxLayout(Panel1);
     for (const Botao& b : botoes) {
@@ -220,16 +220,20 @@ TF_NFFat_EmissaoCobranca::TF_NFFat_EmissaoCobranca(QWidget* owner)
     L_Cancelada->hide();
     SB_Deletar = ui::textButton(TS_Dados, "SB_Deletar", u"Deletar Nota Fiscal"_s, u"Deletar Nota Fiscal"_s);
     GB_Alteracao = named(new QGroupBox(u"Alteração"_s, TS_Dados), "GB_Alteracao");
-    auto* alteracao = new QHBoxLayout(GB_Alteracao);
-    const char* const carimbo[3] = {"NF_Usuario", "NF_UsuData", "NF_UsuHora"};
-    const QString formatos[3] = {QString(), u"dd/MM/yyyy"_s, u"HH:mm:ss"_s};
-    for (int i = 0; i < 3; ++i) {
-        DBE_Carimbo[i] = edita(GB_Alteracao, ("DBE_" + QByteArray(carimbo[i]).mid(3)).constData(), carimbo[i], formatos[i]);
-        alteracao->addWidget(DBE_Carimbo[i]);
-    }
+    // A stamp (user, date, time) of the columns `prefixo`_Usuario, _UsuData
+    // and _UsuHora, named after its group.
+    auto carimba = [&edita](QGroupBox* grupo, QLayout* onde, const QString& prefixo, ui::DBEdit** caixas) {
+        const char* const sufixos[3] = {"_Usuario", "_UsuData", "_UsuHora"};
+        const QString formatos[3] = {QString(), u"dd/MM/yyyy"_s, u"HH:mm:ss"_s};
+        for (int i = 0; i < 3; ++i) {
+            const QByteArray campo = prefixo.toLatin1() + sufixos[i];
+            caixas[i] = edita(grupo, ("DBE_" + grupo->objectName().toLatin1().mid(3) + sufixos[i]).constData(),
+                              campo.constData(), formatos[i]);
+            onde->addWidget(caixas[i]);
+        }
+    };
+    carimba(GB_Alteracao, new QHBoxLayout(GB_Alteracao), u"NF"_s, DBE_Carimbo);
     GB_Alteracao->setEnabled(false);
-    SB_Alterar = ui::textButton(TS_Dados, "SB_Alterar", u"Alterar"_s, u"Alterar"_s);
-    SB_Alteracao = ui::textButton(TS_Dados, "SB_Alteracao", u"Alteração"_s, u"Alteração"_s);
 
     // The totals.
     GB_Complemento = named(new QGroupBox(u"Complemento"_s, TS_Dados), "GB_Complemento");
@@ -250,14 +254,66 @@ TF_NFFat_EmissaoCobranca::TF_NFFat_EmissaoCobranca(QWidget* owner)
                   {"ADIANTAMENTO", DBE_TtAdianta, 7, 0, 1}, {"TOTAL", DBE_Total, 8, 0, 1}});
     GB_RPS = named(new QGroupBox(u"RPS (NFe)"_s, TS_Dados), "GB_RPS");
     auto* rps = new QHBoxLayout(GB_RPS);
-    rps->addWidget(edita(GB_RPS, "DBE_RPS_Nr", "NF_Elet_RPS_Nr"));
-    rps->addWidget(edita(GB_RPS, "DBE_RPS_Emissao", "NF_Elet_RPS_Emissao", u"dd/MM/yyyy"_s));
-    GB_RPS->setEnabled(false);
-    // Nothing here is typed into except the recipient.
-    for (ui::DBEdit* e : GB_NotaFiscal->findChildren<ui::DBEdit*>())
-        e->setReadOnly(true);
-    for (ui::DBEdit* e : GB_Complemento->findChildren<ui::DBEdit*>())
-        e->setReadOnly(true);
+    SB_Envio = ui::textButton(GB_RPS, "SB_Envio", u"Envio"_s, u"Envio"_s);
+    rps->addWidget(SB_Envio);
+    carimba(GB_RPS, rps, u"NF_Elet_RPS"_s, DBE_RPSCarimbo);
+
+    // Eletrônica: the official number with its stamp, the provisional one
+    // with its own, the number to type and its buttons.
+    GB_Oficial = named(new QGroupBox(u"Oficial"_s, TS_Eletronica), "GB_Oficial");
+    GB_Provisorio = named(new QGroupBox(u"Provisório"_s, TS_Eletronica), "GB_Provisorio");
+    ui::DBEdit* oficialCarimbo[3] = {};
+    ui::DBEdit* provisorioCarimbo[3] = {};
+    const struct {
+        QGroupBox* grupo;
+        const char* numero;
+        const char* emissao;
+        QString prefixo;
+        ui::DBEdit** carimbo;
+    } numeros[] = {{GB_Oficial, "NF_Numero", "NF_Emissao", u"NF"_s, oficialCarimbo},
+                   {GB_Provisorio, "NF_Elet_RPS_Nr", "NF_Elet_RPS_Emissao", u"NF_Elet_RPS"_s, provisorioCarimbo}};
+    // "Número" and "Emissão" one above the other in `grupo`.
+    auto numeroEmissao = [](QGroupBox* grupo, QWidget* numero, QWidget* emissao) {
+        auto* grade = new QGridLayout(grupo);
+        grade->addWidget(new QLabel(u"Número"_s, grupo), 0, 0);
+        grade->addWidget(numero, 0, 1);
+        grade->addWidget(new QLabel(u"Emissão"_s, grupo), 1, 0);
+        grade->addWidget(emissao, 1, 1);
+        return grade;
+    };
+    for (const auto& n : numeros) {
+        const QByteArray sufixo = n.grupo->objectName().toLatin1().mid(3);
+        QGridLayout* grade =
+            numeroEmissao(n.grupo, edita(n.grupo, ("DBE_Numero" + sufixo).constData(), n.numero),
+                          edita(n.grupo, ("DBE_Emissao" + sufixo).constData(), n.emissao, u"dd/MM/yyyy"_s));
+        auto* linha = new QHBoxLayout;
+        carimba(n.grupo, linha, n.prefixo, n.carimbo);
+        grade->addLayout(linha, 2, 0, 1, 2);
+    }
+    GB_NovoOficial = named(new QGroupBox(u"Oficial"_s, TS_Eletronica), "GB_NovoOficial");
+    Ed_NrOficial = named(new QLineEdit(GB_NovoOficial), "Ed_NrOficial");
+    Ed_DtOficial = named(new QLineEdit(GB_NovoOficial), "Ed_DtOficial");
+    Ed_DtOficial->setInputMask(u"99/99/9999;_"_s);
+    numeroEmissao(GB_NovoOficial, Ed_NrOficial, Ed_DtOficial);
+    SB_Alterar = ui::textButton(TS_Eletronica, "SB_Alterar", u"Alterar"_s, u"Alterar"_s);
+    SB_Alteracao = ui::textButton(TS_Eletronica, "SB_Alteracao", u"Alteração"_s, u"Alteração"_s);
+    SB_SAP = ui::textButton(TS_Eletronica, "SB_SAP", u"SAP"_s, u"SAP"_s);
+    auto* eletronica = new QGridLayout(TS_Eletronica);
+    eletronica->addWidget(GB_Oficial, 0, 0);
+    eletronica->addWidget(GB_Provisorio, 0, 1);
+    eletronica->addWidget(GB_NovoOficial, 1, 0);
+    auto* acoes = new QVBoxLayout;
+    acoes->addWidget(SB_Alterar);
+    acoes->addWidget(SB_Alteracao);
+    acoes->addWidget(SB_SAP);
+    acoes->addStretch();
+    eletronica->addLayout(acoes, 1, 1);
+    eletronica->setRowStretch(2, 1);
+
+    // Nothing here is typed into except the recipient and the official number.
+    for (QGroupBox* g : {GB_NotaFiscal, GB_Complemento, GB_RPS, GB_Oficial, GB_Provisorio})
+        for (ui::DBEdit* e : g->findChildren<ui::DBEdit*>())
+            e->setReadOnly(true);
 
     auto* dados = new QGridLayout(TS_Dados);
     dados->addWidget(GB_Destinatario, 0, 0, 3, 1);
@@ -273,8 +329,6 @@ TF_NFFat_EmissaoCobranca::TF_NFFat_EmissaoCobranca(QWidget* owner)
     dados->addWidget(GB_Complemento, 3, 0);
     auto* lado = new QVBoxLayout;
     lado->addWidget(GB_Alteracao);
-    lado->addWidget(SB_Alterar);
-    lado->addWidget(SB_Alteracao);
     lado->addWidget(GB_RPS);
     lado->addStretch();
     dados->addLayout(lado, 3, 1);
@@ -324,6 +378,12 @@ TF_NFFat_EmissaoCobranca::TF_NFFat_EmissaoCobranca(QWidget* owner)
     liga(SB_Cancelar, &TF_NFFat_EmissaoCobranca::SB_CancelarClick);
     liga(SB_Print, &TF_NFFat_EmissaoCobranca::SB_PrintClick);
     liga(BB_Fechar, &TF_NFFat_EmissaoCobranca::BB_FecharClick);
+    liga(SB_Deletar, &TF_NFFat_EmissaoCobranca::SB_DeletaClick);
+    liga(SB_Alterar, &TF_NFFat_EmissaoCobranca::SB_Change_RPSClick);
+    liga(SB_Alteracao, &TF_NFFat_EmissaoCobranca::SB_ChangeClick);
+    liga(SB_Envio, &TF_NFFat_EmissaoCobranca::SB_QuemRPSClick);
+    liga(SB_SaveAs, &TF_NFFat_EmissaoCobranca::SB_SaveAsClick);
+    liga(SB_SAP, &TF_NFFat_EmissaoCobranca::SB_SAPClick);
     DBE_CNPJ->installEventFilter(this);
 
     MostraEstado(Estado::SemFilial);
@@ -352,8 +412,14 @@ void TF_NFFat_EmissaoCobranca::MostraEstado(Estado e)
     SB_SaveAs->setEnabled(emitida);
     SB_Filial->setEnabled(e == Estado::SemFilial || e == Estado::Pronta || visualiza);
     SB_Deletar->setEnabled(visualiza);
-    SB_Alterar->setEnabled(e == Estado::Emitida);
-    SB_Alteracao->setEnabled(e == Estado::Emitida);
+    // Right after a save whatever the setting; an issued one shown only when
+    // Notas Fiscais are electronic and it carries a number.
+    db::Query& h = cabecalho();
+    const bool alterar = e == Estado::Emitida
+        || (visualiza && session().constantes().EdNF_Eletronica == u"True"_s && h.active() && !h.isEmpty()
+            && !nf("NF_Numero").asString().isEmpty());
+    SB_Alterar->setEnabled(alterar);
+    SB_Alteracao->setEnabled(alterar);
 }
 
 void TF_NFFat_EmissaoCobranca::FormShow()
@@ -371,6 +437,9 @@ void TF_NFFat_EmissaoCobranca::FormShow()
         MostraEstado(EditFilial->text().isEmpty() ? Estado::SemFilial : Estado::Pronta);
     SB_Deletar->setText(Tr(u"Deletar"_s) + u" "_s + Tr(u"Nota Fiscal"_s));
     SB_Print->setText(Tr(u"Impressão"_s) + u" "_s + Tr(u"NF"_s));
+    SB_Alterar->setText(Tr(u"Alterar"_s).toUpper());
+    Ed_NrOficial->clear();
+    Ed_DtOficial->clear();
     setWindowTitle(Tr(u"Emissão"_s) + u" "_s + Tr(u"Nota Fiscal"_s));
     MostraEnderecoCliente();
     PageControl1->setCurrentWidget(TS_Dados);
@@ -893,6 +962,7 @@ void TF_NFFat_EmissaoCobranca::SB_GravarClick()
     MostraLinhasGravadas(codigoNF, d, session().fin().DS_NFGDet);
     linhasTela().close();
     Apresenta(Estado::Emitida);
+    SB_SAPClick();
 }
 
 void TF_NFFat_EmissaoCobranca::SB_CancelarClick()
@@ -954,6 +1024,178 @@ void TF_NFFat_EmissaoCobranca::SB_PrintClick()
 }
 
 void TF_NFFat_EmissaoCobranca::BB_FecharClick() { close(); }
+
+bool TF_NFFat_EmissaoCobranca::Pergunta(const QString& texto)
+{
+    return MD.execute(texto, ui::mkConfirmation, PegaIdioma(), ui::Buttons::OkNo) == ui::mrOk;
+}
+
+bool TF_NFFat_EmissaoCobranca::GravaCabecalho(const std::function<void()>& trabalho)
+{
+    try {
+        db::Transaction unit(session().connection());
+        trabalho();
+        unit.commit();
+        return true;
+    } catch (const db::SilentAbort&) {
+        // The data module has shown the server's message.
+    } catch (const db::DbError& e) {
+        session().fin().mostraErroServidor(e.message());
+    }
+    db::Query& h = cabecalho();
+    if (h.active() && h.state() != db::DsState::Browse)
+        h.cancel();
+    return false;
+}
+
+void TF_NFFat_EmissaoCobranca::SB_DeletaClick()
+{
+    db::Query& h = cabecalho();
+    if (!SB_Deletar->isEnabled() || !h.active() || h.isEmpty())
+        return;
+    const bool cancelada = !nf("NF_Cancelada").asString().isEmpty();
+    if (cancelada) {
+        Informa(Tr(u"Nota Fiscal"_s) + u" "_s + Tr(u"Cancelada"_s));
+    } else {
+        const QString nota = Tr(u"Nota Fiscal"_s) + u" "_s + nf("NF_NumStr").asString() + u"  "_s;
+        if (!Pergunta(nota + Tr(u"Deseja Cancelar?"_s)) || !Pergunta(nota + Tr(u"DESEJA REALMENTE CANCELAR ?"_s)))
+            return;
+    }
+    // The number stays used: the series is not touched and the notice, no
+    // longer linked, may have a new one.
+    const bool gravou = GravaCabecalho([&] {
+        h.edit();
+        if (!cancelada) {
+            nf("NF_Cancelada").setAsString(u"Cancelada"_s);
+            PegaDataServidor();
+            const TF_Constantes& k = session().constantes();
+            nf("NF_CancUsu").setAsString(k.ENome);
+            nf("NF_CancData").setAsDate(k.HojeServidor);
+            nf("NF_CancHora").setAsDateTime(k.AgoraServidor);
+        }
+        nf("NF_CodCobra_Ex").clear();
+        nf("NF_CodCobra_Im").clear();
+        nf("NF_CodServico").setAsInteger(0);
+        h.post();
+    });
+    if (gravou)
+        L_Cancelada->show();
+}
+
+void TF_NFFat_EmissaoCobranca::GuardaRPS()
+{
+    if (!nf("NF_Elet_RPS_Str").asString().isEmpty())
+        return;
+    db::Query& h = cabecalho();
+    h.edit();
+    const char* const pares[][2] = {{"NF_Elet_RPS_Nr", "NF_Numero"},         {"NF_Elet_RPS_Str", "NF_NumStr"},
+                                    {"NF_Elet_RPS_Emissao", "NF_Emissao"},   {"NF_Elet_RPS_Usuario", "NF_Usuario"},
+                                    {"NF_Elet_RPS_UsuData", "NF_UsuData"},   {"NF_Elet_RPS_UsuHora", "NF_UsuHora"}};
+    for (const auto& par : pares)
+        nf(par[0]).setValue(nf(par[1]).value());
+    h.post();
+}
+
+void TF_NFFat_EmissaoCobranca::GravaAlteracaoNF()
+{
+    history::GravaAlteracaoArquivo(*this, nf("NF_Codigo").asString(), u"U_NFFat_EmissaoCobranca"_s);
+}
+
+void TF_NFFat_EmissaoCobranca::SB_Change_RPSClick()
+{
+    db::Query& h = cabecalho();
+    if (!SB_Alterar->isEnabled() || !h.active() || h.isEmpty())
+        return;
+    Panel1->setFocus();
+    const QString texto = Ed_NrOficial->text();
+    bool inteiro = false;
+    const int numero = texto.toInt(&inteiro);
+    if (!inteiro) {
+        Informa(Tr(u"Número"_s) + u" "_s + Tr(u"inválido"_s));
+        return;
+    }
+    const QDate emissao = text::parseDate(Ed_DtOficial->text());
+    if (!emissao.isValid()) {
+        Informa(Tr(u"Data"_s) + u" "_s + Tr(u"inválida"_s));
+        return;
+    }
+    // Any series, this Nota Fiscal included.
+    const QVariant existe = session().connection().scalar(u"SELECT NF_Codigo from NFGeral where NF_Numero = :ppNr"_s,
+                                                          {{u"ppNr"_s, numero}});
+    if (existe.isValid() && !existe.isNull()
+        && (!Pergunta(Tr(u"Este Número já existe."_s) + u"\r\r"_s + Tr(u"Deseja Continuar ?"_s) + u"\r"_s)
+            || !Pergunta(Tr(u"Confirma ?"_s))))
+        return;
+    if (!Pergunta(Tr(u"Dados válidos"_s) + u"\r\r"_s + Tr(u"Confirma ?"_s) + u"\r"_s))
+        return;
+    // The provisional copy, the history row and the new number stand or fall
+    // together: a failed post leaves neither a copy nor a history of a change
+    // that did not happen.
+    GravaCabecalho([&] {
+        PegaDataServidor();
+        GuardaRPS();
+        h.edit();
+        nf("NF_Numero").setAsInteger(numero);
+        nf("NF_NumStr").setAsString(texto);
+        nf("NF_Emissao").setAsDate(emissao);
+        CarimbaRegistro(h, u"NF"_s);
+        GravaAlteracaoNF();
+        h.post();
+    });
+}
+
+void TF_NFFat_EmissaoCobranca::SB_QuemRPSClick()
+{
+    db::Query& h = cabecalho();
+    auto quando = [](const char* usuario, const char* data, const char* hora) -> QString {
+        const QDate d = nf(data).asDate();
+        if (!d.isValid() || d <= db::emptyDate())
+            return {};
+        return nf(usuario).asString() + u" "_s + text::formatDate(d) + u" "_s
+            + text::formatTime(nf(hora).asDateTime().time());
+    };
+    const QString enviado = h.active() && !h.isEmpty()
+        ? quando("NF_Elet_RPS_EnvioUsu", "NF_Elet_RPS_EnvioData", "NF_Elet_RPS_EnvioHora")
+        : QString();
+    if (enviado.isEmpty()) {
+        Informa(u"RPS não Enviado."_s);
+        return;
+    }
+    QString texto = u"RPS Enviado: "_s + enviado;
+    const QString recebido = quando("NF_Elet_RPS_RecebUsu", "NF_Elet_RPS_RecebData", "NF_Elet_RPS_RecebHora");
+    if (!recebido.isEmpty())
+        texto += u"\r\rRPS Recebido: "_s + recebido;
+    Informa(texto);
+}
+
+void TF_NFFat_EmissaoCobranca::SB_ChangeClick()
+{
+    db::Query& h = cabecalho();
+    if (!SB_Alteracao->isEnabled() || !h.active() || h.isEmpty())
+        return;
+    history::MostraAlteracoesArquivo(*this, nf("NF_Codigo").asString(), u"U_NFFat_EmissaoCobranca"_s,
+                                     nf("NF_Numero").asString());
+}
+
+void TF_NFFat_EmissaoCobranca::SB_SaveAsClick()
+{
+    db::Query& h = cabecalho();
+    if (!SB_SaveAs->isEnabled() || !h.active() || h.isEmpty())
+        return;
+    Panel1->setFocus();
+    if (!nf("NF_Cancelada").asString().isEmpty()) {
+        Informa(Tr(u"Nota Fiscal"_s) + u" "_s + Tr(u"Cancelada"_s));
+        return;
+    }
+    TF_EndFuncoes funcoes(this);
+    funcoes.AvisaModeloNF();
+}
+
+void TF_NFFat_EmissaoCobranca::SB_SAPClick()
+{
+    EnviaIntegracao(u"cliente"_s);
+    EnviaIntegracao(u"fatura_insert"_s);
+}
 
 bool TF_NFFat_EmissaoCobranca::FormCloseQuery()
 {

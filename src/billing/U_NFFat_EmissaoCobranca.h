@@ -10,8 +10,15 @@
 // number in one unit: a failure stores nothing, uses no number and leaves the
 // issuing open with the series held until "Cancelar" or closing, which release
 // it. One showing issues at most one Nota Fiscal.
+//
+// On an issued one the screen cancels it (which frees its notice for a new
+// one; the number is not given back), replaces its number and date by the
+// official ones (the first number kept as the provisional one, each change in
+// the change history) and shows when its provisional number was sent.
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageDlg.h"
+
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -53,10 +60,7 @@ public:
     QToolButton* SB_Cancelar;
     QToolButton* SB_Print;
     QToolButton* SB_Filial;
-    // The buttons of the cancellation, the official number and the
-    // electronic data, which are not in this version: placed and enabled as
-    // the states say, without an action.
-    QToolButton* SB_Deletar;
+    QToolButton* SB_Deletar; // "Deletar Nota Fiscal"
     QToolButton* SB_SaveAs;
     QToolButton* SB_Envio;
     QToolButton* SB_Alterar;
@@ -99,7 +103,16 @@ public:
     ui::DBEdit* DBE_Tt[5] = {};    // NF_Tt_1 .. NF_Tt_5
     ui::DBEdit* DBE_TtAdianta;
     ui::DBEdit* DBE_Total;
-    QGroupBox* GB_RPS;
+    QGroupBox* GB_RPS; // "Envio" and the provisional stamp
+    ui::DBEdit* DBE_RPSCarimbo[3] = {};
+
+    // "Eletrônica": the official and provisional numbers with their stamps,
+    // and the official number to type.
+    QGroupBox* GB_Oficial;
+    QGroupBox* GB_Provisorio;
+    QGroupBox* GB_NovoOficial;
+    QLineEdit* Ed_NrOficial;
+    QLineEdit* Ed_DtOficial; // dd/mm/yyyy
 
     // "Corpo": the lines and their totals.
     ui::DBGrid* DBGrid1;
@@ -126,6 +139,13 @@ public:
     void SB_CancelarClick();
     void SB_PrintClick();
     void BB_FecharClick();
+    void SB_DeletaClick();
+    // The official number and date typed in "Oficial" replace the stored ones.
+    void SB_Change_RPSClick();
+    void SB_QuemRPSClick();
+    void SB_ChangeClick();
+    void SB_SaveAsClick();
+    void SB_SAPClick();
 
     // The series of a branch chosen among every series row.
     void EscolheFilialNF();
@@ -159,6 +179,13 @@ private:
     // dropped and the series released: "Cancelar" and the closing.
     void EncerraEmissao();
     void Informa(const QString& texto);
+    bool Pergunta(const QString& texto);
+    // The first number, date and stamp kept as the provisional ones.
+    void GuardaRPS();
+    void GravaAlteracaoNF();
+    // Runs `trabalho` (edits and posts of the header) as one unit; a failure
+    // is shown, stores nothing and leaves the header as it was.
+    bool GravaCabecalho(const std::function<void()>& trabalho);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     double somaTribNao_ = 0;

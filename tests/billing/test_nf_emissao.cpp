@@ -8,6 +8,8 @@
 #include "support/RivalSerie.h"
 
 #include "billing/NFParametro.h"
+#include "history/HistoryService.h"
+#include "support/HistoryProbe.h"
 #include "billing/U_NFFat_EmissaoCobranca.h"
 #include "billing/U_NF_Impressao.h"
 #include "billing/U_NF_Parametro.h"
@@ -117,6 +119,62 @@ protected:
     {
         return conn().scalar(u"SELECT COUNT(*) FROM tmp_NFDetalhe"_s).toInt();
     }
+
+    // Issues one on the notice and returns its key.
+    int emiteUma()
+    {
+        emite([](Tela& f) {
+            clica(f, &Tela::SB_IncluirClick);
+            clica(f, &Tela::SB_GravarClick);
+        });
+        return conn().scalar(u"SELECT MAX(NF_Codigo) FROM NFGeral"_s).toInt();
+    }
+    // The notice's "Nota Fiscal" on an issued one, `script` acting on it.
+    void mostra(int codigo, std::function<void(Tela&)> script)
+    {
+        ts.screens().add<Tela>([script](Tela& f) {
+            script(f);
+            return 0;
+        });
+        MostraNFCobranca(nullptr, codigo);
+        EXPECT_EQ(ts.screens().pending(), 0);
+    }
+    QVariant nota(int codigo, const char* coluna)
+    {
+        return conn().scalar(u"SELECT "_s + QLatin1String(coluna) + u" FROM NFGeral WHERE NF_Codigo = :c"_s,
+                             {{u"c"_s, codigo}});
+    }
+    QStringList textos()
+    {
+        QStringList t;
+        for (const auto& m : ts.messages().shown())
+            t << m.text;
+        return t;
+    }
+    // The official number and date typed, the messages forgotten and the
+    // answers of the coming questions queued.
+    void digita(Tela& f, const QString& numero, const QString& data, std::initializer_list<int> respostas = {})
+    {
+        f.Ed_NrOficial->setText(numero);
+        f.Ed_DtOficial->setText(data);
+        ts.messages().clear();
+        for (int r : respostas)
+            ts.messages().answer(r);
+    }
+    int historicos(int codigo)
+    {
+        return conn()
+            .scalar(u"SELECT COUNT(*) FROM ChangeArquivo WHERE Cha_CodPai = :c AND Cha_Unit = 'U_NFFat_EmissaoCobranca'"_s,
+                    {{u"c"_s, codigo}})
+            .toInt();
+    }
+};
+
+// Writes the change-history rows for real while a test lives.
+struct HistoricoReal {
+    history::Servico servico;
+    HistoricoReal() { history::install(&servico); }
+    ~HistoricoReal() { history::install(nullptr); }
 };
 
 TEST_F(NFEmissaoTest, AnIssueWritesHeaderLinesAndTheSeriesNumber)
@@ -619,6 +677,221 @@ TEST_F(NFEmissaoTest, TwoWorkstationsIncludingAtOnceOneHoldsTheSeries)
         }
     });
     EXPECT_EQ(count(conn(), u"NFGeral"_s), 0);
+}
+
+// Cancelling asks twice, marks and stamps it and frees its notice, whose new
+// Nota Fiscal takes the next number; the cancelled one keeps its own. A
+// second cancellation only clears the links again.
+TEST_F(NFEmissaoTest, CancellingFreesTheNoticeAndKeepsTheNumberUsed)
+{
+    conn().exec(u"UPDATE NFParametro SET NFP_NumNF = 11"_s);
+    const int codigo = emiteUma();
+    ASSERT_EQ(nota(codigo, "NF_Numero").toInt(), 12);
+    ts.fixClock(QDateTime(QDate(2026, 4, 9), QTime(9, 15, 0)));
+    mostra(codigo, [this, codigo](Tela& f) {
+        EXPECT_TRUE(f.SB_Deletar->isEnabled());
+        EXPECT_EQ(f.SB_Deletar->text(), u"Deletar Nota Fiscal"_s);
+        ts.messages().clear();
+        ts.messages().answer(ui::mrOk);
+        ts.messages().answer(ui::mrNo);
+        clica(f, &Tela::SB_DeletaClick);
+        EXPECT_EQ(textos(), (QStringList{u"Nota Fiscal 12  Deseja Cancelar?"_s,
+                                         u"Nota Fiscal 12  DESEJA REALMENTE CANCELAR ?"_s}));
+        EXPECT_EQ(ts.messages().shown().front().buttons, ui::Buttons::OkNo);
+        EXPECT_TRUE(nota(codigo, "NF_Cancelada").toString().isEmpty());
+        EXPECT_FALSE(f.L_Cancelada->isVisibleTo(&f));
+        ts.messages().clear();
+        clica(f, &Tela::SB_DeletaClick);
+        EXPECT_EQ(ts.messages().count(), 2);
+        EXPECT_TRUE(f.L_Cancelada->isVisibleTo(&f));
+    });
+    EXPECT_EQ(nota(codigo, "NF_Cancelada").toString(), u"Cancelada"_s);
+    EXPECT_EQ(nota(codigo, "NF_CancUsu").toString(), u"ANA"_s);
+    EXPECT_EQ(nota(codigo, "NF_CancData").toDate(), QDate(2026, 4, 9));
+    EXPECT_EQ(nota(codigo, "NF_CodServico").toInt(), 0);
+    EXPECT_TRUE(nota(codigo, "NF_CodCobra_Ex").isNull());
+    EXPECT_TRUE(nota(codigo, "NF_CodCobra_Im").isNull());
+    EXPECT_EQ(nota(codigo, "NF_Numero").toInt(), 12);
+    EXPECT_EQ(count(conn(), u"NFGeralDet"_s), 3);
+    EXPECT_EQ(serie("NFP_NumNF").toInt(), 12);
+    // The notice finds no Nota Fiscal now.
+    EXPECT_TRUE(conn()
+                    .scalar(u"SELECT NF_Codigo FROM S_Cobranca LEFT OUTER JOIN NFGeral ON Cob_Codigo = NF_CodServico "
+                            "WHERE Cob_Codigo = 70"_s)
+                    .isNull());
+
+    conn().exec(u"UPDATE NFGeral SET NF_CodServico = 70, NF_CodCobra_Ex = 3 WHERE NF_Codigo = :c"_s, {{u"c"_s, codigo}});
+    ts.fixClock(QDateTime(QDate(2026, 4, 10), QTime(8, 0, 0)));
+    mostra(codigo, [this](Tela& f) {
+        ts.messages().clear();
+        clica(f, &Tela::SB_DeletaClick);
+        EXPECT_EQ(textos(), QStringList{u"Nota Fiscal Cancelada"_s});
+    });
+    EXPECT_EQ(nota(codigo, "NF_CodServico").toInt(), 0);
+    EXPECT_TRUE(nota(codigo, "NF_CodCobra_Ex").isNull());
+    EXPECT_EQ(nota(codigo, "NF_CancData").toDate(), QDate(2026, 4, 9));
+
+    posiciona();
+    const int nova = emiteUma();
+    ASSERT_NE(nova, codigo);
+    EXPECT_EQ(nota(nova, "NF_Numero").toInt(), 13);
+    EXPECT_EQ(nota(nova, "NF_CodServico").toInt(), kCobranca);
+}
+
+// "Alterar" and "Alteração" follow the setting on an issued one shown, and
+// are enabled right after a save whatever it says.
+TEST_F(NFEmissaoTest, TheOfficialNumberButtonsFollowTheSetting)
+{
+    emite([](Tela& f) {
+        EXPECT_FALSE(f.SB_Alterar->isEnabled());
+        clica(f, &Tela::SB_IncluirClick);
+        EXPECT_FALSE(f.SB_Alterar->isEnabled());
+        clica(f, &Tela::SB_GravarClick);
+        EXPECT_TRUE(f.SB_Alterar->isEnabled());
+        EXPECT_TRUE(f.SB_Alteracao->isEnabled());
+        EXPECT_EQ(f.SB_Alterar->text(), u"ALTERAR"_s);
+    });
+    const int codigo = conn().scalar(u"SELECT NF_Codigo FROM NFGeral"_s).toInt();
+    for (const QString& eletronica : {u"False"_s, u"True"_s}) {
+        SCOPED_TRACE(eletronica.toStdString());
+        ts.session().constantes().EdNF_Eletronica = eletronica;
+        mostra(codigo, [&](Tela& f) {
+            EXPECT_EQ(f.SB_Alterar->isEnabled(), eletronica == u"True"_s);
+            EXPECT_EQ(f.SB_Alteracao->isEnabled(), eletronica == u"True"_s);
+            EXPECT_TRUE(f.SB_Envio->isEnabled());
+            EXPECT_TRUE(f.SB_SAP->isEnabled());
+            EXPECT_TRUE(f.Ed_NrOficial->text().isEmpty());
+        });
+    }
+}
+
+// The official number: checks, the question when the number exists (this
+// one included), the provisional copy kept from the first change only, one
+// history row per change; a failed final post keeps none of it.
+TEST_F(NFEmissaoTest, TheOfficialNumberKeepsTheFirstAsProvisional)
+{
+    const int codigo = emiteUma();
+    // Issued before numbers were electronic: nothing provisional yet.
+    conn().exec(u"UPDATE NFGeral SET NF_Elet_RPS_Nr = NULL, NF_Elet_RPS_Str = NULL, NF_Elet_RPS_Emissao = NULL, "
+                "NF_Elet_RPS_Usuario = NULL"_s);
+    ts.session().constantes().EdNF_Eletronica = u"True"_s;
+    HistoricoReal historico;
+    ts.fixClock(QDateTime(QDate(2026, 4, 12), QTime(14, 0, 0)));
+    ts.session().constantes().ENome = u"BIA"_s;
+
+    // A failure forced on the final post: no copy, no history row.
+    testsupport::injectFaultWhen(conn(), u"NFGeral"_s, u"UPDATE"_s, u"NEW.NF_Numero <> OLD.NF_Numero"_s);
+    mostra(codigo, [this](Tela& f) {
+        digita(f, u"0012"_s, u"11/04/2026"_s);
+        clica(f, &Tela::SB_Change_RPSClick);
+        EXPECT_TRUE(ts.messages().lastText().startsWith(testsupport::kServerError)) << ts.messages().lastText().toStdString();
+        EXPECT_FALSE(conn().inTransaction());
+        EXPECT_EQ(f.DBE_Numero->text(), u"1"_s);
+    });
+    testsupport::removeFault(conn(), u"NFGeral"_s, u"UPDATE"_s);
+    EXPECT_TRUE(nota(codigo, "NF_Elet_RPS_Str").isNull());
+    EXPECT_EQ(nota(codigo, "NF_Numero").toInt(), 1);
+    EXPECT_EQ(historicos(codigo), 0);
+
+    mostra(codigo, [this, codigo](Tela& f) {
+        struct Caso {
+            const char* numero;
+            const char* data;
+            const char* recusa;
+        };
+        for (const Caso& c : {Caso{"", "11/04/2026", "Número inválido"}, Caso{"12a", "11/04/2026", "Número inválido"},
+                              Caso{"0012", "", "Data inválida"}, Caso{"0012", "31/02/2026", "Data inválida"}}) {
+            SCOPED_TRACE(c.numero);
+            digita(f, QString::fromUtf8(c.numero), QString::fromUtf8(c.data));
+            clica(f, &Tela::SB_Change_RPSClick);
+            EXPECT_EQ(textos(), QStringList{QString::fromUtf8(c.recusa)});
+        }
+        // "Não" to the confirmation changes nothing.
+        digita(f, u"0012"_s, u"11/04/2026"_s, {ui::mrNo});
+        clica(f, &Tela::SB_Change_RPSClick);
+        EXPECT_EQ(textos(), QStringList{u"Dados válidos\r\rConfirma ?\r"_s});
+        EXPECT_EQ(nota(codigo, "NF_Numero").toInt(), 1);
+        ts.messages().clear();
+        clica(f, &Tela::SB_Change_RPSClick);
+        EXPECT_EQ(ts.messages().count(), 1);
+        EXPECT_EQ(f.DBE_Numero->text(), u"12"_s);
+    });
+    EXPECT_EQ(nota(codigo, "NF_Numero").toInt(), 12);
+    EXPECT_EQ(nota(codigo, "NF_NumStr").toString(), u"0012"_s);
+    EXPECT_EQ(nota(codigo, "NF_Emissao").toDate(), QDate(2026, 4, 11));
+    EXPECT_EQ(nota(codigo, "NF_Usuario").toString(), u"BIA"_s);
+    EXPECT_EQ(nota(codigo, "NF_UsuData").toDate(), QDate(2026, 4, 12));
+    // The provisional columns took what was there before.
+    EXPECT_EQ(nota(codigo, "NF_Elet_RPS_Nr").toInt(), 1);
+    EXPECT_EQ(nota(codigo, "NF_Elet_RPS_Str").toString(), u"1"_s);
+    EXPECT_EQ(nota(codigo, "NF_Elet_RPS_Emissao").toDate(), QDate(2026, 4, 8));
+    EXPECT_EQ(nota(codigo, "NF_Elet_RPS_Usuario").toString(), u"ANA"_s);
+    EXPECT_EQ(nota(codigo, "NF_Elet_RPS_UsuData").toDate(), QDate(2026, 4, 8));
+    EXPECT_EQ(historicos(codigo), 1);
+    EXPECT_EQ(serie("NFP_NumNF").toInt(), 1);
+
+    // The same number again: it exists (this very one); the provisional
+    // columns stay those of the first change.
+    ts.fixClock(QDateTime(QDate(2026, 4, 13), QTime(9, 0, 0)));
+    mostra(codigo, [this](Tela& f) {
+        digita(f, u"12"_s, u"13/04/2026"_s, {ui::mrNo});
+        clica(f, &Tela::SB_Change_RPSClick);
+        EXPECT_EQ(textos(), QStringList{u"Este Número já existe.\r\rDeseja Continuar ?\r"_s});
+        ts.messages().clear();
+        clica(f, &Tela::SB_Change_RPSClick);
+        EXPECT_EQ(textos(), (QStringList{u"Este Número já existe.\r\rDeseja Continuar ?\r"_s, u"Confirma ?"_s,
+                                         u"Dados válidos\r\rConfirma ?\r"_s}));
+    });
+    EXPECT_EQ(nota(codigo, "NF_NumStr").toString(), u"12"_s);
+    EXPECT_EQ(nota(codigo, "NF_Emissao").toDate(), QDate(2026, 4, 13));
+    EXPECT_EQ(nota(codigo, "NF_Elet_RPS_Str").toString(), u"1"_s);
+    EXPECT_EQ(nota(codigo, "NF_Elet_RPS_Emissao").toDate(), QDate(2026, 4, 8));
+    EXPECT_EQ(historicos(codigo), 2);
+    const QStringList memos = testsupport::memosHistorico(conn(), u"ChangeArquivo"_s, u"U_NFFat_EmissaoCobranca"_s);
+    ASSERT_EQ(memos.size(), 2);
+    EXPECT_TRUE(memos[0].contains(u"[Número Oficial] OLD: 1   NEW: 12"_s)) << memos[0].toStdString();
+    EXPECT_TRUE(memos[1].contains(u"[Emissão Oficial] OLD: 11/04/2026   NEW: 13/04/2026"_s)) << memos[1].toStdString();
+}
+
+// "Envio", "Alteração", "Save As" and "SAP" on an issued one.
+TEST_F(NFEmissaoTest, SendingHistoryExportAndIntegration)
+{
+    const int codigo = emiteUma();
+    ts.session().constantes().EdNF_Eletronica = u"True"_s;
+    QStringList lista;
+    testsupport::instalaMostraHistorico(
+        [&lista](QWidget&, const QString& codigo, const QString& chave, const QString& referencia) {
+            lista = {codigo, chave, referencia};
+        });
+    mostra(codigo, [&](Tela& f) {
+        ts.messages().clear();
+        clica(f, &Tela::SB_QuemRPSClick);
+        clica(f, &Tela::SB_SaveAsClick);
+        clica(f, &Tela::SB_SAPClick);
+        clica(f, &Tela::SB_ChangeClick);
+        EXPECT_EQ(textos(), (QStringList{u"RPS não Enviado."_s, u"Necessário definir Modelo."_s}));
+    });
+    testsupport::instalaMostraHistorico(nullptr);
+    EXPECT_EQ(lista, (QStringList{QString::number(codigo), u"U_NFFat_EmissaoCobranca"_s, u"1"_s}));
+
+    conn().exec(u"UPDATE NFGeral SET NF_Elet_RPS_EnvioUsu = 'JOSE', NF_Elet_RPS_EnvioData = :d, "
+                "NF_Elet_RPS_EnvioHora = :h"_s,
+                {{u"d"_s, QDate(2026, 4, 9)}, {u"h"_s, QTime(11, 5, 7)}});
+    mostra(codigo, [&](Tela& f) {
+        ts.messages().clear();
+        clica(f, &Tela::SB_QuemRPSClick);
+        conn().exec(u"UPDATE NFGeral SET NF_Elet_RPS_RecebUsu = 'PREFEITURA', NF_Elet_RPS_RecebData = :d, "
+                    "NF_Elet_RPS_RecebHora = :h"_s,
+                    {{u"d"_s, QDate(2026, 4, 10)}, {u"h"_s, QTime(8, 0, 0)}});
+    });
+    mostra(codigo, [&](Tela& f) {
+        clica(f, &Tela::SB_QuemRPSClick);
+        conn().exec(u"UPDATE NFGeral SET NF_Cancelada = 'Cancelada'"_s);
+    });
+    mostra(codigo, [&](Tela& f) { clica(f, &Tela::SB_SaveAsClick); });
+    EXPECT_EQ(textos(), (QStringList{u"RPS Enviado: JOSE 09/04/2026 11:05:07"_s,
+                                     u"RPS Enviado: JOSE 09/04/2026 11:05:07\r\rRPS Recebido: PREFEITURA 10/04/2026 08:00:00"_s,
+                                     u"Nota Fiscal Cancelada"_s}));
 }
 
 } // namespace

@@ -13,16 +13,23 @@ QString triggerName(const QString& table, const QString& operation)
 
 void injectFault(db::Connection& c, const QString& table, const QString& operation)
 {
+    injectFaultWhen(c, table, operation, {});
+}
+
+void injectFaultWhen(db::Connection& c, const QString& table, const QString& operation, const QString& condition)
+{
     const QString name = triggerName(table, operation);
     if (c.engine() == db::Engine::SQLite) {
-        c.exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 BEGIN SELECT RAISE(ABORT, 'injected'); END")
-                   .arg(name, operation, table));
+        const QString when = condition.isEmpty() ? QString() : QStringLiteral(" WHEN ") + condition;
+        c.exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3%4 BEGIN SELECT RAISE(ABORT, 'injected'); END")
+                   .arg(name, operation, table, when));
         return;
     }
+    const QString when = condition.isEmpty() ? QString() : QStringLiteral(" WHEN (%1)").arg(condition);
     c.exec(QStringLiteral("CREATE OR REPLACE FUNCTION falha_injetada() RETURNS trigger LANGUAGE plpgsql AS "
                           "$$ BEGIN RAISE EXCEPTION 'injected'; END $$"));
-    c.exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW EXECUTE FUNCTION falha_injetada()")
-               .arg(name, operation, table));
+    c.exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW%4 EXECUTE FUNCTION falha_injetada()")
+               .arg(name, operation, table, when));
 }
 
 void removeFault(db::Connection& c, const QString& table, const QString& operation)

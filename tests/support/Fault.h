@@ -11,6 +11,9 @@ namespace testsupport {
 // From now on every `operation` ("INSERT", "UPDATE" or "DELETE") on `table`
 // fails, on whichever connection runs it.
 void injectFault(db::Connection& c, const QString& table, const QString& operation);
+// The same, only for the rows where `condition` holds: an SQL condition over
+// NEW and OLD written alike on both engines ("NEW.a <> OLD.a").
+void injectFaultWhen(db::Connection& c, const QString& table, const QString& operation, const QString& condition);
 void removeFault(db::Connection& c, const QString& table, const QString& operation);
 
 } // namespace testsupport
