@@ -75,6 +75,27 @@ QString DataPorExtenso(const QDate& data, int idioma)
            + text::monthName(data, idioma) + u"  "_s + QString::number(data.year()) + u" "_s;
 }
 
+PainelAviso::PainelAviso(QWidget* tela)
+{
+    Panel1 = named(new QFrame(tela), "Panel1");
+    Panel1->setFrameShape(QFrame::Panel);
+    Panel1->setFocusPolicy(Qt::StrongFocus);
+    L_Tipo = named(new QLabel(Panel1), "L_Tipo");
+    L_Tipo->setStyleSheet(u"font-weight: bold"_s);
+    L_RefHouse = named(new QLabel(Panel1), "L_RefHouse");
+    linha_ = new QHBoxLayout(Panel1);
+    linha_->addWidget(L_Tipo);
+    linha_->addWidget(L_RefHouse);
+    linha_->addStretch();
+}
+
+QToolButton* PainelAviso::Botao(const char* name, const QString& texto)
+{
+    QToolButton* b = ui::textButton(Panel1, name, texto, texto);
+    linha_->addWidget(b);
+    return b;
+}
+
 LayoutAviso::LayoutAviso()
 {
     RLReport1.creator = u"Kelmora do Brasil"_s;
@@ -91,22 +112,14 @@ void LayoutAviso::LimpaMemos()
 TelaAviso::TelaAviso(QWidget* owner, const char* name, const QString& caption)
     : ui::Form(owner, name, caption)
 {
-    Panel1 = named(new QFrame(this), "Panel1");
-    Panel1->setFrameShape(QFrame::Panel);
-    Panel1->setFocusPolicy(Qt::StrongFocus);
-    L_Tipo = named(new QLabel(Panel1), "L_Tipo");
-    L_Tipo->setStyleSheet(u"font-weight: bold"_s);
-    L_RefHouse = named(new QLabel(Panel1), "L_RefHouse");
-    SB_Print = ui::textButton(Panel1, "SB_Print", u"Impressão"_s, u"Impressão"_s);
-    SB_PDF = ui::textButton(Panel1, "SB_PDF", u"PDF"_s, u"PDF"_s);
-    SB_EMail = ui::textButton(Panel1, "SB_EMail", u"E-mail"_s, u"E-mail"_s);
-    SB_Fechar = ui::textButton(Panel1, "SB_Fechar", u"Fechar"_s, u"Fechar"_s);
-    auto* top = new QHBoxLayout(Panel1);
-    top->addWidget(L_Tipo);
-    top->addWidget(L_RefHouse);
-    top->addStretch();
-    for (QToolButton* b : {SB_Print, SB_PDF, SB_EMail, SB_Fechar})
-        top->addWidget(b);
+    PainelAviso painel(this);
+    Panel1 = painel.Panel1;
+    L_Tipo = painel.L_Tipo;
+    L_RefHouse = painel.L_RefHouse;
+    SB_Print = painel.Botao("SB_Print", u"Impressão"_s);
+    SB_PDF = painel.Botao("SB_PDF", u"PDF"_s);
+    SB_EMail = painel.Botao("SB_EMail", u"E-mail"_s);
+    SB_Fechar = painel.Botao("SB_Fechar", u"Fechar"_s);
 
     GB_House = named(new QGroupBox(u"House:"_s, this), "GB_House");
     CriaCampos();

@@ -25,6 +25,7 @@
 class QCheckBox;
 class QFrame;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -44,6 +45,21 @@ QDate SemDataVazia(const QDate& data);
 
 // "dddd, d  mmmm  yyyy " in the language of the documents.
 QString DataPorExtenso(const QDate& data, int idioma);
+
+// The top panel of a notice screen: the title, the house reference, then the
+// buttons in the order they are made.
+struct PainelAviso {
+    explicit PainelAviso(QWidget* tela);
+    // A button of the panel whose hint is its text.
+    QToolButton* Botao(const char* name, const QString& texto);
+
+    QFrame* Panel1;
+    QLabel* L_Tipo;
+    QLabel* L_RefHouse;
+
+private:
+    QHBoxLayout* linha_;
+};
 
 // The pieces of a notice layout the engine fills; each notice's layout makes
 // its bands and points these at its elements.
