@@ -3,6 +3,7 @@
 #include "platform/ui/Screens.h"
 #include "processes/U_Incoterms.h"
 #include "processes/U_Book_AvChegada.h"
+#include "processes/U_Book_AvInstru.h"
 #include "processes/U_Book_Avisos.h"
 #include "processes/U_Reserva.h"
 #include "processes/U_ReservaAgenda.h"
@@ -47,4 +48,5 @@ void registraTelasProcessos()
     registerScreen<TF_Book_Avisos>("TF_Book_Avisos");
     registerScreen<TF_Book_AvisosDetalhe>("TF_Book_AvisosDetalhe");
     registerScreen<TF_Book_AvChegada>("TF_Book_AvChegada");
+    registerScreen<TF_Book_AvInstru>("TF_Book_AvInstru");
 }

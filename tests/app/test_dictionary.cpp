@@ -13,6 +13,7 @@
 #include "attachments/U_VincularDocs.h"
 #include "calendar/U_Calendario.h"
 #include "processes/U_Book_AvChegada.h"
+#include "processes/U_Book_AvInstru.h"
 #include "processes/U_Book_Avisos.h"
 #include "processes/U_ReservaAgenda.h"
 #include "processes/U_ReservaDoc_House.h"
@@ -256,6 +257,7 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_Book_Avisos>());
     screens.push_back(std::make_unique<TF_Book_AvisosDetalhe>());
     screens.push_back(std::make_unique<TF_Book_AvChegada>());
+    screens.push_back(std::make_unique<TF_Book_AvInstru>());
     screens.push_back(std::make_unique<TF_Ref_HouPre>());
     screens.push_back(std::make_unique<TF_Ref_HouPeriodo>());
     screens.push_back(std::make_unique<TF_Ref_AirPre>());
