@@ -133,6 +133,10 @@ TEST_F(InstrucaoTest, TheChooserOpensItWithNoSubjectTickedAndTheBoxesOfMissingFa
             EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
         }
         EXPECT_TRUE(f.CB_DescrMerc->isEnabled());
+        f.CB_Todos->click();
+        EXPECT_TRUE(f.CB_DescrMerc->isChecked());
+        f.CB_Todos->click();
+        EXPECT_FALSE(f.CB_DescrMerc->isChecked());
         return 0;
     });
     openScreen(u"TF_Book_Avisos"_s, {{u"L_Refer"_s, u"25/00012-T"_s}});
@@ -191,15 +195,18 @@ TEST_F(InstrucaoTest, TheVehicleContainersAndGoodsCloseTheFieldLines)
     ASSERT_GE(inicio, 0) << corpo.join(u'\n').toStdString();
     EXPECT_EQ(corpo.mid(inicio, linhas.size()), linhas);
 
-    // Only the goods box ticked is enough for the field check; without
-    // vehicles there is no vehicle line.
-    conn().exec(u"DELETE FROM S_TruckVeiculo"_s);
+    // Only the goods box ticked is enough for the field check; a first
+    // vehicle without type, or no vehicle, gives no vehicle line.
     f->CB_RefHou->setChecked(false);
     f->CB_Incoterm->setChecked(false);
-    const QStringList so = email(*f, 0).corpo;
-    EXPECT_EQ(ts.messages().count(), 0) << ts.messages().lastText().toStdString();
-    EXPECT_FALSE(so.filter(u"Unidade"_s).size()) << so.join(u'\n').toStdString();
-    EXPECT_TRUE(so.contains(u"Item: 3  TIRES"_s));
+    for (const QString& sql : {u"UPDATE S_Veiculo SET Vei_TipoNome = NULL WHERE Vei_Codigo = 1"_s,
+                               u"DELETE FROM S_TruckVeiculo"_s}) {
+        conn().exec(sql);
+        const QStringList so = email(*f, 0).corpo;
+        EXPECT_EQ(ts.messages().count(), 0) << ts.messages().lastText().toStdString();
+        EXPECT_TRUE(so.filter(u"Unidade"_s).isEmpty()) << so.join(u'\n').toStdString();
+        EXPECT_TRUE(so.contains(u"Item: 3  TIRES"_s));
+    }
 
     // Printed: the containers one per line, the goods band only with goods.
     f->CB_RefHou->setChecked(true);
