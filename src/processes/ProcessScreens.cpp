@@ -4,6 +4,7 @@
 #include "processes/U_Incoterms.h"
 #include "processes/U_Book_AvChegada.h"
 #include "processes/U_Book_AvEntregaDocs.h"
+#include "processes/U_Book_AvInstru.h"
 #include "processes/U_Book_Avisos.h"
 #include "processes/U_Reserva.h"
 #include "processes/U_ReservaAgenda.h"
@@ -49,4 +50,5 @@ void registraTelasProcessos()
     registerScreen<TF_Book_AvisosDetalhe>("TF_Book_AvisosDetalhe");
     registerScreen<TF_Book_AvChegada>("TF_Book_AvChegada");
     registerScreen<TF_Book_AvEntregaDocs>("TF_Book_AvEntregaDocs");
+    registerScreen<TF_Book_AvInstru>("TF_Book_AvInstru");
 }

@@ -67,6 +67,11 @@ QString NomeArquivoAviso(const QString& referencia)
     return limpo;
 }
 
+QStringList LinhasTexto(const QString& texto)
+{
+    return texto.isEmpty() ? QStringList() : texto.split(u'\n');
+}
+
 QString DataPorExtenso(const QDate& data, int idioma)
 {
     if (!data.isValid())
@@ -104,9 +109,57 @@ LayoutAviso::LayoutAviso()
 void LayoutAviso::LimpaMemos()
 {
     for (report::Memo* m : {RLM_Tit1, RLM_Nom1, RLM_Tit2, RLM_Nom2, RLM_Nome, RLM_Valor, RLM_Moeda, RLM_Pgto, RLM_IVA,
-                            RLM_M_Pre, RLM_M_Texto, Partes[0], Partes[1], Partes[2]})
+                            RLM_M_Pre, RLM_M_Texto, Partes[0], Partes[1], Partes[2], Titulos[0], Titulos[1],
+                            Titulos[2]})
         if (m)
             m->clear();
+}
+
+report::Band& LayoutAviso::CabecalhoEmpresa(double altura)
+{
+    const double w = RLReport1.bandWidth();
+    report::Band& cab = RLReport1.pageHeader(altura);
+    RL_Image = &cab.picture(8, 8, 135, 75);
+    RL_Razao = &cab.label(160, 8).fixedBox(550).font(16, true);
+    cab.rule(160, 36, 550);
+    L_End1 = &cab.label(160, 40).fixedBox(550).font(8);
+    L_End2 = &cab.label(160, 56).fixedBox(550).font(8);
+    L_End3 = &cab.label(160, 72).fixedBox(550).font(8);
+    L_Titulo = &cab.label(0, 96, QString(), report::Align::Center, w).fixedBox(w).font(14, true);
+    return cab;
+}
+
+void LayoutAviso::BandaCampos()
+{
+    report::Band& campos = RLReport1.detail(24);
+    RLM_Tit1 = &campos.memo(8, 4, 150, 16).font(10, true);
+    RLM_Nom1 = &campos.memo(160, 4, 200, 16);
+    RLM_Tit2 = &campos.memo(365, 4, 150, 16, report::Align::Right).font(10, true);
+    RLM_Nom2 = &campos.memo(520, 4, 190, 16);
+}
+
+void LayoutAviso::BandaCobranca()
+{
+    BandaTaxas = &RLReport1.detail(24);
+    RLM_Nome = &BandaTaxas->memo(8, 4, 250, 16);
+    RLM_Valor = &BandaTaxas->memo(260, 4, 110, 16, report::Align::Right);
+    RLM_Moeda = &BandaTaxas->memo(380, 4, 50, 16);
+    RLM_Pgto = &BandaTaxas->memo(440, 4, 90, 16);
+    RLM_IVA = &BandaTaxas->memo(540, 4, 170, 16);
+}
+
+void LayoutAviso::BandaTextoFinal()
+{
+    RLM_M_Texto = &RLReport1.detail(24).memo(8, 8, 700, 16);
+}
+
+void LayoutAviso::BandaAssinatura()
+{
+    report::Band& fim = RLReport1.summary(96);
+    fim.caption(8, 16, u"Atenciosamente,"_s);
+    RL_Ass1 = &fim.label(8, 40).fixedBox(400);
+    RL_Ass2 = &fim.label(8, 56).fixedBox(400);
+    RL_Ass3 = &fim.label(8, 72).fixedBox(400);
 }
 
 TelaAviso::TelaAviso(QWidget* owner, const char* name, const QString& caption)
@@ -128,6 +181,13 @@ TelaAviso::TelaAviso(QWidget* owner, const char* name, const QString& caption)
     RG_PpCc->setItemIndex(2);
     GB_Assunto = named(new QGroupBox(u"Assunto (E-mail)"_s, this), "GB_Assunto");
     assuntosBox_ = new QVBoxLayout(GB_Assunto);
+    auto serv = [](const char* c) { return [c] { return Servico(c); }; };
+    auto mat = [](const char* c) { return [c] { return Master(c); }; };
+    CB_ASS_RefMas = NovoAssunto("CB_ASS_RefMas", u"Ref. Master"_s, {}, mat("Mat_RefMaster"));
+    CB_ASS_DocMas = NovoAssunto("CB_ASS_DocMas", u"Número Doc Master"_s, {}, mat("Mat_NrMaster"));
+    CB_ASS_Cliente = NovoAssunto("CB_ASS_Cliente", u"Cliente"_s, [] { return Tr(u"Cliente"_s); },
+                                 serv("Sv_ClienteFanta"));
+    CB_ASS_RefCli = NovoAssunto("CB_ASS_RefCli", u"Ref. Cliente"_s, {}, serv("Sv_ClienteRef"));
     RG_Msg = new ui::RadioGroup(u"RG_Msg"_s, u"E-Mail"_s, {u"Detalhe Corpo da Mensagem"_s, u"Incluir Anexo"_s}, 1,
                                 this);
     RG_Msg->setItemIndex(1);
@@ -258,11 +318,13 @@ void TelaAviso::Legendas()
     const QString cliente = Tr(u"Cliente"_s);
     const QString detalhe = u" ("_s + Tr(u"Detalhe"_s) + u")"_s;
     CB_DocMas->setText(Tr(u"Número"_s) + u" Doc Master"_s);
+    CB_ASS_DocMas->setText(CB_DocMas->text());
     CB_OriPor->setText(Tr(u"Origem"_s) + u" "_s + Tr(u"Porto"_s));
     CB_OriTerm->setText(Tr(u"Origem"_s) + u" "_s + Tr(u"Terminal"_s));
     CB_DesPor->setText(Tr(u"Destino"_s) + u" "_s + Tr(u"Porto"_s));
     CB_DesTerm->setText(Tr(u"Destino"_s) + u" "_s + Tr(u"Terminal"_s));
     CB_RefCli->setText(u"Ref. "_s + cliente);
+    CB_ASS_RefCli->setText(CB_RefCli->text());
     CB_NrVol->setText(u"Nr. "_s + Tr(u"Volume"_s));
     CB_Valores->setText(Tr(u"Valores"_s) + u" House"_s);
     CB_ClienteDet->setText(cliente + detalhe);
@@ -287,6 +349,8 @@ void TelaAviso::FormShow()
     LeDestino();
     for (const Campo& c : Campos)
         c.box->setEnabled(c.habilitado());
+    CB_ASS_RefMas->setEnabled(CB_RefMas->isEnabled());
+    CB_ASS_DocMas->setEnabled(CB_DocMas->isEnabled());
     Legendas();
     AbreAviso();
 }
@@ -326,7 +390,7 @@ QString TelaAviso::MontaAssuntoAviso() const
     QString assunto = Titulo + u" "_s;
     for (const Assunto& a : Assuntos)
         if (Marcado(a.box))
-            assunto += u" / "_s + a.rotulo() + u": "_s + a.valor();
+            assunto += u" / "_s + (a.rotulo ? a.rotulo() : a.box->text()) + u": "_s + a.valor();
     return assunto;
 }
 
@@ -401,6 +465,8 @@ void TelaAviso::BlocosPartes()
         } else if (report::Memo* m = layout_->Partes[i]) {
             m->lines << bloco;
             m->add(QString());
+            if (report::Memo* t = layout_->Titulos[i]; t && !nome.isEmpty())
+                t->lines = QStringList{partes[i].titulo};
         }
     }
     q.close();

@@ -43,6 +43,9 @@ QString NomeArquivoAviso(const QString& referencia);
 // A date read from the database, invalid when it holds the empty date.
 QDate SemDataVazia(const QDate& data);
 
+// The lines of a text of the fixed-text store (none for an empty text).
+QStringList LinhasTexto(const QString& texto);
+
 // "dddd, d  mmmm  yyyy " in the language of the documents.
 QString DataPorExtenso(const QDate& data, int idioma);
 
@@ -94,10 +97,24 @@ struct LayoutAviso {
     report::Memo* RLM_IVA = nullptr;
     // The party columns: client, exporter, importer.
     report::Memo* Partes[3] = {};
+    // The heading over each party column, where the layout has one: set for
+    // a party printed with a name.
+    report::Memo* Titulos[3] = {};
     report::Band* BandaTaxas = nullptr;
 
     // Empties every memo of the layout.
     void LimpaMemos();
+
+protected:
+    // The bands every notice page shares, each added where the notice's page
+    // order puts it: the page header with the logo, the company lines and the
+    // title (the notice adds its own labels below `L_Titulo`); the field
+    // block; the charge band; the closing text; the signature.
+    report::Band& CabecalhoEmpresa(double altura);
+    void BandaCampos();
+    void BandaCobranca();
+    void BandaTextoFinal();
+    void BandaAssinatura();
 };
 
 // One charge line of the house as the notices list it.
@@ -144,6 +161,12 @@ public:
     QCheckBox* CB_Todos;
     ui::RadioGroup* RG_PpCc;  // PREPAID, COLLECT, ALL
     QGroupBox* GB_Assunto;
+    // The subject boxes both notices open with, in subject order; each notice
+    // adds its own after them.
+    QCheckBox* CB_ASS_RefMas;
+    QCheckBox* CB_ASS_DocMas;
+    QCheckBox* CB_ASS_Cliente;
+    QCheckBox* CB_ASS_RefCli;
     ui::RadioGroup* RG_Msg;   // body, attachment
     QToolButton* SB_Print;
     QToolButton* SB_PDF;
@@ -184,7 +207,8 @@ public:
 protected:
     TelaAviso(QWidget* owner, const char* name, const QString& caption);
 
-    // One subject box: its label in the subject and its value.
+    // One subject box: its label in the subject (none: its caption as shown)
+    // and its value.
     struct Assunto {
         QCheckBox* box;
         std::function<QString()> rotulo;
@@ -204,6 +228,10 @@ protected:
         std::function<QString()> valor;
     };
     std::vector<Campo> Campos;
+    // Adds a field box to GB_House after the shared ones; coluna 0 for a box
+    // that writes no field line of its own.
+    QCheckBox* NovoCampo(const char* name, const QString& caption, int coluna, bool conta,
+                         std::function<bool()> habilitado, std::function<QString()> valor);
 
     // What each notice adds.
     virtual std::unique_ptr<LayoutAviso> CriaLayout() = 0;
@@ -255,8 +283,6 @@ private:
     // Fills the layout through the notice's MontaAviso.
     void Preenche(LayoutAviso& layout);
     void MontaEmailAviso();
-    QCheckBox* NovoCampo(const char* name, const QString& caption, int coluna, bool conta,
-                         std::function<bool()> habilitado, std::function<QString()> valor);
     void CriaCampos();
     void Legendas();
     QWidget* camposBox_ = nullptr;

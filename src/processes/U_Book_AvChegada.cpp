@@ -24,25 +24,12 @@ const db::TableLayout& layoutTotal()
     return *session().catalog().table(u"Total"_s);
 }
 
-QStringList linhasTexto(const QString& texto)
-{
-    return texto.isEmpty() ? QStringList() : texto.split(u'\n');
-}
-
 } // namespace
 
 TF_Book_AvChegadaPDF::TF_Book_AvChegadaPDF()
 {
     RLReport1.title = u"Aviso de Chegada"_s;
-    const double w = RLReport1.bandWidth();
-    report::Band& cab = RLReport1.pageHeader(196);
-    RL_Image = &cab.picture(8, 8, 135, 75);
-    RL_Razao = &cab.label(160, 8).fixedBox(550).font(16, true);
-    cab.rule(160, 36, 550);
-    L_End1 = &cab.label(160, 40).fixedBox(550).font(8);
-    L_End2 = &cab.label(160, 56).fixedBox(550).font(8);
-    L_End3 = &cab.label(160, 72).fixedBox(550).font(8);
-    L_Titulo = &cab.label(0, 96, QString(), Align::Center, w).fixedBox(w).font(14, true);
+    report::Band& cab = CabecalhoEmpresa(196);
     cab.caption(8, 128, u"TO:"_s).style.bold = true;
     L_RazaoCli = &cab.label(60, 128).fixedBox(360);
     cab.caption(8, 148, u"REF.:"_s).style.bold = true;
@@ -53,23 +40,13 @@ TF_Book_AvChegadaPDF::TF_Book_AvChegadaPDF()
     cab.field(report::SystemField::Kind::PageNumber, 500, 172, 210, Align::Right);
 
     RLM_M_Pre = &RLReport1.titleBand(24).memo(8, 4, 700, 16);
-
-    report::Band& campos = RLReport1.detail(24);
-    RLM_Tit1 = &campos.memo(8, 4, 150, 16).font(10, true);
-    RLM_Nom1 = &campos.memo(160, 4, 200, 16);
-    RLM_Tit2 = &campos.memo(365, 4, 150, 16, Align::Right).font(10, true);
-    RLM_Nom2 = &campos.memo(520, 4, 190, 16);
+    BandaCampos();
 
     report::Band& partes = RLReport1.detail(24);
     for (int i = 0; i < 3; ++i)
         Partes[i] = &partes.memo(8 + i * 236, 4, 230, 16).font(8);
 
-    BandaTaxas = &RLReport1.detail(24);
-    RLM_Nome = &BandaTaxas->memo(8, 4, 250, 16);
-    RLM_Valor = &BandaTaxas->memo(260, 4, 110, 16, Align::Right);
-    RLM_Moeda = &BandaTaxas->memo(380, 4, 50, 16);
-    RLM_Pgto = &BandaTaxas->memo(440, 4, 90, 16);
-    RLM_IVA = &BandaTaxas->memo(540, 4, 170, 16);
+    BandaCobranca();
 
     BandaTotais = &RLReport1.detail(24);
     BandaTotais->rule(260, 2, 170);
@@ -77,29 +54,16 @@ TF_Book_AvChegadaPDF::TF_Book_AvChegadaPDF()
     RLM_TT_Vl = &BandaTotais->memo(260, 4, 110, 16, Align::Right).font(10, true);
     RLM_TT_Md = &BandaTotais->memo(380, 4, 50, 16).font(10, true);
 
-    RLM_M_Texto = &RLReport1.detail(24).memo(8, 8, 700, 16);
-
-    report::Band& fim = RLReport1.summary(96);
-    fim.caption(8, 16, u"Atenciosamente,"_s);
-    RL_Ass1 = &fim.label(8, 40).fixedBox(400);
-    RL_Ass2 = &fim.label(8, 56).fixedBox(400);
-    RL_Ass3 = &fim.label(8, 72).fixedBox(400);
+    BandaTextoFinal();
+    BandaAssinatura();
 }
 
 TF_Book_AvChegada::TF_Book_AvChegada(QWidget* owner) : TelaAviso(owner, "F_Book_AvChegada", u"Aviso de Chegada"_s)
 {
     Ed_Tipo = ui::named(new QLineEdit(this), "Ed_Tipo");
     Ed_Tipo->hide();
-    auto serv = [](const char* c) { return [c] { return Servico(c); }; };
-    auto mat = [](const char* c) { return [c] { return Master(c); }; };
-    auto legenda = [](QCheckBox** b) { return [b] { return (*b)->text(); }; };
-    CB_ASS_RefMas = NovoAssunto("CB_ASS_RefMas", u"Ref. Master"_s, legenda(&CB_ASS_RefMas), mat("Mat_RefMaster"));
-    CB_ASS_DocMas = NovoAssunto("CB_ASS_DocMas", u"Número Doc Master"_s, legenda(&CB_ASS_DocMas), mat("Mat_NrMaster"));
-    CB_ASS_Cliente = NovoAssunto("CB_ASS_Cliente", u"Cliente"_s, [] { return Tr(u"Cliente"_s); },
-                                 serv("Sv_ClienteFanta"));
-    CB_ASS_RefCli = NovoAssunto("CB_ASS_RefCli", u"Ref. Cliente"_s, legenda(&CB_ASS_RefCli), serv("Sv_ClienteRef"));
-    CB_Conhe = NovoAssunto("CB_Conhe", u"Conhecimento"_s, legenda(&CB_Conhe), serv("Sv_NrConhecimento"));
-    CB_ASS_RefHou = NovoAssunto("CB_ASS_RefHou", u"Ref, House"_s, legenda(&CB_ASS_RefHou), serv("Sv_Referencia"));
+    CB_Conhe = NovoAssunto("CB_Conhe", u"Conhecimento"_s, {}, [] { return Servico("Sv_NrConhecimento"); });
+    CB_ASS_RefHou = NovoAssunto("CB_ASS_RefHou", u"Ref, House"_s, {}, [] { return Servico("Sv_Referencia"); });
     resize(760, 480);
     registerTexts();
 }
@@ -115,12 +79,8 @@ TF_Book_AvChegada::~TF_Book_AvChegada()
 
 void TF_Book_AvChegada::AbreAviso()
 {
-    const bool temRef = !Master("Mat_RefMaster").isEmpty();
-    CB_ASS_RefMas->setChecked(temRef);
-    CB_ASS_RefMas->setEnabled(temRef);
-    CB_ASS_DocMas->setEnabled(!Master("Mat_NrMaster").isEmpty());
-    CB_ASS_DocMas->setText(Tr(u"Número"_s) + u" Doc Master"_s);
-    CB_ASS_RefCli->setText(u"Ref. "_s + Tr(u"Cliente"_s));
+    // The master's reference starts the subject when there is one.
+    CB_ASS_RefMas->setChecked(CB_ASS_RefMas->isEnabled());
     if (Ed_Tipo->text() == QLatin1String("avchegada"))
         Titulo = TF_EndTextos().Ed_AvChe_Titulo;
 }
@@ -152,8 +112,8 @@ void TF_Book_AvChegada::MontaAviso(aviso::LayoutAviso& layout)
     pdf.L_RazaoCli->text = NomeCliente();
     pdf.L_RefCli->text = Servico("Sv_ClienteRef");
     const TF_EndTextos textos;
-    pdf.RLM_M_Pre->lines = linhasTexto(textos.REd_AvChe_Texto_Pre);
-    pdf.RLM_M_Texto->lines = linhasTexto(textos.REd_AvChe_Texto);
+    pdf.RLM_M_Pre->lines = aviso::LinhasTexto(textos.REd_AvChe_Texto_Pre);
+    pdf.RLM_M_Texto->lines = aviso::LinhasTexto(textos.REd_AvChe_Texto);
     LinhasCampos();
     BlocosPartes();
     const bool valores = Marcado(CB_Valores);

@@ -29,10 +29,6 @@ public:
     ~TF_Book_AvChegada() override;
 
     QLineEdit* Ed_Tipo; // "avchegada", set by the chooser
-    QCheckBox* CB_ASS_RefMas;
-    QCheckBox* CB_ASS_DocMas;
-    QCheckBox* CB_ASS_Cliente;
-    QCheckBox* CB_ASS_RefCli;
     QCheckBox* CB_Conhe;
     QCheckBox* CB_ASS_RefHou;
 

@@ -14,6 +14,7 @@
 #include "calendar/U_Calendario.h"
 #include "processes/U_Book_AvChegada.h"
 #include "processes/U_Book_AvEntregaDocs.h"
+#include "processes/U_Book_AvInstru.h"
 #include "processes/U_Book_Avisos.h"
 #include "processes/U_ReservaAgenda.h"
 #include "processes/U_ReservaDoc_House.h"
@@ -258,6 +259,7 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_Book_AvisosDetalhe>());
     screens.push_back(std::make_unique<TF_Book_AvChegada>());
     screens.push_back(std::make_unique<TF_Book_AvEntregaDocs>());
+    screens.push_back(std::make_unique<TF_Book_AvInstru>());
     screens.push_back(std::make_unique<TF_Ref_HouPre>());
     screens.push_back(std::make_unique<TF_Ref_HouPeriodo>());
     screens.push_back(std::make_unique<TF_Ref_AirPre>());

@@ -2,6 +2,7 @@
 // list, the composition engine (field and subject checks, "Todos", the charge
 // list with IVA and totals, the recipients) and the arrival notice's three
 // outputs, each leaving one history row only once it came out.
+#include "support/EmailFalso.h"
 #include "support/ModuleTest.h"
 #include "support/Pdf.h"
 #include "support/ScreenStandIn.h"
@@ -44,31 +45,8 @@ namespace {
 
 const QDateTime kAgora(QDate(2026, 3, 9), QTime(8, 15, 30));
 
-// The composer as the notices see it: its parameter controls and its answer.
-class EmailFalso : public QDialog {
-public:
-    explicit EmailFalso(QWidget* owner) : QDialog(owner)
-    {
-        for (const char* n : {"Ed_Assunto", "EditParam", "Ed_TipoPara", "EditReturn"})
-            (new QLineEdit(this))->setObjectName(QLatin1String(n));
-        for (const char* n : {"MemoPara", "M_Corpo"})
-            (new QPlainTextEdit(this))->setObjectName(QLatin1String(n));
-        (new QLabel(this))->setObjectName(u"L_ParaFanta"_s);
-    }
-    QString texto(const char* n) const
-    {
-        if (auto* e = findChild<QLineEdit*>(QLatin1String(n)))
-            return e->text();
-        if (auto* p = findChild<QPlainTextEdit*>(QLatin1String(n)))
-            return p->toPlainText();
-        return findChild<QLabel*>(QLatin1String(n))->text();
-    }
-};
-
-struct Mensagem {
-    QString assunto, param, para, fanta, titulo;
-    QStringList corpo;
-};
+using testsupport::EmailFalso;
+using testsupport::Mensagem;
 
 class AvisosTest : public testsupport::ModuleTest {
 protected:
@@ -125,17 +103,7 @@ protected:
     }
 
     // Answers the next composer; `enviar` as if the message went out.
-    void respondeEmail(Mensagem* m, bool enviar)
-    {
-        ts.screens().add<EmailFalso>([m, enviar](EmailFalso& e) {
-            if (m)
-                *m = {e.texto("Ed_Assunto"), e.texto("EditParam"), e.texto("MemoPara"), e.texto("L_ParaFanta"),
-                      e.windowTitle(), e.texto("M_Corpo").split(u'\n')};
-            if (enviar)
-                e.findChild<QLineEdit*>(u"EditReturn"_s)->setText(u"sucesso"_s);
-            return 0;
-        });
-    }
+    void respondeEmail(Mensagem* m, bool enviar) { testsupport::respondeEmail(ts.screens(), m, enviar); }
 
     void respondeCopias(int copias)
     {
@@ -165,7 +133,7 @@ protected:
 
     QStringList jobs() { return report::printedJobs(ts.session().settings().value("printing/testFolder").toString()); }
 
-    ScopedScreen email{u"TF_Email"_s, [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<EmailFalso>(o); }};
+    ScopedScreen email = testsupport::emailFalso();
 };
 
 TEST_F(AvisosTest, TheChooserOffersOnlyTitledNoticesAndOpensTheChosenOne)
