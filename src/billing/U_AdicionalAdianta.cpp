@@ -109,10 +109,7 @@ TF_AdicionalAdianta::TF_AdicionalAdianta(QWidget* owner)
     DBE_Cheque = campo(GB_DetPgto, "DBE_Cheque", "Adt_Cheque");
     DBE_Cheque->setCharCase(ui::DBEdit::Upper);
     auto* det = new QGridLayout(GB_DetPgto);
-    det->addWidget(new QLabel(u"Banco"_s, GB_DetPgto), 0, 0);
-    det->addWidget(DBE_Banco, 0, 1);
-    det->addWidget(new QLabel(u"Cheque"_s, GB_DetPgto), 1, 0);
-    det->addWidget(DBE_Cheque, 1, 1);
+    ui::addLabeled(det, GB_DetPgto, {{"Banco", DBE_Banco, 0, 0, 1}, {"Cheque", DBE_Cheque, 1, 0, 1}});
 
     GB_Original = ui::named(new QGroupBox(u"Original"_s, this), "GB_Original");
     DBE_ValorOrig = campo(GB_Original, "DBE_ValorOrig", "Adt_ValorOrig");
@@ -122,10 +119,7 @@ TF_AdicionalAdianta::TF_AdicionalAdianta(QWidget* owner)
     DBLookupComboBox1->setDataField(u"Adt_Moeda"_s);
     DBLookupComboBox1->setListSource(&session().cad1().DS_Moeda, u"Mo_Codigo"_s, u"Mo_Sigla"_s);
     auto* orig = new QGridLayout(GB_Original);
-    orig->addWidget(new QLabel(u"Valor"_s, GB_Original), 0, 0);
-    orig->addWidget(DBE_ValorOrig, 0, 1);
-    orig->addWidget(new QLabel(u"Moeda"_s, GB_Original), 1, 0);
-    orig->addWidget(DBLookupComboBox1, 1, 1);
+    ui::addLabeled(orig, GB_Original, {{"Valor", DBE_ValorOrig, 0, 0, 1}, {"Moeda", DBLookupComboBox1, 1, 0, 1}});
 
     GB_Convertido = ui::named(new QGroupBox(u"Convertido"_s, this), "GB_Convertido");
     DBE_Taxa = campo(GB_Convertido, "DBE_Taxa", "Adt_Taxa");
@@ -135,8 +129,7 @@ TF_AdicionalAdianta::TF_AdicionalAdianta(QWidget* owner)
     DBE_ValorReais->setDisplayFormat(u"###,###,##0.00"_s);
     DBE_ValorReais->setReadOnly(true);
     auto* conv = new QGridLayout(GB_Convertido);
-    conv->addWidget(new QLabel(u"Taxa"_s, GB_Convertido), 0, 0);
-    conv->addWidget(DBE_Taxa, 0, 1);
+    ui::addLabeled(conv, GB_Convertido, {{"Taxa", DBE_Taxa, 0, 0, 1}});
     conv->addWidget(L_MD, 1, 0);
     conv->addWidget(DBE_ValorReais, 1, 1);
 

@@ -23,6 +23,7 @@
 #include "platform/text/Rounding.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/ButtonOffWhile.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Widgets.h"
@@ -77,23 +78,6 @@ std::vector<ui::GridColumn> colunasLinhas(const QString& formato)
             ui::gridColumn(u"NFD_Unid"_s, u"Unid"_s, 40), ui::gridColumn(u"NFD_Descr"_s, u"Descrição"_s, 300),
             ui::gridColumn(u"NFD_Pre"_s, u"Não Tributavel"_s, 110, formato),
             ui::gridColumn(u"NFD_Tot"_s, u"Tributavel"_s, 110, formato)};
-}
-
-// A caption beside its field in a grid, the field spanning `largura` columns.
-struct Rotulado {
-    const char* rotulo;
-    QWidget* campo;
-    int linha;
-    int coluna;
-    int largura;
-};
-
-void poeRotulados(QGridLayout* grade, QWidget* pai, std::initializer_list<Rotulado> rotulados)
-{
-    for (const Rotulado& r : rotulados) {
-        grade->addWidget(new QLabel(QString::fromUtf8(r.rotulo), pai), r.linha, r.coluna);
-        grade->addWidget(r.campo, r.linha, r.coluna + 1, 1, r.largura);
-    }
 }
 
 bool cents0(double v) { return std::llround(v * 100) == 0; }
@@ -197,21 +181,23 @@ TF_NFFat_EmissaoCobranca::TF_NFFat_EmissaoCobranca(QWidget* owner)
     jf->addWidget(RB_Fisica);
     dest->addLayout(jf, 5, 0);
     dest->addWidget(DBE_CNPJ, 5, 1);
-    poeRotulados(dest, GB_Destinatario,
+    ui::addLabeled(dest, GB_Destinatario,
                  {{"Endereço", DBE_Endereco, 1, 0, 3}, {"Bairro", Ed_Bairro, 2, 0, 1}, {"CEP", Ed_CEP, 2, 2, 1},
                   {"Cidade", DBE_Cidade, 3, 0, 1}, {"Estado", DBE_Estado, 3, 2, 1}, {"País", Ed_Pais, 4, 0, 1},
                   {"Inscr. Estadual", DBE_InscrEsta, 5, 2, 1}, {"Pagamento", DBE_CondPgto, 6, 0, 1},
                   {"Vencimento", DBE_Vencto, 6, 2, 1}});
 
     // The number, the branch, the cancelled mark and the stamp.
+    // "Número" and "Emissão" one above the other in `grupo`.
+    auto numeroEmissao = [](QGroupBox* grupo, QWidget* numero, QWidget* emissao) {
+        auto* grade = new QGridLayout(grupo);
+        ui::addLabeled(grade, grupo, {{"Número", numero, 0, 0, 1}, {"Emissão", emissao, 1, 0, 1}});
+        return grade;
+    };
     GB_NotaFiscal = named(new QGroupBox(u"Nota Fiscal"_s, TS_Dados), "GB_NotaFiscal");
-    auto* numero = new QGridLayout(GB_NotaFiscal);
     DBE_Numero = edita(GB_NotaFiscal, "DBE_Numero", "NF_Numero");
     DBE_Emissao = edita(GB_NotaFiscal, "DBE_Emissao", "NF_Emissao", u"dd/MM/yyyy"_s);
-    numero->addWidget(new QLabel(u"Número"_s, GB_NotaFiscal), 0, 0);
-    numero->addWidget(DBE_Numero, 0, 1);
-    numero->addWidget(new QLabel(u"Emissão"_s, GB_NotaFiscal), 1, 0);
-    numero->addWidget(DBE_Emissao, 1, 1);
+    numeroEmissao(GB_NotaFiscal, DBE_Numero, DBE_Emissao);
     SB_Filial = ui::textButton(TS_Dados, "SB_Filial", u"FILIAL"_s, u"FILIAL"_s);
     EditFilial = named(new QLineEdit(TS_Dados), "EditFilial");
     EditFilial->setReadOnly(true);
@@ -249,7 +235,7 @@ TF_NFFat_EmissaoCobranca::TF_NFFat_EmissaoCobranca(QWidget* owner)
     }
     DBE_TtAdianta = edita(GB_Complemento, "DBE_TtAdianta", "NF_TtAdianta", kEmitindo);
     DBE_Total = edita(GB_Complemento, "DBE_Total", "NF_Total", kEmitindo);
-    poeRotulados(compl_, GB_Complemento,
+    ui::addLabeled(compl_, GB_Complemento,
                  {{"Não Tributavel", DBE_TtTribNao, 0, 0, 1}, {"Tributavel", DBE_TtTribSim, 1, 0, 1},
                   {"ADIANTAMENTO", DBE_TtAdianta, 7, 0, 1}, {"TOTAL", DBE_Total, 8, 0, 1}});
     GB_RPS = named(new QGroupBox(u"RPS (NFe)"_s, TS_Dados), "GB_RPS");
@@ -272,15 +258,6 @@ TF_NFFat_EmissaoCobranca::TF_NFFat_EmissaoCobranca(QWidget* owner)
         ui::DBEdit** carimbo;
     } numeros[] = {{GB_Oficial, "NF_Numero", "NF_Emissao", u"NF"_s, oficialCarimbo},
                    {GB_Provisorio, "NF_Elet_RPS_Nr", "NF_Elet_RPS_Emissao", u"NF_Elet_RPS"_s, provisorioCarimbo}};
-    // "Número" and "Emissão" one above the other in `grupo`.
-    auto numeroEmissao = [](QGroupBox* grupo, QWidget* numero, QWidget* emissao) {
-        auto* grade = new QGridLayout(grupo);
-        grade->addWidget(new QLabel(u"Número"_s, grupo), 0, 0);
-        grade->addWidget(numero, 0, 1);
-        grade->addWidget(new QLabel(u"Emissão"_s, grupo), 1, 0);
-        grade->addWidget(emissao, 1, 1);
-        return grade;
-    };
     for (const auto& n : numeros) {
         const QByteArray sufixo = n.grupo->objectName().toLatin1().mid(3);
         QGridLayout* grade =
@@ -905,9 +882,8 @@ void TF_NFFat_EmissaoCobranca::SB_GravarClick()
     const TF_Constantes& c = session().constantes();
     const int numero = nf("NF_Numero").asInteger();
     int codigoNF = 0;
-    try {
-        // Header, lines and the series' new number stand or fall together.
-        db::Transaction unit(session().connection());
+    // Header, lines and the series' new number stand or fall together.
+    const bool gravou = GravaCabecalho([&] {
         nf("NF_TotalMD").setAsString(c.EdLocSigla);
         if (EdTipo->text() == u"Truck"_s)
             nf("NF_CodServico").setAsInteger(EdCodCobra->text().toInt());
@@ -946,14 +922,9 @@ void TF_NFFat_EmissaoCobranca::SB_GravarClick()
             d.post();
         }
         serienf::AvancaSerieNF(numero);
-        unit.commit();
-    } catch (const db::SilentAbort&) {
-        // The data module has shown the server's message.
+    });
+    if (!gravou) {
         retoma();
-        return;
-    } catch (const db::DbError& e) {
-        retoma();
-        session().fin().mostraErroServidor(e.message());
         return;
     }
     emitida_ = true;
@@ -1008,11 +979,7 @@ void TF_NFFat_EmissaoCobranca::SB_PrintClick()
         Informa(Tr(u"Nota Fiscal"_s) + u" "_s + Tr(u"Cancelada"_s));
         return;
     }
-    SB_Print->setEnabled(false);
-    struct Religa {
-        QToolButton* b;
-        ~Religa() { b->setEnabled(true); }
-    } religa{SB_Print};
+    const ui::ButtonOffWhile desligado(SB_Print);
     TF_NF_Impressao impressao(this);
     impressao.L_Bairro->setText(Ed_Bairro->text());
     impressao.L_CEP->setText(Ed_CEP->text());

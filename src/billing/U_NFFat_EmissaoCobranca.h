@@ -183,8 +183,9 @@ private:
     // The first number, date and stamp kept as the provisional ones.
     void GuardaRPS();
     void GravaAlteracaoNF();
-    // Runs `trabalho` (edits and posts of the header) as one unit; a failure
-    // is shown, stores nothing and leaves the header as it was.
+    // Runs `trabalho` (the posts of a save, a cancellation or a number
+    // change) as one unit; a failure is shown, stores nothing and drops the
+    // header's pending edit.
     bool GravaCabecalho(const std::function<void()>& trabalho);
     bool eventFilter(QObject* watched, QEvent* event) override;
 

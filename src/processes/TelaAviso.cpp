@@ -11,6 +11,7 @@
 #include "platform/db/Sql.h"
 #include "platform/text/DateWords.h"
 #include "platform/text/Format.h"
+#include "platform/ui/ButtonOffWhile.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/Screens.h"
@@ -38,12 +39,6 @@ using ui::named;
 namespace aviso {
 
 namespace {
-
-// Gives a button back when its run ends, however it ends.
-struct Libera {
-    QToolButton* b;
-    ~Libera() { b->setEnabled(true); }
-};
 
 QString textoDe(QWidget& tela, const char* nome)
 {
@@ -119,12 +114,13 @@ report::Band& LayoutAviso::CabecalhoEmpresa(double altura)
 {
     const double w = RLReport1.bandWidth();
     report::Band& cab = RLReport1.pageHeader(altura);
-    RL_Image = &cab.picture(8, 8, 135, 75);
-    RL_Razao = &cab.label(160, 8).fixedBox(550).font(16, true);
-    cab.rule(160, 36, 550);
-    L_End1 = &cab.label(160, 40).fixedBox(550).font(8);
-    L_End2 = &cab.label(160, 56).fixedBox(550).font(8);
-    L_End3 = &cab.label(160, 72).fixedBox(550).font(8);
+    // Placed as every company header; filled by CabecalhoAviso.
+    const documents::CompanyHeader empresa(cab);
+    RL_Image = empresa.RLImage1;
+    RL_Razao = empresa.RL_Empre;
+    L_End1 = empresa.RL_End1;
+    L_End2 = empresa.RL_End2;
+    L_End3 = empresa.RL_End3;
     L_Titulo = &cab.label(0, 96, QString(), report::Align::Center, w).fixedBox(w).font(14, true);
     return cab;
 }
@@ -582,13 +578,12 @@ void TelaAviso::CabecalhoAviso(LayoutAviso& layout)
     layout.RL_Ass3->text = LinhaTelefones();
 }
 
-std::unique_ptr<LayoutAviso> TelaAviso::ComecaImpressao(QToolButton* botao)
+std::unique_ptr<LayoutAviso> TelaAviso::ComecaImpressao()
 {
     Panel1->setFocus();
     Saida = u"print"_s;
     if (!ConfereOpcoesAviso())
         return nullptr;
-    botao->setEnabled(false);
     return CriaLayout();
 }
 
@@ -605,10 +600,10 @@ void TelaAviso::Preenche(LayoutAviso& layout)
 
 void TelaAviso::SB_PrintClick()
 {
-    const std::unique_ptr<LayoutAviso> layout = ComecaImpressao(SB_Print);
+    const std::unique_ptr<LayoutAviso> layout = ComecaImpressao();
     if (!layout)
         return;
-    const Libera libera{SB_Print};
+    const ui::ButtonOffWhile desligado(SB_Print);
     if (!documents::fill([&] { Preenche(*layout); }, u"Erro ao gerar PDF"_s))
         return;
     int feitas = 0;
@@ -623,10 +618,10 @@ void TelaAviso::SB_PrintClick()
 
 void TelaAviso::SB_PDFClick()
 {
-    const std::unique_ptr<LayoutAviso> layout = ComecaImpressao(SB_PDF);
+    const std::unique_ptr<LayoutAviso> layout = ComecaImpressao();
     if (!layout)
         return;
-    const Libera libera{SB_PDF};
+    const ui::ButtonOffWhile desligado(SB_PDF);
     documents::PdfSave save;
     save.prefix = u"Truck_"_s;
     save.reference = NomeArquivoAviso(Servico("Sv_Referencia"));
@@ -650,8 +645,7 @@ void TelaAviso::SB_EMailClick()
         return;
     if (!ConfereAssuntoAviso())
         return;
-    SB_EMail->setEnabled(false);
-    const Libera libera{SB_EMail};
+    const ui::ButtonOffWhile desligado(SB_EMail);
     MontaEmailAviso();
 }
 

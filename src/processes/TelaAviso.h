@@ -277,9 +277,9 @@ protected:
     QString DestinoPorto, DestinoTerminal;
 
 private:
-    // The start of a print or PDF run: the field check, then the button held
-    // and a new layout (none when the check refused).
-    std::unique_ptr<LayoutAviso> ComecaImpressao(QToolButton* botao);
+    // The start of a print or PDF run: the field check, then a new layout
+    // (none when the check refused).
+    std::unique_ptr<LayoutAviso> ComecaImpressao();
     // Fills the layout through the notice's MontaAviso.
     void Preenche(LayoutAviso& layout);
     void MontaEmailAviso();

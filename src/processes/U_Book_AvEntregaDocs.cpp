@@ -9,6 +9,7 @@
 #include "platform/report/Output.h"
 #include "platform/text/Format.h"
 #include "platform/ui/FileDialog.h"
+#include "platform/ui/ButtonOffWhile.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Widgets.h"
 #include "session/Session.h"
@@ -75,12 +76,6 @@ const Documento kLista[TF_Book_AvEntregaDocs::kDocumentos] = {
     {"Docs despacho aduanero ", "* DOCS DESPACHO ADUANERO", false},
     {"Facturación Vesk Cargo", "* FACTURACION VESKCARGO", false},
     {"Otros: ...............", nullptr, false},
-};
-
-// Gives a button back when its run ends, however it ends.
-struct Devolve {
-    QToolButton* b;
-    ~Devolve() { b->setEnabled(true); }
 };
 
 // A fixed text of the page, bold, as written (the note is not translated).
@@ -334,8 +329,7 @@ void TF_Book_AvEntregaDocs::MontaEntrega(TF_Book_AvEntregaDocsPDF& pdf)
 void TF_Book_AvEntregaDocs::SB_PrintClick()
 {
     Panel1->setFocus();
-    SB_Print->setEnabled(false);
-    const Devolve devolve{SB_Print};
+    const ui::ButtonOffWhile desligado(SB_Print);
     TF_Book_AvEntregaDocsPDF pdf;
     if (!documents::fill([&] { MontaEntrega(pdf); }, u"Erro ao gerar PDF"_s))
         return;

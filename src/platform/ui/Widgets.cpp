@@ -1,5 +1,7 @@
 #include "platform/ui/Widgets.h"
 
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QValidator>
 
@@ -30,6 +32,14 @@ void AlignedDelegate::initStyleOption(QStyleOptionViewItem* option, const QModel
 void forceUpperCase(QLineEdit* edit)
 {
     edit->setValidator(new UpperCase(edit));
+}
+
+void addLabeled(QGridLayout* grid, QWidget* parent, std::initializer_list<Labeled> fields)
+{
+    for (const Labeled& f : fields) {
+        grid->addWidget(new QLabel(QString::fromUtf8(f.caption), parent), f.row, f.column);
+        grid->addWidget(f.field, f.row, f.column + 1, 1, f.span);
+    }
 }
 
 } // namespace ui

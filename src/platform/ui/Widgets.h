@@ -4,6 +4,9 @@
 #include <QStyledItemDelegate>
 #include <QToolButton>
 
+#include <initializer_list>
+
+class QGridLayout;
 class QLineEdit;
 
 namespace ui {
@@ -48,5 +51,17 @@ public:
 
 // Upper case for every text typed or pasted into a search edit.
 void forceUpperCase(QLineEdit* edit);
+
+// A caption beside its field in a grid: the caption at (row, column), the
+// field right of it spanning `span` columns.
+struct Labeled {
+    const char* caption; // UTF-8
+    QWidget* field;
+    int row;
+    int column;
+    int span;
+};
+// Puts each caption, a label of `parent`, and its field into `grid`.
+void addLabeled(QGridLayout* grid, QWidget* parent, std::initializer_list<Labeled> fields);
 
 } // namespace ui
