@@ -66,6 +66,13 @@ bool TF_Constantes::setValue(const QString& name, const QString& text)
     return true;
 }
 
+void TF_Constantes::copyValues(const TF_Constantes& other)
+{
+    for (auto it = other.fields_.cbegin(); it != other.fields_.cend(); ++it)
+        if (QString* mine = fields_.value(it.key()))
+            *mine = *it.value();
+}
+
 void PegaDataServidor()
 {
     Session& s = session();

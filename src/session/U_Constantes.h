@@ -80,6 +80,9 @@ public:
     QString* field(const QString& name);
     QString value(const QString& name) const;
     bool setValue(const QString& name, const QString& text);
+    // Every named field takes `other`'s value (a second workstation of the
+    // same installation).
+    void copyValues(const TF_Constantes& other);
 
     // The server clock as last read by PegaDataServidor.
     QDate HojeServidor;

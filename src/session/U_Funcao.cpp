@@ -42,6 +42,13 @@ void CarimbaRegistro(db::Query& q, const QString& prefixo)
     q.fieldByName(prefixo + QStringLiteral("_UsuHora")).setAsDateTime(c.AgoraServidor);
 }
 
+int GravaMarca(db::Connection& c, const db::Mark& marca)
+{
+    PegaDataServidor();
+    const TF_Constantes& k = session().constantes();
+    return db::writeMark(c, marca, {k.ENome, k.HojeServidor, k.AgoraServidor});
+}
+
 void PreencheNovoServico(db::Query& q)
 {
     PegaDataServidor();

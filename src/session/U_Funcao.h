@@ -3,6 +3,7 @@
 // card, currency symbol, bank balance, company header, version check, the
 // close and audit locks of result sheets and the user's signature picture.
 #include "platform/db/DataSource.h"
+#include "platform/db/Mark.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageDlg.h"
@@ -31,6 +32,13 @@ int PegaIdioma();
 // Stamps the row being saved with the logged-in user and the server's date
 // and time (fresh from the server): <prefix>_Usuario, _UsuData, _UsuHora.
 void CarimbaRegistro(db::Query& q, const QString& prefixo);
+
+// Writes a money mark only where it still holds (db::writeMark), stamped with
+// the logged-in user and the server's date and time: the guard of a money
+// action decided on the server, inside the caller's unit. Throws
+// db::MarkRefused (the mark's refusal) when another workstation got there
+// first; the caller's unit rolls back.
+int GravaMarca(db::Connection& c, const db::Mark& marca);
 
 // The defaults every new process row takes (S_Servico through `q`): the
 // server's date and time, the cargo and delivery flags false, the user as

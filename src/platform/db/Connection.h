@@ -118,6 +118,8 @@ public:
     // The server clock, GETDATE(). A test may fix it.
     void setFixedClock(const QDateTime& at);
     void clearFixedClock();
+    // The fixed clock; invalid while the server's runs.
+    QDateTime fixedClock() const { return fixedClock_; }
     QDateTime serverNow();
 
     // Lists read on connections of their own that never write (SQLite: opened

@@ -139,6 +139,13 @@ MessageRecorder::MessageRecorder() : previous_(activeRecorder)
     activeRecorder = this;
 }
 
+MessageRecorder* MessageRecorder::swapActive(MessageRecorder* r)
+{
+    MessageRecorder* before = activeRecorder;
+    activeRecorder = r;
+    return before;
+}
+
 MessageRecorder::~MessageRecorder()
 {
     if (activeRecorder == this)

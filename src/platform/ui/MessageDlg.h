@@ -81,6 +81,10 @@ public:
     int count() const { return int(shown_.size()); }
     void clear(); // forgets the messages shown; queued answers stay
 
+    // Makes `r` the recorder that answers (tests that play two workstations
+    // switch between theirs); returns the one that answered before.
+    static MessageRecorder* swapActive(MessageRecorder* r);
+
 private:
     friend class MessageDlg;
     int record(Shown shown);

@@ -80,6 +80,13 @@ ModalScript::ModalScript() : previous_(activeScript)
     activeScript = this;
 }
 
+ModalScript* ModalScript::swapActive(ModalScript* s)
+{
+    ModalScript* before = activeScript;
+    activeScript = s;
+    return before;
+}
+
 ModalScript::~ModalScript()
 {
     if (activeScript == this)

@@ -47,6 +47,10 @@ public:
 
     int pending() const { return int(steps_.size()); }
 
+    // Makes `s` the script that answers (tests that play two workstations
+    // switch between theirs); returns the one that answered before.
+    static ModalScript* swapActive(ModalScript* s);
+
     // The objectName of every screen opened while installed, in order (its
     // class name when it has none).
     const QStringList& opened() const { return opened_; }

@@ -1,0 +1,45 @@
+#pragma once
+// A money mark (received, paid, billed, numbered, cancelled) written where the
+// decision is made: one conditional statement that changes the row only while
+// the mark still holds, and stamps it, so another workstation's older copy of
+// the row fails its stale-save guard instead of posting the old marks back.
+#include "Connection.h"
+#include "Errors.h"
+#include "Sql.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+namespace db {
+
+// The mark no longer holds: another workstation got there first. Thrown
+// inside the caller's unit, which rolls back; `message()` is the refusal the
+// caller shows (by default the update error's "Update failed").
+class MarkRefused : public DbError {
+public:
+    explicit MarkRefused(const QString& message = QStringLiteral("Update failed")) : DbError(message) {}
+};
+
+// Who writes the mark and when: the stamp of the last change.
+struct MarkStamp {
+    QString user;
+    QDate date;
+    QDateTime time;
+};
+
+struct Mark {
+    QString table;     // a table of the catalog
+    QString sets;      // "col = :p, col2 = :q" (the stamp is added when the layout has one)
+    QString where;     // the rows, and what must still hold: "Adc_Codigo = :k AND ..."
+    ParamList params;
+    int expected = 1;  // rows the mark must change; -1: any number (none included)
+    QString refusal;   // the message of the MarkRefused thrown; empty: "Update failed"
+};
+
+// Runs the mark on `c` (inside the caller's unit) and returns the rows it
+// changed. Where the table's layout carries the stamp trio it is written with
+// `stamp`. Any count but `expected` throws MarkRefused.
+int writeMark(Connection& c, const Mark& mark, const MarkStamp& stamp);
+
+} // namespace db

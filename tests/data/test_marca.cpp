@@ -1,0 +1,90 @@
+// A money mark written where the decision is made, between two workstations
+// on one database: the second one's mark finds the row already marked and is
+// refused with its own message, and the stamp it writes makes the first
+// one's older copy of the row fail its stale save.
+#include "support/Estacao.h"
+#include "support/ModuleTest.h"
+
+#include "data/U_DM_Serv.h"
+#include "platform/db/Mark.h"
+#include "session/U_Constantes.h"
+#include "session/U_Funcao.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class MarcaTest : public testsupport::ModuleTest {
+protected:
+    void SetUp() override
+    {
+        ModuleTest::SetUp();
+        ts.fixClock(QDateTime(QDate(2026, 3, 2), QTime(9, 0, 0)));
+        ts.session().constantes().ENome = u"ANA"_s;
+        conn().exec(u"INSERT INTO S_Adicional (Adc_Codigo, Adc_CodServ, Adc_Tx1Nome, Adc_Tx1VlrOri, Adc_Usuario, "
+                    "Adc_UsuData, Adc_UsuHora) VALUES (7, 3, 'FRETE', 100, 'ANA', :d, :h)"_s,
+                    {{u"d"_s, QDate(2026, 3, 1)}, {u"h"_s, QDateTime(QDate(2026, 3, 1), QTime(8, 0, 0))}});
+    }
+
+    // The receipt date of slot 1, written only while it is empty.
+    static db::Mark recebe()
+    {
+        return {u"S_Adicional"_s, u"Adc_Tx1RecDt = :ppDt"_s,
+                u"Adc_Codigo = 7 AND "_s + db::dateEmptySql(u"Adc_Tx1RecDt"_s, u"ppVazia"_s),
+                {{u"ppDt"_s, QDate(2026, 3, 2)}, {u"ppVazia"_s, db::emptyDate()}},
+                1,
+                u"Já Recebido"_s};
+    }
+};
+
+TEST_F(MarcaTest, TheSecondWorkstationsMarkIsRefusedAndTheFirstsOlderCopyFailsItsSave)
+{
+    testsupport::SegundaEstacao b(ts, u"BETO"_s);
+    TDM_Serv& serv = ts.session().serv();
+    // A reads the row; B marks it.
+    reopen(serv.qyAdicional, u"SELECT * from S_Adicional where Adc_Codigo = 7"_s);
+    EXPECT_EQ(b.faz([&] { return GravaMarca(b.conn(), recebe()); }), 1);
+
+    // A's own mark now finds it taken: refused, nothing written.
+    try {
+        GravaMarca(conn(), recebe());
+        FAIL() << "the mark was written twice";
+    } catch (const db::MarkRefused& e) {
+        EXPECT_EQ(e.message(), u"Já Recebido"_s);
+    }
+    // B's stamp is on the row.
+    auto row = readRow(conn(), u"S_Adicional"_s, u"Adc_Codigo"_s, 7);
+    EXPECT_EQ(row->fieldByName(u"Adc_Usuario"_s).asString(), u"BETO"_s);
+    EXPECT_EQ(row->fieldByName(u"Adc_UsuData"_s).asDate(), QDate(2026, 3, 2));
+
+    // A's older copy of the row cannot post the empty date back.
+    serv.qyAdicional.edit();
+    serv.qyAdicional.fieldByName(u"Adc_Tx1VlrOri"_s).setAsFloat(120);
+    EXPECT_ANY_THROW(serv.qyAdicional.post());
+    EXPECT_TRUE(textos().join(u"\n"_s).contains(u"Update failed"_s)) << textos().join(u"\n"_s).toStdString();
+    serv.qyAdicional.cancel();
+    row = readRow(conn(), u"S_Adicional"_s, u"Adc_Codigo"_s, 7);
+    EXPECT_EQ(row->fieldByName(u"Adc_Tx1RecDt"_s).asDate(), QDate(2026, 3, 2));
+    EXPECT_DOUBLE_EQ(row->fieldByName(u"Adc_Tx1VlrOri"_s).asFloat(), 100);
+}
+
+TEST_F(MarcaTest, AMarkOfAnyCountAndTheDefaultRefusal)
+{
+    db::Mark m = recebe();
+    m.where = u"Adc_Codigo = 99"_s;
+    m.params = {{u"ppDt"_s, QDate(2026, 3, 2)}};
+    m.expected = -1;
+    EXPECT_EQ(GravaMarca(conn(), m), 0);
+    m.expected = 1;
+    m.refusal.clear();
+    try {
+        GravaMarca(conn(), m);
+        FAIL();
+    } catch (const db::MarkRefused& e) {
+        EXPECT_EQ(e.message(), u"Update failed"_s);
+    }
+}
+
+} // namespace
