@@ -160,7 +160,11 @@ void PreencheDadosPDF(TF_Truck& editor, TF_TruckPDF& pdf)
     pdf.RL_Transpo->text = pdfCampo("Mat_OriTranspNome");
     pdf.RL_RefTransp->text = pdfCampo("Mat_NrDocForn");
     pdf.RL_ContTransp->text = pdfCampo("Mat_Contato");
-    // The totals as the editor shows them: an empty one prints empty.
+    // The totals as stored, in the editor's formats (an empty one prints
+    // empty): the master page's labels are only refreshed when that page
+    // shows, and goods saved from the house page change them.
+    editor.SomaTotaisMaster();
+    editor.SomaCIFMaster();
     pdf.RL_Peso->text = editor.L_Peso->text();
     pdf.RL_Cuba->text = editor.L_Cuba->text();
     pdf.RL_Vol->text = editor.L_Vol->text();

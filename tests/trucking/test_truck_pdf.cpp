@@ -94,6 +94,24 @@ TEST_F(TruckPdfTest, ThePdfIsProposedByTheReferenceAndShowsTheMasterAsTheEditorD
     EXPECT_EQ(pdf.RL_DtCarr->text, u" "_s) << "no loading date or hour";
 }
 
+TEST_F(TruckPdfTest, PrintedFromTheHousePageTheTotalsAreTheStoredOnes)
+{
+    // Goods saved from the house page update the house's totals; the
+    // master page, not shown since, still holds the old ones.
+    f->PageControl1->setCurrentWidget(f->TabHouse);
+    conn().exec(u"UPDATE S_Servico SET Sv_Peso = 500, Sv_NrVol = 5 WHERE Sv_Codigo = 501"_s);
+    conn().exec(u"INSERT INTO A_Moeda (Mo_Codigo, Mo_Sigla) VALUES (1, 'USD')"_s);
+    conn().exec(u"INSERT INTO S_TruckItens (Itt_Codigo, Itt_CodHouse, Itt_ValorCIF, Itt_MoedaCIF) "
+                u"VALUES (1, 501, 2000, 1)"_s);
+    TF_TruckPDF pdf;
+    MontaRelatorioMaster(*f, pdf);
+    EXPECT_EQ(pdf.RL_Vol->text, u" 9"_s);
+    EXPECT_EQ(pdf.RL_Peso->text, u" 500,000"_s);
+    EXPECT_EQ(pdf.RL_Cuba->text, u" 1,250"_s);
+    EXPECT_EQ(pdf.RL_CIF->text, u" 2.000,00"_s);
+    EXPECT_EQ(pdf.RL_MdCIF->text, u"USD"_s);
+}
+
 TEST_F(TruckPdfTest, NothingIsProducedWhileTheHouseIsEditedOrTheSaveIsCancelled)
 {
     // The save dialog cancelled: no file, no message.
