@@ -30,10 +30,12 @@ TEST(Format, FormatFloatMasks)
         {"###,###,##0.000000", 3.1234565, "3,123457"},
         {"###,###,##0.000000", 0.000001, "0,000001"},
         {"0.00", 2.675, "2,68"},
-        {"0.00", 1.005, "1,01"},
+        {"0.00", 1.005, "1,00"},
         {"0.00", -2.675, "-2,68"},
         {"0.00", -0.004, "0,00"},
-        {"0.00", -0.005, "-0,01"},
+        {"0.00", -0.005, "0,00"},
+        {"0.00", -0.015, "-0,02"},
+        {"0.000", 1.0005, "1,001"},
         {"0.00", 1234.5, "1234,50"},
         {"0.00", 1e-20, "0,00"},
         {"#,##0", 1234567.0, "1.234.567"},
@@ -46,7 +48,7 @@ TEST(Format, FormatFloatMasks)
         {"0.##", 2.0, "2"},
         {"0.0#", 2.0, "2,0"},
         {"#.##", 0.25, ",25"},
-        {"0.00 %", 12.345, "12,35 %"},
+        {"0.00 %", 12.345, "12,34 %"},
         {"\"R$ \"#,##0.00", 1500.0, "R$ 1.500,00"},
         {"0.00;(0.00)", -3.5, "(3,50)"},
         {"0.00;(0.00);\"zero\"", 0.001, "zero"},
@@ -56,6 +58,34 @@ TEST(Format, FormatFloatMasks)
         EXPECT_EQ(formatFloat(QString::fromUtf8(c.mask), c.value), QString::fromUtf8(c.expected))
             << c.mask << " " << c.value;
     }
+}
+
+// Every figure printed with two decimals is the one the sums used, so the
+// printed lines of a document add up to its printed total: the advance of a
+// notice against the same advance on its receipt, the deductions calculator
+// against the notice's stored deduction, a waybill's ad valorem against its
+// total.
+TEST(Format, PrintedAmountsAddUpAsTheSumsDo)
+{
+    struct Case {
+        const char* where;
+        double value;  // the figure as calculated
+        const char* printed;
+    } const cases[] = {
+        {"notice and receipt: an advance of 100 US$ at 5,12345", 100 * 5.12345, "512,34"},
+        {"notice: the balance after that advance", 1000 - 100 * 5.12345, "487,66"},
+        {"deductions calculator: -65,625", -65.625, "-65,62"},
+        {"waybill: ad valorem 10,125", 10.125, "10,12"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(formatAmount(c.value), QString::fromUtf8(c.printed)) << c.where;
+        // The printed cents are the cents the program's own rounding keeps.
+        double back = 0;
+        ASSERT_TRUE(parseAmount(formatAmount(c.value), &back));
+        EXPECT_TRUE(sameCents(back, roundHalfEven(c.value, 2))) << c.where;
+    }
+    // 1.000,00 - 512,34 = 487,66: the notice's lines add up to its total.
+    EXPECT_EQ(formatAmount(1000 - roundHalfEven(100 * 5.12345, 2)), formatAmount(1000 - 100 * 5.12345));
 }
 
 TEST(Format, AmountsAndRates)
@@ -129,7 +159,8 @@ TEST(Format, FormattedAmountsReadBackToTheSameCents)
     for (double v : amounts) {
         double back = 0;
         ASSERT_TRUE(parseAmount(formatAmount(v), &back)) << formatAmount(v).toStdString();
-        EXPECT_TRUE(sameCents(back, v)) << v << " -> " << formatAmount(v).toStdString();
+        // The cents shown are the cents the program's rounding keeps.
+        EXPECT_TRUE(sameCents(back, roundHalfEven(v, 2))) << v << " -> " << formatAmount(v).toStdString();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/text/Format.h"
 #include "platform/text/DateWords.h"
+#include "platform/text/Rounding.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -211,6 +212,11 @@ QString formatFloat(const QString& mask, double v)
         return QString::number(v, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
     }
 
+    // Amounts with two decimals show the cents the sums are made of: the
+    // program rounds money halves to even on the value, so a printed line and
+    // the printed total it belongs to always add up.
+    if (positive.maxDecimals == 2)
+        v = roundHalfEven(v, 2);
     const Rounded rounded = roundDecimal(v, positive.maxDecimals);
     if (rounded.isZero() && sections.size() >= 3 && !sections.at(2).isEmpty()) {
         const Pattern zero = parsePattern(sections.at(2));

@@ -25,8 +25,10 @@ QString formatDateTime(const QDateTime& when); // "dd/MM/yyyy HH:mm:ss"
 //   text before and after the digits is copied ("..." or '...' quote it).
 // The output always uses "," for the decimal point and "." between thousands.
 // The value is rounded on its decimal digits (15 significant, as typed),
-// halves away from zero: 2.675 -> "2,68", 1.005 -> "1,01"; a value that
-// rounds to zero has no sign: -0.004 -> "0,00".
+// halves away from zero: 1.0005 with "0.000" -> "1,001". A mask with two
+// decimals (an amount) first rounds the value as the sums do, halves to even
+// (roundHalfEven): 2.675 -> "2,68", 1.005 -> "1,00", 512.345 -> "512,34".
+// A value that rounds to zero has no sign: -0.004 -> "0,00".
 QString formatFloat(const QString& mask, double v);
 
 QString formatAmount(double v); // "###,###,##0.00"
