@@ -4,6 +4,7 @@
 // one's older copy of the row fail its stale save.
 #include "support/Estacao.h"
 #include "support/ModuleTest.h"
+#include "support/VigiaMarcas.h"
 
 #include "data/U_DM_Serv.h"
 #include "platform/db/Mark.h"
@@ -85,6 +86,20 @@ TEST_F(MarcaTest, AMarkOfAnyCountAndTheDefaultRefusal)
     } catch (const db::MarkRefused& e) {
         EXPECT_EQ(e.message(), u"Update failed"_s);
     }
+}
+
+// The watcher the writers' table test relies on: a plain UPDATE of a mark
+// is caught, the same mark through GravaMarca is not, nor a write that
+// leaves the marks alone.
+TEST_F(MarcaTest, TheWatcherCatchesAMarkWrittenWithoutTheStamp)
+{
+    testsupport::VigiaMarcas vigia(conn());
+    conn().exec(u"UPDATE S_Adicional SET Adc_Tx1VlrOri = 130 WHERE Adc_Codigo = 7"_s);
+    GravaMarca(conn(), recebe());
+    EXPECT_TRUE(vigia.flagrados().isEmpty());
+    conn().exec(u"UPDATE S_Adicional SET Adc_Tx1RecHr = :h WHERE Adc_Codigo = 7"_s,
+                {{u"h"_s, QDateTime(QDate(2026, 3, 2), QTime(9, 0, 0))}});
+    EXPECT_EQ(vigia.flagrados(), QStringList{u"S_Adicional 7"_s});
 }
 
 } // namespace

@@ -1,0 +1,36 @@
+#pragma once
+// Watches the stamped money tables for a write that changes a money mark
+// (received, billed, paid, numbered, cancelled) but leaves the row's stamp as
+// it was: such a write would let another workstation's older copy of the row
+// post the old marks back. Triggers on the test's database log each one, on
+// whichever connection writes it; seed the rows with a stamp no writer uses.
+#include "platform/db/Connection.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace testsupport {
+
+struct TabelaMarcada {
+    QString tabela;
+    QString chave;
+    QString prefixo; // the stamp is <prefixo>_Usuario, _UsuData, _UsuHora
+    QStringList marcas;
+};
+
+// The stamped money tables and their mark columns.
+const std::vector<TabelaMarcada>& tabelasMarcadas();
+
+class VigiaMarcas {
+public:
+    explicit VigiaMarcas(db::Connection& c);
+    // "<table> <key>" for each write caught, oldest first.
+    QStringList flagrados();
+
+private:
+    db::Connection& c_;
+};
+
+} // namespace testsupport
