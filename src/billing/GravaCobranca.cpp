@@ -46,13 +46,14 @@ void confereSlots(db::Connection& conn, const Nota& nota)
             continue;
         if (cobrados[size_t(n)])
             throw Conflito{};
-        recebidos << slot::coluna(u"Adc"_s, n, u"RecDt"_s) + u" IS NOT NULL"_s;
+        // The old zero date is no receipt: the notice offered the slot.
+        recebidos << db::dateSetSql(slot::coluna(u"Adc"_s, n, u"RecDt"_s), u"ppVazia"_s);
     }
     if (recebidos.isEmpty())
         return;
     const int achados = conn.scalar(u"SELECT COUNT(0) from S_Adicional\nwhere Adc_CodServ = :pp1\nand ("_s
                                         + recebidos.join(u" or "_s) + u")"_s,
-                                    {{u"pp1"_s, nota.codServico}})
+                                    {{u"pp1"_s, nota.codServico}, {u"ppVazia"_s, db::emptyDate()}})
                             .toInt();
     if (achados > 0)
         throw Conflito{};

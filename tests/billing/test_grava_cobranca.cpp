@@ -219,6 +219,16 @@ TEST_F(GravaCobrancaTest, ASlotLineOrAdvanceTakenMeanwhileRollsEverythingBack)
     }
 }
 
+// A slot whose received date holds the old zero date is not received: the
+// notice that offered it stores it.
+TEST_F(GravaCobrancaTest, TheOldZeroDateIsNoReceipt)
+{
+    conn().exec(u"UPDATE S_Adicional set Adc_Tx1RecDt = :d"_s, {{u"d"_s, QDate(1900, 1, 1)}});
+    const cobranca::Gravacao g = grava(escolha({1}));
+    EXPECT_TRUE(g.ok) << g.mensagem.toStdString();
+    EXPECT_EQ(count(conn(), u"S_Cobranca"_s), 1);
+}
+
 // Two workstations store notices of one process at the same moment, again
 // and again: distinct slots get distinct numbers; one slot is billed once
 // and the other store leaves nothing.
