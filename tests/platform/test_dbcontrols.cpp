@@ -27,6 +27,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace db;
 using testsupport::TestSession;
 using ui::DBEdit;
@@ -358,6 +360,85 @@ TEST_F(DBControlsTest, TextAFieldCannotTakeRevertsInsteadOfFailing)
     EXPECT_NO_THROW(qy.post());
     EXPECT_EQ(stored(1, QStringLiteral("Fr_Data")), QStringLiteral("05/03/2024"));
     EXPECT_EQ(data->text(), QStringLiteral("05/03/2024"));
+}
+
+// A number field takes finite values up to 10^15 in magnitude: "nan",
+// "inf" or 1e308 pasted past the key filter, or set by the program, are
+// refused with the field's invalid-value message, and nothing is stored.
+TEST_F(DBControlsTest, NumberFieldsRefuseNonFiniteAndHugeValues)
+{
+    addThreeRows();
+    auto valor = edit(QStringLiteral("Fr_Valor"));
+    qy.open();
+    const char* const refused[] = {"nan", "NaN", "-nan", "inf", "-inf", "infinity", "1e308", "-1e308", "1e16",
+                                   "1000000000000000.5", "1.000.000.000.000.001,00", "9999999999999999999999"};
+    for (const char* texto : refused) {
+        SCOPED_TRACE(texto);
+        const QString t = QString::fromUtf8(texto);
+        qy.edit();
+        valor->setText(t); // a paste: no key filter
+        EXPECT_EQ(qy.fieldByName(QStringLiteral("Fr_Valor")).asString(), QStringLiteral("1234,5"));
+        qy.post();
+        EXPECT_EQ(stored(1, QStringLiteral("Fr_Valor")), QStringLiteral("1234,5"));
+        EXPECT_EQ(valor->text(), QStringLiteral("1234,5"));
+
+        qy.edit();
+        try {
+            qy.fieldByName(QStringLiteral("Fr_Valor")).setAsString(t);
+            ADD_FAILURE() << "taken";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("'%1' is not a valid floating point value").arg(t));
+        }
+        qy.cancel();
+    }
+
+    const struct {
+        const char* field;
+        double value;
+    } set[] = {
+        {"Fr_Valor", std::numeric_limits<double>::quiet_NaN()},
+        {"Fr_Valor", std::numeric_limits<double>::infinity()},
+        {"Fr_Valor", -std::numeric_limits<double>::infinity()},
+        {"Fr_Valor", 1e308},
+        {"Fr_Valor", -1.5e15},
+        {"Fr_Qtde", std::numeric_limits<double>::quiet_NaN()},
+        {"Fr_Qtde", 1e300},
+        {"Fr_Qtde", 3e9},
+    };
+    for (const auto& c : set) {
+        SCOPED_TRACE(testing::Message() << c.field << " " << c.value);
+        qy.edit();
+        const Field f = qy.fieldByName(QString::fromUtf8(c.field));
+        EXPECT_THROW(f.setAsFloat(c.value), DbError);
+        qy.post();
+    }
+    EXPECT_EQ(stored(1, QStringLiteral("Fr_Valor")), QStringLiteral("1234,5"));
+    EXPECT_EQ(stored(1, QStringLiteral("Fr_Qtde")), QStringLiteral("7"));
+
+    // Up to the limit every amount is taken, typed or set.
+    const struct {
+        const char* text;
+        double storedAs;
+    } taken[] = {
+        {"1.000.000.000.000.000,00", 1e15},
+        {"-999.999.999.999,99", -999999999999.99},
+        {"1e15", 1e15},
+    };
+    for (const auto& c : taken) {
+        SCOPED_TRACE(c.text);
+        qy.edit();
+        valor->setText(QString::fromUtf8(c.text));
+        qy.post();
+        Query other(&conn());
+        other.SQL << QStringLiteral("SELECT Fr_Valor FROM T_Frete WHERE Fr_Codigo = 1");
+        other.open();
+        EXPECT_EQ(other.fieldByName(QStringLiteral("Fr_Valor")).asFloat(), c.storedAs);
+    }
+    qy.edit();
+    EXPECT_NO_THROW(qy.fieldByName(QStringLiteral("Fr_Valor")).setAsFloat(-1e15));
+    EXPECT_NO_THROW(qy.fieldByName(QStringLiteral("Fr_Qtde")).setAsFloat(2147483647.0));
+    qy.post();
+    EXPECT_EQ(stored(1, QStringLiteral("Fr_Qtde")), QStringLiteral("2147483647"));
 }
 
 TEST_F(DBControlsTest, EditCaseAndMaximumLength)

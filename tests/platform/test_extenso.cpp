@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 using text::Extenso;
 
@@ -50,5 +52,39 @@ TEST(Extenso, ANegativeAmountReadsAsItsAbsoluteValue)
     for (Extenso e : {Extenso::TExtenso, Extenso::TExtPeso}) {
         EXPECT_EQ(text::extenso(-824.86, e), text::extenso(824.86, e));
         EXPECT_EQ(text::extenso(-0.01, e), text::extenso(0.01, e));
+    }
+}
+
+// Past a billion: the trillions in both languages (Spanish counts on the long
+// scale, a million millions being "un billón"), never a word table read past
+// its end, and an amount beyond the words has none.
+TEST(Extenso, SpellsTrillionsInReaisAndInPesos)
+{
+    const Caso casos[] = {
+        {999999999999.99,
+         "novecentos e noventa e nove bilhões novecentos e noventa e nove milhões novecentos e noventa e nove mil "
+         "novecentos e noventa e nove reais e noventa e nove centavos",
+         "novecientos noventa y nueve mil novecientos noventa y nueve millones novecientos noventa y nueve mil "
+         "novecientos noventa y nueve pesos con noventa y nueve centavos"},
+        {1e12, "um trilhão de reais", "un billón de pesos"},
+        {2.5e12, "dois trilhões e quinhentos bilhões de reais", "dos billones quinientos mil millones de pesos"},
+        {1000000000001.01, "um trilhão e um reais e um centavo", "un billón un pesos con un centavo"},
+        {2000001000000, "dois trilhões e um milhão de reais", "dos billones un millón de pesos"},
+        {21000000000000, "vinte e um trilhões de reais", "veintiún billones de pesos"},
+        {1e15, "um quatrilhão de reais", "mil billones de pesos"},
+        {999999999999999.0,
+         "novecentos e noventa e nove trilhões novecentos e noventa e nove bilhões novecentos e noventa e nove "
+         "milhões novecentos e noventa e nove mil novecentos e noventa e nove reais",
+         "novecientos noventa y nueve billones novecientos noventa y nueve mil novecientos noventa y nueve millones "
+         "novecientos noventa y nueve mil novecientos noventa y nueve pesos"},
+        {1e18, "", ""},
+        {1e300, "", ""},
+        {std::numeric_limits<double>::infinity(), "", ""},
+        {std::numeric_limits<double>::quiet_NaN(), "", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.valor);
+        EXPECT_EQ(text::extenso(c.valor, Extenso::TExtenso), QString::fromUtf8(c.reais));
+        EXPECT_EQ(text::extenso(c.valor, Extenso::TExtPeso), QString::fromUtf8(c.pesos));
     }
 }

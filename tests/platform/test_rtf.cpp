@@ -152,3 +152,44 @@ TEST(Rtf, UnformattedDocument)
     EXPECT_EQ(formatOf(again, u"segunda"_s).fontWeight(), QFont::Normal);
     EXPECT_FALSE(formatOf(again, u"segunda"_s).hasProperty(QTextFormat::ForegroundBrush));
 }
+
+// A stored note is whatever the sibling programs (or anyone with the
+// database) wrote: counts at their limits, cut-off escapes and absurd depths
+// read into what text there is, never outside the note.
+TEST(Rtf, HostileNotesReadWithoutLeavingTheText)
+{
+    const QString deep = u"{\\rtf1 "_s + QString(100000, u'{') + u"fundo"_s + QString(100000, u'}') + u" fim}"_s;
+    struct Caso {
+        QString rtf;
+        QString texto;
+    };
+    const Caso casos[] = {
+        {u"{\\rtf1 antes\\bin2147483647 depois}"_s, u"antes"_s},
+        {u"{\\rtf1 antes\\bin2147483647"_s, u"antes"_s},
+        {u"{\\rtf1 a\\bin3 xyzb}"_s, u"ab"_s},
+        {u"{\\rtf1 a\\bin-2147483648 b}"_s, u"ab"_s},
+        {u"{\\rtf1 a\\bin99999999999 b}"_s, u"ab"_s},
+        {u"{\\rtf1 \\fs2147483647 grande}"_s, u"grande"_s},
+        {u"{\\rtf1 \\fs-2147483648 pequeno}"_s, u"pequeno"_s},
+        {u"{\\rtf1 x\\u2147483647?y}"_s, u"x"_s + QChar(ushort(2147483647 & 0xFFFF)) + u"y"_s},
+        {u"{\\rtf1 x\\u-2147483648?y}"_s, u"x"_s + QChar(ushort(0)) + u"y"_s},
+        {u"{\\rtf1 x\\uc2147483647\\u65 abc}"_s, u"xA"_s},
+        {u"{\\rtf1 fim\\'"_s, u"fim"_s},
+        {u"{\\rtf1 fim\\'4"_s, u"fim"_s},
+        {u"{\\rtf1 fim\\'zzok}"_s, u"fimok"_s},
+        {u"{\\rtf1 fim\\"_s, u"fim"_s},
+        {u"{\\rtf1 fim}}}}depois"_s, u"fim"_s},
+        {u"{\\rtf1 "_s + QString(5000, u'{') + u"aberto"_s, u"aberto"_s},
+        {deep, u"fundo fim"_s},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.rtf.left(60).toStdString());
+        QTextDocument doc;
+        rtf::toDocument(c.rtf, doc);
+        EXPECT_EQ(doc.toPlainText(), c.texto);
+    }
+
+    QTextDocument doc;
+    rtf::toDocument(u"{\\rtf1 \\fs2147483647 grande}"_s, doc);
+    EXPECT_LE(formatOf(doc, u"grande"_s).fontPointSize(), 1638.0);
+}

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iomanip>
 
 using namespace text;
 
@@ -270,6 +271,43 @@ TEST(Rounding, HalvesEvenAndAway)
     for (const auto& c : cases) {
         EXPECT_EQ(roundHalfEven(c.value, c.decimals), c.even) << c.value << " @" << c.decimals;
         EXPECT_EQ(roundHalfAway(c.value, c.decimals), c.away) << c.value << " @" << c.decimals;
+    }
+}
+
+// Large amounts keep their cents: the hair that lets a typed half be a half
+// stays a few units in the last place of the scaled value, so a cent that is
+// no half is never taken for one, up to where a double holds cents at all.
+TEST(Rounding, LargeAmountsKeepTheirCents)
+{
+    struct Case {
+        double value;
+        double even;
+        double away;
+        double cut;
+    };
+    const Case cases[] = {
+        {50000000000.33, 50000000000.33, 50000000000.33, 50000000000.33},
+        {60000000000.00, 60000000000.00, 60000000000.00, 60000000000.00},
+        {-50000000000.33, -50000000000.33, -50000000000.33, -50000000000.33},
+        {50000000000.676, 50000000000.68, 50000000000.68, 50000000000.67},
+        {50000000000.325, 50000000000.32, 50000000000.33, 50000000000.32},   // a typed half
+        {123456789012.345, 123456789012.34, 123456789012.35, 123456789012.34}, // a typed half
+        {1000000000000.125, 1000000000000.12, 1000000000000.13, 1000000000000.12}, // an exact half
+        {999999999999.99, 999999999999.99, 999999999999.99, 999999999999.99},
+        {2500000000000.01, 2500000000000.01, 2500000000000.01, 2500000000000.01},
+        {9999999999999.99, 9999999999999.99, 9999999999999.99, 9999999999999.99},
+        {12345678901234.56, 12345678901234.56, 12345678901234.56, 12345678901234.56},
+        {45035996273704.95, 45035996273704.95, 45035996273704.95, 45035996273704.95},
+        {987654321098765.43, 987654321098765.43, 987654321098765.43, 987654321098765.43},
+        {1e15, 1e15, 1e15, 1e15},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::setprecision(17) << c.value);
+        EXPECT_EQ(roundHalfEven(c.value, 2), c.even);
+        EXPECT_EQ(roundHalfAway(c.value, 2), c.away);
+        EXPECT_EQ(truncateTowardZero(c.value, 2), c.cut);
+        if (std::fabs(c.value) < 1e13)
+            EXPECT_EQ(toCents(c.value), std::llround(c.away * 100)); // exact below 2^53 / 100
     }
 }
 

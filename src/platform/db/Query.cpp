@@ -11,6 +11,7 @@
 #include <QSqlRecord>
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace db {
@@ -85,6 +86,17 @@ QDateTime parseDateText(const QString& text)
     return {};
 }
 
+// The largest magnitude a number field takes. Amounts are kept as doubles
+// and summed, rounded and spelled in cents: beyond this a double holds no
+// cents any more, and NaN or an infinity is no amount at all. Such a value,
+// typed, pasted or computed, is refused like a text that is no number.
+constexpr double kLargestNumber = 1e15;
+
+bool takenNumber(double d)
+{
+    return std::isfinite(d) && std::fabs(d) <= kLargestNumber;
+}
+
 // A value set into a field takes the field's own representation.
 QVariant normalise(const QVariant& v, FieldType type)
 {
@@ -101,7 +113,12 @@ QVariant normalise(const QVariant& v, FieldType type)
             if (!ok) throw DbError(QStringLiteral("'%1' is not a valid integer value").arg(s));
             return i;
         }
-        if (id == QMetaType::Double) return int(std::lround(v.toDouble()));
+        if (id == QMetaType::Double || id == QMetaType::Float) {
+            const double d = v.toDouble();
+            if (!takenNumber(d) || std::fabs(d) > double(std::numeric_limits<int>::max()))
+                throw DbError(QStringLiteral("'%1' is not a valid integer value").arg(v.toString()));
+            return int(std::lround(d));
+        }
         return v.toInt();
     case FieldType::Float:
         if (id == QMetaType::QString) {
@@ -109,9 +126,12 @@ QVariant normalise(const QVariant& v, FieldType type)
             if (s.isEmpty()) return QVariant();
             bool ok = false;
             const double d = parseFloatText(s, &ok);
-            if (!ok) throw DbError(QStringLiteral("'%1' is not a valid floating point value").arg(s));
+            if (!ok || !takenNumber(d))
+                throw DbError(QStringLiteral("'%1' is not a valid floating point value").arg(s));
             return d;
         }
+        if (const double d = v.toDouble(); !takenNumber(d))
+            throw DbError(QStringLiteral("'%1' is not a valid floating point value").arg(v.toString()));
         return v.toDouble();
     case FieldType::Bool:
         if (id == QMetaType::QString) {

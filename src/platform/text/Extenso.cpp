@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <iterator>
 
 namespace text {
 
@@ -46,21 +47,25 @@ QString ptNumero(qint64 n)
         const char* singular;
         const char* plural;
     };
-    const Grupo grupos[] = {{(n / 1000000000) % 1000, "bilhão", "bilhões"},
+    const Grupo grupos[] = {{(n / 1000000000000000) % 1000, "quatrilhão", "quatrilhões"},
+                            {(n / 1000000000000) % 1000, "trilhão", "trilhões"},
+                            {(n / 1000000000) % 1000, "bilhão", "bilhões"},
                             {(n / 1000000) % 1000, "milhão", "milhões"},
                             {(n / 1000) % 1000, "mil", "mil"},
                             {n % 1000, nullptr, nullptr}};
+    constexpr int nGrupos = int(std::size(grupos));
+    constexpr int milhares = nGrupos - 2;
     QStringList partes;
     int ultimo = -1;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < nGrupos; ++i)
         if (grupos[i].valor)
             ultimo = i;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < nGrupos; ++i) {
         const Grupo& g = grupos[i];
         if (!g.valor)
             continue;
         QString texto;
-        if (g.singular && g.valor == 1 && i == 2)
+        if (g.singular && g.valor == 1 && i == milhares)
             texto = QStringLiteral("mil"); // "mil", never "um mil"
         else if (g.singular)
             texto = ptAte999(int(g.valor)) + QLatin1Char(' ') + QString::fromUtf8(g.valor == 1 ? g.singular : g.plural);
@@ -134,15 +139,24 @@ QString esAteMilhao(qint64 n, bool apocope)
 
 QString esNumero(qint64 n)
 {
-    // A thousand millions is "mil millones": the millions count up to 999,999.
-    const qint64 milhoes = n / 1000000;
-    const qint64 resto = n % 1000000;
+    // The long scale: a thousand millions is "mil millones" and a million
+    // millions "un billón"; the millions and the billions each count up to
+    // 999,999.
+    struct Grupo {
+        qint64 valor;
+        const char* singular;
+        const char* plural;
+    };
+    const Grupo grupos[] = {{n / 1000000000000, "un billón", " billones"},
+                            {n / 1000000 % 1000000, "un millón", " millones"}};
     QStringList partes;
-    if (milhoes == 1)
-        partes << QStringLiteral("un millón");
-    else if (milhoes > 1)
-        partes << esAteMilhao(milhoes, true) + QStringLiteral(" millones");
-    if (resto)
+    for (const Grupo& g : grupos) {
+        if (g.valor == 1)
+            partes << QString::fromUtf8(g.singular);
+        else if (g.valor > 1)
+            partes << esAteMilhao(g.valor, true) + QString::fromUtf8(g.plural);
+    }
+    if (const qint64 resto = n % 1000000)
         partes << esAteMilhao(resto, true);
     return partes.join(QLatin1Char(' '));
 }
@@ -169,9 +183,18 @@ const Palavras& palavras(Extenso c)
 QString extenso(double valor, Extenso componente)
 {
     const Palavras& p = palavras(componente);
-    const qint64 centavosTotal = qint64(std::llround(roundHalfEven(std::fabs(valor), 2) * 100.0));
-    const qint64 inteiro = centavosTotal / 100;
-    const int centavos = int(centavosTotal % 100);
+    const double arredondado = roundHalfEven(std::fabs(valor), 2);
+    if (!(arredondado < kMaiorExtenso)) // beyond the words, or no number at all
+        return QString();
+    // The whole part and the cents apart: the amount times 100 would lose
+    // the cents of a large amount, while its fraction is exact.
+    const double parteInteira = std::floor(arredondado);
+    qint64 inteiro = qint64(parteInteira);
+    int centavos = int(std::lround((arredondado - parteInteira) * 100.0));
+    if (centavos == 100) {
+        ++inteiro;
+        centavos = 0;
+    }
     if (inteiro == 0 && centavos == 0)
         return QString::fromUtf8(p.zero);
     QString texto;

@@ -7,6 +7,8 @@
 //   824.86 reais: "oitocentos e vinte e quatro reais e oitenta e seis centavos"
 //   1,000,000 reais: "um milhão de reais"
 //   1 peso: "un peso"; 21.01 pesos: "veintiún pesos con un centavo"
+//   2.5e12 reais: "dois trilhões e quinhentos bilhões de reais"
+//   2.5e12 pesos: "dos billones quinientos mil millones de pesos"
 #include <QString>
 
 namespace text {
@@ -16,7 +18,12 @@ enum class Extenso {
     TExtPeso, // pesos, centavos
 };
 
-// Amounts up to 999,999,999,999.99 (the cents rounded half to even).
+// The words reach below 10^18: Portuguese up to "quatrilhões", Spanish (the
+// long scale) up to "billones" (10^12) counted to 999,999. The cents are
+// rounded half to even. An amount at or beyond the limit, or no number at
+// all, has no words (an empty text); no number field takes one (fields refuse
+// magnitudes beyond 10^15).
+constexpr double kMaiorExtenso = 1e18;
 QString extenso(double valor, Extenso componente);
 
 } // namespace text

@@ -1,5 +1,6 @@
 #include "platform/text/Rounding.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace text {
@@ -16,18 +17,35 @@ double powerOfTen(int decimals)
     return std::pow(10.0, decimals);
 }
 
+// How far a scaled value may lie from a whole or half unit and still be that
+// unit or half as typed. A decimal typed and scaled lands within one unit in
+// the last place of the exact figure; sums and products of a few such
+// figures within a few more. So: 1e-9 of a unit, or relative 1e-13 for large
+// values, but never more than four units in the last place of the scaled
+// value, nor more than an eighth of a unit, so that a large amount's true
+// fraction (0, .25, .33 of a cent) is never taken for a half.
+double hair(double scaled)
+{
+    const double ulp = std::nextafter(scaled, INFINITY) - scaled;
+    return std::fmax(1e-9, std::min({scaled * 1e-13, 4 * ulp, 0.125}));
+}
+
 // `v` rounded to a whole number of 10^-decimals units; returns that number of
 // units (a whole double), or NaN where `v` cannot be rounded (NaN, infinite,
 // or too large to have a fraction at that scale).
 double roundedUnits(double v, int decimals, Halves halves)
 {
-    const double scaled = std::fabs(v) * powerOfTen(decimals);
+    const double scale = powerOfTen(decimals);
+    const double scaled = std::fabs(v) * scale;
     if (!std::isfinite(scaled) || scaled >= wholeLimit)
         return std::nan("");
 
     const double whole = std::floor(scaled);
-    const double fraction = scaled - whole; // exact below 2^52
-    const double tolerance = std::fmax(1e-9, scaled * 1e-13);
+    // The fraction of the value as stored, not of its product rounded to a
+    // double: near 2^52 units the product keeps only halves or quarters of a
+    // unit, so 45035996273704.95 would read as a half of a cent.
+    const double fraction = (scaled - whole) + std::fma(std::fabs(v), scale, -scaled);
+    const double tolerance = hair(scaled);
 
     double units;
     if (std::fabs(fraction - 0.5) <= tolerance) {
@@ -83,7 +101,7 @@ double truncateTowardZero(double v, int decimals)
         return v;
     double units = std::floor(scaled);
     // Within a hair below the next whole unit is that unit as typed.
-    if (units + 1 - scaled <= std::fmax(1e-9, scaled * 1e-13))
+    if (units + 1 - scaled <= hair(scaled))
         units += 1;
     if (v < 0)
         units = -units;

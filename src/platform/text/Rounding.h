@@ -7,8 +7,8 @@
 // Both see through binary representation: 2.675 is stored as
 // 2.67499999999999982236431605997495353221893310546875, yet it is the half
 // its author typed, so a value within a hair of a half (1e-9 of the last kept
-// unit, or relative 1e-13 of the value for large ones) counts as the
-// half.
+// unit, or a few units in the last place of the scaled value for large ones,
+// never more than an eighth of a unit) counts as the half.
 #include <QtGlobal>
 
 namespace text {

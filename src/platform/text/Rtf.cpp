@@ -67,6 +67,9 @@ const QSet<QString>& skippedDestinations()
     return words;
 }
 
+constexpr int kMostHalfPoints = 3276;
+constexpr qsizetype kDeepest = 256; // nested groups that keep a state of their own
+
 struct CharState {
     bool bold = false;
     bool italic = false;
@@ -92,12 +95,21 @@ public:
             const QChar c = s_.at(pos_);
             if (c == u'{') {
                 ++pos_;
-                stack_.append(stack_.last());
+                // Groups past any real note's depth share their parent's
+                // state, so a note of braces alone costs no memory per brace.
+                if (stack_.size() < kDeepest)
+                    stack_.append(stack_.last());
+                else
+                    ++tooDeep_;
                 groupStart_ = true;
                 continue;
             }
             if (c == u'}') {
                 ++pos_;
+                if (tooDeep_ > 0) {
+                    --tooDeep_;
+                    continue;
+                }
                 closeGroup();
                 if (stack_.isEmpty())
                     break; // the document's own group ends: anything after it is no text
@@ -142,14 +154,14 @@ private:
             controlSymbol(c, firstInGroup);
             return;
         }
-        const int start = pos_;
+        const qsizetype start = pos_;
         while (pos_ < s_.size() && s_.at(pos_).isLetter() && s_.at(pos_).unicode() < 128)
             ++pos_;
         const QString word = s_.mid(start, pos_ - start);
         bool hasParam = false;
         int param = 0;
         if (pos_ < s_.size() && (s_.at(pos_) == u'-' || s_.at(pos_).isDigit())) {
-            const int ps = pos_;
+            const qsizetype ps = pos_;
             ++pos_;
             while (pos_ < s_.size() && s_.at(pos_).isDigit())
                 ++pos_;
@@ -168,13 +180,18 @@ private:
             return;
         }
         if (c == u'\'') {
-            const int byte = s_.mid(pos_, 2).toInt(nullptr, 16);
-            pos_ += 2;
+            // Two hex digits; a note cut short after \' shows nothing more.
+            const QString digits = s_.mid(pos_, 2);
+            bool hex = false;
+            const int byte = digits.toInt(&hex, 16);
+            hex = hex && digits.size() == 2;
+            pos_ = qMin(pos_ + 2, s_.size());
             if (skipping_ > 0) {
                 --skipping_;
                 return;
             }
-            text(fromCp1252(byte & 0xFF));
+            if (hex)
+                text(fromCp1252(byte & 0xFF));
             return;
         }
         if (c == u'\\' || c == u'{' || c == u'}') {
@@ -211,7 +228,9 @@ private:
             return;
         }
         if (w == u"bin") { // raw bytes follow; they are never text
-            pos_ += qMax(0, n);
+            // Counted in 64 bits and never past the end: a stored count may be
+            // anything up to 2^31 - 1.
+            pos_ = qsizetype(qMin<qint64>(qint64(pos_) + qMax(0, n), s_.size()));
             return;
         }
         if (skippedDestinations().contains(w)) {
@@ -258,8 +277,9 @@ private:
         } else if (w == u"f") {
             s.font = n;
         } else if (w == u"fs") {
+            // Word's own range: 1 to 1638 points.
             if (hasParam && n > 0)
-                s.halfPoints = n;
+                s.halfPoints = qMin(n, kMostHalfPoints);
         } else if (w == u"cf") {
             s.color = qMax(0, n);
         } else if (w == u"pard" || w == u"ql") {
@@ -394,8 +414,9 @@ private:
     const QString& s_;
     QTextDocument& doc_;
     QTextCursor cursor_;
-    int pos_ = 0;
+    qsizetype pos_ = 0;
     QList<CharState> stack_;
+    qsizetype tooDeep_ = 0; // groups open beyond kDeepest
     bool groupStart_ = false;
     int skipping_ = 0;
     int pendingPars_ = 0;
