@@ -22,21 +22,21 @@ namespace colAdt {
 enum : int { A = 1, B = 2, C = 3, D = 4, I = 9 };
 } // namespace colAdt
 
-// The city as the letters of the branch write it: capitals of a to z, and
-// São Paulo with its tilde, which the users' rows store without.
+// The city as the letters of the branch write it: in capitals, and São Paulo
+// with its tilde, which the users' rows store without.
 QString cidade(const QString& nome)
 {
-    const QString c = text::upperAscii(nome);
+    const QString c = text::capitals(nome);
     return c == u"SAO PAULO"_s ? u"SÃO PAULO"_s : c;
 }
 
-// "dddd, d  mmmm yyyy " in capitals of a to z: "TERçA-FEIRA, 15  DEZEMBRO 2026 ".
+// "dddd, d  mmmm yyyy " in capitals: "TERÇA-FEIRA, 15  DEZEMBRO 2026 ".
 QString dataPorExtenso(const QDate& d)
 {
     if (!d.isValid())
         return QString();
     const int idioma = PegaIdioma();
-    return text::upperAscii(text::weekdayName(d, idioma) + u", "_s + QString::number(d.day()) + u"  "_s
+    return text::capitals(text::weekdayName(d, idioma) + u", "_s + QString::number(d.day()) + u"  "_s
                             + text::monthName(d, idioma) + u" "_s + QString::number(d.year()) + u" "_s);
 }
 
@@ -112,7 +112,7 @@ void MontaAdiantamento(excel::Workbook& book, int codigo, const TelaAdiantamento
                                                                            + tela.referencia);
     PegaDataServidor();
     const TF_Constantes& k = session().constantes();
-    s.cell(10, colAdt::A).setValue(cidade(k.ECidade) + u", "_s + dataPorExtenso(k.HojeServidor));
+    s.cell(10, colAdt::A).setValue(text::placeAndDate(cidade(k.ECidade), dataPorExtenso(k.HojeServidor)));
 
     const QString sigla = tela.sigla.isNull() && a.moeda > 0 ? PegaSiglaMoeda(a.moeda) : tela.sigla;
     const struct {

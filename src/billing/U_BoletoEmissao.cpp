@@ -157,7 +157,7 @@ void TF_BoletoEmissao::FormShow()
         negrito(RG_Valor->item(1), false);
     }
     if (text::toCents(nf) != 0)
-        RG_Valor->item(1)->setText(text::upperAscii(Tr(u"Nota Fiscal"_s)) + u": "_s + boleto::textoValor(nf));
+        RG_Valor->item(1)->setText(text::capitals(Tr(u"Nota Fiscal"_s)) + u": "_s + boleto::textoValor(nf));
     else
         RG_Valor->setEnabled(false); // no choice without a Nota Fiscal
     RG_Banco->setFocus();

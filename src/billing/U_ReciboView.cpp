@@ -100,7 +100,7 @@ QString dataPorExtenso(const QDate& d)
 // Unicode capitals: "Lavação" reads "LAVAÇÃO".
 QString maiusculas(const QString& s)
 {
-    return s.toUpper();
+    return text::capitals(s);
 }
 
 ui::DBEdit* campoRecibo(QWidget* pai, const char* nome, const QString& coluna, bool somenteLeitura = false,
@@ -763,8 +763,8 @@ void TF_ReciboView::MontaReciboPDF(TF_ReciboPDF& pdf)
                                                                                : u"CANCELADO"_s;
     pdf.PDF_Valor1->text = valor;
     pdf.PDF_Valor2->text = valor;
-    pdf.PDF_Data->text = db::currentValue(serv.qyServ, u"Sv_FilialNome"_s).toString() + u", "_s
-        + dataPorExtenso(text::parseDate(Edit1->text()));
+    pdf.PDF_Data->text = text::placeAndDate(db::currentValue(serv.qyServ, u"Sv_FilialNome"_s).toString(),
+                                            dataPorExtenso(text::parseDate(Edit1->text())));
     pdf.PDF_Ref->text = db::currentValue(serv.qyServ, u"Sv_Referencia"_s).toString();
     const QString refCli = db::currentValue(serv.qyServ, u"Sv_ClienteRef"_s).toString();
     pdf.RLL_RefCli->text = refCli;

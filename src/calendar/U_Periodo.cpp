@@ -61,8 +61,7 @@ QLocale sessionLocale()
     }
 }
 
-// "MARçO /25": the full month name and the two year digits, with a-z upper-cased
-// and accented letters left as they are, as the old captions were.
+// "MARÇO /25": the full month name and the two year digits, in capitals.
 QString monthCaption(int back)
 {
     const QDate first = monthStart(back);
@@ -71,7 +70,7 @@ QString monthCaption(int back)
     QString caption = sessionLocale().monthName(first.month(), QLocale::LongFormat)
         + QStringLiteral(" /")
         + QStringLiteral("%1").arg(first.year() % 100, 2, 10, QLatin1Char('0'));
-    return text::upperAscii(caption);
+    return text::capitals(caption);
 }
 
 // An Excel mask for the Windows separators, or "" for an unknown pair.

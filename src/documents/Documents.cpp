@@ -145,7 +145,7 @@ QString savePdf(const report::Report& report, const PdfSave& save, const std::fu
     return path;
 }
 
-QStringList cabecalhoEmail(const QString& documento)
+QStringList cabecalhoEmail(const QString& documento, bool pedidoTraduzido)
 {
     {
         const TF_Endereco endereco;
@@ -153,11 +153,12 @@ QStringList cabecalhoEmail(const QString& documento)
     }
     PegaDataServidor();
     const TF_Constantes& c = session().constantes();
-    return {text::upperAscii(session().endereco.CabRazao),
+    const QString pedido = QStringLiteral("FAVOR CONFIRMAR O RECEBIMENTO");
+    return {text::capitals(session().endereco.CabRazao),
             QString(),
-            c.ECidade + QStringLiteral(", ") + text::longDate(c.HojeServidor, PegaIdioma()),
+            text::placeAndDate(c.ECidade, text::longDate(c.HojeServidor, PegaIdioma())),
             QString(),
-            QStringLiteral("****  ") + Tr(QStringLiteral("FAVOR CONFIRMAR O RECEBIMENTO")) + QStringLiteral(" ****"),
+            QStringLiteral("****  ") + (pedidoTraduzido ? Tr(pedido) : pedido) + QStringLiteral(" ****"),
             QString()};
 }
 

@@ -73,10 +73,10 @@ QString savePdf(const report::Report& report, const PdfSave& save, const std::fu
                 QWidget* owner = nullptr);
 
 // The opening lines of a document's e-mail, each followed by an empty line:
-// the company's name in capitals (a to z), the user's city with the server's
-// long date, and the request to confirm receipt. `documento` as in
-// MontaCabecalho.
-QStringList cabecalhoEmail(const QString& documento = {});
+// the company's name in capitals, the user's city with the server's long
+// date, and the request to confirm receipt (in the user's language, or as
+// written when `pedidoTraduzido` is false). `documento` as in MontaCabecalho.
+QStringList cabecalhoEmail(const QString& documento = {}, bool pedidoTraduzido = true);
 
 // A fixed caption of a layout (bold where it heads a box or a column) and,
 // when `valor` is given, the value label made beside it on the same line.

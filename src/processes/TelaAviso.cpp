@@ -67,6 +67,13 @@ QStringList LinhasTexto(const QString& texto)
     return texto.isEmpty() ? QStringList() : texto.split(u'\n');
 }
 
+// A field's label on the notice: its caption and one colon, which some
+// captions already end with.
+QString RotuloCampo(const QString& legenda)
+{
+    return legenda.endsWith(u':') ? legenda : legenda + u":"_s;
+}
+
 QString DataPorExtenso(const QDate& data, int idioma)
 {
     if (!data.isValid())
@@ -386,7 +393,7 @@ QString TelaAviso::MontaAssuntoAviso() const
     QString assunto = Titulo + u" "_s;
     for (const Assunto& a : Assuntos)
         if (Marcado(a.box))
-            assunto += u" / "_s + (a.rotulo ? a.rotulo() : a.box->text()) + u": "_s + a.valor();
+            assunto += u" / "_s + RotuloCampo(a.rotulo ? a.rotulo() : a.box->text()) + u" "_s + a.valor();
     return assunto;
 }
 
@@ -413,7 +420,7 @@ void TelaAviso::LinhasCampos()
         LeDestino();
     for (const Campo& c : Campos) {
         if (c.coluna > 0 && Marcado(c.box))
-            LinhaCampo(c.coluna, c.box->text() + u":"_s, c.valor());
+            LinhaCampo(c.coluna, RotuloCampo(c.box->text()), c.valor());
         LinhasProprias(c.box->objectName());
     }
 }
@@ -555,8 +562,8 @@ QString TelaAviso::CidadeData(bool maiusculas) const
 {
     PegaDataServidor();
     const TF_Constantes& c = session().constantes();
-    const QString linha = c.ECidade + u", "_s + DataPorExtenso(c.HojeServidor, PegaIdioma());
-    return maiusculas ? text::upperAscii(linha) : linha;
+    const QString linha = text::placeAndDate(c.ECidade, DataPorExtenso(c.HojeServidor, PegaIdioma()));
+    return maiusculas ? text::capitals(linha) : linha;
 }
 
 void TelaAviso::CabecalhoAviso(LayoutAviso& layout)

@@ -296,7 +296,7 @@ void TF_Book_AvEntregaDocs::MontaEntrega(TF_Book_AvEntregaDocsPDF& pdf)
 
     CabecalhoFilial(pdf, porto);
     PegaDataServidor();
-    pdf.RL_Data->text = porto + u", "_s + text::longDate(session().constantes().HojeServidor, kEspanhol);
+    pdf.RL_Data->text = text::placeAndDate(porto, text::longDate(session().constantes().HojeServidor, kEspanhol));
     pdf.RL_Embarque->text = dataDoMaster("Mat_CarregDt");
     pdf.RL_Llegada->text = dataDoMaster("Mat_SaidaRealDt");
 

@@ -257,9 +257,10 @@ TF_Reserva::TF_Reserva(QWidget* owner) : ui::Form(owner, "F_Reserva", u"Processo
     integra->addWidget(DBCB_Area, 0, 1, 1, 2);
     integra->addWidget(new QLabel(u"Modal"_s, GB_Integra), 1, 0);
     integra->addWidget(DBCB_Modal, 1, 1, 1, 2);
-    integra->addWidget(SB_Ref, 2, 0);
+    integra->addWidget(new QLabel(u"N / Ref.:"_s, GB_Integra), 2, 0);
     integra->addWidget(DBE_IntegraRef, 2, 1);
     integra->addWidget(SB_DelRef, 2, 2);
+    integra->addWidget(SB_Ref, 3, 0);
 
     GB_FollowUp = named(new QGroupBox(u"Follow-up"_s, GB_Dados), "GB_FollowUp");
     DBE_FollowUp1 = campo(GB_FollowUp, "DBE_FollowUp1", "Sv_FollowUp1Dt", kData, true, agenda);

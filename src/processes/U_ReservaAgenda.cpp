@@ -287,7 +287,7 @@ QStringList TF_ReservaAgenda::CorpoEmail(const QDate& dia) const
 {
     const TF_Constantes& c = session().constantes();
     return {QString(),
-            text::upperAscii(c.ECidade + u",  "_s + text::dayMonthYear(dia, PegaIdioma())),
+            text::capitals(text::placeAndDate(c.ECidade, text::dayMonthYear(dia, PegaIdioma()), u",  "_s)),
             QString(),
             DBM_Observacao->toPlainText(),
             QString(),

@@ -284,8 +284,8 @@ void MontaCotacaoPDF(TF_Reserva& editor, TF_ReservaCotacaoPDF& pdf)
 {
     preencheComum(editor, pdf);
     const TF_Constantes& c = session().constantes();
-    pdf.RL_Titulo->text = text::upperAscii(Tr(u"Cotação:"_s)) + u" "_s + campo("Sv_Referencia") + u" - "_s
-        + text::upperAscii(PalavraTipo(editor));
+    pdf.RL_Titulo->text = text::capitals(Tr(u"Cotação:"_s)) + u" "_s + campo("Sv_Referencia") + u" - "_s
+        + text::capitals(PalavraTipo(editor));
     pdf.RL_Data->text = c.HojeServidor.toString(u"dd/MM/yyyy"_s);
     pdf.RLL_Imo->visible = perigosa(editor);
     MontaTaxasPDF(pdf, processo().fieldByName(u"Sv_Codigo"_s).asInteger());

@@ -110,8 +110,13 @@ void montaSlots(QWidget* tela, db::DataSource* fonte, const QString& prefixo, Sl
     const char* const titulosDetalhe[] = {"Taxa", "Pgto", "Data", "Usuário", "Data", "Nr. Doc", "Vencimento"};
     for (int c = 0; c < 7; ++c)
         detalhe->addWidget(new QLabel(QString::fromUtf8(titulosDetalhe[c]), p.TS_Detalhe), 0, c + 1);
+    // The document number and due date of the slots, in their own group.
+    auto* GB_NrDoc = ui::named(new QGroupBox(u"Nr. Doc."_s, p.TS_Detalhe), "GB_NrDoc");
+    auto* nrDoc = new QGridLayout(GB_NrDoc);
+    detalhe->addWidget(GB_NrDoc, 1, 6, slot::Count, 2);
     auto* obs = new QVBoxLayout(p.TS_Obs);
-    auto* cancelamentos = new QGridLayout;
+    auto* GB_Canc = ui::named(new QGroupBox(u"Cancelado Pagamento por:"_s, p.TS_Obs), "GB_Canc");
+    auto* cancelamentos = new QGridLayout(GB_Canc);
 
     for (int n = 1; n <= slot::Count; ++n) {
         Slot& s = tx[n];
@@ -161,8 +166,10 @@ void montaSlots(QWidget* tela, db::DataSource* fonte, const QString& prefixo, Sl
         s.DBENrDoc->setCharCase(ui::DBEdit::Upper);
         s.DBEVencto = edit(p.TS_Detalhe, n, "Vencto");
         int coluna = 1;
-        for (QWidget* w : {s.DBETaxa, s.DBEPgtoUsu, s.DBEPgtoDt, s.DBEOriUsu, s.DBEOriDt, s.DBENrDoc, s.DBEVencto})
+        for (QWidget* w : {s.DBETaxa, s.DBEPgtoUsu, s.DBEPgtoDt, s.DBEOriUsu, s.DBEOriDt})
             detalhe->addWidget(w, n, coluna++);
+        nrDoc->addWidget(s.DBENrDoc, n - 1, 0);
+        nrDoc->addWidget(s.DBEVencto, n - 1, 1);
 
         s.CB_Canc = new QCheckBox(numero, p.TS_Obs);
         s.CB_Canc->setObjectName(u"CB_Canc"_s + numero);
@@ -193,7 +200,7 @@ void montaSlots(QWidget* tela, db::DataSource* fonte, const QString& prefixo, Sl
     (new QVBoxLayout(p.GB_Obs))->addWidget(new QLabel(u"Tem observação cadastrada"_s, p.GB_Obs));
     obs->addWidget(p.GB_Obs);
     obs->addWidget(p.DBMemoObs, 1);
-    obs->addLayout(cancelamentos);
+    obs->addWidget(GB_Canc);
     obs->addWidget(p.SB_DetalhePgto);
 }
 

@@ -19,7 +19,7 @@ using namespace Qt::StringLiterals;
 QStringList CorpoEmailConhecimento(const QString& assunto)
 {
     const TF_Constantes& c = session().constantes();
-    return documents::cabecalhoEmail()
+    return documents::cabecalhoEmail({}, false)
            + QStringList{QString(),      u"Anexo:"_s,   assunto,       QString(),   QString(),
                          u"Atenciosamente,"_s, QString(), c.EAssinatura, c.EDepartamento, c.EEmail,
                          LinhaTelefones()};

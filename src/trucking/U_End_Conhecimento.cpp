@@ -38,8 +38,9 @@ QString LocalDataConhecimento(const QString& cidade, const QDate& data, int idio
     const QString local = cidade.isEmpty() ? session().constantes().ECidade : cidade;
     if (!ConhecimentoTemData(data))
         return local;
-    return local + u", "_s + text::weekdayName(data, idioma) + u", "_s + QString::number(data.day()) + u"  de  "_s
-           + text::monthName(data, idioma) + u"  de  "_s + QString::number(data.year());
+    const QString de = u"  "_s + text::dateConnective(idioma) + u"  "_s;
+    return text::placeAndDate(local, text::weekdayName(data, idioma) + u", "_s + QString::number(data.day()) + de
+                                         + text::monthName(data, idioma) + de + QString::number(data.year()));
 }
 
 TF_End_Conhecimento::TF_End_Conhecimento(QWidget* owner)

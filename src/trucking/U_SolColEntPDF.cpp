@@ -142,8 +142,10 @@ void MontaSolicitacao(TF_TruckConheNac& editor, TF_SolColEntPDF& pdf)
     pdf.Cabecalho.fill();
     PegaDataServidor();
     const QDate hoje = c.HojeServidor;
-    pdf.RLL_Data->text = db::currentText(house, u"Sv_FilialNome"_s) + u"  "_s + QString::number(hoje.day()) + u"  "_s
-                         + text::monthName(hoje, PegaIdioma()) + u"  "_s + QString::number(hoje.year());
+    pdf.RLL_Data->text = text::placeAndDate(db::currentText(house, u"Sv_FilialNome"_s),
+                                            QString::number(hoje.day()) + u"  "_s + text::monthName(hoje, PegaIdioma())
+                                                + u"  "_s + QString::number(hoje.year()),
+                                            u"  "_s);
     pdf.PDF_Titulo->text = editor.PageControl1->tabText(editor.PageControl1->indexOf(editor.TS_ColEnt));
     pdf.RLL_Nr->text = u"Nr.  "_s + db::currentText(house, u"Sv_Referencia"_s);
     preencheParte(pdf.Cliente, db::currentValue(conhecimento, u"Tchn_Emp_Cod"_s).toInt());

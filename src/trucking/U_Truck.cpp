@@ -1745,7 +1745,7 @@ void TF_Truck::SB_EmailClick()
     PegaDataServidor();
     const TF_Constantes& c = session().constantes();
     const QStringList corpo{QString(),
-                            c.ECidade + u", "_s + text::longDate(c.HojeServidor, PegaIdioma()),
+                            text::placeAndDate(c.ECidade, text::longDate(c.HojeServidor, PegaIdioma())),
                             QString(),
                             u"****  "_s + Tr(u"FAVOR CONFIRMAR O RECEBIMENTO"_s) + u" ****"_s,
                             QString(),

@@ -395,8 +395,7 @@ void TF_TruckBook::MontaBook(excel::Workbook& book)
 
     // The city and date, the master, the captions.
     PegaDataServidor();
-    s.cell(9, B).setValue(text::upperAscii(k.ECidade) + u", "_s
-                          + text::upperAscii(text::longDate(k.HojeServidor, PegaIdioma())));
+    s.cell(9, B).setValue(text::capitals(text::placeAndDate(k.ECidade, text::longDate(k.HojeServidor, PegaIdioma()))));
     s.cell(9, J).setValue(windowTitle());
     for (int c : {K, L, M})
         s.cell(11, c).setValue(Tr(u"Valor"_s)).setHorizontalAlignment(excel::AlignCenter);

@@ -81,7 +81,7 @@ TEST_F(ExcelAdiantamentoTest, ALocalAdvanceWithItsHeaderCityAndDate)
     EXPECT_EQ(a8.value(u"value"_s).toString(), u"Adiantamento: 26/00007-S"_s);
     EXPECT_EQ(a8.value(u"format"_s).toString(), u"@"_s);
     EXPECT_EQ(a8.value(u"size"_s).toDouble(), 12);
-    EXPECT_EQ(valor(cells, "A10"), u"SÃO PAULO, TERçA-FEIRA, 15  DEZEMBRO 2026 "_s);
+    EXPECT_EQ(valor(cells, "A10"), u"SÃO PAULO, TERÇA-FEIRA, 15  DEZEMBRO 2026 "_s);
 
     const struct {
         const char* celula;

@@ -64,7 +64,7 @@ TEST(Periodo, PresetsFollowTheLoginDateAndLanguage)
         const char* ano;
     } cases[] = {
         {"15/03/2025", "1", "01/03/2025", "31/03/2025", "01/02/2025", "28/02/2025", "01/01/2025",
-         "31/01/2025", "MARçO /25", "FEVEREIRO /25", "JANEIRO /25", "2025"},
+         "31/01/2025", "MARÇO /25", "FEVEREIRO /25", "JANEIRO /25", "2025"},
         {"15/03/2025", "2", "01/03/2025", "31/03/2025", "01/02/2025", "28/02/2025", "01/01/2025",
          "31/01/2025", "MARCH /25", "FEBRUARY /25", "JANUARY /25", "2025"},
         {"10/01/2025", "1", "01/01/2025", "31/01/2025", "01/12/2024", "31/12/2024", "01/11/2024",
@@ -358,7 +358,7 @@ TEST(Periodo, FilterScreenBoxesFillThePeriod)
     EXPECT_TRUE(f.DateEdit1->isEmpty());
     ts.screens().add<PeriodScreen>([&](PeriodScreen& s) {
         EXPECT_EQ(s.CheckBox1->text(), QStringLiteral("15/03/2025"));
-        EXPECT_EQ(s.CheckBox2->text(), QStringLiteral("MARçO /25"));
+        EXPECT_EQ(s.CheckBox2->text(), QStringLiteral("MARÇO /25"));
         EXPECT_EQ(s.CheckBox3->text(), QStringLiteral("FEVEREIRO /25"));
         EXPECT_EQ(s.CheckBox4->text(), QStringLiteral("JANEIRO /25"));
         QCheckBox* boxes[] = {s.CheckBox1, s.CheckBox2, s.CheckBox3, s.CheckBox4};

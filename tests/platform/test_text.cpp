@@ -9,6 +9,7 @@
 #include <iomanip>
 
 using namespace text;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -193,9 +194,11 @@ TEST(Format, ParseDate)
     EXPECT_EQ(parseDate(formatDate(QDate(2001, 9, 8))), QDate(2001, 9, 8));
 }
 
-// The long date of letters and documents: names in the user's language, two
-// blanks after the day, a trailing blank; upper case touches only a to z.
-TEST(Format, LongDateAndAsciiUpperCase)
+// The long date of letters and documents: names and connecting words in the
+// language of the date, two blanks after the day, a trailing blank; the
+// place-and-date line without a place is the date alone; capitals raise
+// accented letters too.
+TEST(Format, LongDatePlaceAndCapitals)
 {
     struct Case {
         QDate date;
@@ -204,15 +207,34 @@ TEST(Format, LongDateAndAsciiUpperCase)
     };
     const Case cases[] = {
         {QDate(2026, 3, 2), 1, "segunda-feira, 2  de março de 2026 "},
-        {QDate(2026, 3, 2), 2, "Monday, 2  de March de 2026 "},
+        {QDate(2026, 12, 15), 2, "Tuesday, 15  of December of 2026 "},
         {QDate(2026, 3, 2), 3, "lunes, 2  de marzo de 2026 "},
         {QDate(2025, 12, 31), 9, "quarta-feira, 31  de dezembro de 2025 "},
         {QDate(), 1, ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(longDate(c.date, c.language), QString::fromUtf8(c.expected)) << c.expected;
-    EXPECT_EQ(upperAscii(longDate(QDate(2026, 3, 7), 1)), QString::fromUtf8("SáBADO, 7  DE MARçO DE 2026 "));
-    EXPECT_EQ(upperAscii(QString::fromUtf8("são josé, àé")), QString::fromUtf8("SãO JOSé, àé"));
+    EXPECT_EQ(dayMonthYear(QDate(2026, 3, 5), 2), u"5  of March of 2026"_s);
+
+    const struct {
+        const char* place;
+        const char* separator;
+        const char* expected;
+    } lines[] = {
+        {"SANTOS", ", ", "SANTOS, 5  de março de 2026"},
+        {"", ", ", "5  de março de 2026"},
+        {"  ", ", ", "5  de março de 2026"},
+        {"SANTOS", ",  ", "SANTOS,  5  de março de 2026"},
+        {"", ",  ", "5  de março de 2026"},
+    };
+    for (const auto& l : lines)
+        EXPECT_EQ(placeAndDate(QString::fromUtf8(l.place), dayMonthYear(QDate(2026, 3, 5), 1),
+                               QString::fromUtf8(l.separator)),
+                  QString::fromUtf8(l.expected))
+            << '"' << l.place << '"';
+
+    EXPECT_EQ(capitals(longDate(QDate(2026, 3, 7), 1)), QString::fromUtf8("SÁBADO, 7  DE MARÇO DE 2026 "));
+    EXPECT_EQ(capitals(QString::fromUtf8("são josé, àé, lavação")), QString::fromUtf8("SÃO JOSÉ, ÀÉ, LAVAÇÃO"));
 }
 
 TEST(Lines, AMemoCountsItsLinesAsTheOldMemoDid)

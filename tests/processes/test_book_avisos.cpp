@@ -483,6 +483,34 @@ TEST_F(AvisosTest, ThePdfShowsTheNoticeAndItsDatesAndChargesOnlyWhenThereAreAny)
     EXPECT_ANY_THROW(conn().scalar(u"SELECT COUNT(*) FROM tmp_Total"_s)) << "dropped with the screen";
 }
 
+// The texts of the notice: a caption that brings its own colon keeps one,
+// the printed place and date is in capitals (accented letters too), and a
+// user without a city gets the date alone.
+TEST_F(AvisosTest, FieldLinesHaveOneColonAndTheDateLineItsCapitalsAndNoBarePlace)
+{
+    conn().exec(u"UPDATE S_TruckMaster SET Mat_NrDocForn = 'DOC-55'"_s);
+    posiciona();
+    {
+        auto f = aviso();
+        f->CB_RefTransp->setChecked(true);
+        const QStringList linhas = corpo(*f);
+        EXPECT_TRUE(linhas.contains(u"Ref. / Nr. Doc:  DOC-55"_s)) << linhas.join(u'|').toStdString();
+        EXPECT_EQ(linhas.value(2), u"Santos, segunda-feira, 9  março  2026 "_s);
+
+        const QString arquivo = ts.folder() + u"/textos.pdf"_s;
+        ts.screens().add<QFileDialog>([&](QFileDialog& d) { return ui::answerFileDialog(d, arquivo); });
+        f->SB_PDF->click();
+        const QString texto = testsupport::pdfPages(arquivo).join(u'\n');
+        for (const QString& esperado : {u"SANTOS, SEGUNDA-FEIRA, 9"_s, u"MARÇO"_s, u"Ref. / Nr. Doc:"_s})
+            EXPECT_TRUE(texto.contains(esperado)) << esperado.toStdString() << "\n" << texto.toStdString();
+        EXPECT_FALSE(texto.contains(u"Doc::"_s)) << texto.toStdString();
+    }
+    ts.session().constantes().ECidade.clear();
+    auto f = aviso();
+    f->CB_RefTransp->setChecked(true);
+    EXPECT_EQ(corpo(*f).value(2), u"segunda-feira, 9  março  2026 "_s);
+}
+
 TEST(AvisoNome, TheFileNameCannotLeaveTheNoticesFolder)
 {
     for (const auto& [referencia, nome] : {std::pair{u"25/00012-T"_s, u"2500012T"_s},

@@ -21,6 +21,7 @@
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -131,6 +132,25 @@ TEST_F(ReservaTest, TheOpeningSetsCaptionKindAndEmptyDirectionAndClosesTheQueryA
     EXPECT_EQ(f->L_Liberacao->text(), u"Estima Despacho"_s);
     EXPECT_EQ(f->L_RefForne->text(), u"Nr. Pedimento"_s);
     EXPECT_FALSE(f->DBCB_Area->isEnabled());
+}
+
+// The linked reference has its caption on its left, in the same row.
+TEST_F(ReservaTest, TheLinkedReferenceHasItsCaptionBesideIt)
+{
+    processo(1, u"26/00001-S"_s);
+    auto f = editor(1);
+    auto* grade = qobject_cast<QGridLayout*>(f->GB_Integra->layout());
+    ASSERT_NE(grade, nullptr);
+    QLabel* legenda = nullptr;
+    for (QLabel* l : f->GB_Integra->findChildren<QLabel*>())
+        if (l->text() == u"N / Ref.:"_s)
+            legenda = l;
+    ASSERT_NE(legenda, nullptr);
+    int linha = 0, coluna = 0, linhaCampo = 0, colunaCampo = 0, span = 0;
+    grade->getItemPosition(grade->indexOf(legenda), &linha, &coluna, &span, &span);
+    grade->getItemPosition(grade->indexOf(f->DBE_IntegraRef), &linhaCampo, &colunaCampo, &span, &span);
+    EXPECT_EQ(linha, linhaCampo);
+    EXPECT_EQ(coluna + 1, colunaCampo);
 }
 
 TEST_F(ReservaTest, ANewProcessTakesItsDefaultsAndItsFirstSaveDrawsAReferenceOfItsKindWithoutHistory)

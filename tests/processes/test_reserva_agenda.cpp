@@ -202,14 +202,14 @@ TEST_F(ReservaAgendaTest, TheObservationIsMailedToTheClientWithTheDateLineInCapi
     f->SB_EMail->click();
     EXPECT_TRUE(f->SB_EMail->isEnabled());
     ASSERT_EQ(corpo.size(), 7);
-    EXPECT_EQ(corpo[1], u"SANTOS,  5  DE MARçO DE 2026"_s);
+    EXPECT_EQ(corpo[1], u"SANTOS,  5  DE MARÇO DE 2026"_s);
     EXPECT_EQ(corpo[3], u"ligar"_s);
     EXPECT_EQ(corpo[5], u"Maria Souza"_s);
     const QJsonArray msgs = s.messages();
     ASSERT_EQ(msgs.size(), 1) << ts.messages().lastText().toStdString();
     const QJsonObject m = msgs[0].toObject();
     EXPECT_EQ(m["headers"].toObject()["Subject"].toString(), u"Serviço - 26/00001-S"_s);
-    EXPECT_TRUE(m["body"].toString().contains(u"SANTOS,  5  DE MARçO DE 2026"_s));
+    EXPECT_TRUE(m["body"].toString().contains(u"SANTOS,  5  DE MARÇO DE 2026"_s));
     EXPECT_EQ(m["rcpt_tos"].toArray().first().toString(), u"cliente@acme.com"_s);
 }
 

@@ -5,6 +5,7 @@
 // rows; the read-only view; on both engines.
 #include "support/CustoPgto.h"
 #include "support/Fault.h"
+#include "support/Grupos.h"
 #include "support/ModuleTest.h"
 
 #include "billing/U_CustoTxPgto_New.h"
@@ -163,6 +164,13 @@ TEST_F(ReservaCustoTest, OpeningShowsWhatTheRowHolds)
         EXPECT_EQ(f.L_AB->text(), u"0"_s);
         EXPECT_EQ(f.L_CC->text(), u"1"_s);
     });
+}
+
+// The slot pages' groups: the cancellations and the document numbers.
+TEST_F(ReservaCustoTest, TheCancellationsAndDocumentNumbersStandUnderTheirCaptions)
+{
+    abre(1);
+    naTela(u"imp"_s, [&](TF_Reserva_Custo& f) { testsupport::confereGruposCusto(f); });
 }
 
 // A financial close or audit of the process's sheet (and, for a trucking

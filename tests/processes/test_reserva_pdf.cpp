@@ -119,8 +119,8 @@ TEST_F(ReservaPdfTest, TheStatusChoosesTheSheet)
         const char* tipo;
         const char* titulo; // empty: no sheet
     } casos[] = {
-        {"Cota", "desp", "COTAçãO: 26/00031-D - DESPACHO"},
-        {"Cota", "serv", "COTAçãO: 26/00031-D - SERVIçO"},
+        {"Cota", "desp", "COTAÇÃO: 26/00031-D - DESPACHO"},
+        {"Cota", "serv", "COTAÇÃO: 26/00031-D - SERVIÇO"},
         {"Book", "desp", "Despacho - 26/00031-D"},
         {"", "serv", "Serviço - 26/00031-D"},
         {"Canc", "serv", ""},
@@ -166,7 +166,7 @@ TEST_F(ReservaPdfTest, TheQuotationSheetPrintsTwiceForTwoCopiesAndPreviewsOnce)
     f->SB_Print->click();
     ASSERT_EQ(jobs().size(), 2);
     const QString texto = testsupport::pdfPages(jobs()[1]).value(0);
-    for (const QString& esperado : {u"COTAçãO: 26/00040-S - SERVIçO"_s, u"Prezado Cliente,"_s, u"REF. MASTER:"_s,
+    for (const QString& esperado : {u"COTAÇÃO: 26/00040-S - SERVIÇO"_s, u"Prezado Cliente,"_s, u"REF. MASTER:"_s,
                                     u"FRETE"_s, u"1.234,50"_s, u"ESCOLTA"_s})
         EXPECT_TRUE(texto.contains(esperado)) << esperado.toStdString() << "\n" << texto.toStdString();
 

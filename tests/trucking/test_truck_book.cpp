@@ -180,6 +180,32 @@ TEST_F(TruckBookTest, ScreenListsTheMastersHouses)
     EXPECT_EQ(f.qyBook.fieldByName(u"Det_TermDesNome"_s).asString(), u"ALPHA"_s);
 }
 
+// The place-and-date line of the book: the words of the date in the user's
+// language, in capitals; no place (and no comma) for a user without a city.
+TEST_F(TruckBookTest, TheDateLineFollowsTheLanguageAndLeavesOutAnEmptyCity)
+{
+    const struct {
+        const char* idioma;
+        const char* cidade;
+        const char* linha;
+    } casos[] = {
+        {"2", "SANTOS", "SANTOS, MONDAY, 2  OF MARCH OF 2026 "},
+        {"3", "SANTOS", "SANTOS, LUNES, 2  DE MARZO DE 2026 "},
+        {"1", "", "SEGUNDA-FEIRA, 2  DE MARÇO DE 2026 "},
+    };
+    for (const auto& c : casos) {
+        ts.session().constantes().EdTraducao = QString::fromLatin1(c.idioma);
+        ts.session().constantes().ECidade = QString::fromLatin1(c.cidade);
+        listaDoEditor(7);
+        TF_TruckBook f;
+        f.show();
+        f.SB_ExcelClick();
+        ASSERT_FALSE(f.ArquivoExcel.isEmpty()) << ts.messages().lastText().toStdString();
+        const QJsonObject b = testsupport::workbookLook(f.ArquivoExcel);
+        EXPECT_EQ(valor(b, "B9").toString(), QString::fromUtf8(c.linha)) << c.idioma;
+    }
+}
+
 // The book read back from the saved file.
 TEST_F(TruckBookTest, SavedBookReadsBack)
 {
@@ -202,7 +228,7 @@ TEST_F(TruckBookTest, SavedBookReadsBack)
     EXPECT_EQ(h[u"6"_s].toDouble(), 6);
     for (const char* r : {"3", "4", "5"})
         EXPECT_EQ(h[QLatin1String(r)].toDouble(), 9.75) << r;
-    EXPECT_EQ(valor(b, "B9").toString(), QString::fromUtf8("SANTOS, SEGUNDA-FEIRA, 2  DE MARçO DE 2026 "));
+    EXPECT_EQ(valor(b, "B9").toString(), QString::fromUtf8("SANTOS, SEGUNDA-FEIRA, 2  DE MARÇO DE 2026 "));
     EXPECT_EQ(valor(b, "J9").toString(), u"Book DOC7"_s);
     EXPECT_EQ(valor(b, "K11").toString(), u"Valor"_s);
     const char* const titulos[] = {"#", "Cliente", "C.N.P.J.", "L.I.", "Volume", "GW", "NW",

@@ -707,6 +707,40 @@ TEST_F(CTRCAlteraTest, GoodsInTwoCurrenciesShowOnTheValueRowWithoutAChoice)
     }));
 }
 
+// Ticked charges in two currencies: "Calcular" stops at the message. The
+// house differs from the waybill, so the compare dialog would offer its new
+// value and the taxes would be figured again over it; neither happens.
+TEST_F(CTRCAlteraTest, ChargesInTwoCurrenciesStopBeforeTheDialogAndTheRecalculation)
+{
+    exec(u"UPDATE S_Adicional SET Adc_Tx4Md = 2 WHERE Adc_CodServ = 10"_s);
+    exec(u"UPDATE S_TruckConheHouNac SET Tchn_CTRC_Tx1 = :f, Tchn_CTRC_Tx3 = :f, Tchn_CTRC_Tx4 = :f"_s,
+         {{u"f"_s, false}});
+    exec(u"UPDATE S_TruckItens SET Itt_ValorCIF = 25000 WHERE Itt_Codigo = 1"_s);
+    ts.screens().clear();
+    tela(10, [&](TF_TruckConheNac& f) {
+        f.SB_EditClick();
+        for (int n : {1, 3, 4})
+            f.DBCB_Tx[n - 1]->click();
+        ts.screens().add<TF_CTRC_Altera>([](TF_CTRC_Altera& a) {
+            a.rg(TF_CTRC_Altera::Valor)->setItemIndex(0);
+            a.SB_ConfirmarClick();
+            return 1;
+        });
+        ts.messages().clear();
+        f.SB_CalcularClick();
+        EXPECT_EQ(mensagens(), QStringList{u"Moedas diferentes."_s});
+        const std::pair<const char*, double> valores[] = {
+            {"Tchn_C_Valor", 20000.0},    {"Tchn_C_FreteValor", 60.0}, {"Tchn_C_BaseCalc", 1329.55},
+            {"Tchn_C_ICMS", 159.55},      {"Tchn_C_Total", 1389.55}};
+        for (const auto& [col, v] : valores)
+            EXPECT_NEAR(row().fieldByName(QLatin1String(col)).asFloat(), v, 0.001) << col;
+        f.SB_CancelaClick();
+    });
+    EXPECT_FALSE(ts.screens().opened().contains(u"F_CTRC_Altera"_s));
+    EXPECT_EQ(ts.screens().pending(), 1) << "the dialog's script is left unused";
+    ts.screens().clear();
+}
+
 TEST_F(CTRCAlteraTest, TheAdValoremGoesIntoSlotTwoAndFollowsANewValue)
 {
     struct Caso {

@@ -12,6 +12,7 @@
 #include "data/U_DM_Serv.h"
 #include "lookups/U_ChamaClientePre.h"
 #include "mail/U_EMail.h"
+#include "platform/i18n/Translator.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Sql.h"
@@ -203,7 +204,8 @@ TEST_F(ConhePrintTest, TheFreightMarksFollowTheSideSet)
 
 TEST_F(ConhePrintTest, TheCityAndDateLineTakesTheUsersCityAndLeavesOutAMissingDate)
 {
-    const QString longa = text::weekdayName(kDia, 2) + u", 6  de  "_s + text::monthName(kDia, 2) + u"  de  2026"_s;
+    // The connecting words follow the language of the date.
+    const QString longa = u"Wednesday, 6  of  May  of  2026"_s;
     const std::tuple<const char*, QDate, QString> casos[] = {
         {"", kDia, u"SANTOS, "_s + longa}, {"RIO", QDate(), u"RIO"_s}, {"", db::emptyDate(), u"SANTOS"_s}};
     for (const auto& [cidade, data, esperado] : casos)
@@ -331,7 +333,7 @@ TEST_F(ConhePrintTest, TheEmailOfEachDocumentHasItsSubjectThePartyAndTheSeventee
         });
         EXPECT_EQ(visto, (QStringList{QString::fromUtf8(titulo), QString::fromUtf8(assunto), u"CLIENTE SA"_s,
                                       u"expo@cliente.example;"_s}));
-        const QStringList esperado{text::upperAscii(ts.session().endereco.CabRazao),
+        const QStringList esperado{text::capitals(ts.session().endereco.CabRazao),
                                    QString(),
                                    u"SANTOS, "_s + text::longDate(kDia, 1),
                                    QString(),
@@ -350,6 +352,28 @@ TEST_F(ConhePrintTest, TheEmailOfEachDocumentHasItsSubjectThePartyAndTheSeventee
                                    LinhaTelefones()};
         EXPECT_EQ(corpo, esperado);
     }
+}
+
+// In English the date of the e-mail reads in English, its request to confirm
+// stays as written, and a user without a city gets the date alone.
+TEST_F(ConhePrintTest, TheEmailInEnglishKeepsTheRequestAsWrittenAndAnEmptyCityLeavesNoComma)
+{
+    ScopedScreen email(u"TF_Email"_s, [](QWidget* o) { return std::make_unique<TF_Email>(o); });
+    ts.session().translator().setLanguage(1);
+    ts.session().constantes().EdTraducao = u"2"_s;
+    ts.session().constantes().ECidade.clear();
+    QStringList corpo;
+    tela([&](TF_TruckConheNac& f) {
+        ts.screens().add<TF_Email>([&](TF_Email& e) {
+            corpo = e.M_Corpo->toPlainText().split(u'\n');
+            return 0;
+        });
+        f.SB_Email_CRTC->click();
+    });
+    ts.session().translator().setLanguage(0);
+    ASSERT_GE(corpo.size(), 5);
+    EXPECT_EQ(corpo[2], u"Wednesday, 6  of May of 2026 "_s);
+    EXPECT_EQ(corpo[4], u"****  FAVOR CONFIRMAR O RECEBIMENTO ****"_s);
 }
 
 // The C.R.T. over the row its opener left current in TDM_Truck.qyTrHoInt.

@@ -5,6 +5,7 @@
 // guard, and the close question; on both engines.
 #include "support/CustoPgto.h"
 #include "support/Fault.h"
+#include "support/Grupos.h"
 #include "support/ModuleTest.h"
 
 #include "billing/U_CustoTxPgto.h"
@@ -195,6 +196,13 @@ TEST_F(TruckCustoTest, ClosedOrAuditedMasterNeedsItsRight)
 // Every Editar writes the installation's names into the fixed slots, keeping
 // their stored class; the free slots' names are typed in upper case, or in
 // accounting mode picked only through their class button.
+// The slot pages' groups: the cancellations and the document numbers.
+TEST_F(TruckCustoTest, TheCancellationsAndDocumentNumbersStandUnderTheirCaptions)
+{
+    abreCusto(7);
+    naTela(u"imp"_s, [&](TF_TruckCusto& f) { testsupport::confereGruposCusto(f); });
+}
+
 TEST_F(TruckCustoTest, FixedNamesAndTheAccountingMode)
 {
     for (const bool contabil : {true, false}) {

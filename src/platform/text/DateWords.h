@@ -9,5 +9,8 @@ namespace text {
 
 QString weekdayName(const QDate& date, int language);
 QString monthName(const QDate& date, int language);
+// The word between the day, the month and the year of a date in words: "of"
+// in English, "de" in Portuguese and Spanish.
+QString dateConnective(int language);
 
 } // namespace text

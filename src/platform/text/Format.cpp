@@ -294,11 +294,19 @@ QString monthName(const QDate& date, int language)
     return date.isValid() ? localeOf(language).monthName(date.month(), QLocale::LongFormat) : QString();
 }
 
+QString dateConnective(int language)
+{
+    return language == 2 ? QStringLiteral("of") : QStringLiteral("de");
+}
+
 QString dayMonthYear(const QDate& date, int language)
 {
     if (!date.isValid())
         return QString();
-    return QStringLiteral("%1  de %2 de %3").arg(date.day()).arg(monthName(date, language)).arg(date.year());
+    return QStringLiteral("%1  %2 %3 %2 %4")
+        .arg(date.day())
+        .arg(dateConnective(language), monthName(date, language))
+        .arg(date.year());
 }
 
 QString longDate(const QDate& date, int language)
@@ -308,12 +316,14 @@ QString longDate(const QDate& date, int language)
     return weekdayName(date, language) + QStringLiteral(", ") + dayMonthYear(date, language) + QStringLiteral(" ");
 }
 
-QString upperAscii(QString s)
+QString placeAndDate(const QString& place, const QString& date, const QString& separator)
 {
-    for (QChar& c : s)
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - 'a' + 'A');
-    return s;
+    return place.trimmed().isEmpty() ? date : place + separator + date;
+}
+
+QString capitals(const QString& s)
+{
+    return QLocale().toUpper(s);
 }
 
 } // namespace text

@@ -43,16 +43,21 @@ bool parseAmount(const QString& s, double* out);
 QDate parseDate(const QString& s);
 
 // The long date of letters and documents: the weekday, ", ", the day without
-// a leading zero, two blanks, "de", the month, "de", the year and a trailing
-// blank ("segunda-feira, 3  de março de 2025 "), with the weekday and month
-// names of the language index (1 Portuguese, 2 English, 3 Spanish; any
-// other reads as Portuguese). An invalid date gives "".
+// a leading zero, two blanks, the connecting word, the month, the connecting
+// word, the year and a trailing blank ("segunda-feira, 3  de março de 2025 ",
+// "Monday, 3  of March of 2025 "), with the names and words of the language
+// index (1 Portuguese, 2 English, 3 Spanish; any other reads as Portuguese).
+// An invalid date gives "".
 QString longDate(const QDate& date, int language);
 // The same without the weekday and the blanks around: "3  de março de 2025".
 QString dayMonthYear(const QDate& date, int language);
 
-// Upper case as the old captions made it: only the letters a to z change,
-// accented letters keep their case ("março" -> "MARçO").
-QString upperAscii(QString s);
+// The place-and-date line of a document: the place, the separator and the
+// date; with no place (a user without a city), the date alone.
+QString placeAndDate(const QString& place, const QString& date, const QString& separator = QStringLiteral(", "));
+
+// Capitals as documents print them: every letter, accented ones too, in the
+// user's locale ("março" -> "MARÇO").
+QString capitals(const QString& s);
 
 } // namespace text
