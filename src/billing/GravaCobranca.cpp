@@ -4,10 +4,13 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Errors.h"
 #include "platform/db/KeyGenerator.h"
+#include "platform/db/Mark.h"
 #include "platform/db/Query.h"
+#include "platform/db/Sql.h"
 #include "platform/db/UpdateSql.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
+#include "session/U_Funcao.h"
 
 using namespace Qt::StringLiterals;
 
@@ -119,38 +122,56 @@ int insereNota(db::Connection& conn, const Nota& nota, const QString& numero)
     return codigo;
 }
 
-// MarcaConceitosCobrados: each chosen line, still free, takes the notice.
+// MarcaConceitosCobrados: each chosen line, still free, takes the notice
+// (stamped, so an older copy of the line can no longer post it free).
 void marcaLinhas(db::Connection& conn, const Nota& nota, int codigo, const QString& numero)
 {
-    for (const Linha& l : nota.linhas) {
-        const int n = conn.exec(u"UPDATE S_AdicionalNew\nset\nAdn_CodCobra = "
-                                u":ppCC,\nAdn_NumCobra = :ppNC,\n"
-                                "Adn_PgTaxa   = :ppTX\nwhere Adn_Codigo = :ppOri\nand "
-                                "Adn_CodServ = :ppServ\n"
-                                "and (Adn_CodCobra is NULL or Adn_CodCobra = 0)\n"
-                                "and (Adn_CodRecibo is NULL or Adn_CodRecibo = 0)"_s,
-                                {{u"ppCC"_s, codigo},
-                                 {u"ppNC"_s, numero},
-                                 {u"ppTX"_s, l.taxa},
-                                 {u"ppOri"_s, l.codigo},
-                                 {u"ppServ"_s, nota.codServico}});
-        if (n != 1)
-            throw Conflito{};
-    }
+    for (const Linha& l : nota.linhas)
+        GravaMarca(conn, {u"S_AdicionalNew"_s,
+                          u"Adn_CodCobra = :ppCC, Adn_NumCobra = :ppNC, Adn_PgTaxa = :ppTX"_s,
+                          u"Adn_Codigo = :ppOri\nand Adn_CodServ = :ppServ\n"
+                          u"and (Adn_CodCobra is NULL or Adn_CodCobra = 0)\n"
+                          u"and (Adn_CodRecibo is NULL or Adn_CodRecibo = 0)"_s,
+                          {{u"ppCC"_s, codigo},
+                           {u"ppNC"_s, numero},
+                           {u"ppTX"_s, l.taxa},
+                           {u"ppOri"_s, l.codigo},
+                           {u"ppServ"_s, nota.codServico}},
+                          1,
+                          {}});
 }
 
 // The advances the calculation counted, each still free, take the notice.
 void ligaAdiantamentos(db::Connection& conn, const Nota& nota, int codigo)
 {
-    for (int adt : nota.adiantamentos) {
-        const int n = conn.exec(u"UPDATE S_Adianta\nset Adt_CodCobra = :ppCobra\nwhere Adt_Codigo = "
-                                u":ppAdt\n"
-                                "and Adt_CodServico = :pp1\nand (Adt_CodCobra is NULL or Adt_CodCobra = 0)"_s,
-                                {{u"ppCobra"_s, codigo}, {u"ppAdt"_s, adt}, {u"pp1"_s, nota.codServico}});
-        if (n != 1)
-            throw Conflito{};
-    }
+    for (int adt : nota.adiantamentos)
+        GravaMarca(conn, {u"S_Adianta"_s, u"Adt_CodCobra = :ppCobra"_s,
+                          u"Adt_Codigo = :ppAdt\nand Adt_CodServico = :pp1\n"
+                          u"and (Adt_CodCobra is NULL or Adt_CodCobra = 0)"_s,
+                          {{u"ppCobra"_s, codigo}, {u"ppAdt"_s, adt}, {u"pp1"_s, nota.codServico}}, 1, {}});
 }
+
+// A Nota Fiscal of the notice :ppAviso that is not cancelled.
+QString notaFiscalViva()
+{
+    return u"EXISTS (SELECT 1 from NFGeral\nwhere NF_CodServico = :ppAviso\n"
+           u"and (NF_Cancelada IS NULL or NF_Cancelada = ''))"_s;
+}
+
+// Of the notice row the statement reads: a slot it bills received on the
+// process's charges row, or one of its lines taken by a receipt.
+QString avisoRecebido()
+{
+    QStringList recebidos;
+    for (int n = 1; n <= slot::Count; ++n)
+        recebidos << u"(COALESCE("_s + col(n, "Orig") + u", 0) <> 0 and "_s
+                + db::dateSetSql(slot::coluna(u"Adc"_s, n, u"RecDt"_s), u"ppVazia"_s) + u")"_s;
+    return u"(EXISTS (SELECT 1 from S_Adicional\nwhere Adc_CodServ = Cob_CodServico\nand ("_s
+        + recebidos.join(u"\n or "_s)
+        + u"))\nor EXISTS (SELECT 1 from S_AdicionalNew\nwhere Adn_CodCobra = :ppAviso\nand Adn_CodRecibo > 0))"_s;
+}
+
+const QString kCancelado = u"CANCELADO"_s;
 
 } // namespace
 
@@ -276,8 +297,51 @@ Gravacao GravaCobranca(db::Connection& conn, const Nota& nota)
 
 void LiberaAdiantamentos(db::Connection& conn, int codCobra)
 {
-    conn.exec(u"UPDATE S_Adianta\nset Adt_CodCobra = :ppCobra\nwhere Adt_CodCobra = :pp1"_s,
-              {{u"ppCobra"_s, 0}, {u"pp1"_s, codCobra}});
+    GravaMarca(conn, {u"S_Adianta"_s, u"Adt_CodCobra = :ppCobra"_s, u"Adt_CodCobra = :pp1"_s,
+                      {{u"ppCobra"_s, 0}, {u"pp1"_s, codCobra}}, -1, {}});
+}
+
+EstadoAviso LeEstadoAviso(db::Connection& conn, int codCobra)
+{
+    EstadoAviso e;
+    db::Query q(&conn);
+    q.cachedUpdates = false;
+    q.SQL = {u"SELECT Cob_Status,"_s,
+             u"CASE WHEN "_s + notaFiscalViva() + u" THEN 1 ELSE 0 END AS vNotaFiscal,"_s,
+             u"CASE WHEN "_s + avisoRecebido() + u" THEN 1 ELSE 0 END AS vRecebido"_s,
+             u"from S_Cobranca"_s, u"where Cob_Codigo = :ppAviso"_s};
+    q.paramByName(u"ppAviso"_s).setAsInteger(codCobra);
+    q.paramByName(u"ppVazia"_s).setValue(db::emptyDate());
+    q.open();
+    if (!q.isEmpty()) {
+        e.existe = true;
+        e.cancelado = q.fieldByName(u"Cob_Status"_s).asString() == kCancelado;
+        e.notaFiscal = q.fieldByName(u"vNotaFiscal"_s).asInteger() != 0;
+        e.recebido = q.fieldByName(u"vRecebido"_s).asInteger() != 0;
+    }
+    q.close();
+    return e;
+}
+
+void TravaAviso(db::Connection& conn, int codCobra)
+{
+    conn.exec(u"UPDATE S_Cobranca set Cob_Codigo = Cob_Codigo\nwhere Cob_Codigo = :pp1"_s, {{u"pp1"_s, codCobra}});
+}
+
+void CancelaAviso(db::Connection& conn, int codCobra)
+{
+    // Held first: the conditions below are then read after whatever a Nota
+    // Fiscal or a cancellation of another workstation committed on it.
+    TravaAviso(conn, codCobra);
+    GravaMarca(conn, {u"S_Cobranca"_s, u"Cob_Status = :ppCancelado"_s,
+                      u"Cob_Codigo = :ppAviso\nand (Cob_Status IS NULL or Cob_Status <> :ppCancelado)\nand NOT "_s
+                          + notaFiscalViva() + u"\nand NOT "_s + avisoRecebido(),
+                      {{u"ppCancelado"_s, kCancelado}, {u"ppAviso"_s, codCobra}, {u"ppVazia"_s, db::emptyDate()}},
+                      1,
+                      {}});
+    LiberaAdiantamentos(conn, codCobra);
+    GravaMarca(conn, {u"S_AdicionalNew"_s, u"Adn_CodCobra = NULL, Adn_NumCobra = NULL, Adn_PgTaxa = NULL"_s,
+                      u"Adn_CodCobra = :pp1"_s, {{u"pp1"_s, codCobra}}, -1, {}});
 }
 
 } // namespace cobranca

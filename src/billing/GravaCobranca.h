@@ -59,7 +59,30 @@ struct Gravacao {
 // conflict or failure rolls everything back.
 Gravacao GravaCobranca(db::Connection& conn, const Nota& nota);
 
-// A cancelled notice's advances become free again.
+// A cancelled notice's advances become free again (each stamped).
 void LiberaAdiantamentos(db::Connection& conn, int codCobra);
+
+// A notice as the database holds it now: the guards of its Nota Fiscal and
+// of its cancellation are decided from this, inside the writing unit, never
+// from a list read when the screen opened.
+struct EstadoAviso {
+    bool existe = false;
+    bool cancelado = false;   // Cob_Status "CANCELADO"
+    bool notaFiscal = false;  // a Nota Fiscal not cancelled is issued for it
+    bool recebido = false;    // a slot it bills, or one of its lines, received
+};
+EstadoAviso LeEstadoAviso(db::Connection& conn, int codCobra);
+
+// Holds the notice row to the end of the caller's unit, so that a second
+// workstation issuing its Nota Fiscal or cancelling it waits here and then
+// reads what this one wrote.
+void TravaAviso(db::Connection& conn, int codCobra);
+
+// The cancellation of a notice in the caller's unit: the status written by
+// one conditional statement (not yet cancelled, no live Nota Fiscal, nothing
+// received; stamped), then its advances and lines freed. Throws
+// db::MarkRefused ("Update failed") when the notice no longer may go; the
+// caller reads LeEstadoAviso for the refusal to show.
+void CancelaAviso(db::Connection& conn, int codCobra);
 
 } // namespace cobranca

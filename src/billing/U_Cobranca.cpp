@@ -12,6 +12,7 @@
 #include "data/U_DM_Serv.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Lookup.h"
+#include "platform/db/Mark.h"
 #include "platform/db/Migrator.h"
 #include "platform/db/Query.h"
 #include "platform/text/Format.h"
@@ -419,20 +420,18 @@ void TF_Cobranca::MostraConceitosNew(double total)
 QString TF_Cobranca::RecusaCancelamento()
 {
     db::Query& q = cobra();
+    cobranca::EstadoAviso e;
     const int codigo = db::currentValue(q, u"Cob_Codigo"_s).toInt();
-    if (codigo <= 0)
-        return Tr(u"Não tem"_s) + u" "_s + Tr(u"Aviso"_s);
-    if (!db::currentText(q, u"NF_Numero"_s).isEmpty())
-        return Tr(u"Existe"_s) + u" "_s + SB_NotaFiscal->text();
-    const bool cancelado = db::currentText(q, u"Cob_Status"_s) == QLatin1String("CANCELADO");
-    if (!cancelado) {
-        bool recebido = false;
-        for (int n = 1; n <= Slots && !recebido; ++n)
-            recebido = db::currentFloat(q, slot::coluna(u"Cob"_s, n, u"Orig"_s)) != 0
+    e.existe = codigo > 0;
+    e.notaFiscal = !db::currentText(q, u"NF_Numero"_s).isEmpty();
+    e.cancelado = db::currentText(q, u"Cob_Status"_s) == QLatin1String("CANCELADO");
+    if (e.existe && !e.notaFiscal && !e.cancelado) {
+        for (int n = 1; n <= Slots && !e.recebido; ++n)
+            e.recebido = db::currentFloat(q, slot::coluna(u"Cob"_s, n, u"Orig"_s)) != 0
                 && dataPreenchida(campoSlot(n, "RecDt"));
         // A line settled by a receipt keeps its notice: cancelling would
         // take from the receipt the notice and rate it was billed at.
-        recebido = recebido
+        e.recebido = e.recebido
             || session()
                        .connection()
                        .scalar(u"SELECT COUNT(*) from S_AdicionalNew\nwhere Adn_CodCobra = :pp1\n"
@@ -440,10 +439,19 @@ QString TF_Cobranca::RecusaCancelamento()
                                {{u"pp1"_s, codigo}})
                        .toInt()
                 > 0;
-        if (recebido)
-            return Tr(u"Existe"_s) + u" "_s + SB_Recibo->text();
     }
-    if (cancelado)
+    return Recusa(e);
+}
+
+QString TF_Cobranca::Recusa(const cobranca::EstadoAviso& e) const
+{
+    if (!e.existe)
+        return Tr(u"Não tem"_s) + u" "_s + Tr(u"Aviso"_s);
+    if (e.notaFiscal)
+        return Tr(u"Existe"_s) + u" "_s + SB_NotaFiscal->text();
+    if (!e.cancelado && e.recebido)
+        return Tr(u"Existe"_s) + u" "_s + SB_Recibo->text();
+    if (e.cancelado)
         return Tr(u"Aviso"_s) + u" "_s + Tr(u"Cancelado"_s);
     return {};
 }
@@ -462,29 +470,34 @@ void TF_Cobranca::SB_DeleteClick()
     if (MD.execute(Tr(u"DESEJA REALMENTE CANCELAR ?"_s), ui::mkConfirmation, PegaIdioma(), ui::Buttons::OkNo)
         != ui::mrOk)
         return;
-    CancelaCobranca(db::currentValue(cobra(), u"Cob_Codigo"_s).toInt());
-    MD.execute(Tr(u"Aviso"_s) + u" "_s + Tr(u"Cancelado"_s), ui::mkInformation, PegaIdioma());
+    const QString refusada = CancelaCobranca(db::currentValue(cobra(), u"Cob_Codigo"_s).toInt());
+    MD.execute(refusada.isEmpty() ? Tr(u"Aviso"_s) + u" "_s + Tr(u"Cancelado"_s) : refusada, ui::mkInformation,
+               PegaIdioma());
 }
 
-void TF_Cobranca::CancelaCobranca(int codigo)
+QString TF_Cobranca::CancelaCobranca(int codigo)
 {
     db::Connection& conn = session().connection();
-    db::Query& q = cobra();
-    {
-        // The status, the advances and the lines change together or not at all.
+    QString recusa;
+    try {
+        // The status, the advances and the lines change together or not at
+        // all, and only while the notice may still go: the list shown may be
+        // older than what another workstation did to it.
         db::Transaction unit(conn);
-        q.edit();
-        q.fieldByName(u"Cob_Status"_s).setAsString(u"CANCELADO"_s);
-        q.post();
-        conn.exec(u"UPDATE S_Adianta\nset Adt_CodCobra = :ppCobra\nwhere Adt_CodCobra = :pp1"_s,
-                  {{u"ppCobra"_s, 0}, {u"pp1"_s, codigo}});
-        conn.exec(u"UPDATE S_AdicionalNEW\nset Adn_CodCobra = NULL,\n    Adn_NumCobra = NULL,\n"
-                  u"    Adn_PgTaxa   = NULL\nwhere Adn_CodCobra = :pp1"_s,
-                  {{u"pp1"_s, codigo}});
+        cobranca::CancelaAviso(conn, codigo);
         unit.commit();
+    } catch (const db::MarkRefused& e) {
+        // Which refusal applies is read from what the database holds now.
+        recusa = Recusa(cobranca::LeEstadoAviso(conn, codigo));
+        if (recusa.isEmpty())
+            recusa = e.message();
     }
-    // The next choice of open-ended lines starts from the stored rows.
-    ApagaNewConceito();
+    // The list shows what the database holds, on the same notice.
+    ReabreEmitidas(codigo);
+    if (recusa.isEmpty())
+        // The next choice of open-ended lines starts from the stored rows.
+        ApagaNewConceito();
+    return recusa;
 }
 
 // ---------------------------------------------------------------- other actions
@@ -741,11 +754,13 @@ QString TF_Cobranca::SiglaMoedaTotal()
     return sigla;
 }
 
-void TF_Cobranca::ReabreEmitidas()
+void TF_Cobranca::ReabreEmitidas(int manter)
 {
     db::Query& q = cobra();
     q.close();
     q.open();
+    if (manter > 0)
+        q.locate(u"Cob_Codigo"_s, {manter});
 }
 
 void TF_Cobranca::SB_BoletoClick()

@@ -9,6 +9,7 @@
 // The chooser's temporary table lives while this screen does: it is dropped
 // when the screen opens and when a notice is cancelled (or stored).
 #include "billing/CalculoCobranca.h"
+#include "billing/GravaCobranca.h"
 #include "billing/U_CobrancaPDF.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageDlg.h"
@@ -126,9 +127,15 @@ private:
     cobranca::Linhas LinhasEscolhidas();
     cobranca::Escolha MontaEscolha();
 
-    // The refusal of cancelling the selected notice, empty when it may go.
+    // The refusal of cancelling the selected notice as the list shows it,
+    // empty when it may go.
     QString RecusaCancelamento();
-    void CancelaCobranca(int codigo);
+    // The refusal a notice in state `e` gives its cancellation, in order.
+    QString Recusa(const cobranca::EstadoAviso& e) const;
+    // Cancels the notice in one unit, decided on the server; answers the
+    // refusal when another workstation's Nota Fiscal, receipt or
+    // cancellation came first (nothing written then).
+    QString CancelaCobranca(int codigo);
 
 public:
     // The receipt, the Nota Fiscal and the bank slip of the selected notice.
@@ -153,6 +160,7 @@ public:
     QString SiglaTotal;
 
 private:
-    // The list "Emitidas" read again, so it shows a new Nota Fiscal.
-    void ReabreEmitidas();
+    // The list "Emitidas" read again, so it shows a new Nota Fiscal; on the
+    // notice `manter` when given.
+    void ReabreEmitidas(int manter = 0);
 };

@@ -1,6 +1,7 @@
 #include "billing/U_NFFat_EmissaoCobranca.h"
 
 #include "billing/CalculoNF.h"
+#include "billing/GravaCobranca.h"
 #include "billing/SerieNF.h"
 #include "billing/U_NF_Impressao.h"
 #include "billing/U_NF_Parametro.h"
@@ -18,6 +19,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Lookup.h"
+#include "platform/db/Mark.h"
 #include "platform/db/Migrator.h"
 #include "platform/text/Format.h"
 #include "platform/text/Rounding.h"
@@ -81,6 +83,19 @@ std::vector<ui::GridColumn> colunasLinhas(const QString& formato)
 }
 
 bool cents0(double v) { return std::llround(v * 100) == 0; }
+
+// Why the notice `codCobra` may not have a Nota Fiscal now, as the database
+// holds it (another workstation may have issued one or cancelled the notice
+// since the list was read); empty when it may.
+QString recusaAviso(int codCobra)
+{
+    const cobranca::EstadoAviso e = cobranca::LeEstadoAviso(session().connection(), codCobra);
+    if (e.notaFiscal)
+        return Tr(u"Existe"_s) + u" "_s + Tr(u"Nota Fiscal"_s);
+    if (e.cancelado)
+        return Tr(u"Aviso"_s) + u" "_s + Tr(u"Cancelado"_s);
+    return {};
+}
 
 } // namespace
 
@@ -518,6 +533,15 @@ void TF_NFFat_EmissaoCobranca::SB_IncluirClick()
     Panel1->setFocus();
     if (!ConfereVersao())
         return;
+    if (EdTipo->text() == u"Truck"_s) {
+        // Before the series is claimed: no number is held for a notice that
+        // may not have one.
+        const QString recusa = recusaAviso(EdCodCobra->text().toInt());
+        if (!recusa.isEmpty()) {
+            Informa(recusa);
+            return;
+        }
+    }
     int linhas = 0;
     int ultimo = 0;
     {
@@ -882,8 +906,20 @@ void TF_NFFat_EmissaoCobranca::SB_GravarClick()
     const TF_Constantes& c = session().constantes();
     const int numero = nf("NF_Numero").asInteger();
     int codigoNF = 0;
+    bool recusada = false;
     // Header, lines and the series' new number stand or fall together.
     const bool gravou = GravaCabecalho([&] {
+        if (EdTipo->text() == u"Truck"_s) {
+            // The notice held to the end of the unit and read again: one
+            // notice, one live Nota Fiscal, and none for a cancelled one.
+            const int codCobra = EdCodCobra->text().toInt();
+            cobranca::TravaAviso(session().connection(), codCobra);
+            const QString recusa = recusaAviso(codCobra);
+            if (!recusa.isEmpty()) {
+                recusada = true;
+                throw db::MarkRefused(recusa);
+            }
+        }
         nf("NF_TotalMD").setAsString(c.EdLocSigla);
         if (EdTipo->text() == u"Truck"_s)
             nf("NF_CodServico").setAsInteger(EdCodCobra->text().toInt());
@@ -923,6 +959,14 @@ void TF_NFFat_EmissaoCobranca::SB_GravarClick()
         }
         serienf::AvancaSerieNF(numero);
     });
+    if (recusada) {
+        // Nothing to take up again: the issuing ends, its number unused.
+        d.close();
+        EncerraEmissao();
+        L_Linhas->setText(u"0"_s);
+        Apresenta(EditFilial->text().isEmpty() ? Estado::SemFilial : Estado::Pronta);
+        return;
+    }
     if (!gravou) {
         retoma();
         return;
@@ -1006,6 +1050,9 @@ bool TF_NFFat_EmissaoCobranca::GravaCabecalho(const std::function<void()>& traba
         return true;
     } catch (const db::SilentAbort&) {
         // The data module has shown the server's message.
+    } catch (const db::MarkRefused& e) {
+        // Another workstation came first: its refusal, not a server error.
+        Informa(e.message());
     } catch (const db::DbError& e) {
         session().fin().mostraErroServidor(e.message());
     }

@@ -582,7 +582,14 @@ TDM_Serv::TDM_Serv() : TDataModule(QStringLiteral("DM_Serv"))
 
     // Billing notices, receipts and advances; the screens always replace these
     // placeholder statements before opening.
-    upCobra.setLayout(declared(QStringLiteral("S_Cobranca")));
+    {
+        // A notice's marks are written where they are decided (its
+        // cancellation, the Nota Fiscal issued for it), never posted from a
+        // copy of the list: an older copy can never put them back.
+        db::UpdateSql::Options o;
+        o.modifyExclude << QStringLiteral("Cob_Status") << QStringLiteral("Cob_NotaFiscalCod");
+        upCobra.setLayout(declared(QStringLiteral("S_Cobranca")), o);
+    }
     qyCobra.setObjectName(QStringLiteral("qyCobra"));
     qyCobra.SQL << QStringLiteral("select * from S_Cobranca") << QStringLiteral("--dinamica");
     usePattern(qyCobra, upCobra, QStringLiteral("Cob_Codigo"), QStringLiteral("dbo.S_Cobranca"), &DS_Cobra);
