@@ -40,7 +40,8 @@ int ReservaNumeroNF();
 
 // Inside the caller's unit, with the header and lines of Nota Fiscal
 // `numero`: the series' last number becomes `numero` and the lock is
-// cleared, only while this user holds it; otherwise the update error
+// cleared, only while this user holds it through this connection (a holder
+// taken over or released meanwhile no longer does); otherwise the update error
 // "Update failed". The query is left as it was read; re-read it with
 // AbreSerieNF after the unit commits.
 void AvancaSerieNF(int numero);

@@ -561,6 +561,9 @@ TEST_F(CobrancaTest, TheChoiceLivesWithTheNoticeScreen)
 // advances out clears the balance.
 TEST_F(CobrancaTest, AdvancesAndReceiptListOpenTheirScreens)
 {
+    // Asked for by name and answered by the placeholder here, whichever
+    // tests of this program registered it before.
+    unregisterScreen(u"TF_Recibo2Via"_s);
     naTela([&](TF_Cobranca& f) {
         f.pSaldoAdianta->setText(u"50,00"_s);
         f.Ed_Adianta->setText(u"50"_s);
