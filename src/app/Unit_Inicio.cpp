@@ -20,6 +20,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Widgets.h"
+#include "trucking/SerieCTRC.h"
 
 #include <QKeyEvent>
 #include <QCloseEvent>
@@ -494,6 +495,10 @@ void TF_Inicio::abreMenuPrincipal()
         return;
     // 15.
     PreparaDiretorioBDE();
+    // A document series this user's last run left held (it stopped while
+    // numbering) is free again: nothing of this run holds one yet. Not
+    // reason enough to stop the login when it fails.
+    s.connection().tryWork([&] { serie::soltaAoIniciar(s.connection(), c.ENome); });
     // 16.
     GravaLogSenha(QStringLiteral("U_Inicio"), QStringLiteral("Botão OK"), QStringLiteral("Tela de Login do Sistema"),
                   QString(), QString(), QString());

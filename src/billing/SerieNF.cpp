@@ -6,6 +6,7 @@
 #include "platform/ui/MessageDlg.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
+#include "session/U_Funcao.h"
 #include "trucking/SerieCTRC.h"
 
 using namespace Qt::StringLiterals;
@@ -54,21 +55,30 @@ bool PrendeSerieNF(ui::MessageDlg& md, const QString& filial)
     const int codigo = codigoAberto();
     db::Connection& c = session().connection();
     try {
-        QString detentor = q.fieldByName(u"NFP_Lock"_s).asString();
-        if (detentor.isEmpty()) {
-            // The row read above may be stale by now: the server decides.
-            if (serie::prende(c, codigo, usuario())) {
-                AbreSerieNF(codigo);
-                return true;
-            }
-            detentor = serie::detentor(c, codigo);
+        // The row read above may be stale by now, and the holder it names
+        // gone: the server decides.
+        if (!serie::prende(c, codigo, usuario())) {
+            const QString detentor = serie::detentor(c, codigo);
+            recusa(md, filial, detentor);
+            if (!LiberaSerie(md, codigo, detentor) || !serie::prende(c, codigo, usuario()))
+                return false;
         }
-        recusa(md, filial, detentor);
+        AbreSerieNF(codigo);
+        return true;
     } catch (const db::DbError& e) {
         q.close();
         session().fin().mostraErroServidor(e.message());
     }
     return false;
+}
+
+bool LiberaSerie(ui::MessageDlg& md, int codigo, const QString& detentor)
+{
+    if (detentor.isEmpty() || !TemNivelSemAviso(u"1"_s))
+        return false;
+    if (md.execute(Tr(u"Confirma Liberar Série ?"_s), ui::mkConfirmation, PegaIdioma(), ui::Buttons::YesNo) != ui::mrYes)
+        return false;
+    return serie::libera(session().connection(), codigo, detentor);
 }
 
 int ReservaNumeroNF() { return serie::ultimoNumero(session().connection(), codigoAberto()) + 1; }

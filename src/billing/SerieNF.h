@@ -18,14 +18,21 @@ namespace serienf {
 // "where NFP_Codigo = :ppCod").
 void AbreSerieNF(int codigo);
 
-// The lock test and claim on the series AbreSerieNF opened. A series held by
-// anyone (the user's own name included) or taken by another workstation
-// since it was read shows, untranslated, "N.F. para " + `filial` + " esta
-// sendo emitida", two line breaks, "por " + the holder; TDM_Fin.qyNFPar,
-// qyNFGer and qyMostra are then closed and nothing is changed. A server
-// error shows the data module's box and closes the series query. True when
-// this user now holds the series: the query then shows its row as stored.
+// The lock test and claim on the series AbreSerieNF opened, decided on the
+// server: a free series, or one whose holder's connection is gone, is taken.
+// A series held by anyone else alive (the user's own name included) shows,
+// untranslated, "N.F. para " + `filial` + " esta sendo emitida", two line
+// breaks, "por " + the holder; TDM_Fin.qyNFPar, qyNFGer and qyMostra are
+// then closed and nothing is changed, unless the user holds right 1 and has
+// the series released (LiberaSerie) and then claims it. A server error
+// shows the data module's box and closes the series query. True when this
+// user now holds the series: the query then shows its row as stored.
 bool PrendeSerieNF(ui::MessageDlg& md, const QString& filial);
+
+// Told that `detentor` holds series `codigo`, a user holding right 1 is
+// asked "Confirma Liberar Série ?"; Yes frees the series while that holder
+// still has it. True when it was freed; anyone else is asked nothing.
+bool LiberaSerie(ui::MessageDlg& md, int codigo, const QString& detentor);
 
 // The number of the Nota Fiscal being issued: the series' last number on the
 // server (empty counts as 0) plus one.
@@ -33,7 +40,8 @@ int ReservaNumeroNF();
 
 // Inside the caller's unit, with the header and lines of Nota Fiscal
 // `numero`: the series' last number becomes `numero` and the lock is
-// cleared, only while this user holds it; otherwise the update error
+// cleared, only while this user holds it through this connection (a holder
+// taken over or released meanwhile no longer does); otherwise the update error
 // "Update failed". The query is left as it was read; re-read it with
 // AbreSerieNF after the unit commits.
 void AvancaSerieNF(int numero);

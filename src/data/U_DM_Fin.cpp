@@ -120,7 +120,10 @@ TableLayout layoutNFParametro()
         .text(u"NFP_Timbra_Num"_s)
         .text(u"NFP_Timbra_Cpl"_s)
         .date(u"NFP_Timbra_Ini"_s)
-        .date(u"NFP_Timbra_Fim"_s);
+        .date(u"NFP_Timbra_Fim"_s)
+        // The server process of the lock's holder (PostgreSQL): a lock whose
+        // process is gone is free for the next claim.
+        .integer(u"NFP_LockPid"_s);
     return t;
 }
 
@@ -385,7 +388,7 @@ TDM_Fin::TDM_Fin() : TDataModule(QStringLiteral("DM_Fin"))
             // The last number and the lock belong to the numbering, which
             // writes them on the server while a user holds the series; an
             // edit of the series' texts never writes back what it read.
-            options.modifyExclude << u"NFP_NumNF"_s << u"NFP_Lock"_s;
+            options.modifyExclude << u"NFP_NumNF"_s << u"NFP_Lock"_s << u"NFP_LockPid"_s;
         }
         t.up.setLayout(layout, options);
         usePattern(t.qy, t.up, QString::fromUtf8(t.key), QString::fromUtf8(t.keyTable), t.ds, t.mode);

@@ -403,7 +403,14 @@ TDM_Truck::TDM_Truck() : TDataModule(QStringLiteral("DM_Truck"))
         const QString table = QLatin1String(e.table);
         e.qy->setObjectName(QLatin1String(e.name));
         e.qy->SQL << QLatin1String(e.design);
-        e.up->setLayout(declared(table));
+        db::UpdateSql::Options options;
+        if (e.up == &upTrHoNac) {
+            // The waybill's number is the numbering's own, written on the
+            // server only while the waybill has none: an editor's older copy
+            // never writes it back.
+            options.modifyExclude << u"Tchn_CTRC_Nr"_s;
+        }
+        e.up->setLayout(declared(table), options);
         usePattern(*e.qy, *e.up, QLatin1String(e.key), u"dbo."_s + table, e.ds, e.mode);
     }
 

@@ -22,6 +22,7 @@
 #include "session/U_Funcao.h"
 #include "session/U_Msg.h"
 #include "billing/NFParametro.h"
+#include "billing/SerieNF.h"
 #include "data/U_DM_Fin.h"
 #include "platform/text/Format.h"
 #include "platform/text/Rounding.h"
@@ -801,13 +802,16 @@ void TF_TruckConheNac::NumeraConhecimento()
         return;
 
     // The lock is claimed on the server, not judged from the row read above:
-    // of two workstations asking at once only one gets it.
+    // of two workstations asking at once only one gets it, and a holder
+    // whose connection is gone holds nothing.
     const QString usuario = sessao.constantes().ENome;
     try {
         if (!serie::prende(c, codigo, usuario)) {
+            const QString detentor = serie::detentor(c, codigo);
             Informa(Tr(u"C.T.R.C."_s) + u" "_s + Tr(u"Para"_s) + u" "_s + filial + u":  "_s + Tr(u"sendo usada"_s).toUpper()
-                    + u" "_s + Tr(u"Por"_s) + u" "_s + serie::detentor(c, codigo));
-            return;
+                    + u" "_s + Tr(u"Por"_s) + u" "_s + detentor);
+            if (!serienf::LiberaSerie(MD, codigo, detentor) || !serie::prende(c, codigo, usuario))
+                return;
         }
     } catch (const db::DbError& e) {
         ErroServidor(e.message());
@@ -835,21 +839,28 @@ void TF_TruckConheNac::NumeraConhecimento()
         if (MD.execute(pergunta, ui::mkConfirmation, PegaIdioma(), ui::Buttons::YesNo) != ui::mrYes)
             return;
         // The series' new number and the waybill's are written together:
-        // a number no waybill carries is never used up.
+        // a number no waybill carries is never used up. "Already numbered"
+        // is decided by the write itself, not by the row this screen read:
+        // a waybill another workstation numbered meanwhile is not numbered
+        // again, and the series stays where it was.
+        const int chave = q.fieldByName(u"Tchn_Codigo"_s).asInteger();
         try {
             db::Transaction unit(c);
             serie::avanca(c, codigo, numero, usuario);
-            q.edit();
-            q.fieldByName(u"Tchn_CTRC_Nr"_s).setAsInteger(numero);
-            q.fieldByName(u"Tchn_C_Data"_s).setAsDate(hoje);
-            q.post();
+            GravaMarca(c, {u"S_TruckConheHouNac"_s, u"Tchn_CTRC_Nr = :ppNum, Tchn_C_Data = :ppData"_s,
+                           u"Tchn_Codigo = :ppCod AND (Tchn_CTRC_Nr IS NULL OR Tchn_CTRC_Nr = 0)"_s,
+                           {{u"ppNum"_s, numero}, {u"ppData"_s, hoje}, {u"ppCod"_s, chave}},
+                           1,
+                           Tr(u"Número"_s) + u" "_s + Tr(u"já cadastrado"_s)});
             unit.commit();
-        } catch (...) {
-            if (q.active() && q.state() != db::DsState::Browse)
-                q.cancel();
-            throw;
+        } catch (const db::MarkRefused& e) {
+            Informa(e.message());
+            ReleConhecimento();
+            MostraModo();
+            return;
         }
         solta.ativo = false;
+        ReleConhecimento();
     } catch (const db::DbError& e) {
         ErroServidor(e.message());
         MostraModo();
@@ -858,6 +869,23 @@ void TF_TruckConheNac::NumeraConhecimento()
     SB_Edit->setEnabled(false);
     SB_Numero->setEnabled(false);
     MostraModo();
+}
+
+void TF_TruckConheNac::ReleConhecimento()
+{
+    db::Query& q = conhecimentoNac();
+    const QVariant chave = db::currentValue(q, u"Tchn_Codigo"_s);
+    db::Query linha(&session().connection());
+    linha.SQL = QStringList{u"SELECT * from S_TruckConheHouNac"_s, u"where Tchn_Codigo = :pp1"_s};
+    linha.paramByName(u"pp1"_s).setValue(chave);
+    linha.open();
+    const db::RowBuf* gravada = linha.isEmpty() ? nullptr : linha.rowAt(0);
+    if (!gravada)
+        return;
+    std::vector<std::pair<QString, QVariant>> valores;
+    for (int i = 0; i < linha.fieldCount(); ++i)
+        valores.push_back({linha.fieldDefs()[size_t(i)].name, gravada->cur[size_t(i)]});
+    q.takeSavedRow(u"Tchn_Codigo"_s, chave, valores);
 }
 
 void TF_TruckConheNac::Botoes(bool editando)

@@ -144,8 +144,16 @@ public:
 
     // The number group's "Gravar": the refusals, then NumeraConhecimento.
     void SB_NumeroClick();
-    // The next number of a "CTRC" series into the waybill with the server's date.
+    // The next number of a "CTRC" series into the waybill with the server's
+    // date, written only while the waybill on the server has none; one that
+    // has is refused with "Número já cadastrado" and uses up no number. A
+    // series held by a live holder is refused naming it; right 1 may then
+    // release it (serienf::LiberaSerie) and number.
     void NumeraConhecimento();
+    // The screen's copy of the waybill takes the row as the server holds it
+    // now (numbered here or by another workstation), so the user's next save
+    // is not refused as stale.
+    void ReleConhecimento();
 
     // The waybill: refused while edited or without a date; then the options
     // and the holder's print.

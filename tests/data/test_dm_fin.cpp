@@ -30,7 +30,7 @@ struct TableCase {
 };
 
 const TableCase kTables[] = {
-    {"CtaCorBco", 25},      {"BancoRecibo", 7},     {"Numeros", 40},       {"NFParametro", 33},
+    {"CtaCorBco", 25},      {"BancoRecibo", 7},     {"Numeros", 40},       {"NFParametro", 34},
     {"NFGeral", 142},       {"NFGeralDet", 12},     {"S_CostSheet", 36},   {"S_Cost_Serv", 17},
     {"S_CostSheetTaxa", 5}, {"S_Cost_ServTx", 5},   {"S_ServComissao", 69},
 };

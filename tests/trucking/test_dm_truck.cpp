@@ -432,12 +432,18 @@ TEST_F(DmTruckTest, EveryColumnOfTheWidestRowsReadsBackIntact)
         const TableLayout& layout = *ts.session().catalog().table(table);
         Query& q = dm().*c.qy;
         reopen(q, u"SELECT * FROM %1 WHERE 1 = 0"_s.arg(table));
+        // Written by the insert and again by a modify (which leaves out the
+        // columns another writer owns, such as the waybill's number).
+        auto preenche = [&] {
+            for (int i = 1; i < int(layout.columns.size()); ++i)
+                q.fieldByName(layout.columns[size_t(i)].name).setValue(distinctValue(layout.columns[size_t(i)], i));
+        };
         q.insert();
+        preenche();
         q.post();
         const int code = q.fieldByName(layout.key).asInteger();
         q.edit();
-        for (int i = 1; i < int(layout.columns.size()); ++i)
-            q.fieldByName(layout.columns[size_t(i)].name).setValue(distinctValue(layout.columns[size_t(i)], i));
+        preenche();
         q.post();
         auto row = readRow(*other, table, layout.key, code);
         ASSERT_FALSE(row->eof());

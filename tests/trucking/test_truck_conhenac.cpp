@@ -501,8 +501,10 @@ TEST_F(CTRCNumeroTest, OneSeriesAtFortyOneGivesFortyTwoWithTheServersDate)
     EXPECT_TRUE(serie("NFP_Lock").toString().isEmpty());
     EXPECT_EQ(coluna(10, u"Tchn_CTRC_Nr"_s).toInt(), 42);
     EXPECT_EQ(coluna(10, u"Tchn_C_Data"_s).toDate(), kDiaConhe);
-    // Numbering is not an edit of the waybill: its stamp stays as it was.
-    EXPECT_TRUE(coluna(10, u"Tchn_Usuario"_s).isNull());
+    // The number carries the stamp of who gave it, so no older copy of the
+    // waybill is saved over it.
+    EXPECT_EQ(coluna(10, u"Tchn_Usuario"_s).toString(), u"MARIA"_s);
+    EXPECT_EQ(coluna(10, u"Tchn_UsuData"_s).toDate(), kDiaConhe);
 }
 
 TEST_F(CTRCNumeroTest, AnsweringNoChangesNothingAndLeavesTheSeriesFree)

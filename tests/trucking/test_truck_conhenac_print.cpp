@@ -9,6 +9,7 @@
 #include "support/TestSession.h"
 
 #include "calendar/U_Periodo.h"
+#include "company/U_Endereco.h"
 #include "data/U_DM_Serv.h"
 #include "lookups/U_ChamaClientePre.h"
 #include "mail/U_EMail.h"
