@@ -574,7 +574,16 @@ TDM_Serv::TDM_Serv() : TDataModule(QStringLiteral("DM_Serv"))
     qyCusto.SQL << QStringLiteral("select * from S_Custo");
     usePattern(qyCusto, upCusto, QStringLiteral("Cus_Codigo"), QStringLiteral("dbo.S_Custo"), &DS_Custo, &ModoCusto);
 
-    upCusServNew.setLayout(declared(QStringLiteral("S_CustoNew")));
+    {
+        // A row's payment is written by the payment and its cancellation alone,
+        // each only where it still holds: an older copy of the row saved from
+        // the grid never puts an undone payment back nor undoes a new one.
+        db::UpdateSql::Options o;
+        for (const char* c : {"Csn_PgtoValor", "Csn_PgtoMoeda", "Csn_PgtoTaxa", "Csn_PgtoUsu", "Csn_PgtoData",
+                              "Csn_PgtoHora"})
+            o.modifyExclude << QLatin1String(c);
+        upCusServNew.setLayout(declared(QStringLiteral("S_CustoNew")), o);
+    }
     qyCusServNew.setObjectName(QStringLiteral("qyCusServNew"));
     qyCusServNew.SQL << QStringLiteral("SELECT * from S_CustoNew");
     usePattern(qyCusServNew, upCusServNew, QStringLiteral("Csn_Codigo"), QStringLiteral("dbo.S_CustoNew"),

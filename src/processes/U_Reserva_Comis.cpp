@@ -474,7 +474,25 @@ void TF_Reserva_Comis::SB_GravarClick()
     const db::Field status = q.fieldByName(Col("Status"));
     if (status.asString() != status.oldValue().toString() && !TemNivel(u"38"_s))
         return;
-    if (q.fieldByName(Col("ValorOri")).asFloat() == 0)
+    const bool esvazia = q.fieldByName(Col("ValorOri")).asFloat() == 0;
+    // Emptying deletes the commission: an approved one needs right 38, as
+    // every other change of its status does. The status that decides is the
+    // stored one, read in the save's unit with the row locked, not the copy
+    // this form read when it opened. A refused post cancels the change: the
+    // buttons and fields follow the row whatever the outcome.
+    auto segue = qScopeGuard([this] {
+        Botoes();
+        MostraSlot();
+    });
+    db::Transaction unidade(session().connection());
+    if (esvazia && !inserindo && AprovadaGravada() && !TemNivelSemAviso(u"38"_s)) {
+        // Refused before anything is written: the form stays in its edit.
+        segue.dismiss();
+        unidade.rollback();
+        AvisaSemAutorizacao(u"38"_s);
+        return;
+    }
+    if (esvazia)
         for (const QString& c : ColunasSlot(Slot()))
             q.fieldByName(c).clear();
     PegaDataServidor();
@@ -482,18 +500,21 @@ void TF_Reserva_Comis::SB_GravarClick()
     q.fieldByName(u"Sc_Usuario"_s).setAsString(c.ENome);
     q.fieldByName(u"Sc_UsuData"_s).setAsDate(c.HojeServidor);
     q.fieldByName(u"Sc_UsuHora"_s).setAsDateTime(c.AgoraServidor);
-    // A refused post cancels the change: the buttons and fields follow the
-    // row whatever the outcome.
-    const auto segue = qScopeGuard([this] {
-        Botoes();
-        MostraSlot();
-    });
-    db::Transaction unidade(session().connection());
     if (!inserindo)
         history::GravaAlteracaoHouse(*this, q.fieldByName(u"Sc_CodServico"_s).asString(), u"U_Reserva_Comis"_s, {},
                                      QString::number(Slot()));
     PostaSlotComissao(Slot());
     unidade.commit();
+}
+
+bool TF_Reserva_Comis::AprovadaGravada()
+{
+    db::Connection& conn = session().connection();
+    const db::ParamList chave{{u"ppCod"_s, qyComi().fieldByName(u"Sc_Codigo"_s).asInteger()}};
+    conn.exec(u"UPDATE S_ServComissao set Sc_Codigo = Sc_Codigo\nwhere Sc_Codigo = :ppCod"_s, chave);
+    return conn.scalar(u"SELECT %1 from S_ServComissao\nwhere Sc_Codigo = :ppCod"_s.arg(Col("Status")), chave)
+               .toString()
+           == u"APROVADO"_s;
 }
 
 void TF_Reserva_Comis::SB_CancelClick()

@@ -116,6 +116,9 @@ private:
     void Botoes();
     bool ValidaComissao();
     bool ConfereLiquidada();
+    // Inside the save's unit: the row locked, whether the slot's stored
+    // status is "APROVADO".
+    bool AprovadaGravada();
 
     // Cs_Finaliza of the trucking master's result sheet, read at show.
     QDate FinalizaMaster;

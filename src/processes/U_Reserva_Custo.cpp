@@ -432,7 +432,7 @@ void TF_Reserva_Custo::SB_PagarNewClick()
 void TF_Reserva_Custo::SB_DelPgtoNewClick()
 {
     PageControl1->setFocus();
-    if (CancelaPagamentoLinha({}))
+    if (CancelaPagamentoLinha(u"S_CustoNew"_s, {}))
         ContaCustosNew(0);
 }
 

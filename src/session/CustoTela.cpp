@@ -14,6 +14,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Errors.h"
+#include "platform/db/Mark.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBComboBox.h"
@@ -48,6 +49,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -873,14 +876,49 @@ bool TelaCusto::PagaLinhas(const PagamentoLinhas& p)
     const double total = p.totalGravado ? text::roundHalfEven(gravado, 2) : double(bruto);
     // The date of the last selected row's currency is handed over.
     const QDate data = Selecionados.isEmpty() ? QDate() : Taxas.value(Selecionados.last().moeda).second;
-    // The bank movement and the rows' payments are one unit: a row that
-    // cannot be written leaves no debit for rows not paid.
-    db::Transaction unidade(conn);
-    if (!LancaBanco(windowTitle() + u" - "_s + Tr(u"Pagamento"_s), total, data))
-        return false;
-    PagaSelecionados(p.tabela);
-    unidade.commit();
+    // The bank movement and the rows' payments are one unit: a row another
+    // workstation paid (or removed) meanwhile is not paid again, and takes
+    // the bank debit and the other rows back with it.
+    std::optional<Selecionado> recusado;
+    {
+        db::Transaction unidade(conn);
+        if (!LancaBanco(windowTitle() + u" - "_s + Tr(u"Pagamento"_s), total, data))
+            return false;
+        recusado = PagaSelecionados(p.tabela);
+        if (!recusado) {
+            unidade.commit();
+            return true;
+        }
+    }
+    RecusaPagamento(p, recusado->codigo);
     return true;
+}
+
+void TelaCusto::RecusaPagamento(const PagamentoLinhas& p, int codigo)
+{
+    const QString& px = fontes_.prefixoLinhas;
+    db::Query linha(&session().connection());
+    linha.SQL = QStringList{u"SELECT %1_Nome, %1_PgtoData from %2"_s.arg(px, p.tabela),
+                            u"where %1_Codigo = :ppCod"_s.arg(px)};
+    linha.paramByName(u"ppCod"_s).setAsInteger(codigo);
+    linha.open();
+    const QDate pago = linha.isEmpty() ? QDate() : linha.fieldByName(px + u"_PgtoData"_s).asDate();
+    if (!pago.isValid()) {
+        // The row is gone: the update error of a row another workstation changed.
+        Informa(db::MarkRefused().message());
+        return;
+    }
+    MostraProblemasPagamento(p, {linha.fieldByName(px + u"_Nome"_s).asString() + u" "_s + Tr(u"Pagamento:"_s)
+                                 + u" "_s + text::formatDate(pago)});
+}
+
+void TelaCusto::ReabreLinhas()
+{
+    db::Query& q = Linhas();
+    if (!q.active())
+        return;
+    q.close();
+    q.open();
 }
 
 bool TelaCusto::ConferePagamentoLinhas(const PagamentoLinhas& p)
@@ -923,6 +961,12 @@ bool TelaCusto::ConferePagamentoLinhas(const PagamentoLinhas& p)
     }
     if (problemas.isEmpty())
         return true;
+    MostraProblemasPagamento(p, problemas);
+    return false;
+}
+
+void TelaCusto::MostraProblemasPagamento(const PagamentoLinhas& p, const QStringList& problemas)
+{
     TF_MensagemGeral m(this);
     const QString tipo = p.viagem == u"imp"_s   ? Tr(u"Importação"_s)
                          : p.viagem == u"exp"_s ? Tr(u"Exportação"_s)
@@ -936,7 +980,6 @@ bool TelaCusto::ConferePagamentoLinhas(const PagamentoLinhas& p)
         linhasMsg << problema << separador;
     m.M_Msg->setPlainText(linhasMsg.join(u'\n'));
     ui::showModal(m);
-    return false;
 }
 
 bool TelaCusto::PegaTaxasLinhas()
@@ -973,7 +1016,7 @@ bool TelaCusto::PegaTaxasLinhas()
     return true;
 }
 
-void TelaCusto::PagaSelecionados(const QString& tabela)
+std::optional<TelaCusto::Selecionado> TelaCusto::PagaSelecionados(const QString& tabela)
 {
     PegaDataServidor();
     db::Connection& conn = session().connection();
@@ -981,30 +1024,40 @@ void TelaCusto::PagaSelecionados(const QString& tabela)
         conn.scalar(u"SELECT Mo_Codigo from A_Moeda\nwhere Mo_Local = :ppMD"_s, {{u"ppMD"_s, true}}).toInt();
     const TF_Constantes& c = session().constantes();
     const QString& px = fontes_.prefixoLinhas;
-    // The table and the prefix come from the screen, never from input.
-    const QString sql = u"UPDATE %1 set\n"
-                        u"%2_PgtoValor  = :ppPgVL,\n"
-                        u"%2_PgtoMoeda  = :ppPgMD,\n"
-                        u"%2_PgtoTaxa   = :ppPgTX,\n"
-                        u"%2_PgtoData   = :ppPgDT,\n"
-                        u"%2_PgtoHora   = :ppPgHR,\n"
-                        u"%2_PgtoUsu    = :ppPgUS\n"
-                        u"where %2_Codigo = :ppCod"_s.arg(tabela, px);
+    // The table and the prefix come from the screen, never from input. A row
+    // is paid only while it has no payment date, whatever the grid showed.
+    db::Mark marca;
+    marca.table = tabela;
+    marca.sets = u"%1_PgtoValor  = :ppPgVL,\n"
+                 u"%1_PgtoMoeda  = :ppPgMD,\n"
+                 u"%1_PgtoTaxa   = :ppPgTX,\n"
+                 u"%1_PgtoData   = :ppPgDT,\n"
+                 u"%1_PgtoHora   = :ppPgHR,\n"
+                 u"%1_PgtoUsu    = :ppPgUS"_s.arg(px);
+    marca.where = u"%1_Codigo = :ppCod AND "_s.arg(px) + db::dateEmptySql(px + u"_PgtoData"_s, u"ppVazia"_s);
     for (const Selecionado& s : Selecionados) {
         const QPair<double, QDate> taxa = Taxas.value(s.moeda);
-        conn.exec(sql, {{u"ppPgVL"_s, reaisLinha(s.valor, taxa.first)},
+        marca.params = {{u"ppPgVL"_s, reaisLinha(s.valor, taxa.first)},
                         {u"ppPgMD"_s, local},
                         {u"ppPgTX"_s, taxa.first},
                         {u"ppPgDT"_s, taxa.second},
                         {u"ppPgHR"_s, c.AgoraServidor},
                         {u"ppPgUS"_s, c.ENome},
-                        {u"ppCod"_s, s.codigo}});
+                        {u"ppCod"_s, s.codigo},
+                        {u"ppVazia"_s, db::emptyDate()}};
+        try {
+            GravaMarca(conn, marca);
+        } catch (const db::MarkRefused&) {
+            return s;
+        }
     }
+    return std::nullopt;
 }
 
-bool TelaCusto::CancelaPagamentoLinha(const std::function<bool()>& travas)
+bool TelaCusto::CancelaPagamentoLinha(const QString& tabela, const std::function<bool()>& travas)
 {
     db::Query& q = Linhas();
+    const QString semPagamento = Tr(u"Não tem"_s) + u" "_s + Tr(u"Pagamento"_s);
     QString recusa;
     if (!q.active())
         recusa = cadastro::textoMsg(&TF_Msg::Ms_NaoTemRegistro, "Não tem Registro selecionado");
@@ -1013,22 +1066,39 @@ bool TelaCusto::CancelaPagamentoLinha(const std::function<bool()>& travas)
     else if (LinhasSelecionadas().size() > 1)
         recusa = somenteUmConceito();
     else if (CampoLinha("PgtoData").asDate().isNull())
-        recusa = Tr(u"Não tem"_s) + u" "_s + Tr(u"Pagamento"_s);
+        recusa = semPagamento;
     if (!recusa.isEmpty()) {
         Informa(recusa);
         return false;
     }
     if (travas && !travas())
         return false;
+    const QDate pago = CampoLinha("PgtoData").asDate();
     const QString pergunta = Tr(u"Pagamento"_s) + u" - "_s + CampoLinha("Nome").asString() + u"  "_s
-                             + text::formatDate(CampoLinha("PgtoData").asDate()) + u"\r\r"_s
-                             + Tr(u"Deseja Cancelar?"_s);
+                             + text::formatDate(pago) + u"\r\r"_s + Tr(u"Deseja Cancelar?"_s);
     if (MD.execute(pergunta, ui::mkConfirmation, PegaIdioma(), ui::Buttons::YesNo) != ui::mrYes)
         return false;
-    q.edit();
+    // Only the payment the question showed is cleared: one another
+    // workstation cleared, or cleared and made again, meanwhile stays.
+    const QString& px = fontes_.prefixoLinhas;
+    QStringList limpa;
     for (const char* campo : {"PgtoValor", "PgtoMoeda", "PgtoTaxa", "PgtoData", "PgtoHora", "PgtoUsu"})
-        CampoLinha(campo).clear();
-    q.post();
+        limpa << px + u"_"_s + QLatin1String(campo) + u" = NULL"_s;
+    const db::Mark marca{tabela, limpa.join(u", "_s), u"%1_Codigo = :ppCod AND %1_PgtoData = :ppPago"_s.arg(px),
+                         {{u"ppCod"_s, CampoLinha("Codigo").asInteger()}, {u"ppPago"_s, pago}}, 1, semPagamento};
+    QString recusada;
+    {
+        db::Transaction unidade(session().connection());
+        try {
+            GravaMarca(session().connection(), marca);
+            unidade.commit();
+        } catch (const db::MarkRefused& e) {
+            recusada = e.message();
+        }
+    }
+    ReabreLinhas();
+    if (!recusada.isEmpty())
+        Informa(recusada);
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QGroupBox;
@@ -339,17 +340,31 @@ protected:
         bool totalGravado = false;
     };
     // Checks the selection, asks one rate per currency, posts the bank entry
-    // and writes the rows in one unit. True when the rows were paid; the
-    // caller then reopens and counts its rows.
+    // and writes the rows in one unit. True when the rows must be read again:
+    // they were paid, or one of them was found paid by another workstation
+    // (told, and nothing written); the caller then reopens and counts them.
     bool PagaLinhas(const PagamentoLinhas& p);
-    // The current row's payment cleared after its question; true when done.
-    bool CancelaPagamentoLinha(const std::function<bool()>& travas);
+    // The current row's payment in `tabela` cleared after its question, only
+    // while the row still holds the payment the question showed (otherwise
+    // "Não tem Pagamento"); true when the rows were read again, the caller
+    // then counts them.
+    bool CancelaPagamentoLinha(const QString& tabela, const std::function<bool()>& travas);
 
 private:
     bool ConferePagamentoLinhas(const PagamentoLinhas& p);
+    // The message list of the rows that cannot be paid.
+    void MostraProblemasPagamento(const PagamentoLinhas& p, const QStringList& problemas);
     // False when the rate grid was given up.
     bool PegaTaxasLinhas();
-    void PagaSelecionados(const QString& tabela);
+    // Writes the selected rows' payments, each only while the row has no
+    // payment date; the first row refused is returned (nothing after it is
+    // written) and the caller's unit is then rolled back.
+    std::optional<Selecionado> PagaSelecionados(const QString& tabela);
+    // After a refused payment: the row that was paid meanwhile told as the
+    // selection check tells it.
+    void RecusaPagamento(const PagamentoLinhas& p, int codigo);
+    // The rows read again from the database, when open.
+    void ReabreLinhas();
 
     FontesCusto fontes_;
     QHBoxLayout* topo_;

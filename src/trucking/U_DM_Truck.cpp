@@ -414,6 +414,17 @@ TDM_Truck::TDM_Truck() : TDataModule(QStringLiteral("DM_Truck"))
         usePattern(*e.qy, *e.up, QLatin1String(e.key), u"dbo."_s + table, e.ds, e.mode);
     }
 
+    {
+        // A concept row's payment is written by the payment and its
+        // cancellation alone, each only where it still holds: an older copy of
+        // the row saved from the grid never puts it back nor undoes it.
+        db::UpdateSql::Options o;
+        for (const char* c : {"Cmn_PgtoValor", "Cmn_PgtoMoeda", "Cmn_PgtoTaxa", "Cmn_PgtoUsu", "Cmn_PgtoData",
+                              "Cmn_PgtoHora"})
+            o.modifyExclude << QLatin1String(c);
+        upCusMasNew.setLayout(declared(u"S_CustoMasterNew"_s), o);
+    }
+
     usePlain(qyPesq, "qyPesq", false, {}, &DS_Pesq);
     usePlain(qyMostra, "qyMostra", false, {}, &DS_Mostra);
     usePlain(qyCTRel, "qyCTRel", false, {}, &DS_CTRel);

@@ -1485,12 +1485,14 @@ bool TF_Truck::ConfirmaExclusao()
     return true;
 }
 
-void TF_Truck::ExcluiEmUnidade(const std::function<void()>& passos)
+bool TF_Truck::ExcluiEmUnidade(const std::function<bool()>& passos)
 {
     try {
         db::Transaction unit(session().connection());
-        passos();
+        if (!passos())
+            return false;
         unit.commit();
+        return true;
     } catch (...) {
         Informa(Tr(u"Problema na atualização."_s) + u"\r\r"_s + Tr(u"Necessário"_s) + u" "_s + Tr(u"Refazer"_s)
                 + u"."_s);
@@ -1574,21 +1576,34 @@ void TF_Truck::SB_DelHouseClick()
     const int codigo = CodigoHouse();
     if (!PodeExcluir(u"32"_s, houses(), codigo))
         return;
-    const QString vinculo = ConfereVinculosHouse(codigo);
-    if (!vinculo.isEmpty()) {
-        Informa(Tr(u"Existe"_s) + u" "_s + vinculo);
+    const auto existe = [this](const QString& vinculo) { Informa(Tr(u"Existe"_s) + u" "_s + vinculo); };
+    if (const QString vinculo = ConfereVinculosHouse(codigo); !vinculo.isEmpty()) {
+        existe(vinculo);
         return;
     }
     if (!ConfirmaExclusao())
         return;
-    ExcluiEmUnidade([this, codigo] {
-        GravaHouseExcluida(codigo);
+    // The links are asked again with the process row locked, as a notice's
+    // storing locks it: one stored by another workstation while the
+    // questions were open stops the delete before anything is written.
+    QString vinculo;
+    const bool excluida = ExcluiEmUnidade([this, codigo, &vinculo] {
         db::Connection& con = session().connection();
         const db::ParamList p{{u"pp1"_s, codigo}};
+        con.exec(u"UPDATE S_Servico set Sv_Codigo = Sv_Codigo\nwhere Sv_Codigo = :pp1"_s, p);
+        vinculo = ConfereVinculosHouse(codigo);
+        if (!vinculo.isEmpty())
+            return false;
+        GravaHouseExcluida(codigo);
         con.exec(u"DELETE from S_TruckConheHouNac where Tchn_CodHouse = :pp1"_s, p);
         con.exec(u"DELETE from S_TruckConheHouInt where Tchi_CodHouse = :pp1"_s, p);
         con.exec(u"DELETE from S_Servico where Sv_Codigo = :pp1"_s, p);
+        return true;
     });
+    if (!excluida) {
+        existe(vinculo);
+        return;
+    }
     AbreHouses();
     MostraDestinoHouse();
     ContaHouses();
@@ -1627,6 +1642,7 @@ void TF_Truck::SB_DelMasterClick()
         const db::ParamList p{{u"pp1"_s, codigo}};
         con.exec(u"DELETE from S_CustoMaster where Cum_CodMaster = :pp1"_s, p);
         con.exec(u"DELETE from S_TruckMaster where Mat_Codigo = :pp1"_s, p);
+        return true;
     });
     Informa(Tr(u"Sucesso"_s));
     close();

@@ -304,7 +304,10 @@ public:
     void SB_DelHouseClick();
     void SB_DelMasterClick();
     // The translated word of the first kind of row that hangs on house
-    // `codigo` (advance, billing notice, invoice, receipt), or empty.
+    // `codigo` (advance, billing notice, invoice, receipt), or empty. The
+    // delete asks it before its questions and again in its unit, with the
+    // process row locked, so a notice or receipt another workstation stored
+    // meanwhile still stops it.
     QString ConfereVinculosHouse(int codigo);
     // The S_ServicoDel copy of house `codigo`, inside the caller's
     // transaction.
@@ -371,8 +374,9 @@ private:
     bool ConfirmaExclusao();
     // Runs `passos` in one transaction; on any failure nothing of it stays,
     // the notice to redo it is shown, the editor closes and the failure goes
-    // on to the default report.
-    void ExcluiEmUnidade(const std::function<void()>& passos);
+    // on to the default report. `passos` returning false (a refusal it has
+    // told) leaves nothing either; false then.
+    bool ExcluiEmUnidade(const std::function<bool()>& passos);
     // False, after the notice, unless the house is being edited or inserted.
     bool HouseEditavel();
     void IncluiHouse();

@@ -672,7 +672,7 @@ void TF_TruckCusto::SB_PagarClick()
 void TF_TruckCusto::SB_DelPgtoClick()
 {
     // Cancelling rewrites the row's payment: the close and audit locks hold for it.
-    if (CancelaPagamentoLinha([this] { return ConfereTravas(); }))
+    if (CancelaPagamentoLinha(u"S_CustoMasterNew"_s, [this] { return ConfereTravas(); }))
         ContaConceitos(0);
 }
 

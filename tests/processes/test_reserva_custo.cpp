@@ -901,7 +901,8 @@ TEST_F(ReservaCustoPgtoTest, RowPaymentIsOneUnit)
 }
 
 // Cancelling a row payment asks with its name and date, clears its six
-// payment columns and recounts; the detail only lists the bank entries.
+// payment columns, stamps the row and recounts; the detail only lists the
+// bank entries.
 TEST_F(ReservaCustoPgtoTest, CancellingARowPaymentAndTheDetail)
 {
     linha(1, 1, u"ALFA"_s, u"PREPAID"_s, QDate(2026, 4, 1));
@@ -918,7 +919,7 @@ TEST_F(ReservaCustoPgtoTest, CancellingARowPaymentAndTheDetail)
     for (const char* c : {"Csn_PgtoValor", "Csn_PgtoMoeda", "Csn_PgtoTaxa", "Csn_PgtoData", "Csn_PgtoHora",
                           "Csn_PgtoUsu"})
         EXPECT_TRUE(linhaDb(1, c).isNull()) << c;
-    EXPECT_EQ(linhaDb(1, "Csn_Usuario").toString(), u"BETO"_s);
+    EXPECT_EQ(linhaDb(1, "Csn_Usuario").toString(), u"MARIA"_s) << "the cancellation stamps the row";
 }
 
 } // namespace

@@ -13,7 +13,9 @@
 #include "session/U_MensagemGeral.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/Modal.h"
 #include "platform/ui/Screens.h"
+#include "session/Session.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -24,11 +26,11 @@
 
 namespace testsupport {
 
-// The next rate dialog: confirmed with `taxa` and `data`, or given up when
-// `taxa` is empty.
-inline void respondeTaxa(TestSession& ts, const QString& taxa, const QDate& data = {})
+// The next rate dialog of the workstation whose screens are `telas`:
+// confirmed with `taxa` and `data`, or given up when `taxa` is empty.
+inline void respondeTaxa(ui::ModalScript& telas, const QString& taxa, const QDate& data = {})
 {
-    ts.screens().add<TF_CustoTxPgto>([taxa, data](TF_CustoTxPgto& d) {
+    telas.add<TF_CustoTxPgto>([taxa, data](TF_CustoTxPgto& d) {
         EXPECT_EQ(d.Edit1->text(), QStringLiteral("0"));
         if (taxa.isEmpty())
             return 0;
@@ -38,38 +40,49 @@ inline void respondeTaxa(TestSession& ts, const QString& taxa, const QDate& data
         return 1;
     });
 }
-
-// The next bank posting: `recebido` gets its caption, total shown, total
-// text and date text; `posta` writes one debit of the total and answers
-// posted, otherwise it answers "Cancela".
-inline void respondeBanco(TestSession& ts, bool posta, QStringList* recebido = nullptr)
+inline void respondeTaxa(TestSession& ts, const QString& taxa, const QDate& data = {})
 {
-    ts.screens().add<TF_CustoBcoPgto>([&ts, posta, recebido](TF_CustoBcoPgto& b) {
+    respondeTaxa(ts.screens(), taxa, data);
+}
+
+// The next bank posting of the workstation whose screens are `telas`:
+// `recebido` gets its caption, total shown, total text and date text; `posta`
+// writes one debit of the total, as that workstation, and answers posted,
+// otherwise it answers "Cancela".
+inline void respondeBanco(ui::ModalScript& telas, bool posta, QStringList* recebido = nullptr)
+{
+    telas.add<TF_CustoBcoPgto>([posta, recebido](TF_CustoBcoPgto& b) {
         if (recebido)
             *recebido = {b.windowTitle(), b.pValorTotal->text(), b.EdTot->text(), b.Ed_DtPg->text()};
         if (!posta) {
             b.EditParam->setText(QStringLiteral("Cancela"));
             return 0;
         }
-        // The movement as the bank screen writes it: a debit of the total on
-        // the proposed date (the zero date meaning the server's), referenced
-        // to the process it reads from TDM_Serv.qyServ.
-        db::Query& serv = ts.session().serv().qyServ;
+        // The movement as the bank screen writes it, with a key of its own: a
+        // debit of the total on the proposed date (the zero date meaning the
+        // server's), referenced to the process it reads from TDM_Serv.qyServ.
+        Session& atual = session();
+        db::Query& serv = atual.serv().qyServ;
         const bool temServ = serv.active() && !serv.isEmpty();
         const QDate proposta = text::parseDate(b.Ed_DtPg->text());
-        ts.session().connection().exec(
+        atual.connection().exec(
             QStringLiteral("INSERT INTO CtaCorBco (Cc_Codigo, Cc_Data, Cc_DiaHora, Cc_Historico, Cc_Valor, Cc_DebCre, "
                            "Cc_Ref1, Cc_Ref2, Cc_Ref3, Cc_Usuario) "
-                           "VALUES (1, :d, '1', :h, :v, 'D', :r1, 'Truck', :r3, :u)"),
-            {{QStringLiteral("d"), proposta.year() > 1899 ? proposta : ts.session().constantes().HojeServidor},
+                           "VALUES ((SELECT COALESCE(MAX(Cc_Codigo), 0) + 1 FROM CtaCorBco), :d, '1', :h, :v, 'D', :r1, 'Truck', "
+                           ":r3, :u)"),
+            {{QStringLiteral("d"), proposta.year() > 1899 ? proposta : atual.constantes().HojeServidor},
              {QStringLiteral("h"), QStringLiteral("Pgto: ") + (temServ ? serv.fieldByName(QStringLiteral("Sv_Referencia")).asString() : QString())},
              {QStringLiteral("v"), QString(b.EdTot->text()).replace(u',', u'.').toDouble()},
              {QStringLiteral("r1"), temServ ? serv.fieldByName(QStringLiteral("Sv_Referencia")).asString() : QString()},
              {QStringLiteral("r3"), temServ ? serv.fieldByName(QStringLiteral("Sv_Codigo")).asString() : QString()},
-             {QStringLiteral("u"), ts.session().constantes().ENome}});
+             {QStringLiteral("u"), atual.constantes().ENome}});
         b.EditParam->clear();
         return 1;
     });
+}
+inline void respondeBanco(TestSession& ts, bool posta, QStringList* recebido = nullptr)
+{
+    respondeBanco(ts.screens(), posta, recebido);
 }
 
 // Cancels the current row's paid payment through `botao`, answering Yes:

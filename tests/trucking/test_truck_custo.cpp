@@ -975,7 +975,8 @@ TEST_F(TruckCustoConceitoTest, SelectedRowsArePaidPerCurrency)
         EXPECT_DOUBLE_EQ(linhaDb(c, "Cmn_PgtoValor").toDouble(), pagos[c]);
         EXPECT_EQ(linhaDb(c, "Cmn_PgtoMoeda").toInt(), 2);
         EXPECT_EQ(linhaDb(c, "Cmn_PgtoUsu").toString(), u"MARIA"_s);
-        EXPECT_TRUE(linhaDb(c, "Cmn_Usuario").isNull()) << "the stamp is not touched";
+        EXPECT_EQ(linhaDb(c, "Cmn_Usuario").toString(), u"MARIA"_s) << "the payment stamps the row";
+        EXPECT_EQ(linhaDb(c, "Cmn_UsuData").toDate(), kAgora.date());
     }
     EXPECT_EQ(linhaDb(1, "Cmn_PgtoData").toDate(), kAgora.date());
     EXPECT_EQ(linhaDb(3, "Cmn_PgtoData").toDate(), QDate(2026, 5, 4));
@@ -1020,7 +1021,7 @@ TEST_F(TruckCustoConceitoTest, PaymentIsOneUnitAndHonoursTheClose)
 }
 
 // Cancelling one row's payment asks with its name and date, clears the six
-// payment columns and keeps the stamp.
+// payment columns and stamps the row.
 TEST_F(TruckCustoConceitoTest, CancellingARowPayment)
 {
     conceito(1, 9, u"ALFA"_s, 10, 2, u"PREPAID"_s, u"APROVADO"_s, QDate(2026, 4, 1));
@@ -1034,7 +1035,7 @@ TEST_F(TruckCustoConceitoTest, CancellingARowPayment)
     for (const char* c : {"Cmn_PgtoValor", "Cmn_PgtoMoeda", "Cmn_PgtoTaxa", "Cmn_PgtoData", "Cmn_PgtoHora",
                           "Cmn_PgtoUsu"})
         EXPECT_TRUE(linhaDb(1, c).isNull()) << c;
-    EXPECT_EQ(linhaDb(1, "Cmn_Usuario").toString(), u"BETO"_s);
+    EXPECT_EQ(linhaDb(1, "Cmn_Usuario").toString(), u"MARIA"_s);
 }
 
 } // namespace

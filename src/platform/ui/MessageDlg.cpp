@@ -1,4 +1,5 @@
 #include "platform/ui/MessageDlg.h"
+#include "platform/ui/MessageStep.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -167,8 +168,23 @@ void MessageRecorder::clear()
     shown_.clear();
 }
 
+namespace {
+std::function<void()> nextMessageStep;
+}
+
+void runAtNextMessage(std::function<void()> step)
+{
+    nextMessageStep = std::move(step);
+}
+
 int MessageRecorder::record(Shown shown)
 {
+    if (nextMessageStep) {
+        // Taken first: the step may show messages of its own.
+        const std::function<void()> step = std::move(nextMessageStep);
+        nextMessageStep = nullptr;
+        step();
+    }
     const Buttons buttons = shown.buttons;
     shown_.push_back(std::move(shown));
     if (!answers_.empty()) {
