@@ -3,6 +3,7 @@
 #include "calendar/U_Periodo.h"
 #include "data/Slots.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Mark.h"
 #include "platform/db/Query.h"
 #include "platform/db/Sql.h"
 #include "platform/text/Rounding.h"
@@ -93,6 +94,7 @@ std::vector<LinhaAberta> LinhasDaCobranca(db::Connection& c, int codCobra)
 bool BaixaRecebidos(db::Connection& c, const Baixa& b)
 {
     const QString vazia = u"ppVazia"_s;
+    const db::MarkStamp carimbo{b.usuario, b.hoje, b.agora};
     bool inteira = true;
     if (!b.cobertos.empty()) {
         // One statement for every covered slot: the row changes only while
@@ -111,19 +113,18 @@ bool BaixaRecebidos(db::Connection& c, const Baixa& b)
             params.push_back({u"ppTx"_s + n, s.taxa});
             params.push_back({u"ppRe"_s + n, s.real});
         }
-        const int escritas = c.exec(u"UPDATE S_Adicional SET "_s + sets.join(u", "_s)
-                                        + u" WHERE Adc_Codigo = :ppCod AND "_s + livres.join(u" AND "_s),
-                                    params);
-        inteira = escritas == 1;
+        db::Mark m{u"S_Adicional"_s, sets.join(u", "_s), u"Adc_Codigo = :ppCod AND "_s + livres.join(u" AND "_s),
+                   params, -1, {}};
+        inteira = db::writeMark(c, m, carimbo) == 1;
     }
     // The notice's open-ended lines, one by one: each value to cents as the
     // program rounds it.
     for (const LinhaAberta& l : LinhasDaCobranca(c, b.codCobra)) {
-        const int escritas = c.exec(
-            u"UPDATE S_AdicionalNew SET Adn_CodRecibo = :ppRec, Adn_NumRecibo = :ppNum, Adn_PgReal = :ppReal, "
-            u"Adn_PgMoeda = :ppMd, Adn_PgTaxa = :ppTaxa, Adn_PgData = :ppDt, Adn_PgHora = :ppHr "
-            u"WHERE Adn_Codigo = :ppCod AND COALESCE(Adn_PgReal, 0) = 0 AND "_s
-                + db::dateEmptySql(u"Adn_PgData"_s, vazia),
+        db::Mark m{
+            u"S_AdicionalNew"_s,
+            u"Adn_CodRecibo = :ppRec, Adn_NumRecibo = :ppNum, Adn_PgReal = :ppReal, Adn_PgMoeda = :ppMd, "
+            u"Adn_PgTaxa = :ppTaxa, Adn_PgData = :ppDt, Adn_PgHora = :ppHr"_s,
+            u"Adn_Codigo = :ppCod AND COALESCE(Adn_PgReal, 0) = 0 AND "_s + db::dateEmptySql(u"Adn_PgData"_s, vazia),
             {{u"ppRec"_s, b.codRecibo},
              {u"ppNum"_s, b.nrRecibo},
              {u"ppReal"_s, l.real()},
@@ -132,11 +133,30 @@ bool BaixaRecebidos(db::Connection& c, const Baixa& b)
              {u"ppDt"_s, b.hoje},
              {u"ppHr"_s, b.agora},
              {u"ppCod"_s, l.codigo},
-             {vazia, db::emptyDate()}});
-        if (escritas != 1)
+             {vazia, db::emptyDate()}},
+            -1,
+            {}};
+        if (db::writeMark(c, m, carimbo) != 1)
             inteira = false;
     }
     return inteira;
+}
+
+void TomaLinhaGravada(db::Query& q, const QString& tabela, const QString& chave, int codigo)
+{
+    if (!q.active() || !q.connection())
+        return;
+    db::Query r(q.connection());
+    r.SQL = QStringList{u"SELECT * from "_s + tabela, u"where "_s + chave + u" = :ppCod"_s};
+    r.paramByName(u"ppCod"_s).setAsInteger(codigo);
+    r.open();
+    if (r.isEmpty())
+        return;
+    std::vector<std::pair<QString, QVariant>> lidos;
+    for (int i = 0; i < r.fieldCount(); ++i)
+        lidos.push_back({r.fieldDefs()[size_t(i)].name, r.field(i).value()});
+    r.close();
+    q.takeSavedRow(chave, codigo, lidos);
 }
 
 } // namespace recibo

@@ -12,7 +12,10 @@
 
 #include <vector>
 
-namespace db { class Connection; }
+namespace db {
+class Connection;
+class Query;
+} // namespace db
 
 namespace recibo {
 
@@ -77,6 +80,7 @@ struct Baixa {
     int codRecibo = 0;
     QString nrRecibo;
     int moedaLocal = 0;   // Rc_TotalMD
+    QString usuario;      // who issues it: with hoje and agora, the rows' stamp
     QDate hoje;
     QDateTime agora;
     std::vector<SlotRecebido> cobertos;
@@ -85,9 +89,15 @@ struct Baixa {
 // Writes the marks on the covered slots (date, time, rate, local value) and
 // on every open-ended line of the notice (the receipt's code and number, the
 // value times the rate to cents, the local currency, date and time), each
-// only where it is still unreceived. Answers false, having written what it
+// only where it is still unreceived, and stamps every row it marks. Answers false, having written what it
 // could, when any of them was received meanwhile: the caller's unit must then
 // roll back. Runs inside the caller's unit.
 bool BaixaRecebidos(db::Connection& c, const Baixa& b);
+
+// After a mark written beside it (stamp included), a query of this session
+// holding row `codigo` of `tabela` takes the row as the table now holds it,
+// so its own next save is not refused as stale. Nothing when the query is
+// closed or does not hold the row.
+void TomaLinhaGravada(db::Query& q, const QString& tabela, const QString& chave, int codigo);
 
 } // namespace recibo

@@ -1,12 +1,15 @@
 #include "billing/ReciboEstorno.h"
 
+#include "billing/CalculoRecibo.h"
 #include "data/Slots.h"
 #include "data/U_DM_Serv.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Lookup.h"
+#include "platform/db/Mark.h"
 #include "platform/db/Query.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
+#include "session/U_Funcao.h"
 
 using namespace Qt::StringLiterals;
 
@@ -49,64 +52,112 @@ bool ReciboConsolidado(db::Connection& conn, int codRecibo)
                       {{u"ppCrec"_s, codRecibo}, {u"ppTipo"_s, u"S"_s}});
 }
 
+namespace {
+
+// The slot marks a receipt leaves: its local value on the slot, received on
+// the day it was issued. Another receipt's or a write-off's marks differ.
+QString marcaDoRecibo(int n, const QString& real)
+{
+    const QString reais = slot::coluna(u"Adc"_s, n, u"Reais"_s);
+    return u"ABS(COALESCE("_s + reais + u", 0) - :"_s + real + u") < 0.005 AND "_s
+           + slot::coluna(u"Adc"_s, n, u"RecDt"_s) + u" = :ppEmitido"_s;
+}
+
+int codigoTaxas()
+{
+    return taxas().fieldByName(u"Adc_Codigo"_s).asInteger();
+}
+
+} // namespace
+
 void EstornaTaxasRecibo()
 {
-    db::Query& q = taxas();
-    q.edit();
+    // Slot by slot, and only where the slot still carries this receipt's
+    // marks: a slot another workstation received meanwhile keeps its own.
+    db::Connection& c = session().connection();
+    const QVariant emitido = reciboAtual().fieldByName(u"Rc_UsuData"_s).value();
     slot::paraCada([&](int n) {
         if (!cobre(n))
             return;
-        for (const QString& campo : {u"Reais"_s, u"RecDt"_s, u"RecHr"_s})
-            slotTaxas(n, campo).clear();
+        const QString sets = QStringList{slot::coluna(u"Adc"_s, n, u"Reais"_s) + u" = NULL"_s,
+                                         slot::coluna(u"Adc"_s, n, u"RecDt"_s) + u" = NULL"_s,
+                                         slot::coluna(u"Adc"_s, n, u"RecHr"_s) + u" = NULL"_s}
+                                 .join(u", "_s);
+        GravaMarca(c, {u"S_Adicional"_s, sets, u"Adc_Codigo = :ppCod AND "_s + marcaDoRecibo(n, u"ppReal"_s),
+                       {{u"ppCod"_s, codigoTaxas()},
+                        {u"ppReal"_s, slotRecibo(n, u"Real"_s).asFloat()},
+                        {u"ppEmitido"_s, emitido}},
+                       -1,
+                       {}});
     });
-    q.post();
+    recibo::TomaLinhaGravada(taxas(), u"S_Adicional"_s, u"Adc_Codigo"_s, codigoTaxas());
 }
 
 void EstornaConceitosRecibo()
 {
-    db::Query& q = session().serv().qyAdcNew;
-    const int codigo = reciboAtual().fieldByName(u"Rc_Codigo"_s).asInteger();
-    db::CloseOnExit fecha(q);
-    q.close();
-    q.SQL = QStringList{u"SELECT * from S_AdicionalNew"_s, u"where Adn_CodRecibo = :ppCodRec"_s};
-    q.paramByName(u"ppCodRec"_s).setAsInteger(codigo);
-    q.open();
-    for (q.first(); !q.eof(); q.next()) {
-        q.edit();
-        for (const char* campo : {"CodRecibo", "NumRecibo", "PgReal", "PgMoeda", "PgData", "PgHora"})
-            q.fieldByName(u"Adn_"_s + QLatin1String(campo)).clear();
-        q.post();
-    }
+    // The lines carrying the receipt's code are its own.
+    GravaMarca(session().connection(),
+               {u"S_AdicionalNew"_s,
+                u"Adn_CodRecibo = NULL, Adn_NumRecibo = NULL, Adn_PgReal = NULL, Adn_PgMoeda = NULL, "
+                u"Adn_PgData = NULL, Adn_PgHora = NULL"_s,
+                u"Adn_CodRecibo = :ppCodRec"_s,
+                {{u"ppCodRec"_s, reciboAtual().fieldByName(u"Rc_Codigo"_s).asInteger()}},
+                -1,
+                {}});
 }
 
-void CancelaRecibo()
+void CancelaRecibo(const QString& recusa)
 {
-    const TF_Constantes& c = session().constantes();
-    db::Transaction unidade(session().connection());
-    EstornaTaxasRecibo();
-    EstornaConceitosRecibo();
-    db::Query& r = reciboAtual();
-    r.edit();
-    r.fieldByName(u"Rc_VlTotal"_s).setAsFloat(0);
-    r.fieldByName(u"Rc_CancUsu"_s).setAsString(c.ENome);
-    r.fieldByName(u"Rc_CancData"_s).setAsDate(c.HojeServidor);
-    r.fieldByName(u"Rc_CancHora"_s).setAsDateTime(c.AgoraServidor);
-    r.post();
-    unidade.commit();
+    const TF_Constantes& k = session().constantes();
+    db::Connection& c = session().connection();
+    const int codigo = reciboAtual().fieldByName(u"Rc_Codigo"_s).asInteger();
+    {
+        db::Transaction unidade(c);
+        // The receipt first, and only while nobody cancelled it: its row is
+        // then held until the unit ends. Its own stamp is the issuing record
+        // (shown as who issued it, copied onto the slots by "Data do Pgto"),
+        // so the cancellation writes the cancel stamp alone.
+        const int escritas = c.exec(
+            u"UPDATE S_Recibo SET Rc_VlTotal = 0, Rc_CancUsu = :ppUsu, Rc_CancData = :ppData, Rc_CancHora = :ppHora "
+            u"WHERE Rc_Codigo = :ppCod AND COALESCE(Rc_VlTotal, 0) <> 0 AND Rc_CancUsu IS NULL"_s,
+            {{u"ppUsu"_s, k.ENome}, {u"ppData"_s, k.HojeServidor}, {u"ppHora"_s, k.AgoraServidor}, {u"ppCod"_s, codigo}});
+        if (escritas != 1)
+            throw db::MarkRefused(recusa);
+        EstornaTaxasRecibo();
+        EstornaConceitosRecibo();
+        unidade.commit();
+    }
+    recibo::TomaLinhaGravada(reciboAtual(), u"S_Recibo"_s, u"Rc_Codigo"_s, codigo);
 }
 
 void RegravaDatasPgto()
 {
-    db::Query& q = taxas();
+    // Back where the slot is unreceived or still this receipt's; a slot
+    // another receipt holds keeps its marks.
     db::Query& r = reciboAtual();
-    q.edit();
+    db::Connection& c = session().connection();
+    const QVariant emitido = r.fieldByName(u"Rc_UsuData"_s).value();
+    db::Transaction unidade(c);
     slot::paraCada([&](int n) {
         if (!cobre(n))
             return;
-        slotTaxas(n, u"Reais"_s).setValue(slotRecibo(n, u"Real"_s).value());
-        slotTaxas(n, u"Taxa"_s).setValue(slotRecibo(n, u"Taxa"_s).value());
-        slotTaxas(n, u"RecDt"_s).setValue(r.fieldByName(u"Rc_UsuData"_s).value());
-        slotTaxas(n, u"RecHr"_s).setValue(r.fieldByName(u"Rc_UsuHora"_s).value());
+        const QString sets = QStringList{slot::coluna(u"Adc"_s, n, u"Reais"_s) + u" = :ppReal"_s,
+                                         slot::coluna(u"Adc"_s, n, u"Taxa"_s) + u" = :ppTaxa"_s,
+                                         slot::coluna(u"Adc"_s, n, u"RecDt"_s) + u" = :ppEmitido"_s,
+                                         slot::coluna(u"Adc"_s, n, u"RecHr"_s) + u" = :ppHora"_s}
+                                 .join(u", "_s);
+        const QString livre = db::dateEmptySql(slot::coluna(u"Adc"_s, n, u"RecDt"_s), u"ppVazia"_s);
+        GravaMarca(c, {u"S_Adicional"_s, sets,
+                       u"Adc_Codigo = :ppCod AND ("_s + livre + u" OR "_s + marcaDoRecibo(n, u"ppReal"_s) + u")"_s,
+                       {{u"ppCod"_s, codigoTaxas()},
+                        {u"ppReal"_s, slotRecibo(n, u"Real"_s).value()},
+                        {u"ppTaxa"_s, slotRecibo(n, u"Taxa"_s).value()},
+                        {u"ppEmitido"_s, emitido},
+                        {u"ppHora"_s, r.fieldByName(u"Rc_UsuHora"_s).value()},
+                        {u"ppVazia"_s, db::emptyDate()}},
+                       -1,
+                       {}});
     });
-    q.post();
+    unidade.commit();
+    recibo::TomaLinhaGravada(taxas(), u"S_Adicional"_s, u"Adc_Codigo"_s, codigoTaxas());
 }

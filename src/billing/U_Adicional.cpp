@@ -2,6 +2,7 @@
 
 #include "billing/AdValorem.h"
 #include "billing/BaixaEspecial.h"
+#include "billing/CalculoRecibo.h"
 #include "billing/U_AdicionalAdianta.h"
 #include "billing/U_CustoTxPgto.h"
 #include "billing/U_Adicional_New.h"
@@ -14,6 +15,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Lookup.h"
+#include "platform/db/Mark.h"
 #include "platform/db/Query.h"
 #include "platform/text/Format.h"
 #include "platform/ui/DBComboBox.h"
@@ -682,6 +684,40 @@ baixa::Slots leSlots()
     return s;
 }
 
+QString colunaSlot(int n, const char* campo)
+{
+    return slot::coluna(u"Adc"_s, n, QLatin1String(campo));
+}
+
+// Slot n still unsettled as read: no local amount, and a date and a time
+// only where it had them.
+QString comoLido(int n, const baixa::Slot& s)
+{
+    QString sql = u"COALESCE("_s + colunaSlot(n, "Reais") + u", 0) = 0"_s;
+    if (!s.data)
+        sql += u" AND "_s + db::dateEmptySql(colunaSlot(n, "RecDt"), u"ppVazia"_s);
+    if (!s.hora)
+        sql += u" AND "_s + colunaSlot(n, "RecHr") + u" IS NULL"_s;
+    return sql;
+}
+
+// The write-off's mark on the charges row, stamped; the screen's copy then
+// shows the row as stored, also when the mark is refused.
+void GravaMarcaTaxas(const QStringList& sets, const QStringList& ainda, const db::ParamList& params)
+{
+    const int codigo = taxas().fieldByName(u"Adc_Codigo"_s).asInteger();
+    db::ParamList todos = params;
+    todos.push_back({u"ppCod"_s, codigo});
+    try {
+        GravaMarca(session().connection(), {u"S_Adicional"_s, sets.join(u", "_s),
+                                            u"Adc_Codigo = :ppCod AND "_s + ainda.join(u" AND "_s), todos, 1, {}});
+    } catch (const db::MarkRefused&) {
+        recibo::TomaLinhaGravada(taxas(), u"S_Adicional"_s, u"Adc_Codigo"_s, codigo);
+        throw;
+    }
+    recibo::TomaLinhaGravada(taxas(), u"S_Adicional"_s, u"Adc_Codigo"_s, codigo);
+}
+
 } // namespace
 
 void TF_Adicional::SB_BxEspecialClick()
@@ -745,40 +781,48 @@ bool TF_Adicional::AplicaBaixaEspecial()
     });
     if (!plano)
         return false;
-    db::Query& q = taxas();
-    q.edit();
-    CarimbaRegistro(q, u"Adc"_s);
+    // One mark for every slot settled, written only while each is as read:
+    // a receipt or a write-off another workstation made meanwhile refuses
+    // all of it.
     const QDate hoje = session().constantes().HojeServidor;
+    const baixa::Slots lidos = leSlots();
+    QStringList sets, ainda;
+    db::ParamList params{{u"ppHoje"_s, hoje}, {u"ppVazia"_s, db::emptyDate()}};
     slot::paraCada([&](int n) {
         const std::optional<baixa::Baixa>& b = (*plano)[n];
         if (!b)
             return;
-        campoSlot(n, "RecDt").setAsDate(hoje);
-        campoSlot(n, "RecHr").clear();
+        const QString k = QString::number(n);
+        sets << colunaSlot(n, "RecDt") + u" = :ppHoje"_s << colunaSlot(n, "RecHr") + u" = NULL"_s;
         if (b->taxa > 0) {
-            campoSlot(n, "Taxa").setAsFloat(b->taxa);
-            campoSlot(n, "Reais").setAsFloat(b->reais);
+            sets << colunaSlot(n, "Taxa") + u" = :ppTaxa"_s + k << colunaSlot(n, "Reais") + u" = :ppReais"_s + k;
+            params.push_back({u"ppTaxa"_s + k, b->taxa});
+            params.push_back({u"ppReais"_s + k, b->reais});
         } else
-            campoSlot(n, "Taxa").clear();
+            sets << colunaSlot(n, "Taxa") + u" = NULL"_s;
+        ainda << comoLido(n, lidos[n]);
     });
-    q.post();
+    if (!sets.isEmpty())
+        GravaMarcaTaxas(sets, ainda, params);
     return true;
 }
 
 void TF_Adicional::CancelaBaixaEspecial()
 {
-    PegaDataServidor();
-    db::Query& q = taxas();
-    q.edit();
-    CarimbaRegistro(q, u"Adc"_s);
-    const baixa::Slots s = leSlots();
+    // Only slots still written off by hand (a date without time), as read.
+    const baixa::Slots lidos = leSlots();
+    QStringList sets, ainda;
+    db::ParamList params{{u"ppVazia"_s, db::emptyDate()}};
     slot::paraCada([&](int n) {
-        if (!s[n].data || s[n].hora)
+        if (!lidos[n].data || lidos[n].hora)
             return;
         for (const char* campo : {"Reais", "Taxa", "RecDt", "RecHr"})
-            campoSlot(n, campo).clear();
+            sets << colunaSlot(n, campo) + u" = NULL"_s;
+        ainda << u"NOT "_s + db::dateEmptySql(colunaSlot(n, "RecDt"), u"ppVazia"_s) + u" AND "_s
+                     + colunaSlot(n, "RecHr") + u" IS NULL"_s;
     });
-    q.post();
+    if (!sets.isEmpty())
+        GravaMarcaTaxas(sets, ainda, params);
 }
 
 // ---------------------------------------------------------------- cost copy

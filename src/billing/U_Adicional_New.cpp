@@ -257,6 +257,36 @@ void TF_Adicional_New::Recusa(const QString& texto, int tipo)
     throw db::SilentAbort();
 }
 
+void TF_Adicional_New::RecusaMarcada(bool trava)
+{
+    const int codigo = campo("Codigo").asInteger();
+    db::Connection& c = session().connection();
+    // The line held until the unit ends, while it is still unbilled and
+    // unreceived: a notice or receipt of another workstation waits for it.
+    if (trava
+        && c.exec(u"UPDATE S_AdicionalNew SET Adn_Codigo = Adn_Codigo WHERE Adn_Codigo = :ppCod "
+                  u"AND COALESCE(Adn_CodCobra, 0) = 0 AND COALESCE(Adn_CodRecibo, 0) = 0"_s,
+                  {{u"ppCod"_s, codigo}})
+               == 1)
+        return;
+    // The marks as the server holds them, not as the list read them.
+    db::Query q(&c);
+    q.SQL = QStringList{u"SELECT Adn_CodRecibo, Adn_CodCobra from S_AdicionalNew"_s, u"where Adn_Codigo = :ppCod"_s};
+    q.paramByName(u"ppCod"_s).setAsInteger(codigo);
+    q.open();
+    const bool existe = !q.isEmpty();
+    const int recibo = q.fieldByName(u"Adn_CodRecibo"_s).asInteger();
+    const int cobra = q.fieldByName(u"Adn_CodCobra"_s).asInteger();
+    q.close();
+    // The receipt first: a paid line is also billed.
+    if (recibo > 0)
+        Recusa(Tr(u"Recibo"_s) + u" "_s + Tr(u"Emitido"_s), ui::mkError);
+    if (cobra > 0)
+        Recusa(Tr(u"Cobrança"_s) + u" "_s + Tr(u"Emitida"_s), ui::mkError);
+    if (trava && !existe)
+        throw db::DbError(u"Update failed"_s);
+}
+
 void TF_Adicional_New::DBNav_NewBeforeAction(ui::DBNavigator::Button b)
 {
     using N = ui::DBNavigator;
@@ -272,13 +302,8 @@ void TF_Adicional_New::DBNav_NewBeforeAction(ui::DBNavigator::Button b)
         Recusa(Tr(u"Necessário"_s) + u" "_s + Tr(u"Classificação Conceitos"_s), ui::mkInformation);
     if (b == N::nbEdit && campo("Codigo").asInteger() < 1)
         Recusa(textoMsg(&TF_Msg::Ms_NaoTemRegistro, "Não tem Registro selecionado"), ui::mkError);
-    if (b == N::nbEdit || b == N::nbDelete) {
-        // The receipt first: a paid line is also billed.
-        if (campo("CodRecibo").asInteger() > 0)
-            Recusa(Tr(u"Recibo"_s) + u" "_s + Tr(u"Emitido"_s), ui::mkError);
-        if (campo("CodCobra").asInteger() > 0)
-            Recusa(Tr(u"Cobrança"_s) + u" "_s + Tr(u"Emitida"_s), ui::mkError);
-    }
+    if (b == N::nbEdit || b == N::nbDelete)
+        RecusaMarcada(false);
     if ((b == N::nbInsert || b == N::nbDelete) && !Navegando())
         Recusa(modoEI(), ui::mkInformation);
     if (b == N::nbDelete) {
@@ -289,6 +314,10 @@ void TF_Adicional_New::DBNav_NewBeforeAction(ui::DBNavigator::Button b)
     }
     if (!ConfereFolhaTaxas())
         throw db::SilentAbort();
+    // A notice or receipt stored meanwhile by another workstation is decided
+    // here, inside the unit of the save or delete.
+    if (b == N::nbDelete || (b == N::nbPost && q.state() == db::DsState::Edit))
+        RecusaMarcada(true);
     if (b == N::nbPost) {
         if (!ConfereConceito())
             throw db::SilentAbort();

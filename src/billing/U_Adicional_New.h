@@ -69,4 +69,9 @@ private:
     bool Navegando() const;
     void MostraModo();
     [[noreturn]] void Recusa(const QString& texto, int tipo);
+    // "Recibo Emitido" / "Cobrança Emitida" for the current line as the
+    // server holds it. `trava`: inside the unit of a save or delete, the line
+    // is held while unbilled and unreceived, so the decision stands until
+    // the unit ends.
+    void RecusaMarcada(bool trava);
 };

@@ -1,11 +1,13 @@
 #include "billing/U_Recibo2Via.h"
 
+#include "billing/CalculoRecibo.h"
 #include "billing/ReciboEstorno.h"
 #include "data/Slots.h"
 #include "data/U_DM_Serv.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Lookup.h"
+#include "platform/db/Mark.h"
 #include "platform/db/Query.h"
 #include "platform/text/Format.h"
 #include "platform/ui/DBEdit.h"
@@ -304,7 +306,17 @@ void TF_Recibo2Via::SB_CancelarClick()
         return;
     Informa(u"Colocar na Agenda, Motivo do Cancelamento."_s);
     PegaDataServidor();
-    CancelaRecibo();
+    // The list may be older than another workstation's cancellation: the
+    // write decides, and the list then shows the receipt as stored.
+    try {
+        CancelaRecibo(u"Recibo número "_s + numero + u" já Cancelado."_s);
+    } catch (const db::MarkRefused& e) {
+        recibo::TomaLinhaGravada(recibos(), u"S_Recibo"_s, u"Rc_Codigo"_s, codigo);
+        Informa(e.message());
+    } catch (const db::DbError& e) {
+        // The unit rolled back: nothing of the cancellation stands.
+        session().serv().mostraErroServidor(e.message());
+    }
 }
 
 void TF_Recibo2Via::SB_DtPgtoClick()

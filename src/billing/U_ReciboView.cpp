@@ -613,6 +613,7 @@ bool TF_ReciboView::GravaRecibo()
         b.codRecibo = rc.fieldByName(u"Rc_Codigo"_s).asInteger();
         b.nrRecibo = rc.fieldByName(u"Rc_NrRecibo"_s).asString();
         b.moedaLocal = rc.fieldByName(u"Rc_TotalMD"_s).asInteger();
+        b.usuario = k.ENome;
         b.hoje = k.HojeServidor;
         b.agora = k.AgoraServidor;
         for (int n = 1; n <= slot::Count; ++n)

@@ -557,13 +557,32 @@ TDM_Serv::TDM_Serv() : TDataModule(QStringLiteral("DM_Serv"))
     qyTotal.beforeDelete = applyAndCommit;
 
     // Charge and cost lines.
-    upAdicional.setLayout(declared(QStringLiteral("S_Adicional")));
+    // The receipt marks of each slot (the local amount, the received date and
+    // time) are written by the receipt, its cancellation and the special
+    // write-off as marks of their own; a charges editor holding an older copy
+    // of the row must not post them back.
+    {
+        db::UpdateSql::Options o;
+        for (int n = 1; n <= 14; ++n)
+            for (const char* c : {"Reais", "RecDt", "RecHr"})
+                o.modifyExclude << slotCol(QStringLiteral("Adc"), n, QLatin1String(c));
+        upAdicional.setLayout(declared(QStringLiteral("S_Adicional")), o);
+    }
     qyAdicional.setObjectName(QStringLiteral("qyAdicional"));
     qyAdicional.SQL << QString() << QStringLiteral("SELECT * from S_Adicional");
     usePattern(qyAdicional, upAdicional, QStringLiteral("Adc_Codigo"), QStringLiteral("dbo.S_Adicional"), &DS_Adicional,
                &ModoAdicional);
 
-    upAdcNew.setLayout(declared(QStringLiteral("S_AdicionalNew")));
+    // The billing and receipt marks of a line belong to the notice and the
+    // receipt, which write them as marks of their own; the line editor never
+    // posts them.
+    {
+        db::UpdateSql::Options o;
+        for (const char* c : {"CodCobra", "NumCobra", "CodRecibo", "NumRecibo", "PgReal", "PgMoeda", "PgTaxa",
+                              "PgData", "PgHora"})
+            o.modifyExclude << QStringLiteral("Adn_") + QLatin1String(c);
+        upAdcNew.setLayout(declared(QStringLiteral("S_AdicionalNew")), o);
+    }
     qyAdcNew.setObjectName(QStringLiteral("qyAdcNew"));
     qyAdcNew.SQL << QStringLiteral("SELECT * from S_AdicionalNew");
     usePattern(qyAdcNew, upAdcNew, QStringLiteral("Adn_Codigo"), QStringLiteral("dbo.S_AdicionalNew"), &DS_AdcNew,
@@ -603,7 +622,15 @@ TDM_Serv::TDM_Serv() : TDataModule(QStringLiteral("DM_Serv"))
     qyCobra.SQL << QStringLiteral("select * from S_Cobranca") << QStringLiteral("--dinamica");
     usePattern(qyCobra, upCobra, QStringLiteral("Cob_Codigo"), QStringLiteral("dbo.S_Cobranca"), &DS_Cobra);
 
-    upRecibo.setLayout(declared(QStringLiteral("S_Recibo")));
+    // A receipt is issued through this query; its cancellation (the total to 0
+    // and the cancel stamp) is written on its own, and an older copy of the
+    // receipt must not undo it.
+    {
+        db::UpdateSql::Options o;
+        for (const char* c : {"Rc_VlTotal", "Rc_CancUsu", "Rc_CancData", "Rc_CancHora"})
+            o.modifyExclude << QLatin1String(c);
+        upRecibo.setLayout(declared(QStringLiteral("S_Recibo")), o);
+    }
     qyRecibo.setObjectName(QStringLiteral("qyRecibo"));
     qyRecibo.SQL << QStringLiteral("select * from S_recibo") << QStringLiteral("--dinamica");
     usePattern(qyRecibo, upRecibo, QStringLiteral("Rc_Codigo"), QStringLiteral("dbo.S_Recibo"), &DS_Recibo);
