@@ -41,6 +41,7 @@ protected:
     void SetUp() override
     {
         ModuleTest::SetUp();
+        vigiaMarcas();
         registraTelasNF();
         ts.fixClock(QDateTime(QDate(2026, 4, 8), QTime(10, 20, 30)));
         ts.session().constantes().ENome = u"ANA"_s;

@@ -44,6 +44,7 @@ protected:
     void SetUp() override
     {
         ModuleTest::SetUp();
+        vigiaMarcas();
         ts.fixClock(kAgora);
         TF_Constantes& c = ts.session().constantes();
         c.EdTaxaContabil = u"True"_s;
@@ -179,7 +180,12 @@ TEST_F(EstacoesReciboTest, ALineBilledByTheOtherWorkstationCannotBeReleased)
                 }
             } else
                 ui::runGuarded([&] { f.DBNav_New->BtnClick(c.botao); });
-            EXPECT_EQ(textos().value(0), u"Cobrança Emitida"_s) << textos().join(u"|"_s).toStdString();
+            // The notice stamps the line it bills: a delete or a save may meet
+            // the stale-save refusal naming who changed the line first.
+            const QString primeira = textos().value(0);
+            EXPECT_TRUE(primeira == u"Cobrança Emitida"_s
+                        || (primeira.contains(u"ORIGINAL Alterado Por"_s) && primeira.contains(u"BETO"_s)))
+                << textos().join(u"|"_s).toStdString();
             EXPECT_EQ(le(u"SELECT Adn_CodCobra FROM S_AdicionalNew WHERE Adn_Codigo = 71"_s).toInt(), cobra);
             EXPECT_DOUBLE_EQ(le(u"SELECT Adn_Valor FROM S_AdicionalNew WHERE Adn_Codigo = 71"_s).toDouble(), 10);
             EXPECT_FALSE(conn().inTransaction());

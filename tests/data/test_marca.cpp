@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -97,9 +99,45 @@ TEST_F(MarcaTest, TheWatcherCatchesAMarkWrittenWithoutTheStamp)
     conn().exec(u"UPDATE S_Adicional SET Adc_Tx1VlrOri = 130 WHERE Adc_Codigo = 7"_s);
     GravaMarca(conn(), recebe());
     EXPECT_TRUE(vigia.flagrados().isEmpty());
-    conn().exec(u"UPDATE S_Adicional SET Adc_Tx1RecHr = :h WHERE Adc_Codigo = 7"_s,
-                {{u"h"_s, QDateTime(QDate(2026, 3, 2), QTime(9, 0, 0))}});
+    conn().exec(u"UPDATE S_Adicional SET Adc_Tx1Taxa = 5.2 WHERE Adc_Codigo = 7"_s);
     EXPECT_EQ(vigia.flagrados(), QStringList{u"S_Adicional 7"_s});
+}
+
+// Every money mark is either left out of the modify statement the screens
+// post their rows with, so no older copy can post it back, or written only
+// with the row's stamp (what the watcher checks in the two-workstation
+// tests, which run every writer of these marks). Here: which marks each
+// table's screens still post.
+TEST_F(MarcaTest, TheScreensPostOnlyTheMarksTheyOwn)
+{
+    QStringList taxas;
+    for (int n = 1; n <= 14; ++n)
+        taxas << u"Adc_Tx%1Taxa"_s.arg(n);
+    auto custo = [](const QString& p) {
+        QStringList out;
+        for (int n = 1; n <= 14; ++n)
+            for (const char* c : {"PgtoUsu", "PgtoDt", "CancUsu", "CancDt"})
+                out << p + u"_Tx"_s + QString::number(n) + QLatin1String(c);
+        return out;
+    };
+    const std::map<QString, QStringList> postadas{
+        // The rate screen owns the slots' rates; the receipt writes them only
+        // with its stamp.
+        {u"S_Adicional"_s, taxas},
+        {u"S_AdicionalNew"_s, {}},
+        // The cost screens pay and cancel a slot by posting their own row,
+        // stamped and guarded against an older copy.
+        {u"S_Custo"_s, custo(u"Cus"_s)},
+        {u"S_CustoMaster"_s, custo(u"Cum"_s)},
+        {u"S_CustoNew"_s, {}},
+        {u"S_CustoMasterNew"_s, {}},
+        {u"S_Cobranca"_s, {}},
+        {u"S_Recibo"_s, {}},
+        {u"S_TruckConheHouNac"_s, {}},
+    };
+    ASSERT_EQ(testsupport::tabelasMarcadas().size(), postadas.size());
+    for (const testsupport::TabelaMarcada& t : testsupport::tabelasMarcadas())
+        EXPECT_EQ(testsupport::marcasPostadas(t), postadas.at(t.tabela)) << t.tabela.toStdString();
 }
 
 } // namespace

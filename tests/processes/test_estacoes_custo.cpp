@@ -45,6 +45,7 @@ protected:
     void SetUp() override
     {
         ModuleTest::SetUp();
+        vigiaMarcas();
         ts.fixClock(kAgora);
         TF_Constantes& c = ts.session().constantes();
         c.ENome = u"MARIA"_s;
@@ -285,7 +286,11 @@ protected:
             conn().exec(u"INSERT INTO A_Moeda (Mo_Codigo, Mo_Sigla, Mo_Inativo, Mo_Local) VALUES (:c, :s, :i, :l)"_s,
                         {{u"c"_s, codigo}, {u"s"_s, QString::fromUtf8(sigla)}, {u"i"_s, false}, {u"l"_s, codigo == 2}});
     }
-    void TearDown() override { history::install(nullptr); }
+    void TearDown() override
+    {
+        history::install(nullptr);
+        ModuleTest::TearDown();
+    }
 
     // The form of slot 1 as the current workstation opens it.
     std::unique_ptr<TF_Reserva_Comis> tela()

@@ -1,10 +1,26 @@
 #include "ModuleTest.h"
 
+#include "VigiaMarcas.h"
+
 #include "session/Session.h"
 
 namespace testsupport {
 
 const QString kServerError = QStringLiteral("Erro na comunicação com o Servidor.\rMsg: ");
+
+ModuleTest::ModuleTest() = default;
+ModuleTest::~ModuleTest() = default;
+
+void ModuleTest::vigiaMarcas()
+{
+    vigia_ = std::make_unique<VigiaMarcas>(conn());
+}
+
+void ModuleTest::TearDown()
+{
+    if (vigia_)
+        EXPECT_EQ(vigia_->flagrados(), QStringList()) << "a money mark written without the row's stamp";
+}
 
 std::unique_ptr<db::Connection> ModuleTest::otherConnection()
 {

@@ -14,9 +14,22 @@ namespace testsupport {
 // The first line of every update-error box.
 extern const QString kServerError;
 
+class VigiaMarcas;
+
 class ModuleTest : public ::testing::Test {
 protected:
+    ModuleTest();
+    ~ModuleTest() override;
     void SetUp() override { ts.loginStores(); }
+    // Fails the test when a mark was written without the row's stamp
+    // (vigiaMarcas()).
+    void TearDown() override;
+
+    // From now on, every write on this database that changes a money mark
+    // the screens still post, leaving the row's stamp as it was, fails the
+    // test at its end: an older copy of such a row could post the mark back.
+    // Seed the rows with a stamp no workstation of the test writes.
+    void vigiaMarcas();
 
     db::Connection& conn() { return ts.session().connection(); }
     // A second workstation on the same database.
@@ -31,6 +44,9 @@ protected:
     QStringList columnNames(const QString& table);
 
     TestSession ts;
+
+private:
+    std::unique_ptr<VigiaMarcas> vigia_;
 };
 
 } // namespace testsupport

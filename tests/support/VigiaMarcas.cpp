@@ -1,7 +1,11 @@
 #include "VigiaMarcas.h"
 
 #include "data/Slots.h"
+#include "data/U_DM_Serv.h"
 #include "platform/db/Query.h"
+#include "platform/db/UpdateSql.h"
+#include "session/Session.h"
+#include "trucking/U_DM_Truck.h"
 
 namespace testsupport {
 
@@ -16,28 +20,66 @@ const std::vector<TabelaMarcada>& tabelasMarcadas()
             });
             return out;
         };
+        const QString serv = QStringLiteral("serv"), truck = QStringLiteral("truck");
         return std::vector<TabelaMarcada>{
             {QStringLiteral("S_Adicional"), QStringLiteral("Adc_Codigo"), QStringLiteral("Adc"),
-             porSlot(QStringLiteral("Adc"), {"RecDt", "RecHr", "Taxa", "Reais"})},
+             porSlot(QStringLiteral("Adc"), {"RecDt", "RecHr", "Taxa", "Reais"}), serv, QStringLiteral("upAdicional")},
             {QStringLiteral("S_AdicionalNew"), QStringLiteral("Adn_Codigo"), QStringLiteral("Adn"),
              {QStringLiteral("Adn_CodCobra"), QStringLiteral("Adn_NumCobra"), QStringLiteral("Adn_CodRecibo"),
               QStringLiteral("Adn_NumRecibo"), QStringLiteral("Adn_PgReal"), QStringLiteral("Adn_PgMoeda"),
-              QStringLiteral("Adn_PgTaxa"), QStringLiteral("Adn_PgData"), QStringLiteral("Adn_PgHora")}},
+              QStringLiteral("Adn_PgTaxa"), QStringLiteral("Adn_PgData"), QStringLiteral("Adn_PgHora")},
+             serv, QStringLiteral("upAdcNew")},
             {QStringLiteral("S_Custo"), QStringLiteral("Cus_Codigo"), QStringLiteral("Cus"),
-             porSlot(QStringLiteral("Cus"), {"PgtoUsu", "PgtoDt", "CancUsu", "CancDt"})},
+             porSlot(QStringLiteral("Cus"), {"PgtoUsu", "PgtoDt", "CancUsu", "CancDt"}), serv, QStringLiteral("upCusto")},
             {QStringLiteral("S_CustoNew"), QStringLiteral("Csn_Codigo"), QStringLiteral("Csn"),
              {QStringLiteral("Csn_PgtoValor"), QStringLiteral("Csn_PgtoMoeda"), QStringLiteral("Csn_PgtoTaxa"),
-              QStringLiteral("Csn_PgtoUsu"), QStringLiteral("Csn_PgtoData"), QStringLiteral("Csn_PgtoHora")}},
+              QStringLiteral("Csn_PgtoUsu"), QStringLiteral("Csn_PgtoData"), QStringLiteral("Csn_PgtoHora")},
+             serv, QStringLiteral("upCusServNew")},
+            {QStringLiteral("S_CustoMaster"), QStringLiteral("Cum_Codigo"), QStringLiteral("Cum"),
+             porSlot(QStringLiteral("Cum"), {"PgtoUsu", "PgtoDt", "CancUsu", "CancDt"}), truck, QStringLiteral("upCusMas")},
+            {QStringLiteral("S_CustoMasterNew"), QStringLiteral("Cmn_Codigo"), QStringLiteral("Cmn"),
+             {QStringLiteral("Cmn_PgtoValor"), QStringLiteral("Cmn_PgtoMoeda"), QStringLiteral("Cmn_PgtoTaxa"),
+              QStringLiteral("Cmn_PgtoUsu"), QStringLiteral("Cmn_PgtoData"), QStringLiteral("Cmn_PgtoHora")},
+             truck, QStringLiteral("upCusMasNew")},
             {QStringLiteral("S_Cobranca"), QStringLiteral("Cob_Codigo"), QStringLiteral("Cob"),
-             {QStringLiteral("Cob_Status"), QStringLiteral("Cob_NotaFiscalCod")}},
+             {QStringLiteral("Cob_Status"), QStringLiteral("Cob_NotaFiscalCod")}, serv, QStringLiteral("upCobra")},
             {QStringLiteral("S_Recibo"), QStringLiteral("Rc_Codigo"), QStringLiteral("Rc"),
              {QStringLiteral("Rc_VlTotal"), QStringLiteral("Rc_CancUsu"), QStringLiteral("Rc_CancData"),
-              QStringLiteral("Rc_CancHora")}},
+              QStringLiteral("Rc_CancHora")},
+             serv, QStringLiteral("upRecibo")},
             {QStringLiteral("S_TruckConheHouNac"), QStringLiteral("Tchn_Codigo"), QStringLiteral("Tchn"),
-             {QStringLiteral("Tchn_CTRC_Nr")}},
+             {QStringLiteral("Tchn_CTRC_Nr")}, truck, QStringLiteral("upTrHoNac")},
         };
     }();
     return tabelas;
+}
+
+QStringList marcasPostadas(const TabelaMarcada& t)
+{
+    Session& s = session();
+    const db::UpdateSql* up = nullptr;
+    if (t.modulo == QLatin1String("serv")) {
+        TDM_Serv& m = s.serv();
+        for (auto [nome, u] : {std::pair{"upAdicional", &m.upAdicional}, {"upAdcNew", &m.upAdcNew},
+                               {"upCusto", &m.upCusto}, {"upCusServNew", &m.upCusServNew},
+                               {"upCobra", &m.upCobra}, {"upRecibo", &m.upRecibo}})
+            if (t.atualizacao == QLatin1String(nome))
+                up = u;
+    } else {
+        TDM_Truck& m = s.truck();
+        for (auto [nome, u] : {std::pair{"upTrHoNac", &m.upTrHoNac}, {"upCusMas", &m.upCusMas},
+                               {"upCusMasNew", &m.upCusMasNew}})
+            if (t.atualizacao == QLatin1String(nome))
+                up = u;
+    }
+    QStringList postadas;
+    if (!up)
+        return postadas;
+    const QString modify = up->ModifySQL.join(QLatin1Char('\n'));
+    for (const QString& m : t.marcas)
+        if (modify.contains(m + QStringLiteral(" = :") + m, Qt::CaseInsensitive))
+            postadas << m;
+    return postadas;
 }
 
 VigiaMarcas::VigiaMarcas(db::Connection& c) : c_(c)
@@ -51,8 +93,11 @@ VigiaMarcas::VigiaMarcas(db::Connection& c) : c_(c)
             "INSERT INTO vigia_marcas SELECT COALESCE(MAX(vm_seq), 0) + 1, TG_ARGV[0], "
             "(to_jsonb(NEW) ->> lower(TG_ARGV[1]))::integer FROM vigia_marcas; RETURN NULL; END $$"));
     for (const TabelaMarcada& t : tabelasMarcadas()) {
+        const QStringList postadas = marcasPostadas(t);
+        if (postadas.isEmpty())
+            continue;
         QStringList mudou;
-        for (const QString& m : t.marcas)
+        for (const QString& m : postadas)
             mudou << difere.arg(m);
         QStringList carimbo;
         for (const char* s : {"_Usuario", "_UsuData", "_UsuHora"})

@@ -47,6 +47,7 @@ protected:
     void SetUp() override
     {
         ModuleTest::SetUp();
+        vigiaMarcas();
         ts.fixClock(QDateTime(kDia, QTime(9, 15, 0)));
         ts.session().constantes().ENome = u"ANA"_s;
         ts.session().constantes().ECidade = u"SANTOS"_s;

@@ -28,6 +28,7 @@ protected:
     void SetUp() override
     {
         ModuleTest::SetUp();
+        vigiaMarcas();
         ts.fixClock(QDateTime(QDate(2026, 3, 9), QTime(8, 15, 30)));
         history::placeholder().clear();
         ts.grantRights({32});
@@ -37,7 +38,11 @@ protected:
                     u"VALUES (501, 9, 'truck', '26/00100-T')"_s);
         conn().exec(u"INSERT INTO S_TruckConheHouNac (Tchn_Codigo, Tchn_CodHouse) VALUES (1, 501)"_s);
     }
-    void TearDown() override { history::install(nullptr); }
+    void TearDown() override
+    {
+        history::install(nullptr);
+        ModuleTest::TearDown();
+    }
 
     int linhas(const char* tabela) { return count(conn(), QLatin1String(tabela)); }
     QString mensagens()
