@@ -19,10 +19,15 @@ QString mes(const QDate& dia)
     return u"M_"_s + QString::number(dia.month()).rightJustified(2, u'0');
 }
 
-// Bytes as whole gigabytes (2^30), grouped.
-QString gigas(qint64 bytes)
+// Bytes in whole gigabytes (2^30).
+qint64 gigas(qint64 bytes)
 {
-    return text::formatFloat(u"#,##0"_s, double(bytes) / 1073741824.0);
+    return std::llround(double(bytes) / 1073741824.0);
+}
+
+QString agrupa(qint64 gb)
+{
+    return text::formatFloat(u"#,##0"_s, double(gb));
 }
 
 } // namespace
@@ -76,13 +81,17 @@ std::optional<Localizacao> localiza(const QString& raiz, const QString& anoMes, 
     return l;
 }
 
-Disco calculaDisco(qint64 total, qint64 livre, qint64 disponivel)
+Disco calculaDisco(qint64 total, qint64 disponivel)
 {
     Disco d;
+    // What the user cannot write (the system's reserve included) counts as
+    // used, so the two figures add up to the capacity.
+    // The shown used figure is the shown capacity less the shown free one,
+    // so the box adds up after rounding too.
     const qint64 usado = total - disponivel;
-    d.capacidade = gigas(total);
-    d.usado = gigas(usado);
-    d.livre = gigas(livre);
+    d.capacidade = agrupa(gigas(total));
+    d.usado = agrupa(gigas(total) - gigas(disponivel));
+    d.livre = agrupa(gigas(disponivel));
     const double percentual = total > 0 ? double(usado) * 100.0 / double(total) : 0.0;
     d.percentualUsado = int(std::trunc(percentual));
     d.aviso = percentual > 80.0;
@@ -90,6 +99,11 @@ Disco calculaDisco(qint64 total, qint64 livre, qint64 disponivel)
     if (d.aviso)
         d.observacao = u">> FREE  "_s + QString::number(100 - d.percentualUsado) + u" % <<"_s;
     return d;
+}
+
+bool semEspaco(qint64 tamanho, const sys::DiskSpace& disco)
+{
+    return disco.total > 0 && tamanho > disco.available;
 }
 
 QString textoErroAbertura(int codigo, int idioma)

@@ -7,6 +7,10 @@
 
 #include <optional>
 
+namespace sys {
+struct DiskSpace;
+}
+
 namespace attachments {
 
 // The month folder under the attachments folder: "2026/M_05".
@@ -32,7 +36,8 @@ struct Localizacao {
 };
 std::optional<Localizacao> localiza(const QString& raiz, const QString& anoMes, const QString& arquivo);
 
-// The disk box from the three figures of the disk, in bytes.
+// The disk box from one reading of the disk, in bytes: its size and what of
+// it the user may still write. Used and free add up to the capacity.
 struct Disco {
     QString capacidade; // GB, "#,##0"
     QString usado;
@@ -42,7 +47,12 @@ struct Disco {
     bool vermelho = false;   // above 90 %: the box turns red
     QString observacao;      // ">> FREE  15 % <<" with aviso, else ""
 };
-Disco calculaDisco(qint64 total, qint64 livre, qint64 disponivel);
+Disco calculaDisco(qint64 total, qint64 disponivel);
+
+// True when the disk was read and a file of `tamanho` bytes does not fit in
+// what the user may still write on it (an unreadable disk leaves the copy to
+// decide).
+bool semEspaco(qint64 tamanho, const sys::DiskSpace& disco);
 
 // What the desktop answered when it was asked to open a file: the old shell
 // codes (2 no file, 3 no folder, 31 no program for the type), or above 32 when

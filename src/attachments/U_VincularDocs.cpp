@@ -335,7 +335,7 @@ void TF_VincularDocs::MostraDisco()
         return;
     GB_Serv->show();
     const sys::DiskSpace espaco = sys::diskSpace(pasta);
-    MostraDisco(attachments::calculaDisco(espaco.total, espaco.free, espaco.available));
+    MostraDisco(attachments::calculaDisco(espaco.total, espaco.available));
 }
 
 void TF_VincularDocs::MostraDisco(const attachments::Disco& disco)
@@ -414,9 +414,23 @@ void TF_VincularDocs::SB_SaveClick()
     // QFile::copy never replaces a file: a name taken in the month, by any
     // record, is refused here.
     const bool nomeSimples = !nome.contains(u'/') && !nome.contains(u'\\') && nome != u"."_s && nome != u".."_s;
+    // A file larger than what the month's disk still takes is refused as
+    // such, before the copy and after one that failed while the disk filled.
+    const qint64 tamanho = QFileInfo(origem).size();
+    const auto semEspaco = [&] { return attachments::semEspaco(tamanho, sys::diskSpace(PastaMes)); };
+    const auto avisaSemEspaco = [&] {
+        MD.execute(texto("Não há espaço no disco para o arquivo") + u' ' + nome, ui::mkInformation, idioma);
+    };
+    if (semEspaco()) {
+        avisaSemEspaco();
+        return;
+    }
     if (!nomeSimples || !QFile::copy(origem, destino)) {
-        MD.execute(texto("Erro ao copiar o arquivo") + u' ' + nome + u"\r\r"_s + texto("Verificar Duplicidade") + u'.',
-                   ui::mkInformation, idioma);
+        if (semEspaco())
+            avisaSemEspaco();
+        else
+            MD.execute(texto("Erro ao copiar o arquivo") + u' ' + nome + u"\r\r"_s + texto("Verificar Duplicidade") + u'.',
+                       ui::mkInformation, idioma);
         return;
     }
     const QString tabela = attachments::tabela();

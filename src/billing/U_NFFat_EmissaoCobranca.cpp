@@ -3,7 +3,6 @@
 #include "billing/CalculoNF.h"
 #include "billing/GravaCobranca.h"
 #include "billing/SerieNF.h"
-#include "billing/U_NF_Impressao.h"
 #include "billing/U_NF_Parametro.h"
 #include "calendar/U_Periodo.h"
 #include "company/U_EndNomes.h"
@@ -25,7 +24,6 @@
 #include "platform/text/Rounding.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
-#include "platform/ui/ButtonOffWhile.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Widgets.h"
@@ -1017,21 +1015,7 @@ void TF_NFFat_EmissaoCobranca::SB_PrintClick()
 {
     if (!SB_Print->isEnabled())
         return;
-    Panel1->setFocus();
-    db::Query& h = cabecalho();
-    if (h.active() && !h.isEmpty() && !nf("NF_Cancelada").asString().isEmpty()) {
-        Informa(Tr(u"Nota Fiscal"_s) + u" "_s + Tr(u"Cancelada"_s));
-        return;
-    }
-    const ui::ButtonOffWhile desligado(SB_Print);
-    TF_NF_Impressao impressao(this);
-    impressao.L_Bairro->setText(Ed_Bairro->text());
-    impressao.L_CEP->setText(Ed_CEP->text());
-    impressao.L_NrNF->setText(nf("NF_Numero").asString());
-    impressao.EdQt->setText(u"1"_s);
-    impressao.EdTipo->setText(u"Total"_s);
-    impressao.EdFilial->setText(EditFilial->text());
-    ui::showModal(impressao);
+    AvisaSemModelo();
 }
 
 void TF_NFFat_EmissaoCobranca::BB_FecharClick() { close(); }
@@ -1196,8 +1180,14 @@ void TF_NFFat_EmissaoCobranca::SB_SaveAsClick()
     db::Query& h = cabecalho();
     if (!SB_SaveAs->isEnabled() || !h.active() || h.isEmpty())
         return;
+    AvisaSemModelo();
+}
+
+void TF_NFFat_EmissaoCobranca::AvisaSemModelo()
+{
     Panel1->setFocus();
-    if (!nf("NF_Cancelada").asString().isEmpty()) {
+    db::Query& h = cabecalho();
+    if (h.active() && !h.isEmpty() && !nf("NF_Cancelada").asString().isEmpty()) {
         Informa(Tr(u"Nota Fiscal"_s) + u" "_s + Tr(u"Cancelada"_s));
         return;
     }

@@ -157,6 +157,10 @@ public:
     void MostraEstado(Estado e);
 
 private:
+    // The program has no Nota Fiscal print layout: printing and saving a file
+    // stop here, before any print dialog, with the missing-model message (a
+    // cancelled one with its own refusal first).
+    void AvisaSemModelo();
     void MontaNF();
     void PegaDestinatario(int codigo);
     void MostraEnderecoCliente();

@@ -4,6 +4,9 @@
 // the second and third choices of port. Confirming hands the port, the branch
 // and the recipient's district and postcode to the routine holder and calls
 // the Nota Fiscal print routine once. The port is only ever passed on as text.
+// The routine prints nothing, as the program has no Nota Fiscal print layout,
+// so the Nota Fiscal screen does not open this dialog: its print button stops
+// before any dialog with the missing-model message.
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageDlg.h"
 

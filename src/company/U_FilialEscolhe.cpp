@@ -9,6 +9,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Widgets.h"
 #include "session/Session.h"
+#include "session/U_Funcao.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -77,6 +78,18 @@ void TF_FilialEscolhe::reject()
     SB_FecharClick();
 }
 
+void AvisaSemFilial(QWidget* owner)
+{
+    // The path is built from the menu's own captions, so it reads as the menu
+    // shows it in the user's language.
+    const QString caminho = Tr(QStringLiteral("Financeiro")) + QStringLiteral(" > ") + Tr(QStringLiteral("Nota Fiscal"))
+        + QStringLiteral(" > ") + Tr(QStringLiteral("Parâmetros"));
+    ui::MessageDlg md;
+    md.execute(Tr(QStringLiteral("Nenhuma Filial cadastrada. As Filiais são cadastradas em")) + QLatin1Char(' ')
+                   + caminho + QLatin1Char('.'),
+               ui::mkInformation, PegaIdioma(), ui::Buttons::Ok, owner);
+}
+
 void EscolheFilialProcesso(QWidget* owner, db::Query& processo)
 {
     db::Query& q = session().geral().qyChama;
@@ -86,8 +99,10 @@ void EscolheFilialProcesso(QWidget* owner, db::Query& processo)
                         QStringLiteral("ORDER BY NFP_PortoNome")};
     q.open();
     const db::CloseOnExit fecha(q);
-    if (q.isEmpty())
+    if (q.isEmpty()) {
+        AvisaSemFilial(owner);
         return;
+    }
     TF_FilialEscolhe f(owner);
     ui::showModal(f);
     if (f.RetornoFilial.isEmpty()) {

@@ -36,8 +36,12 @@ public:
     void reject() override;
 };
 
+// Tells that no branch exists yet and where branches are made (the menu path
+// of the Nota Fiscal parameters, in the user's language).
+void AvisaSemFilial(QWidget* owner);
+
 // The branch of a process row (Sv_FilialCod, Sv_FilialNome) chosen among the
-// Nota Fiscal parameter rows: nothing happens when there is none; a chooser
+// Nota Fiscal parameter rows: with none, AvisaSemFilial tells so; a chooser
 // left without a choice clears the branch, so the next save asks for one.
 // TDM_Geral.qyChama holds the rows while the chooser shows and is closed
 // after.

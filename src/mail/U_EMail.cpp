@@ -46,6 +46,10 @@ const QStringList kExigeAnexo = {QStringLiteral("Terminal"),   QStringLiteral("D
 // The setting that may name the authority the mail server's certificate is
 // checked against (the system's authorities otherwise).
 const QString kSettingCaFile = QStringLiteral("mail/caFile");
+// The setting that lets a user row log in over a connection without TLS
+// (the password then crosses the network in clear); off unless set.
+const QString kSettingPlainLogin = QStringLiteral("mail/allowPlainLogin");
+const QString kSettingPlainLoginText = QStringLiteral("[mail] allowPlainLogin=true");
 
 QLineEdit* oculto(QWidget* parent, const char* nome)
 {
@@ -445,6 +449,7 @@ void TF_Email::EnviaEmail()
     }
     servidor.host = Edit1->text();
     servidor.caFile = session().settings().value(kSettingCaFile).toString();
+    servidor.allowPlainLogin = session().settings().value(kSettingPlainLogin, false).toBool();
     bool portaValida = false;
     servidor.port = Edit2->text().trimmed().toInt(&portaValida);
     portaValida = portaValida && servidor.port > 0 && servidor.port < 65536;
@@ -488,6 +493,12 @@ void TF_Email::EnviaEmail()
     QApplication::processEvents();
     const smtp::Result r = smtp::send(servidor, m);
     L_Status->clear();
+    if (r.stage == smtp::Stage::PlainLogin) {
+        erro(Tr(QStringLiteral("Login sem TLS recusado: a senha seguiria sem criptografia. Para permitir, definir nas configurações"))
+             + QLatin1Char(' ') + kSettingPlainLoginText);
+        liberaTela(true);
+        return;
+    }
     if (!r.ok()) {
         erro(r.stage == smtp::Stage::Connect ? falhaConexao : falhaEnvio);
         liberaTela(true);

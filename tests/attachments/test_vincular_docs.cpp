@@ -56,6 +56,7 @@ protected:
     void TearDown() override
     {
         sys::setDesktopOpener(nullptr);
+        sys::setDiskSpaceReader(nullptr);
         idioma(0);
     }
 
@@ -128,30 +129,34 @@ TEST(AttachmentRules, MonthFoldersAndStoredMonth)
         EXPECT_EQ(attachments::extensaoRecusada(QString::fromUtf8(c.extensao)), c.recusada) << c.extensao;
 }
 
-// The disk rule over the three figures: above 80 % used the free share shows,
-// above 90 % the box turns red.
+// The disk rule over one reading: above 80 % used the free share shows, above
+// 90 % the box turns red; used and free add up to the capacity as shown, the
+// system's reserve (free but not writable by the user) counting as used.
 TEST(AttachmentRules, DiskFigures)
 {
     const qint64 giga = 1073741824;
     struct Caso {
-        qint64 total, livre, disponivel;
+        qint64 total, disponivel;
         QString capac, usado, livreTxt;
         bool aviso, vermelho;
         QString observacao;
     };
     const Caso casos[] = {
-        {100 * giga, 15 * giga, 15 * giga, u"100"_s, u"85"_s, u"15"_s, true, false, u">> FREE  15 % <<"_s},
-        {100 * giga, 10 * giga, 8 * giga, u"100"_s, u"92"_s, u"10"_s, true, true, u">> FREE  8 % <<"_s},
-        {2000 * giga, 1000 * giga, 1000 * giga, u"2.000"_s, u"1.000"_s, u"1.000"_s, false, false, QString()},
-        {100 * giga, 20 * giga, 20 * giga, u"100"_s, u"80"_s, u"20"_s, false, false, QString()},
-        {0, 0, 0, u"0"_s, u"0"_s, u"0"_s, false, false, QString()},
+        {100 * giga, 15 * giga, u"100"_s, u"85"_s, u"15"_s, true, false, u">> FREE  15 % <<"_s},
+        {100 * giga, 8 * giga, u"100"_s, u"92"_s, u"8"_s, true, true, u">> FREE  8 % <<"_s},
+        {2000 * giga, 1000 * giga, u"2.000"_s, u"1.000"_s, u"1.000"_s, false, false, QString()},
+        {100 * giga, 20 * giga, u"100"_s, u"80"_s, u"20"_s, false, false, QString()},
+        {100 * giga + giga / 2, 7 * giga + giga / 2, u"101"_s, u"93"_s, u"8"_s, true, true, u">> FREE  8 % <<"_s},
+        {0, 0, u"0"_s, u"0"_s, u"0"_s, false, false, QString()},
     };
+    const auto inteiro = [](const QString& t) { return QString(t).remove(u'.').toLongLong(); };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.usado.toStdString());
-        const attachments::Disco d = attachments::calculaDisco(c.total, c.livre, c.disponivel);
+        const attachments::Disco d = attachments::calculaDisco(c.total, c.disponivel);
         EXPECT_EQ(d.capacidade, c.capac);
         EXPECT_EQ(d.usado, c.usado);
         EXPECT_EQ(d.livre, c.livreTxt);
+        EXPECT_EQ(inteiro(d.usado) + inteiro(d.livre), inteiro(d.capacidade));
         EXPECT_EQ(d.aviso, c.aviso);
         EXPECT_EQ(d.vermelho, c.vermelho);
         EXPECT_EQ(d.observacao, c.observacao);
@@ -223,14 +228,14 @@ TEST_F(VincularDocsTest, TheDiskBoxTurnsRedOnANearlyFullDisk)
     auto f = tela();
     const QColor propria = f->GB_Serv->palette().color(QPalette::WindowText);
     const qint64 giga = 1073741824;
-    f->MostraDisco(attachments::calculaDisco(100 * giga, 15 * giga, 15 * giga));
+    f->MostraDisco(attachments::calculaDisco(100 * giga, 15 * giga));
     EXPECT_EQ(f->L_Obs->text(), u">> FREE  15 % <<"_s);
     EXPECT_EQ(f->GB_Serv->palette().color(QPalette::WindowText), propria);
-    f->MostraDisco(attachments::calculaDisco(100 * giga, 8 * giga, 8 * giga));
+    f->MostraDisco(attachments::calculaDisco(100 * giga, 8 * giga));
     EXPECT_EQ(f->L_Obs->text(), u">> FREE  8 % <<"_s);
     EXPECT_EQ(f->GB_Serv->palette().color(QPalette::WindowText), QColor(Qt::red));
     EXPECT_EQ(f->L_Obs->palette().color(QPalette::WindowText), QColor(Qt::red)) << "its labels too";
-    f->MostraDisco(attachments::calculaDisco(100 * giga, 50 * giga, 50 * giga));
+    f->MostraDisco(attachments::calculaDisco(100 * giga, 50 * giga));
     EXPECT_EQ(f->L_Obs->text(), u"Observação"_s);
     EXPECT_EQ(f->GB_Serv->palette().color(QPalette::WindowText), propria);
     EXPECT_EQ(f->P_Capac->text(), u"100"_s);
@@ -384,6 +389,57 @@ TEST_F(VincularDocsTest, SavingCopiesTheFileAndRecordsOneRow)
     EXPECT_TRUE(QFileInfo(raiz + u"2026/M_06/a.pdf"_s).isFile());
     EXPECT_EQ(linhas(u"Doc_Unit = 'U_Truck_House' AND Doc_AnoMes = '\\\\...\\2026\\M_06'"_s), 1);
     EXPECT_EQ(junho->L_Qte->text(), u"Total Cadastrado:  1"_s);
+}
+
+// The disk box and the room check read the disk once each: the box's figures
+// add up, and a file larger than what the month's disk still takes is refused
+// as such, in the user's language, with no copy and no row.
+TEST_F(VincularDocsTest, AFileLargerThanTheFreeDiskIsRefusedAsSuch)
+{
+    const qint64 giga = 1073741824;
+    QStringList lidos;
+    qint64 disponivel = 5;
+    sys::setDiskSpaceReader([&](const QString& p) {
+        lidos << p;
+        // The system keeps a reserve: free is more than the user may write.
+        return sys::DiskSpace{100 * giga, disponivel + 2 * giga, disponivel};
+    });
+    constantes().Ed_EspaPath = ts.folder();
+    disponivel = 8 * giga;
+    auto f = tela();
+    EXPECT_EQ(lidos, QStringList{ts.folder()}) << "one reading for the box";
+    EXPECT_EQ(f->P_Capac->text(), u"100"_s);
+    EXPECT_EQ(f->P_Usado->text(), u"92"_s);
+    EXPECT_EQ(f->P_Livre->text(), u"8"_s);
+
+    disponivel = 5;
+    struct Caso {
+        int idioma;
+        QString texto;
+    };
+    const Caso casos[] = {
+        {0, u"Não há espaço no disco para o arquivo a.pdf"_s},
+        {1, u"There is no room on the disk for the file a.pdf"_s},
+        {2, u"No hay espacio en el disco para el archivo a.pdf"_s},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.idioma);
+        idioma(c.idioma);
+        ts.messages().clear();
+        lidos.clear();
+        grava(*f, u"a.pdf"_s);
+        EXPECT_EQ(ts.messages().lastText(), c.texto);
+        EXPECT_EQ(lidos.value(0), maio()) << "the month folder's disk";
+        EXPECT_FALSE(QFileInfo::exists(maio() + u"/a.pdf"_s));
+        EXPECT_EQ(linhas(), 0);
+        EXPECT_EQ(f->EdArq->text(), u"a.pdf"_s) << "the fields stay for another try";
+    }
+    idioma(0);
+    // Room enough: the same file goes.
+    disponivel = 1000;
+    f->SB_Save->click();
+    EXPECT_EQ(ts.messages().lastText(), u"Arquivo gerado com sucesso"_s);
+    EXPECT_EQ(linhas(), 1);
 }
 
 // A failed INSERT takes the copy back, so the name stays free for the month.

@@ -11,7 +11,6 @@
 #include "history/HistoryService.h"
 #include "support/HistoryProbe.h"
 #include "billing/U_NFFat_EmissaoCobranca.h"
-#include "billing/U_NF_Impressao.h"
 #include "billing/U_NF_Parametro.h"
 #include "data/U_DM_Fin.h"
 #include "data/U_DM_Geral.h"
@@ -508,8 +507,7 @@ TEST_F(NFEmissaoTest, AnIssuedOneIsShownWithoutTouchingTheSeries)
     const int codigo = cabecalho("NF_Codigo").toInt();
     ASSERT_GT(codigo, 0);
     conn().exec(u"UPDATE NFParametro SET NFP_Usuario = 'JOSE', NFP_NumNF = 9"_s);
-    QStringList impressao;
-    ts.screens().add<Tela>([this, &impressao](Tela& f) {
+    ts.screens().add<Tela>([this](Tela& f) {
         EXPECT_EQ(f.EdModo->text(), u"VIEW"_s);
         EXPECT_FALSE(f.SB_Incluir->isEnabled());
         EXPECT_FALSE(f.SB_Gravar->isEnabled());
@@ -525,12 +523,14 @@ TEST_F(NFEmissaoTest, AnIssuedOneIsShownWithoutTouchingTheSeries)
         EXPECT_FALSE(f.SB_Incluir->isEnabled());
         EXPECT_EQ(f.L_Linhas->text(), u"3"_s);
         clica(f, &Tela::SB_IncluirClick);
-        ts.screens().add<TF_NF_Impressao>([&](TF_NF_Impressao& d) {
-            impressao = {d.L_NrNF->text(), d.L_Bairro->text(), d.L_CEP->text(),
-                         d.EdQt->text(),   d.EdTipo->text(),   d.EdFilial->text()};
-            return 0;
-        });
+        // No Nota Fiscal layout: printing stops before the print setup and
+        // the port, with the missing-model message, as "Save As" does.
+        ts.screens().clear();
+        ts.messages().clear();
         clica(f, &Tela::SB_PrintClick);
+        EXPECT_EQ(ts.messages().lastText(), u"Necessário definir Modelo."_s);
+        EXPECT_EQ(ts.messages().shown().back().kind, ui::mkInformation);
+        EXPECT_TRUE(ts.screens().opened().isEmpty()) << "no print dialog, no port chooser";
         EXPECT_TRUE(f.SB_Print->isEnabled());
         return 0;
     });
@@ -542,8 +542,6 @@ TEST_F(NFEmissaoTest, AnIssuedOneIsShownWithoutTouchingTheSeries)
     EXPECT_TRUE(serie("NFP_Lock").toString().isEmpty());
     EXPECT_FALSE(ts.session().fin().qyNFGer.active());
     EXPECT_FALSE(ts.session().geral().qyChama.active());
-    // The print dialog got what the screen gives it.
-    EXPECT_EQ(impressao, (QStringList{u"1"_s, u"CENTRO"_s, u"01000-000"_s, u"1"_s, u"Total"_s, u"SANTOS"_s}));
     // A cancelled one is not printed.
     conn().exec(u"UPDATE NFGeral SET NF_Cancelada = 'Cancelada'"_s);
     ts.screens().add<Tela>([this](Tela& f) {

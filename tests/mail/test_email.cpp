@@ -9,6 +9,7 @@
 #include "mail/U_EmailCadProcura.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/i18n/Translator.h"
 #include "platform/ui/FileDialog.h"
 #include "registrations/U_DM_Cad1.h"
 #include "session/U_Constantes.h"
@@ -120,6 +121,9 @@ TEST_P(EmailModes, SendsTheWholeMessage)
     k.ssl = GetParam().ssl;
     k.tls = GetParam().tls;
     conta(k, &s);
+    // A login without TLS goes only where the installation allows it.
+    if (GetParam().servidor == SmtpServer::Plain)
+        ts.session().settings().setValue(u"mail/allowPlainLogin"_s, true);
     auto f = compoe(u"Fatura"_s);
     f->AdicionaAnexo(arquivo(u"fatura.pdf"_s, QByteArray("%PDF\x00\xff", 6)));
     f->AdicionaAnexo(arquivo(u"relação.txt"_s, "a;b\r\n"));
@@ -170,6 +174,7 @@ TEST_F(EmailTest, OptionsAndKindsWithoutAttachment)
     const Caso casos[] = {{QVariant(), "interno", true, true},
                           {false, "Ajuda", false, true},
                           {true, "EditParam", true, false}};
+    ts.session().settings().setValue(u"mail/allowPlainLogin"_s, true);
     int n = 0;
     for (const Caso& c : casos) {
         Conta k;
@@ -262,6 +267,53 @@ TEST_F(EmailTest, ChecksInTheirOrder)
     f->SB_SendClick();
     EXPECT_EQ(ts.messages().lastText(), u"Necessário Verificar Dados E-Mail de JOAO"_s);
     EXPECT_EQ(s.messages().size(), 0);
+}
+
+// A user row that asks for a login over a connection without TLS is refused
+// before connecting, with the setting that allows it named, in the user's
+// language; the composer stays as it was. With the setting the login goes.
+TEST_F(EmailTest, APlainLoginIsRefusedUnlessTheSettingAllowsIt)
+{
+    SmtpServer s(SmtpServer::Plain);
+    ASSERT_TRUE(s.running());
+    struct Caso {
+        int idioma;
+        QString texto;
+    };
+    const Caso casos[] = {
+        {0, u"Login sem TLS recusado: a senha seguiria sem criptografia. Para permitir, definir nas configurações "
+            u"[mail] allowPlainLogin=true"_s},
+        {1, u"Login without TLS refused: the password would travel unencrypted. To allow it, set in the settings "
+            u"[mail] allowPlainLogin=true"_s},
+        {2, u"Login sin TLS rechazado: la contraseña viajaría sin cifrar. Para permitirlo, definir en la "
+            u"configuración [mail] allowPlainLogin=true"_s},
+    };
+    conta(Conta{}, &s);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.idioma);
+        ts.session().translator().setLanguage(c.idioma);
+        ts.session().constantes().EdTraducao = QString::number(c.idioma + 1);
+        auto f = compoe();
+        ts.messages().clear();
+        f->SB_SendClick();
+        EXPECT_EQ(ts.messages().lastText(), c.texto);
+        EXPECT_EQ(ts.messages().shown().back().kind, ui::mkError);
+        EXPECT_NE(f->EditReturn->text(), u"sucesso"_s);
+        EXPECT_TRUE(f->Panel1->isEnabled());
+        EXPECT_TRUE(f->GB_Para->isEnabled());
+        EXPECT_TRUE(f->L_Status->text().isEmpty());
+        EXPECT_NE(f->result(), int(QDialog::Accepted));
+    }
+    ts.session().translator().setLanguage(0);
+    ts.session().constantes().EdTraducao = u"1"_s;
+    EXPECT_EQ(s.messages().size(), 0);
+
+    ts.session().settings().setValue(u"mail/allowPlainLogin"_s, true);
+    auto f = compoe();
+    f->SB_SendClick();
+    EXPECT_EQ(f->EditReturn->text(), u"sucesso"_s) << ts.messages().lastText().toStdString();
+    ASSERT_EQ(s.messages().size(), 1);
+    EXPECT_EQ(s.messages()[0].toObject()["login"].toString(), u"conta@exemplo.com"_s);
 }
 
 // A refused login, no server, a port that is not a number, a refused

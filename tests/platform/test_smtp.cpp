@@ -56,7 +56,9 @@ TEST_P(SmtpModes, TheMessageArrivesWhole)
 {
     SmtpServer s(GetParam().servidor);
     ASSERT_TRUE(s.running());
-    const smtp::Result r = smtp::send(servidor(s, GetParam().seguranca), mensagem());
+    smtp::Server v = servidor(s, GetParam().seguranca);
+    v.allowPlainLogin = GetParam().seguranca == smtp::Security::None;
+    const smtp::Result r = smtp::send(v, mensagem());
     ASSERT_TRUE(r.ok()) << r.detail.toStdString();
     const QJsonArray msgs = s.messages();
     ASSERT_EQ(msgs.size(), 1);
@@ -102,8 +104,14 @@ TEST(Smtp, FailuresNameTheirStageAndDeliverNothing)
     };
     const std::vector<Caso> casos = {
         {"wrong password", [](smtp::Server& v, smtp::Message&) { v.password = u"errada"_s; }, smtp::Stage::Connect},
+        {"login without TLS, not allowed: refused before connecting",
+         [](smtp::Server& v, smtp::Message&) { v.security = smtp::Security::None; }, smtp::Stage::PlainLogin},
         {"sender refused: no TLS, so no login, where the server wants both",
-         [](smtp::Server& v, smtp::Message&) { v.security = smtp::Security::None; }, smtp::Stage::Send},
+         [](smtp::Server& v, smtp::Message&) {
+             v.security = smtp::Security::None;
+             v.allowPlainLogin = true;
+         },
+         smtp::Stage::Send},
         {"certificate of an unknown authority",
          [](smtp::Server& v, smtp::Message&) { v.caFile = u"/etc/ssl/certs/ca-certificates.crt"_s; },
          smtp::Stage::Connect},
@@ -136,4 +144,38 @@ TEST(Smtp, ALineBreakInTheSubjectMakesNoHeader)
     EXPECT_TRUE(texto.contains("Subject: Aviso Bcc: intruso@fora.com\r\n"));
     EXPECT_FALSE(texto.contains("\r\nBcc:"));
     EXPECT_FALSE(texto.contains("\nBcc:"));
+}
+
+// Without TLS the password would cross the network in clear: a login is sent
+// only where it was allowed; a send without login goes as before.
+TEST(Smtp, APlainConnectionLogsInOnlyWhereAllowed)
+{
+    SmtpServer s(SmtpServer::Plain);
+    ASSERT_TRUE(s.running());
+    struct Caso {
+        bool login, permitido;
+        smtp::Stage estagio;
+        const char* login_recebido; // nullptr: nothing arrives
+    };
+    const Caso casos[] = {
+        {true, false, smtp::Stage::PlainLogin, nullptr},
+        {false, false, smtp::Stage::Sent, ""},
+        {true, true, smtp::Stage::Sent, "conta@exemplo.com"},
+    };
+    int chegadas = 0;
+    for (const Caso& c : casos) {
+        smtp::Server v = servidor(s, smtp::Security::None);
+        v.login = c.login;
+        v.allowPlainLogin = c.permitido;
+        const smtp::Result r = smtp::send(v, mensagem());
+        EXPECT_EQ(int(r.stage), int(c.estagio)) << r.detail.toStdString();
+        EXPECT_FALSE(r.detail.contains(u"segredo"_s));
+        if (c.login_recebido) {
+            const QJsonArray msgs = s.messages();
+            ASSERT_EQ(msgs.size(), ++chegadas);
+            EXPECT_EQ(msgs.last().toObject()["login"].toString(), QString::fromUtf8(c.login_recebido));
+        } else {
+            EXPECT_EQ(s.messages().size(), chegadas) << "nothing connected, nothing arrives";
+        }
+    }
 }

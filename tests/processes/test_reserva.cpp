@@ -456,6 +456,8 @@ TEST_F(ReservaTest, ButtonsFollowTheStateOfTheRow)
     auto f = editor(5);
     const QString modoEI = u"Tabela no Modo Editar ou Incluir."_s;
     const QString visualiza = u"Tabela no modo Visualizar."_s;
+    const QString semFilial =
+        u"Nenhuma Filial cadastrada. As Filiais são cadastradas em Financeiro > Nota Fiscal > Parâmetros."_s;
     // Each button with the notice it gives while browsing and while editing.
     const struct {
         QToolButton* botao;
@@ -469,7 +471,7 @@ TEST_F(ReservaTest, ButtonsFollowTheStateOfTheRow)
         {f->SB_Carga, {}, modoEI},         {f->SB_Print, {}, modoEI},        {f->SB_Pdf, {}, modoEI},
         {f->SB_Result, {}, modoEI},        {f->SB_Anexo, {}, modoEI},        {f->SB_ChangeHou, {}, {}},
         {f->SB_ClientePega, visualiza, {}}, {f->SB_FornecedorPega, visualiza, {}}, {f->SB_DespPega, visualiza, {}},
-        {f->SB_Vendedor, visualiza, {}},   {f->SB_Customer, visualiza, {}},  {f->SB_Filial, visualiza, {}},
+        {f->SB_Vendedor, visualiza, {}},   {f->SB_Customer, visualiza, {}},  {f->SB_Filial, visualiza, semFilial},
         {f->SpeedButton1, visualiza, {}},  {f->SB_Ref, visualiza, u"Necessário Modal"_s},
         {f->SB_DelRef, visualiza, u"DESEJA REALMENTE EXCLUIR ?\r\rRef:    Exportação/"_s},
     };

@@ -368,8 +368,11 @@ TEST_F(ReservaPartesTest, TheBranchChooserLeftWithoutAChoiceClearsTheBranchAndTh
              {{u"Sv_Descricao"_s, u"X"_s}, {u"Sv_FilialNome"_s, u"SANTOS"_s}, {u"Sv_IntegraArea"_s, u"Exportação"_s}});
     auto f = editor(1);
     edita(*f);
+    ts.messages().clear();
     f->SB_Filial->click();
-    EXPECT_TRUE(ts.screens().opened().isEmpty()) << "no parameter row: nothing";
+    EXPECT_TRUE(ts.screens().opened().isEmpty()) << "no parameter row: no chooser";
+    EXPECT_EQ(ts.messages().lastText(),
+              u"Nenhuma Filial cadastrada. As Filiais são cadastradas em Financeiro > Nota Fiscal > Parâmetros."_s);
     EXPECT_EQ(col("Sv_FilialNome"), u"SANTOS"_s);
     conn().exec(u"INSERT INTO NFParametro (NFP_Codigo, NFP_PortoCod, NFP_PortoNome) VALUES (1, 10, 'ITAJAI')"_s);
     ts.screens().add<TF_FilialEscolhe>([](TF_FilialEscolhe& e) {

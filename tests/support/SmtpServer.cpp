@@ -102,7 +102,7 @@ int SmtpServer::freePort()
     return s.serverPort();
 }
 
-SmtpServer::SmtpServer(Mode mode, const QString& user, const QString& password)
+SmtpServer::SmtpServer(Mode mode, const QString& user, const QString& password) : mode_(mode)
 {
     const QString dir = dir_.path();
     QDir().mkpath(dir + QStringLiteral("/out"));
@@ -155,6 +155,8 @@ void SmtpServer::registraRemetente() const
                        "Sen_PortaEmail, Sen_AuthType, Sen_AuthUser, Sen_AuthPass) VALUES (7, 'MARIA', "
                        "'maria@exemplo.com', :v, '127.0.0.1', :p, :v, 'conta@exemplo.com', 'segredo')"),
         {{QStringLiteral("v"), true}, {QStringLiteral("p"), QString::number(port_)}});
+    if (mode_ == Plain)
+        session().settings().setValue(QStringLiteral("mail/allowPlainLogin"), true);
 }
 
 QJsonArray SmtpServer::messages() const

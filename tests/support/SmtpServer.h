@@ -37,7 +37,8 @@ public:
     QJsonArray messages() const;
 
     // The session's user MARIA (code 7, maria@exemplo.com) made a sender
-    // through this server with the login it accepts.
+    // through this server with the login it accepts; over a plain server the
+    // session's settings allow that login without TLS.
     void registraRemetente() const;
 
     // A port nothing listens on just now.
@@ -46,6 +47,7 @@ public:
 private:
     QTemporaryDir dir_;
     QProcess process_;
+    Mode mode_;
     int port_ = 0;
     bool running_ = false;
 };

@@ -937,6 +937,42 @@ TEST_F(TruckHouseEditTest, SaveRefusesBranchThenModalThenClientThenDestination)
     EXPECT_EQ(count(conn(), u"S_Servico"_s), 0);
 }
 
+// On a database without branches the "Filial" button says that none exists
+// and where they are made, in the user's language, instead of doing nothing.
+TEST_F(TruckHouseEditTest, TheBranchButtonWithoutBranchesSaysWhereTheyAreMade)
+{
+    ASSERT_EQ(count(conn(), u"NFParametro"_s), 0);
+    struct Caso {
+        int idioma;
+        QString texto;
+    };
+    const Caso casos[] = {
+        {0, u"Nenhuma Filial cadastrada. As Filiais são cadastradas em Financeiro > Nota Fiscal > Parâmetros."_s},
+        {1, u"No Branch registered. Branches are registered in Financial > Tax Invoice > Parameters."_s},
+        {2, u"Ninguna Sucursal registrada. Las Sucursales se registran en Financiero > Factura > Parámetros."_s},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.idioma);
+        ts.session().translator().setLanguage(c.idioma);
+        ts.session().constantes().EdTraducao = QString::number(c.idioma + 1);
+        auto f = paginaHouse();
+        f->SB_Incluir->click();
+        const QString filial = hs().fieldByName(u"Sv_FilialNome"_s).asString();
+        ts.messages().clear();
+        ts.screens().clear();
+        f->SB_Filial->click();
+        EXPECT_EQ(mensagens(), c.texto);
+        ASSERT_EQ(ts.messages().count(), 1);
+        EXPECT_EQ(ts.messages().shown().back().languageIndex, c.idioma + 1);
+        EXPECT_TRUE(ts.screens().opened().isEmpty()) << "no chooser over an empty list";
+        EXPECT_EQ(hs().fieldByName(u"Sv_FilialNome"_s).asString(), filial) << "the house keeps what it had";
+        EXPECT_FALSE(ts.session().geral().qyChama.active());
+        f->SB_Cancel->click();
+    }
+    ts.session().translator().setLanguage(0);
+    ts.session().constantes().EdTraducao = u"1"_s;
+}
+
 TEST_F(TruckHouseEditTest, EditingNormalisesTheModalAndALinkedHouseKeepsIt)
 {
     struct Caso {

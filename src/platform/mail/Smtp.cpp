@@ -212,6 +212,8 @@ Result send(const Server& server, const Message& message)
     upload.data = buildMessage(message, QDateTime::currentDateTime(), &problem);
     if (upload.data.isEmpty())
         return {Stage::Message, problem};
+    if (server.login && server.security == Security::None && !server.allowPlainLogin)
+        return {Stage::PlainLogin, QStringLiteral("login without TLS not allowed")};
 
     std::call_once(curlOnce, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     Easy e;

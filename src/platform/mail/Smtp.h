@@ -4,7 +4,7 @@
 // connected, and the server takes it only after every recipient was accepted,
 // so a failure at any stage delivers nothing.
 //
-// Security: none, implicit TLS from the first byte ("SSL", version
+// Security: none (no login unless allowed, see allowPlainLogin), implicit TLS from the first byte ("SSL", version
 // negotiated), or a plain connection upgraded with STARTTLS to TLS 1.2 or
 // newer after EHLO ("TLS"). The server's certificate is always verified,
 // against the system's authorities or the CA file given. The password is
@@ -23,6 +23,9 @@ struct Server {
     int port = 465;
     Security security = Security::None;
     bool login = false; // user and password are sent only with login
+    // A login over a connection without TLS would send the password in clear:
+    // refused before connecting unless this is set.
+    bool allowPlainLogin = false;
     QString user;
     QString password;
     QString caFile; // empty: the system's authorities
@@ -45,10 +48,10 @@ struct Message {
     QList<Attachment> attachments;
 };
 
-// Where a send stopped: before connecting (the message itself is unusable),
-// while connecting, greeting or logging in, or while handing the message over
-// (sender, recipients, data).
-enum class Stage { Sent, Message, Connect, Send };
+// Where a send stopped: before connecting (the message itself is unusable, or
+// a login without TLS that was not allowed), while connecting, greeting or
+// logging in, or while handing the message over (sender, recipients, data).
+enum class Stage { Sent, Message, PlainLogin, Connect, Send };
 
 struct Result {
     Stage stage = Stage::Sent;

@@ -248,12 +248,30 @@ bool moveReplacing(const QString& from, const QString& to)
     return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
+namespace {
+
+std::function<DiskSpace(const QString&)>& diskSpaceReader()
+{
+    static std::function<DiskSpace(const QString&)> reader;
+    return reader;
+}
+
+} // namespace
+
 DiskSpace diskSpace(const QString& path)
 {
+    if (diskSpaceReader())
+        return diskSpaceReader()(path);
+    // One reading of the volume: the three figures come from the same moment.
     QStorageInfo info(path);
     if (!info.isValid() || !info.isReady())
         return {};
     return {info.bytesTotal(), info.bytesFree(), info.bytesAvailable()};
+}
+
+void setDiskSpaceReader(std::function<DiskSpace(const QString&)> reader)
+{
+    diskSpaceReader() = std::move(reader);
 }
 
 QString safeFileName(const QString& text)

@@ -66,6 +66,8 @@ struct DiskSpace {
     qint64 available = 0;
 };
 DiskSpace diskSpace(const QString& path);
+// Tests give the disk they need (null gives the system's reading back).
+void setDiskSpaceReader(std::function<DiskSpace(const QString&)> reader);
 
 // Keeps only characters that are safe in a file name, so a typed text can never
 // leave its folder ("../x" or "a/b" become harmless names).
