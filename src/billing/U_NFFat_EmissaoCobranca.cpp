@@ -1105,6 +1105,11 @@ void TF_NFFat_EmissaoCobranca::SB_Change_RPSClick()
     if (!SB_Alterar->isEnabled() || !h.active() || h.isEmpty())
         return;
     Panel1->setFocus();
+    // A cancelled one keeps the number it had.
+    if (!nf("NF_Cancelada").asString().isEmpty()) {
+        Informa(Tr(u"Nota Fiscal"_s) + u" "_s + Tr(u"Cancelada"_s));
+        return;
+    }
     const QString texto = Ed_NrOficial->text();
     bool inteiro = false;
     const int numero = texto.toInt(&inteiro);

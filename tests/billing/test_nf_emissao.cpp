@@ -851,6 +851,20 @@ TEST_F(NFEmissaoTest, TheOfficialNumberKeepsTheFirstAsProvisional)
     EXPECT_TRUE(memos[1].contains(u"[Emissão Oficial] OLD: 11/04/2026   NEW: 13/04/2026"_s)) << memos[1].toStdString();
 }
 
+// A cancelled one takes no official number.
+TEST_F(NFEmissaoTest, ACancelledOneTakesNoOfficialNumber)
+{
+    const int codigo = emiteUma();
+    ts.session().constantes().EdNF_Eletronica = u"True"_s;
+    conn().exec(u"UPDATE NFGeral SET NF_Cancelada = 'Cancelada'"_s);
+    mostra(codigo, [this](Tela& f) {
+        digita(f, u"0012"_s, u"11/04/2026"_s);
+        clica(f, &Tela::SB_Change_RPSClick);
+        EXPECT_EQ(textos(), QStringList{u"Nota Fiscal Cancelada"_s});
+    });
+    EXPECT_EQ(nota(codigo, "NF_Numero").toInt(), 1);
+}
+
 // "Envio", "Alteração", "Save As" and "SAP" on an issued one.
 TEST_F(NFEmissaoTest, SendingHistoryExportAndIntegration)
 {

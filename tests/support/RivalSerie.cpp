@@ -2,6 +2,8 @@
 
 #include "trucking/SerieCTRC.h"
 
+#include <chrono>
+
 namespace testsupport {
 
 RivalSerie::RivalSerie(const db::ConnectionSettings& settings, int codigo, const QString& usuario, int rodadas)
@@ -18,6 +20,10 @@ RivalSerie::RivalSerie(const db::ConnectionSettings& settings, int codigo, const
             pegou_ = serie::prende(c, codigo, usuario);
             chegada_ = r;
         }
+        // Connected until the test ends: a holder whose connection is gone
+        // loses its lock to the next claim.
+        while (!fim_)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     });
 }
 
