@@ -1565,19 +1565,19 @@ TEST_F(TruckDetalheTest, TheEditorsRegistrationAndDetailButtonsCheckTheirRecordA
         QString mensagem;  // the notice, or empty
         QString tela;      // the screen shown modally, or empty
         QString caption;   // its caption, when the button sets one
-        QString porNome;   // the screen asked for by name, or empty
     };
     const Caso casos[] = {
-        {&TF_Truck::SB_Detalhe, true, true, u"Tabela no Modo Editar ou Incluir."_s, {}, {}, {}},
-        {&TF_Truck::SB_Detalhe, true, false, {}, u"F_TruckDetalhe"_s, {}, {}},
+        {&TF_Truck::SB_Detalhe, true, true, u"Tabela no Modo Editar ou Incluir."_s, {}, {}},
+        {&TF_Truck::SB_Detalhe, true, false, {}, u"F_TruckDetalhe"_s, {}},
         // No guard: the client's record opens on no row after the notice.
-        {&TF_Truck::SB_ClienteCad, true, true, u"Pesquisa em Branco."_s, u"F_Cliente"_s, titulo, {}},
-        {&TF_Truck::SB_TranspCadastro, false, false, u"Não tem Registro selecionado"_s, u"F_Fornecedor"_s, {}, {}},
-        {&TF_Truck::SB_CadPor, false, false, {}, {}, {}, u"TF_Portos"_s},
-        {&TF_Truck::SB_CadTerm, false, false, {}, {}, {}, u"TF_Terminal"_s},
+        {&TF_Truck::SB_ClienteCad, true, true, u"Pesquisa em Branco."_s, u"F_Cliente"_s, titulo},
+        {&TF_Truck::SB_TranspCadastro, false, false, u"Não tem Registro selecionado"_s, u"F_Fornecedor"_s, {}},
+        // The port and terminal registrations, opened by name.
+        {&TF_Truck::SB_CadPor, false, false, {}, u"F_Portos"_s, {}},
+        {&TF_Truck::SB_CadTerm, false, false, {}, u"F_Terminal"_s, {}},
     };
     for (const Caso& c : casos) {
-        SCOPED_TRACE((c.tela + c.porNome + c.mensagem).toStdString());
+        SCOPED_TRACE((c.tela + c.mensagem).toStdString());
         TF_Indisponivel::clearRecords();
         ts.messages().clear();
         f->PageControl1->setCurrentWidget(c.paginaHouse ? f->TabHouse : f->TabMaster);
@@ -1597,7 +1597,7 @@ TEST_F(TruckDetalheTest, TheEditorsRegistrationAndDetailButtonsCheckTheirRecordA
         if (!c.caption.isEmpty()) {
             EXPECT_EQ(caption, c.caption);
         }
-        EXPECT_EQ(telasPedidas(), c.porNome.isEmpty() ? QStringList() : QStringList{c.porNome});
+        EXPECT_EQ(telasPedidas(), QStringList()) << "every screen asked for is built";
         if (hs().state() != db::DsState::Browse)
             f->SB_Cancel->click();
     }
