@@ -29,6 +29,7 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/Screens.h"
+#include "support/ScreenStandIn.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "trucking/TruckingScreens.h"
@@ -777,6 +778,7 @@ TEST_F(TruckHousesTest, TheChargesAndWaybillButtonsCheckTheHouseFirst)
     // With a client the charge row is made once, and the charges screen asked for.
     conn().exec(u"UPDATE S_Servico SET Sv_ClienteFanta = 'ACME' WHERE Sv_Codigo = 101"_s);
     f->AbreHouses();
+    const testsupport::SoChamada taxas{"TF_Adicional"};
     TF_Indisponivel::clearRecords();
     for (int vez = 0; vez < 2; ++vez)
         f->SB_Taxas->click();
@@ -1131,7 +1133,7 @@ protected:
     {
         house(codigo, u"26/00100-T"_s, destino, 3, 0, 0);
         conn().exec(u"UPDATE S_Servico SET Sv_ClienteFanta = 'ACME', Sv_Finaliza = :d, Sv_CargaIMO = :t, "
-                      u"Sv_Observacao = 'FRAGIL' WHERE Sv_Codigo = :c"_s,
+                      u"Sv_Observacao = 'FRAGIL', Sv_Canal = 'VERDE' WHERE Sv_Codigo = :c"_s,
                     {{u"d"_s, QDate(2026, 2, 1)}, {u"t"_s, true}, {u"c"_s, codigo}});
         conn().exec(u"INSERT INTO S_TruckConheHouNac (Tchn_Codigo, Tchn_CodHouse) VALUES (1, :c)"_s, {{u"c"_s, codigo}});
         conn().exec(u"INSERT INTO S_TruckConheHouInt (Tchi_Codigo, Tchi_CodHouse) VALUES (1, :c)"_s, {{u"c"_s, codigo}});
@@ -1235,6 +1237,7 @@ TEST_F(TruckDeleteTest, ADeletedHouseLeavesItsCopyAndItsSatellitesAndTakesItsWay
     EXPECT_FALSE(copia("Sv_EntregaSN", 501).toBool());
     EXPECT_EQ(copia("Sv_NrVol", 501).toDouble(), 3);
     EXPECT_EQ(copia("Sv_Observacao", 501).toString(), u"FRAGIL"_s);
+    EXPECT_EQ(copia("Sv_Canal", 501).toString(), u"VERDE"_s) << "the customs channel is kept with the copy";
     EXPECT_EQ(copia("Sv_Del_Usu", 501).toString(), ts.session().constantes().ENome);
     EXPECT_EQ(copia("Sv_Del_Data", 501).toDate(), kAgora.date());
     EXPECT_EQ(copia("Sv_Del_RefMaster", 501).toString(), u"26/00012"_s);
@@ -1411,6 +1414,7 @@ TEST_F(TruckDetalheTest, CommissionSlotsWaitForABrowsingRowAndShowAChangedCurren
     f->SB_Cancel->click();
 
     // The commission form (a stand-in here) changes the slot's currency.
+    const testsupport::SoChamada comis{"TF_Reserva_Comis"};
     f->SB_Comis[0]->click();
     ASSERT_EQ(TF_Indisponivel::records().size(), 1);
     const ScreenParams esperado{{u"L_Comis"_s, u"# 1"_s}, {u"ppNrComi"_s, u"1"_s}};
@@ -1481,6 +1485,7 @@ TEST_F(TruckDetalheTest, TheEditorsButtonsCheckTheirRecordAndOpenTheirScreensWit
           {u"L_Saida"_s, QString()},
           {u"L_Carrega"_s, u"02/03/2026"_s}}},
     };
+    const testsupport::SoChamada telas{"TF_Reserva_Custo", "TF_ReservaAgenda", "TF_CostSheet", "TF_InvoiceProcura"};
     for (const Caso& c : casos) {
         SCOPED_TRACE((c.tela.isEmpty() ? c.mensagem : c.tela).toStdString() + " " + c.estado);
         TF_Indisponivel::clearRecords();
@@ -1522,6 +1527,7 @@ TEST_F(TruckDetalheTest, TheMasterEmailOpensTheComposerWithTheReferenceAndTheSig
     c.EAssinatura = u"ANA SOUZA"_s;
     c.EDepartamento = u"OPERACIONAL"_s;
     c.EEmail = u"ana@example.com"_s;
+    const testsupport::SoChamada email{"TF_Email"};
     auto f = editor(u"where Mat_Codigo = 9"_s);
     f->SB_Email->click();
     ASSERT_EQ(TF_Indisponivel::records().size(), 1);
@@ -1655,6 +1661,7 @@ TEST_F(TruckLinksTest, TheLinkButtonChecksTheHouseTheTripAndTheModeBeforeOpening
         {"imp", "SEA", "SEA-1", true, u"Já Existe Integração"_s, u"TF_Ref_HouPre"_s},
         {"imp", "AIR", nullptr, true, QString(), u"TF_Ref_AirPre"_s},
     };
+    const testsupport::SoChamada telas{"TF_Ref_HouPre", "TF_Ref_AirPre"};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.mensagem.toStdString() + " " + c.viagem);
         conn().exec(u"UPDATE S_TruckMaster SET Mat_TipoExpImp = :v WHERE Mat_Codigo = 9"_s,
@@ -1783,6 +1790,7 @@ TEST_F(TruckLinksTest, TheTransferCancelEmptiesTheQuotationAndTheHouseInOneUnit)
 TEST_F(TruckLinksTest, NoticesAttachmentsAndHistoryOpenWithTheirParameters)
 {
     conn().exec(u"INSERT INTO S_AvisosHist (Av_Codigo, Av_CodHouse) VALUES (1, 501)"_s);
+    const testsupport::SoChamada telaAvisos{"TF_Book_Avisos"};
     auto f = paginaHouse();
     f->SB_Avisos->click();
     ASSERT_EQ(TF_Indisponivel::records().size(), 1);
