@@ -13,6 +13,7 @@
 // Full count: the list's count of all its rows, as it runs when shown.
 #include "BenchSession.h"
 
+#include "platform/db/Lookup.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBGrid.h"
@@ -111,7 +112,7 @@ int main(int argc, char** argv)
                 hits = l.L_Qte->text().toInt();
                 QElapsedTimer c;
                 c.start();
-                (void)l.ContaTodos();
+                (void)db::countRows(*l.registro().consulta);
                 f.count.push_back(bench::ms(c.nsecsElapsed()));
                 l.SB_Fechar->click();
                 return 0;

@@ -102,7 +102,7 @@ int main(int argc, char** argv)
         p.opcao = c.opcao;
         p.valor = c.valor;
         QString lo, hi;
-        db::literalPrefixBounds(c.valor, &lo, &hi);
+        db::prefixBounds(c.valor + u"%"_s, &lo, &hi);
         const QString bareRows = u"SELECT * FROM S_TruckMaster "_s + c.bareWhere + u" ORDER BY Mat_RefMaster"_s;
         const QString bareCount = u"SELECT COUNT(*) FROM S_TruckMaster "_s + c.bareWhere;
         std::vector<double> first, bareFirst, bareSame, count, bareCounted;

@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "app/AppScreens.h"
 #include "app/PrimeiroAdmin.h"
 #include "app/U_Splash.h"
 #include "app/Unit_Inicio.h"
@@ -9,13 +10,7 @@
 #include "session/U_Funcao.h"
 #include "platform/db/Connection.h"
 #include "platform/sys/Sys.h"
-#include "history/HistoryScreens.h"
 #include "mail/MailService.h"
-#include "registrations/RegistrationScreens.h"
-#include "trucking/TruckingScreens.h"
-#include "processes/ProcessScreens.h"
-#include "billing/U_ReciboView.h"
-#include "users/UserScreens.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/HintPause.h"
 #include "platform/ui/MessageDlg.h"
@@ -71,7 +66,10 @@ QString settingsProblem(const QString& path)
         .arg(file, problem);
 }
 
-ProgramStart::ProgramStart(QString settingsPath) : path_(std::move(settingsPath)), previous_(Session::current()) {}
+ProgramStart::ProgramStart(QString settingsPath)
+    : path_(std::move(settingsPath)), previous_(Session::current()), previousLanguage_(ui::currentLanguageIndex)
+{
+}
 
 ProgramStart::~ProgramStart()
 {
@@ -88,6 +86,7 @@ ProgramStart::~ProgramStart()
         nfparametro::install(nullptr);
     session_.reset();
     Session::setCurrent(previous_);
+    ui::currentLanguageIndex = previousLanguage_;
 }
 
 bool ProgramStart::run()
@@ -107,26 +106,13 @@ bool ProgramStart::run()
     // So do the attachments of records.
     attachments_ = std::make_unique<attachments::Servico>();
     attachments::install(attachments_.get());
-    // The registration screens the menu opens by class name.
-    registraCadastros();
-    // The user administration screens.
-    registraTelasSenha();
-    // The trucking screens.
-    registraTelasTruck();
-    // The change-history screens of the menu.
-    registraTelasHistorico();
-    // The e-mail composer and the contact e-mail registry.
+    // The e-mail composer and the Nota Fiscal series.
     mail_ = std::make_unique<mail::Servico>();
     mail::install(mail_.get());
-    registraTelasEmail();
-    // The service and dispatch process screens.
-    registraTelasProcessos();
-    // The Nota Fiscal series: the viewer of the menu and the series list.
     nfparametro_ = std::make_unique<nfparametro::Servico>();
     nfparametro::install(nfparametro_.get());
-    registraTelasNF();
-    // The receipt screen and its typed-payer dialog, opened by name.
-    registraTelasRecibo();
+    // Every area's screens the menu and the other screens open by class name.
+    registerProgramScreens();
     ui::currentLanguageIndex = [] {
         Session* cur = Session::current();
         return cur ? PegaIdioma() : 1;

@@ -9,6 +9,7 @@
 #include "history/HistoryService.h"
 #include "mail/MailService.h"
 
+#include <functional>
 #include <memory>
 
 class QApplication;
@@ -50,6 +51,8 @@ public:
 private:
     QString path_;
     Session* previous_ = nullptr;
+    // The language hook before the start, given back with the session.
+    std::function<int()> previousLanguage_;
     std::unique_ptr<Session> session_;
     std::unique_ptr<history::Servico> history_;
     std::unique_ptr<attachments::Servico> attachments_;

@@ -127,7 +127,10 @@ db::TableLayout layoutServicoDel()
     copyColumns(t, sv, QStringLiteral("Sv_Observacao"), QStringLiteral("Sv_Observacao"));
     copyColumns(t, sv, QStringLiteral("Sv_Usuario"), QStringLiteral("Sv_FilialNome"));
     copyColumns(t, sv, QStringLiteral("Sv_CodDestino"), QStringLiteral("Sv_CodDestino"));
-    copyColumns(t, sv, QStringLiteral("Sv_PesoLiquido"), QStringLiteral("Sv_Liberacao"));
+    // Every column of the process row, the customs channel included: the
+    // deletion copies the columns declared here, and the deleted-house view
+    // reads the copy through the process query as if it were the live row.
+    copyColumns(t, sv, QStringLiteral("Sv_PesoLiquido"), QStringLiteral("Sv_Canal"));
     copyColumns(t, sv, QStringLiteral("Sv_Complexo"), QStringLiteral("Sv_Complexo"));
     t.text(QStringLiteral("Sv_Del_Obs"))
         .text(QStringLiteral("Sv_Del_Usu"))

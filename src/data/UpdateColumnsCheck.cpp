@@ -22,6 +22,6 @@ void checkUpdateColumns(const std::vector<TDataModule*>& modules)
     for (TDataModule* dm : modules)
         problems << updateColumnProblems(*dm);
     if (!problems.isEmpty())
-        throw db::DbError(QStringLiteral("Columns written but not read by their query:\r") + problems.join(QLatin1Char('\r')));
+        throw db::updateColumnsError(problems);
 }
 

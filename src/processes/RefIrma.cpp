@@ -223,11 +223,11 @@ void MontaPesquisa(db::Query& q, const Pesquisa& p)
     }
 
     // The filter.
-    db::LiteralPrefix prefixo;
+    db::TypedPrefix prefixo;
     if (f && f->valor == Valor::Parte)
         sql << u"and "_s + QLatin1String(f->coluna) + u" = :"_s + QLatin1String(f->param);
     else if (referencia) {
-        prefixo = db::literalPrefix(q, QLatin1String(f->coluna), QLatin1String(f->param), p.valor);
+        prefixo = db::typedPrefix(q, QLatin1String(f->coluna), QLatin1String(f->param), p.valor);
         sql << u"and "_s + prefixo.condition;
         if (!prefixo.range.isEmpty())
             sql << prefixo.range;

@@ -82,11 +82,11 @@ QString MontaPesquisaServico(db::Query& q, const PesquisaServico& p)
     // picked is bound.
     const QString coluna = QLatin1String(o->coluna);
     QStringList sql{u"SELECT * from S_Servico"_s};
-    const db::LiteralPrefix texto = db::literalPrefix(q, coluna, u"Param"_s, p.valor);
+    const db::TypedPrefix texto = db::typedPrefix(q, coluna, u"Param"_s, p.valor);
     if (o->codigo) {
         sql << u"where "_s + coluna + u" = :Param"_s;
     } else {
-        // The typed text is the start of the value, "%" and "_" included.
+        // The typed text is the start of the value; "%" and "_" are wildcards.
         sql << u"where "_s + texto.condition;
         if (!texto.range.isEmpty())
             sql << texto.range;

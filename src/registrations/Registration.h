@@ -387,6 +387,9 @@ public:
 protected:
     TF_CadastroProcura(Registro registro, QWidget* owner);
     void pronto();
+    // The list's count in L_Qte, once its first rows show: the count reads
+    // every hit.
+    void MostraContagem();
 
 private:
     Registro reg_;

@@ -240,16 +240,13 @@ void TF_CadastroPre::SB_OKClick()
     q.open();
 
     // Deciding between nothing, the record and the list needs no more than
-    // three rows; a member that shows the total counts them all.
+    // three rows; a member that shows the total has the list count them
+    // once its first rows show.
     int hits = 0;
-    if (reg_.contagem == Contagem::Total) {
-        hits = q.recordCount();
-    } else {
-        q.first();
-        while (!q.eof() && hits < 3) {
-            ++hits;
-            q.next();
-        }
+    q.first();
+    while (!q.eof() && hits < 3) {
+        ++hits;
+        q.next();
     }
     q.first();
 
@@ -269,8 +266,6 @@ void TF_CadastroPre::SB_OKClick()
         if (RG_Ordenar && ordem >= 0)
             procura->LabOrdena->setText(Tr(QStringLiteral("Ordenado por")) + reg_.separadorOrdem
                                         + RG_Ordenar->itemText(ordem));
-        if (reg_.contagem == Contagem::Total)
-            procura->L_Qte->setText(QString::number(hits));
         ui::showModal(*procura);
         ConfereRetornoProcura(*procura);
     }

@@ -8,6 +8,7 @@
 #include "platform/ui/FieldText.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Widgets.h"
+#include "session/Pesquisa.h"
 #include "session/Session.h"
 #include "session/U_Funcao.h"
 
@@ -115,6 +116,14 @@ void TF_CadastroProcura::FormShow()
     // A locate list starts where the form that opened it stands.
     if (!reg_.listaSoLocaliza && reg_.consulta && reg_.consulta->active())
         reg_.consulta->first();
+    if (reg_.contagem == Contagem::Total)
+        MostraContagem();
+}
+
+void TF_CadastroProcura::MostraContagem()
+{
+    if (reg_.consulta)
+        pesquisa::ContaAposMostrar(this, *reg_.consulta, [this](int n) { L_Qte->setText(QString::number(n)); });
 }
 
 void TF_CadastroProcura::Edit1Change()

@@ -24,11 +24,5 @@ void TF_ClienteProcura::FormShow()
     TF_CadastroProcura::FormShow();
     // The filter stopped counting at three; the list tells how many there are.
     GB_Qte->setVisible(true);
-    L_Qte->setText(QString::number(ContaTodos()));
-}
-
-int TF_ClienteProcura::ContaTodos()
-{
-    // The list reads only the rows it shows; the database counts the rest.
-    return db::countRows(*registro().consulta);
+    MostraContagem();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The list of the clients found: all of them counted when it is shown,
+// The list of the clients found: all of them counted once it shows,
 // located by the chosen order's column as the user types.
 #include "registrations/Registration.h"
 
@@ -13,6 +13,4 @@ public:
     QToolButton* const SB_Fechar;
 
     void FormShow() override;
-    // Every row of the search, counted by the database without reading them.
-    int ContaTodos();
 };

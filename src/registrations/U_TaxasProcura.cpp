@@ -68,10 +68,8 @@ void TF_TaxasProcura::FormShow()
     TF_CadastroProcura::FormShow();
     db::Query& d = *registro().consulta;
     DBGrid1->setDataSource(nullptr);
-    const int n = d.recordCount();
     d.last();
     DBGrid1->setDataSource(registro().fonte);
-    L_Qte->setText(QString::number(n));
 }
 
 void TF_TaxasProcura::BitBtn2Click()

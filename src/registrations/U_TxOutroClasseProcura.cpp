@@ -76,7 +76,8 @@ void TF_TxOutroClasseProcura::FormShow()
         colunas[size_t(i + 1)].title = nomes.value(i).left(6);
     DBGrid1->setColumns(std::move(colunas));
     db::Query& q = session().cad1().qyOutClas;
-    L_Qte->setText(QString::number(q.active() ? ContaRegistros() : 0));
+    if (!q.active())
+        L_Qte->setText(u"0"_s);
     Edit1->setFocus();
 }
 

@@ -68,11 +68,16 @@ void MostraLista(QDialog* lista, db::Query& q, QLabel* qte)
 {
     if (q.active())
         q.first();
+    ContaAposMostrar(lista, q, [qte](int n) { qte->setText(text::formatFloat(QStringLiteral("#,##0"), n)); });
+}
+
+void ContaAposMostrar(QDialog* lista, db::Query& q, std::function<void(int)> mostra)
+{
     QMetaObject::invokeMethod(
         lista,
-        ui::guard([&q, qte] {
+        ui::guard([&q, mostra = std::move(mostra)] {
             if (q.active())
-                qte->setText(text::formatFloat(QStringLiteral("#,##0"), db::countRows(q)));
+                mostra(db::countRows(q));
         }),
         Qt::QueuedConnection);
 }

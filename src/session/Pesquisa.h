@@ -41,4 +41,9 @@ void MontaLista(QDialog* lista, QLayout* topo, ui::DBGrid* grade, QLabel* pesqui
 // once the first rows show, since the count reads every hit.
 void MostraLista(QDialog* lista, db::Query& q, QLabel* qte);
 
+// Counts the rows of `q` (db::countRows, without reading them) once the
+// first rows of `lista` show, and hands the count to `mostra`; nothing when
+// `q` is closed by then or the list is gone.
+void ContaAposMostrar(QDialog* lista, db::Query& q, std::function<void(int)> mostra);
+
 } // namespace pesquisa

@@ -89,8 +89,8 @@ void MontaPesquisaMaster(db::Query& q, const PesquisaMaster& p)
     QStringList sql{u"SELECT * from S_TruckMaster"_s};
     sql << o->antes;
     const QString prefixo = o->antes.isEmpty() ? u"where "_s : u" where "_s;
-    // The typed text is the start of the value, "%" and "_" included.
-    const db::LiteralPrefix texto = db::literalPrefix(q, o->coluna, u"Param"_s, p.valor);
+    // The typed text is the start of the value; "%" and "_" are wildcards.
+    const db::TypedPrefix texto = db::typedPrefix(q, o->coluna, u"Param"_s, p.valor);
     if (o->codigo) {
         sql << prefixo + o->coluna + u" = :Param"_s;
     } else {

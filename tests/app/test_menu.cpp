@@ -780,7 +780,6 @@ TEST_F(MenuTest, UserItemOpensTheRealUserScreenOnTheOwnRow)
         return 0;
     });
     menu->M_Arq_Senha->trigger();
-    unregisterScreen(QStringLiteral("TF_Senha"));
     EXPECT_EQ(linha, QStringLiteral("ANA"));
     EXPECT_TRUE(TF_Indisponivel::records().isEmpty());
     EXPECT_EQ(ts.screens().opened().front(), QStringLiteral("F_Senha"));

@@ -531,7 +531,6 @@ TEST_F(AdicionalTest, TheTruckingEditorsNameOpensTheScreen)
                 {u"EditExpImp"_s, u"imp"_s}});
     EXPECT_TRUE(abriu);
     EXPECT_FALSE(taxas().active());
-    unregisterScreen(u"TF_Adicional"_s);
 }
 
 // The deleted-house view shows the charges of the copy with no button that

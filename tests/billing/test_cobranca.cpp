@@ -583,9 +583,8 @@ TEST_F(CobrancaTest, AdvancesAndReceiptListOpenTheirScreens)
             ts.screens().add([](QWidget&) { return 0; });
             b->click();
         }
-        EXPECT_EQ(ts.screens().opened(), (QStringList{u"F_AdicionalAdianta"_s, u"F_Indisponivel"_s}));
-        ASSERT_EQ(TF_Indisponivel::records().size(), 1) << "the advances screen is real";
-        EXPECT_EQ(TF_Indisponivel::records()[0].className, u"TF_Recibo2Via"_s);
+        EXPECT_EQ(ts.screens().opened(), (QStringList{u"F_AdicionalAdianta"_s, u"F_Recibo2Via"_s}));
+        EXPECT_TRUE(TF_Indisponivel::records().isEmpty()) << "both screens are built";
     });
     EXPECT_FALSE(ts.session().serv().qyAdianta.active());
 }

@@ -7,6 +7,7 @@
 #include "platform/db/Connection.h"
 #include "platform/i18n/Translator.h"
 #include "platform/ui/Screens.h"
+#include "support/ScreenStandIn.h"
 #include "registrations/U_DM_Cad1.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
@@ -227,7 +228,7 @@ TEST_F(FuncaoRotinaTest, ClassPickerOffersActiveClassesOfTheModeAndSide)
 // answers: nothing is chosen. The real list is driven in the registrations' tests.
 TEST_F(FuncaoRotinaTest, ClassPickerThroughThePlaceholder)
 {
-    ASSERT_FALSE(isScreenRegistered(u"TF_TxOutroClasseProcura"_s));
+    const testsupport::SoChamada picker{"TF_TxOutroClasseProcura"};
     TF_Indisponivel::clearRecords();
     ts.session().rotina.ConceitoNome = u"ANTIGO"_s;
     TF_FuncaoRotina h;

@@ -73,7 +73,7 @@ TEST_F(DmServTest, TablesHaveTheirColumnCountsAndOrder)
         const char* table;
         int columns;
     } cases[] = {
-        {"S_Servico", 92},     {"S_ServicoDel", 97}, {"S_DocHouse", 8},    {"S_AvisosHist", 23},
+        {"S_Servico", 92},     {"S_ServicoDel", 98}, {"S_DocHouse", 8},    {"S_AvisosHist", 23},
         {"S_Numero", 7},       {"tmp_Total", 3},     {"S_Adicional", 132}, {"S_AdicionalNew", 21},
         {"S_Custo", 272},      {"S_CustoNew", 25},   {"S_Cobranca", 107},  {"S_Recibo", 111},
         {"S_Adianta", 16},
@@ -93,8 +93,8 @@ TEST_F(DmServTest, TablesHaveTheirColumnCountsAndOrder)
         {"S_Servico", 89, "Sv_Canal"},          {"S_Servico", 90, "Sv_Observacao"},
         {"S_Servico", 91, "Sv_Complexo"},       {"S_ServicoDel", 1, "Sv_CodMaster"},
         {"S_ServicoDel", 36, "Sv_Observacao"},  {"S_ServicoDel", 56, "Sv_CodDestino"},
-        {"S_ServicoDel", 89, "Sv_Liberacao"},   {"S_ServicoDel", 90, "Sv_Complexo"},
-        {"S_ServicoDel", 96, "Sv_Del_Outros"},  {"S_AvisosHist", 5, "Av_Data1Ori"},
+        {"S_ServicoDel", 89, "Sv_Liberacao"},   {"S_ServicoDel", 90, "Sv_Canal"},
+        {"S_ServicoDel", 91, "Sv_Complexo"},    {"S_ServicoDel", 97, "Sv_Del_Outros"},  {"S_AvisosHist", 5, "Av_Data1Ori"},
         {"S_AvisosHist", 16, "Av_Nome3"},       {"S_Numero", 2, "Ano"},
         {"S_Adicional", 75, "Adc_Tx10VlrOri"},  {"S_Adicional", 117, "Adc_AdValoremPorc"},
         {"S_Adicional", 131, "Adc_Tx14CodClasse"}, {"S_Custo", 229, "Cus_Observacao"},
@@ -110,10 +110,12 @@ TEST_F(DmServTest, TablesHaveTheirColumnCountsAndOrder)
         ASSERT_LT(p.index, cols.size()) << p.table;
         EXPECT_EQ(cols[p.index], QString::fromLatin1(p.column).toLower()) << p.table << " #" << p.index;
     }
-    Query q(&conn());
-    q.SQL << QStringLiteral("SELECT * FROM S_ServicoDel WHERE 1 = 0");
-    q.open();
-    EXPECT_FALSE(q.hasField(QStringLiteral("Sv_Canal"))) << "the copy has no customs channel";
+    // The copy has every column of the process row, so the deleted-house view
+    // reads it through the process query.
+    const QStringList servico = columnNames(QStringLiteral("S_Servico"));
+    const QStringList copia = columnNames(QStringLiteral("S_ServicoDel"));
+    for (const QString& c : servico)
+        EXPECT_TRUE(copia.contains(c)) << c.toStdString();
 }
 
 TEST_F(DmServTest, PostingANewRowDrawsItsKeyAndIsSeenAtOnce)

@@ -113,6 +113,40 @@ TEST_F(UpdateColumnsTest, TheModuleCheckNamesModuleQueryAndColumn)
               u"kept"_s);
 }
 
+// A statement the screens set at run time is checked when its query opens:
+// a column the update object writes that the statement leaves out is
+// named there, before a row is read or saved; a statement with every
+// written column opens. The tests run with the check on.
+TEST_F(UpdateColumnsTest, AnUpdatableQueryOpeningWithoutAWrittenColumnIsRefused)
+{
+    ASSERT_TRUE(checkUpdateColumnsAtOpen());
+    Query qy;
+    UpdateSql up;
+    setUp(qy, up, u"dinamica"_s);
+    qy.SQL = QStringList{u"SELECT Co_Codigo, Co_Nome, Co_Valor FROM T_Col WHERE Co_Codigo = 1"_s};
+    try {
+        qy.open();
+        FAIL() << "a query leaving out a written column opened";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), u"Columns written but not read by their query:\rqyCol: Co_Obs"_s);
+    }
+    EXPECT_FALSE(qy.active());
+
+    qy.SQL = QStringList{u"SELECT * FROM T_Col WHERE Co_Codigo = 1"_s};
+    ASSERT_NO_THROW(qy.open());
+    qy.edit();
+    qy.fieldByName(u"Co_Nome"_s).setAsString(u"B"_s);
+    qy.post();
+    qy.applyUpdates();
+    EXPECT_EQ(ts.session().connection().scalar(u"SELECT Co_Obs FROM T_Col WHERE Co_Codigo = 1"_s).toString(),
+              u"kept"_s);
+
+    // A query without an update object reads what it likes.
+    Query leitura(&ts.session().connection());
+    leitura.SQL = QStringList{u"SELECT Co_Nome FROM T_Col"_s};
+    EXPECT_NO_THROW(leitura.open());
+}
+
 TEST(UpdateColumns, EveryDataModuleOfASessionPasses)
 {
     TestSession ts;

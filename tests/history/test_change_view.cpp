@@ -411,7 +411,6 @@ TEST_F(ChangeViewTest, TheMenuCommandOpensTheSearch)
     });
     menu.AbreChangeViewPre();
     EXPECT_EQ(ts.screens().opened(), QStringList{u"F_ChangeView_Pre"_s});
-    unregisterScreen(u"TF_ChangeView_Pre"_s);
 }
 
 } // namespace

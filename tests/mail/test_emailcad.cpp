@@ -244,6 +244,4 @@ TEST_F(EmailCadTest, OtherAreasOpenTheRealScreens)
                                {u"MemoPara"_s, u"suporte@exemplo.com;"_s},
                                {u"EditParam"_s, u"Ajuda"_s}});
     EXPECT_EQ(ts.screens().pending(), 0);
-    unregisterScreen(u"TF_Email"_s);
-    unregisterScreen(u"TF_EmailCad"_s);
 }

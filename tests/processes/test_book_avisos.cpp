@@ -166,6 +166,7 @@ TEST_F(AvisosTest, TheChooserOffersOnlyTitledNoticesAndOpensTheChosenOne)
         int grupo, item;
         QString tela, titulo;
     };
+    const testsupport::SoChamada avisos{"TF_Book_AvEntregaDocs", "TF_Book_AvInstru"};
     for (const Caso& c : {Caso{1, 0, u"TF_Book_AvEntregaDocs"_s, u"Entrega de Documentacion"_s},
                           Caso{0, 1, u"TF_Book_AvInstru"_s, u"Instrução de Embarque"_s}}) {
         TF_Indisponivel::clearRecords();

@@ -21,6 +21,7 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/Screens.h"
+#include "support/ScreenStandIn.h"
 #include "processes/RefIrma.h"
 #include "processes/U_Ref_AirPre.h"
 #include "processes/U_Ref_HouPre.h"
@@ -639,6 +640,7 @@ TEST_F(LigacaoTest, ModeAndAreaChooseThePicker)
         {"Aéreo", "Nacional", {}, {}, invalida},
         {"Rodoviário", "Exportação", {}, {}, invalida},
     };
+    const testsupport::SoChamada pickers{"TF_Ref_ResPre", "TF_Ref_HouPre", "TF_Ref_AirPre"};
     auto f = editor(501);
     clica(*f, ui::DBNavigator::nbEdit);
     for (const auto& c : casos) {
@@ -726,6 +728,7 @@ TEST_F(LigacaoTest, ALinkIsProtectedAndItsCancellationIsWrittenWithTheSave)
     EXPECT_TRUE(sv().fieldByName(u"Sv_IntegraRef"_s).isNull());
     EXPECT_EQ(linhas(), 0);
     // Right after the cancellation a new link may start.
+    const testsupport::SoChamada picker{"TF_Ref_HouPre"};
     TF_Indisponivel::clearRecords();
     sv().fieldByName(u"Sv_IntegraArea"_s).setAsString(u"Importação"_s);
     f->SB_Ref->click();

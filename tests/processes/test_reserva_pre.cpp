@@ -184,9 +184,9 @@ TEST_F(ReservaPreTest, StatusFinalisationAndColumnsFilterAsTheirRulesSay)
         {0, "A", 0, 3, {u"A1"_s, u"A3"_s, u"A4"_s}}, // open: no finalisation date
         {0, "A", 1, 3, {u"A2"_s}},
         {6, "AGUARDA", 2, 3, {u"A1"_s}}, // the agenda's follow-up text
-        {5, "PO_", 2, 3, {u"A3"_s}},     // "_" is a literal character
-        {7, "PO%", 2, 3, {u"A4"_s}},     // and so is "%"
-        {5, "PO%", 2, 3, {}},
+        {5, "PO_", 2, 3, {u"A3"_s}},     // "_" stands for any one character
+        {7, "PO%", 2, 3, {u"A4"_s}},     // and "%" for any text
+        {5, "P%7", 2, 3, {u"A3"_s}},
         {1, "MSC", 2, 3, {u"A4"_s}},
     };
     for (const auto& c : casos) {

@@ -70,6 +70,7 @@ protected:
 
 TEST_F(ReservaSatelitesTest, ChargesAndCostsMakeTheProcesssOneRowOnceAndTheChargesNeedAClient)
 {
+    const testsupport::SoChamada telas{"TF_Adicional", "TF_Reserva_Custo"};
     processo(5, u"serv"_s, u"ACME"_s);
     processo(6, u"serv"_s);
     auto f = editor(5);

@@ -210,6 +210,48 @@ TEST_F(CidadeTest, SearchByCountryUsesThePickedCode)
     EXPECT_FALSE(dm().qyCidade.active());
 }
 
+// A long prefix match opens the list on its first rows: the filter decides
+// from its first rows, and the list counts the rest on the database once
+// those rows show, without reading them.
+TEST_F(CidadeTest, TheListShowsItsFirstRowsBeforeTheCount)
+{
+    const int n = 450;
+    db::Transaction t(conn());
+    for (int i = 1; i <= n; ++i)
+        conn().exec(u"INSERT INTO Cidade (Ci_Codigo, Ci_Nome, Ci_Estado) VALUES (:c, :n, 'SP')"_s,
+                    {{u"c"_s, i}, {u"n"_s, u"SÃO %1"_s.arg(i, 4, 10, QLatin1Char('0'))}});
+    conn().exec(u"INSERT INTO Cidade (Ci_Codigo, Ci_Nome, Ci_Estado) VALUES (1000, 'RIO', 'RJ')"_s);
+    t.commit();
+
+    TF_CidadePre f;
+    pesquisa(f, 0, u"são"_s);
+    bool viu = false;
+    ts.screens().add<TF_CidadeProcura>([&](TF_CidadeProcura& l) -> int {
+        viu = true;
+        EXPECT_EQ(l.L_Qte->text(), QString::number(n));
+        EXPECT_LT(dm().qyCidade.fetchedCount(), n) << "the count read no row";
+        EXPECT_EQ(dm().qyCidade.fieldByName(u"Ci_Nome"_s).asString(), u"SÃO 0001"_s);
+        return 0;
+    });
+    f.SB_OKClick();
+    EXPECT_TRUE(viu);
+
+    // The count follows the show: the grid has its rows before it.
+    db::Query& q = dm().qyCidade;
+    q.SQL = QStringList{u"SELECT * from Cidade where Ci_Nome Like :Param"_s, u"order by Ci_Nome"_s};
+    q.paramByName(u"Param"_s).setAsString(u"SÃO%"_s);
+    q.open();
+    TF_CidadeProcura l;
+    l.show();
+    EXPECT_TRUE(l.L_Qte->text().isEmpty());
+    EXPECT_GT(l.DBGrid1->model()->rowCount(), 0);
+    EXPECT_LT(q.fetchedCount(), n);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(l.L_Qte->text(), QString::number(n));
+    l.hide();
+    q.close();
+}
+
 // "Todos" finds every city; the list opens on its first row with the total,
 // locates by the column of the search, answers "OK" or "Abort"; the query is
 // closed at the end of every search, whatever its outcome.

@@ -1,5 +1,8 @@
 // Test entry: a Qt application on the offscreen platform, with Qt's test paths so
 // that no test touches the user's own files or settings.
+#include "platform/db/LayoutCheck.h"
+#include "support/Isolation.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -22,6 +25,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("truck-tests"));
     Q_INIT_RESOURCE(resources);
+    // A query the screens write at run time is checked against its update
+    // object when it opens, as the start-up check does for the others.
+    db::setCheckUpdateColumnsAtOpen(true);
     ::testing::InitGoogleTest(&argc, argv);
+    testsupport::installIsolationCheck();
     return RUN_ALL_TESTS();
 }

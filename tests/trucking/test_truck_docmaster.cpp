@@ -14,6 +14,7 @@
 #include "platform/ui/DBComboBox.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Screens.h"
+#include "support/ScreenStandIn.h"
 #include "session/U_Constantes.h"
 #include "trucking/U_DM_Truck.h"
 #include "trucking/U_Truck.h"
@@ -230,6 +231,7 @@ TEST_F(TruckDocMasterTest, TheEditorsButtonsCountTheMastersAndTheCurrentHousesDo
     EXPECT_EQ(casa->text(), u"Documentos 2"_s);
 
     // The house documents screen belongs to the processes, over their list.
+    const testsupport::SoChamada docHouse{"TF_ReservaDoc_House"};
     TF_Indisponivel::clearRecords();
     casa->click();
     ASSERT_EQ(TF_Indisponivel::records().size(), 1);

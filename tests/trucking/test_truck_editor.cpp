@@ -29,6 +29,7 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/Screens.h"
+#include "support/ScreenStandIn.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "trucking/TruckingScreens.h"
@@ -781,6 +782,7 @@ TEST_F(TruckHousesTest, TheChargesAndWaybillButtonsCheckTheHouseFirst)
     // With a client the charge row is made once, and the charges screen asked for.
     conn().exec(u"UPDATE S_Servico SET Sv_ClienteFanta = 'ACME' WHERE Sv_Codigo = 101"_s);
     f->AbreHouses();
+    const testsupport::SoChamada taxas{"TF_Adicional"};
     TF_Indisponivel::clearRecords();
     for (int vez = 0; vez < 2; ++vez)
         f->SB_Taxas->click();
@@ -1171,7 +1173,7 @@ protected:
     {
         house(codigo, u"26/00100-T"_s, destino, 3, 0, 0);
         conn().exec(u"UPDATE S_Servico SET Sv_ClienteFanta = 'ACME', Sv_Finaliza = :d, Sv_CargaIMO = :t, "
-                      u"Sv_Observacao = 'FRAGIL' WHERE Sv_Codigo = :c"_s,
+                      u"Sv_Observacao = 'FRAGIL', Sv_Canal = 'VERDE' WHERE Sv_Codigo = :c"_s,
                     {{u"d"_s, QDate(2026, 2, 1)}, {u"t"_s, true}, {u"c"_s, codigo}});
         conn().exec(u"INSERT INTO S_TruckConheHouNac (Tchn_Codigo, Tchn_CodHouse) VALUES (1, :c)"_s, {{u"c"_s, codigo}});
         conn().exec(u"INSERT INTO S_TruckConheHouInt (Tchi_Codigo, Tchi_CodHouse) VALUES (1, :c)"_s, {{u"c"_s, codigo}});
@@ -1275,6 +1277,7 @@ TEST_F(TruckDeleteTest, ADeletedHouseLeavesItsCopyAndItsSatellitesAndTakesItsWay
     EXPECT_FALSE(copia("Sv_EntregaSN", 501).toBool());
     EXPECT_EQ(copia("Sv_NrVol", 501).toDouble(), 3);
     EXPECT_EQ(copia("Sv_Observacao", 501).toString(), u"FRAGIL"_s);
+    EXPECT_EQ(copia("Sv_Canal", 501).toString(), u"VERDE"_s) << "the customs channel is kept with the copy";
     EXPECT_EQ(copia("Sv_Del_Usu", 501).toString(), ts.session().constantes().ENome);
     EXPECT_EQ(copia("Sv_Del_Data", 501).toDate(), kAgora.date());
     EXPECT_EQ(copia("Sv_Del_RefMaster", 501).toString(), u"26/00012"_s);
@@ -1451,6 +1454,7 @@ TEST_F(TruckDetalheTest, CommissionSlotsWaitForABrowsingRowAndShowAChangedCurren
     f->SB_Cancel->click();
 
     // The commission form (a stand-in here) changes the slot's currency.
+    const testsupport::SoChamada comis{"TF_Reserva_Comis"};
     f->SB_Comis[0]->click();
     ASSERT_EQ(TF_Indisponivel::records().size(), 1);
     const ScreenParams esperado{{u"L_Comis"_s, u"# 1"_s}, {u"ppNrComi"_s, u"1"_s}};
@@ -1521,6 +1525,7 @@ TEST_F(TruckDetalheTest, TheEditorsButtonsCheckTheirRecordAndOpenTheirScreensWit
           {u"L_Saida"_s, QString()},
           {u"L_Carrega"_s, u"02/03/2026"_s}}},
     };
+    const testsupport::SoChamada telas{"TF_Reserva_Custo", "TF_ReservaAgenda", "TF_CostSheet", "TF_InvoiceProcura"};
     for (const Caso& c : casos) {
         SCOPED_TRACE((c.tela.isEmpty() ? c.mensagem : c.tela).toStdString() + " " + c.estado);
         TF_Indisponivel::clearRecords();
@@ -1562,6 +1567,7 @@ TEST_F(TruckDetalheTest, TheMasterEmailOpensTheComposerWithTheReferenceAndTheSig
     c.EAssinatura = u"ANA SOUZA"_s;
     c.EDepartamento = u"OPERACIONAL"_s;
     c.EEmail = u"ana@example.com"_s;
+    const testsupport::SoChamada email{"TF_Email"};
     auto f = editor(u"where Mat_Codigo = 9"_s);
     f->SB_Email->click();
     ASSERT_EQ(TF_Indisponivel::records().size(), 1);
@@ -1605,19 +1611,19 @@ TEST_F(TruckDetalheTest, TheEditorsRegistrationAndDetailButtonsCheckTheirRecordA
         QString mensagem;  // the notice, or empty
         QString tela;      // the screen shown modally, or empty
         QString caption;   // its caption, when the button sets one
-        QString porNome;   // the screen asked for by name, or empty
     };
     const Caso casos[] = {
-        {&TF_Truck::SB_Detalhe, true, true, u"Tabela no Modo Editar ou Incluir."_s, {}, {}, {}},
-        {&TF_Truck::SB_Detalhe, true, false, {}, u"F_TruckDetalhe"_s, {}, {}},
+        {&TF_Truck::SB_Detalhe, true, true, u"Tabela no Modo Editar ou Incluir."_s, {}, {}},
+        {&TF_Truck::SB_Detalhe, true, false, {}, u"F_TruckDetalhe"_s, {}},
         // No guard: the client's record opens on no row after the notice.
-        {&TF_Truck::SB_ClienteCad, true, true, u"Pesquisa em Branco."_s, u"F_Cliente"_s, titulo, {}},
-        {&TF_Truck::SB_TranspCadastro, false, false, u"Não tem Registro selecionado"_s, u"F_Fornecedor"_s, {}, {}},
-        {&TF_Truck::SB_CadPor, false, false, {}, {}, {}, u"TF_Portos"_s},
-        {&TF_Truck::SB_CadTerm, false, false, {}, {}, {}, u"TF_Terminal"_s},
+        {&TF_Truck::SB_ClienteCad, true, true, u"Pesquisa em Branco."_s, u"F_Cliente"_s, titulo},
+        {&TF_Truck::SB_TranspCadastro, false, false, u"Não tem Registro selecionado"_s, u"F_Fornecedor"_s, {}},
+        // The port and terminal registrations, opened by name.
+        {&TF_Truck::SB_CadPor, false, false, {}, u"F_Portos"_s, {}},
+        {&TF_Truck::SB_CadTerm, false, false, {}, u"F_Terminal"_s, {}},
     };
     for (const Caso& c : casos) {
-        SCOPED_TRACE((c.tela + c.porNome + c.mensagem).toStdString());
+        SCOPED_TRACE((c.tela + c.mensagem).toStdString());
         TF_Indisponivel::clearRecords();
         ts.messages().clear();
         f->PageControl1->setCurrentWidget(c.paginaHouse ? f->TabHouse : f->TabMaster);
@@ -1637,7 +1643,7 @@ TEST_F(TruckDetalheTest, TheEditorsRegistrationAndDetailButtonsCheckTheirRecordA
         if (!c.caption.isEmpty()) {
             EXPECT_EQ(caption, c.caption);
         }
-        EXPECT_EQ(telasPedidas(), c.porNome.isEmpty() ? QStringList() : QStringList{c.porNome});
+        EXPECT_EQ(telasPedidas(), QStringList()) << "every screen asked for is built";
         if (hs().state() != db::DsState::Browse)
             f->SB_Cancel->click();
     }
@@ -1695,6 +1701,7 @@ TEST_F(TruckLinksTest, TheLinkButtonChecksTheHouseTheTripAndTheModeBeforeOpening
         {"imp", "SEA", "SEA-1", true, u"Já Existe Integração"_s, u"TF_Ref_HouPre"_s},
         {"imp", "AIR", nullptr, true, QString(), u"TF_Ref_AirPre"_s},
     };
+    const testsupport::SoChamada telas{"TF_Ref_HouPre", "TF_Ref_AirPre"};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.mensagem.toStdString() + " " + c.viagem);
         conn().exec(u"UPDATE S_TruckMaster SET Mat_TipoExpImp = :v WHERE Mat_Codigo = 9"_s,
@@ -1823,6 +1830,7 @@ TEST_F(TruckLinksTest, TheTransferCancelEmptiesTheQuotationAndTheHouseInOneUnit)
 TEST_F(TruckLinksTest, NoticesAttachmentsAndHistoryOpenWithTheirParameters)
 {
     conn().exec(u"INSERT INTO S_AvisosHist (Av_Codigo, Av_CodHouse) VALUES (1, 501)"_s);
+    const testsupport::SoChamada telaAvisos{"TF_Book_Avisos"};
     auto f = paginaHouse();
     f->SB_Avisos->click();
     ASSERT_EQ(TF_Indisponivel::records().size(), 1);

@@ -144,14 +144,9 @@ bool prefixBounds(const QString& pattern, QString* lo, QString* hi)
     int end = 0;
     while (end < pattern.size() && pattern[end] != QLatin1Char('%') && pattern[end] != QLatin1Char('_'))
         ++end;
-    return literalPrefixBounds(pattern.left(end), lo, hi);
-}
-
-bool literalPrefixBounds(const QString& text, QString* lo, QString* hi)
-{
-    if (text.isEmpty())
+    if (end == 0)
         return false;
-    *lo = text.toUpper();
+    *lo = pattern.left(end).toUpper();
     // Above every text that starts with `lo`, in byte order.
     *hi = *lo + QString::fromUcs4(U"\U0010FFFF");
     return true;

@@ -119,9 +119,6 @@ QString prefixRange(const QString& column, const QString& loParam, const QString
 // wildcard, upper-cased, and that text followed by the highest character.
 // False when the pattern starts with a wildcard (no range then).
 bool prefixBounds(const QString& pattern, QString* lo, QString* hi);
-// The same bounds for a text taken literally (likeLiteralPrefix()); false
-// for an empty text.
-bool literalPrefixBounds(const QString& text, QString* lo, QString* hi);
 
 // "dbo.S_Servico" -> "s_servico".
 QString normaliseTableName(const QString& name);

@@ -53,21 +53,49 @@ QSet<QString> resultColumns(Connection& c, const QString& sql, const QString& qu
 
 } // namespace
 
-QStringList missingUpdateColumns(Query& q)
+namespace {
+#ifdef NDEBUG
+bool checkAtOpen = false;
+#else
+bool checkAtOpen = true;
+#endif
+} // namespace
+
+void setCheckUpdateColumnsAtOpen(bool on)
 {
-    const UpdateSql* up = q.updateObject;
-    if (!up)
-        return {};
-    // Every parameter but the old values takes the query's field of its name.
+    checkAtOpen = on;
+}
+
+bool checkUpdateColumnsAtOpen()
+{
+    return checkAtOpen;
+}
+
+QStringList writtenColumns(const UpdateSql& up)
+{
     QStringList written;
     QSet<QString> seen;
-    for (const QStringList* lines : {&up->ModifySQL, &up->InsertSQL})
+    for (const QStringList* lines : {&up.ModifySQL, &up.InsertSQL})
         for (const QString& name : parameterNames(lines->join(QLatin1Char('\n')))) {
             if (name.startsWith(QLatin1String("old_"), Qt::CaseInsensitive) || seen.contains(name.toLower()))
                 continue;
             seen.insert(name.toLower());
             written << name;
         }
+    return written;
+}
+
+DbError updateColumnsError(const QStringList& problems)
+{
+    return DbError(QStringLiteral("Columns written but not read by their query:\r") + problems.join(QLatin1Char('\r')));
+}
+
+QStringList missingUpdateColumns(Query& q)
+{
+    const UpdateSql* up = q.updateObject;
+    if (!up)
+        return {};
+    const QStringList written = writtenColumns(*up);
     if (written.isEmpty())
         return {};
     Connection* c = q.connection();

@@ -8,7 +8,26 @@
 
 namespace db {
 
+class DbError;
 class Query;
+class UpdateSql;
+
+// The columns an update object writes, each once, in the order its modify
+// statement's SET list and its insert statement's column list name them:
+// every parameter but the old values takes the query's field of its name.
+QStringList writtenColumns(const UpdateSql& up);
+
+// The one error that names the columns written but not read, each problem
+// "<where>: <column>".
+DbError updateColumnsError(const QStringList& problems);
+
+// Whether Query::open checks, for a query with an update object, that its
+// statement returns every column the update object writes (the statements
+// the screens set at run time, which the start-up check cannot see). A
+// query that leaves one out then fails to open with updateColumnsError().
+// On by default in debug builds; the tests turn it on.
+void setCheckUpdateColumnsAtOpen(bool on);
+bool checkUpdateColumnsAtOpen();
 
 // The columns the update object of `q` writes (its modify statement's SET list
 // and its insert statement's column list, as the statements are now) that the

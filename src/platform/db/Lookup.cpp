@@ -12,19 +12,19 @@ bool exists(Connection& c, const QString& sql, const ParamList& params)
     return c.scalar(QStringLiteral("SELECT 1 WHERE EXISTS (") + sql + QStringLiteral(")"), params).isValid();
 }
 
-LiteralPrefix literalPrefix(const Query& q, const QString& column, const QString& param, const QString& typed)
+TypedPrefix typedPrefix(const Query& q, const QString& column, const QString& param, const QString& typed)
 {
-    LiteralPrefix p;
+    TypedPrefix p;
     p.param = param;
-    p.pattern = likeLiteralPrefix(typed);
-    p.condition = column + QStringLiteral(" Like :") + param + likeEscape();
+    p.pattern = typed + QLatin1Char('%');
+    p.condition = column + QStringLiteral(" Like :") + param;
     const Catalog* cat = q.connection() ? q.connection()->catalog() : nullptr;
-    if (cat && cat->prefixSearched(column) && literalPrefixBounds(typed, &p.lo, &p.hi))
+    if (cat && cat->prefixSearched(column) && prefixBounds(p.pattern, &p.lo, &p.hi))
         p.range = prefixRange(column, QStringLiteral("ppPrefixoIni"), QStringLiteral("ppPrefixoFim"));
     return p;
 }
 
-void LiteralPrefix::bind(Query& q) const
+void TypedPrefix::bind(Query& q) const
 {
     q.paramByName(param).setAsString(pattern);
     if (range.isEmpty())

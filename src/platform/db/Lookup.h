@@ -18,20 +18,22 @@ bool exists(Connection& c, const QString& sql, const ParamList& params = {});
 // them; `q` itself need not be open and is left as it was.
 int countRows(Query& q);
 
-// A typed text matched literally as the start of `column`: the condition
-// "`column` Like :`param`" with its escape, and, where the catalog keeps a
-// prefix index on the column, the range that index answers (the same hits,
-// bound as ppPrefixoIni and ppPrefixoFim).
+// A typed text searched as the start of `column`, "%" and "_" being the
+// wildcards they are in every search of the program: the condition
+// "`column` Like :`param`" over the typed text followed by "%", and, where
+// the catalog keeps a prefix index on the column, the range that index
+// answers for the text before the first wildcard (the same hits, bound as
+// ppPrefixoIni and ppPrefixoFim).
 // The lines go into the statement; bind() sets the values once the
 // statement is written.
-struct LiteralPrefix {
+struct TypedPrefix {
     QString condition;
-    QString range; // empty without an index
+    QString range; // empty without an index or before a leading wildcard
     QString param, lo, hi;
     QString pattern;
     void bind(Query& q) const;
 };
-LiteralPrefix literalPrefix(const Query& q, const QString& column, const QString& param, const QString& typed);
+TypedPrefix typedPrefix(const Query& q, const QString& column, const QString& param, const QString& typed);
 
 // Opens `q` and tells from its first two rows whether it found none (0), one
 // (1) or several (2); the first row is current. The count of a long result

@@ -1,6 +1,7 @@
 #include "Query.h"
 
 #include "Connection.h"
+#include "LayoutCheck.h"
 #include "ListCursor.h"
 #include "UpdateSql.h"
 
@@ -370,6 +371,22 @@ std::vector<Param>& Query::params()
     return params_;
 }
 
+namespace {
+
+// A column the update object writes that the statement does not return
+// would be saved as NULL: the statement is refused before a row is read.
+void checkWrittenColumns(const UpdateSql& up, const QString& query, const QSqlRecord& rec)
+{
+    QStringList problems;
+    for (const QString& column : writtenColumns(up))
+        if (rec.indexOf(column) < 0)
+            problems << query + QStringLiteral(": ") + column;
+    if (!problems.isEmpty())
+        throw updateColumnsError(problems);
+}
+
+} // namespace
+
 void Query::open()
 {
     if (active())
@@ -389,13 +406,16 @@ void Query::open()
         throw;
     }
 
+    const QSqlRecord rec = q->record();
+    if (updateObject && checkUpdateColumnsAtOpen())
+        checkWrittenColumns(*updateObject, objectName(), rec);
+
     fields_.clear();
     fieldIndex_.clear();
     // Unique across all queries, so nothing keyed on it can mistake one
     // query's fields for another's (a new query may reuse an old address).
     static std::atomic<quint64> generations{0};
     fieldsGeneration_ = ++generations;
-    const QSqlRecord rec = q->record();
     const Catalog* cat = conn_->catalog();
     for (int i = 0; i < rec.count(); ++i) {
         FieldDef f;

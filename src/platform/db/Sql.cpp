@@ -469,23 +469,6 @@ QVariant toEngine(const QVariant& value, FieldType type, int size, Engine engine
     }
 }
 
-QString likeLiteralPrefix(const QString& typed)
-{
-    QString out;
-    out.reserve(typed.size() + 4);
-    for (const QChar c : typed) {
-        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
-            out += QLatin1Char('\\');
-        out += c;
-    }
-    return out + QLatin1Char('%');
-}
-
-QString likeEscape()
-{
-    return QStringLiteral(" ESCAPE '\\'");
-}
-
 QDate emptyDate()
 {
     return QDate(1900, 1, 1);

@@ -55,14 +55,6 @@ QVariant bindParam(const Catalog* catalog, const QString& name, const QVariant& 
 // Engine value -> program value of the declared type (Unknown: inferred).
 QVariant fromEngine(const QVariant& raw, FieldType type);
 
-// A typed text searched as the start of a value, taken literally: "%", "_"
-// and the escape character are escaped and "%" follows, for a LIKE that the
-// statement writes with likeEscape() after the pattern. The same on both
-// engines: the statement's own ESCAPE replaces the empty one of the dialect.
-QString likeLiteralPrefix(const QString& typed);
-// " ESCAPE '\'", written after the pattern of likeLiteralPrefix().
-QString likeEscape();
-
 // The empty date: NULL, or a date not after 01/01/1900 (the old layer's zero
 // date, 30/12/1899, among them), which the old "greater than zero" tests meant.
 QDate emptyDate();

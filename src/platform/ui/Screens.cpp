@@ -1,4 +1,5 @@
 #include "platform/ui/Screens.h"
+#include "platform/ui/ScreenRegistry.h"
 
 #include "platform/ui/Modal.h"
 
@@ -195,6 +196,37 @@ int openScreenThen(const QString& className, const ScreenParams& params, QWidget
                    const std::function<void(QWidget&)>& afterwards)
 {
     return showScreen(className, params, owner, afterwards);
+}
+
+ScreenRegistryState screenRegistryState()
+{
+    return {registry(), placeholder()};
+}
+
+void restoreScreenRegistry(const ScreenRegistryState& state)
+{
+    registry() = state.screens;
+    placeholder() = state.placeholder;
+}
+
+QStringList screenRegistryChanges(const ScreenRegistryState& before, const ScreenRegistryState& now)
+{
+    // A factory is told apart by the kind of callable it holds: each screen
+    // class registered has one of its own, and so has each stand-in.
+    auto kind = [](const auto& f) { return f ? &f.target_type() : nullptr; };
+    QStringList changes;
+    for (auto i = before.screens.cbegin(); i != before.screens.cend(); ++i)
+        if (!now.screens.contains(i.key()) || *kind(now.screens.value(i.key())) != *kind(i.value()))
+            changes << i.key();
+    for (auto i = now.screens.cbegin(); i != now.screens.cend(); ++i)
+        if (!before.screens.contains(i.key()))
+            changes << i.key();
+    const auto* a = kind(before.placeholder);
+    const auto* b = kind(now.placeholder);
+    if ((a == nullptr) != (b == nullptr) || (a && *a != *b))
+        changes << QStringLiteral("placeholder");
+    changes.sort();
+    return changes;
 }
 
 ScopedScreen::ScopedScreen(const QString& className, ScreenFactory factory)
