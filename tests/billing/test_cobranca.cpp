@@ -561,17 +561,6 @@ TEST_F(CobrancaTest, TheChoiceLivesWithTheNoticeScreen)
 // advances out clears the balance.
 TEST_F(CobrancaTest, AdvancesAndReceiptListOpenTheirScreens)
 {
-    // The receipt list is called by name: seen through the placeholder
-    // whichever tests registered the real screen before this one.
-    struct SemRecibo2Via {
-        ScreenFactory antes = screenFactory(u"TF_Recibo2Via"_s);
-        SemRecibo2Via() { unregisterScreen(u"TF_Recibo2Via"_s); }
-        ~SemRecibo2Via()
-        {
-            if (antes)
-                registerScreen(u"TF_Recibo2Via"_s, antes);
-        }
-    } semRecibo2Via;
     naTela([&](TF_Cobranca& f) {
         f.pSaldoAdianta->setText(u"50,00"_s);
         f.Ed_Adianta->setText(u"50"_s);

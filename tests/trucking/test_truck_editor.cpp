@@ -558,10 +558,6 @@ protected:
     void SetUp() override
     {
         TruckEditorTest::SetUp();
-        // These screens are asked for by name and answered by the placeholder
-        // here, whichever tests of this program registered them before.
-        for (const QString& tela : {u"TF_Adicional"_s, u"TF_Portos"_s, u"TF_Terminal"_s})
-            unregisterScreen(tela);
         for (const auto& [codigo, sigla] : {std::pair{1, "US$"}, std::pair{2, "EUR"}})
             conn().exec(u"INSERT INTO A_Moeda (Mo_Codigo, Mo_Sigla, Mo_Nome) VALUES (:c, :s, :s)"_s,
                         {{u"c"_s, codigo}, {u"s"_s, QString::fromUtf8(sigla)}});
