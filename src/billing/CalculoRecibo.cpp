@@ -142,6 +142,19 @@ bool BaixaRecebidos(db::Connection& c, const Baixa& b)
     return inteira;
 }
 
+QString CanceladoSql()
+{
+    return QStringLiteral("(Rc_CancUsu IS NOT NULL OR (COALESCE(Rc_VlTotal, 0) = 0 AND COALESCE(Rc_ValorZero, 0) = 0))");
+}
+
+bool Cancelado(db::Query& rc)
+{
+    if (!rc.fieldByName(QStringLiteral("Rc_CancUsu")).isNull())
+        return true;
+    return rc.fieldByName(QStringLiteral("Rc_VlTotal")).asFloat() == 0
+        && !rc.fieldByName(QStringLiteral("Rc_ValorZero")).asBoolean();
+}
+
 void TomaLinhaGravada(db::Query& q, const QString& tabela, const QString& chave, int codigo)
 {
     if (!q.active() || !q.connection())

@@ -94,6 +94,15 @@ struct Baixa {
 // roll back. Runs inside the caller's unit.
 bool BaixaRecebidos(db::Connection& c, const Baixa& b);
 
+// A receipt is cancelled when its cancel stamp (Rc_CancUsu) is set. A
+// receipt the user confirmed with a total of 0 carries Rc_ValorZero and is a
+// live receipt like any other; a total of 0 without either is how older rows
+// recorded a cancellation, and they keep reading as cancelled.
+// The condition over S_Recibo's columns, for a WHERE clause:
+QString CanceladoSql();
+// The same for the current row of a query holding those columns.
+bool Cancelado(db::Query& rc);
+
 // After a mark written beside it (stamp included), a query of this session
 // holding row `codigo` of `tabela` takes the row as the table now holds it,
 // so its own next save is not refused as stale. Nothing when the query is

@@ -119,7 +119,7 @@ void CancelaRecibo(const QString& recusa)
         // so the cancellation writes the cancel stamp alone.
         const int escritas = c.exec(
             u"UPDATE S_Recibo SET Rc_VlTotal = 0, Rc_CancUsu = :ppUsu, Rc_CancData = :ppData, Rc_CancHora = :ppHora "
-            u"WHERE Rc_Codigo = :ppCod AND COALESCE(Rc_VlTotal, 0) <> 0 AND Rc_CancUsu IS NULL"_s,
+            u"WHERE Rc_Codigo = :ppCod AND NOT "_s + recibo::CanceladoSql(),
             {{u"ppUsu"_s, k.ENome}, {u"ppData"_s, k.HojeServidor}, {u"ppHora"_s, k.AgoraServidor}, {u"ppCod"_s, codigo}});
         if (escritas != 1)
             throw db::MarkRefused(recusa);

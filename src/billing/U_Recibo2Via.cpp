@@ -268,7 +268,7 @@ bool TF_Recibo2Via::Pergunta(const QString& texto)
 void TF_Recibo2Via::MostraRecibo()
 {
     const double total = totalRecibo();
-    const QString loc = total != 0
+    const QString loc = !recibo::Cancelado(recibos())
                             ? session().constantes().EdLocSigla + u" "_s + text::formatFloat(kMoeda, total)
                             : u"Cancelado"_s;
     // The receipt screen's second-copy call: the list's current row is the
@@ -298,7 +298,7 @@ void TF_Recibo2Via::SB_CancelarClick()
     if (!TemNivel(ReciboConsolidado(session().connection(), codigo) ? u"37"_s : u"36"_s))
         return;
     const QString numero = NumeroRecibo();
-    if (totalRecibo() == 0) {
+    if (recibo::Cancelado(recibos())) {
         Informa(u"Recibo número "_s + numero + u" já Cancelado."_s);
         return;
     }
@@ -324,7 +324,7 @@ void TF_Recibo2Via::SB_DtPgtoClick()
     if (!TemRecibo())
         return;
     const QString numero = NumeroRecibo();
-    if (totalRecibo() == 0) {
+    if (recibo::Cancelado(recibos())) {
         Informa(u"Recibo número "_s + numero + u" Cancelado."_s);
         return;
     }
@@ -346,7 +346,7 @@ void TF_Recibo2Via::DBGrid1DblClick()
     const QString emissao = u"Emissão: "_s + r.fieldByName(u"Rc_Usuario"_s).asString() + u" em "_s
                             + dataTexto(r.fieldByName(u"Rc_UsuData"_s).value());
     const QString hora = horaTexto(r.fieldByName(u"Rc_UsuHora"_s).value());
-    if (total > 0) {
+    if (!recibo::Cancelado(r)) {
         Informa(emissao + u" as "_s + hora);
         return;
     }

@@ -519,6 +519,9 @@ void TF_ReciboView::SB_RecalculaClick()
     // 8.
     rc.fieldByName(u"Rc_Arredonda"_s).setAsFloat(calc.arredonda);
     rc.fieldByName(u"Rc_VlTotal"_s).setAsFloat(calc.total);
+    // The user confirmed a receipt of nothing (step 5): it stays a receipt,
+    // told apart from the older rows whose total 0 meant cancelled.
+    rc.fieldByName(u"Rc_ValorZero"_s).setAsBoolean(calc.total == 0);
     rc.fieldByName(u"Rc_Retencao"_s).setAsFloat(calc.retencao);
     // 9.-11.
     StatusBar1->showMessage(recibo::PorExtenso(calc.total, k.EdLocPais));
@@ -540,7 +543,7 @@ bool TF_ReciboView::ConfereReciboEmitido()
             continue;
         q.close();
         q.SQL = QStringList{u"SELECT"_s, u"Rc_Codigo, Rc_Usuario, Rc_UsuData, Rc_UsuHora"_s, u"from S_Recibo"_s,
-                            u"where Rc_CodServico = :ppRes"_s, u"and Rc_VlTotal <> 0"_s,
+                            u"where Rc_CodServico = :ppRes"_s, u"and NOT "_s + recibo::CanceladoSql(),
                             u"and "_s + campo(n, "Real") + u" <> 0"_s, u"and Rc_Codigo <> :ppProprio"_s,
                             u"ORDER BY Rc_Codigo"_s};
         q.paramByName(u"ppRes"_s).setAsInteger(serv);
@@ -760,8 +763,7 @@ void TF_ReciboView::MontaReciboPDF(TF_ReciboPDF& pdf)
     const double total = rc.fieldByName(u"Rc_VlTotal"_s).asFloat();
     pdf.PDF_NrRecibo->text = rc.fieldByName(u"Rc_NrRecibo"_s).asString();
     pdf.Tit_Recibo->text = total >= 0 ? u"Recibo"_s : u"Devolução"_s;
-    const QString valor = rc.fieldByName(u"Rc_CancUsu"_s).asString().isEmpty() ? text::formatFloat(kValor, total)
-                                                                               : u"CANCELADO"_s;
+    const QString valor = recibo::Cancelado(rc) ? u"CANCELADO"_s : text::formatFloat(kValor, total);
     pdf.PDF_Valor1->text = valor;
     pdf.PDF_Valor2->text = valor;
     pdf.PDF_Data->text = text::placeAndDate(db::currentValue(serv.qyServ, u"Sv_FilialNome"_s).toString(),

@@ -442,7 +442,10 @@ db::TableLayout layoutRecibo()
         const QString c = QStringLiteral("Rc_") + QLatin1String(tax);
         t.text(c + QStringLiteral("Nome")).real(c + QStringLiteral("Valor"));
     }
+    // Added after the older columns: a receipt of 0 the user confirmed (a
+    // live receipt, not a cancelled one).
     t.integer(QStringLiteral("Rc_TotalMD"))
+        .boolean(QStringLiteral("Rc_ValorZero"))
         .index({QStringLiteral("Rc_CodServico")});
     return t;
 }

@@ -548,6 +548,32 @@ TEST_F(ReciboTest, SavingNumbersMarksAndRefusesADuplicateUntilCancelled)
     EXPECT_EQ(valor(u"SELECT Rc_NrRecibo FROM S_Recibo WHERE Rc_VlTotal <> 0"_s).toString(), u"25/00002"_s);
 }
 
+// A receipt of nothing the user confirmed is a live receipt: saved with its
+// mark and not cancelled, it holds its slots against a second receipt like
+// any other.
+TEST_F(ReciboTest, AConfirmedZeroReceiptHoldsItsSlots)
+{
+    auto f = novo();
+    campo(u"Rc_ValorCheque"_s).setAsFloat(0.004);
+    campo(u"Rc_Dinheiro"_s).setAsFloat(0);
+    ts.messages().answer(ui::mrYes);
+    f->SB_Recalcula->click();
+    EXPECT_EQ(ts.messages().lastText(), u"Confirma Recibo com Valor Zero?"_s);
+    ASSERT_TRUE(f->SB_SaveAs->isEnabled());
+    salvaComo(*f);
+    f.reset();
+    ASSERT_EQ(valor(u"SELECT COUNT(*) FROM S_Recibo"_s).toInt(), 1);
+    EXPECT_EQ(valor(u"SELECT Rc_VlTotal FROM S_Recibo"_s).toDouble(), 0);
+    EXPECT_EQ(valor(u"SELECT COUNT(*) FROM S_Recibo WHERE "_s + recibo::CanceladoSql()).toInt(), 0);
+
+    f = novo(true);
+    f->SB_Recalcula->click();
+    salvaComo(*f);
+    EXPECT_EQ(ts.messages().lastText(), u"Recibo já foi emitido em 10/03/2025 as 10:20:30 por ANA"_s);
+    f.reset();
+    EXPECT_EQ(valor(u"SELECT COUNT(*) FROM S_Recibo"_s).toInt(), 1);
+}
+
 // A receipt that covers open-ended lines only passes the check, whatever
 // the process's other receipts cover.
 TEST_F(ReciboTest, AReceiptOfLinesOnlyPassesTheDuplicateCheck)

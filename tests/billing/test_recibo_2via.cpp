@@ -5,6 +5,7 @@
 #include "support/Fault.h"
 #include "support/ModuleTest.h"
 
+#include "billing/CalculoRecibo.h"
 #include "billing/U_Recibo2Via.h"
 #include "data/U_DM_Serv.h"
 #include "platform/db/Query.h"
@@ -349,6 +350,43 @@ TEST_F(Recibo2ViaTest, TheSlotColumnsAreTitledByTheCharges)
         EXPECT_EQ(recibos().recordCount(), 2);
     });
     EXPECT_EQ(count(conn(), u"S_Recibo"_s), 2);
+}
+
+// Cancelled means the cancel stamp. A confirmed zero receipt is live: the
+// list cancels it like any receipt. An older row with total 0 and no stamp
+// still reads as cancelled, and so does a cancelled zero receipt.
+TEST_F(Recibo2ViaTest, AConfirmedZeroReceiptIsLiveAndAnOldZeroRowStaysCancelled)
+{
+    const struct {
+        const char* nome;
+        QVariant valorZero;
+        QVariant cancUsu;
+        bool cancelado;
+    } casos[] = {
+        {"older row", QVariant(), QVariant(), true},
+        {"older row, mark false", false, QVariant(), true},
+        {"confirmed zero", true, QVariant(), false},
+        {"confirmed zero, cancelled", true, u"BIA"_s, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        conn().exec(u"UPDATE S_Recibo SET Rc_VlTotal = 0, Rc_ValorZero = :z, Rc_CancUsu = :u WHERE Rc_Codigo = 101"_s,
+                    {{u"z"_s, c.valorZero}, {u"u"_s, c.cancUsu}});
+        EXPECT_EQ(le(u"SELECT COUNT(*) FROM S_Recibo WHERE Rc_Codigo = 101 AND "_s + recibo::CanceladoSql()).toInt(),
+                  c.cancelado ? 1 : 0);
+        naLista(kRecibo, [&](TF_Recibo2Via& f) {
+            EXPECT_EQ(recibo::Cancelado(recibos()), c.cancelado);
+            f.SB_CancelarClick();
+            if (c.cancelado) {
+                EXPECT_EQ(textos(), QStringList{u"Recibo número 25/00012 já Cancelado."_s});
+            } else {
+                EXPECT_EQ(textos(), (QStringList{u"Confirma Cancelamento do Recibo número 25/00012 ?"_s,
+                                                 u"Colocar na Agenda, Motivo do Cancelamento."_s}));
+                EXPECT_EQ(le(u"SELECT Rc_CancUsu FROM S_Recibo WHERE Rc_Codigo = 101"_s).toString(), u"MARIA"_s);
+                EXPECT_EQ(le(u"SELECT Adc_Tx1Reais FROM S_Adicional"_s).toDouble(), 0);
+            }
+        });
+    }
 }
 
 // "Visualizar Recibo" opens the receipt screen by name on the current

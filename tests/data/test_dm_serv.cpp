@@ -75,7 +75,7 @@ TEST_F(DmServTest, TablesHaveTheirColumnCountsAndOrder)
     } cases[] = {
         {"S_Servico", 92},     {"S_ServicoDel", 98}, {"S_DocHouse", 8},    {"S_AvisosHist", 23},
         {"S_Numero", 7},       {"tmp_Total", 3},     {"S_Adicional", 132}, {"S_AdicionalNew", 21},
-        {"S_Custo", 272},      {"S_CustoNew", 25},   {"S_Cobranca", 107},  {"S_Recibo", 111},
+        {"S_Custo", 272},      {"S_CustoNew", 25},   {"S_Cobranca", 107},  {"S_Recibo", 112},
         {"S_Adianta", 16},
     };
     for (const auto& c : cases) {
@@ -102,7 +102,8 @@ TEST_F(DmServTest, TablesHaveTheirColumnCountsAndOrder)
         {"S_Cobranca", 59, "Cob_Tx14Taxa"},     {"S_Cobranca", 88, "Cob_OTValor"},
         {"S_Cobranca", 99, "Cob_Tx8Trib"},      {"S_Cobranca", 106, "Cob_TotalMD"},
         {"S_Recibo", 75, "Rc_Tx14Real"},        {"S_Recibo", 90, "Rc_Empresa"},
-        {"S_Recibo", 110, "Rc_TotalMD"},        {"S_CustoNew", 13, "Csn_Imp3"},
+        {"S_Recibo", 110, "Rc_TotalMD"},        {"S_Recibo", 111, "Rc_ValorZero"},
+        {"S_CustoNew", 13, "Csn_Imp3"},
         {"S_AdicionalNew", 20, "Adn_PgHora"},   {"tmp_Total", 0, "Tp_Sigla"},
     };
     for (const auto& p : positions) {
