@@ -6,6 +6,8 @@
 #include "platform/ui/FieldText.h"
 
 #include <QKeyEvent>
+
+#include <algorithm>
 #include <QValidator>
 
 namespace ui {
@@ -148,6 +150,44 @@ void DBEdit::applyMaxLength(int size)
     autoMaxLength_ = wanted;
 }
 
+int DBEdit::dataWidth() const
+{
+    const int fi = fieldIndex();
+    if (fi >= 0) {
+        const db::FieldDef& d = query()->fieldDefs()[size_t(fi)];
+        return ui::dataWidth(fontMetrics(), d.type, d.size, format_);
+    }
+    // Before the query opens, a number mask already tells the width.
+    if (format_.contains(u'0') || format_.contains(u'#'))
+        return ui::dataWidth(fontMetrics(), db::FieldType::Float, 0, format_);
+    return 0;
+}
+
+namespace {
+
+// The data width plus what the edit puts around its text (frame, margins),
+// taken from the line edit's own hint, which is 17 'x' wide.
+int withFrame(const QLineEdit& e, int hintWidth, int text)
+{
+    return hintWidth - e.fontMetrics().horizontalAdvance(QLatin1Char('x')) * 17 + text;
+}
+
+} // namespace
+
+QSize DBEdit::sizeHint() const
+{
+    const QSize s = QLineEdit::sizeHint();
+    const int w = dataWidth();
+    return w > 0 ? QSize(std::max(s.width(), withFrame(*this, s.width(), w)), s.height()) : s;
+}
+
+QSize DBEdit::minimumSizeHint() const
+{
+    const QSize s = QLineEdit::minimumSizeHint();
+    const int w = dataWidth();
+    return w > 0 ? QSize(std::max(s.width(), withFrame(*this, QLineEdit::sizeHint().width(), w)), s.height()) : s;
+}
+
 void DBEdit::refresh()
 {
     if (writing_)
@@ -159,6 +199,10 @@ void DBEdit::refresh()
 
     if (fi >= 0)
         applyMaxLength(q->fieldDefs()[size_t(fi)].size);
+    if (const int w = dataWidth(); w != shownDataWidth_) {
+        shownDataWidth_ = w;
+        updateGeometry();
+    }
     const bool hasRow = fi >= 0 && (edits || q->recNo() >= 0);
     if (!hasRow) {
         display(QString());

@@ -51,6 +51,13 @@ public:
     // Shows the field's value again, dropping text that did not convert.
     void reset();
 
+    // Never narrower than the field's data (ui::dataWidth): its declared size,
+    // its display mask's widest value, a date. Known once the field is (or
+    // the mask alone, before the query opens).
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    int dataWidth() const;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -71,7 +78,8 @@ private:
     QString format_;
     CharCase case_ = Normal;
     bool userReadOnly_ = false;
-    int autoMaxLength_ = -1; // the length the field gave, to tell it from one set by the screen
+    int autoMaxLength_ = -1;
+    int shownDataWidth_ = 0; // the data width the layout last heard of // the length the field gave, to tell it from one set by the screen
 
     bool updating_ = false; // the text being shown comes from the field
     bool writing_ = false;  // the field is being set from the text

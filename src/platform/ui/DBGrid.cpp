@@ -11,6 +11,8 @@
 #include <QItemSelectionModel>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace ui {
 
 GridColumn gridColumn(const QString& field, const QString& title, int width, const QString& format)
@@ -277,9 +279,12 @@ void DBGrid::setColumns(std::vector<GridColumn> columns)
 void DBGrid::applyWidths()
 {
     const auto& cols = model_->columns();
-    for (int c = 0; c < int(cols.size()); ++c)
+    for (int c = 0; c < int(cols.size()); ++c) {
         if (cols[size_t(c)].width > 0)
             setColumnWidth(c, cols[size_t(c)].width);
+        else // never narrower than its heading
+            setColumnWidth(c, std::max(columnWidth(c), horizontalHeader()->sectionSizeHint(c)));
+    }
 }
 
 void DBGrid::followQuery(int row)

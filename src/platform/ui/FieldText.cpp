@@ -5,7 +5,11 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QStringList>
+
+#include <algorithm>
+#include <cmath>
 
 namespace ui {
 
@@ -62,6 +66,72 @@ QString fieldText(const QVariant& value, db::FieldType type, const QString& form
     }
 
     return db::Field::toText(value, type);
+}
+
+namespace {
+
+// The largest value a number mask writes in full: as many nines as the first
+// section has digit places, whole and decimal.
+double widestMaskValue(const QString& mask)
+{
+    int whole = 0;
+    int decimals = 0;
+    bool inDecimals = false;
+    QChar quote;
+    for (const QChar c : mask) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == u'"' || c == u'\'')
+            quote = c;
+        else if (c == u';')
+            break;
+        else if (c == u'.')
+            inDecimals = true;
+        else if (c == u'0' || c == u'#')
+            ++(inDecimals ? decimals : whole);
+    }
+    whole = std::min(whole, 15);
+    return std::pow(10.0, whole) - std::pow(10.0, -std::min(decimals, 6));
+}
+
+QString nines(const QString& pattern)
+{
+    QString s = pattern;
+    for (QChar& c : s)
+        if (c.isLetter())
+            c = u'9';
+    return s;
+}
+
+} // namespace
+
+int dataWidth(const QFontMetrics& fm, db::FieldType type, int size, const QString& format)
+{
+    using T = db::FieldType;
+    switch (type) {
+    case T::Text:
+    case T::Memo:
+        return size > 0 ? fm.averageCharWidth() * std::min(size, 40) : 0;
+    case T::Float:
+    case T::Integer: {
+        if (format.isEmpty())
+            return 0;
+        const double v = widestMaskValue(format);
+        return std::max(fm.horizontalAdvance(text::formatFloat(format, v)),
+                        fm.horizontalAdvance(text::formatFloat(format, -v)));
+    }
+    case T::Date:
+        return fm.horizontalAdvance(format.isEmpty() ? QStringLiteral("99/99/9999") : nines(format));
+    case T::DateTime:
+        return fm.horizontalAdvance(format.isEmpty() ? QStringLiteral("99/99/9999 99:99:99") : nines(format));
+    case T::Time:
+        return fm.horizontalAdvance(format.isEmpty() ? QStringLiteral("99:99:99") : nines(format));
+    default:
+        return 0;
+    }
 }
 
 } // namespace ui

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+class QFontMetrics;
+
 namespace ui {
 
 // The text of `value` (a value as the query holds it) of a field of `type`.
@@ -17,5 +19,13 @@ namespace ui {
 //   Bool  "true text;false text" ("Sim;Não").
 // A text or memo field ignores the format.
 QString fieldText(const QVariant& value, db::FieldType type, const QString& format = {});
+
+// The width, in pixels of `fm`, of the widest text a field shows, so that a
+// control is never narrower than its data: a text of declared size n takes
+// min(n, 40) average characters; a number shown through a mask the widest
+// value the mask writes ("###,###,##0.00" -> "999.999.999,99"); a date
+// "99/99/9999" (or its pattern with nines), a time "99:99:99". 0 where no rule
+// applies (a text without a size, a number without a mask).
+int dataWidth(const QFontMetrics& fm, db::FieldType type, int size, const QString& format = {});
 
 } // namespace ui

@@ -3,8 +3,13 @@
 #include "platform/i18n/Translator.h"
 #include "platform/ui/Guard.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLayout>
+#include <QScreen>
 #include <QShowEvent>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -28,6 +33,11 @@ constexpr Qt::WindowFlags kWithoutTitleButtons = Qt::Dialog | Qt::CustomizeWindo
 
 } // namespace
 
+QRect clientRoom(const QRect& available)
+{
+    return available.marginsRemoved(kWindowFrame);
+}
+
 Form::Form(QWidget* owner, TitleButtons buttons, ShowHandler show) : QDialog(owner), show_(show)
 {
     if (buttons == TitleButtons::None)
@@ -50,6 +60,38 @@ void Form::showEvent(QShowEvent* event)
         return;
     shown_ = true;
     runGuarded([this] { FormShow(); });
+    if (!fitted_) {
+        fitted_ = true;
+        fitToScreen();
+    }
+}
+
+void Form::fitToScreen()
+{
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    QScreen* where = owner && owner->isVisible() ? owner->screen() : screen();
+    if (!where)
+        where = QGuiApplication::primaryScreen();
+    if (!where)
+        return;
+    const QRect room = clientRoom(where->availableGeometry());
+    if (QLayout* l = layout())
+        l->activate();
+    // What the layout asks for, or more where the screen chose a size of its
+    // own; less only where the screen has no room for it.
+    const QSize chosen = testAttribute(Qt::WA_Resized) ? size() : QSize();
+    QSize want = chosen.expandedTo(sizeHint()).expandedTo(minimumSizeHint());
+    want = want.boundedTo(room.size()).expandedTo(minimumSize());
+    resize(want);
+    // Centred over the owner (or the screen), then pushed inside the room so
+    // the title bar can always be reached.
+    const QRect around = owner && owner->isVisible() ? owner->geometry() : room;
+    QRect r(QPoint(0, 0), want);
+    r.moveCenter(around.center());
+    r.moveLeft(std::max(room.left(), std::min(r.left(), room.right() + 1 - r.width())));
+    r.moveTop(std::max(room.top(), std::min(r.top(), room.bottom() + 1 - r.height())));
+    // move() places the frame; the client area lies inside it.
+    move(r.topLeft() - QPoint(kWindowFrame.left(), kWindowFrame.top()));
 }
 
 void Form::reject()

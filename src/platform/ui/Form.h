@@ -10,6 +10,8 @@
 // the platform needs no session of its own.
 #include <QDialog>
 #include <QList>
+#include <QMargins>
+#include <QRect>
 #include <QSet>
 #include <QString>
 
@@ -27,6 +29,14 @@ extern std::function<int()> formLanguage;
 // A text built in code, through the forms' translator (as it is without one).
 QString translate(const QString& portuguese);
 int language();
+
+// The room a window's frame takes around its client area (title bar above,
+// borders elsewhere), used where the window system cannot tell it before the
+// window is shown.
+constexpr QMargins kWindowFrame(4, 30, 4, 4);
+// The client area a window may take on a screen whose available area (the
+// screen less the desktop's panels) is `available`.
+QRect clientRoom(const QRect& available);
 
 class Form : public QDialog {
     Q_OBJECT
@@ -50,6 +60,11 @@ protected:
     Form(QWidget* owner, const char* name, const QString& title, TitleButtons buttons = TitleButtons::None,
          ShowHandler show = ShowHandler::Once);
 
+    // The first time the program shows the form (its show handler has run,
+    // so its data is in the fields): at least the size its layout asks for and
+    // any size the screen set for itself, never more than the available area
+    // of its screen, placed over its owner (or the middle of the screen) with
+    // its frame and title bar inside that area.
     void showEvent(QShowEvent* event) override;
     // Ends the derived constructor: the translator records the design texts
     // and shows them in the active language.
@@ -63,8 +78,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void fitToScreen();
+
     ShowHandler show_;
     bool shown_ = false;
+    bool fitted_ = false;
     QSet<QObject*> listWidgets_;
     std::function<void()> listEnter_;
 };
