@@ -111,8 +111,12 @@ TF_CliFinanceiro::TF_CliFinanceiro(QWidget* owner) : ui::Form(owner)
     cliente->addWidget(E_Fanta, 0, 1);
     cliente->addWidget(new QLabel(u"Razão Social:"_s, GB_Cliente), 1, 0);
     cliente->addWidget(E_Nome, 1, 1);
-    cliente->addWidget(GB_Importacao, 2, 0, 1, 2);
-    cliente->addWidget(GB_Exportacao, 3, 0, 1, 2);
+    // Side by side, and the four accounts in one row, so the whole record
+    // fits a laptop's screen.
+    auto* grupos = new QHBoxLayout;
+    grupos->addWidget(GB_Importacao);
+    grupos->addWidget(GB_Exportacao);
+    cliente->addLayout(grupos, 2, 0, 1, 2);
     GB_Cliente->setEnabled(false);
 
     auto campo = [this, fonte](QWidget* parent, const char* name, const QString& field, bool maiusculas) {
@@ -145,7 +149,7 @@ TF_CliFinanceiro::TF_CliFinanceiro(QWidget* owner) : ui::Form(owner)
         l->addRow(u"Favorecido"_s, DBE_Bene[i]);
         l->addRow(u"Tipo"_s, DBCB_PFPJ[i]);
         l->addRow(L_CNPJ[i], DBE_CNPJ[i]);
-        contas->addWidget(gb, i / 2, i % 2);
+        contas->addWidget(gb, 0, i);
     }
     DBE_Obs1 = campo(this, "DBE_Obs1", u"ClFi_Obs1"_s, false);
     DBE_Obs2 = campo(this, "DBE_Obs2", u"ClFi_Obs2"_s, false);

@@ -266,10 +266,17 @@ TF_Cliente::TF_Cliente(QWidget* owner) : TF_Cadastro(RegistroCliente(), owner)
     L_CNPJ = new QLabel(Conteudo);
     L_CNPJ->setObjectName(u"L_CNPJ"_s);
 
-    // The record in rows of label (or button) and field; the contacts in two groups.
-    auto* grade = new QGridLayout(Conteudo);
-    int linha = 0;
-    auto poe = [&](QWidget* rotulo, QWidget* campo, QWidget* extra = nullptr) {
+    // The record in rows of label (or button) and field, in two columns so it
+    // fits a laptop's screen: the registration on the left, the follow-up
+    // fields and the contacts in two groups on the right.
+    auto* corpo = new QVBoxLayout(Conteudo);
+    auto* lados = new QHBoxLayout;
+    corpo->addLayout(lados);
+    QGridLayout* grades[2] = {new QGridLayout, new QGridLayout};
+    int linhas[2] = {0, 0};
+    auto poe = [&](int coluna, QWidget* rotulo, QWidget* campo, QWidget* extra = nullptr) {
+        int& linha = linhas[coluna];
+        QGridLayout* grade = grades[coluna];
         if (rotulo)
             grade->addWidget(rotulo, linha, 0);
         if (extra) {
@@ -286,20 +293,20 @@ TF_Cliente::TF_Cliente(QWidget* owner) : TF_Cadastro(RegistroCliente(), owner)
         }
     };
     auto rotulo = [this](const char* t) { return new QLabel(QString::fromUtf8(t), Conteudo); };
-    poe(rotulo("Cód. Interno"), DBE_Codigo);
-    poe(rotulo("Fantasia"), DBE_Fanta);
-    poe(rotulo("Razão"), DBE_Nome);
-    poe(rotulo("Endereço"), DBE_End);
-    poe(L_Bairro, DBE_Bairro);
-    poe(SB_Cidade, DBE_Cid, SB_CadCid);
-    poe(rotulo("Estado"), DBE_Est);
-    poe(rotulo("Cep"), DBE_Cep);
-    poe(SB_PaisInc, DBE_PaisNome, SB_CadPais);
-    poe(rotulo("Tipo"), DBCB_Tipo);
-    poe(rotulo("I. Estad"), DBE_Inscricao);
-    poe(rotulo("I. Munic"), DBE_InscrMuni);
-    poe(L_CNPJ, DBEditCNPJ);
-    poe(SB_Despachante, DBE_DespNome, SB_CancDesp);
+    poe(0, rotulo("Cód. Interno"), DBE_Codigo);
+    poe(0, rotulo("Fantasia"), DBE_Fanta);
+    poe(0, rotulo("Razão"), DBE_Nome);
+    poe(0, rotulo("Endereço"), DBE_End);
+    poe(0, L_Bairro, DBE_Bairro);
+    poe(0, SB_Cidade, DBE_Cid, SB_CadCid);
+    poe(0, rotulo("Estado"), DBE_Est);
+    poe(0, rotulo("Cep"), DBE_Cep);
+    poe(0, SB_PaisInc, DBE_PaisNome, SB_CadPais);
+    poe(0, rotulo("Tipo"), DBCB_Tipo);
+    poe(0, rotulo("I. Estad"), DBE_Inscricao);
+    poe(0, rotulo("I. Munic"), DBE_InscrMuni);
+    poe(0, L_CNPJ, DBEditCNPJ);
+    poe(0, SB_Despachante, DBE_DespNome, SB_CancDesp);
     auto contatos = [&](const char* titulo, ui::DBEdit* fone, ui::DBEdit* fax, ui::DBEdit* cont, ui::DBEdit* mail,
                         QPushButton* cust, ui::DBEdit* custNome, QPushButton* vend, ui::DBEdit* vendNome) {
         auto* g = new QGroupBox(QString::fromUtf8(titulo), Conteudo);
@@ -319,24 +326,28 @@ TF_Cliente::TF_Cliente(QWidget* owner) : TF_Cadastro(RegistroCliente(), owner)
         }
         return g;
     };
+    poe(1, rotulo("Ult Contato"), DBE_UltVisita);
+    poe(1, rotulo("Follow-up"), DBE_Retorno);
+    poe(1, rotulo("Cód. Área"), DBE_CodArea);
+    poe(1, rotulo("Expo"), DBE_TruckPrazoExp);
+    poe(1, rotulo("Impo"), DBE_TruckPrazoImp);
+    poe(1, nullptr, DBCB_Inativo);
     auto* grupoExpo = contatos("Exportação:", DBE_FoneExpo, DBE_FaxExpo, DBE_ContExpo, DBE_EmailExpo, SB_CustExpo,
-                          DBE_CustExpNome, SB_VendExpo, DBE_VendExpoNome);
+                               DBE_CustExpNome, SB_VendExpo, DBE_VendExpoNome);
     auto* grupoImpo = contatos("Importação:", DBE_FoneImpo, DBE_FaxImpo, DBE_ContImpo, DBE_EmailImpo, SB_CustImpo,
-                          DBE_CustImpNome, SB_VendImpo, DBE_VendImpoNome);
+                               DBE_CustImpNome, SB_VendImpo, DBE_VendImpoNome);
     auto* grupos = new QWidget(Conteudo);
     auto* gl = new QHBoxLayout(grupos);
     gl->setContentsMargins(0, 0, 0, 0);
     gl->addWidget(grupoExpo);
     gl->addWidget(grupoImpo);
-    grade->addWidget(grupos, linha++, 0, 1, 2);
-    poe(rotulo("Ult Contato"), DBE_UltVisita);
-    poe(rotulo("Follow-up"), DBE_Retorno);
-    poe(rotulo("Cód. Área"), DBE_CodArea);
-    poe(rotulo("Expo"), DBE_TruckPrazoExp);
-    poe(rotulo("Impo"), DBE_TruckPrazoImp);
-    poe(nullptr, DBCB_Inativo);
-    grade->addWidget(DBRichEdit1, linha++, 0, 1, 2);
-    grade->setColumnStretch(1, 1);
+    grades[1]->addWidget(grupos, linhas[1]++, 0, 1, 2);
+    for (int c = 0; c < 2; ++c) {
+        grades[c]->setColumnStretch(1, 1);
+        grades[c]->setRowStretch(linhas[c], 1);
+        lados->addLayout(grades[c], 1);
+    }
+    corpo->addWidget(DBRichEdit1);
 
     auto liga = [this](QAbstractButton* b, void (TF_Cliente::*acao)()) {
         connect(b, &QAbstractButton::clicked, this, ui::guard([this, acao] { (this->*acao)(); }));

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Screens.h"
+
 #include <QApplication>
+#include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -14,6 +17,19 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Two screens: a laptop's available area (1366x768 less the desktop's
+    // panels) first, a full-HD monitor to its right; windows open on the
+    // first unless a test puts them on the other.
+    QTemporaryDir screens;
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
+        const QString config = screens.filePath(QStringLiteral("screens.json"));
+        QFile f(config);
+        if (f.open(QIODevice::WriteOnly)) {
+            f.write(testsupport::offscreenScreens());
+            f.close();
+            qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toUtf8());
+        }
+    }
     QStandardPaths::setTestModeEnabled(true);
     // Each test process announces its windows in a scope of its own.
     qputenv("TRUCK_INSTANCE_SCOPE", QUuid::createUuid().toByteArray());

@@ -126,6 +126,13 @@ bool isScreenRegistered(const QString& className)
     return registry().contains(className);
 }
 
+QStringList registeredScreens()
+{
+    QStringList names = registry().keys();
+    names.sort();
+    return names;
+}
+
 ScreenFactory screenFactory(const QString& className)
 {
     return registry().value(className);

@@ -24,6 +24,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -48,6 +49,8 @@ void registerScreen(const char* className)
 // Forgets a class name: it opens the placeholder again.
 void unregisterScreen(const QString& className);
 bool isScreenRegistered(const QString& className);
+// Every registered class name, sorted.
+QStringList registeredScreens();
 // The registered factory, or an empty one.
 ScreenFactory screenFactory(const QString& className);
 

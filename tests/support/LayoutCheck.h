@@ -1,0 +1,29 @@
+#pragma once
+// How a shown window sits on its screen, as a user would judge it, and every
+// screen of the registry opened in turn for such a look.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QScreen;
+class QWidget;
+
+namespace testsupport {
+
+class TestSession;
+
+// The faults of `window`, shown on `screen`: a window outside the screen's
+// available area; a visible button, edit, combo or check box covering
+// another; a button not wholly inside its window (or the content of the
+// scroll area it lies in); a bound edit narrower than its data.
+QStringList layoutFaults(QWidget& window, QScreen& screen);
+
+// Opens every registered screen, in Portuguese and in English, on each of
+// `screens`, and hands each one that stays open to `visit` (language 0
+// Portuguese, 1 English) before it closes.
+using ScreenVisit = std::function<void(const QString& name, int language, QScreen& screen, QWidget& window)>;
+void forEachScreen(TestSession& ts, const QList<QScreen*>& screens, const ScreenVisit& visit);
+
+} // namespace testsupport
