@@ -185,6 +185,14 @@ TF_ReciboView::TF_ReciboView(QWidget* owner)
     L_Loc = named(new QLabel(this), "L_Loc");
     botoes->addWidget(L_Loc);
     box->addLayout(botoes);
+    // Who pays and the receipt's own data on the left, what was received and
+    // the totals on the right, so the screen fits a laptop's.
+    auto* colunas = new QHBoxLayout;
+    auto* esquerda = new QVBoxLayout;
+    auto* direita = new QVBoxLayout;
+    colunas->addLayout(esquerda, 1);
+    colunas->addLayout(direita, 1);
+    box->addLayout(colunas);
 
     auto* topo = new QFormLayout;
     DBEdit12 = named(new ui::DBEdit(this), "DBEdit12");
@@ -198,19 +206,19 @@ TF_ReciboView::TF_ReciboView(QWidget* owner)
     DBEdit10->setReadOnly(true);
     topo->addRow(u"CLIENTE"_s, DBEdit12);
     topo->addRow(u"Processo"_s, DBEdit10);
-    box->addLayout(topo);
+    esquerda->addLayout(topo);
 
     RG_Opcoes = new ui::RadioGroup(u"RG_Opcoes"_s, u"Opções:"_s,
                                    {u"Cliente"_s, u"Despachante"_s, u"Outro"_s, u"Digitado"_s}, 2, this);
     RG_Opcoes->setItemIndex(kOpCliente);
-    box->addWidget(RG_Opcoes);
+    esquerda->addWidget(RG_Opcoes);
     auto* desp = new QHBoxLayout;
     Edit3 = named(new QLineEdit(this), "Edit3");
     ui::forceUpperCase(Edit3);
     SB_Despachante = ui::textButton(this, "SB_Despachante", u"Despachante"_s, u"Despachante"_s);
     desp->addWidget(Edit3);
     desp->addWidget(SB_Despachante);
-    box->addLayout(desp);
+    esquerda->addLayout(desp);
 
     GroupBox3 = named(new QGroupBox(u"Recebimento:"_s, this), "GroupBox3");
     GroupBox3->setFocusPolicy(Qt::StrongFocus);
@@ -222,7 +230,7 @@ TF_ReciboView::TF_ReciboView(QWidget* owner)
                                  {&DBEdit17, "DBEdit17", "Rc_ValorCheque", "Valor Cheque", false, kValor},
                                  {&DBEdit16, "DBEdit16", "Rc_Dinheiro", "Valor Dinheiro", false, kValor}};
     poeCampos(*receb, recebimento);
-    box->addWidget(GroupBox3);
+    direita->addWidget(GroupBox3);
 
     auto* deposito = new QHBoxLayout;
     DBRG_DepCC = new ui::DBRadioGroup(u"DBRG_DepCC"_s, u"C/C"_s, {u"Sim"_s, u"Não"_s}, {true, false}, 2, this);
@@ -237,7 +245,7 @@ TF_ReciboView::TF_ReciboView(QWidget* owner)
     deposito->addWidget(new QLabel(u"Depósito C/C:"_s, this));
     deposito->addWidget(DBDateEdit1);
     deposito->addWidget(DBRadioGroup2);
-    box->addLayout(deposito);
+    direita->addLayout(deposito);
 
     GroupBox8 = named(new QGroupBox(u"Valores:"_s, this), "GroupBox8");
     auto* valores = new QFormLayout(GroupBox8);
@@ -246,7 +254,7 @@ TF_ReciboView::TF_ReciboView(QWidget* owner)
                             {&DBEdit8, "DBEdit8", "Rc_VlTotal", "Valor Total", true, kValor},
                             {&DBEdit9, "DBEdit9", "Rc_Retencao", "Reten. / Adianta", true, kValor}};
     poeCampos(*valores, totais);
-    box->addWidget(GroupBox8);
+    direita->addWidget(GroupBox8);
 
     auto* emissao = new QFormLayout;
     Edit1 = named(new QLineEdit(this), "Edit1");
@@ -256,7 +264,9 @@ TF_ReciboView::TF_ReciboView(QWidget* owner)
     emissao->addRow(u"Data Recibo:"_s, Edit1);
     emissao->addRow(u"Emissão:"_s, DBEdit14);
     emissao->addRow(u"Nr. Recibo:"_s, DBEdit15);
-    box->addLayout(emissao);
+    esquerda->addLayout(emissao);
+    esquerda->addStretch();
+    direita->addStretch();
 
     L_Q = named(new QLabel(this), "L_Q");
     auto* linhaQ = new QHBoxLayout;

@@ -157,9 +157,13 @@ int DBEdit::dataWidth() const
         const db::FieldDef& d = query()->fieldDefs()[size_t(fi)];
         return ui::dataWidth(fontMetrics(), d.type, d.size, format_);
     }
-    // Before the query opens, a number mask already tells the width.
+    // Before the query opens, a number mask or a date pattern already tells
+    // the width.
     if (format_.contains(u'0') || format_.contains(u'#'))
         return ui::dataWidth(fontMetrics(), db::FieldType::Float, 0, format_);
+    for (const char* part : {"dd", "yy", "HH", "mm"})
+        if (format_.contains(QLatin1String(part)))
+            return ui::dataWidth(fontMetrics(), db::FieldType::Date, 0, format_);
     return 0;
 }
 
