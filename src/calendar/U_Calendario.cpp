@@ -143,7 +143,7 @@ void TF_Calendario::showEvent(QShowEvent* e)
     // It opens in the middle of the screen.
     if (e->spontaneous())
         return;
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    if (const QScreen* screen = this->screen()) {
         QRect r = frameGeometry();
         r.moveCenter(screen->availableGeometry().center());
         move(r.topLeft());

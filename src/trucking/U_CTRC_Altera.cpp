@@ -110,6 +110,12 @@ TF_CTRC_Altera::TF_CTRC_Altera(QWidget* owner) : ui::Form(owner, "F_CTRC_Altera"
         Image[i]->setFixedSize(14, 14);
         RG[i] = new ui::RadioGroup(u"RG_"_s + QString::fromLatin1(n), QString(), {u"Sim"_s, u"Não"_s}, 2, this);
         RG[i]->setEnabled(false);
+        // A row's answer sits in its row: no frame or title room around it,
+        // so the fourteen rows fit a laptop's screen.
+        RG[i]->setFlat(true);
+        RG[i]->setStyleSheet(u"QGroupBox { border: 0; margin-top: 0; padding-top: 0; }"_s);
+        if (QLayout* l = RG[i]->layout())
+            l->setContentsMargins(0, 0, 0, 0);
         const int linha = int(i) + 1;
         grade->addWidget(Label[i], linha, 0);
         grade->addWidget(Atual[i], linha, 1);

@@ -5,7 +5,11 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/ui/Screens.h"
+
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QScreen;
 class QWidget;
@@ -19,6 +23,11 @@ class TestSession;
 // another; a button not wholly inside its window (or the content of the
 // scroll area it lies in); a bound edit narrower than its data.
 QStringList layoutFaults(QWidget& window, QScreen& screen);
+
+// The screens the editors and lists open directly (not by name), registered
+// under their class names while the guards live, so the registry reaches
+// every screen.
+std::vector<std::unique_ptr<ScopedScreen>> registerDirectScreens();
 
 // Opens every registered screen, in Portuguese and in English, on each of
 // `screens`, and hands each one that stays open to `visit` (language 0

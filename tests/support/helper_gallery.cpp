@@ -40,6 +40,7 @@ int main(int argc, char** argv)
     testsupport::TestSession ts;
     ts.loginStores();
     registerProgramScreens();
+    const auto diretas = testsupport::registerDirectScreens();
     QScreen* laptop = testsupport::screenOfSize(testsupport::kLaptop);
     if (!laptop)
         return 1;
