@@ -175,7 +175,6 @@ TF_AdicionalAdianta::TF_AdicionalAdianta(QWidget* owner)
     box->addWidget(Panel1);
     box->addLayout(corpo, 1);
     box->addWidget(StatusBar1);
-    resize(760, 460);
 
     connect(SB_Primeiro, &QToolButton::clicked, this, ui::guard([this] { SB_PrimeiroClick(); }));
     connect(SB_Anterior, &QToolButton::clicked, this, ui::guard([this] { SB_AnteriorClick(); }));
@@ -193,6 +192,8 @@ TF_AdicionalAdianta::TF_AdicionalAdianta(QWidget* owner)
     // Recorded advances are never deleted, from the grid neither.
     listKeys({DBGrid1});
     registerTexts();
+    // The room the layout asks for, in the user's language.
+    resize(sizeHint());
 }
 
 TF_AdicionalAdianta::~TF_AdicionalAdianta()

@@ -23,6 +23,7 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/Screens.h"
+#include "platform/ui/ScrollPage.h"
 #include "platform/ui/Widgets.h"
 #include "registrations/Registration.h"
 #include "session/Session.h"
@@ -90,8 +91,9 @@ QString palavras(std::initializer_list<const char16_t*> ps)
 TF_Cobranca::TF_Cobranca(QWidget* owner) : ui::Form(owner, "F_Cobranca", u"Aviso de Cobrança"_s)
 {
     db::DataSource* processo = &session().serv().DS_Serv;
-    ScrollBox1 = ui::named(new QScrollArea(this), "ScrollBox1");
-    ScrollBox1->setWidgetResizable(true);
+    // The notice asks for the room its content needs; it scrolls only in a
+    // window smaller than that.
+    ScrollBox1 = ui::named(new ui::ScrollPage(this), "ScrollBox1");
     ScrollBox1->setFocusPolicy(Qt::StrongFocus);
     auto* conteudo = new QWidget(ScrollBox1);
     ScrollBox1->setWidget(conteudo);
@@ -126,7 +128,7 @@ TF_Cobranca::TF_Cobranca(QWidget* owner) : ui::Form(owner, "F_Cobranca", u"Aviso
                                    {u"Aviso de Cobrança"_s, u"Demonstrativo a Receber"_s,
                                     u"Solicitação de Numerário"_s, u"Demonstrativo a Devolver"_s,
                                     u"Emissão de Documentos"_s, u"Nota de Despesas"_s, u"Fatura"_s},
-                                   1, conteudo);
+                                   2, conteudo);
     RG_Titulo->setItemIndex(1);
     RG_Vencto = new ui::RadioGroup(u"RG_Vencto"_s, u"Vencimento"_s, {u"Sim"_s, u"Não"_s}, 2, conteudo);
     RG_Vencto->setItemIndex(0);
@@ -197,11 +199,16 @@ TF_Cobranca::TF_Cobranca(QWidget* owner) : ui::Form(owner, "F_Cobranca", u"Aviso
     topo->addWidget(DBText2);
     auto* meio = new QHBoxLayout;
     meio->addWidget(slots_, 1);
-    auto* opcoes = new QVBoxLayout;
-    opcoes->addWidget(RG_Opcoes);
-    opcoes->addWidget(RG_Titulo);
-    opcoes->addWidget(RG_Vencto);
-    opcoes->addLayout(valores);
+    // The options beside the charges, the due date and the amounts beside
+    // the issue mode, so the list below keeps its room on a laptop's screen.
+    auto* opcoes = new QGridLayout;
+    opcoes->addWidget(RG_Opcoes, 0, 0);
+    auto* vencimento = new QVBoxLayout;
+    vencimento->addWidget(RG_Vencto);
+    vencimento->addLayout(valores);
+    opcoes->addLayout(vencimento, 0, 1);
+    opcoes->addWidget(RG_Titulo, 1, 0, 1, 2);
+    opcoes->setRowStretch(2, 1);
     meio->addLayout(opcoes);
     auto* box = new QVBoxLayout(conteudo);
     box->addLayout(topo);
@@ -254,6 +261,8 @@ void TF_Cobranca::FormShow()
     ContaConceitosCobranca();
     // A choice left by an earlier notice screen is never taken over.
     ApagaNewConceito();
+    // The window takes the room its layout asks for, the charges' names in.
+    resize(sizeHint());
 }
 
 void TF_Cobranca::VencimentoPadrao()

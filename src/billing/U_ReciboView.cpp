@@ -183,6 +183,12 @@ TF_ReciboView::TF_ReciboView(QWidget* owner)
         botoes->addWidget(b);
     botoes->addStretch();
     L_Loc = named(new QLabel(this), "L_Loc");
+    // Room for the largest amount from the start; a recalculated total then
+    // never widens the window.
+    L_Loc->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    L_Loc->setMinimumWidth(L_Loc->fontMetrics().horizontalAdvance(session().constantes().EdLocSigla
+                                                                   + u" -999.999.999,99"_s));
+    L_Loc->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     botoes->addWidget(L_Loc);
     box->addLayout(botoes);
     // Who pays and the receipt's own data on the left, what was received and

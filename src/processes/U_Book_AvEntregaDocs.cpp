@@ -255,13 +255,14 @@ TF_Book_AvEntregaDocs::TF_Book_AvEntregaDocs(QWidget* owner)
     auto* box = new QVBoxLayout(this);
     box->addWidget(Panel1);
     box->addWidget(GB_House, 1);
-    resize(760, 420);
 
     connect(CB_Todos, &QCheckBox::clicked, this, ui::guard([this] { CB_TodosClick(); }));
     connect(SB_Print, &QToolButton::clicked, this, ui::guard([this] { SB_PrintClick(); }));
     connect(SB_PDF, &QToolButton::clicked, this, ui::guard([this] { SB_PDFClick(); }));
     connect(SB_Fechar, &QToolButton::clicked, this, [this] { close(); });
     registerTexts();
+    // The room the layout asks for, in the user's language.
+    resize(sizeHint());
 }
 
 void TF_Book_AvEntregaDocs::CB_TodosClick()

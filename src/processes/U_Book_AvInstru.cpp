@@ -106,8 +106,9 @@ TF_Book_AvInstru::TF_Book_AvInstru(QWidget* owner)
                              [] { return !LeMercadorias().isEmpty(); }, {});
     CB_ASS_RefHou = NovoAssunto("CB_ASS_RefHou", u"Ref. House"_s, {}, [] { return Servico("Sv_Referencia"); });
     CB_ASS_Shipper = NovoAssunto("CB_ASS_Shipper", u"Shipper"_s, {}, [] { return Servico("Sv_ExportaNome"); });
-    resize(760, 480);
     registerTexts();
+    // The room the layout asks for, in the user's language.
+    resize(sizeHint());
 }
 
 TF_Book_AvInstru::~TF_Book_AvInstru() = default;

@@ -23,6 +23,7 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/Screens.h"
+#include "platform/ui/ScrollPage.h"
 #include "platform/ui/Widgets.h"
 #include "registrations/Registration.h"
 #include "registrations/U_Cliente.h"
@@ -49,6 +50,8 @@
 #include <QAbstractItemView>
 #include <QEvent>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 using cadastro::textoMsg;
@@ -138,9 +141,9 @@ TF_Reserva::TF_Reserva(QWidget* owner) : ui::Form(owner, "F_Reserva", u"Processo
     for (QWidget* w : std::initializer_list<QWidget*>{SB_Taxas, SB_Custos, SB_DocHouse, SB_Detalhe, SB_Invoice,
                                                       SB_Agenda, SB_Carga})
         satelites->addWidget(w, 0, col++);
-    satelites->addWidget(L_CIFHou, 1, 4);
-    satelites->addWidget(L_MDH, 1, 5);
-    satelites->addWidget(L_IMO, 1, 6);
+    // The goods' CIF total beside the goods button.
+    for (QWidget* w : std::initializer_list<QWidget*>{L_CIFHou, L_MDH, L_IMO})
+        satelites->addWidget(w, 0, col++);
 
     // The process row.
     GB_Dados = named(new QGroupBox(u"Dados Processo"_s, this), "GB_Dados");
@@ -274,53 +277,68 @@ TF_Reserva::TF_Reserva(QWidget* owner) : ui::Form(owner, "F_Reserva", u"Processo
     auto* inc = new QHBoxLayout(inclusao);
     inc->addWidget(DBE_Data);
     inc->addWidget(DBE_Hora);
-    const std::vector<std::pair<QWidget*, std::vector<QWidget*>>> linhas = {
-        {nullptr, {inclusao}},
-        {rotulo("Referência"), {DBE_Referencia, DBE_Tipo}},
-        {rotulo("Conhec."), {DBE_NrConhecimento}},
-        {rotulo("Descrição"), {DBEDescricao}},
-        {nullptr, {GB_Cliente}},
-        {nullptr, {GB_Forn}},
-        {nullptr, {GB_Desp}},
-        {Label11, {DBCB_TipoCarga, DBE_NrVol}},
-        {rotulo("Peso / Cubagem"), {DBE_Peso, DBE_Cubagem}},
-        {DBCB_Recebida, {DBE_RecebidaDt}},
-        {DBCB_Entrega, {DBE_EntregaDt}},
-        {nullptr, {GB_Operacional, GB_Operacao}},
-        {nullptr, {RG_Status}},
-        {SpeedButton1, {DBE_OrigemNome}},
-        {L_Prontidao, {DBE_Prontidao}},
-        {L_Liberacao, {DBE_Liberacao}},
-        {rotulo("Canal"), {DBCB_Canal}},
-        {SB_Vendedor, {DBE_VendNome}},
-        {SB_Customer, {DBE_CustNome}},
-        {SB_Filial, {DBE_FilialNome}},
-        {nullptr, {GB_Integra}},
-        {nullptr, {GB_FollowUp}},
+    // A line of a column: its caption (none: the fields take the whole
+    // width) and its fields side by side.
+    using Linha = std::pair<QWidget*, std::vector<QWidget*>>;
+    const auto coluna = [](const std::vector<Linha>& linhas) {
+        auto* g = new QGridLayout;
+        int maisCampos = 1;
+        for (const auto& l : linhas)
+            maisCampos = std::max(maisCampos, int(l.second.size()));
+        for (int i = 0; i < int(linhas.size()); ++i) {
+            const auto& [titulo, campos] = linhas[i];
+            if (titulo)
+                g->addWidget(titulo, i, 0);
+            if (campos.size() == 1)
+                g->addWidget(campos[0], i, titulo ? 1 : 0, 1, titulo ? maisCampos : maisCampos + 1);
+            else
+                for (int c = 0; c < int(campos.size()); ++c)
+                    g->addWidget(campos[c], i, (titulo ? 1 : 0) + c, 1, 1);
+        }
+        g->setRowStretch(int(linhas.size()), 1);
+        return g;
     };
-    // Two columns of lines, the parties on the left.
-    auto* dados = new QGridLayout(GB_Dados);
-    const int meio = 9;
-    for (int i = 0; i < int(linhas.size()); ++i) {
-        const auto& [titulo, campos] = linhas[i];
-        const int linha = i < meio ? i : i - meio;
-        const int base = i < meio ? 0 : 3;
-        if (titulo)
-            dados->addWidget(titulo, linha, base);
-        if (campos.size() == 1 && !titulo)
-            dados->addWidget(campos[0], linha, base, 1, 3);
-        else
-            for (int c = 0; c < int(campos.size()); ++c)
-                dados->addWidget(campos[c], linha, base + 1 + c, 1, campos.size() == 1 ? 2 : 1);
-    }
+    // Three columns, so the whole process shows on a laptop's screen: the
+    // process itself and its cargo, the parties, then where it stands.
+    auto* dados = new QHBoxLayout(GB_Dados);
+    dados->addLayout(coluna({
+                         {nullptr, {inclusao}},
+                         {rotulo("Referência"), {DBE_Referencia}},
+                         {rotulo(""), {DBE_Tipo}},
+                         {rotulo("Conhec."), {DBE_NrConhecimento}},
+                         {rotulo("Descrição"), {DBEDescricao}},
+                         {Label11, {DBCB_TipoCarga}},
+                         {rotulo(""), {DBE_NrVol}},
+                         {rotulo("Peso / Cubagem"), {DBE_Peso, DBE_Cubagem}},
+                         {DBCB_Recebida, {DBE_RecebidaDt}},
+                         {DBCB_Entrega, {DBE_EntregaDt}},
+                         {nullptr, {GB_Operacional, GB_Operacao}},
+                         {nullptr, {RG_Status}},
+                     }),
+                     1);
+    dados->addLayout(coluna({{nullptr, {GB_Cliente}}, {nullptr, {GB_Forn}}, {nullptr, {GB_Desp}}}), 1);
+    dados->addLayout(coluna({
+                         {SpeedButton1, {DBE_OrigemNome}},
+                         {L_Prontidao, {DBE_Prontidao}},
+                         {L_Liberacao, {DBE_Liberacao}},
+                         {rotulo("Canal"), {DBCB_Canal}},
+                         {SB_Vendedor, {DBE_VendNome}},
+                         {SB_Customer, {DBE_CustNome}},
+                         {SB_Filial, {DBE_FilialNome}},
+                         {nullptr, {GB_Integra}},
+                         {nullptr, {GB_FollowUp}},
+                     }),
+                     1);
 
     StatusBar1 = registro::barraStatus(this, StatusPanel, 0, 90);
+    // The process's fields scroll, when the window is smaller than they need,
+    // under the toolbar and the satellites' bar, which stay in sight.
+    auto* pagina = named(new ui::ScrollPage(this, GB_Dados), "SP_Dados");
     auto* box = new QVBoxLayout(this);
     box->addWidget(Panel1);
     box->addWidget(GB_Serv);
-    box->addWidget(GB_Dados, 1);
+    box->addWidget(pagina, 1);
     box->addWidget(StatusBar1);
-    resize(960, 660);
 
     DBNavigator1->BeforeAction = [this](ui::DBNavigator::Button b) { DBNavigator1BeforeAction(b); };
     DBNavigator1->OnClick = [this](ui::DBNavigator::Button b) { DBNavigator1Click(b); };
@@ -418,6 +436,9 @@ void TF_Reserva::FormShow()
     if (EditServ->text() == u"truck"_s)
         DBCB_Area->setEnabled(false);
     PintaCanal();
+    // The window takes the room its layout asks for, the captions of the
+    // user's language in.
+    resize(sizeHint());
 }
 
 int TF_Reserva::Codigo() const

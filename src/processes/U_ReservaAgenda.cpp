@@ -168,7 +168,6 @@ TF_ReservaAgenda::TF_ReservaAgenda(QWidget* owner) : ui::Form(owner)
     box->addLayout(cabeca);
     box->addLayout(grade, 1);
     box->addWidget(StatusBar1);
-    resize(720, 520);
 
     DBNavigator1->BeforeAction = [this](ui::DBNavigator::Button b) { DBNavigator1BeforeAction(b); };
     DBNavigator1->OnClick = [this](ui::DBNavigator::Button b) { DBNavigator1Click(b); };
@@ -178,6 +177,8 @@ TF_ReservaAgenda::TF_ReservaAgenda(QWidget* owner) : ui::Form(owner)
     connect(SB_Motivo, &QToolButton::clicked, this, ui::guard([this] { SB_MotivoClick(); }));
     connect(BB_Fechar, &QPushButton::clicked, this, [this] { close(); });
     registerTexts();
+    // The room the layout asks for, in the user's language.
+    resize(sizeHint());
 }
 
 TF_ReservaAgenda::~TF_ReservaAgenda() = default;

@@ -6,6 +6,7 @@
 #include "support/ModuleTest.h"
 
 #include "billing/ConceitosCobranca.h"
+#include "billing/U_AdicionalAdianta.h"
 #include "billing/U_BoletoEmissao.h"
 #include "billing/U_AdicionalDeducao.h"
 #include "billing/U_AdicionalTaxas.h"
@@ -1173,6 +1174,37 @@ TEST_F(CalculaGeraTest, AbroadTaxAndOneCurrency)
     EXPECT_EQ(original->fieldByName(u"Cob_TotalMD"_s).asInteger(), kUsd);
     EXPECT_DOUBLE_EQ(original->fieldByName(u"Cob_ValorTotal"_s).asFloat(), 40);
     EXPECT_DOUBLE_EQ(original->fieldByName(u"Cob_Adianta"_s).asFloat(), 0);
+}
+
+// The notice opens at the room its layout needs, no more than a laptop's
+// screen gives a window: its buttons, options and list show in full at once.
+TEST_F(CobrancaTest, OpensShowingItsButtonsOptionsAndList)
+{
+    aviso(31, u"Original"_s, {});
+    naTela([&](TF_Cobranca& f) {
+        QApplication::processEvents();
+        const QSize tela(1358, 686);
+        EXPECT_TRUE(f.size().boundedTo(tela) == f.size()) << f.width() << "x" << f.height();
+        for (QWidget* w : std::initializer_list<QWidget*>{f.SB_Calcula, f.SB_GeraCobranca, f.RG_Opcoes, f.RG_Titulo,
+                                                           f.RG_Vencto, f.DBGrid1}) {
+            SCOPED_TRACE(w->objectName().toStdString());
+            ASSERT_TRUE(w->isVisible());
+            EXPECT_TRUE(f.rect().contains(QRect(w->mapTo(&f, QPoint()), w->size())));
+            // Nothing above it (the scrolled page, the window's edge) cuts it.
+            EXPECT_EQ(w->visibleRegion().boundingRect(), w->rect());
+        }
+    });
+}
+
+// The advances of a notice open at the room their layout asks for.
+TEST_F(CobrancaTest, TheAdvancesOpenAtTheRoomTheirLayoutAsksFor)
+{
+    abreProcesso();
+    TF_AdicionalAdianta f;
+    f.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(f.size().expandedTo(f.sizeHint()) == f.size()) << f.width() << "x" << f.height();
+    EXPECT_TRUE(f.size().boundedTo(QSize(1358, 686)) == f.size()) << f.width() << "x" << f.height();
 }
 
 } // namespace

@@ -33,6 +33,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -880,6 +881,27 @@ TEST_F(ReciboTest, PrintNeedsAClientAndPrintsTheCopiesAfterSaving)
     EXPECT_TRUE(texto(jobs.first()).contains(u"25/00001"_s));
     EXPECT_FALSE(texto(jobs.first()).contains(u"2ª VIA"_s));
     EXPECT_EQ(valor(u"SELECT COUNT(*) FROM S_Recibo"_s).toInt(), 1);
+}
+
+// A recalculation never widens the window: the amount in words, however long,
+// stays inside it.
+TEST_F(ReciboTest, ARecalculationKeepsTheWindowsWidth)
+{
+    auto f = novo();
+    QApplication::processEvents();
+    const int largura = f->width();
+    campo(u"Rc_VlParcial"_s).setAsFloat(987654321.99);
+    campo(u"Rc_Adianta"_s).setAsFloat(0);
+    campo(u"Rc_Imposto"_s).setAsFloat(0);
+    campo(u"Rc_ValorCheque"_s).setAsFloat(987654321.99);
+    f->SB_Recalcula->click();
+    QApplication::processEvents();
+    ASSERT_GT(f->StatusBar1->currentMessage().size(), 100);
+    EXPECT_EQ(f->width(), largura);
+    EXPECT_LE(f->minimumSizeHint().width(), largura);
+    // The total shows whole.
+    EXPECT_EQ(f->L_Loc->text(), u"R$ 987.654.321,99"_s);
+    EXPECT_GE(f->L_Loc->width(), f->L_Loc->sizeHint().width());
 }
 
 } // namespace

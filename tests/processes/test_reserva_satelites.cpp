@@ -16,9 +16,14 @@
 #include "processes/U_Reserva.h"
 #include "processes/U_ReservaAgenda.h"
 #include "processes/U_ReservaDoc_House.h"
+#include "session/Session.h"
 #include "session/U_Constantes.h"
 
+#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -200,6 +205,89 @@ TEST_F(ReservaSatelitesTest, EachScreenIsOpenedWithItsParameters)
         EXPECT_EQ(h.unit, u"U_Reserva"_s);
         EXPECT_EQ(h.referencia, ref);
     }
+}
+
+// On a laptop's screen (1366x768 less the panels and the window's frame) the
+// editor fits whole in Portuguese and in English, and every button that leads
+// on from the process shows in full and answers a click at its centre.
+TEST_F(ReservaSatelitesTest, OnALaptopScreenEveryOnwardButtonShowsAndAnswersItsClick)
+{
+    const QSize tela(1358, 686);
+    const testsupport::SoChamada telas{"TF_Adicional", "TF_Reserva_Custo", "TF_ReservaAgenda", "TF_ReservaDoc_House",
+                                       "TF_InvoiceProcura", "TF_Cost_Serv"};
+    processo(5, u"serv"_s, u"ACME"_s);
+    // A cancelled process: the sheets answer with their refusal, printing nothing.
+    conn().exec(u"UPDATE S_Servico SET Sv_Status = 'Canc' WHERE Sv_Codigo = 5"_s);
+    for (int idioma : {0, 1}) {
+        SCOPED_TRACE(idioma);
+        ts.session().translator().setLanguage(idioma);
+        auto f = editor(5);
+        f->resize(tela);
+        QApplication::processEvents();
+        const auto texto = [](QSize s) { return std::to_string(s.width()) + "x" + std::to_string(s.height()); };
+        for (QSize minimo : {f->minimumSizeHint(), f->minimumSize()})
+            EXPECT_TRUE(minimo.boundedTo(tela) == minimo) << texto(minimo);
+        EXPECT_EQ(texto(f->size()), texto(tela));
+        // The process's fields show whole: their page needs no scrolling.
+        auto* pagina = f->findChild<QAbstractScrollArea*>(u"SP_Dados"_s);
+        ASSERT_TRUE(pagina);
+        EXPECT_FALSE(pagina->horizontalScrollBar()->isVisible());
+        EXPECT_FALSE(pagina->verticalScrollBar()->isVisible());
+
+        // What a click left behind: the screens asked for, the messages shown,
+        // the attachments and the change list opened.
+        const auto rastro = [&] {
+            QStringList r;
+            for (const auto& rec : TF_Indisponivel::records())
+                r << rec.className;
+            r << ts.screens().opened();
+            for (const auto& m : ts.messages().shown())
+                r << m.text;
+            if (!attachments::placeholder().calls().empty())
+                r << u"Anexos"_s;
+            for (const auto& h : history::placeholder().calls())
+                r << h.routine;
+            return r;
+        };
+        const auto mensagem = [this](const char16_t* texto) {
+            return ts.session().translator().tr(QString::fromUtf16(texto));
+        };
+        const struct {
+            QToolButton* botao;
+            QString efeito;
+        } casos[] = {
+            {f->SB_Taxas, u"TF_Adicional"_s},
+            {f->SB_Custos, u"TF_Reserva_Custo"_s},
+            {f->SB_DocHouse, u"TF_ReservaDoc_House"_s},
+            {f->SB_Detalhe, u"F_TruckDetalhe"_s},
+            {f->SB_Invoice, u"TF_InvoiceProcura"_s},
+            {f->SB_Agenda, u"TF_ReservaAgenda"_s},
+            {f->SB_Carga, u"F_TruckMercadoria"_s},
+            {f->SB_Result, u"TF_Cost_Serv"_s},
+            {f->SB_Anexo, u"Anexos"_s},
+            {f->SB_ChangeHou, u"MostraAlteracoesHouse"_s},
+            {f->SB_Print, mensagem(u"Status Cancelado")},
+            {f->SB_Pdf, mensagem(u"Status Cancelado")},
+            {f->SB_Ref, mensagem(u"Tabela no modo Visualizar.")},
+            {f->SB_DelRef, mensagem(u"Tabela no modo Visualizar.")},
+        };
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.botao->objectName().toStdString());
+            ASSERT_TRUE(c.botao->isVisible());
+            const QRect naJanela(c.botao->mapTo(f.get(), QPoint()), c.botao->size());
+            EXPECT_TRUE(f->rect().contains(naJanela));
+            // Nothing above it (a scrolled page, the window's edge) cuts it.
+            EXPECT_EQ(c.botao->visibleRegion().boundingRect(), c.botao->rect());
+            TF_Indisponivel::clearRecords();
+            ts.screens().clear();
+            ts.messages().clear();
+            attachments::placeholder().clear();
+            history::placeholder().clear();
+            QTest::mouseClick(c.botao, Qt::LeftButton, {}, c.botao->visibleRegion().boundingRect().center());
+            EXPECT_TRUE(rastro().contains(c.efeito)) << rastro().join(u" | "_s).toStdString();
+        }
+    }
+    ts.session().translator().setLanguage(0);
 }
 
 } // namespace
