@@ -1,6 +1,7 @@
 #include "U_MenuGeral.h"
 
 #include "app/AppScreens.h"
+#include "platform/ui/ScrollPage.h"
 #include "data/U_DM_Central.h"
 #include "data/U_DM_Fin.h"
 #include "data/U_DM_Geral.h"
@@ -586,12 +587,12 @@ TF_ConstantesView::TF_ConstantesView(QWidget* owner) : ui::Form(owner, TitleButt
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->addTab(ui::scrolled(pagina(camposInicio())), QStringLiteral("INICIO"));
-    PageControl1->addTab(ui::scrolled(pagina(camposSistema())), QStringLiteral("ppSys - 1"));
+    PageControl1->addTab(new ui::ScrollPage(nullptr, pagina(camposInicio())), QStringLiteral("INICIO"));
+    PageControl1->addTab(new ui::ScrollPage(nullptr, pagina(camposSistema())), QStringLiteral("ppSys - 1"));
     QWidget* pais = pagina(camposPais());
     static_cast<QFormLayout*>(pais->layout())
         ->addRow(QStringLiteral("CB_LocMoedas"), campo(QStringLiteral("CB_LocMoedas"), c.CB_LocMoedas.join(QStringLiteral(", ")), pais));
-    PageControl1->addTab(ui::scrolled(pais), QStringLiteral("PAIS"));
+    PageControl1->addTab(new ui::ScrollPage(nullptr, pais), QStringLiteral("PAIS"));
 
     auto* niveis = new QWidget;
     auto* grid = new QGridLayout(niveis);
@@ -602,7 +603,7 @@ TF_ConstantesView::TF_ConstantesView(QWidget* owner) : ui::Form(owner, TitleButt
         grid->addWidget(new QLabel(QString::number(n), niveis), row, col * 2);
         grid->addWidget(campo(name, c.E_Niv[n], niveis), row, col * 2 + 1);
     }
-    PageControl1->addTab(ui::scrolled(niveis), QStringLiteral("NIVEIS"));
+    PageControl1->addTab(new ui::ScrollPage(nullptr, niveis), QStringLiteral("NIVEIS"));
 
     BB_Fechar = new QPushButton(QStringLiteral("Fechar"), this);
     BB_Fechar->setObjectName(QStringLiteral("BB_Fechar"));

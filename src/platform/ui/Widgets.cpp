@@ -1,7 +1,5 @@
 #include "platform/ui/Widgets.h"
 
-#include <QScrollArea>
-
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,14 +7,6 @@
 
 namespace ui {
 
-QScrollArea* scrolled(QWidget* content, QWidget* parent)
-{
-    auto* area = new QScrollArea(parent);
-    area->setWidget(content);
-    area->setWidgetResizable(true);
-    area->setFrameShape(QFrame::NoFrame);
-    return area;
-}
 
 namespace {
 

@@ -8,7 +8,6 @@
 
 class QGridLayout;
 class QLineEdit;
-class QScrollArea;
 
 namespace ui {
 
@@ -49,11 +48,6 @@ class CentredDelegate : public AlignedDelegate {
 public:
     explicit CentredDelegate(QObject* parent = nullptr) : AlignedDelegate(Qt::AlignCenter, parent) {}
 };
-
-// `content` in a scroll area that follows the window's size: a page or group
-// taller (or wider) than a laptop's screen scrolls inside its window instead
-// of growing the window past the screen.
-QScrollArea* scrolled(QWidget* content, QWidget* parent = nullptr);
 
 // Upper case for every text typed or pasted into a search edit.
 void forceUpperCase(QLineEdit* edit);
