@@ -58,6 +58,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -102,6 +103,17 @@ ui::DBGrid* gradeTruck(QWidget* parent, const char* nome, db::DataSource* fonte,
     g->setColumns(std::move(colunas));
     g->setDataSource(fonte);
     return g;
+}
+
+// `campos` in a frameless scroll area that follows the page's size, so a
+// short screen scrolls the fields instead of growing the window.
+QScrollArea* rolagem(QWidget* campos, QWidget* pagina)
+{
+    auto* area = new QScrollArea(pagina);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(campos);
+    return area;
 }
 
 // The moments of a trip typed as a date and an hour: the group's caption
@@ -181,12 +193,9 @@ TF_Truck::TF_Truck(QWidget* owner) : ui::Form(owner, "F_Truck", u"Truck"_s)
     proc->addWidget(DBE_NrDocForn, 2, 1, 1, 2);
     proc->addWidget(L_Contato, 3, 0);
     proc->addWidget(DBE_Contato, 3, 1, 1, 2);
-    SB_DelMaster = ui::textButton(GB_ProcMas, "SB_DelMaster", u"Excluir"_s, u"Excluir Master"_s);
-    proc->addWidget(SB_DelMaster, 4, 2);
-    SB_Anexo = ui::textButton(GB_ProcMas, "SB_Anexo", u"Anexo"_s, u"Anexo"_s);
-    SB_Change = ui::textButton(GB_ProcMas, "SB_Change", u"Alteração"_s, u"Alteração"_s);
-    proc->addWidget(SB_Anexo, 4, 0);
-    proc->addWidget(SB_Change, 4, 1);
+    SB_DelMaster = ui::textButton(TabMaster, "SB_DelMaster", u"Excluir"_s, u"Excluir Master"_s);
+    SB_Anexo = ui::textButton(TabMaster, "SB_Anexo", u"Anexo"_s, u"Anexo"_s);
+    SB_Change = ui::textButton(TabMaster, "SB_Change", u"Alteração"_s, u"Alteração"_s);
 
     GB_Origem = named(new QGroupBox(u"Origem"_s, TabMaster), "GB_Origem");
     SB_PortoOrigem = ui::textButton(GB_Origem, "SB_PortoOrigem", u"Porto"_s, QString());
@@ -258,8 +267,6 @@ TF_Truck::TF_Truck(QWidget* owner) : ui::Form(owner, "F_Truck", u"Truck"_s)
     auto* destinos = new QGridLayout(GB_Destinos);
     destinos->addWidget(SB_Destinos, 0, 0);
     destinos->addWidget(L_QteDes, 0, 1, Qt::AlignRight);
-    destinos->addWidget(BotaoCustosMaster(*this, GB_Destinos), 0, 2);
-    destinos->addWidget(BotaoBookMaster(*this, GB_Destinos), 0, 3);
     destinos->addWidget(DBGrid1, 1, 0, 1, 2);
 
     GB_Veiculos = named(new QGroupBox(TabMaster), "GB_Veiculos");
@@ -292,18 +299,36 @@ TF_Truck::TF_Truck(QWidget* owner) : ui::Form(owner, "F_Truck", u"Truck"_s)
         carga->addWidget(rotulo, 1, i);
     }
 
-    auto* paginaMaster = new QGridLayout(TabMaster);
-    paginaMaster->addWidget(GB_ProcMas, 0, 0);
-    paginaMaster->addWidget(GB_Origem, 0, 1);
-    paginaMaster->addWidget(GB_Datas, 1, 0);
+    // The master's fields in three columns, scrolled where the screen is
+    // too short; the totals and the buttons to the master's other screens
+    // stay below them, always in view.
+    auto* camposMaster = new QWidget;
+    auto* colunas = new QGridLayout(camposMaster);
+    colunas->setContentsMargins(0, 0, 0, 0);
+    colunas->addWidget(GB_ProcMas, 0, 0);
+    colunas->addWidget(GB_Datas, 1, 0);
+    colunas->addWidget(GB_Origem, 0, 1);
     auto* lado = new QVBoxLayout;
     lado->addWidget(GB_Operacional);
     lado->addWidget(RG_Carga);
     lado->addWidget(GB_Viagem);
-    paginaMaster->addLayout(lado, 1, 1);
-    paginaMaster->addWidget(GB_Destinos, 2, 0);
-    paginaMaster->addWidget(GB_Veiculos, 2, 1);
-    paginaMaster->addWidget(GB_CarTot, 3, 0, 1, 2);
+    lado->addStretch();
+    colunas->addLayout(lado, 1, 1);
+    colunas->addWidget(GB_Destinos, 0, 2);
+    colunas->addWidget(GB_Veiculos, 1, 2);
+    colunas->setColumnStretch(2, 1);
+    auto* barraMaster = new QGridLayout;
+    barraMaster->addWidget(BotaoCustosMaster(*this, TabMaster), 0, 0);
+    barraMaster->addWidget(BotaoBookMaster(*this, TabMaster), 0, 1);
+    barraMaster->addWidget(SB_Anexo, 1, 0);
+    barraMaster->addWidget(SB_Change, 1, 1);
+    barraMaster->addWidget(SB_DelMaster, 1, 2);
+    auto* rodapeMaster = new QHBoxLayout;
+    rodapeMaster->addWidget(GB_CarTot, 1);
+    rodapeMaster->addLayout(barraMaster);
+    auto* paginaMaster = new QVBoxLayout(TabMaster);
+    paginaMaster->addWidget(rolagem(camposMaster, TabMaster), 1);
+    paginaMaster->addLayout(rodapeMaster);
 
     // House page: the house list, the current house as shown, its
     // destination, agenda and CIF total, and the counters.
@@ -410,7 +435,19 @@ TF_Truck::TF_Truck(QWidget* owner) : ui::Form(owner, "F_Truck", u"Truck"_s)
         DBE_Placa[i] = campoHouse(GB_Dados, ("DBE_Placa" + n).constData(), ("Sv_PlacaVei_" + n).constData(), {}, true);
     }
 
-    // Each line: its caption (a label or a lookup button) and its fields.
+    // The house's destination, shown as the last line of the right half.
+    GB_DestinoHouse = named(new QGroupBox(u"Destino/DTA"_s, GB_Dados), "GB_DestinoHouse");
+    SB_DestinoHouse = ui::textButton(GB_DestinoHouse, "SB_DestinoHouse", u"Destino"_s, QString());
+    L_PortoDestino = named(new QLabel(GB_DestinoHouse), "L_PortoDestino");
+    L_TerminalDestino = named(new QLabel(GB_DestinoHouse), "L_TerminalDestino");
+    auto* destino = new QHBoxLayout(GB_DestinoHouse);
+    destino->addWidget(SB_DestinoHouse);
+    destino->addWidget(L_PortoDestino, 1);
+    destino->addWidget(L_TerminalDestino, 1);
+
+    // Each line: its caption (a label or a lookup button) and its fields;
+    // the parties and dates on the left, the trade, link, cargo and
+    // vehicles on the right.
     const auto rotulo = [this](const char* texto) { return new QLabel(QString::fromUtf8(texto), GB_Dados); };
     const std::vector<std::pair<QWidget*, std::vector<QWidget*>>> linhas = {
         {rotulo("Data"), {DBE_SvData, DBE_SvHora}},
@@ -432,32 +469,35 @@ TF_Truck::TF_Truck(QWidget* owner) : ui::Form(owner, "F_Truck", u"Truck"_s)
         {rotulo("Motorista"), {DBE_MotoNome}},
         {rotulo("Placa"), {DBE_Placa[0], DBE_Placa[1]}},
         {nullptr, {DBE_Placa[2], DBE_Placa[3]}},
+        {nullptr, {GB_DestinoHouse}},
     };
-    auto* dados = new QGridLayout(GB_Dados);
-    for (int linha = 0; linha < int(linhas.size()); ++linha) {
-        const auto& [titulo, campos] = linhas[linha];
+    constexpr int kLinhasEsquerda = 10; // up to "Operação"
+    // Each half packs its own lines, so a group on one side does not
+    // stretch the line beside it.
+    QGridLayout* metades[2] = {new QGridLayout, new QGridLayout};
+    for (int i = 0; i < int(linhas.size()); ++i) {
+        const auto& [titulo, campos] = linhas[i];
+        QGridLayout* metade = metades[i < kLinhasEsquerda ? 0 : 1];
+        const int linha = i < kLinhasEsquerda ? i : i - kLinhasEsquerda;
         if (titulo)
-            dados->addWidget(titulo, linha, 0);
+            metade->addWidget(titulo, linha, 0);
         if (campos.size() == 1 && !titulo)
-            dados->addWidget(campos[0], linha, 0, 1, 3);
+            metade->addWidget(campos[0], linha, 0, 1, 3);
         else
             for (int c = 0; c < int(campos.size()); ++c)
-                dados->addWidget(campos[c], linha, 1 + c, 1, campos.size() == 1 ? 2 : 1);
+                metade->addWidget(campos[c], linha, 1 + c, 1, campos.size() == 1 ? 2 : 1);
     }
     // The vehicles are picked and removed beside their plates.
     SB_PegaVeiculo = ui::textButton(GB_Dados, "SB_PegaVeiculo", u"Veículos"_s, u"Veículos"_s);
     SB_DelVeiHou = ui::textButton(GB_Dados, "SB_DelVeiHou", u"Excluir"_s, u"Excluir"_s);
-    dados->addWidget(SB_PegaVeiculo, int(linhas.size()) - 2, 3);
-    dados->addWidget(SB_DelVeiHou, int(linhas.size()) - 1, 3);
-
-    GB_DestinoHouse = named(new QGroupBox(u"Destino/DTA"_s, TabHouse), "GB_DestinoHouse");
-    SB_DestinoHouse = ui::textButton(GB_DestinoHouse, "SB_DestinoHouse", u"Destino"_s, QString());
-    L_PortoDestino = named(new QLabel(GB_DestinoHouse), "L_PortoDestino");
-    L_TerminalDestino = named(new QLabel(GB_DestinoHouse), "L_TerminalDestino");
-    auto* destino = new QHBoxLayout(GB_DestinoHouse);
-    destino->addWidget(SB_DestinoHouse);
-    destino->addWidget(L_PortoDestino, 1);
-    destino->addWidget(L_TerminalDestino, 1);
+    const int placas = int(linhas.size()) - kLinhasEsquerda - 3;
+    metades[1]->addWidget(SB_PegaVeiculo, placas, 3);
+    metades[1]->addWidget(SB_DelVeiHou, placas + 1, 3);
+    auto* dados = new QHBoxLayout(GB_Dados);
+    for (QGridLayout* metade : metades) {
+        metade->setRowStretch(metade->rowCount(), 1);
+        dados->addLayout(metade, 1);
+    }
 
     db::DataSource* agenda = &session().serv().DS_Agenda;
     DBM_Observacao = named(new ui::DBMemo(TabHouse), "DBM_Observacao");
@@ -470,42 +510,56 @@ TF_Truck::TF_Truck(QWidget* owner) : ui::Form(owner, "F_Truck", u"Truck"_s)
     L_CIFHou->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     L_MDH = named(new QLabel(TabHouse), "L_MDH");
 
+    // The house's fields, destination, agenda and CIF total scroll where the
+    // screen is too short; the list, the counters and the buttons to the
+    // house's other screens stay in view.
+    auto* camposHouse = new QWidget;
+    auto* detalhe = new QGridLayout(camposHouse);
+    detalhe->setContentsMargins(0, 0, 0, 0);
+    detalhe->addWidget(GB_Dados, 0, 0, 1, 4);
+    detalhe->addWidget(new QLabel(u"Follow Up"_s, camposHouse), 1, 0);
+    detalhe->addWidget(DBE_FollowUp1, 1, 1);
+    detalhe->addWidget(DBE_FollowUp2, 1, 2);
+    detalhe->addWidget(DBM_Observacao, 2, 0, 1, 4);
+    detalhe->setColumnStretch(3, 1);
+    detalhe->setRowStretch(2, 1);
+
+    auto* contagem = new QHBoxLayout;
+    contagem->addWidget(Label6);
+    contagem->addWidget(L_Area);
+    contagem->addStretch();
+    contagem->addWidget(new QLabel(u"CIF"_s, TabHouse));
+    contagem->addWidget(L_CIFHou);
+    contagem->addWidget(L_MDH);
+    contagem->addSpacing(24);
+    contagem->addWidget(L_HBLH);
+    contagem->addWidget(L_Q);
+    auto* barraHouse = new QGridLayout;
+    QWidget* const ordem[2][7] = {
+        {SB_Invoice, SB_Avisos, SB_NCMCadastro, SB_Taxas, SB_CTRC, SB_Custos, SB_Agenda},
+        {SB_Detalhe, SB_DelTransf, SB_Incoterms, SB_ChangeHou, nullptr, SB_ClienteCad, SB_DelHouse},
+    };
+    for (int l = 0; l < 2; ++l)
+        for (int c = 0; c < 7; ++c)
+            if (ordem[l][c])
+                barraHouse->addWidget(ordem[l][c], l, c);
+    barraHouse->setColumnStretch(7, 1);
+
     auto* paginaHouse = new QGridLayout(TabHouse);
-    paginaHouse->addWidget(DBGrid4, 0, 0, 8, 1);
-    paginaHouse->addWidget(Label6, 0, 1);
-    paginaHouse->addWidget(L_Area, 0, 2);
-    paginaHouse->addWidget(L_HBLH, 0, 3);
-    paginaHouse->addWidget(L_Q, 0, 4);
-    paginaHouse->addWidget(GB_Dados, 1, 1, 1, 4);
-    paginaHouse->addWidget(GB_DestinoHouse, 2, 1, 1, 4);
-    paginaHouse->addWidget(new QLabel(u"Follow Up"_s, TabHouse), 3, 1);
-    paginaHouse->addWidget(DBE_FollowUp1, 3, 2);
-    paginaHouse->addWidget(DBE_FollowUp2, 3, 3);
-    paginaHouse->addWidget(DBM_Observacao, 4, 1, 1, 4);
-    paginaHouse->addWidget(new QLabel(u"CIF"_s, TabHouse), 5, 1);
-    paginaHouse->addWidget(L_CIFHou, 5, 2);
-    paginaHouse->addWidget(L_MDH, 5, 3);
-    paginaHouse->addWidget(SB_Invoice, 6, 1, 1, 2);
-    paginaHouse->addWidget(SB_Avisos, 6, 3, 1, 2);
-    paginaHouse->addWidget(SB_NCMCadastro, 7, 1);
-    paginaHouse->addWidget(SB_Taxas, 7, 2);
-    paginaHouse->addWidget(SB_CTRC, 7, 3);
-    paginaHouse->addWidget(SB_DelHouse, 7, 4);
-    paginaHouse->addWidget(SB_Custos, 8, 1);
-    paginaHouse->addWidget(SB_Agenda, 8, 2);
-    paginaHouse->addWidget(SB_Detalhe, 8, 3);
-    paginaHouse->addWidget(SB_ClienteCad, 8, 4);
-    paginaHouse->addWidget(SB_DelTransf, 9, 1);
-    paginaHouse->addWidget(SB_Incoterms, 9, 2);
-    paginaHouse->addWidget(SB_ChangeHou, 9, 3);
-    paginaHouse->setColumnStretch(2, 1);
-    paginaHouse->setRowStretch(10, 1);
+    paginaHouse->addWidget(DBGrid4, 0, 0, 3, 1);
+    paginaHouse->addLayout(contagem, 0, 1);
+    paginaHouse->addWidget(rolagem(camposHouse, TabHouse), 1, 1);
+    paginaHouse->addLayout(barraHouse, 2, 1);
+    paginaHouse->setColumnStretch(1, 1);
+    paginaHouse->setRowStretch(1, 1);
+    // The list shows one reference; the fields take the rest of the width.
+    DBGrid4->setMaximumWidth(DBGrid4->fontMetrics().averageCharWidth() * 24);
 
     // The master's containers and documents and the house's documents, each
     // button with its count.
-    destinos->addWidget(BotaoContainersMaster(*this, GB_Destinos), 0, 3);
-    destinos->addWidget(BotaoDocMaster(*this, GB_Destinos), 0, 4);
-    paginaHouse->addWidget(BotaoDocHouse(*this, TabHouse), 7, 4);
+    barraMaster->addWidget(BotaoContainersMaster(*this, TabMaster), 0, 2);
+    barraMaster->addWidget(BotaoDocMaster(*this, TabMaster), 0, 3);
+    barraHouse->addWidget(BotaoDocHouse(*this, TabHouse), 1, 4);
 
     StatusBar1 = registro::barraStatus(this, StatusPanel, 0, 90);
 

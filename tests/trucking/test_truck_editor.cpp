@@ -49,6 +49,7 @@
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -1859,6 +1860,161 @@ TEST_F(TruckLinksTest, NoticesAttachmentsAndHistoryOpenWithTheirParameters)
     EXPECT_EQ(anexo.params.value(u"Ed_Unit"_s), u"U_Truck_Truck"_s);
     EXPECT_EQ(anexo.params.value(u"Ed_Codi"_s), u"9"_s);
     EXPECT_EQ(anexo.params.value(u"Ed_TP1"_s), u"Trucking - Master - 26/00012"_s);
+}
+
+} // namespace
+
+namespace {
+
+// The editor on a laptop: at 1358x686 (a 1366x768 screen less its panels and
+// the window's frame) both pages show every onward button whole, and a click
+// at a button's centre lands on that button and runs its handler.
+class TruckLaptopTest : public TruckLinksTest {
+protected:
+    void SetUp() override
+    {
+        TruckLinksTest::SetUp();
+        // The waybill finds its charges and goods, so it opens its screen.
+        conn().exec(u"INSERT INTO S_Adicional (Adc_Codigo, Adc_CodServ) VALUES (1, 501)"_s);
+        linhas(501, {{1, 100}});
+    }
+
+    // What the last click did that a test can see: the screens shown, the
+    // screens asked for by name, the notices, the history and attachment
+    // calls; each source cleared afterwards.
+    QStringList feito()
+    {
+        QStringList f;
+        // A screen asked for by name shows the placeholder, named below.
+        for (const QString& t : ts.screens().opened())
+            if (t != u"F_Indisponivel"_s)
+                f << u"tela "_s + t;
+        for (const QString& t : telasPedidas())
+            f << u"pedida "_s + t;
+        for (const auto& m : ts.messages().shown())
+            f << u"aviso "_s + m.text;
+        for (const auto& c : history::placeholder().calls())
+            f << u"historico "_s + c.unit;
+        for (const ScreenCall& c : attachments::placeholder().calls())
+            f << u"anexo "_s + c.params.value(u"Ed_Unit"_s);
+        ts.screens().clear();
+        TF_Indisponivel::clearRecords();
+        ts.messages().clear();
+        history::placeholder().clear();
+        attachments::placeholder().clear();
+        return f;
+    }
+};
+
+// The part of `w` its window shows: its rectangle clipped by each parent.
+QRect parteVisivel(QWidget* w)
+{
+    QWidget* janela = w->window();
+    QRect r(w->mapTo(janela, QPoint(0, 0)), w->size());
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        r &= QRect(p->mapTo(janela, QPoint(0, 0)), p->size());
+    return r;
+}
+
+TEST_F(TruckLaptopTest, AtTheLaptopSizeEveryOnwardButtonIsShownWholeAndAnswersAClick)
+{
+    const QSize tela(1358, 686);
+    struct Caso {
+        bool paginaHouse;
+        const char* botao; // object name
+        QString feito;     // what its click did
+        QString feitoEn;   // the same in English, where it differs
+    };
+    const Caso casos[] = {
+        {true, "SB_NCMCadastro", u"tela F_TruckMercadoria"_s},
+        {true, "SB_Taxas", u"pedida TF_Adicional"_s},
+        {true, "SB_Custos", u"pedida TF_Reserva_Custo"_s},
+        {true, "SB_DelTransf", u"aviso Necessário autorização. (39)"_s, u"aviso Authorization required. (39)"_s},
+        {true, "SB_Agenda", u"pedida TF_ReservaAgenda"_s},
+        {true, "SB_Incoterms", u"pedida TF_Incoterms"_s},
+        {true, "SB_CTRC", u"tela F_TruckConheNac"_s},
+        {true, "SB_Detalhe", u"tela F_TruckDetalhe"_s},
+        {true, "SB_ChangeHou", u"pedida TF_ChangeView | historico U_Truck_House"_s},
+        {true, "SB_Invoice", u"pedida TF_InvoiceProcura"_s},
+        {true, "SB_Avisos", u"pedida TF_Book_Avisos"_s},
+        {true, "SB_DocHouse", u"pedida TF_ReservaDoc_House"_s},
+        {true, "SB_DelHouse", u"aviso Necessário autorização. (32)"_s, u"aviso Authorization required. (32)"_s},
+        {true, "SB_ClienteCad", u"tela F_Cliente | aviso Pesquisa em Branco."_s,
+         u"tela F_Cliente | aviso Search Without Results."_s},
+        {false, "SB_Anexo", u"pedida TF_VincularDocs | anexo U_Truck_Truck"_s},
+        {false, "SB_Change", u"pedida TF_ChangeView | historico U_Truck_Geral"_s},
+        {false, "SB_DelMaster", u"aviso Necessário autorização. (33)"_s, u"aviso Authorization required. (33)"_s},
+        {false, "SB_Destinos", u"tela F_TruckDestino"_s},
+        {false, "SB_CusMas", u"tela F_TruckCusto"_s},
+        {false, "SB_ExcelBook", u"tela F_TruckBook"_s},
+        {false, "SB_Cntr", u"tela F_TruckContainer"_s},
+        {false, "SB_DocMas", u"tela F_TruckDoc_Master"_s},
+        {false, "SB_CadVei", u"tela F_TruckVeiculo"_s},
+        {false, "SB_Limpa", u"tela F_TruckLimpa"_s},
+        {false, "SB_CadPor", u"tela F_Portos"_s},
+        {false, "SB_CadTerm", u"tela F_Terminal"_s},
+        {false, "SB_TranspCadastro", u"tela F_Fornecedor | aviso Não tem Registro selecionado"_s,
+         u"tela F_Fornecedor | aviso No Record selected"_s},
+        // The master browses: its lookups refuse with the same notice.
+        {false, "SB_Viagem", u"aviso Tabela no modo Visualizar."_s, u"aviso Table in View mode."_s},
+        {false, "SB_PortoOrigem", u"aviso Tabela no modo Visualizar."_s, u"aviso Table in View mode."_s},
+        {false, "SB_TerminalOrigem", u"aviso Tabela no modo Visualizar."_s, u"aviso Table in View mode."_s},
+        {false, "SB_TranspOrigem", u"aviso Tabela no modo Visualizar."_s, u"aviso Table in View mode."_s},
+        {false, "SB_Agente", u"aviso Tabela no modo Visualizar."_s, u"aviso Table in View mode."_s},
+    };
+    const testsupport::SoChamada telas{"TF_Adicional",      "TF_Reserva_Custo", "TF_ReservaAgenda", "TF_Incoterms",
+                                       "TF_InvoiceProcura", "TF_Book_Avisos",   "TF_ReservaDoc_House"};
+    for (int idioma : {0, 1}) {
+        SCOPED_TRACE(idioma);
+        ts.session().translator().setLanguage(idioma);
+        auto f = paginaHouse();
+        f->resize(tela);
+        QCoreApplication::processEvents();
+        EXPECT_LE(f->minimumSizeHint().width(), tela.width());
+        EXPECT_LE(f->minimumSizeHint().height(), tela.height());
+        EXPECT_LE(f->minimumSize().width(), tela.width());
+        EXPECT_LE(f->minimumSize().height(), tela.height());
+        EXPECT_EQ(f->size(), tela);
+        // `w` shown whole inside the laptop's window; the part shown.
+        const auto inteiro = [&](QWidget* w) {
+            EXPECT_TRUE(w->isVisible());
+            const QRect todo(w->mapTo(f.get(), QPoint(0, 0)), w->size());
+            const QRect visivel = parteVisivel(w);
+            EXPECT_EQ(visivel, todo) << "shown whole";
+            EXPECT_TRUE(QRect(QPoint(0, 0), tela).contains(todo)) << "inside the laptop's window";
+            return visivel;
+        };
+        f->PageControl1->setCurrentWidget(f->TabMaster);
+        QCoreApplication::processEvents();
+        inteiro(f->GB_CarTot);
+        inteiro(f->StatusBar1);
+        feito();
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.botao);
+            f->PageControl1->setCurrentWidget(c.paginaHouse ? f->TabHouse : f->TabMaster);
+            QCoreApplication::processEvents();
+            auto* botao = f->findChild<QToolButton*>(QLatin1String(c.botao));
+            ASSERT_NE(botao, nullptr);
+            const QRect visivel = inteiro(botao);
+            if (visivel.isEmpty())
+                continue;
+            // The widget the window finds at the visible centre gets the
+            // click: a button covered by another one never would.
+            QWidget* alvo = f->childAt(visivel.center());
+            EXPECT_EQ(alvo, botao) << (alvo ? alvo->objectName().toStdString() : "none");
+            if (!alvo)
+                continue;
+            feito();
+            QTest::mouseClick(alvo, Qt::LeftButton, {}, alvo->mapFrom(f.get(), visivel.center()));
+            const QStringList fez = feito();
+            EXPECT_EQ(fez.join(u" | "_s), idioma == 1 && !c.feitoEn.isEmpty() ? c.feitoEn : c.feito);
+            if (hs().state() != db::DsState::Browse)
+                hs().cancel();
+            if (qy().state() != db::DsState::Browse)
+                qy().cancel();
+        }
+    }
+    ts.session().translator().setLanguage(0);
 }
 
 } // namespace
