@@ -5,7 +5,7 @@
 
 TRUCK_PACKAGES=(
   g++ cmake ninja-build pkg-config ccache
-  qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql
+  qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-translations-l10n
   libsqlite3-dev libpq-dev libsodium-dev libxlsxwriter-dev libcurl4-openssl-dev
   libgtest-dev fonts-liberation2
   poppler-utils python3-openpyxl python3-aiosmtpd

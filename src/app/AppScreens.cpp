@@ -11,11 +11,75 @@
 #include "platform/ui/Screens.h"
 #include "processes/ProcessScreens.h"
 #include "registrations/RegistrationScreens.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
 #include "trucking/TruckingScreens.h"
 #include "users/UserScreens.h"
 
+namespace {
+
+// The caption of the menu item or button that opens each screen a later
+// version brings, so its placeholder names the function the user chose. A
+// screen opened with different captions tells them apart by one parameter.
+struct ScreenCaptionRow {
+    const char* screen;
+    const char* param; // null: any call
+    const char* value;
+    const char* caption;
+};
+
+const ScreenCaptionRow kScreenCaptions[] = {
+    {"TF_HousePeriodoPre", nullptr, nullptr, "House por Período"},
+    {"TF_MercadoriaPeriodoPre", nullptr, nullptr, "Mercadoria por Período"},
+    {"TF_CotaTruck_RelatPre", nullptr, nullptr, "Cotação por Período"},
+    {"TF_CotaTruckPre", nullptr, nullptr, "Cotação"},
+    {"TF_RecAbertoTruckPre", nullptr, nullptr, "Recibos em Aberto"},
+    {"TF_RecAbertoServPre", nullptr, nullptr, "Recibos em Aberto"},
+    {"TF_RecEmitidoPre", nullptr, nullptr, "Recibos Emitidos"},
+    {"TF_NDAbertoPre", nullptr, nullptr, "Nota de Despesa em Aberto"},
+    {"TF_NDEmitidaPre", nullptr, nullptr, "Nota de Despesa sem Recibo"},
+    {"TF_Sea_HouRelatPre", nullptr, nullptr, "House por Período (Marítimo)"},
+    {"TF_Air_HouRelatPre", nullptr, nullptr, "House por Período (Aéreo)"},
+    {"TF_Hou_DelPeriodoPre", nullptr, nullptr, "House - Registro Deletado"},
+    {"TF_ResPeriodoPre", nullptr, nullptr, "Processo por Período"},
+    {"TF_TruckCusto_RelatPre", nullptr, nullptr, "Master Custos"},
+    {"TF_ServCusto_RelatPre", nullptr, nullptr, "Master Custos"},
+    {"TF_ComiCliRelPre", nullptr, nullptr, "Comissão Cliente"},
+    {"TF_BancoRecibosPre", nullptr, nullptr, "Consolidação"},
+    {"TF_ResultPeriodoPre", "EdPar", "Mas", "Resultado Master Período"},
+    {"TF_ResultHouRelatPre", nullptr, nullptr, "Resultado por House (Rateio)"},
+    {"TF_RankingPre", nullptr, nullptr, "Ranking"},
+    {"TF_Cost_ServRelatPre", "EdPar", "mas", "Resultado Período"},
+    {"TF_Cost_ServRelatPre", "EdPar", "pl", "Resultado P/L $"},
+    {"TF_InvoicePgtoPre", nullptr, nullptr, "Invoices - Liquidação"},
+    {"TF_InvoiceRelatPre", nullptr, nullptr, "Invoices - Relatório"},
+    {"TF_InvoiceProcura", nullptr, nullptr, "Invoices"},
+    {"TF_CostSheet", nullptr, nullptr, "Result"},
+    {"TF_Cost_Serv", nullptr, nullptr, "Result"},
+    {"TF_ChangeView", nullptr, nullptr, "Alteração"},
+};
+
+QString screenCaption(const QString& className, const ScreenParams& params)
+{
+    // The result in local currency carries the company's currency sign, as its menu item does.
+    if (className == QLatin1String("TF_ResultPeriodoPre")
+        && screenParam(params, QStringLiteral("EdPar")) == QLatin1String("PL") && Session::current())
+        return QStringLiteral("Resultado P/L ") + session().constantes().EdLocSigla;
+    for (const ScreenCaptionRow& row : kScreenCaptions) {
+        if (className != QLatin1String(row.screen))
+            continue;
+        if (row.param && screenParam(params, QLatin1String(row.param)) != QLatin1String(row.value))
+            continue;
+        return QString::fromUtf8(row.caption);
+    }
+    return {};
+}
+
+} // namespace
+
 void registerAppScreens()
 {
+    setScreenCaption(&screenCaption);
     registerScreen<TF_fim>("TF_fim");
     registerScreen<TAboutBox>("TAboutBox");
     registerScreen<TF_EndTeste>("TF_EndTeste");

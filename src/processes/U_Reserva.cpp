@@ -424,8 +424,8 @@ void TF_Reserva::FormShow()
     ContaInvoices();
     MostraUltimaAlteracao();
     AbreAgenda();
-    DBCB_Area->setEntries({Tr(u"Exportação"_s), Tr(u"Importação"_s), Tr(u"Nacional"_s)});
-    DBCB_Modal->setEntries({QString(), Tr(u"Marítimo"_s), Tr(u"Aéreo"_s), Tr(u"Rodoviário"_s)});
+    DBCB_Area->setTranslatedEntries({u"Exportação"_s, u"Importação"_s, u"Nacional"_s});
+    DBCB_Modal->setTranslatedEntries({QString(), u"Marítimo"_s, u"Aéreo"_s, u"Rodoviário"_s});
     // The current row shown as browsed; an empty query has nothing to show.
     db::Query& q = serv();
     if (q.active() && !q.isEmpty() && q.state() == db::DsState::Browse) {

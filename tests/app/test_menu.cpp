@@ -806,6 +806,85 @@ TEST_F(MenuTest, PlaceholderSaysTheScreenIsNotAvailable)
     EXPECT_EQ(TF_Indisponivel::records().front().className, QStringLiteral("TF_Agenda"));
 }
 
+// Every text a screen shows: its title and its visible labels, buttons and edits.
+QStringList shownTexts(QWidget& screen)
+{
+    QStringList out{screen.windowTitle()};
+    for (QWidget* w : screen.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&screen))
+            continue;
+        if (auto* l = qobject_cast<QLabel*>(w))
+            out << l->text();
+        else if (auto* b = qobject_cast<QAbstractButton*>(w))
+            out << b->text();
+        else if (auto* e = qobject_cast<QLineEdit*>(w))
+            out << e->text();
+        else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
+            out << p->toPlainText();
+    }
+    return out;
+}
+
+// The placeholder of a function not in this version names it as the user
+// chose it, in the user's language, and never shows the screen's class name
+// or the parameters of the call (it still records them).
+TEST_F(MenuTest, PlaceholderNamesTheFunctionNotItsInternals)
+{
+    const struct {
+        const char* item; // menu item, or null: the call below
+        const char* screen;
+        const char* pt;
+        const char* en;
+    } rows[] = {
+        {"Truck_RecEmitidos", "TF_RecEmitidoPre", "Recibos Emitidos", "Issued Receipts"},
+        {"Serv_RecAberto", "TF_RecAbertoServPre", "Recibos em Aberto", "Open Receipts"},
+        {"HouPerodoSea", "TF_Sea_HouRelatPre", "House por Período (Marítimo)", "House per Period (Sea)"},
+        {"Fin_DespCostPL", "TF_Cost_ServRelatPre", "Resultado P/L $", "P/L Result $"},
+        {"Fin_DespCostRelat", "TF_Cost_ServRelatPre", "Resultado Período", "Result per Period"},
+        {"Fin_TruckResultadoPL", "TF_ResultPeriodoPre", "Resultado P/L R$", "P/L Result R$"},
+        {"Fin_Inv_Pgto", "TF_InvoicePgtoPre", "Invoices - Liquidação", "Invoices - Settlement"},
+        // Unknown to the table: the caller's title, else the general sentence.
+        {nullptr, "TF_Nova", "Minha Tela", "Minha Tela"},
+        {nullptr, "TF_Outra", "Esta função não está disponível nesta versão.",
+         "This function is not available in this version."},
+    };
+    std::vector<std::unique_ptr<ScopedScreen>> placeholders;
+    for (const auto& r : rows)
+        placeholders.push_back(std::make_unique<ScopedScreen>(QString::fromUtf8(r.screen), ScreenFactory()));
+
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.screen);
+        TF_Indisponivel::clearRecords();
+        QStringList portugues;
+        QStringList ingles;
+        ts.screens().add([&](QWidget& w) {
+            portugues = shownTexts(w);
+            ts.session().translator().setLanguage(1);
+            ingles = shownTexts(w);
+            ts.session().translator().setLanguage(0);
+            return 0;
+        });
+        if (r.item) {
+            QAction* a = action(QString::fromUtf8(r.item));
+            ASSERT_NE(a, nullptr);
+            a->trigger();
+        } else if (QString::fromUtf8(r.screen) == QLatin1String("TF_Nova")) {
+            openScreen(QStringLiteral("TF_Nova"), P({{"Caption", "Minha Tela"}, {"L_Tipo", "truck"}}));
+        } else {
+            openScreen(QStringLiteral("TF_Outra"), P({{"L_Tipo", "truck"}}));
+        }
+        ASSERT_EQ(TF_Indisponivel::records().size(), 1);
+        EXPECT_EQ(TF_Indisponivel::records().front().className, QString::fromUtf8(r.screen));
+        for (const QStringList* shown : {&portugues, &ingles}) {
+            const QString all = shown->join(QLatin1Char('|'));
+            EXPECT_FALSE(all.contains(QStringLiteral("TF_"))) << all.toStdString();
+            EXPECT_FALSE(all.contains(QLatin1Char('='))) << all.toStdString();
+        }
+        EXPECT_TRUE(portugues.contains(QString::fromUtf8(r.pt))) << portugues.join('|').toStdString();
+        EXPECT_TRUE(ingles.contains(QString::fromUtf8(r.en))) << ingles.join('|').toStdString();
+    }
+}
+
 TEST_F(MenuTest, HelpMailInTheSessionLanguage)
 {
     ts.session().settings().setValue(QStringLiteral("help/supportMail"), QStringLiteral("suporte@kelmora.example"));

@@ -1,14 +1,18 @@
 // Translation: the dictionary, the translate call and live retranslation of open forms.
 #include "platform/i18n/Dictionary.h"
 #include "platform/i18n/Translator.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/Modal.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -586,3 +590,62 @@ TEST_F(I18nTranslator, LargeFormRetranslatesQuickly)
 }
 
 } // namespace
+
+namespace {
+
+// The texts of the buttons of the next save dialog, without accelerator marks,
+// read while the dialog is open.
+QStringList saveDialogButtons()
+{
+    QStringList texts;
+    ui::ModalScript screens;
+    screens.add<QFileDialog>([&](QFileDialog& d) {
+        const auto* box = d.findChild<QDialogButtonBox*>();
+        if (box) {
+            for (const QAbstractButton* b : box->buttons())
+                texts << b->text().remove(QLatin1Char('&'));
+        }
+        return ui::answerFileDialog(d, QString());
+    });
+    ui::FileDialogRequest request;
+    request.title = QStringLiteral("Salvar como");
+    ui::askSaveFile(request);
+    texts.sort();
+    return texts;
+}
+
+} // namespace
+
+// Qt's own dialogs speak the user's language, and follow a live change.
+TEST_F(I18nTranslator, QtDialogsFollowTheLanguage)
+{
+    const struct {
+        int language;
+        QStringList buttons;
+    } cases[] = {
+        {0, {"Cancelar", "Salvar"}},
+        {1, {"Cancel", "Save"}},
+        {2, {"Cancelar", "Guardar"}},
+        {0, {"Cancelar", "Salvar"}},
+    };
+    for (const auto& c : cases) {
+        translator.setLanguage(c.language);
+        EXPECT_EQ(strs(saveDialogButtons()), strs(c.buttons)) << "language " << c.language;
+    }
+}
+
+TEST(I18nQtDialogs, MissingQtTranslationsLeaveTheDialogsInEnglish)
+{
+    QTemporaryDir empty;
+    const QString before = Translator::qtTranslationsFolder();
+    Translator::setQtTranslationsFolder(empty.path());
+    {
+        Translator portuguese;
+        EXPECT_EQ(portuguese.language(), 0);
+        EXPECT_EQ(strs(saveDialogButtons()), strs({"Cancel", "Save"}));
+        Translator spanish;
+        spanish.setLanguage(2);
+        EXPECT_EQ(strs(saveDialogButtons()), strs({"Cancel", "Save"}));
+    }
+    Translator::setQtTranslationsFolder(before);
+}

@@ -17,6 +17,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
+#include "platform/i18n/Translator.h"
 #include "processes/U_Reserva.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
@@ -228,6 +229,65 @@ TEST_F(ReservaTest, SaveRefusesDescriptionThenBranchThenAreaAndTheRowStaysPendin
     EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM S_Servico"_s).toInt(), 0);
     EXPECT_EQ(conn().scalar(u"SELECT COALESCE(MAX(Numero), 0) FROM S_Numero"_s).toInt(), 0)
         << "no reference is drawn for a refused save";
+}
+
+// The direction and the mode keep a word, not a code: a word stored in any
+// language shows as the entry of the user's language, saving without a
+// choice keeps the word stored, and a choice stores the entry's Portuguese word.
+TEST_F(ReservaTest, DirectionAndModeShowInTheUserLanguageAndKeepTheirWord)
+{
+    i18n::Translator& tr = ts.session().translator();
+    const struct {
+        const char* area;
+        const char* modal;
+        int language;
+        const char* areaShown;
+        const char* modalShown;
+    } casos[] = {
+        {"Exportação", "Rodoviário", 1, "Export", "Road"},
+        {"Export", "Marítimo", 0, "Exportação", "Marítimo"},
+        {"Exportación", "Aéreo", 1, "Export", "Air"},
+        {"Importação", "Rodoviário", 2, "Importación", "Terrestre"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.area);
+        conn().exec(u"DELETE FROM S_Servico"_s);
+        processo(5, u"26/00007-S"_s, QString::fromUtf8(c.area));
+        conn().exec(u"UPDATE S_Servico SET Sv_IntegraModal = :m"_s, {{u"m"_s, QString::fromUtf8(c.modal)}});
+        tr.setLanguage(c.language);
+        auto f = editor(5);
+        EXPECT_EQ(f->DBCB_Area->currentText(), QString::fromUtf8(c.areaShown));
+        EXPECT_EQ(f->DBCB_Modal->currentText(), QString::fromUtf8(c.modalShown));
+        clica(*f, ui::DBNavigator::nbEdit);
+        clica(*f, ui::DBNavigator::nbPost);
+        ASSERT_EQ(sv().state(), db::DsState::Browse) << mensagens().toStdString();
+        EXPECT_EQ(coluna("Sv_IntegraArea", 5).toString(), QString::fromUtf8(c.area));
+        EXPECT_EQ(coluna("Sv_IntegraModal", 5).toString(), QString::fromUtf8(c.modal));
+        f.reset();
+        tr.setLanguage(0);
+    }
+
+    // In English, a choice stores the Portuguese word; the list follows a
+    // change of language while the editor is open.
+    tr.setLanguage(1);
+    auto f = editor(5);
+    clica(*f, ui::DBNavigator::nbEdit);
+    ASSERT_EQ(f->DBCB_Area->itemText(1), u"Import"_s);
+    f->DBCB_Area->setCurrentIndex(1);
+    emit f->DBCB_Area->activated(1);
+    ASSERT_EQ(f->DBCB_Modal->itemText(2), u"Air"_s);
+    f->DBCB_Modal->setCurrentIndex(2);
+    emit f->DBCB_Modal->activated(2);
+    clica(*f, ui::DBNavigator::nbPost);
+    ASSERT_EQ(sv().state(), db::DsState::Browse) << mensagens().toStdString();
+    EXPECT_EQ(coluna("Sv_IntegraArea", 5).toString(), u"Importação"_s);
+    EXPECT_EQ(coluna("Sv_IntegraModal", 5).toString(), u"Aéreo"_s);
+    EXPECT_EQ(f->DBCB_Area->currentText(), u"Import"_s);
+    tr.setLanguage(2);
+    EXPECT_EQ(f->DBCB_Area->currentText(), u"Importación"_s);
+    EXPECT_EQ(f->DBCB_Modal->currentText(), u"Aéreo"_s);
+    tr.setLanguage(0);
+    EXPECT_EQ(f->DBCB_Area->currentText(), u"Importação"_s);
 }
 
 TEST_F(ReservaTest, SavingAnExistingProcessWritesOneHistoryRowStampsAndKeepsOrDrawsItsReference)

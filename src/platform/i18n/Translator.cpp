@@ -8,7 +8,9 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QList>
 #include <QMenu>
@@ -21,6 +23,7 @@
 #include <QTextEdit>
 #include <QToolBox>
 #include <QToolButton>
+#include <QTranslator>
 #include <QWidget>
 
 #include <algorithm>
@@ -211,6 +214,23 @@ bool isDefaultSectionLabel(const QString& text, int section)
     return text == QString::number(section + 1);
 }
 
+QString& qtFolderSetting()
+{
+    static QString folder;
+    return folder;
+}
+
+// The file name of Qt's own translation of a dictionary language; none for
+// English, which Qt's texts are written in.
+QString qtTranslationName(int language)
+{
+    switch (language) {
+    case Dictionary::Portuguese: return QStringLiteral("qtbase_pt_BR");
+    case Dictionary::Spanish: return QStringLiteral("qtbase_es");
+    default: return {};
+    }
+}
+
 } // namespace
 
 struct Translator::Form
@@ -225,6 +245,7 @@ struct Translator::Form
 Translator::Translator(QObject* parent)
     : TranslatorSignals(parent)
 {
+    followWithQt();
 }
 
 Translator::~Translator() = default;
@@ -240,6 +261,7 @@ void Translator::setLanguage(int index)
     if (index < Dictionary::Portuguese || index > Dictionary::Spanish || index == m_language)
         return;
     m_language = index;
+    followWithQt();
     retranslateAll();
     if (afterLanguageChange)
         afterLanguageChange();
@@ -446,6 +468,31 @@ void Translator::retranslate(Form& record)
             e.applied = text;
     }
     --m_busy;
+}
+
+void Translator::setQtTranslationsFolder(const QString& folder)
+{
+    qtFolderSetting() = folder;
+}
+
+QString Translator::qtTranslationsFolder()
+{
+    const QString& folder = qtFolderSetting();
+    return folder.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : folder;
+}
+
+void Translator::followWithQt()
+{
+    // Deleting a translator takes it off the application.
+    m_qt.reset();
+    const QString name = qtTranslationName(m_language);
+    if (name.isEmpty() || !QCoreApplication::instance())
+        return;
+    auto qt = std::make_unique<QTranslator>();
+    if (!qt->load(name, qtTranslationsFolder()))
+        return; // not installed: Qt's dialogs stay in English
+    QCoreApplication::installTranslator(qt.get());
+    m_qt = std::move(qt);
 }
 
 void Translator::retranslateAll()

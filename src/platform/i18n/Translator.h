@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+class QTranslator;
 class QWidget;
 
 namespace i18n {
@@ -38,6 +39,11 @@ signals:
 // A text the program set itself after registration is left alone on later
 // changes: a property is only rewritten while it still shows what the
 // translator last put there.
+//
+// Qt's own dialogs (file, print, colour) and standard buttons follow the same
+// language: while it is Portuguese or Spanish the translator keeps Qt's
+// translation of that language installed on the application, and English uses
+// Qt's built-in texts. Without Qt's translation files the dialogs stay in English.
 class Translator : public TranslatorSignals
 {
 public:
@@ -74,6 +80,12 @@ public:
     bool isRegistered(const QWidget* form) const;
     int formCount() const { return int(m_forms.size()); }
 
+    // The folder Qt's own translations (qtbase_pt_BR.qm, qtbase_es.qm) are read
+    // from; by default Qt's translations folder. Takes effect at the next
+    // language change or the next translator made.
+    static void setQtTranslationsFolder(const QString& folder);
+    static QString qtTranslationsFolder();
+
     // Runs after each language change, before languageChanged is emitted; the
     // program uses it to set its own date and number formats again.
     std::function<void()> afterLanguageChange;
@@ -84,11 +96,13 @@ private:
     void collect(QWidget* form, Form& record);
     void retranslate(Form& record);
     void retranslateAll();
+    void followWithQt();
 
     const Dictionary* m_dictionary = nullptr;
     int m_language = 0;
     int m_busy = 0;
     QHash<const QObject*, std::shared_ptr<Form>> m_forms;
+    std::unique_ptr<QTranslator> m_qt; // installed while it holds Qt's texts of the language
 };
 
 } // namespace i18n

@@ -1,6 +1,9 @@
 #include "platform/ui/DBComboBox.h"
 
 #include "platform/db/Query.h"
+#include "platform/i18n/Dictionary.h"
+#include "platform/i18n/Translator.h"
+#include "platform/ui/Form.h"
 
 namespace ui {
 
@@ -27,7 +30,45 @@ void DBComboBox::setDataField(const QString& name)
 void DBComboBox::setEntries(const QStringList& entries)
 {
     entries_ = entries;
+    translated_ = false;
     refresh();
+}
+
+namespace {
+
+i18n::Translator* translator()
+{
+    return formTranslator ? formTranslator() : nullptr;
+}
+
+} // namespace
+
+void DBComboBox::setTranslatedEntries(const QStringList& portuguese)
+{
+    entries_ = portuguese;
+    translated_ = true;
+    if (i18n::Translator* t = translator())
+        connect(t, &i18n::TranslatorSignals::languageChanged, this, &DBComboBox::refresh, Qt::UniqueConnection);
+    refresh();
+}
+
+int DBComboBox::entryOf(const QString& text) const
+{
+    const int i = entries_.indexOf(text);
+    if (i >= 0 || !translated_)
+        return i;
+    // A word stored while another language was in use.
+    const i18n::Translator* t = translator();
+    const i18n::Dictionary* d = t ? t->dictionary() : nullptr;
+    if (!d)
+        return -1;
+    for (int e = 0; e < entries_.size(); ++e) {
+        for (int language : {i18n::Dictionary::English, i18n::Dictionary::Spanish}) {
+            if (!entries_[e].isEmpty() && d->translate(entries_[e], language) == text)
+                return e;
+        }
+    }
+    return -1;
 }
 
 void DBComboBox::setShowsOnlyEntries(bool only)
@@ -43,9 +84,10 @@ void DBComboBox::refresh()
     updating_ = true;
     const QString text = link_.hasRow() ? link_.query()->field(link_.fieldIndex()).asString() : QString();
     clear();
-    addItems(entries_);
+    for (const QString& entry : std::as_const(entries_))
+        addItem(translated_ ? translate(entry) : entry);
     // A stored text that is not offered is still shown as it is.
-    int i = entries_.indexOf(text);
+    int i = entryOf(text);
     if (i < 0 && !text.isEmpty() && !onlyEntries_) {
         addItem(text);
         i = count() - 1;
@@ -62,7 +104,7 @@ void DBComboBox::onActivated(int index)
     if (updating_ || fi < 0)
         return;
     if (link_.editing())
-        link_.query()->field(fi).setAsString(itemText(index));
+        link_.query()->field(fi).setAsString(translated_ && index < entries_.size() ? entries_[index] : itemText(index));
     else
         refresh();
 }

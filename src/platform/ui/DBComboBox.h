@@ -21,6 +21,12 @@ public:
     void setDataField(const QString& name);
     // The entries offered for choice.
     void setEntries(const QStringList& entries);
+    // The entries offered for choice as designed in Portuguese, for a field
+    // that keeps a word rather than a code: the list shows them in the user's
+    // language and follows a language change. A stored word in any language
+    // of an entry shows as that entry, and is kept as it is until the user
+    // chooses one; a choice stores the entry's Portuguese word.
+    void setTranslatedEntries(const QStringList& portuguese);
     // A stored text that is not one of the entries shows as empty instead,
     // so a value outside the list has to be chosen again.
     void setShowsOnlyEntries(bool only);
@@ -31,7 +37,11 @@ private:
     void onEdited(const QString& text);
 
     FieldLink link_;
-    QStringList entries_;
+    // The index of the entry that shows `text`, or -1.
+    int entryOf(const QString& text) const;
+
+    QStringList entries_; // what a choice stores
+    bool translated_ = false;
     bool updating_ = false;
     bool onlyEntries_ = false;
 };

@@ -30,6 +30,12 @@ PlaceholderFactory& placeholder()
     return factory;
 }
 
+ScreenCaption& screenCaption()
+{
+    static ScreenCaption caption;
+    return caption;
+}
+
 QList<UnavailableScreen>& unavailableRecords()
 {
     static QList<UnavailableScreen> records;
@@ -136,6 +142,20 @@ QStringList registeredScreens()
 ScreenFactory screenFactory(const QString& className)
 {
     return registry().value(className);
+}
+
+QString screenParam(const ScreenParams& params, const QString& key)
+{
+    for (const auto& [k, v] : params) {
+        if (k == key)
+            return v;
+    }
+    return {};
+}
+
+void setScreenCaption(ScreenCaption caption)
+{
+    screenCaption() = std::move(caption);
 }
 
 void applyScreenParams(QWidget& screen, const ScreenParams& params)
@@ -247,21 +267,31 @@ ScopedScreen::~ScopedScreen()
     registerScreen(className_, previous_);
 }
 
-TF_Indisponivel::TF_Indisponivel(const QString& name, const ScreenParams& values, QWidget* owner)
-    : ui::Form(owner, "F_Indisponivel", name), className(name), params(values)
-{
+namespace {
 
+// The name the user knows the function by, in Portuguese: its menu item or
+// button, else the title its caller gave it; empty when neither is known.
+QString functionName(const QString& className, const ScreenParams& params)
+{
+    if (screenCaption()) {
+        const QString caption = screenCaption()(className, params);
+        if (!caption.isEmpty())
+            return caption;
+    }
+    return screenParam(params, QStringLiteral("Caption"));
+}
+
+} // namespace
+
+TF_Indisponivel::TF_Indisponivel(const QString& name, const ScreenParams& values, QWidget* owner)
+    : ui::Form(owner, "F_Indisponivel", QString()), className(name), params(values)
+{
+    const QString funcao = functionName(name, values);
     L_Mensagem = unavailableNotice(this);
-    L_Tela = new QLabel(name, this);
+    setWindowTitle(funcao.isEmpty() ? L_Mensagem->text() : funcao);
+    L_Tela = new QLabel(funcao.isEmpty() ? QStringLiteral("Esta função não está disponível nesta versão.") : funcao,
+                        this);
     L_Tela->setObjectName(QStringLiteral("L_Tela"));
-    M_Param = new QPlainTextEdit(this);
-    M_Param->setObjectName(QStringLiteral("M_Param"));
-    M_Param->setReadOnly(true);
-    QStringList lines;
-    for (const auto& [key, value] : values)
-        lines << key + QStringLiteral(" = ") + value;
-    M_Param->setPlainText(lines.join(QLatin1Char('\n')));
-    M_Param->setVisible(!values.isEmpty());
     BB_Fechar = new QPushButton(QStringLiteral("Fechar"), this);
     BB_Fechar->setObjectName(QStringLiteral("BB_Fechar"));
 
@@ -271,7 +301,6 @@ TF_Indisponivel::TF_Indisponivel(const QString& name, const ScreenParams& values
     auto* box = new QVBoxLayout(this);
     box->addWidget(L_Mensagem);
     box->addWidget(L_Tela);
-    box->addWidget(M_Param);
     box->addLayout(buttons);
 
     connect(BB_Fechar, &QPushButton::clicked, this, &QDialog::reject);

@@ -5,8 +5,8 @@
 // registerScreen<TF_Name>("TF_Name"); openScreen() creates the screen, fills
 // its hidden parameter fields, shows it modally and frees it. A class name
 // nobody has registered yet opens the placeholder (by default
-// TF_Indisponivel, which says so and keeps a record of the call: class name
-// and parameters).
+// TF_Indisponivel, which says, in the user's language, which function is not
+// in this version and keeps a record of the call: class name and parameters).
 //
 // Parameters are (key, value) pairs applied in order:
 //   "Caption"             the screen's window title;
@@ -30,7 +30,6 @@
 #include <memory>
 
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 
 using ScreenParams = QList<QPair<QString, QString>>;
@@ -59,6 +58,16 @@ ScreenFactory screenFactory(const QString& className);
 using PlaceholderFactory =
     std::function<std::unique_ptr<QWidget>(const QString& className, const ScreenParams& params, QWidget* owner)>;
 void setPlaceholder(PlaceholderFactory factory);
+
+// The caption of the menu item or button that opens a screen, as designed in
+// Portuguese (the placeholder shows it translated), for the placeholder to
+// name what the user asked for; empty when the caller is not known. The
+// program sets it once from its table of screens; an empty hook knows none.
+using ScreenCaption = std::function<QString(const QString& className, const ScreenParams& params)>;
+void setScreenCaption(ScreenCaption caption);
+
+// The value of the first parameter named `key`, or "" when there is none.
+QString screenParam(const ScreenParams& params, const QString& key);
 
 // Applies the parameters to a screen as described above.
 void applyScreenParams(QWidget& screen, const ScreenParams& params);
@@ -98,15 +107,17 @@ struct UnavailableScreen {
 };
 
 // The placeholder of a screen that a later version brings. It is never the
-// screen itself: it only tells the user and records what was asked of it.
+// screen itself: it only tells the user which function that is (the caption
+// of its menu item or button, else the title the caller asked for, else a
+// general sentence) and records what was asked of it. The class name and the
+// parameters are kept for the record and never shown.
 class TF_Indisponivel : public ui::Form {
     Q_OBJECT
 public:
     TF_Indisponivel(const QString& className, const ScreenParams& params, QWidget* owner = nullptr);
 
     QLabel* L_Mensagem;
-    QLabel* L_Tela;
-    QPlainTextEdit* M_Param;
+    QLabel* L_Tela; // the function's name
     QPushButton* BB_Fechar;
     ui::MessageDlg MD;
 
