@@ -28,6 +28,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/RadioGroup.h"
+#include "platform/ui/ScrollPage.h"
 #include "platform/ui/Widgets.h"
 #include "platform/text/Format.h"
 #include "processes/RefIrma.h"
@@ -58,7 +59,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -103,17 +103,6 @@ ui::DBGrid* gradeTruck(QWidget* parent, const char* nome, db::DataSource* fonte,
     g->setColumns(std::move(colunas));
     g->setDataSource(fonte);
     return g;
-}
-
-// `campos` in a frameless scroll area that follows the page's size, so a
-// short screen scrolls the fields instead of growing the window.
-QScrollArea* rolagem(QWidget* campos, QWidget* pagina)
-{
-    auto* area = new QScrollArea(pagina);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setWidgetResizable(true);
-    area->setWidget(campos);
-    return area;
 }
 
 // The moments of a trip typed as a date and an hour: the group's caption
@@ -327,7 +316,7 @@ TF_Truck::TF_Truck(QWidget* owner) : ui::Form(owner, "F_Truck", u"Truck"_s)
     rodapeMaster->addWidget(GB_CarTot, 1);
     rodapeMaster->addLayout(barraMaster);
     auto* paginaMaster = new QVBoxLayout(TabMaster);
-    paginaMaster->addWidget(rolagem(camposMaster, TabMaster), 1);
+    paginaMaster->addWidget(new ui::ScrollPage(TabMaster, camposMaster), 1);
     paginaMaster->addLayout(rodapeMaster);
 
     // House page: the house list, the current house as shown, its
@@ -548,7 +537,7 @@ TF_Truck::TF_Truck(QWidget* owner) : ui::Form(owner, "F_Truck", u"Truck"_s)
     auto* paginaHouse = new QGridLayout(TabHouse);
     paginaHouse->addWidget(DBGrid4, 0, 0, 3, 1);
     paginaHouse->addLayout(contagem, 0, 1);
-    paginaHouse->addWidget(rolagem(camposHouse, TabHouse), 1, 1);
+    paginaHouse->addWidget(new ui::ScrollPage(TabHouse, camposHouse), 1, 1);
     paginaHouse->addLayout(barraHouse, 2, 1);
     paginaHouse->setColumnStretch(1, 1);
     paginaHouse->setRowStretch(1, 1);
