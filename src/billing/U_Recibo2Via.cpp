@@ -76,22 +76,19 @@ protected:
     }
 };
 
-// The grid's columns, the slots titled by `nomes` (index n, 0 unused).
+// The grid's columns, the slots titled by `nomes` (index n, 0 unused). Every
+// column has its heading; MontaColunasRecibo hides a slot without a name.
 std::vector<ui::GridColumn> colunas(const QStringList& nomes)
 {
     std::vector<ui::GridColumn> c;
-    auto espaco = [&] { c.push_back(ui::gridColumn(QString(), QString(), 8)); };
     c.push_back(ui::gridColumn(u"Rc_NrRecibo"_s, u"Número"_s, 70));
-    espaco();
     ui::GridColumn total = ui::gridColumn(u"Rc_VlTotal"_s, u"Valor Total"_s, 90, kMoeda);
     total.colour = [](db::Query&, int) { return QColor(0, 0, 128); };
     c.push_back(total);
-    espaco();
     slot::paraCada([&](int n) {
         c.push_back(ui::gridColumn(slot::coluna(u"Rc"_s, n, u"Real"_s), nomes.value(n), 80, kMoeda));
     });
     c.push_back(ui::gridColumn(u"Rc_Arredonda"_s, u"Arredond."_s, 70, kMoeda));
-    espaco();
     c.push_back(ui::gridColumn(u"Rc_Usuario"_s, u"Alteração"_s, 80));
     c.push_back(ui::gridColumn(u"Rc_UsuData"_s, u"Data"_s, 70));
     c.push_back(ui::gridColumn(u"Rc_UsuHora"_s, u"Hora"_s, 60, u"HH:mm:ss"_s));
@@ -212,6 +209,9 @@ void TF_Recibo2Via::MontaColunasRecibo()
     QStringList nomes{QString()};
     slot::paraCada([&](int n) { nomes << db::currentText(taxas, slot::coluna(u"Adc"_s, n, u"Nome"_s)); });
     DBGrid1->setColumns(colunas(nomes));
+    // A slot the process has no charge in has nothing to head its column.
+    for (int i = 0; i < int(DBGrid1->columns().size()); ++i)
+        DBGrid1->setColumnHidden(i, DBGrid1->columns()[size_t(i)].title.isEmpty());
 }
 
 void TF_Recibo2Via::MostraConsolidacao()

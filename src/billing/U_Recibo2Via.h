@@ -44,10 +44,10 @@ public:
     QToolButton* SB_Fechar;
     ui::MessageDlg MD;
 
-    // The grid columns of the receipt's fields: 0 number, 2 total, 4 to 17
-    // the slots, 18 rounding, 20 to 22 the issuing stamp; the others are spacers.
-    static constexpr int ColunaTotal = 2;
-    static constexpr int ColunaSlot1 = 4;
+    // The grid columns of the receipt's fields: 0 number, 1 total, 2 to 15
+    // the slots, 16 rounding, 17 to 19 the issuing stamp.
+    static constexpr int ColunaTotal = 1;
+    static constexpr int ColunaSlot1 = 2;
 
     void FormShow() override;
     void MontaColunasRecibo();

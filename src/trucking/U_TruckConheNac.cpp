@@ -262,15 +262,24 @@ TF_TruckConheNac::TF_TruckConheNac(QWidget* owner)
         l->addWidget(*escolheM[p], 0, 0);
         l->addWidget(*apagaM[p], 0, 1);
         l->addWidget(*abreM[p], 0, 2);
-        int linha = 1;
-        for (const auto& [sufixo, cliente] : kColunasParte) {
-            Q_UNUSED(cliente);
-            QWidget* rotulo = QLatin1String(sufixo) == QLatin1String("CNPJ")     ? L_CNPJ[p]
-                              : QLatin1String(sufixo) == QLatin1String("Cidade") ? L_Cidade[p]
-                                                                                  : new QLabel(QString(), g);
-            l->addWidget(rotulo, linha, 0);
-            l->addWidget(edita(g, colunaParte(p, sufixo), "", true), linha++, 1, 1, 2);
+        // Each line has its caption beside it and the rest of the box's width.
+        QWidget* linhas[std::size(kColunasParte)];
+        for (size_t i = 0; i < std::size(kColunasParte); ++i) {
+            linhas[i] = edita(g, colunaParte(p, kColunasParte[i].first), "", true);
+            // Room for 25 capitals: a company's name, a street, a tax number.
+            linhas[i]->setMinimumWidth(linhas[i]->fontMetrics().horizontalAdvance(QString(25, u'N')));
         }
+        ui::addLabeled(l, g,
+                       {{"Código", linhas[0], 1, 0, 3},
+                        {"Nome", linhas[1], 2, 0, 3},
+                        {"Endereço", linhas[2], 3, 0, 3},
+                        {"Estado", linhas[4], 5, 0, 3},
+                        {"Inscr. Estadual", linhas[6], 7, 0, 3}});
+        l->addWidget(L_Cidade[p], 4, 0);
+        l->addWidget(linhas[3], 4, 1, 1, 3);
+        l->addWidget(L_CNPJ[p], 6, 0);
+        l->addWidget(linhas[5], 6, 1, 1, 3);
+        l->setColumnStretch(3, 1);
         geral->addWidget(g, p / 2, p % 2);
     }
     CB_EmpRede = named(new QCheckBox(u"Não imprimir"_s, TS_Geral), "CB_EmpRede");

@@ -237,6 +237,9 @@ TF_TruckMercadoria::TF_TruckMercadoria(QWidget* owner)
         }
         ++r;
     }
+    // The fields of both pairs of a row share the width.
+    grade->setColumnStretch(1, 1);
+    grade->setColumnStretch(3, 1);
     grade->addWidget(rotulo("Descrição"), r, 0);
     grade->addWidget(DBM_Descricao, r + 1, 0, 1, 4);
 
@@ -282,6 +285,16 @@ TF_TruckMercadoria::TF_TruckMercadoria(QWidget* owner)
     pCifMd = painelTotal("pCifMd");
     pNF = painelTotal("pNF");
     pNF->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Each sum shows the largest amount of its mask whole.
+    for (const auto& [p, maior] : {std::pair{pBruto, u"999.999.999,999 "_s}, std::pair{pLiqui, u"999.999.999,999 "_s},
+                                   std::pair{pCuba, u"999.999.999,999 "_s}, std::pair{pFob, u"999.999.999,99 "_s},
+                                   std::pair{pCif, u"999.999.999,99 "_s}}) {
+        const QFontMetrics fm = p->fontMetrics();
+        p->setMinimumWidth(fm.horizontalAdvance(maior) + fm.horizontalAdvance(u'x') + 2 * p->frameWidth());
+    }
+    for (QLabel* p : {pFobMd, pCifMd})
+        p->setMinimumWidth(p->fontMetrics().horizontalAdvance(u"US$ "_s) + p->fontMetrics().horizontalAdvance(u'x')
+                           + 2 * p->frameWidth());
     const std::pair<const char*, QLabel*> rotulosTotais[] = {
         {"Item", pItem},          {"Volume", pVol},          {"Peso Bruto (Kgs)", pBruto},
         {"Peso Líquido (Kgs)", pLiqui}, {"Cubagem (M3)", pCuba}, {"Valor FOB", pFob},

@@ -2,6 +2,7 @@
 // refusals before anything is built, the title a total's sign imposes, the
 // document read back, the parts of a trucking house, and the message as it
 // reaches a mail server; on both engines.
+#include "support/LaidTexts.h"
 #include "support/ModuleTest.h"
 #include "support/Pdf.h"
 #include "support/ScreenStandIn.h"
@@ -11,6 +12,7 @@
 #include "data/U_DM_Serv.h"
 #include "mail/U_EMail.h"
 #include "platform/db/Query.h"
+#include "platform/i18n/Translator.h"
 #include "platform/report/Output.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/Modal.h"
@@ -292,6 +294,46 @@ TEST_F(CobrancaPdfTest, ATruckingHouseShowsItsGoodsMasterAndContainersAServicePr
     EXPECT_TRUE(servico.RLM_Merc->lines.isEmpty());
     EXPECT_TRUE(servico.RLL_TitParc->visible);
     EXPECT_EQ(servico.PDF_Texto->lines, (QStringList{u"Banco Alfa"_s, u"Ag. 1234 C/C 5678-9"_s}));
+}
+
+TEST_F(CobrancaPdfTest, NoTextOfTheNoticeIsCutOrPrintsOverAnotherInEitherLanguage)
+{
+    conn().exec(u"UPDATE S_Servico SET Sv_ClienteRef = 'PO-123' WHERE Sv_Codigo = 10"_s);
+    conn().exec(u"UPDATE S_TruckDestino SET Det_PortoDesNome = 'SAO PAULO' WHERE Det_Codigo = 91"_s);
+    conn().exec(u"INSERT INTO S_Cobranca (Cob_Codigo, Cob_CodServico, Cob_Numero, Cob_Status, Cob_Tx2Orig, "
+                u"Cob_Tx2Md, Cob_ValorTotal, Cob_Vencimento, Cob_ValorParcial, Cob_TotalMD) "
+                u"VALUES (3, 10, '26/00010-T - 1', 'Original', 300, 1, 300, :v, 300, 1)"_s,
+                {{u"v"_s, QDate(2026, 6, 5)}});
+    const struct {
+        int idioma;
+        int processo, aviso;
+    } casos[] = {{0, kHouse, 3}, {1, kHouse, 3}, {0, kServico, 1}, {1, kServico, 1}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << "language " << c.idioma << ", process " << c.processo);
+        ts.session().translator().setLanguage(c.idioma);
+        abre(c.processo, c.aviso);
+        TF_CobrancaPDF pdf;
+        AvisoEscolhido aviso;
+        aviso.vencimento = true;
+        ts.messages().answer(ui::mrNo);
+        MontaAvisoPDF(pdf, aviso);
+        ts.messages().clear();
+        EXPECT_EQ(testsupport::textosSobrepostos(pdf.RLReport1), QStringList());
+        // The pairs the eye reads first: each caption ends before its value
+        // (a service process has no destination).
+        const auto textos = pdf.RLReport1.laidTexts(*pdf.RLReport1.bands().front());
+        for (report::Label* valor : {pdf.PDF_RefCliente, pdf.PDF_Destino}) {
+            const auto v = std::find_if(textos.begin(), textos.end(), [&](const auto& t) { return t.element == valor; });
+            if (v == textos.end()) {
+                EXPECT_EQ(valor, pdf.PDF_Destino);
+                continue;
+            }
+            for (const auto& t : textos)
+                if (t.element != valor && t.ink.top() == v->ink.top() && t.ink.left() < v->ink.left())
+                    EXPECT_LT(t.ink.right(), v->ink.left()) << t.text.toStdString() << " / " << v->text.toStdString();
+        }
+    }
+    ts.session().translator().setLanguage(0);
 }
 
 TEST_F(CobrancaPdfTest, TheEmailReachesTheServerWithTheNoticeAndNoAttachment)

@@ -192,7 +192,7 @@ TEST_F(Recibo2ViaTest, CancellingClearsExactlyTheReceiptsMarks)
         f.SB_CancelarClick();
         EXPECT_EQ(textos(), (QStringList{u"Confirma Cancelamento do Recibo número 25/00012 ?"_s,
                                          u"Colocar na Agenda, Motivo do Cancelamento."_s}));
-        EXPECT_EQ(f.DBGrid1->model()->index(recibos().recNo(), 2).data().toString(), u"0,00"_s);
+        EXPECT_EQ(f.DBGrid1->model()->index(recibos().recNo(), TF_Recibo2Via::ColunaTotal).data().toString(), u"0,00"_s);
     });
     const QString h = kEmitido.toString(u"HH:mm:ss"_s);
     const QString d = kEmitido.toString(u"dd/MM/yyyy"_s);
@@ -326,24 +326,30 @@ TEST_F(Recibo2ViaTest, TheConsolidationBoxFollowsTheReceipt)
     });
 }
 
-// The fourteen slot columns are titled by the charges' current names (an
-// empty name, an empty title) between the fixed ones; Ctrl+Delete deletes
-// nothing.
+// The fourteen slot columns are titled by the charges' current names between
+// the fixed ones, a slot without a name hidden; every shown column has a
+// heading and room for it. Ctrl+Delete deletes nothing.
 TEST_F(Recibo2ViaTest, TheSlotColumnsAreTitledByTheCharges)
 {
     naLista(0, [&](TF_Recibo2Via& f) {
         QStringList titulos;
         for (const ui::GridColumn& c : f.DBGrid1->columns())
             titulos << c.title;
-        QStringList esperado{u"Número"_s, QString(), u"Valor Total"_s, QString(), u"FRETE"_s, u"PEDAGIO"_s,
-                             u"ESTADIA"_s};
+        QStringList esperado{u"Número"_s, u"Valor Total"_s, u"FRETE"_s, u"PEDAGIO"_s, u"ESTADIA"_s};
         for (int n = 4; n <= 14; ++n)
             esperado << QString();
-        esperado << u"Arredond."_s << QString() << u"Alteração"_s << u"Data"_s << u"Hora"_s;
+        esperado << u"Arredond."_s << u"Alteração"_s << u"Data"_s << u"Hora"_s;
         EXPECT_EQ(titulos, esperado);
+        QAbstractItemModel* m = f.DBGrid1->model();
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const QString titulo = m->headerData(c, Qt::Horizontal).toString();
+            EXPECT_EQ(f.DBGrid1->isColumnHidden(c), titulo.isEmpty()) << c;
+            if (!titulo.isEmpty())
+                EXPECT_GE(f.DBGrid1->columnWidth(c), f.DBGrid1->fontMetrics().horizontalAdvance(titulo)) << c;
+        }
         EXPECT_EQ(f.DBGrid1->columns()[TF_Recibo2Via::ColunaSlot1].field, u"Rc_Tx1Real"_s);
         EXPECT_NE(f.DBGrid1->itemDelegateForColumn(TF_Recibo2Via::ColunaTotal), nullptr);
-        EXPECT_EQ(f.DBGrid1->model()->index(0, 4).data().toString(), u"500,00"_s);
+        EXPECT_EQ(f.DBGrid1->model()->index(0, TF_Recibo2Via::ColunaSlot1).data().toString(), u"500,00"_s);
 
         QKeyEvent ctrlDel(QEvent::KeyPress, Qt::Key_Delete, Qt::ControlModifier);
         QApplication::sendEvent(f.DBGrid1, &ctrlDel);
@@ -457,3 +463,4 @@ TEST_F(Recibo2ViaTest, TheNoticeOpensItByName)
 }
 
 } // namespace
+

@@ -2,18 +2,23 @@
 // messages, the company header, and the layout's captions in the user's
 // language.
 #include "support/FileAccess.h"
+#include "support/LaidTexts.h"
 #include "support/Pdf.h"
 #include "support/TestSession.h"
 
 #include "company/U_Endereco.h"
+#include "billing/U_CobrancaPDF.h"
 #include "documents/Documents.h"
 #include "platform/i18n/Translator.h"
 #include "platform/report/Output.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
 #include "platform/ui/FileDialog.h"
+#include "processes/U_ReservaPDF.h"
 #include "session/Session.h"
 #include "session/U_CopiasPrint.h"
+#include "trucking/U_TruckCusto_PDF.h"
+#include "trucking/U_TruckPDF.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 using testsupport::TestSession;
@@ -222,6 +228,35 @@ TEST_F(DocumentsTest, FixedCaptionsAreTranslatedWhenTheLayoutIsBuilt)
     report::Band& band = r.titleBand(20);
     EXPECT_EQ(band.caption(0, 0, QStringLiteral("Salvar como")).text, "Save as");
     EXPECT_EQ(band.label(0, 0, QStringLiteral("Salvar como")).text, "Salvar como") << "values are data";
+    ts.session().translator().setLanguage(0);
+}
+
+// Every layout of captions and values, in each language, its values filled:
+// no text is cut and none prints over another.
+TEST_F(DocumentsTest, NoCaptionOrValueOfALayoutPrintsOverAnotherInAnyLanguage)
+{
+    const struct {
+        const char* nome;
+        std::function<void(const std::function<void(report::Report&)>&)> monta;
+    } layouts[] = {
+        {"notice", [](const auto& f) { TF_CobrancaPDF l; f(l.RLReport1); }},
+        {"process sheet", [](const auto& f) { TF_ReservaPDF l; f(l.RLReport1); }},
+        {"quotation sheet", [](const auto& f) { TF_ReservaCotacaoPDF l; f(l.RLReport1); }},
+        {"trucking house", [](const auto& f) { TF_TruckPDF l; f(l.RLReport1); }},
+        {"trucking costs", [](const auto& f) { TF_TruckCusto_PDF l; f(l.RLReport1); }},
+    };
+    for (int idioma : {0, 1, 2})
+        for (const auto& l : layouts) {
+            SCOPED_TRACE(testing::Message() << l.nome << ", language " << idioma);
+            ts.session().translator().setLanguage(idioma);
+            l.monta([](report::Report& r) {
+                for (const auto& band : r.bands())
+                    for (const auto& e : band->elements())
+                        if (auto* valor = dynamic_cast<report::Label*>(e.get()); valor && valor->text.isEmpty())
+                            valor->text = QStringLiteral("SAO PAULO");
+                EXPECT_EQ(testsupport::textosSobrepostos(r), QStringList());
+            });
+        }
     ts.session().translator().setLanguage(0);
 }
 

@@ -242,17 +242,17 @@ TEST_F(ReportTest, SideBySideMemosMakeTheirBandAsTallAsTheLongest)
     EXPECT_GT(rowOf("DEPOIS DAS COLUNAS"), rowOf("M3L25"));
 }
 
-TEST_F(ReportTest, LabelsAlignInTheirBoxAndAFixedBoxCutsItsText)
+TEST_F(ReportTest, LabelsAlignInTheirBoxAndAFixedBoxWidensForItsText)
 {
     Report r;
-    Band& band = r.titleBand(60);
+    Band& band = r.titleBand(80);
     Label& left = band.label(100, 0, QStringLiteral("ESQUERDA"), Align::Left, 300);
     Label& centre = band.label(100, 20, QStringLiteral("CENTRO"), Align::Center, 300);
     Label& right = band.label(100, 40, QStringLiteral("DIREITA"), Align::Right, 300);
     EXPECT_TRUE(left.autoSize);
     centre.font(12, true).color(Qt::red);
     right.style.family = QStringLiteral("Arial");
-    band.label(0, 0, QStringLiteral("MUITO LONGO PARA A CAIXA")).fixedBox(30);
+    band.label(0, 60, QStringLiteral("MUITO LONGO PARA A CAIXA")).fixedBox(30);
     // Drawn on a 96 dpi page: the ink of each text sits where its alignment puts it.
     QImage page(int(Report::kPageWidth), int(Report::kPageHeight), QImage::Format_RGB32);
     page.setDotsPerMeterX(3780);
@@ -279,11 +279,38 @@ TEST_F(ReportTest, LabelsAlignInTheirBoxAndAFixedBoxCutsItsText)
     const auto l = inkColumns(0, 18);
     const auto c = inkColumns(20, 38);
     const auto rr = inkColumns(40, 58);
-    EXPECT_LE(l.first, 32) << "the cut text stays inside its 30 px box";
+    const auto longo = inkColumns(60, 78);
+    EXPECT_NEAR(l.first, 100, 3);
     EXPECT_LE(l.second, 100 + 80);
+    EXPECT_LE(longo.first, 2);
+    EXPECT_GT(longo.second, 150) << "the text wider than its 30 px box shows whole";
     EXPECT_NEAR((c.first + c.second) / 2.0, 250, 4) << "centred in 100..400";
     EXPECT_NEAR(rr.second, 400, 3) << "right edge at 400";
     EXPECT_GT(rr.first, 250);
+}
+
+TEST_F(ReportTest, AValueMovesPastALongerCaptionAndItsColumnMovesWithIt)
+{
+    Report r;
+    Band& band = r.titleBand(60);
+    band.label(8, 0, QStringLiteral("Nr:")).style.bold = true;
+    Label& primeiro = band.label(90, 0, QStringLiteral("123")).fixedBox(200);
+    band.label(8, 18, QStringLiteral("Customer Reference:")).style.bold = true;
+    Label& segundo = band.label(90, 18, QStringLiteral("PO-123")).fixedBox(200);
+    Label& outro = band.label(360, 18, QStringLiteral("Destination:"));
+    Label& sozinho = band.label(360, 36, QStringLiteral("SAO PAULO"));
+    const auto textos = r.laidTexts(band);
+    auto de = [&](const Label& l) {
+        return std::find_if(textos.begin(), textos.end(), [&](const auto& t) { return t.element == &l; })->ink;
+    };
+    const QRectF legenda = textos[2].ink;
+    EXPECT_GT(de(segundo).left(), legenda.right()) << "the value starts after its caption";
+    EXPECT_EQ(de(primeiro).left(), de(segundo).left()) << "the values stay one under the other";
+    EXPECT_EQ(de(outro).left(), 360) << "what had room stays";
+    EXPECT_EQ(de(sozinho).left(), 360);
+    for (size_t i = 0; i < textos.size(); ++i)
+        for (size_t j = i + 1; j < textos.size(); ++j)
+            EXPECT_TRUE((textos[i].ink & textos[j].ink).isEmpty()) << textos[i].text.toStdString();
 }
 
 TEST_F(ReportTest, PictureIsPlacedOnceAndADamagedOneLeavesItsBoxEmpty)

@@ -196,7 +196,12 @@ double Label::cutBefore(RenderContext& ctx, double limit) const
 
 void Label::paint(RenderContext& ctx, double from, double to) const
 {
-    paintText(ctx, from, to, text);
+    paintText(ctx, from, to, shownText(ctx));
+}
+
+QString Label::shownText(const RenderContext&) const
+{
+    return text;
 }
 
 void Label::paintText(RenderContext& ctx, double from, double to, const QString& text) const
@@ -208,24 +213,8 @@ void Label::paintText(RenderContext& ctx, double from, double to, const QString&
     ctx.useFont(f);
     ctx.usePen(QPen(style.color));
     const double baseline = top + ctx.px(fm.ascent());
-    if (autoSize) {
-        const double w = (align == Align::Left || width <= 0) ? 0 : textWidth(ctx, f, text);
-        const double x = width <= 0 ? left : alignedX(align, left, width, w);
-        ctx.painter->drawText(ctx.at(x, baseline), text);
-        return;
-    }
-    const double w = textWidth(ctx, f, text);
-    const double x = alignedX(align, left, width, w);
-    const double boxHeight = height > 0 ? height : ctx.px(fm.height());
-    if (w <= width + kEpsilon) {
-        ctx.painter->drawText(ctx.at(x, baseline), text);
-        return;
-    }
-    ctx.painter->save();
-    ctx.painter->setClipRect(QRectF(ctx.at(left, top), QSizeF(ctx.dev(width), ctx.dev(boxHeight))),
-                             Qt::IntersectClip);
+    const double x = alignedX(align, laidLeft, laidWidth, textWidth(ctx, f, text));
     ctx.painter->drawText(ctx.at(x, baseline), text);
-    ctx.painter->restore();
 }
 
 Memo::Memo(double left, double top, double width, double height, Align align)
@@ -378,11 +367,10 @@ SystemField::SystemField(Kind kind, double left, double top, double width, Align
 {
 }
 
-void SystemField::paint(RenderContext& ctx, double from, double to) const
+QString SystemField::shownText(const RenderContext& ctx) const
 {
-    paintText(ctx, from, to,
-              kind == Kind::PageNumber ? QStringLiteral("Page: %1 / %2").arg(ctx.page).arg(ctx.pages)
-                                       : ctx.report.printedAt.toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+    return kind == Kind::PageNumber ? QStringLiteral("Page: %1 / %2").arg(ctx.page).arg(ctx.pages)
+                                    : ctx.report.printedAt.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
 }
 
 // ---------------------------------------------------------------------- bands
@@ -453,6 +441,78 @@ double Band::cutBefore(RenderContext& ctx, double limit) const
         if (e->visible)
             cut = std::min(cut, e->cutBefore(ctx, limit));
     return cut;
+}
+
+namespace {
+
+// A label's text as the arrangement sees it.
+struct Placed {
+    const Label* label;
+    double designLeft;
+    double top, bottom;
+    double textWidth;
+    double inkLeft() const { return alignedX(label->align, label->laidLeft, label->laidWidth, textWidth); }
+    double inkRight() const { return inkLeft() + textWidth; }
+    bool sharesLineWith(const Placed& o) const { return top < o.bottom - kEpsilon && o.top < bottom - kEpsilon; }
+};
+
+// The room kept between a text and the next one on its line.
+constexpr double kTextGap = 4;
+
+} // namespace
+
+void Band::arrange(RenderContext& ctx) const
+{
+    std::vector<Placed> placed;
+    for (const auto& e : elements_) {
+        auto* l = dynamic_cast<const Label*>(e.get());
+        if (!l)
+            continue;
+        l->laidLeft = l->left;
+        l->laidWidth = l->width;
+        const QString shown = l->shownText(ctx);
+        if (!l->visible || shown.isEmpty())
+            continue;
+        const QFont f = ctx.report.fontOf(l->style);
+        const double w = textWidth(ctx, f, shown);
+        if (l->laidWidth <= 0) {
+            l->laidWidth = w;
+        } else if (w > l->laidWidth + kEpsilon) {
+            const double more = w - l->laidWidth;
+            l->laidLeft -= l->align == Align::Right ? more : l->align == Align::Center ? more / 2 : 0;
+            l->laidWidth = w;
+        }
+        placed.push_back({l, l->left, l->top, l->top + ctx.px(ctx.metrics(f).height()), w});
+    }
+    std::vector<double> columns;
+    for (const Placed& p : placed)
+        columns.push_back(p.designLeft);
+    std::sort(columns.begin(), columns.end());
+    columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+    // Moving a column right may bring it up to one further right, and a label
+    // that grew to the left may reach one before it: go over the columns
+    // until nothing moves.
+    for (int pass = 0; pass < 8; ++pass) {
+        bool moved = false;
+        for (double column : columns) {
+            double shift = 0;
+            for (const Placed& m : placed) {
+                if (m.designLeft != column)
+                    continue;
+                for (const Placed& o : placed)
+                    if (&o != &m && o.sharesLineWith(m) && o.inkLeft() < m.inkLeft() - kEpsilon)
+                        shift = std::max(shift, o.inkRight() + kTextGap - m.inkLeft());
+            }
+            if (shift <= kEpsilon)
+                continue;
+            for (const Placed& m : placed)
+                if (m.designLeft == column)
+                    m.label->laidLeft += shift;
+            moved = true;
+        }
+        if (!moved)
+            break;
+    }
 }
 
 // --------------------------------------------------------------------- report
@@ -588,10 +648,52 @@ void Report::paintPage(QPainter& painter, const std::vector<PagePlan>& pages, in
         ctx.offsetY = p.y - p.from;
         ctx.bandHeight = p.band->laidHeight(ctx);
         ctx.partial = p.from > kEpsilon || p.to < ctx.bandHeight - kEpsilon;
+        p.band->arrange(ctx);
         for (const auto& e : p.band->elements())
             if (e->visible)
                 e->paint(ctx, p.from, p.to);
     }
+}
+
+std::vector<Report::LaidText> Report::laidTexts(const Band& band) const
+{
+    RenderContext ctx(*this);
+    ctx.page = ctx.pages = 1;
+    band.arrange(ctx);
+    std::vector<LaidText> out;
+    for (const auto& e : band.elements()) {
+        if (!e->visible)
+            continue;
+        if (auto* l = dynamic_cast<const Label*>(e.get())) {
+            const QString shown = l->shownText(ctx);
+            if (shown.isEmpty())
+                continue;
+            const QFont f = fontOf(l->style);
+            const double h = ctx.px(ctx.metrics(f).height());
+            const double w = textWidth(ctx, f, shown);
+            out.push_back({l, shown, QRectF(l->laidLeft, l->top, l->laidWidth, h),
+                           QRectF(alignedX(l->align, l->laidLeft, l->laidWidth, w), l->top, w, h)});
+        } else if (auto* m = dynamic_cast<const Memo*>(e.get())) {
+            if (m->lines.join(QString()).isEmpty())
+                continue;
+            const QFont f = fontOf(m->style);
+            const QFontMetricsF& fm = ctx.metrics(f);
+            QStringList lines;
+            for (const QString& line : m->lines)
+                wrapLine(line, m->width, fm, lines);
+            const double h = ctx.px(fm.height());
+            QRectF ink;
+            for (int i = 0; i < lines.size(); ++i) {
+                const double w = textWidth(ctx, f, lines[i]);
+                if (lines[i].isEmpty())
+                    continue;
+                ink |= QRectF(alignedX(m->align, m->left, m->width, w), m->top + i * h, w, h);
+            }
+            out.push_back({m, lines.join(QLatin1Char('\n')), QRectF(m->left, m->top, m->width, m->neededHeight(ctx)),
+                           ink});
+        }
+    }
+    return out;
 }
 
 } // namespace report

@@ -20,6 +20,7 @@
 #include <QDateTime>
 #include <QFont>
 #include <QImage>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -68,7 +69,9 @@ public:
 
 // One line of text. Auto-sized (the default) it is as wide as its text and
 // keeps the side of its alignment in place; in a fixed box the text is
-// aligned inside the box and cut at its edges.
+// aligned inside the box. A line of text is always shown whole: a box too
+// narrow for its text widens from the side of its alignment, and the labels
+// after it on its line move right (see Band::arrange).
 class Label : public Element {
 public:
     Label(double left, double top, double width, const QString& text, Align align = Align::Left);
@@ -85,6 +88,12 @@ public:
     // A line of text is never cut in two between pages.
     double cutBefore(RenderContext& ctx, double limit) const override;
     void paint(RenderContext& ctx, double from, double to) const override;
+
+    // The text as it prints (the system fields': on page `page` of `pages`).
+    virtual QString shownText(const RenderContext& ctx) const;
+
+    // Where the band's arrangement put the box (its design box until then).
+    mutable double laidLeft = 0, laidWidth = 0;
 
 protected:
     void paintText(RenderContext& ctx, double from, double to, const QString& shown) const;
@@ -165,7 +174,7 @@ public:
     enum class Kind { PageNumber, PrintDateTime };
     SystemField(Kind kind, double left, double top, double width, Align align = Align::Left);
     Kind kind;
-    void paint(RenderContext& ctx, double from, double to) const override;
+    QString shownText(const RenderContext& ctx) const override;
 };
 
 enum class BandKind { PageHeader, Title, ColumnHeader, Detail, Summary, PageFooter };
@@ -200,6 +209,15 @@ public:
     double laidHeight(RenderContext& ctx) const;
     // The last offset at or before `limit` where the band may be cut.
     double cutBefore(RenderContext& ctx, double limit) const;
+
+    // Places the band's labels so each shows its whole text and none runs
+    // into the next one on its line: a box narrower than its text widens
+    // (to the right, to the left or both ways, as its text is aligned), and
+    // where a text would reach the one after it on its line (a caption and its
+    // value, say, in a language whose caption is longer) the later one moves
+    // right, together with every label of the band that starts where it was
+    // designed to start, so the values under one another stay a column.
+    void arrange(RenderContext& ctx) const;
 
 private:
     template <class T>
@@ -261,6 +279,17 @@ public:
 
     // The resolved font of a style.
     QFont fontOf(const TextStyle& style) const;
+
+    // Where each visible text of a band lands once the band is arranged, in
+    // band pixels: a label's box and the rect its text covers (a memo's box
+    // as tall as its lines, and the rect its widest line covers).
+    struct LaidText {
+        const Element* element = nullptr;
+        QString text;
+        QRectF box;
+        QRectF ink;
+    };
+    std::vector<LaidText> laidTexts(const Band& band) const;
 
 private:
     std::vector<std::unique_ptr<Band>> bands_;
