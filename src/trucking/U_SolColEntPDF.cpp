@@ -146,7 +146,7 @@ void MontaSolicitacao(TF_TruckConheNac& editor, TF_SolColEntPDF& pdf)
                                             QString::number(hoje.day()) + u"  "_s + text::monthName(hoje, PegaIdioma())
                                                 + u"  "_s + QString::number(hoje.year()),
                                             u"  "_s);
-    pdf.PDF_Titulo->text = editor.PageControl1->tabText(editor.PageControl1->indexOf(editor.TS_ColEnt));
+    pdf.PDF_Titulo->text = editor.PageControl1->tabText(editor.PageControl1->indexOf(editor.SP_ColEnt));
     pdf.RLL_Nr->text = u"Nr.  "_s + db::currentText(house, u"Sv_Referencia"_s);
     preencheParte(pdf.Cliente, db::currentValue(conhecimento, u"Tchn_Emp_Cod"_s).toInt());
     preencheParte(pdf.Remetente, db::currentValue(conhecimento, u"Tchn_Rem_Cod"_s).toInt());

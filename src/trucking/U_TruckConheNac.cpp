@@ -13,6 +13,7 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/Screens.h"
 #include "platform/ui/ButtonOffWhile.h"
+#include "platform/ui/ScrollPage.h"
 #include "platform/ui/Widgets.h"
 #include "lookups/U_ChamaClientePre.h"
 #include "registrations/Registration.h"
@@ -230,7 +231,8 @@ TF_TruckConheNac::TF_TruckConheNac(QWidget* owner)
     TS_ColEnt = named(new QWidget, "TS_ColEnt");
     PageControl1->addTab(TS_Geral, u"GERAL"_s);
     PageControl1->addTab(TS_CTRC, u"C.T.R.C."_s);
-    PageControl1->addTab(TS_ColEnt, u"Solicitação - Coleta/Entrega"_s);
+    SP_ColEnt = named(new ui::ScrollPage(nullptr, TS_ColEnt), "SP_ColEnt");
+    PageControl1->addTab(SP_ColEnt, u"Solicitação - Coleta/Entrega"_s);
 
     auto edita = [fonte](QWidget* pai, const QString& campo, const char* formato, bool somenteLeitura) {
         auto* e = named(new ui::DBEdit(pai), ("DBE_" + campo.mid(5).toLatin1()).constData());
@@ -1047,7 +1049,7 @@ void TF_TruckConheNac::Traduz()
     const int idioma = std::clamp(c.EdTraducao.toInt(), 1, 3);
     const TextosIdioma& t = kTextosIdioma[idioma - 1];
     SB_Redespacho->setText(QString::fromUtf8(t.redespacho));
-    PageControl1->setTabText(PageControl1->indexOf(TS_ColEnt), QString::fromUtf8(t.pedido));
+    PageControl1->setTabText(PageControl1->indexOf(SP_ColEnt), QString::fromUtf8(t.pedido));
     const QString tres = u"   "_s;
     const QString local = QString::fromUtf8(t.local) + tres;
     const QString coleta = QString::fromUtf8(t.coleta);

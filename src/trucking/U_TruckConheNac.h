@@ -56,6 +56,8 @@ public:
     QWidget* TS_Geral;
     QWidget* TS_CTRC;
     QWidget* TS_ColEnt;
+    // The collection/delivery page, scrolling inside its tab on a short screen.
+    QWidget* SP_ColEnt;
 
     // Per party: choose, clear, open the registration; the CNPJ and city labels.
     QToolButton* SB_Remetente;
