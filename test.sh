@@ -169,6 +169,15 @@ if [[ "${TRUCK_TEST_ONLY_PG_SMOKE:-}" == 1 ]]; then
   exit 0
 fi
 
+# Each phase's wall time, printed before the closing count so CI's time can be
+# read from its log.
+phase_times=()
+phase_start=$SECONDS
+end_phase() {
+  phase_times+=("$1 $((SECONDS - phase_start)) s")
+  phase_start=$SECONDS
+}
+
 if ! truck_install_packages; then
   echo "Installing packages failed."
   echo "0 passed, 1 failed"
@@ -179,16 +188,19 @@ if ! scripts/check_layers.sh; then
   echo "0 passed, 1 failed"
   exit 1
 fi
+end_phase install
 if ! truck_build; then
   echo "Build failed."
   echo "0 passed, 1 failed"
   exit 1
 fi
+end_phase build
 
 work_dir="$(mktemp -d /tmp/truck-test.XXXXXX)"
 
 echo "== SQLite =="
 run_suite -u TRUCK_TEST_PG
+end_phase SQLite
 
 if pg_start; then
   echo "== PostgreSQL =="
@@ -200,7 +212,9 @@ else
   failed=$((failed + 1))
 fi
 pg_stop
+end_phase PostgreSQL
 
+echo "Times: $(IFS=','; echo "${phase_times[*]}" | sed 's/,/, /g')"
 echo "$passed passed, $failed failed"
 if [[ "$failed" -eq 0 ]]; then
   exit 0

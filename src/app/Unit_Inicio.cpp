@@ -416,7 +416,7 @@ void TF_Inicio::BB_InicioClick()
     // 6. A wrong name and a wrong password give the same answer.
     // An unknown name is checked against a hash of its own, so it takes as long
     // as a wrong password and the answer's timing tells nothing either.
-    static const QString semUsuario = sys::hashPassword(sys::randomPassword(16));
+    const QString semUsuario = sys::unknownUserHash();
     const bool existe = qyBusca.fieldByName(QStringLiteral("Sen_Codigo")).asInteger() >= 1;
     const bool confere = sys::verifyPassword(existe ? stored : semUsuario, EditSenha->text());
     if (!existe || !confere) {

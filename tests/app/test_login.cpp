@@ -382,3 +382,15 @@ TEST_F(LoginTest, AClearTextPasswordOfAnOlderProgramIsHashedAtItsFirstUse)
     EXPECT_TRUE(sys::isPasswordHash(stored));
     EXPECT_TRUE(sys::verifyPassword(stored, QStringLiteral("ABC")));
 }
+
+// The unknown user's hash is a hash of the parameters new passwords get, so
+// checking against it costs what checking a real one does, and nothing typed
+// matches it.
+TEST(LoginHash, TheUnknownUsersHashHasThePasswordsParameters)
+{
+    const auto parametros = [](const QString& h) { return h.section(QLatin1Char('$'), 1, 3); };
+    EXPECT_EQ(parametros(sys::unknownUserHash()), parametros(sys::hashPassword(QStringLiteral("X"))));
+    EXPECT_TRUE(sys::isPasswordHash(sys::unknownUserHash()));
+    for (const char* typed : {"", "ADMIN", "SENHA"})
+        EXPECT_FALSE(sys::verifyPassword(sys::unknownUserHash(), QString::fromLatin1(typed)));
+}

@@ -46,6 +46,14 @@ bool verifyPassword(const QString& stored, const QString& password)
     return sodium_memcmp(s.constData(), typed.constData(), size_t(s.size())) == 0;
 }
 
+QString unknownUserHash()
+{
+    // Made once with crypto_pwhash_str at OPSLIMIT_INTERACTIVE and
+    // MEMLIMIT_INTERACTIVE, as hashPassword hashes.
+    return QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$Axpz6vDLjrnyRs+R0QqoOw$"
+                          "x+5rZVDXiBbVsRQzFHAOWhI0wiP6nc8N1WE/B0oCj+w");
+}
+
 QString randomPassword(int length)
 {
     initSodium();

@@ -10,6 +10,12 @@ QString hashPassword(const QString& password);
 // regard to case, as the older program's server compared it.
 bool verifyPassword(const QString& stored, const QString& password);
 bool isPasswordHash(const QString& stored);
+// A hash with the parameters hashPassword uses, of a password nobody knows
+// (random bytes thrown away when it was made). A login for an unknown user is
+// checked against it, so it takes as long as a wrong password of a known user
+// without hashing anything first.
+QString unknownUserHash();
+
 // A random password of `length` characters from A-Z and 2-9 (no look-alikes).
 QString randomPassword(int length);
 
