@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, runs the whole test suite on SQLite, then
 # runs it again on a throwaway PostgreSQL 15 server started on 127.0.0.1 in a
-# temporary folder (removed again on every exit path). The last line of output
-# is "P passed, F failed", summed over both runs; the exit status is 0 only when
+# temporary folder (removed again on every exit path). Before the last line it
+# prints each phase's wall time ("Times: install …, build …, SQLite …,
+# PostgreSQL …"). The last line of output is "P passed, F failed", summed over
+# both runs; the exit status is 0 only when
 # both runs ran and nothing failed.
 #
 # The server offers TLS with a certificate for 127.0.0.1 signed by a throwaway
