@@ -1,6 +1,7 @@
 #pragma once
-// A fresh database for each test: a SQLite file in a temporary folder, or a
-// fresh PostgreSQL schema when TRUCK_TEST_PG names a server.
+// A fresh database for each test: a SQLite file in a temporary folder, or,
+// when TRUCK_TEST_PG names a server, a fresh PostgreSQL schema (an empty
+// database) or a copy of a migrated template database (a migrated one).
 #include "platform/db/Connection.h"
 
 #include <QTemporaryDir>
@@ -12,7 +13,12 @@ bool usingPostgres();
 
 class TestDatabase {
 public:
-    TestDatabase();
+    // Empty: nothing in it (the tests of starting and migrating). Migrated:
+    // on PostgreSQL a copy of this build's schema, migrated once per server
+    // into a template, so a test does not pay a whole migration; on SQLite the
+    // same empty file (a migration there is quick), migrated by its session.
+    enum class Contents { Empty, Migrated };
+    explicit TestDatabase(Contents contents = Contents::Empty);
     ~TestDatabase();
     // Settings for a connection to this database (each call: another connection).
     db::ConnectionSettings settings() const { return settings_; }
@@ -24,6 +30,8 @@ private:
     QTemporaryDir dir_;
     db::ConnectionSettings settings_;
     QString schema_;
+    QString database_; // the copy of the template, dropped at the end
+    db::ConnectionSettings server_;
 };
 
 } // namespace testsupport

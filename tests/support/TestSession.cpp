@@ -7,7 +7,7 @@
 
 namespace testsupport {
 
-TestSession::TestSession(bool connect)
+TestSession::TestSession(bool connect) : db_(connect ? TestDatabase::Contents::Migrated : TestDatabase::Contents::Empty)
 {
     ini_ = dir_.filePath(QStringLiteral("truck.ini"));
     db_.writeSettings(ini_);
