@@ -84,7 +84,9 @@ TestDatabase::TestDatabase(Contents contents)
         database_ = uniqueName();
         db::Connection admin;
         admin.open(server_);
-        admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(database_, migratedTemplate(server_)));
+        // A file copy: with the test server's fsync off its checkpoint costs
+        // nothing, and parallel copies run twice as fast as through the WAL.
+        admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(database_, migratedTemplate(server_)));
         settings_.database = database_;
         return;
     }
