@@ -2,7 +2,8 @@
 # Times a clean build of the tree on two cores, the smallest machine CI may
 # have: configures and builds into a scratch folder under `taskset` with ccache
 # kept out, then prints the wall and CPU time (user + sys) of the build, the
-# load average before and after, and the ten slowest steps from ninja's log.
+# wall time per line of C++, the load average before and after, and the ten
+# slowest steps from ninja's log.
 #
 #   scripts/build-time.sh [options]
 #     --touch FILE   after the clean build, touch FILE (a path under src/ or
@@ -174,6 +175,11 @@ timed configure truck_configure "$bin" "$ccache_option"
 report "configure"
 timed build cmake --build "$bin" -j"$jobs"
 report "clean build"
+# The figure that says whether the build keeps fitting as the tree grows: the
+# clean build's wall time per line of C++ (src/, tests/, bench/).
+lines="$(find src tests bench -name '*.cpp' -o -name '*.h' | xargs cat | wc -l)"
+read -r build_wall _ <<<"$timing"
+awk -v w="$build_wall" -v n="$lines" 'BEGIN { printf "lines of C++: %d, %.2f ms a line\n", n, w * 1000 / n }'
 steps="$(grep -vc '^#' "$bin/.ninja_log" || true)"
 cpu_sum="$(awk -F'\t' '!/^#/ { s += $2 - $1 } END { printf "%.1f", s / 1000 }' "$bin/.ninja_log")"
 echo "load after:  $(load)"
