@@ -192,8 +192,6 @@ TF_AdicionalAdianta::TF_AdicionalAdianta(QWidget* owner)
     // Recorded advances are never deleted, from the grid neither.
     listKeys({DBGrid1});
     registerTexts();
-    // The room the layout asks for, in the user's language.
-    resize(sizeHint());
 }
 
 TF_AdicionalAdianta::~TF_AdicionalAdianta()

@@ -200,7 +200,8 @@ TF_Cobranca::TF_Cobranca(QWidget* owner) : ui::Form(owner, "F_Cobranca", u"Aviso
     auto* meio = new QHBoxLayout;
     meio->addWidget(slots_, 1);
     // The options beside the charges, the due date and the amounts beside
-    // the issue mode, so the list below keeps its room on a laptop's screen.
+    // the way the notice goes out, so the list below keeps its room on a
+    // laptop's screen.
     auto* opcoes = new QGridLayout;
     opcoes->addWidget(RG_Opcoes, 0, 0);
     auto* vencimento = new QVBoxLayout;
@@ -261,8 +262,6 @@ void TF_Cobranca::FormShow()
     ContaConceitosCobranca();
     // A choice left by an earlier notice screen is never taken over.
     ApagaNewConceito();
-    // The window takes the room its layout asks for, the charges' names in.
-    resize(sizeHint());
 }
 
 void TF_Cobranca::VencimentoPadrao()

@@ -261,8 +261,6 @@ TF_Book_AvEntregaDocs::TF_Book_AvEntregaDocs(QWidget* owner)
     connect(SB_PDF, &QToolButton::clicked, this, ui::guard([this] { SB_PDFClick(); }));
     connect(SB_Fechar, &QToolButton::clicked, this, [this] { close(); });
     registerTexts();
-    // The room the layout asks for, in the user's language.
-    resize(sizeHint());
 }
 
 void TF_Book_AvEntregaDocs::CB_TodosClick()

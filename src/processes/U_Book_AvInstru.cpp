@@ -107,8 +107,6 @@ TF_Book_AvInstru::TF_Book_AvInstru(QWidget* owner)
     CB_ASS_RefHou = NovoAssunto("CB_ASS_RefHou", u"Ref. House"_s, {}, [] { return Servico("Sv_Referencia"); });
     CB_ASS_Shipper = NovoAssunto("CB_ASS_Shipper", u"Shipper"_s, {}, [] { return Servico("Sv_ExportaNome"); });
     registerTexts();
-    // The room the layout asks for, in the user's language.
-    resize(sizeHint());
 }
 
 TF_Book_AvInstru::~TF_Book_AvInstru() = default;

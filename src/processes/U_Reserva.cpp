@@ -436,9 +436,6 @@ void TF_Reserva::FormShow()
     if (EditServ->text() == u"truck"_s)
         DBCB_Area->setEnabled(false);
     PintaCanal();
-    // The window takes the room its layout asks for, the captions of the
-    // user's language in.
-    resize(sizeHint());
 }
 
 int TF_Reserva::Codigo() const

@@ -177,8 +177,6 @@ TF_ReservaAgenda::TF_ReservaAgenda(QWidget* owner) : ui::Form(owner)
     connect(SB_Motivo, &QToolButton::clicked, this, ui::guard([this] { SB_MotivoClick(); }));
     connect(BB_Fechar, &QPushButton::clicked, this, [this] { close(); });
     registerTexts();
-    // The room the layout asks for, in the user's language.
-    resize(sizeHint());
 }
 
 TF_ReservaAgenda::~TF_ReservaAgenda() = default;

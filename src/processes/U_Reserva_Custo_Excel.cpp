@@ -88,8 +88,6 @@ TF_Reserva_Custo_Excel::TF_Reserva_Custo_Excel(QWidget* owner)
     connect(SB_Confirma, &QToolButton::clicked, this, ui::guard([this] { SB_ConfirmaClick(); }));
     connect(SB_Sair, &QToolButton::clicked, this, [this] { SB_SairClick(); });
     registerTexts();
-    // The room the layout asks for, in the user's language.
-    resize(sizeHint());
 }
 
 void TF_Reserva_Custo_Excel::FormShow()
