@@ -22,6 +22,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QStandardPaths>
+#include <utility>
 
 namespace {
 Session* g_current = nullptr;
@@ -142,6 +143,8 @@ void Session::ensureConnected()
         }
         // Keys may have arrived from elsewhere since the last start; a role
         // without the right to move the counters still works, and says so.
+        if (std::exchange(countersAligned_, false))
+            return;
         QString why;
         if (!c.tryWork([&] { m.alignCounters(); }, &why))
             sys::logProblem(startProblem(cs, QStringLiteral("os contadores de chave não foram conferidos: ") + why));

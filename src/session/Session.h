@@ -52,6 +52,10 @@ public:
     // it. Throws db::DbError whose message is one line naming what was reached
     // (engine, file or host) and why it failed; never the password.
     void ensureConnected();
+    // The database was just copied from a freshly migrated one and nothing
+    // has written a key since, so the next connection need not raise the key
+    // counters (on a server that check opens every table, a third of a second).
+    void skipCounterCheckOnce() { countersAligned_ = true; }
     // True once ensureConnected() succeeded.
     bool connected() const { return connected_; }
     // The program's migrate option: opens the connection and runs the whole
@@ -127,6 +131,7 @@ private:
     std::unique_ptr<TDM_Inv> inv_;
     std::unique_ptr<TDM_Relat> relat_;
     bool connected_ = false;
+    bool countersAligned_ = false;
     bool terminated_ = false;
 };
 

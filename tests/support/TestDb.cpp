@@ -20,7 +20,7 @@ constexpr int kTemplateLock = 7310071;
 // test process that needs it (migrated under another name, then renamed, so
 // a half-made one is never copied). Its name carries the schema's fingerprint:
 // another build's template is never taken for this one's.
-QString migratedTemplate(const db::ConnectionSettings& server)
+QString migratedTemplate(const db::ConnectionSettings& server, db::Connection& admin)
 {
     static QString name;
     if (!name.isEmpty())
@@ -31,8 +31,6 @@ QString migratedTemplate(const db::ConnectionSettings& server)
                              + QByteArray::number(catalog.version());
     const QString wanted = QStringLiteral("trucktpl_")
                            + QString::fromLatin1(QCryptographicHash::hash(print, QCryptographicHash::Md5).toHex().left(20));
-    db::Connection admin;
-    admin.open(server);
     admin.exec(QStringLiteral("SELECT pg_advisory_lock(%1)").arg(kTemplateLock));
     try {
         if (!admin.scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = :n"), {{QStringLiteral("n"), wanted}})
@@ -82,11 +80,12 @@ TestDatabase::TestDatabase(Contents contents)
     if (contents == Contents::Migrated) {
         server_ = settings_;
         database_ = uniqueName();
-        db::Connection admin;
-        admin.open(server_);
+        admin_ = std::make_unique<db::Connection>();
+        admin_->open(server_);
         // A file copy: with the test server's fsync off its checkpoint costs
         // nothing, and parallel copies run twice as fast as through the WAL.
-        admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(database_, migratedTemplate(server_)));
+        admin_->exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY")
+                         .arg(database_, migratedTemplate(server_, *admin_)));
         settings_.database = database_;
         return;
     }
@@ -102,9 +101,7 @@ TestDatabase::~TestDatabase()
 {
     if (!database_.isEmpty()) {
         try {
-            db::Connection admin;
-            admin.open(server_);
-            admin.exec(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(database_));
+            admin_->exec(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(database_));
         } catch (const std::exception& e) {
             ADD_FAILURE() << "could not drop test database: " << e.what();
         }

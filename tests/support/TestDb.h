@@ -32,6 +32,9 @@ private:
     QString schema_;
     QString database_; // the copy of the template, dropped at the end
     db::ConnectionSettings server_;
+    // One connection to the server makes the copy and drops it: each new one
+    // costs a test as much as the copy itself.
+    std::unique_ptr<db::Connection> admin_;
 };
 
 } // namespace testsupport

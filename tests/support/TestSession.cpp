@@ -24,8 +24,11 @@ TestSession::TestSession(bool connect) : db_(connect ? TestDatabase::Contents::M
     previous_ = Session::current();
     session_ = std::make_unique<Session>(ini_);
     Session::setCurrent(session_.get());
-    if (connect)
+    if (connect) {
+        if (usingPostgres())
+            session_->skipCounterCheckOnce(); // a fresh copy of the migrated template
         session_->ensureConnected();
+    }
 }
 
 TestSession::~TestSession()

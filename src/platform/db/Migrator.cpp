@@ -3,6 +3,7 @@
 #include "KeyGenerator.h"
 
 #include <QCryptographicHash>
+#include <QSet>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -407,8 +408,6 @@ void Migrator::alignKeys(const TableLayout& t, bool emptyTable)
     }
     const QString seq = KeyGenerator::sequenceName(t.counterName());
     if (!c_.scalar(QStringLiteral("SELECT to_regclass(:s) IS NOT NULL"), {{QStringLiteral("s"), seq}}).toBool()) {
-        if (!createCounters_)
-            return;
         // Created with its start in one statement; a workstation's key generator
         // may be creating it too, outside this lock.
         const qint64 start = emptyTable ? 1 : c_.scalar(maxKey).toLongLong() + 1;
@@ -417,11 +416,16 @@ void Migrator::alignKeys(const TableLayout& t, bool emptyTable)
     }
     if (emptyTable)
         return;
-    // The next value is last_value + 1 once called, last_value itself before;
-    // setval only when that would not be above the highest key.
-    c_.exec(QStringLiteral("SELECT setval('%1', mx.m, true) FROM %1 s, (%2) AS mx(m) "
-                           "WHERE mx.m > s.last_value OR (mx.m = s.last_value AND NOT s.is_called)")
-                .arg(seq, maxKey));
+    c_.exec(setvalSql(seq, t));
+}
+
+// The next value is last_value + 1 once called, last_value itself before;
+// setval only when that would not be above the highest key.
+QString Migrator::setvalSql(const QString& seq, const TableLayout& t)
+{
+    return QStringLiteral("SELECT setval('%1', mx.m, true) FROM %1 s, (SELECT COALESCE(MAX(%2), 0) FROM %3) AS mx(m) "
+                          "WHERE mx.m > s.last_value OR (mx.m = s.last_value AND NOT s.is_called)")
+        .arg(seq, t.key, t.table);
 }
 
 QStringList Migrator::run()
@@ -561,15 +565,40 @@ bool Migrator::mayChangeSchema()
 
 void Migrator::alignCounters()
 {
-    createCounters_ = false;
-    struct Restore {
-        bool& flag;
-        ~Restore() { flag = true; }
-    } restore{createCounters_};
-    Transaction tx(c_);
+    std::vector<const TableLayout*> keyed;
     for (const auto& tp : cat_.tables())
         if (!tp->temporary && !tp->key.isEmpty() && !tp->keyFromServer)
-            alignKeys(*tp, false);
+            keyed.push_back(tp.get());
+    Transaction tx(c_);
+    if (c_.engine() == Engine::SQLite) {
+        for (const TableLayout* t : keyed)
+            alignKeys(*t, false);
+        tx.commit();
+        return;
+    }
+    // Every session start does this: on a server, one statement that finds
+    // the counters there are and one that moves them all, not two round trips
+    // per table. The names are the layouts' own, never typed by anyone.
+    QStringList names;
+    for (const TableLayout* t : keyed)
+        names << QStringLiteral("('%1')").arg(KeyGenerator::sequenceName(t->counterName()));
+    QSet<QString> present;
+    if (!names.isEmpty()) {
+        const QString found = c_.scalar(QStringLiteral("SELECT string_agg(v.n, ',') FROM (VALUES %1) AS v(n) "
+                                                       "WHERE to_regclass(v.n) IS NOT NULL")
+                                            .arg(names.join(QLatin1Char(','))))
+                                  .toString();
+        for (const QString& n : found.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            present.insert(n);
+    }
+    QStringList moves;
+    for (const TableLayout* t : keyed) {
+        const QString seq = KeyGenerator::sequenceName(t->counterName());
+        if (present.contains(seq))
+            moves << setvalSql(seq, *t);
+    }
+    if (!moves.isEmpty())
+        c_.exec(moves.join(QStringLiteral("\nUNION ALL\n")));
     tx.commit();
 }
 

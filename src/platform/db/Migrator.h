@@ -82,7 +82,7 @@ private:
     Connection& c_;
     const Catalog& cat_;
     QStringList applied_;
-    bool createCounters_ = true; // a run creates missing sequences; alignCounters() does not
+    static QString setvalSql(const QString& seq, const TableLayout& t);
 };
 
 } // namespace db
