@@ -10,6 +10,7 @@
 #include "mail/MailService.h"
 #include "platform/ui/Screens.h"
 #include "processes/ProcessScreens.h"
+#include "quotations/QuotationScreens.h"
 #include "registrations/RegistrationScreens.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
@@ -105,6 +106,8 @@ void registerProgramScreens()
     registraTelasNF();
     // The receipt screen and its typed-payer dialog.
     registraTelasRecibo();
+    // The truck quotation editor.
+    registraTelasCotacao();
     // The menu's own screens, registered again by the menu when it opens.
     registerAppScreens();
 }

@@ -6,6 +6,11 @@ using namespace Qt::StringLiterals;
 
 using db::TableLayout;
 
+// The line numbers are digits typed without a fixed width: the shorter number
+// (leading zeros and blanks aside) comes first, then the same lengths by their
+// digits, then the order they were typed in.
+const char* const kOrdemItensCotacao = "LENGTH(LTRIM(Cti_Item, '0 ')), LTRIM(Cti_Item, '0 '), Cti_Codigo";
+
 namespace {
 
 QString slotNo(int n)
@@ -281,35 +286,47 @@ TableLayout layoutContainer()
     return t;
 }
 
-// The truck quotation with the columns the trucking process reads: its
-// change history and the cancel of a transfer to a trucking process.
+// The truck quotation, its columns in the order of its insert statement; the
+// text widths are the database's (unbounded).
 TableLayout layoutCotaTruck()
 {
     TableLayout t(u"S_CotaTruck"_s, u"Cot"_s, u"Cot_Codigo"_s);
-    t.integer(u"Cot_Codigo"_s);
-    for (const char* name : {"Numero", "Status", "OriNome", "TermOriNome", "DesNome", "TermDesNome", "ClienteNome",
-                             "ClienteRef", "ClienteCont", "TranspNome", "TranspRef", "TranspCont", "VendNome",
-                             "CustNome", "PedidoNome", "PedidoObs1", "PedidoObs2"})
-        t.text(u"Cot_"_s + QLatin1String(name));
-    t.text(u"Cot_FUPNome1"_s)
-        .date(u"Cot_FUPData1"_s)
-        .text(u"Cot_FUPNome2"_s)
-        .date(u"Cot_FUPData2"_s)
+    t.integer(u"Cot_Codigo"_s)
+        .date(u"Cot_IncluData"_s)
+        .dateTime(u"Cot_IncluHora"_s)
+        .text(u"Cot_Numero"_s)
         .date(u"Cot_Validade"_s)
-        .text(u"Cot_TipoExpImp"_s)
-        .text(u"Cot_IntegraModal"_s)
-        .real(u"Cot_AdValoremPorc"_s)
+        .text(u"Cot_PedidoNome"_s)
+        .text(u"Cot_PedidoObs1"_s)
+        .text(u"Cot_PedidoObs2"_s)
+        .text(u"Cot_Status"_s);
+    // The registrations a quotation names: the copy of the name, then the code.
+    for (const char* party : {"Ori", "Des", "TermOri", "TermDes", "Vend", "Cust", "Cliente"})
+        t.text(u"Cot_"_s + QLatin1String(party) + u"Nome"_s).integer(u"Cot_"_s + QLatin1String(party) + u"Cod"_s);
+    t.text(u"Cot_ClienteRef"_s).text(u"Cot_ClienteCont"_s);
+    t.text(u"Cot_TranspNome"_s).integer(u"Cot_TranspCod"_s).text(u"Cot_TranspRef"_s).text(u"Cot_TranspCont"_s);
+    for (int n = 1; n <= 2; ++n)
+        t.text(u"Cot_FUPNome"_s + slotNo(n)).integer(u"Cot_FUPCod"_s + slotNo(n)).date(u"Cot_FUPData"_s + slotNo(n));
+    withStamp(t)
+        .memo(u"Cot_Obs_INT"_s)
+        .memo(u"Cot_Obs_EXT"_s)
         .text(u"Cot_Carga"_s)
-        .text(u"Cot_Incoterm"_s)
+        .text(u"Cot_TipoExpImp"_s)
+        .real(u"Cot_AdValoremPorc"_s)
+        .text(u"Cot_IntegraModal"_s)
         .text(u"Cot_Transf_Usuario"_s)
         .date(u"Cot_Transf_Data"_s)
         .dateTime(u"Cot_Transf_Hora"_s)
         .text(u"Cot_Transf_RefMas"_s)
         .integer(u"Cot_Transf_CodHou"_s)
-        .text(u"Cot_Transf_RefHou"_s);
+        .text(u"Cot_Transf_RefHou"_s)
+        .text(u"Cot_Incoterm"_s);
     return t;
 }
 
+// The goods lines of a quotation. Cti_Item stays text, as the first schema
+// made it (the migrator never turns text into a number): the lines are read
+// in the order of their number through kOrdemItensCotacao.
 TableLayout layoutCotaTruckItem()
 {
     TableLayout t(u"S_CotaTruckItem"_s, u"Cti"_s, u"Cti_Codigo"_s);
@@ -323,17 +340,18 @@ TableLayout layoutCotaTruckItem()
         .text(u"Cti_Especie"_s)
         .text(u"Cti_MarcasNr"_s)
         .text(u"Cti_Fatura"_s)
-        .text(u"Cti_NrDI"_s)
-        .date(u"Cti_DataDI"_s)
+        .real(u"Cti_ValorFOB"_s)
+        .integer(u"Cti_MoedaFOB"_s)
+        .real(u"Cti_ValorCIF"_s)
+        .integer(u"Cti_MoedaCIF"_s)
         .text(u"Cti_IMO"_s)
         .text(u"Cti_ONU"_s)
-        .real(u"Cti_ValorFOB"_s)
-        .real(u"Cti_ValorCIF"_s)
-        .integer(u"Cti_MoedaFOB"_s)
-        .integer(u"Cti_MoedaCIF"_s)
+        .text(u"Cti_NrDI"_s)
+        .date(u"Cti_DataDI"_s)
         .integer(u"Cti_EmbalCod"_s)
         .text(u"Cti_EmbalNome"_s)
-        .index({u"Cti_CodCotacao"_s});
+        .memo(u"Cti_Descricao"_s);
+    withStamp(t).index({u"Cti_CodCotacao"_s});
     return t;
 }
 
@@ -344,11 +362,11 @@ TableLayout layoutCotaTruckSlots(const QString& table, const QString& prefix, bo
     t.integer(prefix + u"_Codigo"_s).integer(prefix + u"_CodCotacao"_s);
     for (int n = 1; n <= 14; ++n) {
         const QString s = prefix + u"_Tx"_s + slotNo(n);
-        t.text(s + u"Nome"_s).real(s + u"Valor"_s).integer(s + u"Moeda"_s).text(s + u"Pgto"_s);
+        t.text(s + u"Nome"_s).integer(s + u"Classe"_s).real(s + u"Valor"_s).integer(s + u"Moeda"_s).text(s + u"Pgto"_s);
         if (withSupplier)
-            t.text(s + u"ForNome"_s);
+            t.integer(s + u"ForCod"_s).text(s + u"ForNome"_s);
     }
-    t.index({prefix + u"_CodCotacao"_s});
+    withStamp(t).index({prefix + u"_CodCotacao"_s});
     return t;
 }
 
@@ -390,13 +408,13 @@ TDM_Truck::TDM_Truck() : TDataModule(QStringLiteral("DM_Truck"))
         {&qyDocMas, "qyDocMas", "SELECT * from S_DocMaster", &UpDocMas, &DS_DocMas, &ModoDocMas, "S_DocMaster",
          "DM_Codigo"},
         {&qyCntr, "qyCntr", "SELECT * from S_Container", &upCntr, &DS_Cntr, &ModoCntr, "S_Container", "Ct_Codigo"},
-        {&qyCotaTru, "qyCotaTru", "SELECT * from S_CotaTruck", &upCotaTru, &DS_CotaTru, nullptr, "S_CotaTruck",
+        {&qyCotaTru, "qyCotaTru", "SELECT * from S_CotaTruck", &upCotaTru, &DS_CotaTru, &ModoCotaTru, "S_CotaTruck",
          "Cot_Codigo"},
-        {&qyCTItem, "qyCTItem", "SELECT * from S_CotaTruckItem", &upCTItem, &DS_CTItem, nullptr, "S_CotaTruckItem",
+        {&qyCTItem, "qyCTItem", "SELECT * from S_CotaTruckItem", &upCTItem, &DS_CTItem, &ModoCTItem, "S_CotaTruckItem",
          "Cti_Codigo"},
-        {&qyCTCusto, "qyCTCusto", "SELECT * from S_CotaTruckCusto", &upCTCusto, &DS_CTCusto, nullptr,
+        {&qyCTCusto, "qyCTCusto", "SELECT * from S_CotaTruckCusto", &upCTCusto, &DS_CTCusto, &ModoCTCusto,
          "S_CotaTruckCusto", "Ctc_Codigo"},
-        {&qyCTTaxa, "qyCTTaxa", "SELECT * from S_CotaTruckTaxa", &upCTTaxa, &DS_CTTaxa, nullptr, "S_CotaTruckTaxa",
+        {&qyCTTaxa, "qyCTTaxa", "SELECT * from S_CotaTruckTaxa", &upCTTaxa, &DS_CTTaxa, &ModoCTTaxa, "S_CotaTruckTaxa",
          "Ctt_Codigo"},
     };
     for (const Editable& e : editables) {

@@ -6,6 +6,10 @@
 
 namespace db { class Catalog; }
 
+// The order of a quotation's goods lines: by their line number, which the
+// table keeps as text ("Order by " + this).
+extern const char* const kOrdemItensCotacao;
+
 class TDM_Truck : public TDataModule {
     Q_OBJECT
 public:
@@ -82,18 +86,22 @@ public:
     db::Query qyCotaTru;
     db::UpdateSql upCotaTru;
     db::DataSource DS_CotaTru;
+    QString ModoCotaTru;
 
     db::Query qyCTItem;
     db::UpdateSql upCTItem;
     db::DataSource DS_CTItem;
+    QString ModoCTItem;
 
     db::Query qyCTCusto;
     db::UpdateSql upCTCusto;
     db::DataSource DS_CTCusto;
+    QString ModoCTCusto;
 
     db::Query qyCTTaxa;
     db::UpdateSql upCTTaxa;
     db::DataSource DS_CTTaxa;
+    QString ModoCTTaxa;
 
     // General-purpose queries whose statements the callers write.
     db::Query qyPesq;

@@ -1932,6 +1932,9 @@ bool TF_Truck::CancelaTransfCotacao()
         for (const char* c : {"Cot_Transf_Usuario", "Cot_Transf_Data", "Cot_Transf_Hora", "Cot_Transf_RefMas",
                               "Cot_Transf_CodHou", "Cot_Transf_RefHou"})
             q.fieldByName(QLatin1String(c)).clear();
+        // A new stamp, so a quotation editor's older copy cannot post the
+        // transfer back.
+        CarimbaRegistro(q, u"Cot"_s);
         q.post();
         h.edit();
         h.fieldByName(u"Sv_Transf_CodCota"_s).clear();

@@ -20,8 +20,10 @@
 #include "session/Schema.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
+#include "session/U_Msg.h"
 #include "trucking/U_DM_Truck.h"
 
+#include <QLabel>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -68,13 +70,13 @@ const Editable kEditables[] = {
      "S_DocMaster", "DM_Codigo"},
     {&TDM_Truck::qyCntr, &TDM_Truck::DS_Cntr, &TDM_Truck::ModoCntr, "qyCntr", "SELECT * from S_Container",
      "S_Container", "Ct_Codigo"},
-    {&TDM_Truck::qyCotaTru, &TDM_Truck::DS_CotaTru, nullptr, "qyCotaTru", "SELECT * from S_CotaTruck", "S_CotaTruck",
+    {&TDM_Truck::qyCotaTru, &TDM_Truck::DS_CotaTru, &TDM_Truck::ModoCotaTru, "qyCotaTru", "SELECT * from S_CotaTruck", "S_CotaTruck",
      "Cot_Codigo"},
-    {&TDM_Truck::qyCTItem, &TDM_Truck::DS_CTItem, nullptr, "qyCTItem", "SELECT * from S_CotaTruckItem",
+    {&TDM_Truck::qyCTItem, &TDM_Truck::DS_CTItem, &TDM_Truck::ModoCTItem, "qyCTItem", "SELECT * from S_CotaTruckItem",
      "S_CotaTruckItem", "Cti_Codigo"},
-    {&TDM_Truck::qyCTCusto, &TDM_Truck::DS_CTCusto, nullptr, "qyCTCusto", "SELECT * from S_CotaTruckCusto",
+    {&TDM_Truck::qyCTCusto, &TDM_Truck::DS_CTCusto, &TDM_Truck::ModoCTCusto, "qyCTCusto", "SELECT * from S_CotaTruckCusto",
      "S_CotaTruckCusto", "Ctc_Codigo"},
-    {&TDM_Truck::qyCTTaxa, &TDM_Truck::DS_CTTaxa, nullptr, "qyCTTaxa", "SELECT * from S_CotaTruckTaxa",
+    {&TDM_Truck::qyCTTaxa, &TDM_Truck::DS_CTTaxa, &TDM_Truck::ModoCTTaxa, "qyCTTaxa", "SELECT * from S_CotaTruckTaxa",
      "S_CotaTruckTaxa", "Ctt_Codigo"},
 };
 
@@ -203,44 +205,60 @@ TEST_F(DmTruckTest, TablesHaveTheirColumnCountsAndOrder)
     EXPECT_EQ(master.column(u"Mat_Usuario"_s)->size, 8);
 }
 
-// The quotation tables carry what the trucking process reads of them: the
-// change history's columns and the transfer columns its cancel empties.
-TEST_F(DmTruckTest, QuotationTablesHaveTheColumnsTheTruckingProcessReads)
+// The four quotation tables in full, the slot columns in their loop order,
+// each with its stamp.
+TEST_F(DmTruckTest, QuotationTablesHaveTheirColumnsInOrder)
 {
-    QStringList cota{u"Cot_Codigo"_s, u"Cot_AdValoremPorc"_s, u"Cot_Incoterm"_s, u"Cot_TipoExpImp"_s,
-                     u"Cot_FUPData2"_s, u"Cot_Validade"_s};
-    for (const char* t : {"Usuario", "Data", "Hora", "RefMas", "CodHou", "RefHou"})
-        cota << u"Cot_Transf_"_s + QLatin1String(t);
-    QStringList item{u"Cti_Codigo"_s, u"Cti_PesoLiqui"_s, u"Cti_MoedaCIF"_s, u"Cti_EmbalCod"_s, u"Cti_EmbalNome"_s};
-    QStringList custo{u"Ctc_Codigo"_s}, taxa{u"Ctt_Codigo"_s};
-    for (int n = 1; n <= 14; ++n) {
-        const QString s = QString::number(n);
-        for (const char* f : {"Nome", "Valor", "Moeda", "Pgto"}) {
-            custo << u"Ctc_Tx"_s + s + QLatin1String(f);
-            taxa << u"Ctt_Tx"_s + s + QLatin1String(f);
-        }
-        custo << u"Ctc_Tx"_s + s + u"ForNome"_s;
-    }
     const struct {
         const char* table;
-        QStringList columns;
         int total;
+        std::vector<std::pair<int, const char*>> at;
     } cases[] = {
-        {"S_CotaTruck", cota, 34},
-        {"S_CotaTruckItem", item, 20},
-        {"S_CotaTruckCusto", custo, 72},
-        {"S_CotaTruckTaxa", taxa, 58},
+        {"S_CotaTruck", 51,
+         {{0, "Cot_Codigo"}, {2, "Cot_IncluHora"}, {10, "Cot_OriCod"}, {30, "Cot_FUPCod1"}, {35, "Cot_Usuario"},
+          {38, "Cot_Obs_INT"}, {39, "Cot_Obs_EXT"}, {42, "Cot_AdValoremPorc"}, {49, "Cot_Transf_RefHou"},
+          {50, "Cot_Incoterm"}}},
+        {"S_CotaTruckItem", 24, {{2, "Cti_Item"}, {11, "Cti_MoedaFOB"}, {20, "Cti_Descricao"}, {23, "Cti_UsuHora"}}},
+        {"S_CotaTruckCusto", 103,
+         {{2, "Ctc_Tx1Nome"}, {3, "Ctc_Tx1Classe"}, {7, "Ctc_Tx1ForCod"}, {8, "Ctc_Tx1ForNome"}, {9, "Ctc_Tx2Nome"},
+          {99, "Ctc_Tx14ForNome"}, {100, "Ctc_Usuario"}, {102, "Ctc_UsuHora"}}},
+        {"S_CotaTruckTaxa", 75,
+         {{2, "Ctt_Tx1Nome"}, {3, "Ctt_Tx1Classe"}, {6, "Ctt_Tx1Pgto"}, {7, "Ctt_Tx2Nome"}, {71, "Ctt_Tx14Pgto"},
+          {72, "Ctt_Usuario"}, {74, "Ctt_UsuHora"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.table);
-        const QStringList have = columnNames(QLatin1String(c.table));
-        EXPECT_EQ(have.size(), c.total);
-        for (const QString& col : c.columns)
-            EXPECT_TRUE(have.contains(col.toLower())) << col.toStdString();
+        const TableLayout& layout = *ts.session().catalog().table(QLatin1String(c.table));
+        ASSERT_EQ(int(layout.columns.size()), c.total);
+        EXPECT_EQ(columnNames(QLatin1String(c.table)).size(), c.total);
+        for (const auto& [i, name] : c.at)
+            EXPECT_EQ(layout.columns[size_t(i)].name, QLatin1String(name)) << "#" << i;
+        EXPECT_EQ(layout.stampColumns().size(), 3) << "a stale save is refused";
     }
-    EXPECT_EQ(ts.session().catalog().columnType(u"Cot_AdValoremPorc"_s), FieldType::Float);
-    EXPECT_EQ(ts.session().catalog().columnType(u"Ctc_Tx14Valor"_s), FieldType::Float);
-    EXPECT_EQ(ts.session().catalog().columnType(u"Ctt_Tx3Moeda"_s), FieldType::Integer);
+    const Catalog& catalog = ts.session().catalog();
+    EXPECT_EQ(catalog.columnType(u"Cot_AdValoremPorc"_s), FieldType::Float);
+    EXPECT_EQ(catalog.columnType(u"Cot_Obs_EXT"_s), FieldType::Memo);
+    EXPECT_EQ(catalog.columnType(u"Ctc_Tx14Valor"_s), FieldType::Float);
+    EXPECT_EQ(catalog.columnType(u"Ctc_Tx9ForCod"_s), FieldType::Integer);
+    EXPECT_EQ(catalog.columnType(u"Ctt_Tx3Classe"_s), FieldType::Integer);
+    EXPECT_EQ(catalog.columnType(u"Cti_Item"_s), FieldType::Text) << "kept as the first schema made it";
+}
+
+// The goods lines come in the order of their number, kept as text.
+TEST_F(DmTruckTest, QuotationGoodsLinesComeInTheOrderOfTheirNumber)
+{
+    int k = 1;
+    for (const char* item : {"10", "2", "01", " 3", "100"})
+        conn().exec(u"INSERT INTO S_CotaTruckItem (Cti_Codigo, Cti_CodCotacao, Cti_Item) VALUES (:k, 7, :i)"_s,
+                    {{u"k"_s, k++}, {u"i"_s, QString::fromLatin1(item)}});
+    Query& q = dm().qyCTItem;
+    reopen(q, u"SELECT * from S_CotaTruckItem where Cti_CodCotacao = 7 Order by "_s
+                  + QLatin1String(kOrdemItensCotacao));
+    QStringList order;
+    for (; !q.eof(); q.next())
+        order << q.fieldByName(u"Cti_Item"_s).asString().trimmed();
+    EXPECT_EQ(order, (QStringList{u"01"_s, u"2"_s, u"3"_s, u"10"_s, u"100"_s}));
+    q.close();
 }
 
 TEST_F(DmTruckTest, LinkColumnsAreIndexedAndASecondMigrationChangesNothing)
@@ -321,6 +339,10 @@ TEST_F(DmTruckTest, ADeleteMatchesTheKeyTheLinksAndTheStampAsRead)
         {&TDM_Truck::qyDestino, "S_TruckDestino", "Det_Codigo", "Det_CodMaster", false},
         {&TDM_Truck::qyMaster, "S_TruckMaster", "Mat_Codigo", "Mat_Usuario", true},
         {&TDM_Truck::qyCotaTru, "S_CotaTruck", "Cot_Codigo", "Cot_Status", false},
+        {&TDM_Truck::qyCotaTru, "S_CotaTruck", "Cot_Codigo", "Cot_UsuHora", true},
+        {&TDM_Truck::qyCTItem, "S_CotaTruckItem", "Cti_Codigo", "Cti_Usuario", true},
+        {&TDM_Truck::qyCTCusto, "S_CotaTruckCusto", "Ctc_Codigo", "Ctc_UsuData", true},
+        {&TDM_Truck::qyCTTaxa, "S_CotaTruckTaxa", "Ctt_Codigo", "Ctt_Usuario", true},
     };
     auto other = otherConnection();
     for (const auto& c : cases) {
@@ -413,6 +435,19 @@ TEST_F(DmTruckTest, ModeTextsFollowTheStateInTheUsersLanguage)
         }
     }
     EXPECT_NE(dic.translate(u"Incluir"_s, 1), u"Incluir"_s) << "another language gives another word";
+}
+
+// "Visualizar" fills the ten characters exactly; a longer word is cut.
+TEST_F(DmTruckTest, AQuotationModeWordLongerThanTenIsCut)
+{
+    Query& q = dm().qyCotaTru;
+    reopen(q, u"SELECT * from S_CotaTruck where Cot_Codigo < 0"_s);
+    EXPECT_EQ(dm().ModoCotaTru, u"Visualizar"_s);
+    q.close();
+    ts.session().msg().Ms_Visualizar->setText(u"Visualização"_s);
+    reopen(q, u"SELECT * from S_CotaTruck where Cot_Codigo < 0"_s);
+    EXPECT_EQ(dm().ModoCotaTru, u"Visualizaç"_s);
+    q.close();
 }
 
 // The two widest tables keep every column's value on both engines.
