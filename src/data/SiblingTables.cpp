@@ -117,6 +117,13 @@ void declareSiblingTables(db::Catalog& catalog)
                     .integer(QStringLiteral("Ro_ElaboraCod"))
                     .text(QStringLiteral("Ro_ElaboraNome"))
                     .index({QStringLiteral("Ro_CodHouse")}));
+    // The sea-import program's freight rates by date; only read here, for
+    // the rates a result sheet starts with.
+    catalog.add(TableLayout(QStringLiteral("ImpTaxas"), QStringLiteral("Tx"), QString())
+                    .date(QStringLiteral("Tx_DataDados"))
+                    .real(QStringLiteral("Tx_USDFrete"))
+                    .real(QStringLiteral("Tx_EURFrete"))
+                    .index({QStringLiteral("Tx_DataDados")}));
     // Tables whose keys are not read here: declared without one.
     catalog.add(TableLayout(QStringLiteral("ConsoImp"), QStringLiteral("Ci"), QString())
                     .integer(QStringLiteral("Ci_Bandeira"))
