@@ -2,9 +2,17 @@
 
 #include "platform/ui/Screens.h"
 #include "quotations/U_CotaTruck.h"
+#include "quotations/U_CotaTruckCusto.h"
+#include "quotations/U_CotaTruckItem.h"
+#include "quotations/U_CotaTruckTaxa.h"
 
 void registraTelasCotacao()
 {
     // The caller positions TDM_Truck.qyCotaTru (AbreCotacao) and closes it after.
     registerScreen<TF_CotaTruck>("TF_CotaTruck");
+    // Opened by the editor over its current quotation, with the goods query
+    // or the cost or charge row positioned, and closed by it after.
+    registerScreen<TF_CotaTruckItem>("TF_CotaTruckItem");
+    registerScreen<TF_CotaTruckCusto>("TF_CotaTruckCusto");
+    registerScreen<TF_CotaTruckTaxa>("TF_CotaTruckTaxa");
 }

@@ -362,10 +362,11 @@ TEST_F(CotaTruckTest, TheQuotationsScreensOpenByNameOverItsRows)
         linhasNaTela = ts.session().truck().qyCTCusto.active() ? 1 : 0;
     });
     EXPECT_EQ(linhasNaTela, 0) << "each satellite query closed after its screen";
-    EXPECT_EQ(recusados(), (QStringList{u"TF_CotaTruckCusto"_s, u"TF_CotaTruckCusto"_s, u"TF_CotaTruckTaxa"_s,
-                                        u"TF_CotaTruckItem"_s, u"TF_CotaTruckPrintPre"_s, u"TF_CotaTruckEfetiva"_s,
-                                        u"TF_CotaTruckLimpaCampo"_s}));
-    const UnavailableScreen& pdf = TF_Indisponivel::records()[4];
+    EXPECT_EQ(ts.screens().opened().mid(1, 4), (QStringList{u"F_CotaTruckCusto"_s, u"F_CotaTruckCusto"_s,
+                                                         u"F_CotaTruckTaxa"_s, u"F_CotaTruckItem"_s}));
+    EXPECT_EQ(recusados(),
+              (QStringList{u"TF_CotaTruckPrintPre"_s, u"TF_CotaTruckEfetiva"_s, u"TF_CotaTruckLimpaCampo"_s}));
+    const UnavailableScreen& pdf = TF_Indisponivel::records()[0];
     EXPECT_EQ(screenParam(pdf.params, u"EdTipo"_s), u"pdf"_s);
     EXPECT_EQ(screenParam(pdf.params, u"M_CotaObs"_s), u"ATENCIOSAMENTE"_s);
     for (const char* t : {"S_CotaTruckCusto", "S_CotaTruckTaxa"}) {
