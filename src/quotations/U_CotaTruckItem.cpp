@@ -467,24 +467,41 @@ void TF_CotaTruckItem::SB_CalendarioClick()
     AbreCalendario();
 }
 
+void TF_CotaTruckItem::Anda(void (db::Query::*move)(), bool paraInicio)
+{
+    db::Query& q = itens();
+    if (!q.active())
+        return;
+    if (!Navegando()) {
+        Informa(textoMsg(&TF_Msg::Ms_TblModoEI, "Tabela no Modo Editar ou Incluir."));
+        return;
+    }
+    // Told when the rows already stand at that end; the move is made anyway.
+    if (paraInicio && q.recNo() <= 0)
+        Informa(textoMsg(&TF_Msg::Ms_PrimeiroRec, "Primeiro Registro."));
+    else if (!paraInicio && q.recNo() >= q.recordCount() - 1)
+        Informa(textoMsg(&TF_Msg::Ms_UltimoRec, "Último Registro."));
+    (q.*move)();
+}
+
 void TF_CotaTruckItem::SB_PrimeiroClick()
 {
-    registro::anda(itens(), MD, [] { itens().first(); }, registro::Fim::JaNoInicio);
+    Anda(&db::Query::first, true);
 }
 
 void TF_CotaTruckItem::SB_AnteriorClick()
 {
-    registro::anda(itens(), MD, [] { itens().prior(); }, registro::Fim::JaNoInicio);
+    Anda(&db::Query::prior, true);
 }
 
 void TF_CotaTruckItem::SB_ProximoClick()
 {
-    registro::anda(itens(), MD, [] { itens().next(); }, registro::Fim::JaNoFinal);
+    Anda(&db::Query::next, false);
 }
 
 void TF_CotaTruckItem::SB_UltimoClick()
 {
-    registro::anda(itens(), MD, [] { itens().last(); }, registro::Fim::JaNoFinal);
+    Anda(&db::Query::last, false);
 }
 
 void TF_CotaTruckItem::BB_FecharClick()

@@ -122,4 +122,5 @@ private:
     bool Navegando();
     void Informa(const QString& texto);
     [[noreturn]] void Recusa(const QString& texto);
+    void Anda(void (db::Query::*move)(), bool paraInicio);
 };
