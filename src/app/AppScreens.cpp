@@ -33,7 +33,6 @@ const ScreenCaptionRow kScreenCaptions[] = {
     {"TF_HousePeriodoPre", nullptr, nullptr, "House por Período"},
     {"TF_MercadoriaPeriodoPre", nullptr, nullptr, "Mercadoria por Período"},
     {"TF_CotaTruck_RelatPre", nullptr, nullptr, "Cotação por Período"},
-    {"TF_CotaTruckPre", nullptr, nullptr, "Cotação"},
     {"TF_RecAbertoTruckPre", nullptr, nullptr, "Recibos em Aberto"},
     {"TF_RecAbertoServPre", nullptr, nullptr, "Recibos em Aberto"},
     {"TF_RecEmitidoPre", nullptr, nullptr, "Recibos Emitidos"},
@@ -106,7 +105,7 @@ void registerProgramScreens()
     registraTelasNF();
     // The receipt screen and its typed-payer dialog.
     registraTelasRecibo();
-    // The truck quotation editor.
+    // The truck quotation editor and search.
     registraTelasCotacao();
     // The menu's own screens, registered again by the menu when it opens.
     registerAppScreens();

@@ -5,6 +5,7 @@
 #include "quotations/U_CotaTruckCusto.h"
 #include "quotations/U_CotaTruckItem.h"
 #include "quotations/U_CotaTruckTaxa.h"
+#include "quotations/U_CotaTruckPre.h"
 
 void registraTelasCotacao()
 {
@@ -15,4 +16,6 @@ void registraTelasCotacao()
     registerScreen<TF_CotaTruckItem>("TF_CotaTruckItem");
     registerScreen<TF_CotaTruckCusto>("TF_CotaTruckCusto");
     registerScreen<TF_CotaTruckTaxa>("TF_CotaTruckTaxa");
+    // The quotation search of the menu; its list is opened by the search itself.
+    registerScreen<TF_CotaTruckPre>("TF_CotaTruckPre");
 }

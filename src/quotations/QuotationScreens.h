@@ -1,3 +1,4 @@
 #pragma once
-// The quotation screens built so far, registered by class name.
+// The quotation screens built so far (the editor and the search),
+// registered by class name.
 void registraTelasCotacao();

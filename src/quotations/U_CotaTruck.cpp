@@ -5,6 +5,9 @@
 #include "company/U_EndFuncoes.h"
 #include "company/U_EndTextos.h"
 #include "history/History.h"
+#include "lookups/U_ChamaClientePre.h"
+#include "lookups/U_ChamaFornPre.h"
+#include "lookups/U_ChamaPre.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Lookup.h"
@@ -18,12 +21,16 @@
 #include "platform/ui/Screens.h"
 #include "platform/ui/Widgets.h"
 #include "registrations/Registration.h"
+#include "registrations/U_Cliente.h"
+#include "registrations/U_Fornecedor.h"
 #include "session/OneRowScreen.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "session/U_Funcao.h"
+#include "session/U_FuncaoRotina.h"
 #include "session/U_Msg.h"
 #include "trucking/U_DM_Truck.h"
+#include "trucking/U_TruckViagem.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -76,6 +83,21 @@ QGroupBox* grupo(QWidget* parent, const char* nome, const QString& titulo,
     }
     grade->setColumnStretch(1, 1);
     return g;
+}
+
+// A field with the buttons that fill it, on one line.
+QWidget* comBotoes(QWidget* campo, std::initializer_list<QWidget*> botoes)
+{
+    auto* linha = new QWidget;
+    auto* h = new QHBoxLayout(linha);
+    h->setContentsMargins(0, 0, 0, 0);
+    campo->setParent(linha);
+    h->addWidget(campo, 1);
+    for (QWidget* b : botoes) {
+        b->setParent(linha);
+        h->addWidget(b);
+    }
+    return linha;
 }
 
 // A date above the empty date, as the old "greater than zero" tests meant.
@@ -134,10 +156,18 @@ TF_CotaTruck::TF_CotaTruck(QWidget* owner) : ui::Form(owner, "F_CotaTruck", u"Co
     GB_Inclusao = grupo(Tab_Inicial, "GB_Inclusao", u"Inclusão"_s, {{nullptr, DBE_IncluData}, {nullptr, DBE_IncluHora}});
     DBE_OriNome = leitura(Tab_Inicial, u"DBE_OriNome"_s, u"Cot_OriNome"_s);
     DBE_TermOriNome = leitura(Tab_Inicial, u"DBE_TermOriNome"_s, u"Cot_TermOriNome"_s);
-    GB_Origem = grupo(Tab_Inicial, "GB_Origem", u"Origem"_s, {{"Local", DBE_OriNome}, {"Terminal", DBE_TermOriNome}});
+    SB_PortoOri = ui::textButton(Tab_Inicial, "SB_PortoOri", u"..."_s, u"Local"_s);
+    SB_TerminalOri = ui::textButton(Tab_Inicial, "SB_TerminalOri", u"..."_s, u"Terminal"_s);
+    GB_Origem = grupo(Tab_Inicial, "GB_Origem", u"Origem"_s,
+                      {{"Local", comBotoes(DBE_OriNome, {SB_PortoOri})},
+                       {"Terminal", comBotoes(DBE_TermOriNome, {SB_TerminalOri})}});
     DBE_DesNome = leitura(Tab_Inicial, u"DBE_DesNome"_s, u"Cot_DesNome"_s);
     DBE_TermDesNome = leitura(Tab_Inicial, u"DBE_TermDesNome"_s, u"Cot_TermDesNome"_s);
-    GB_Destino = grupo(Tab_Inicial, "GB_Destino", u"Destino"_s, {{"Local", DBE_DesNome}, {"Terminal", DBE_TermDesNome}});
+    SB_PortoDes = ui::textButton(Tab_Inicial, "SB_PortoDes", u"..."_s, u"Local"_s);
+    SB_TerminalDes = ui::textButton(Tab_Inicial, "SB_TerminalDes", u"..."_s, u"Terminal"_s);
+    GB_Destino = grupo(Tab_Inicial, "GB_Destino", u"Destino"_s,
+                       {{"Local", comBotoes(DBE_DesNome, {SB_PortoDes})},
+                        {"Terminal", comBotoes(DBE_TermDesNome, {SB_TerminalDes})}});
     DBEdit22 = leitura(Tab_Inicial, u"DBEdit22"_s, u"Cot_Numero"_s);
     GB_Cotacao = grupo(Tab_Inicial, "GB_Cotacao", u"Cotação"_s, {{nullptr, DBEdit22}});
     DBRadioGroup3 = new ui::DBRadioGroup(u"DBRadioGroup3"_s, u"Status"_s, {u"Cotação"_s, u"Book"_s, u"Cancelado"_s},
@@ -147,17 +177,28 @@ TF_CotaTruck::TF_CotaTruck(QWidget* owner) : ui::Form(owner, "F_CotaTruck", u"Co
     DBE_ClienteNome = leitura(Tab_Inicial, u"DBE_ClienteNome"_s, u"Cot_ClienteNome"_s);
     DBE_ClienteRef = campo(Tab_Inicial, u"DBE_ClienteRef"_s, u"Cot_ClienteRef"_s);
     DBE_ClienteCont = campo(Tab_Inicial, u"DBE_ClienteCont"_s, u"Cot_ClienteCont"_s);
+    SB_ClientePega = ui::textButton(Tab_Inicial, "SB_ClientePega", u"..."_s, u"Cliente"_s);
+    SB_ClienteCad = ui::textButton(Tab_Inicial, "SB_ClienteCad", u"Cadastro"_s, u"Cadastro Cliente"_s);
     GB_Cliente = grupo(Tab_Inicial, "GB_Cliente", u"Cliente"_s,
-                       {{nullptr, DBE_ClienteNome}, {"Ref.", DBE_ClienteRef}, {"Contato", DBE_ClienteCont}});
+                       {{nullptr, comBotoes(DBE_ClienteNome, {SB_ClientePega, SB_ClienteCad})},
+                        {"Ref.", DBE_ClienteRef},
+                        {"Contato", DBE_ClienteCont}});
     DBE_VendNome = leitura(Tab_Inicial, u"DBE_VendNome"_s, u"Cot_VendNome"_s);
     DBE_CustNome = leitura(Tab_Inicial, u"DBE_CustNome"_s, u"Cot_CustNome"_s);
+    SB_Vendedor = ui::textButton(Tab_Inicial, "SB_Vendedor", u"..."_s, u"Vendedor"_s);
+    SB_Customer = ui::textButton(Tab_Inicial, "SB_Customer", u"..."_s, u"Customer"_s);
     GB_Responsavel = grupo(Tab_Inicial, "GB_Responsavel", u"Responsável"_s,
-                           {{"Vendedor", DBE_VendNome}, {"Customer", DBE_CustNome}});
+                           {{"Vendedor", comBotoes(DBE_VendNome, {SB_Vendedor})},
+                            {"Customer", comBotoes(DBE_CustNome, {SB_Customer})}});
     DBE_TranspNome = leitura(Tab_Inicial, u"DBE_TranspNome"_s, u"Cot_TranspNome"_s);
     DBE_TranspRef = campo(Tab_Inicial, u"DBE_TranspRef"_s, u"Cot_TranspRef"_s);
     DBE_TranspCont = campo(Tab_Inicial, u"DBE_TranspCont"_s, u"Cot_TranspCont"_s);
+    SB_TranspOrigem = ui::textButton(Tab_Inicial, "SB_TranspOrigem", u"..."_s, u"Transportadora"_s);
+    SB_TranspCadastro = ui::textButton(Tab_Inicial, "SB_TranspCadastro", u"Cadastro"_s, u"Cadastro Fornecedor"_s);
     GB_Transp = grupo(Tab_Inicial, "GB_Transp", u"Transportadora"_s,
-                      {{nullptr, DBE_TranspNome}, {"Ref. / Nr. Doc:", DBE_TranspRef}, {"Contato", DBE_TranspCont}});
+                      {{"Nome", comBotoes(DBE_TranspNome, {SB_TranspOrigem, SB_TranspCadastro})},
+                       {"Ref. / Nr. Doc:", DBE_TranspRef},
+                       {"Contato", DBE_TranspCont}});
     // The references and contacts are typed in upper case.
     for (ui::DBEdit* e : {DBE_ClienteRef, DBE_ClienteCont, DBE_TranspRef, DBE_TranspCont})
         ui::forceUpperCase(e);
@@ -173,10 +214,23 @@ TF_CotaTruck::TF_CotaTruck(QWidget* owner) : ui::Form(owner, "F_CotaTruck", u"Co
                          {{nullptr, DBE_Usuario}, {nullptr, DBE_UsuData}, {nullptr, DBE_UsuHora}});
     DBE_FUPData1 = campo(Tab_Inicial, u"DBE_FUPData1"_s, u"Cot_FUPData1"_s, data);
     DBE_FUPNome1 = leitura(Tab_Inicial, u"DBE_FUPNome1"_s, u"Cot_FUPNome1"_s);
-    GB_FUP1 = grupo(Tab_Inicial, "GB_FUP1", u"Follow-up: 1"_s, {{nullptr, DBE_FUPData1}, {nullptr, DBE_FUPNome1}});
+    SB_NomeFUP1 = ui::textButton(Tab_Inicial, "SB_NomeFUP1", u"..."_s, u"Nome"_s);
+    SB_DelFup1 = ui::textButton(Tab_Inicial, "SB_DelFup1", u"X"_s, u"Limpar"_s);
+    GB_FUP1 = grupo(Tab_Inicial, "GB_FUP1", u"Follow-up: 1"_s,
+                    {{nullptr, DBE_FUPData1}, {nullptr, comBotoes(DBE_FUPNome1, {SB_NomeFUP1, SB_DelFup1})}});
     DBE_FUPData2 = campo(Tab_Inicial, u"DBE_FUPData2"_s, u"Cot_FUPData2"_s, data);
     DBE_FUPNome2 = leitura(Tab_Inicial, u"DBE_FUPNome2"_s, u"Cot_FUPNome2"_s);
-    GB_FUP2 = grupo(Tab_Inicial, "GB_FUP2", u"Follow-up: 2"_s, {{nullptr, DBE_FUPData2}, {nullptr, DBE_FUPNome2}});
+    SB_NomeFUP2 = ui::textButton(Tab_Inicial, "SB_NomeFUP2", u"..."_s, u"Nome"_s);
+    SB_DelFup2 = ui::textButton(Tab_Inicial, "SB_DelFup2", u"X"_s, u"Limpar"_s);
+    GB_FUP2 = grupo(Tab_Inicial, "GB_FUP2", u"Follow-up: 2"_s,
+                    {{nullptr, DBE_FUPData2}, {nullptr, comBotoes(DBE_FUPNome2, {SB_NomeFUP2, SB_DelFup2})}});
+    // The trip type decides which of the client's people the quotation takes.
+    GB_Viagem = named(new QGroupBox(u"Viagem"_s, Tab_Inicial), "GB_Viagem");
+    L_Viagem = named(new QLabel(GB_Viagem), "L_Viagem");
+    SB_Viagem = ui::textButton(GB_Viagem, "SB_Viagem", u"Tipo"_s, u"Viagem"_s);
+    auto* viagem = new QHBoxLayout(GB_Viagem);
+    viagem->addWidget(L_Viagem, 1);
+    viagem->addWidget(SB_Viagem);
     DBE_Validade = campo(Tab_Inicial, u"DBE_Validade"_s, u"Cot_Validade"_s, data);
     GB_Validade = grupo(Tab_Inicial, "GB_Validade", u"Validade"_s, {{nullptr, DBE_Validade}});
     SB_Custo = ui::textButton(Tab_Inicial, "SB_Custo", u"Custos"_s, u"Custos"_s);
@@ -185,7 +239,7 @@ TF_CotaTruck::TF_CotaTruck(QWidget* owner) : ui::Form(owner, "F_CotaTruck", u"Co
 
     auto* inicial = new QGridLayout(Tab_Inicial);
     auto* esquerda = new QVBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{GB_Inclusao, GB_Cotacao, GB_Validade, GB_Alteracao})
+    for (QWidget* w : std::initializer_list<QWidget*>{GB_Inclusao, GB_Cotacao, GB_Viagem, GB_Validade, GB_Alteracao})
         esquerda->addWidget(w);
     esquerda->addStretch();
     auto* meio = new QVBoxLayout;
@@ -239,13 +293,19 @@ TF_CotaTruck::TF_CotaTruck(QWidget* owner) : ui::Form(owner, "F_CotaTruck", u"Co
     DBCB_Modal->setDataSource(fonte());
     DBCB_Modal->setDataField(u"Cot_IntegraModal"_s);
     GB_Modal = grupo(TabSheet1, "GB_Modal", u"Modal"_s, {{nullptr, DBCB_Modal}});
+    DBCB_Incoterms = named(new ui::DBComboBox(TabSheet1), "DBCB_Incoterms");
+    DBCB_Incoterms->setShowsOnlyEntries(true);
+    DBCB_Incoterms->setDataSource(fonte());
+    DBCB_Incoterms->setDataField(u"Cot_Incoterm"_s);
+    SB_Incoterms = ui::textButton(TabSheet1, "SB_Incoterms", u"?"_s, u"Incoterms"_s);
+    GB_Incoterm = grupo(TabSheet1, "GB_Incoterm", u"Incoterm"_s, {{nullptr, comBotoes(DBCB_Incoterms, {SB_Incoterms})}});
 
     auto* obs = new QGridLayout(TabSheet1);
     obs->addWidget(SB_DelArq, 0, 0, Qt::AlignLeft);
     obs->addWidget(GB_Interno, 1, 0);
     obs->addWidget(GB_Externa, 2, 0);
     auto* lado = new QVBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{GB_Transf, DBRG_Tipo, GB_AdValorem, GB_Modal})
+    for (QWidget* w : std::initializer_list<QWidget*>{GB_Transf, DBRG_Tipo, GB_AdValorem, GB_Modal, GB_Incoterm})
         lado->addWidget(w);
     lado->addStretch();
     obs->addLayout(lado, 1, 1, 2, 1);
@@ -276,9 +336,26 @@ TF_CotaTruck::TF_CotaTruck(QWidget* owner) : ui::Form(owner, "F_CotaTruck", u"Co
         {SB_Mercadoria, &TF_CotaTruck::SB_MercadoriaClick},
         {SB_DelArq, &TF_CotaTruck::SB_DelArqClick},
         {SB_Efetivacao, &TF_CotaTruck::SB_EfetivacaoClick},
+        {SB_PortoOri, &TF_CotaTruck::SB_PortoOriClick},
+        {SB_PortoDes, &TF_CotaTruck::SB_PortoDesClick},
+        {SB_TerminalOri, &TF_CotaTruck::SB_TerminalOriClick},
+        {SB_TerminalDes, &TF_CotaTruck::SB_TerminalDesClick},
+        {SB_ClientePega, &TF_CotaTruck::SB_ClientePegaClick},
+        {SB_TranspOrigem, &TF_CotaTruck::SB_TranspOrigemClick},
+        {SB_Vendedor, &TF_CotaTruck::SB_VendedorClick},
+        {SB_Customer, &TF_CotaTruck::SB_CustomerClick},
+        {SB_NomeFUP1, &TF_CotaTruck::SB_NomeFUP1Click},
+        {SB_NomeFUP2, &TF_CotaTruck::SB_NomeFUP2Click},
+        {SB_DelFup1, &TF_CotaTruck::SB_DelFup1Click},
+        {SB_DelFup2, &TF_CotaTruck::SB_DelFup2Click},
+        {SB_Viagem, &TF_CotaTruck::SB_ViagemClick},
+        {SB_Incoterms, &TF_CotaTruck::SB_IncotermsClick},
+        {SB_ClienteCad, &TF_CotaTruck::SB_ClienteCadClick},
+        {SB_TranspCadastro, &TF_CotaTruck::SB_TranspCadastroClick},
     };
     for (const auto& [botao, clique] : cliques)
         connect(botao, &QToolButton::clicked, this, ui::guard([this, clique = clique] { (this->*clique)(); }));
+    CarregaIncotermsCotacao();
     registerTexts();
 }
 
@@ -319,6 +396,7 @@ void TF_CotaTruck::FormShow()
 {
     PageControl1->setCurrentWidget(Tab_Inicial);
     MostraTitulosCotacao();
+    MostraViagemCotacao();
     MostraModo();
 }
 
@@ -358,6 +436,8 @@ void TF_CotaTruck::SB_IncluirClick()
     } else {
         NovaCotacao();
     }
+    // A new quotation has no trip type yet: its client waits for one.
+    MostraViagemCotacao();
     MostraModo();
 }
 
@@ -398,6 +478,7 @@ void TF_CotaTruck::SB_EditarClick()
     }
     Botoes(true);
     q.edit();
+    MostraViagemCotacao();
     MostraModo();
 }
 
@@ -463,6 +544,7 @@ void TF_CotaTruck::SB_GravarClick()
     }
     Botoes(false);
     MostraTitulosCotacao();
+    MostraViagemCotacao();
     MostraModo();
 }
 
@@ -473,6 +555,7 @@ void TF_CotaTruck::SB_CancelClick()
     db::Query& q = cotacao();
     if (q.state() == db::DsState::Edit || q.state() == db::DsState::Insert)
         q.cancel();
+    MostraViagemCotacao();
     MostraModo();
 }
 
@@ -638,7 +721,229 @@ void TF_CotaTruck::SB_CalculadoraClick()
     AbreCalculadora();
 }
 
-void AbreCotacao(int codigo, QWidget* owner)
+bool TF_CotaTruck::Editando()
+{
+    if (!Navegando())
+        return true;
+    Informa(textoMsg(&TF_Msg::Ms_TblVisualiza, "Tabela no modo Visualizar."));
+    return false;
+}
+
+void TF_CotaTruck::Preenche(const QString& codigo, const QString& nome, db::Query& escolhido, const QString& deCodigo,
+                            const QString& deNome)
+{
+    db::Query& q = cotacao();
+    q.fieldByName(codigo).setAsInteger(escolhido.fieldByName(deCodigo).asInteger());
+    q.fieldByName(nome).setAsString(escolhido.fieldByName(deNome).asString());
+}
+
+void TF_CotaTruck::PegaLocalCotacao(const QString& lado)
+{
+    const QString prefixo = lado == u"Origem"_s ? u"Cot_Ori"_s : u"Cot_Des"_s;
+    ChamaPre(this, Tr(lado), u"porto"_s, [&](db::Query& c) {
+        Preenche(prefixo + u"Cod"_s, prefixo + u"Nome"_s, c, u"Po_Codigo"_s, u"Po_Nome"_s);
+    });
+}
+
+void TF_CotaTruck::PegaTerminalCotacao(const QString& lado)
+{
+    const QString prefixo = lado == u"Origem"_s ? u"Cot_TermOri"_s : u"Cot_TermDes"_s;
+    ChamaPre(this, Tr(u"Terminal"_s), u"terminal"_s, [&](db::Query& c) {
+        Preenche(prefixo + u"Cod"_s, prefixo + u"Nome"_s, c, u"Te_Codigo"_s, u"Te_Nome"_s);
+    });
+}
+
+void TF_CotaTruck::SB_PortoOriClick()
+{
+    if (Editando())
+        PegaLocalCotacao(u"Origem"_s);
+}
+
+void TF_CotaTruck::SB_PortoDesClick()
+{
+    if (Editando())
+        PegaLocalCotacao(u"Destino"_s);
+}
+
+void TF_CotaTruck::SB_TerminalOriClick()
+{
+    if (Editando())
+        PegaTerminalCotacao(u"Origem"_s);
+}
+
+void TF_CotaTruck::SB_TerminalDesClick()
+{
+    if (Editando())
+        PegaTerminalCotacao(u"Destino"_s);
+}
+
+void TF_CotaTruck::SB_ClientePegaClick()
+{
+    if (!Editando())
+        return;
+    if (L_Viagem->text().isEmpty()) {
+        Informa(palavras({"Necessário", "Viagem"}));
+        return;
+    }
+    PegaClienteCotacao();
+    // Also after a lookup left without a choice: the client already on the
+    // quotation gives its people again.
+    AtualizaResponsaveisCotacao();
+}
+
+void TF_CotaTruck::PegaClienteCotacao()
+{
+    ChamaClientePre(this, Tr(u"Cliente"_s), [this](db::Query& c) {
+        Preenche(u"Cot_ClienteCod"_s, u"Cot_ClienteNome"_s, c, u"Cl_Codigo"_s, u"Cl_Fanta"_s);
+    });
+}
+
+void TF_CotaTruck::AtualizaResponsaveisCotacao()
+{
+    db::Query& q = cotacao();
+    const ResponsaveisCliente r = LeResponsaveisCliente(q.fieldByName(u"Cot_ClienteCod"_s).asInteger(),
+                                                        q.fieldByName(u"Cot_TipoExpImp"_s).asString() == u"imp"_s);
+    if (!r.achou)
+        return;
+    if (r.vendedor > 0)
+        TrocaVendedorCotacao(r.vendedor, r.vendedorNome);
+    if (r.customer > 0)
+        TrocaCustomerCotacao(r.customer, r.customerNome);
+}
+
+void TF_CotaTruck::Troca(const char* prefixo, const QString& aviso, int codigo, const QString& nome)
+{
+    db::Query& q = cotacao();
+    const QString coluna = u"Cot_"_s + QLatin1String(prefixo);
+    const int atual = q.fieldByName(coluna + u"Cod"_s).asInteger();
+    // The notice's words are shown as they are, in every language.
+    if (atual > 0 && atual != codigo)
+        Informa(aviso + u" "_s + nome);
+    q.fieldByName(coluna + u"Cod"_s).setAsInteger(codigo);
+    q.fieldByName(coluna + u"Nome"_s).setAsString(nome);
+}
+
+void TF_CotaTruck::TrocaVendedorCotacao(int codigo, const QString& nome)
+{
+    Troca("Vend", u"Vendedor será alterado para"_s, codigo, nome);
+}
+
+void TF_CotaTruck::TrocaCustomerCotacao(int codigo, const QString& nome)
+{
+    Troca("Cust", u"Customer será alterado para"_s, codigo, nome);
+}
+
+void TF_CotaTruck::PegaTransportadoraCotacao()
+{
+    ChamaFornPre(this, Tr(u"Transportadora"_s), [this](db::Query& c) {
+        Preenche(u"Cot_TranspCod"_s, u"Cot_TranspNome"_s, c, u"Fo_Codigo"_s, u"Fo_Fantasia"_s);
+    });
+}
+
+void TF_CotaTruck::SB_TranspOrigemClick()
+{
+    if (Editando())
+        PegaTransportadoraCotacao();
+}
+
+void TF_CotaTruck::PegaVendedorCotacao()
+{
+    // The lookup offers only active sellers.
+    ChamaPre(this, Tr(u"Vendedor"_s), u"vendedor"_s, [this](db::Query& c) {
+        Preenche(u"Cot_VendCod"_s, u"Cot_VendNome"_s, c, u"Ve_Codigo"_s, u"Ve_Fantasia"_s);
+    });
+}
+
+void TF_CotaTruck::SB_VendedorClick()
+{
+    if (Editando())
+        PegaVendedorCotacao();
+}
+
+void TF_CotaTruck::PegaUsuarioCotacao(const QString& quem)
+{
+    const QString codigo = quem == u"Customer"_s ? u"Cot_CustCod"_s
+                           : quem == u"Fup1"_s   ? u"Cot_FUPCod1"_s
+                                                 : u"Cot_FUPCod2"_s;
+    const QString nome = quem == u"Customer"_s ? u"Cot_CustNome"_s
+                         : quem == u"Fup1"_s   ? u"Cot_FUPNome1"_s
+                                               : u"Cot_FUPNome2"_s;
+    // The lookup's title is the same word in every language.
+    ChamaPre(this, u"Customer"_s, u"senha"_s,
+             [&](db::Query& c) { Preenche(codigo, nome, c, u"SEN_Codigo"_s, u"SEN_Nome"_s); });
+}
+
+void TF_CotaTruck::SB_CustomerClick()
+{
+    if (Editando())
+        PegaUsuarioCotacao(u"Customer"_s);
+}
+
+void TF_CotaTruck::SB_NomeFUP1Click()
+{
+    if (Editando())
+        PegaUsuarioCotacao(u"Fup1"_s);
+}
+
+void TF_CotaTruck::SB_NomeFUP2Click()
+{
+    if (Editando())
+        PegaUsuarioCotacao(u"Fup2"_s);
+}
+
+void TF_CotaTruck::SB_DelFup1Click()
+{
+    // The follow-up's date stays.
+    if (!Editando())
+        return;
+    cotacao().fieldByName(u"Cot_FUPCod1"_s).clear();
+    cotacao().fieldByName(u"Cot_FUPNome1"_s).clear();
+}
+
+void TF_CotaTruck::SB_DelFup2Click()
+{
+    if (!Editando())
+        return;
+    cotacao().fieldByName(u"Cot_FUPCod2"_s).clear();
+    cotacao().fieldByName(u"Cot_FUPNome2"_s).clear();
+}
+
+void TF_CotaTruck::SB_ViagemClick()
+{
+    if (!Editando())
+        return;
+    // The seller and customer-service user stay until the client is picked again.
+    EscolheViagem(this, cotacao(), u"Cot_TipoExpImp"_s, L_Viagem);
+}
+
+void TF_CotaTruck::MostraViagemCotacao()
+{
+    L_Viagem->setText(NomeViagem(db::currentText(cotacao(), u"Cot_TipoExpImp"_s)));
+}
+
+void TF_CotaTruck::CarregaIncotermsCotacao()
+{
+    CarregaIncoterms(this, *DBCB_Incoterms);
+}
+
+void TF_CotaTruck::SB_IncotermsClick()
+{
+    openScreen(u"TF_Incoterms"_s, {}, this);
+}
+
+void TF_CotaTruck::SB_ClienteCadClick()
+{
+    AbreCliente(this, db::currentValue(cotacao(), u"Cot_ClienteCod"_s).toInt(), windowTitle(),
+                textoMsg(&TF_Msg::Ms_PesqBranco, "Pesquisa em Branco."), false);
+}
+
+void TF_CotaTruck::SB_TranspCadastroClick()
+{
+    AbreFornecedor(this, db::currentValue(cotacao(), u"Cot_TranspCod"_s).toInt(),
+                   textoMsg(&TF_Msg::Ms_NaoTemRegistro, "Não tem Registro selecionado"), false);
+}
+
+void PosicionaCotacao(int codigo)
 {
     db::Query& q = session().truck().qyCotaTru;
     q.close();
@@ -649,8 +954,14 @@ void AbreCotacao(int codigo, QWidget* owner)
     } else {
         q.SQL = QStringList{u"SELECT * from S_CotaTruck"_s, u"where Cot_Codigo < 0"_s};
     }
-    const db::CloseOnExit fecha(q);
     q.open();
+}
+
+void AbreCotacao(int codigo, QWidget* owner)
+{
+    db::Query& q = session().truck().qyCotaTru;
+    const db::CloseOnExit fecha(q);
+    PosicionaCotacao(codigo);
     // The dates and times show through the editor's own display formats.
     openScreen(u"TF_CotaTruck"_s, {}, owner);
 }

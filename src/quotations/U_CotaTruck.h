@@ -114,6 +114,29 @@ public:
     QGroupBox* GB_Modal;
     ui::DBComboBox* DBCB_Modal;
 
+    // The registrations are chosen only through these buttons; each refuses
+    // a quotation being browsed.
+    QToolButton* SB_PortoOri;
+    QToolButton* SB_TerminalOri;
+    QToolButton* SB_PortoDes;
+    QToolButton* SB_TerminalDes;
+    QToolButton* SB_ClientePega;
+    QToolButton* SB_ClienteCad;
+    QToolButton* SB_TranspOrigem;
+    QToolButton* SB_TranspCadastro;
+    QToolButton* SB_Vendedor;
+    QToolButton* SB_Customer;
+    QToolButton* SB_NomeFUP1;
+    QToolButton* SB_DelFup1;
+    QToolButton* SB_NomeFUP2;
+    QToolButton* SB_DelFup2;
+    QGroupBox* GB_Viagem;
+    QLabel* L_Viagem;
+    QToolButton* SB_Viagem;
+    QGroupBox* GB_Incoterm;
+    ui::DBComboBox* DBCB_Incoterms;
+    QToolButton* SB_Incoterms;
+
     QStatusBar* StatusBar1;
     QLabel* StatusPanel[2];
     ui::MessageDlg MD;
@@ -155,6 +178,40 @@ public:
     void SB_CalendarioClick();
     void SB_CalculadoraClick();
 
+    // Parties, trip type and the linked registrations.
+    void SB_PortoOriClick();
+    void SB_PortoDesClick();
+    void SB_TerminalOriClick();
+    void SB_TerminalDesClick();
+    void SB_ClientePegaClick();
+    void SB_TranspOrigemClick();
+    void SB_VendedorClick();
+    void SB_CustomerClick();
+    void SB_NomeFUP1Click();
+    void SB_NomeFUP2Click();
+    void SB_DelFup1Click();
+    void SB_DelFup2Click();
+    void SB_ViagemClick();
+    void SB_IncotermsClick();
+    void SB_ClienteCadClick();
+    void SB_TranspCadastroClick();
+    // "Origem" or "Destino".
+    void PegaLocalCotacao(const QString& lado);
+    void PegaTerminalCotacao(const QString& lado);
+    void PegaClienteCotacao();
+    // The client's seller and customer-service user for the quotation's trip
+    // type ("imp": the import pair; any other: the export pair); a pair
+    // with code 0 leaves the quotation's own.
+    void AtualizaResponsaveisCotacao();
+    void TrocaVendedorCotacao(int codigo, const QString& nome);
+    void TrocaCustomerCotacao(int codigo, const QString& nome);
+    void PegaTransportadoraCotacao();
+    void PegaVendedorCotacao();
+    // "Customer", "Fup1" or "Fup2".
+    void PegaUsuarioCotacao(const QString& quem);
+    void MostraViagemCotacao();
+    void CarregaIncotermsCotacao();
+
 private:
     db::Query& cotacao() const;
     int CodigoCotacao() const;
@@ -164,7 +221,17 @@ private:
     void Informa(const QString& texto);
     // The quotation's own screen opened by name, after the gate.
     void AbreDetalhe(void (TF_CotaTruck::*posiciona)());
+    // False, after the browse-state notice, when the quotation is browsed.
+    bool Editando();
+    // The code and name columns of the quotation filled from the chosen row.
+    void Preenche(const QString& codigo, const QString& nome, db::Query& escolhido, const QString& deCodigo,
+                  const QString& deNome);
+    void Troca(const char* prefixo, const QString& aviso, int codigo, const QString& nome);
 };
+
+// TDM_Truck.qyCotaTru opened on the quotation `codigo` (below 1: on no row,
+// for a new quotation).
+void PosicionaCotacao(int codigo);
 
 // The positioning every opener of the editor makes: TDM_Truck.qyCotaTru on
 // the quotation `codigo` (below 1: on no row, for a new quotation), its

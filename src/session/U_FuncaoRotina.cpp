@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Lookup.h"
 #include "platform/i18n/Translator.h"
+#include "platform/ui/DBComboBox.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Screens.h"
 #include "registrations/U_DM_Cad1.h"
@@ -246,33 +247,53 @@ QString DataIngles(const QString& data)
         + QStringLiteral(",  ") + QString::number(d.year());
 }
 
-void AtualizaResponsaveis(db::Query& processo, bool importacao, ui::MessageDlg& avisa)
+ResponsaveisCliente LeResponsaveisCliente(int cliente, bool importacao)
 {
     const QString lado = importacao ? QStringLiteral("Impo") : QStringLiteral("Expo");
     const QString ladoCust = importacao ? QStringLiteral("Imp") : QStringLiteral("Exp");
-    // Read whole before the process row changes: each change shows what
-    // follows it.
     db::Query c(&session().connection());
     c.SQL = QStringList{QStringLiteral("SELECT Cl_Codigo,"), QStringLiteral("Cl_VendExpo, Cl_VendExpoNome,"),
                         QStringLiteral("Cl_VendImpo, Cl_VendImpoNome,"), QStringLiteral("Cl_CustExpCod, Cl_CustExpNome,"),
                         QStringLiteral("Cl_CustImpCod, Cl_CustImpNome from Cliente"),
                         QStringLiteral("where Cl_Codigo = :pp1")};
-    c.paramByName(QStringLiteral("pp1")).setAsInteger(processo.fieldByName(QStringLiteral("Sv_ClienteCod")).asInteger());
+    c.paramByName(QStringLiteral("pp1")).setAsInteger(cliente);
     c.open();
-    if (c.isEmpty())
+    ResponsaveisCliente r;
+    r.achou = c.fieldByName(QStringLiteral("Cl_Codigo")).asInteger() > 0;
+    if (!r.achou)
+        return r;
+    r.vendedor = c.fieldByName(QStringLiteral("Cl_Vend") + lado).asInteger();
+    r.vendedorNome = c.fieldByName(QStringLiteral("Cl_Vend") + lado + QStringLiteral("Nome")).asString();
+    r.customer = c.fieldByName(QStringLiteral("Cl_Cust") + ladoCust + QStringLiteral("Cod")).asInteger();
+    r.customerNome = c.fieldByName(QStringLiteral("Cl_Cust") + ladoCust + QStringLiteral("Nome")).asString();
+    return r;
+}
+
+void CarregaIncoterms(QWidget* owner, ui::DBComboBox& destino)
+{
+    TF_FuncaoRotina rotinas(owner);
+    QStringList incoterms;
+    for (int i = 0; i < rotinas.CB_Incoterms->count(); ++i)
+        incoterms << rotinas.CB_Incoterms->itemText(i);
+    destino.setEntries(incoterms);
+    destino.setMaxVisibleItems(rotinas.CB_Incoterms->maxVisibleItems());
+}
+
+void AtualizaResponsaveis(db::Query& processo, bool importacao, ui::MessageDlg& avisa)
+{
+    // Read whole before the process row changes: each change shows what
+    // follows it.
+    const ResponsaveisCliente r =
+        LeResponsaveisCliente(processo.fieldByName(QStringLiteral("Sv_ClienteCod")).asInteger(), importacao);
+    if (!r.achou)
         return;
-    const int vendedor = c.fieldByName(QStringLiteral("Cl_Vend") + lado).asInteger();
-    const QString vendedorNome = c.fieldByName(QStringLiteral("Cl_Vend") + lado + QStringLiteral("Nome")).asString();
-    const int customer = c.fieldByName(QStringLiteral("Cl_Cust") + ladoCust + QStringLiteral("Cod")).asInteger();
-    const QString customerNome = c.fieldByName(QStringLiteral("Cl_Cust") + ladoCust + QStringLiteral("Nome")).asString();
-    c.close();
-    processo.fieldByName(QStringLiteral("Sv_VendCod")).setAsInteger(vendedor);
-    processo.fieldByName(QStringLiteral("Sv_VendNome")).setAsString(vendedorNome);
-    if (customer <= 0)
+    processo.fieldByName(QStringLiteral("Sv_VendCod")).setAsInteger(r.vendedor);
+    processo.fieldByName(QStringLiteral("Sv_VendNome")).setAsString(r.vendedorNome);
+    if (r.customer <= 0)
         return;
     const int atual = processo.fieldByName(QStringLiteral("Sv_CustCod")).asInteger();
-    if (customer != atual && atual > 0)
-        avisa.execute(QStringLiteral("Customer será alterado para ") + customerNome, ui::mkInformation, PegaIdioma());
-    processo.fieldByName(QStringLiteral("Sv_CustCod")).setAsInteger(customer);
-    processo.fieldByName(QStringLiteral("Sv_CustNome")).setAsString(customerNome);
+    if (r.customer != atual && atual > 0)
+        avisa.execute(QStringLiteral("Customer será alterado para ") + r.customerNome, ui::mkInformation, PegaIdioma());
+    processo.fieldByName(QStringLiteral("Sv_CustCod")).setAsInteger(r.customer);
+    processo.fieldByName(QStringLiteral("Sv_CustNome")).setAsString(r.customerNome);
 }

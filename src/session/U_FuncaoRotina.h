@@ -14,6 +14,9 @@
 #include <QString>
 
 class QComboBox;
+namespace ui {
+class DBComboBox;
+}
 
 class TF_FuncaoRotina : public ui::Form {
     Q_OBJECT
@@ -67,6 +70,23 @@ int ValorLetraContainer(QChar letra);
 // "DD/MM/YYYY" as "March  5,  2024". A text that is not a date throws
 // std::invalid_argument.
 QString DataIngles(const QString& data);
+
+// The seller and customer-service user a client names for one kind of
+// business: the import pair when `importacao`, the export pair otherwise
+// (export and domestic). `achou` is false when the client is not found;
+// a code of 0 means the client names nobody.
+struct ResponsaveisCliente {
+    bool achou = false;
+    int vendedor = 0;
+    QString vendedorNome;
+    int customer = 0;
+    QString customerNome;
+};
+ResponsaveisCliente LeResponsaveisCliente(int cliente, bool importacao);
+
+// The Incoterms of the routines' holder, its items and drop-down count,
+// copied into `destino`, which then takes only those items.
+void CarregaIncoterms(QWidget* owner, ui::DBComboBox& destino);
 
 // The responsible persons a process takes from its client, after a client
 // was picked into `processo` (Sv_ClienteCod): the client's import salesman

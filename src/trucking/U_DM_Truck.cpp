@@ -321,6 +321,10 @@ TableLayout layoutCotaTruck()
         .integer(u"Cot_Transf_CodHou"_s)
         .text(u"Cot_Transf_RefHou"_s)
         .text(u"Cot_Incoterm"_s);
+    // The quotation search finds numbers and requesters by their start and
+    // lists them in their order.
+    t.index({u"Cot_Numero"_s}).index({u"Cot_PedidoNome"_s});
+    t.searchedByPrefix({u"Cot_Numero"_s, u"Cot_PedidoNome"_s});
     return t;
 }
 

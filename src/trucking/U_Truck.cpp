@@ -383,15 +383,8 @@ TF_Truck::TF_Truck(QWidget* owner) : ui::Form(owner, "F_Truck", u"Truck"_s)
     DBE_Finaliza = campoHouse(GB_Dados, "DBE_Finaliza", "Sv_Finaliza", u"dd/MM/yyyy"_s, false);
     DBE_Operacao = campoHouse(GB_Dados, "DBE_Operacao", "Sv_Operacao", u"dd/MM/yyyy"_s, false);
     DBCB_Incoterm = named(new ui::DBComboBox(GB_Dados), "DBCB_Incoterm");
-    {
-        // The shared Incoterms list, copied from the routines' holder.
-        TF_FuncaoRotina rotinas(this);
-        QStringList incoterms;
-        for (int i = 0; i < rotinas.CB_Incoterms->count(); ++i)
-            incoterms << rotinas.CB_Incoterms->itemText(i);
-        DBCB_Incoterm->setEntries(incoterms);
-        DBCB_Incoterm->setMaxVisibleItems(rotinas.CB_Incoterms->maxVisibleItems());
-    }
+    // The shared Incoterms list, copied from the routines' holder.
+    CarregaIncoterms(this, *DBCB_Incoterm);
     DBCB_Incoterm->setDataSource(serv);
     DBCB_Incoterm->setDataField(u"Sv_Incoterm"_s);
 
@@ -1263,14 +1256,7 @@ void TF_Truck::SB_ViagemClick()
         Informa(textoMsg(&TF_Msg::Ms_TblVisualiza, "Tabela no modo Visualizar."));
         return;
     }
-    db::Query& q = master();
-    TF_TruckViagem f(this);
-    f.preseleciona(q.fieldByName(u"Mat_TipoExpImp"_s).asString());
-    ui::showModal(f);
-    if (f.RetornoViagem != u"OK"_s)
-        return;
-    q.fieldByName(u"Mat_TipoExpImp"_s).setAsString(f.codigo());
-    L_Viagem->setText(f.RG_Viagem->itemText(f.RG_Viagem->itemIndex()));
+    EscolheViagem(this, master(), u"Mat_TipoExpImp"_s, L_Viagem);
 }
 
 void TF_Truck::SB_CalendarioClick()

@@ -1,12 +1,15 @@
 #include "U_TruckViagem.h"
 
 #include "session/Session.h"
+#include "platform/db/Query.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Modal.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/Widgets.h"
 #include "session/U_Funcao.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -98,4 +101,16 @@ void TF_TruckViagem::SB_FecharClick()
 void TF_TruckViagem::reject()
 {
     SB_FecharClick();
+}
+
+bool EscolheViagem(QWidget* owner, db::Query& q, const QString& coluna, QLabel* rotulo)
+{
+    TF_TruckViagem f(owner);
+    f.preseleciona(q.fieldByName(coluna).asString());
+    ui::showModal(f);
+    if (f.RetornoViagem != QLatin1String("OK"))
+        return false;
+    q.fieldByName(coluna).setAsString(f.codigo());
+    rotulo->setText(f.RG_Viagem->itemText(f.RG_Viagem->itemIndex()));
+    return true;
 }

@@ -8,7 +8,11 @@
 
 #include <QString>
 
+class QLabel;
 class QToolButton;
+namespace db {
+class Query;
+}
 namespace ui {
 class RadioGroup;
 }
@@ -40,3 +44,8 @@ public:
 // The code of a trip-type item, and the item of a code (-1 for none).
 QString CodigoViagem(int item);
 int ItemViagem(const QString& codigo);
+
+// The dialog over the trip-type column `coluna` of `q`, which is being
+// edited: the stored code preselected; a confirmed choice writes its code
+// and shows the item's text in `rotulo`. True when a trip type was chosen.
+bool EscolheViagem(QWidget* owner, db::Query& q, const QString& coluna, QLabel* rotulo);

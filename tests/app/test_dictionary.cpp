@@ -25,6 +25,9 @@
 #include "processes/U_Reserva_Comis.h"
 #include "processes/U_Reserva_ComisPgto.h"
 #include "processes/U_ReservaProcura.h"
+#include "quotations/U_CotaTruck.h"
+#include "quotations/U_CotaTruckPre.h"
+#include "quotations/U_CotaTruckProcura.h"
 #include "company/U_FilialEscolhe.h"
 #include "data/U_DM_Central.h"
 #include "history/U_ChangeView.h"
@@ -255,6 +258,9 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_ReservaDoc_House>());
     screens.push_back(std::make_unique<TF_Reserva_Custo_Excel>());
     screens.push_back(std::make_unique<TF_Incoterms>());
+    screens.push_back(std::make_unique<TF_CotaTruck>());
+    screens.push_back(std::make_unique<TF_CotaTruckPre>());
+    screens.push_back(std::make_unique<TF_CotaTruckProcura>());
     screens.push_back(std::make_unique<TF_Book_Avisos>());
     screens.push_back(std::make_unique<TF_Book_AvisosDetalhe>());
     screens.push_back(std::make_unique<TF_Book_AvChegada>());
