@@ -34,7 +34,7 @@ namespace {
 const QDateTime kAgora(QDate(2025, 6, 10), QTime(9, 45, 20));
 constexpr int kMaster = 12;
 
-// The trucking editor's part: both master queries on the master.
+// What the trucking editor does first: both master queries on the master.
 void posicionaMaster(int master)
 {
     db::Query& truck = session().truck().qyMaster;
