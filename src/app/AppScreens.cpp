@@ -12,6 +12,7 @@
 #include "processes/ProcessScreens.h"
 #include "quotations/QuotationScreens.h"
 #include "registrations/RegistrationScreens.h"
+#include "results/ResultScreens.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "trucking/TruckingScreens.h"
@@ -54,7 +55,8 @@ const ScreenCaptionRow kScreenCaptions[] = {
     {"TF_InvoicePgtoPre", nullptr, nullptr, "Invoices - Liquidação"},
     {"TF_InvoiceRelatPre", nullptr, nullptr, "Invoices - Relatório"},
     {"TF_InvoiceProcura", nullptr, nullptr, "Invoices"},
-    {"TF_CostSheet", nullptr, nullptr, "Result"},
+    {"TF_CostSheetDetalhe", nullptr, nullptr, "P/L"},
+    {"TF_CostSheetExcel", nullptr, nullptr, "Excel"},
     {"TF_Cost_Serv", nullptr, nullptr, "Result"},
     {"TF_ChangeView", nullptr, nullptr, "Alteração"},
 };
@@ -107,6 +109,8 @@ void registerProgramScreens()
     registraTelasRecibo();
     // The truck quotation editor and search.
     registraTelasCotacao();
+    // The master result sheet.
+    registraTelasResultado();
     // The menu's own screens, registered again by the menu when it opens.
     registerAppScreens();
 }

@@ -4,6 +4,7 @@
 #include "data/U_DM_Central.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Layout.h"
+#include "platform/db/UpdateSql.h"
 #include "platform/ui/Form.h"
 
 TDataModule::TDataModule(const QString& name)
@@ -89,6 +90,20 @@ const db::TableLayout& TDataModule::declared(const QString& table)
     if (!t)
         throw db::DbError(QStringLiteral("table %1 is not declared").arg(table));
     return *t;
+}
+
+void TDataModule::postOnly(db::Query& qy, db::UpdateSql& up, const QString& table, const QStringList& colunas)
+{
+    const db::TableLayout& t = declared(table);
+    db::UpdateSql::Options o;
+    o.only = colunas;
+    struct Restaura {
+        db::UpdateSql& up;
+        const db::TableLayout& t;
+        ~Restaura() { up.setLayout(t); }
+    } restaura{up, t};
+    up.setLayout(t, o);
+    qy.post();
 }
 
 void TDataModule::usePlain(db::Query& q, const char* name, bool cached, const QStringList& design, db::DataSource* ds)

@@ -32,6 +32,12 @@ public:
     // table was never declared.
     static const db::TableLayout& declared(const QString& table);
 
+    // Posts the row `qy` is editing through `colunas` of `table` only, where
+    // the module's one update object `up` is shared by screens that each own
+    // some columns of the same row; `up` writes the whole table again
+    // afterwards, whatever the outcome.
+    static void postOnly(db::Query& qy, db::UpdateSql& up, const QString& table, const QStringList& colunas);
+
     // A query whose statement the screens write (lookups, lists, reports): on
     // the session's connection, no update object and no handlers; `design` is
     // its design-time text and `ds`, when given, shows it.

@@ -27,7 +27,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QScopeGuard>
@@ -87,20 +86,10 @@ QString ColunaComissao(const char* campo, int n) { return u"Sc_"_s + QLatin1Stri
 
 void PostaSlotComissao(int n)
 {
-    db::UpdateSql& up = session().fin().upComi;
-    const db::TableLayout& t = TDataModule::declared(u"S_ServComissao"_s);
-    db::UpdateSql::Options o;
-    o.only = QStringList{u"Sc_Codigo"_s, u"Sc_CodServico"_s} + TF_Reserva_Comis::ColunasSlot(n) +
-             QStringList{u"Sc_Usuario"_s, u"Sc_UsuData"_s, u"Sc_UsuHora"_s};
-    // The update object is the module's, shared by every slot's form: narrowed
-    // for this post only, whatever its outcome.
-    struct Restaura {
-        db::UpdateSql& up;
-        const db::TableLayout& t;
-        ~Restaura() { up.setLayout(t); }
-    } restaura{up, t};
-    up.setLayout(t, o);
-    qyComi().post();
+    // The update object is the module's, shared by every slot's form.
+    TDataModule::postOnly(qyComi(), session().fin().upComi, u"S_ServComissao"_s,
+                          QStringList{u"Sc_Codigo"_s, u"Sc_CodServico"_s} + TF_Reserva_Comis::ColunasSlot(n) +
+                              QStringList{u"Sc_Usuario"_s, u"Sc_UsuData"_s, u"Sc_UsuHora"_s});
 }
 
 QStringList TF_Reserva_Comis::ColunasSlot(int n)
@@ -143,7 +132,7 @@ TF_Reserva_Comis::TF_Reserva_Comis(QWidget* owner) : ui::Form(owner, "F_Reserva_
     campos->addRow(u"Moeda"_s, DBLCB_MdOri);
     DBCB_Status = named(new QComboBox(this), "DBCB_Status");
     DBCB_Status->addItems({QString(), u"STAND BY"_s, u"APROVADO"_s});
-    DBCB_Status->installEventFilter(this);
+    ui::onEnter(DBCB_Status, [this] { DBCB_StatusEnter(); });
     campos->addRow(u"Status"_s, DBCB_Status);
     linha(DBE_StatusUsu, "DBE_StatusUsu", u"Usuário"_s, true);
     linha(DBE_StatusDt, "DBE_StatusDt", u"Data"_s, true);
@@ -381,27 +370,6 @@ bool TF_Reserva_Comis::DBCB_StatusEnter()
     Panel1->setFocus();
     AvisaSemAutorizacao(u"38"_s);
     return false;
-}
-
-bool TF_Reserva_Comis::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == DBCB_Status) {
-        switch (event->type()) {
-        case QEvent::FocusIn:
-            ui::runGuarded([this] { DBCB_StatusEnter(); });
-            break;
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-            // A click whose focus was refused must not open the list.
-            if (!DBCB_Status->hasFocus())
-                return true;
-            break;
-        default:
-            break;
-        }
-    }
-    return ui::Form::eventFilter(watched, event);
 }
 
 bool TF_Reserva_Comis::ValidaComissao()

@@ -104,9 +104,6 @@ public:
     // The sixteen columns of slot n.
     static QStringList ColunasSlot(int n);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     int Slot() const;
     QString Col(const char* campo) const;

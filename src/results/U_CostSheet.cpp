@@ -1,6 +1,8 @@
 #include "results/U_CostSheet.h"
 
+#include "calendar/U_Periodo.h"
 #include "company/U_EndNomes.h"
+#include "data/DataModule.h"
 #include "data/U_DM_Fin.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Errors.h"
@@ -10,6 +12,15 @@
 #include "platform/ui/Widgets.h"
 #include "registrations/Registration.h"
 #include "registrations/U_DM_Cad1.h"
+#include "history/History.h"
+#include "platform/db/UpdateSql.h"
+#include "platform/ui/Modal.h"
+#include "platform/ui/Screens.h"
+#include "results/U_CostSheetPDF.h"
+#include "results/U_CostSheetTaxa.h"
+#include "session/OneRowScreen.h"
+#include "session/U_Constantes.h"
+#include "trucking/U_DM_Truck.h"
 #include "session/Session.h"
 #include "session/U_Funcao.h"
 #include "session/U_Msg.h"
@@ -20,6 +31,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
+#include <QProgressBar>
+#include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -73,46 +86,189 @@ TF_CostSheet::TF_CostSheet(QWidget* owner) : ui::Form(owner, "F_CostSheet", u"RE
 
     Panel1 = ui::named(new QFrame(this), "Panel1");
     Panel1->setFrameShape(QFrame::StyledPanel);
-    // The panel takes the focus before the calculation, so that the result
-    // currency box has handed its choice to the row.
+    // The panel takes the focus before the calculation and every navigator
+    // action, so that the box being typed in has handed its value to the row.
     Panel1->setFocusPolicy(Qt::StrongFocus);
-    auto* painel = new QHBoxLayout(Panel1);
-    painel->addStretch();
+    ui::movementButtons(Panel1, SB_Primeiro, SB_Anterior, SB_Proximo, SB_Ultimo);
+    DBNavigator1 = ui::named(new ui::DBNavigator(Panel1), "DBNavigator1");
+    DBNavigator1->setDataSource(&fin.DS_Cost);
+    DBNavigator1->setVisibleButtons({ui::DBNavigator::nbEdit, ui::DBNavigator::nbPost, ui::DBNavigator::nbCancel});
+    DBNavigator1->button(ui::DBNavigator::nbEdit)->setToolTip(u"Edita Taxas"_s);
+    DBNavigator1->button(ui::DBNavigator::nbPost)->setToolTip(u"Grava Taxas"_s);
+    DBNavigator1->button(ui::DBNavigator::nbCancel)->setToolTip(u"Cancela Edição"_s);
+    SB_Calendario = ui::textButton(Panel1, "SB_Calendario", u"Calendário"_s, u"Calendário"_s);
+    SB_Calculadora = ui::textButton(Panel1, "SB_Calculadora", u"Calculadora"_s, u"Calculadora"_s);
+    SB_PL = ui::textButton(Panel1, "SB_PL", u"P/L"_s, u"P/L"_s);
+    SB_Print = ui::textButton(Panel1, "SB_Print", u"Imprimir"_s, u"Impressão"_s);
+    SB_Pdf = ui::textButton(Panel1, "SB_Pdf", u"PDF"_s, u"PDF"_s);
+    SB_Excel = ui::textButton(Panel1, "SB_Excel", u"Excel"_s, u"Excel"_s);
+    SB_Nota = ui::textButton(Panel1, "SB_Nota", u"Nota Fiscal"_s, u"Nota Fiscal"_s);
+    SB_Fechar = ui::textButton(Panel1, "SB_Fechar", u"Fechar"_s, u"Fechar"_s);
+    registro::painelSuperior(Panel1, {SB_Primeiro, SB_Anterior, SB_Proximo, SB_Ultimo}, DBNavigator1,
+                             {SB_Calendario, SB_Calculadora, SB_PL, SB_Print, SB_Pdf, SB_Excel, SB_Nota}, SB_Fechar);
+
+    // A read-only box of a column of the sheet, or of the master.
+    auto caixa = [this](QWidget* pai, const char* nome, db::DataSource* fonte, const QString& campo) {
+        auto* e = ui::named(new ui::DBEdit(pai), nome);
+        e->setDataSource(fonte);
+        e->setDataField(campo);
+        e->setReadOnly(true);
+        caixas_.insert(campo, e);
+        return e;
+    };
+
+    db::DataSource* master = &session().truck().DS_Master;
+    GB_Master = ui::named(new QGroupBox(u"Master"_s, this), "GB_Master");
+    DB_RefMaster = caixa(GB_Master, "DB_RefMaster", master, u"Mat_RefMaster"_s);
+    DB_Transp = caixa(GB_Master, "DB_Transp", master, u"Mat_OriTranspNome"_s);
+    DB_Agente = caixa(GB_Master, "DB_Agente", master, u"Mat_AgenteNome"_s);
+    DB_Origem = caixa(GB_Master, "DB_Origem", master, u"Mat_OriPortoNome"_s);
+    DB_Saida = caixa(GB_Master, "DB_Saida", master, u"Mat_SaidaRealDt"_s);
+    DB_Saida->setDisplayFormat(u"dd/MM/yyyy"_s);
+    DB_Documento = caixa(GB_Master, "DB_Documento", master, u"Mat_NrMaster"_s);
+    DB_Terminal = caixa(GB_Master, "DB_Terminal", master, u"Mat_OriTermNome"_s);
+    auto* cabecalho = new QGridLayout(GB_Master);
+    ui::addLabeled(cabecalho, GB_Master,
+                   {{"Referência", DB_RefMaster, 0, 0, 1},
+                    {"Transportadora", DB_Transp, 0, 2, 1},
+                    {"Agente", DB_Agente, 0, 4, 1},
+                    {"Origem", DB_Origem, 1, 0, 1},
+                    {"Documento", DB_Documento, 1, 2, 1},
+                    {"Terminal", DB_Terminal, 1, 4, 1},
+                    {"Saida", DB_Saida, 2, 0, 1}});
+    cabecalho->addWidget(new QLabel(u"Efetiva"_s, GB_Master), 2, 2);
+
+    // The four groups: the captions of the columns, then the figures.
+    db::DataSource* cost = &fin.DS_Cost;
+    struct Grupo {
+        QGroupBox*& caixa;
+        const char* nome;
+        const char* titulo;
+        const char* sub; // the line under the title, or null
+        const char* prefixo;
+        QLabel** legendas[4];
+        const char* nomes[4];
+    };
+    Grupo grupos[] = {
+        {GB_Mas, "GB_Mas", "MASTER:", nullptr, "Ma", {&L_Frete_1, &L_AdVal_1, &L_Pedag_1, &L_OutMas},
+         {"L_Frete_1", "L_AdVal_1", "L_Pedag_1", "L_OutMas"}},
+        {GB_Hou, "GB_Hou", "HOUSES:", nullptr, "Ho", {&L_Frete_2, &L_AdVal_2, &L_Pedag_2, &L_OutHou},
+         {"L_Frete_2", "L_AdVal_2", "L_Pedag_2", "L_OutHou"}},
+        {GB_CC, "GB_CC", "COLLECT", "(H - M)", "Cc", {&L_Frete_3, &L_AdVal_3, &L_Pedag_3, &L_OutCC},
+         {"L_Frete_3", "L_AdVal_3", "L_Pedag_3", "L_OutCC"}},
+        {GB_PP, "GB_PP", "PREPAID", "(H - M)", "Pp", {&L_Frete_4, &L_AdVal_4, &L_Pedag_4, &L_OutPP},
+         {"L_Frete_4", "L_AdVal_4", "L_Pedag_4", "L_OutPP"}},
+    };
+    auto* figuras = new QGridLayout;
+    int coluna = 0;
+    for (Grupo& g : grupos) {
+        g.caixa = ui::named(new QGroupBox(QString::fromUtf8(g.titulo), this), g.nome);
+        auto* grade = new QGridLayout(g.caixa);
+        int linha = 0;
+        if (g.sub)
+            grade->addWidget(new QLabel(QString::fromUtf8(g.sub), g.caixa), linha++, 0, 1, 2, Qt::AlignHCenter);
+        const char* itens[] = {"Frete", "AdVal", "Pedag", "Outros", "Totais"};
+        for (int i = 0; i < 5; ++i) {
+            QLabel* legenda = nullptr;
+            if (i < 4) {
+                legenda = ui::named(new QLabel(i == 3 ? u"OUTROS"_s : QString(), g.caixa), g.nomes[i]);
+                *g.legendas[i] = legenda;
+            } else {
+                legenda = new QLabel(u"TOTAIS"_s, g.caixa);
+            }
+            const QString campo = u"Cs_"_s + QLatin1String(g.prefixo) + QLatin1String(itens[i]);
+            const QByteArray nome = (u"DB_"_s + campo.mid(3)).toLatin1();
+            grade->addWidget(legenda, linha, 0);
+            grade->addWidget(caixa(g.caixa, nome.constData(), cost, campo), linha++, 1);
+        }
+        figuras->addWidget(g.caixa, 0, coluna++);
+    }
+
+    auto* outros = new QGridLayout;
+    DB_Cuba = caixa(this, "DB_Cuba", cost, u"Cs_Cuba"_s);
+    DB_Houses = caixa(this, "DB_Houses", cost, u"Cs_Houses"_s);
+    DB_Comissao = caixa(this, "DB_Comissao", cost, u"Cs_Comissao"_s);
+    ui::addLabeled(outros, this,
+                   {{"Cubagem", DB_Cuba, 0, 0, 1}, {"Houses", DB_Houses, 0, 2, 1}, {"Comissão Cliente", DB_Comissao, 0, 4, 1}});
 
     GB_Resultado = ui::named(new QGroupBox(u"RESULTADO:"_s, this), "GB_Resultado");
-    DBText1 = ui::named(new ui::DBEdit(GB_Resultado), "DBText1");
-    DBText1->setDataSource(&fin.DS_Cost);
-    DBText1->setDataField(u"Cs_ResultTipo"_s);
-    DBText1->setReadOnly(true);
-    DBEdit36 = ui::named(new ui::DBEdit(GB_Resultado), "DBEdit36");
-    DBEdit36->setDataSource(&fin.DS_Cost);
-    DBEdit36->setDataField(u"Cs_ResultValor"_s);
-    DBEdit36->setDisplayFormat(u"#,##0.00"_s);
-    DBEdit36->setReadOnly(true);
+    DBText1 = caixa(GB_Resultado, "DBText1", cost, u"Cs_ResultTipo"_s);
+    DBEdit36 = caixa(GB_Resultado, "DBEdit36", cost, u"Cs_ResultValor"_s);
     DBLookupComboBox4 = ui::named(new ui::DBLookupCombo(GB_Resultado), "DBLookupComboBox4");
-    DBLookupComboBox4->setDataSource(&fin.DS_Cost);
+    DBLookupComboBox4->setDataSource(cost);
     DBLookupComboBox4->setDataField(u"Cs_ResultMoeda"_s);
     DBLookupComboBox4->setListSource(&session().cad1().DS_Moeda, u"Mo_Codigo"_s, u"Mo_Sigla"_s);
+    SpeedButton4 = ui::textButton(GB_Resultado, "SpeedButton4", u"Taxas"_s, u"Taxas"_s);
     SB_Calcular = ui::textButton(GB_Resultado, "SB_Calcular", u"Calcular"_s, u"Calcular"_s);
     auto* resultado = new QGridLayout(GB_Resultado);
     resultado->addWidget(DBText1, 0, 0);
     resultado->addWidget(DBEdit36, 0, 1);
     resultado->addWidget(DBLookupComboBox4, 0, 2);
-    resultado->addWidget(SB_Calcular, 0, 3);
+    resultado->addWidget(SpeedButton4, 0, 3);
+    resultado->addWidget(SB_Calcular, 0, 4);
+
+    GB_Finaliza = ui::named(new QGroupBox(u"FINALIZAÇÃO"_s, this), "GB_Finaliza");
+    DBDateEdit1 = ui::named(new ui::DBEdit(GB_Finaliza), "DBDateEdit1");
+    DBDateEdit1->setDataSource(cost);
+    DBDateEdit1->setDataField(u"Cs_Finaliza"_s);
+    caixas_.insert(u"Cs_Finaliza"_s, DBDateEdit1);
+    ui::onEnter(DBDateEdit1, [this] { DBDateEdit1Enter(); });
+    auto* finaliza = new QVBoxLayout(GB_Finaliza);
+    finaliza->addWidget(new QLabel(u"FINANCEIRA"_s, GB_Finaliza));
+    finaliza->addWidget(DBDateEdit1);
+
+    GB_Alteracao = ui::named(new QGroupBox(u"Alteração:"_s, this), "GB_Alteracao");
+    DB_Usuario = caixa(GB_Alteracao, "DB_Usuario", cost, u"Cs_Usuario"_s);
+    DB_UsuData = caixa(GB_Alteracao, "DB_UsuData", cost, u"Cs_UsuData"_s);
+    DB_UsuHora = caixa(GB_Alteracao, "DB_UsuHora", cost, u"Cs_UsuHora"_s);
+    SB_Alteracao = ui::textButton(GB_Alteracao, "SB_Alteracao", u"Alteração"_s, u"Lista Alteração"_s);
+    auto* alteracao = new QHBoxLayout(GB_Alteracao);
+    for (QWidget* w : std::initializer_list<QWidget*>{DB_Usuario, DB_UsuData, DB_UsuHora, SB_Alteracao})
+        alteracao->addWidget(w);
+
+    auto* rodape = new QHBoxLayout;
+    rodape->addWidget(GB_Resultado, 3);
+    rodape->addWidget(GB_Finaliza, 1);
+    rodape->addWidget(GB_Alteracao, 2);
+
+    StatusBar1 = registro::barraStatus(this, StatusPanel, 200, 120);
+    ProgressBar1 = ui::named(new QProgressBar(this), "ProgressBar1");
+    ProgressBar1->setValue(0);
+    StatusBar1->addPermanentWidget(ProgressBar1);
 
     auto* box = new QVBoxLayout(this);
     box->addWidget(Panel1);
-    box->addWidget(GB_Resultado);
+    box->addWidget(GB_Master);
+    box->addLayout(figuras);
+    box->addLayout(outros);
+    box->addLayout(rodape);
     box->addStretch();
+    box->addWidget(StatusBar1);
+    FormataCamposResultado();
 
-    connect(SB_Calcular, &QToolButton::clicked, this, ui::guard([this] { SB_CalcularClick(); }));
+    DBNavigator1->BeforeAction = [this](ui::DBNavigator::Button b) { DBNavigator1BeforeAction(b); };
+    DBNavigator1->OnClick = [this](ui::DBNavigator::Button b) { DBNavigator1Click(b); };
+    const std::pair<QToolButton*, void (TF_CostSheet::*)()> cliques[] = {
+        {SB_Calcular, &TF_CostSheet::SB_CalcularClick},   {SB_Primeiro, &TF_CostSheet::SB_PrimeiroClick},
+        {SB_Anterior, &TF_CostSheet::SB_AnteriorClick},   {SB_Proximo, &TF_CostSheet::SB_ProximoClick},
+        {SB_Ultimo, &TF_CostSheet::SB_UltimoClick},       {SpeedButton4, &TF_CostSheet::SpeedButton4Click},
+        {SB_PL, &TF_CostSheet::SB_PLClick},               {SB_Nota, &TF_CostSheet::SB_NotaClick},
+        {SB_Alteracao, &TF_CostSheet::SB_AlteracaoClick}, {SB_Print, &TF_CostSheet::SB_PrintClick},
+        {SB_Pdf, &TF_CostSheet::SB_PdfClick},             {SB_Excel, &TF_CostSheet::SB_ExcelClick},
+        {SB_Fechar, &TF_CostSheet::SB_FecharClick},
+    };
+    for (const auto& [botao, clique] : cliques)
+        connect(botao, &QToolButton::clicked, this, ui::guard([this, clique = clique] { (this->*clique)(); }));
+    connect(SB_Calendario, &QToolButton::clicked, this, ui::guard([] { AbreCalendario(); }));
+    connect(SB_Calculadora, &QToolButton::clicked, this, ui::guard([] { AbreCalculadora(); }));
     registerTexts();
 }
 
 TF_CostSheet::~TF_CostSheet()
 {
     ui::runGuarded([this] {
-        for (db::Query* q : {&qyMas, &qyHou, &qyBusca, &qyNew})
+        for (db::Query* q : {&qyMas, &qyHou, &qyBusca, &qyNew, &session().fin().qyTxCost, &session().cad1().qyMoeda,
+                             &session().fin().qyCost})
             q->close();
     });
 }
@@ -306,4 +462,262 @@ void TF_CostSheet::PintaResultado()
         p.setColor(QPalette::WindowText, cor);
         w->setPalette(p);
     }
+}
+
+QStringList ColunasFolhaResultado(bool comCarimbo)
+{
+    QStringList c{u"Cs_Codigo"_s, u"Cs_CodMaster"_s};
+    for (const auto& coluna : resultado::Totais{}.colunas())
+        c << coluna.first;
+    c << u"Cs_Houses"_s << u"Cs_ResultTipo"_s << u"Cs_ResultValor"_s << u"Cs_ResultMoeda"_s << u"Cs_Finaliza"_s;
+    if (comCarimbo)
+        c << u"Cs_Usuario"_s << u"Cs_UsuData"_s << u"Cs_UsuHora"_s;
+    return c;
+}
+
+QStringList ColunasAuditoriaResultado()
+{
+    return {u"Cs_Codigo"_s, u"Cs_Auditoria"_s, u"Cs_AudUsuario"_s, u"Cs_AudUsuData"_s, u"Cs_AudUsuHora"_s};
+}
+
+void PostaResultado(const QStringList& colunas)
+{
+    TDataModule::postOnly(qyCost(), session().fin().upCost, u"S_CostSheet"_s, colunas);
+}
+
+int PegaMoedaDolar()
+{
+    return MoedaMarcada("Mo_Dolar");
+}
+
+void TF_CostSheet::FormataCamposResultado()
+{
+    for (const auto& coluna : resultado::Totais{}.colunas())
+        caixas_.value(coluna.first)->setDisplayFormat(u"#,##0.00"_s);
+    DBEdit36->setDisplayFormat(u"#,##0.00"_s);
+    DB_Houses->setDisplayFormat(u"#,##0"_s);
+    DB_Cuba->setDisplayFormat(u"#,##0.000"_s);
+    DBDateEdit1->setDisplayFormat(u"dd/MM/yyyy"_s);
+    DB_UsuData->setDisplayFormat(u"dd/MM/yyyy"_s);
+    DB_UsuHora->setDisplayFormat(u"HH:mm:ss"_s);
+}
+
+void TF_CostSheet::Status()
+{
+    StatusPanel[1]->setText(session().fin().ModoCost);
+}
+
+void TF_CostSheet::Informa(const QString& texto)
+{
+    MD.execute(texto, ui::mkInformation, PegaIdioma());
+}
+
+bool TF_CostSheet::Navegando() const
+{
+    return session().fin().DS_Cost.state() == db::DsState::Browse;
+}
+
+void TF_CostSheet::AbreResultadoMaster()
+{
+    db::Query& cost = qyCost();
+    const int master = session().fin().qyMaster.fieldByName(u"Mat_Codigo"_s).asInteger();
+    abre(cost, {u"SELECT * from S_CostSheet"_s, u"where Cs_CodMaster = :ppCod"_s}, u"ppCod"_s, master);
+    // No master (a screen opened without its caller's query) gets no sheet.
+    if (cost.fieldByName(u"Cs_Codigo"_s).asInteger() != 0 || master <= 0)
+        return;
+    cost.insert();
+    cost.fieldByName(u"Cs_CodMaster"_s).setAsInteger(master);
+    cost.fieldByName(u"Cs_ResultMoeda"_s).setAsInteger(PegaMoedaDolar());
+    PostaResultado(ColunasFolhaResultado(false));
+}
+
+void TF_CostSheet::FormShow()
+{
+    {
+        const TF_EndNomes nomes;
+        const auto maiusculas = [](const QString& t) { return t.toUpper(); };
+        L_Frete_1->setText(maiusculas(nomes.EdTxMa[1]));
+        L_AdVal_1->setText(maiusculas(nomes.EdTxMa[2]));
+        L_Pedag_1->setText(maiusculas(nomes.EdTxMa[3]));
+        for (QLabel* l : {L_Frete_2, L_Frete_3, L_Frete_4})
+            l->setText(maiusculas(nomes.EdTxHo[1]));
+        for (QLabel* l : {L_AdVal_2, L_AdVal_3, L_AdVal_4})
+            l->setText(maiusculas(nomes.EdTxHo[2]));
+        for (QLabel* l : {L_Pedag_2, L_Pedag_3, L_Pedag_4})
+            l->setText(maiusculas(Tr(u"Custo"_s)));
+    }
+    SB_PL->setText(u"P/L  "_s + session().constantes().EdLocSigla);
+    abre(session().cad1().qyMoeda, {u"SELECT * from A_Moeda"_s}, {}, 0);
+    AbreResultadoMaster();
+    FormataCamposResultado();
+    PintaResultado();
+    AbreTaxasResultado();
+    Status();
+    CriaTaxasPadrao();
+    db::Query& cost = qyCost();
+    // Only an open sheet that nobody audited is worked out again: a closed or
+    // audited one keeps the figures of its last save.
+    const bool aberto = cost.active() && !cost.isEmpty() && !DataPreenchida(cost.fieldByName(u"Cs_Finaliza"_s).asDate())
+                        && !DataPreenchida(cost.fieldByName(u"Cs_Auditoria"_s).asDate());
+    if (aberto) {
+        cost.edit();
+        if (cost.fieldByName(u"Cs_ResultMoeda"_s).asInteger() == 0)
+            cost.fieldByName(u"Cs_ResultMoeda"_s).setAsInteger(PegaMoedaDolar());
+        try {
+            SB_CalcularClick();
+            PostaResultado(ColunasFolhaResultado(false));
+        } catch (const db::SilentAbort&) {
+            // The stop was shown; the sheet stays in edit, unsaved.
+        }
+    }
+    Status();
+    Panel1->setFocus();
+}
+
+bool TF_CostSheet::FormCloseQuery()
+{
+    return registro::confirmaSaida(qyCost(), MD, false);
+}
+
+void TF_CostSheet::DBNavigator1BeforeAction(ui::DBNavigator::Button button)
+{
+    Panel1->setFocus();
+    db::Query& cost = qyCost();
+    switch (button) {
+    case ui::DBNavigator::nbEdit:
+        if (DataPreenchida(cost.fieldByName(u"Cs_Finaliza"_s).asDate()) && !TemNivel(u"30"_s))
+            throw db::SilentAbort();
+        if (DataPreenchida(cost.fieldByName(u"Cs_Auditoria"_s).asDate()) && !TemNivel(u"40"_s))
+            throw db::SilentAbort();
+        break;
+    case ui::DBNavigator::nbPost: {
+        if (cost.state() != db::DsState::Edit && cost.state() != db::DsState::Insert)
+            return;
+        // A stop of the calculation ends the save with the row still edited.
+        SB_CalcularClick();
+        CarimbaRegistro(cost, u"Cs"_s);
+        // The history row, the stamp and the post are the navigator's one
+        // unit: a save the table refuses leaves no history of itself.
+        if (cost.state() == db::DsState::Edit)
+            history::GravaAlteracaoMaster(*this, cost.fieldByName(u"Cs_Codigo"_s).asString(), u"U_CostSheet"_s);
+        PostaResultado(ColunasFolhaResultado(true));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void TF_CostSheet::DBNavigator1Click(ui::DBNavigator::Button)
+{
+    Status();
+}
+
+bool TF_CostSheet::DBDateEdit1Enter()
+{
+    if (Navegando() || TemNivelSemAviso(u"29"_s))
+        return true;
+    // The focus leaves before the refusal shows, so that closing the message
+    // does not bring it back into the box.
+    Panel1->setFocus();
+    AvisaSemAutorizacao(u"29"_s);
+    return false;
+}
+
+void TF_CostSheet::Anda(int movimento)
+{
+    if (!Navegando()) {
+        Informa(cadastro::textoMsg(&TF_Msg::Ms_TblModoEI, "Tabela no Modo Editar ou Incluir."));
+        return;
+    }
+    registro::anda(session().fin().qyMaster, MD, registro::Movimento(movimento));
+    AbreResultadoMaster();
+    FormataCamposResultado();
+    Status();
+}
+
+void TF_CostSheet::SB_PrimeiroClick()
+{
+    Anda(int(registro::Movimento::Primeiro));
+}
+
+void TF_CostSheet::SB_AnteriorClick()
+{
+    Anda(int(registro::Movimento::Anterior));
+}
+
+void TF_CostSheet::SB_ProximoClick()
+{
+    Anda(int(registro::Movimento::Proximo));
+}
+
+void TF_CostSheet::SB_UltimoClick()
+{
+    Anda(int(registro::Movimento::Ultimo));
+}
+
+void TF_CostSheet::SpeedButton4Click()
+{
+    Panel1->setFocus();
+    TF_CostSheetTaxa taxas(this);
+    ui::showModal(taxas);
+}
+
+void TF_CostSheet::SB_PLClick()
+{
+    if (!Navegando()) {
+        Informa(cadastro::textoMsg(&TF_Msg::Ms_TblModoEI, "Tabela no Modo Editar ou Incluir."));
+        return;
+    }
+    db::Query& master = session().truck().qyMaster;
+    const QString tipo = master.fieldByName(u"Mat_TipoExpImp"_s).asString();
+    QString viagem;
+    if (tipo == u"imp"_s)
+        viagem = Tr(u"Importação"_s);
+    else if (tipo == u"exp"_s)
+        viagem = Tr(u"Exportação"_s);
+    else if (tipo == u"nac"_s)
+        viagem = Tr(u"Nacional"_s);
+    openScreen(u"TF_CostSheetDetalhe"_s,
+               {{u"L_MBL"_s, master.fieldByName(u"Mat_RefMaster"_s).asString()},
+                {u"EdCodMas"_s, qyCost().fieldByName(u"Cs_CodMaster"_s).asString()},
+                {u"EdExpImp"_s, tipo == u"nac"_s ? u"exp"_s : tipo},
+                {u"L_Tp"_s, viagem}},
+               this);
+}
+
+void TF_CostSheet::SB_NotaClick()
+{
+    if (!Navegando()) {
+        Informa(cadastro::textoMsg(&TF_Msg::Ms_TblModoEI, "Tabela no Modo Editar ou Incluir."));
+        return;
+    }
+    openScreen(u"TF_TruckRecibos"_s, {{u"L_Ref"_s, DB_RefMaster->text()}}, this);
+}
+
+void TF_CostSheet::SB_AlteracaoClick()
+{
+    history::MostraAlteracoesMaster(*this, qyCost().fieldByName(u"Cs_Codigo"_s).asString(), u"U_CostSheet"_s,
+                                    session().truck().qyMaster.fieldByName(u"Mat_RefMaster"_s).asString());
+}
+
+void TF_CostSheet::SB_PrintClick()
+{
+    ImprimeResultado(*this);
+}
+
+void TF_CostSheet::SB_PdfClick()
+{
+    SalvaPdfResultado(*this);
+}
+
+void TF_CostSheet::SB_ExcelClick()
+{
+    // The export comes with a later version: its placeholder says so.
+    openScreen(u"TF_CostSheetExcel"_s, {}, this);
+}
+
+void TF_CostSheet::SB_FecharClick()
+{
+    close();
 }

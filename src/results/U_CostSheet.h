@@ -1,17 +1,26 @@
 #pragma once
-// The result sheet of a trucking master (S_CostSheet through TDM_Fin.qyCost):
-// "Calcular" reads the master's and its houses' money lines, has the result
-// worked out by resultado::calcula and writes it into the sheet row being
-// edited, without saving it: saving is the caller's step.
+// The result sheet of a trucking master (S_CostSheet through TDM_Fin.qyCost),
+// opened by the trucking editor's "Result" over TDM_Fin.qyMaster. The screen
+// creates the sheet when the master has none, recalculates and saves an open
+// one at every opening, and saves through its navigator with the stamp and a
+// history row. "Calcular" reads the master's and its houses' money lines, has
+// the result worked out by resultado::calcula and writes it into the sheet
+// row being edited, without saving it: saving is the caller's step.
 #include "platform/db/Query.h"
+#include "platform/ui/DBNavigator.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageDlg.h"
 #include "results/CalculoResultado.h"
+
+#include <QMap>
 
 #include <functional>
 
 class QFrame;
 class QGroupBox;
+class QLabel;
+class QProgressBar;
+class QStatusBar;
 class QToolButton;
 class TF_EndNomes;
 namespace ui {
@@ -19,19 +28,131 @@ class DBEdit;
 class DBLookupCombo;
 } // namespace ui
 
+// The sheet row is shared with the P/L detail, both posting through
+// TDM_Fin.qyCost and its update object upCost: each writes only its own
+// columns, so neither posts back what the other wrote since it read the row.
+// The sheet's: the figures, the result currency, the close date and, when
+// `comCarimbo`, the stamp of the last change (which the modify then matches).
+QStringList ColunasFolhaResultado(bool comCarimbo);
+// The P/L detail's: the audit date and the audit's own stamp.
+QStringList ColunasAuditoriaResultado();
+// Posts the row TDM_Fin.qyCost is editing through `colunas` only; the update
+// object is the whole table's again afterwards, whatever the outcome.
+void PostaResultado(const QStringList& colunas);
+
+// The code of the currency flagged as the US dollar; 0 when none is.
+int PegaMoedaDolar();
+
 class TF_CostSheet : public ui::Form {
     Q_OBJECT
 public:
     explicit TF_CostSheet(QWidget* owner = nullptr);
     ~TF_CostSheet() override;
 
+    // The top panel.
     QFrame* Panel1;
+    QToolButton* SB_Primeiro;
+    QToolButton* SB_Anterior;
+    QToolButton* SB_Proximo;
+    QToolButton* SB_Ultimo;
+    ui::DBNavigator* DBNavigator1;
+    QToolButton* SB_Calendario;
+    QToolButton* SB_Calculadora;
+    QToolButton* SB_PL;
+    QToolButton* SB_Print;
+    QToolButton* SB_Pdf;
+    QToolButton* SB_Excel;
+    QToolButton* SB_Nota;
+    QToolButton* SB_Fechar;
+
+    // The master, from TDM_Truck.DS_Master.
+    QGroupBox* GB_Master;
+    ui::DBEdit* DB_RefMaster;
+    ui::DBEdit* DB_Transp;
+    ui::DBEdit* DB_Agente;
+    ui::DBEdit* DB_Origem;
+    ui::DBEdit* DB_Saida;
+    ui::DBEdit* DB_Documento;
+    ui::DBEdit* DB_Terminal;
+
+    // MASTER, HOUSES, COLLECT and PREPAID, with their columns' captions.
+    QGroupBox* GB_Mas;
+    QGroupBox* GB_Hou;
+    QGroupBox* GB_CC;
+    QGroupBox* GB_PP;
+    QLabel* L_Frete_1;
+    QLabel* L_AdVal_1;
+    QLabel* L_Pedag_1;
+    QLabel* L_OutMas;
+    QLabel* L_Frete_2;
+    QLabel* L_AdVal_2;
+    QLabel* L_Pedag_2;
+    QLabel* L_OutHou;
+    QLabel* L_Frete_3;
+    QLabel* L_AdVal_3;
+    QLabel* L_Pedag_3;
+    QLabel* L_OutCC;
+    QLabel* L_Frete_4;
+    QLabel* L_AdVal_4;
+    QLabel* L_Pedag_4;
+    QLabel* L_OutPP;
+    ui::DBEdit* DB_Cuba;
+    ui::DBEdit* DB_Houses;
+    ui::DBEdit* DB_Comissao;
+
+    QToolButton* SpeedButton4; // "Taxas"
     QToolButton* SB_Calcular;
     QGroupBox* GB_Resultado;
     ui::DBEdit* DBText1;                   // Cs_ResultTipo
     ui::DBEdit* DBEdit36;                  // Cs_ResultValor
     ui::DBLookupCombo* DBLookupComboBox4;  // Cs_ResultMoeda
+    QGroupBox* GB_Finaliza;
+    ui::DBEdit* DBDateEdit1;               // Cs_Finaliza
+    QGroupBox* GB_Alteracao;
+    ui::DBEdit* DB_Usuario;
+    ui::DBEdit* DB_UsuData;
+    ui::DBEdit* DB_UsuHora;
+    QToolButton* SB_Alteracao;
+    QStatusBar* StatusBar1;
+    QLabel* StatusPanel[2];
+    QProgressBar* ProgressBar1;
     ui::MessageDlg MD;
+
+    // The box showing a column of the sheet ("Cs_MaFrete", ...); null for a
+    // column the screen does not show.
+    ui::DBEdit* Caixa(const QString& coluna) const { return caixas_.value(coluna); }
+
+    // The opening: captions, the sheet (created when missing), its rates,
+    // and an open sheet recalculated and saved without stamp or history.
+    void FormShow() override;
+    // True when the screen may close: browsing, or Yes to the question.
+    bool FormCloseQuery() override;
+
+    // The rights of an edit; before a save the calculation, the stamp and
+    // the history row, then the post through the sheet's own columns, all in
+    // the navigator's one unit.
+    void DBNavigator1BeforeAction(ui::DBNavigator::Button button);
+    void DBNavigator1Click(ui::DBNavigator::Button button);
+    // Entering the close date: only with right 29 while editing.
+    bool DBDateEdit1Enter();
+
+    void SB_PrimeiroClick();
+    void SB_AnteriorClick();
+    void SB_ProximoClick();
+    void SB_UltimoClick();
+    void SpeedButton4Click();
+    void SB_PLClick();
+    void SB_NotaClick();
+    void SB_AlteracaoClick();
+    void SB_PrintClick();
+    void SB_PdfClick();
+    void SB_ExcelClick();
+    void SB_FecharClick();
+
+    // TDM_Fin.qyCost on the sheet of the master of TDM_Fin.qyMaster; a master
+    // without one gets it, in the US dollar, posted at once.
+    void AbreResultadoMaster();
+    void FormataCamposResultado();
 
     // The master's slots, the houses, a house's slot tables and open-ended
     // costs, the open-ended master costs and house charges.
@@ -72,6 +193,13 @@ private:
     // Shows a stop and ends the handler.
     [[noreturn]] void Para(const QString& texto, int tipo);
 
+    void Informa(const QString& texto);
+    bool Navegando() const;
+    // Moves TDM_Fin.qyMaster while the sheet browses and shows its sheet again.
+    void Anda(int movimento);
+    void Status();
+
+    QMap<QString, ui::DBEdit*> caixas_;
     resultado::Entrada entrada_;
     resultado::Resposta resposta_;
 };

@@ -79,13 +79,6 @@ void novaTaxa(int sheet, int moeda, double taxa)
     q.post();
 }
 
-// The code of the currency flagged `flag` (a fixed column name); 0 when none.
-int moedaMarcada(db::Connection& conn, const char* flag)
-{
-    return conn.scalar(u"SELECT Mo_Codigo from A_Moeda\nwhere %1 = :pp1"_s.arg(QLatin1String(flag)), {{u"pp1"_s, true}})
-        .toInt();
-}
-
 // The freight rate of the latest date that has one in the import rates
 // (`coluna` a fixed column name); 0 when none.
 double freteImportacao(db::Connection& conn, const char* coluna)
@@ -97,11 +90,6 @@ double freteImportacao(db::Connection& conn, const char* coluna)
         .toDouble();
 }
 
-bool dataPreenchida(const QDate& d)
-{
-    return d.isValid() && d > QDate(1899, 12, 30);
-}
-
 // Several rows added at once go in together or not at all, and the list is
 // shown again as the database holds it.
 void adicionaTaxas(const std::function<void()>& escrita)
@@ -110,6 +98,19 @@ void adicionaTaxas(const std::function<void()>& escrita)
 }
 
 } // namespace
+
+int MoedaMarcada(const char* flag)
+{
+    return session()
+        .connection()
+        .scalar(u"SELECT Mo_Codigo from A_Moeda\nwhere %1 = :pp1"_s.arg(QLatin1String(flag)), {{u"pp1"_s, true}})
+        .toInt();
+}
+
+bool DataPreenchida(const QDate& d)
+{
+    return d.isValid() && d > QDate(1899, 12, 30);
+}
 
 void AbreTaxasResultado()
 {
@@ -129,9 +130,9 @@ void CriaTaxasPadrao()
     const int sheet = codigoSheet();
     const double taxaDolar = freteImportacao(conn, "Tx_USDFrete");
     const double taxaEuro = freteImportacao(conn, "Tx_EURFrete");
-    const int dolar = moedaMarcada(conn, "Mo_Dolar");
-    const int euro = moedaMarcada(conn, "Mo_Euro");
-    const int local = moedaMarcada(conn, "Mo_Local");
+    const int dolar = MoedaMarcada("Mo_Dolar");
+    const int euro = MoedaMarcada("Mo_Euro");
+    const int local = MoedaMarcada("Mo_Local");
     // The list as stored: a row another screen added since counts.
     AbreTaxasResultado();
     bool temDolar = false, temEuro = false, temLocal = false;
@@ -294,7 +295,7 @@ bool TF_CostSheetTaxa::SheetFechado()
                               .scalar(u"SELECT Cs_Finaliza from S_CostSheet\nwhere Cs_Codigo = :pp1"_s,
                                       {{u"pp1"_s, codigoSheet()}})
                               .toDate();
-    if (!dataPreenchida(fechado))
+    if (!DataPreenchida(fechado))
         return false;
     Informa(Tr(u"Existe"_s) + u" "_s + Tr(u"Finalização Financeira"_s));
     return true;

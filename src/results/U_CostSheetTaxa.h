@@ -7,6 +7,8 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageDlg.h"
 
+#include <QDate>
+
 #include <functional>
 
 class QFrame;
@@ -68,6 +70,13 @@ private:
     // the database holds, whatever the outcome.
     void Grava(const std::function<void()>& escrita);
 };
+
+// The code of the currency flagged `flag` ("Mo_Dolar", "Mo_Euro",
+// "Mo_Local": a fixed column name); 0 when none is.
+int MoedaMarcada(const char* flag);
+
+// A close or audit date is set: not empty and not the old zero date.
+bool DataPreenchida(const QDate& d);
 
 // Opens TDM_Fin.qyTxCost on the rates of the sheet current in TDM_Fin.qyCost,
 // with each currency's sign and flags.

@@ -27,7 +27,6 @@
 #include "registrations/U_Cliente_CC_Bco.h"
 #include "registrations/U_PortosProcuraPre.h"
 #include "registrations/U_TaxasPre.h"
-#include "results/U_CostSheet.h"
 #include "results/U_CostSheetTaxa.h"
 #include "session/U_CopiasPrint.h"
 #include "session/U_FuncaoRotina.h"
@@ -100,7 +99,6 @@ std::vector<std::unique_ptr<ScopedScreen>> registerDirectScreens()
         {"TF_Ref_ResPeriodo", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_Ref_ResPeriodo>(o); }},
         {"TF_ReservaProcura", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_ReservaProcura>(o); }},
         {"TF_SenhaMostra", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_SenhaMostra>(o); }},
-        {"TF_CostSheet", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_CostSheet>(o); }},
         {"TF_CostSheetTaxa", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_CostSheetTaxa>(o); }},
         {"TF_SenhaPerfil", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_SenhaPerfil>(o); }},
         {"TF_SenhaPerfilProcura", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_SenhaPerfilProcura>(o); }},

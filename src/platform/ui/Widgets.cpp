@@ -1,5 +1,8 @@
 #include "platform/ui/Widgets.h"
 
+#include "platform/ui/Guard.h"
+
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +12,35 @@ namespace ui {
 
 
 namespace {
+
+class EnterFilter : public QObject {
+public:
+    EnterFilter(QWidget* box, std::function<void()> enter) : QObject(box), box_(box), enter_(std::move(enter)) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != box_)
+            return false;
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            runGuarded(enter_);
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+            if (!box_->hasFocus())
+                return true;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QWidget* box_;
+    std::function<void()> enter_;
+};
 
 // Turns whatever enters the edit into upper case before the edit reports a
 // change, so a typed lower-case letter gives one change, not two.
@@ -28,6 +60,11 @@ void AlignedDelegate::initStyleOption(QStyleOptionViewItem* option, const QModel
 {
     QStyledItemDelegate::initStyleOption(option, index);
     option->displayAlignment = alignment_;
+}
+
+void onEnter(QWidget* box, std::function<void()> enter)
+{
+    box->installEventFilter(new EnterFilter(box, std::move(enter)));
 }
 
 void forceUpperCase(QLineEdit* edit)

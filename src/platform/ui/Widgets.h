@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // Small helpers for screens built in code.
 #include <QString>
 #include <QStyledItemDelegate>
@@ -48,6 +49,12 @@ class CentredDelegate : public AlignedDelegate {
 public:
     explicit CentredDelegate(QObject* parent = nullptr) : AlignedDelegate(Qt::AlignCenter, parent) {}
 };
+
+// The enter handler of a box: `enter` runs (under guard) each time the box
+// takes the focus, and may send the focus elsewhere; a click or a wheel turn
+// on the box while it has not got the focus (its entry refused) does nothing,
+// so a refused list never opens.
+void onEnter(QWidget* box, std::function<void()> enter);
 
 // Upper case for every text typed or pasted into a search edit.
 void forceUpperCase(QLineEdit* edit);

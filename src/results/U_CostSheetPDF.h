@@ -1,0 +1,60 @@
+#pragma once
+// The one-page result sheet of a master: the company band, the master's
+// header, the four groups with their column captions, the cubage, houses and
+// commission, the sheet's US dollar and euro rates and the result, filled from
+// what the sheet's screen shows at that moment, saved or not.
+#include "documents/Documents.h"
+#include "platform/report/Report.h"
+
+class TF_CostSheet;
+
+class TF_CostSheetPDF {
+public:
+    TF_CostSheetPDF();
+
+    report::Report RLReport1;
+    documents::CompanyHeader Cabecalho;
+
+    report::Label* RLL_Titulo;
+    report::Label* RLL_Emissao;
+    report::Label* RLL_Ref;
+    report::Label* RLL_Doc;
+    report::Label* RLL_Age;
+    report::Label* RLL_Tra;
+    report::Label* RLL_Ori;
+    report::Label* RLL_Ter;
+    report::Label* RLL_Out;
+    report::Label* RLL_Fin;
+    // Per group (MASTER, HOUSES, COLLECT, PREPAID): the four column captions,
+    // the four figures and the total.
+    report::Label* RLL_Mas[4];
+    report::Label* RLL_M[4];
+    report::Label* RLL_T_Mas;
+    report::Label* RLL_Hou[4];
+    report::Label* RLL_H[4];
+    report::Label* RLL_T_Hou;
+    report::Label* RLL_CC[4];
+    report::Label* RLL_C[4];
+    report::Label* RLL_T_CC;
+    report::Label* RLL_PP[4];
+    report::Label* RLL_P[4];
+    report::Label* RLL_T_PP;
+    report::Label* RLLabel104; // houses
+    report::Label* RLLabel105; // cubage
+    report::Label* RLL_Comis;
+    report::Label* RLL_TxData;
+    report::Label* RLL_TxUSD;
+    report::Label* RLL_TxEUR;
+    report::Label* RLLabel96; // the result's kind
+    report::Label* RLLabel97; // its value
+    report::Label* RLLabel98; // its currency
+};
+
+// The sheet's rates (the last US dollar and euro rows of its list win, one
+// date for both), the company band and the screen's texts into `pdf`.
+void MontaRelatorioResultado(TF_CostSheet& tela, TF_CostSheetPDF& pdf);
+
+// The screen's print: filled, then the copies dialog and its loop.
+void ImprimeResultado(TF_CostSheet& tela);
+// The screen's PDF: "PL_" + the master's reference without punctuation.
+void SalvaPdfResultado(TF_CostSheet& tela);
