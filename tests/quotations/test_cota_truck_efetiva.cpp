@@ -383,9 +383,14 @@ TEST_F(CotaTruckEfetivaTest, AFailureOnTheLastWriteLeavesNothing)
         confirma(f);
         EXPECT_TRUE(f.isVisible()) << "the screen stays open";
         EXPECT_EQ(f.ProgressBar1->value(), 0);
-        EXPECT_TRUE(textos().contains(Tr(u"Problema na altualização."_s) + u"\r\r"_s + Tr(u"Necessário"_s) + u" "_s
-                                      + Tr(u"Refazer"_s) + u"."_s))
-            << textos().join(u" | "_s).toStdString();
+        // The data module's update error (its server text differs by
+        // engine), then the screen's own message.
+        const QStringList t = textos();
+        ASSERT_EQ(t.size(), 3);
+        EXPECT_EQ(t[0], Tr(u"Opção válida, Confirma ?"_s));
+        EXPECT_TRUE(t[1].startsWith(kServerError) && t[1].contains(u"injected"_s)) << t[1].toStdString();
+        EXPECT_EQ(t[2], Tr(u"Problema na altualização."_s) + u"\r\r"_s + Tr(u"Necessário"_s) + u" "_s
+                            + Tr(u"Refazer"_s) + u"."_s);
         EXPECT_EQ(q().state(), db::DsState::Browse);
         EXPECT_EQ(q().fieldByName(u"Cot_Status"_s).asString(), u"Cota"_s);
         EXPECT_EQ(q().fieldByName(u"Cot_Transf_CodHou"_s).asInteger(), 0);
