@@ -3,8 +3,10 @@
 #include "platform/ui/Screens.h"
 #include "quotations/U_CotaTruck.h"
 #include "quotations/U_CotaTruckCusto.h"
+#include "quotations/U_CotaTruckEfetiva.h"
 #include "quotations/U_CotaTruckItem.h"
 #include "quotations/U_CotaTruckTaxa.h"
+#include "quotations/U_CotaTruckMasPre.h"
 #include "quotations/U_CotaTruckPre.h"
 
 void registraTelasCotacao()
@@ -18,4 +20,8 @@ void registraTelasCotacao()
     registerScreen<TF_CotaTruckTaxa>("TF_CotaTruckTaxa");
     // The quotation search of the menu; its list is opened by the search itself.
     registerScreen<TF_CotaTruckPre>("TF_CotaTruckPre");
+    // The effectuation, opened by the editor over its current quotation, and
+    // the master picker it opens.
+    registerScreen<TF_CotaTruckEfetiva>("TF_CotaTruckEfetiva");
+    registerScreen<TF_CotaTruckMasPre>("TF_CotaTruckMasPre");
 }

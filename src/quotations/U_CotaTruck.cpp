@@ -108,13 +108,18 @@ bool dataPreenchida(const QDate& d)
 
 QString palavras(std::initializer_list<const char*> termos)
 {
+    return PalavrasCotacao(termos);
+}
+
+} // namespace
+
+QString PalavrasCotacao(std::initializer_list<const char*> termos)
+{
     QStringList out;
     for (const char* t : termos)
         out << Tr(QString::fromUtf8(t));
     return out.join(u' ');
 }
-
-} // namespace
 
 TF_CotaTruck::TF_CotaTruck(QWidget* owner) : ui::Form(owner, "F_CotaTruck", u"Cotação"_s)
 {

@@ -10,6 +10,8 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageDlg.h"
 
+#include <initializer_list>
+
 #include <QString>
 
 class QFrame;
@@ -228,6 +230,9 @@ private:
                   const QString& deNome);
     void Troca(const char* prefixo, const QString& aviso, int codigo, const QString& nome);
 };
+
+// The words, each translated, joined by blanks.
+QString PalavrasCotacao(std::initializer_list<const char*> termos);
 
 // TDM_Truck.qyCotaTru opened on the quotation `codigo` (below 1: on no row,
 // for a new quotation).

@@ -365,7 +365,8 @@ TEST_F(CotaTruckTest, TheQuotationsScreensOpenByNameOverItsRows)
     EXPECT_EQ(ts.screens().opened().mid(1, 4), (QStringList{u"F_CotaTruckCusto"_s, u"F_CotaTruckCusto"_s,
                                                          u"F_CotaTruckTaxa"_s, u"F_CotaTruckItem"_s}));
     EXPECT_EQ(recusados(),
-              (QStringList{u"TF_CotaTruckPrintPre"_s, u"TF_CotaTruckEfetiva"_s, u"TF_CotaTruckLimpaCampo"_s}));
+              (QStringList{u"TF_CotaTruckPrintPre"_s, u"TF_CotaTruckLimpaCampo"_s}));
+    EXPECT_TRUE(ts.screens().opened().contains(u"F_CotaTruckEfetiva"_s));
     const UnavailableScreen& pdf = TF_Indisponivel::records()[0];
     EXPECT_EQ(screenParam(pdf.params, u"EdTipo"_s), u"pdf"_s);
     EXPECT_EQ(screenParam(pdf.params, u"M_CotaObs"_s), u"ATENCIOSAMENTE"_s);

@@ -22,6 +22,7 @@
 #include "processes/U_Ref_HouPre.h"
 #include "processes/U_Ref_ResPre.h"
 #include "processes/U_ReservaProcura.h"
+#include "quotations/U_CotaTruckMasPre.h"
 #include "quotations/U_CotaTruckProcura.h"
 #include "registrations/U_CliFollowUp.h"
 #include "registrations/U_Cliente_CC_Bco.h"
@@ -80,6 +81,7 @@ std::vector<std::unique_ptr<ScopedScreen>> registerDirectScreens()
         {"TF_CobrancaPreNEW", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_CobrancaPreNEW>(o); }},
         {"TF_ConstantesView", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_ConstantesView>(o); }},
         {"TF_CotaTruckProcura", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_CotaTruckProcura>(o); }},
+        {"TF_CotaTruckMasProcura", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_CotaTruckMasProcura>(o); }},
         {"TF_CopiasPrint", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_CopiasPrint>(o); }},
         {"TF_CustoBcoPgto", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_CustoBcoPgto>(o); }},
         {"TF_CustoTxPgto", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_CustoTxPgto>(o); }},
