@@ -18,6 +18,7 @@
 #include "registrations/U_DM_Cad1.h"
 #include "results/U_CostSheet.h"
 #include "results/U_CostSheetTaxa.h"
+#include "results/U_Cost_ServPDF.h"
 #include "session/OneRowScreen.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
@@ -225,6 +226,7 @@ TF_Cost_Serv::TF_Cost_Serv(QWidget* owner) : ui::Form(owner, "F_Cost_Serv", u"RE
         {SB_Anterior, &TF_Cost_Serv::SB_AnteriorClick}, {SB_Proximo, &TF_Cost_Serv::SB_ProximoClick},
         {SB_Ultimo, &TF_Cost_Serv::SB_UltimoClick},     {SB_Taxas, &TF_Cost_Serv::SB_TaxasClick},
         {SB_PL, &TF_Cost_Serv::SB_PLClick},             {SB_Fechar, &TF_Cost_Serv::SB_FecharClick},
+        {SB_Print, &TF_Cost_Serv::SB_PrintClick},       {SB_Pdf, &TF_Cost_Serv::SB_PdfClick},
     };
     for (const auto& [botao, clique] : cliques)
         connect(botao, &QToolButton::clicked, this, ui::guard([this, clique = clique] { (this->*clique)(); }));
@@ -526,6 +528,16 @@ void TF_Cost_Serv::SB_PLClick()
                 {u"EdCodServ"_s, QString::number(CodigoProcesso())},
                 {u"L_Modal"_s, L_Modal->text()}},
                this);
+}
+
+void TF_Cost_Serv::SB_PrintClick()
+{
+    ImprimeResultado(*this);
+}
+
+void TF_Cost_Serv::SB_PdfClick()
+{
+    SalvaPdfResultado(*this);
 }
 
 void TF_Cost_Serv::SB_FecharClick()

@@ -105,6 +105,8 @@ public:
     void SB_UltimoClick();
     void SB_TaxasClick();
     void SB_PLClick();
+    void SB_PrintClick();
+    void SB_PdfClick();
     void SB_FecharClick();
 
     // TDM_Fin.qyCServ on the sheet of the current process; a process without

@@ -4,6 +4,7 @@
 // of the close date, a stale save refused with the audit date kept, the
 // movement over the processes, P/L by name, closing, and the rate screen;
 // on both engines.
+#include "support/Copias.h"
 #include "support/Estacao.h"
 #include "support/ModuleTest.h"
 #include "support/ScreenStandIn.h"
@@ -397,4 +398,35 @@ TEST_F(CostServTest, TheRateScreenAddsTheDayAndKeepsItsRules)
     EXPECT_TRUE(ts.messages().lastText().startsWith(u"Existe Taxa"_s)) << ts.messages().lastText().toStdString();
     t.SB_CancelClick();
     EXPECT_EQ(lista(), esperado);
+}
+
+// The PDF shows the screen's figures under the title of the kind and the name
+// made from the reference; without dollar and euro rows both rates print as
+// zero and no rate date shows.
+TEST_F(CostServTest, ThePdfShowsTheSheet)
+{
+    conn().exec(u"UPDATE S_Servico SET Sv_ClienteFanta = 'ACME', Sv_Referencia = '25/00123-S' WHERE Sv_Codigo = 31"_s);
+    salvaEmDolar();
+    struct Caso {
+        const char* tipo;
+        const char* titulo;
+    };
+    for (const Caso& c : {Caso{"serv", "RESULTADO SERVIÇO"}, Caso{"desp", "RESULTADO DESPACHO"},
+                          Caso{"truck", "RESULTADO TRUCKING"}}) {
+        SCOPED_TRACE(c.tipo);
+        auto f = abreFolha();
+        f->Ed_Tipo->setText(QLatin1String(c.tipo));
+        ts.messages().clear();
+        const QString texto = testsupport::salvaPdf(ts, f->SB_Pdf, u"PL_2500123S.pdf"_s);
+        for (const char* esperado : {c.titulo, "25/00123-S", "ACME", "100,00", "0,00", "5,000", "6,000",
+                                     "10/06/2025", "LUCRO", "US$"})
+            EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
+    }
+    conn().exec(u"DELETE FROM S_Cost_ServTx"_s);
+    conn().exec(u"DELETE FROM ImpTaxas"_s);
+    auto f = abreFolha();
+    ts.messages().clear();
+    const QString texto = testsupport::salvaPdf(ts, f->SB_Pdf, u"PL_2500123S.pdf"_s);
+    EXPECT_EQ(texto.count(u"0,000"_s), 2) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(u"10/06/2025"_s));
 }
