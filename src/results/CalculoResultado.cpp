@@ -35,22 +35,12 @@ struct Balde {
     double total() const { return pp + cc; }
 };
 
-// The rate of a currency: the first row of the list that carries it. A rate
-// of 0 would turn every amount into 0 or divide by it: it counts as none.
-const double* taxaDe(const Entrada& e, int moeda)
-{
-    for (const auto& [m, taxa] : e.taxas)
-        if (m == moeda)
-            return taxa != 0 ? &taxa : nullptr;
-    return nullptr;
-}
-
 // Every non-zero line that will be converted must have its rate, or the
 // sheet would count it as 0 without a word: the first one without stops.
 QString confereLinhas(const Entrada& e, const QString& prefixo, const std::vector<Linha>& linhas)
 {
     for (const Linha& l : linhas)
-        if (l.valor != 0 && l.moeda != e.moedaResultado && !taxaDe(e, l.moeda))
+        if (l.valor != 0 && l.moeda != e.moedaResultado && !taxaDe(e.taxas, l.moeda))
             return prefixo + u"  Não há taxa para moeda ("_s + e.siglas.value(l.moeda) + u") - "_s + l.nome;
     return {};
 }
@@ -198,19 +188,32 @@ QString ConfereTaxasHouses(const Entrada& e)
     return {};
 }
 
-bool ConverteMoedaResultado(const Entrada& e, const Linha& l, double& convertido)
+const double* taxaDe(const Taxas& taxas, int moeda)
 {
-    if (l.moeda == e.moedaResultado) {
+    for (const auto& [m, taxa] : taxas)
+        if (m == moeda)
+            return taxa != 0 ? &taxa : nullptr;
+    return nullptr;
+}
+
+bool converte(const Taxas& taxas, int moedaResultado, const Linha& l, double& convertido)
+{
+    if (l.moeda == moedaResultado) {
         convertido = l.valor;
         return true;
     }
-    const double* taxa = taxaDe(e, l.moeda);
+    const double* taxa = taxaDe(taxas, l.moeda);
     convertido = taxa ? l.valor * *taxa : 0;
-    const double* taxaResultado = taxaDe(e, e.moedaResultado);
+    const double* taxaResultado = taxaDe(taxas, moedaResultado);
     if (!taxaResultado)
         return false;
     convertido = convertido / *taxaResultado;
     return true;
+}
+
+bool ConverteMoedaResultado(const Entrada& e, const Linha& l, double& convertido)
+{
+    return converte(e.taxas, e.moedaResultado, l, convertido);
 }
 
 Resposta calcula(const Entrada& e)

@@ -84,9 +84,21 @@ struct Resposta {
 QString ConfereTaxasMaster(const Entrada& e);
 QString ConfereTaxasHouses(const Entrada& e);
 
-// `l` in the result currency: as it is in that currency, otherwise its value
-// x its rate / the result currency's rate (0 for a currency without rate).
-// False when the result currency has no rate (or a rate of 0).
+// The sheet's rates in list order: currency and its value in local currency.
+using Taxas = std::vector<std::pair<int, double>>;
+
+// The rate of a currency: the first row of the list that carries it; null
+// when there is none. A rate of 0 would turn every amount into 0 or divide by
+// it: it counts as none.
+const double* taxaDe(const Taxas& taxas, int moeda);
+
+// `l` in `moedaResultado`: as it is in that currency, otherwise its value x
+// its rate / the result currency's rate (0 for a currency without rate).
+// False when the result currency has no rate (or a rate of 0). Both result
+// sheets convert through it.
+bool converte(const Taxas& taxas, int moedaResultado, const Linha& l, double& convertido);
+
+// converte() with the master sheet's rates and result currency.
 bool ConverteMoedaResultado(const Entrada& e, const Linha& l, double& convertido);
 
 // The whole calculation: the checks, the sums and the result. A stop writes

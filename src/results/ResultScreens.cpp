@@ -2,10 +2,17 @@
 
 #include "platform/ui/Screens.h"
 #include "results/U_CostSheet.h"
+#include "results/U_CostSheetTaxa.h"
+#include "results/U_Cost_Serv.h"
 
 void registraTelasResultado()
 {
     // The trucking editor positions TDM_Fin.qyMaster on its master and keeps
     // TDM_Truck.qyMaster there; it closes TDM_Fin.qyMaster afterwards.
     registerScreen<TF_CostSheet>("TF_CostSheet");
+    // The process editor keeps TDM_Serv.qyServ on its process and passes
+    // Ed_Tipo and L_Modal.
+    registerScreen<TF_Cost_Serv>("TF_Cost_Serv");
+    // Works on the sheet current in TDM_Fin.qyCServ.
+    registerScreen<TF_Cost_ServTx>("TF_Cost_ServTx");
 }

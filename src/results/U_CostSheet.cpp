@@ -444,7 +444,11 @@ void TF_CostSheet::CalculaResultado()
 void TF_CostSheet::PintaResultado()
 {
     db::Query& cost = qyCost();
-    const double valor = cost.active() ? cost.fieldByName(u"Cs_ResultValor"_s).asFloat() : 0;
+    PintaValorResultado(cost.active() ? cost.fieldByName(u"Cs_ResultValor"_s).asFloat() : 0, DBText1, DBEdit36);
+}
+
+void PintaValorResultado(double valor, QWidget* tipo, QWidget* caixaValor)
+{
     QColor cor = Qt::black;
     switch (resultado::corResultado(valor)) {
     case resultado::Cor::Azul:
@@ -456,12 +460,20 @@ void TF_CostSheet::PintaResultado()
     case resultado::Cor::Preto:
         break;
     }
-    for (QWidget* w : {static_cast<QWidget*>(DBText1), static_cast<QWidget*>(DBEdit36)}) {
+    for (QWidget* w : {tipo, caixaValor}) {
         QPalette p = w->palette();
         p.setColor(QPalette::Text, cor);
         p.setColor(QPalette::WindowText, cor);
         w->setPalette(p);
     }
+}
+
+void ConfereEdicaoResultado(db::Query& folha)
+{
+    if (DataPreenchida(folha.fieldByName(u"Cs_Finaliza"_s).asDate()) && !TemNivel(u"30"_s))
+        throw db::SilentAbort();
+    if (DataPreenchida(folha.fieldByName(u"Cs_Auditoria"_s).asDate()) && !TemNivel(u"40"_s))
+        throw db::SilentAbort();
 }
 
 QStringList ColunasFolhaResultado(bool comCarimbo)
@@ -585,10 +597,7 @@ void TF_CostSheet::DBNavigator1BeforeAction(ui::DBNavigator::Button button)
     db::Query& cost = qyCost();
     switch (button) {
     case ui::DBNavigator::nbEdit:
-        if (DataPreenchida(cost.fieldByName(u"Cs_Finaliza"_s).asDate()) && !TemNivel(u"30"_s))
-            throw db::SilentAbort();
-        if (DataPreenchida(cost.fieldByName(u"Cs_Auditoria"_s).asDate()) && !TemNivel(u"40"_s))
-            throw db::SilentAbort();
+        ConfereEdicaoResultado(cost);
         break;
     case ui::DBNavigator::nbPost: {
         if (cost.state() != db::DsState::Edit && cost.state() != db::DsState::Insert)

@@ -40,6 +40,13 @@ QStringList ColunasAuditoriaResultado();
 // object is the whole table's again afterwards, whatever the outcome.
 void PostaResultado(const QStringList& colunas);
 
+// Colours the kind and the value of a result by `valor` judged on its cents:
+// blue above zero, red below, black at zero. Both result sheets show it so.
+void PintaValorResultado(double valor, QWidget* tipo, QWidget* caixaValor);
+// An edit of a result sheet (`folha` on its row): a closed one needs right
+// 30, an audited one right 40; a refusal shows and throws db::SilentAbort.
+void ConfereEdicaoResultado(db::Query& folha);
+
 // The code of the currency flagged as the US dollar; 0 when none is.
 int PegaMoedaDolar();
 

@@ -100,27 +100,8 @@ TF_CostSheetPDF::TF_CostSheetPDF() : Cabecalho(RLReport1.columnHeader(99))
 
 void MontaRelatorioResultado(TF_CostSheet& tela, TF_CostSheetPDF& pdf)
 {
-    // The rates as the sheet's list holds them: the last US dollar and euro
-    // rows win, and the date of the last of either serves both.
-    double dolar = 0, euro = 0;
-    QDate data;
-    db::Query& q = tela.qyBusca;
-    q.close();
-    q.SQL = QStringList{u"SELECT * from S_CostSheetTaxa"_s, u"LEFT OUTER JOIN A_Moeda"_s, u"ON CsTx_Moeda = Mo_Codigo"_s,
-                        u"where CsTx_CodResult = :pp1"_s, u"Order by CsTx_Codigo"_s};
-    q.paramByName(u"pp1"_s).setAsInteger(session().fin().qyCost.fieldByName(u"Cs_Codigo"_s).asInteger());
-    q.open();
-    const db::CloseOnExit fecha(q);
-    for (; !q.eof(); q.next()) {
-        if (q.fieldByName(u"Mo_Dolar"_s).asBoolean()) {
-            dolar = q.fieldByName(u"CsTx_Taxa"_s).asFloat();
-            data = q.fieldByName(u"CsTx_DataTx"_s).asDate();
-        }
-        if (q.fieldByName(u"Mo_Euro"_s).asBoolean()) {
-            euro = q.fieldByName(u"CsTx_Taxa"_s).asFloat();
-            data = q.fieldByName(u"CsTx_DataTx"_s).asDate();
-        }
-    }
+    const TaxasDocumento taxas = LeTaxasDocumento(tela.qyBusca, "S_CostSheetTaxa", "CsTx_CodResult",
+                                                  session().fin().qyCost.fieldByName(u"Cs_Codigo"_s).asInteger());
 
     pdf.Cabecalho.fill(u"CNPJ"_s);
     pdf.RLL_Titulo->text = Tr(u"RESULTADO"_s) + u"  TRUCKING"_s;
@@ -160,17 +141,43 @@ void MontaRelatorioResultado(TF_CostSheet& tela, TF_CostSheetPDF& pdf)
     pdf.RLLabel105->text = texto(tela.DB_Cuba);
     pdf.RLL_Comis->text = texto(tela.DB_Comissao);
 
-    pdf.RLL_TxData->text.clear();
-    pdf.RLL_TxUSD->text.clear();
-    pdf.RLL_TxEUR->text.clear();
-    if (data.isValid())
-        pdf.RLL_TxData->text = data.toString(u"dd/MM/yyyy"_s);
-    pdf.RLL_TxUSD->text = text::formatFloat(u"#,##0.000"_s, dolar);
-    pdf.RLL_TxEUR->text = text::formatFloat(u"#,##0.000"_s, euro);
+    taxas.poe(*pdf.RLL_TxData, *pdf.RLL_TxUSD, *pdf.RLL_TxEUR);
 
     pdf.RLLabel96->text = texto(tela.DBText1);
     pdf.RLLabel97->text = texto(tela.DBEdit36);
     pdf.RLLabel98->text = tela.DBLookupComboBox4->currentText();
+}
+
+TaxasDocumento LeTaxasDocumento(db::Query& q, const char* tabela, const char* ligacao, int folha)
+{
+    // The rates as the sheet's list holds them: the last US dollar and euro
+    // rows win, and the date of the last of either serves both.
+    TaxasDocumento t;
+    q.close();
+    q.SQL = QStringList{u"SELECT * from "_s + QLatin1String(tabela), u"LEFT OUTER JOIN A_Moeda"_s,
+                        u"ON CsTx_Moeda = Mo_Codigo"_s, u"where "_s + QLatin1String(ligacao) + u" = :pp1"_s,
+                        u"Order by CsTx_Codigo"_s};
+    q.paramByName(u"pp1"_s).setAsInteger(folha);
+    q.open();
+    const db::CloseOnExit fecha(q);
+    for (; !q.eof(); q.next()) {
+        if (q.fieldByName(u"Mo_Dolar"_s).asBoolean()) {
+            t.dolar = q.fieldByName(u"CsTx_Taxa"_s).asFloat();
+            t.data = q.fieldByName(u"CsTx_DataTx"_s).asDate();
+        }
+        if (q.fieldByName(u"Mo_Euro"_s).asBoolean()) {
+            t.euro = q.fieldByName(u"CsTx_Taxa"_s).asFloat();
+            t.data = q.fieldByName(u"CsTx_DataTx"_s).asDate();
+        }
+    }
+    return t;
+}
+
+void TaxasDocumento::poe(report::Label& rotuloData, report::Label& rotuloDolar, report::Label& rotuloEuro) const
+{
+    rotuloData.text = data.isValid() ? data.toString(u"dd/MM/yyyy"_s) : QString();
+    rotuloDolar.text = text::formatFloat(u"#,##0.000"_s, dolar);
+    rotuloEuro.text = text::formatFloat(u"#,##0.000"_s, euro);
 }
 
 void ImprimeResultado(TF_CostSheet& tela)

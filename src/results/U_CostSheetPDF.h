@@ -6,7 +6,24 @@
 #include "documents/Documents.h"
 #include "platform/report/Report.h"
 
+#include <QDate>
+
 class TF_CostSheet;
+namespace db {
+class Query;
+}
+
+// The US dollar and euro rates a result sheet prints, and their date.
+struct TaxasDocumento {
+    double dolar = 0, euro = 0;
+    QDate data; // invalid when neither is listed
+    // Into the labels: the date (empty when none) and both rates "#,##0.000".
+    void poe(report::Label& rotuloData, report::Label& rotuloDolar, report::Label& rotuloEuro) const;
+};
+// Reads the rates of sheet `folha` from its list (`tabela`, hung on the
+// sheet by `ligacao`; fixed names) through `q`: the last dollar and euro
+// rows win, and the date of the last of either serves both.
+TaxasDocumento LeTaxasDocumento(db::Query& q, const char* tabela, const char* ligacao, int folha);
 
 class TF_CostSheetPDF {
 public:

@@ -1,6 +1,7 @@
 #include "results/U_CostSheetTaxa.h"
 
 #include "data/U_DM_Fin.h"
+#include "data/U_DM_Serv.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Lookup.h"
@@ -32,47 +33,50 @@
 
 using namespace Qt::StringLiterals;
 
+// The two result sheets keep their rates alike; they differ in the queries,
+// the tables, the column that hangs a rate on its sheet, the reference shown
+// and whether a local currency row is seeded.
+struct ListaTaxas {
+    db::Query& (*taxas)();
+    db::Query& (*folha)();
+    db::DataSource* (*fonte)();
+    QString (*modo)();
+    db::DataSource* (*origem)(); // where the reference shown comes from
+    const char* referencia;
+    const char* tabela;
+    const char* tabelaFolha;
+    const char* ligacao;
+    bool linhaLocal;
+};
+
 namespace {
 
 const QString kFormatoTaxa = u"###,###,##0.000000"_s;
 
-db::Query& taxas()
-{
-    return session().fin().qyTxCost;
-}
+using Lista = ListaTaxas;
 
-int codigoSheet()
+int codigoSheet(const Lista& l)
 {
-    db::Query& cost = session().fin().qyCost;
+    db::Query& cost = l.folha();
     return cost.active() && !cost.isEmpty() ? cost.fieldByName(u"Cs_Codigo"_s).asInteger() : 0;
 }
 
-bool navegando()
-{
-    return LinhaNavegando(taxas());
-}
-
-int codigoTaxa()
-{
-    return CodigoLinha(taxas(), u"CsTx_Codigo"_s);
-}
-
 // The currencies the list holds now.
-std::set<int> moedasDaLista()
+std::set<int> moedasDaLista(const Lista& l)
 {
     std::set<int> moedas;
-    db::Query& q = taxas();
+    db::Query& q = l.taxas();
     for (q.first(); !q.eof(); q.next())
         moedas.insert(q.fieldByName(u"CsTx_Moeda"_s).asInteger());
     return moedas;
 }
 
 // A new row of the sheet's list, stamped with the server's day, posted.
-void novaTaxa(int sheet, int moeda, double taxa)
+void novaTaxa(const Lista& l, int sheet, int moeda, double taxa)
 {
-    db::Query& q = taxas();
+    db::Query& q = l.taxas();
     q.append();
-    q.fieldByName(u"CsTx_CodResult"_s).setAsInteger(sheet);
+    q.fieldByName(QLatin1String(l.ligacao)).setAsInteger(sheet);
     q.fieldByName(u"CsTx_Moeda"_s).setAsInteger(moeda);
     q.fieldByName(u"CsTx_Taxa"_s).setAsFloat(taxa);
     q.fieldByName(u"CsTx_DataTx"_s).setAsDate(session().constantes().HojeServidor);
@@ -90,14 +94,101 @@ double freteImportacao(db::Connection& conn, const char* coluna)
         .toDouble();
 }
 
+void abreLista(const Lista& l)
+{
+    db::Query& q = l.taxas();
+    q.close();
+    q.SQL = QStringList{u"SELECT * from "_s + QLatin1String(l.tabela), u"LEFT OUTER JOIN A_Moeda"_s,
+                        u"ON CsTx_Moeda = Mo_Codigo"_s, u"where "_s + QLatin1String(l.ligacao) + u" = :pp1"_s,
+                        u"Order by CsTx_Codigo"_s};
+    q.paramByName(u"pp1"_s).setAsInteger(codigoSheet(l));
+    q.open();
+}
+
 // Several rows added at once go in together or not at all, and the list is
 // shown again as the database holds it.
-void adicionaTaxas(const std::function<void()>& escrita)
+void adicionaTaxas(const Lista& l, const std::function<void()>& escrita)
 {
-    GravaLinhaMaster(escrita, [] { AbreTaxasResultado(); });
+    GravaLinhaMaster(escrita, [&l] { abreLista(l); });
+}
+
+void criaPadrao(const Lista& l)
+{
+    PegaDataServidor();
+    db::Connection& conn = session().connection();
+    const QString edicao = session().constantes().EdTemp;
+    const int sheet = codigoSheet(l);
+    const double taxaDolar = freteImportacao(conn, "Tx_USDFrete");
+    const double taxaEuro = freteImportacao(conn, "Tx_EURFrete");
+    const int dolar = MoedaMarcada("Mo_Dolar");
+    const int euro = MoedaMarcada("Mo_Euro");
+    const int local = l.linhaLocal ? MoedaMarcada("Mo_Local") : 0;
+    // The list as stored: a row another screen added since counts.
+    abreLista(l);
+    bool temDolar = false, temEuro = false, temLocal = false;
+    db::Query& q = l.taxas();
+    for (q.first(); !q.eof(); q.next()) {
+        temDolar = temDolar || q.fieldByName(u"Mo_Dolar"_s).asBoolean();
+        temEuro = temEuro || q.fieldByName(u"Mo_Euro"_s).asBoolean();
+        temLocal = temLocal || q.fieldByName(u"Mo_Local"_s).asBoolean();
+    }
+    adicionaTaxas(l, [&] {
+        if (!temDolar && taxaDolar > 0 && edicao != u"VESK_ECU"_s && dolar > 0 && sheet > 0)
+            novaTaxa(l, sheet, dolar, taxaDolar);
+        if (!temEuro && taxaEuro > 0 && euro > 0 && sheet > 0)
+            novaTaxa(l, sheet, euro, taxaEuro);
+        if (!temLocal && local > 0 && sheet > 0)
+            novaTaxa(l, sheet, local, 1);
+    });
+}
+
+void copiaDiarias(const Lista& l)
+{
+    const int sheet = codigoSheet(l);
+    abreLista(l);
+    if (sheet <= 0)
+        return;
+    db::Query diarias;
+    diarias.setConnection(&session().connection());
+    diarias.cachedUpdates = false;
+    diarias.SQL = QStringList{u"SELECT TxDt_Moeda, TxDt_Taxa from A_TaxasDet"_s,
+                              u"where TxDt_CodTaxa IN (SELECT MAX(Tx_Codigo) from A_Taxas)"_s, u"Order by TxDt_Codigo"_s};
+    diarias.open();
+    db::CloseOnExit fecha(diarias);
+    std::set<int> moedas = moedasDaLista(l);
+    adicionaTaxas(l, [&] {
+        for (; !diarias.eof(); diarias.next()) {
+            const int moeda = diarias.fieldByName(u"TxDt_Moeda"_s).asInteger();
+            if (!moedas.insert(moeda).second)
+                continue;
+            PegaDataServidor();
+            novaTaxa(l, sheet, moeda, diarias.fieldByName(u"TxDt_Taxa"_s).asFloat());
+        }
+    });
 }
 
 } // namespace
+
+const ListaTaxas kListaMaster{[]() -> db::Query& { return session().fin().qyTxCost; },
+                              []() -> db::Query& { return session().fin().qyCost; },
+                              []() { return &session().fin().DS_TxCost; },
+                              []() { return session().fin().ModoTxCost; },
+                              []() { return &session().fin().DS_Master; },
+                              "Mat_RefMaster",
+                              "S_CostSheetTaxa",
+                              "S_CostSheet",
+                              "CsTx_CodResult",
+                              true};
+const ListaTaxas kListaServ{[]() -> db::Query& { return session().fin().qyTxCServ; },
+                            []() -> db::Query& { return session().fin().qyCServ; },
+                            []() { return &session().fin().DS_TxCServ; },
+                            []() { return session().fin().ModoTxCServ; },
+                            []() { return &session().serv().DS_Serv; },
+                            "Sv_Referencia",
+                            "S_Cost_ServTx",
+                            "S_Cost_Serv",
+                            "CsTx_CodCost",
+                            false};
 
 int MoedaMarcada(const char* flag)
 {
@@ -114,73 +205,40 @@ bool DataPreenchida(const QDate& d)
 
 void AbreTaxasResultado()
 {
-    db::Query& q = taxas();
-    q.close();
-    q.SQL = QStringList{u"SELECT * from S_CostSheetTaxa"_s, u"LEFT OUTER JOIN A_Moeda"_s, u"ON CsTx_Moeda = Mo_Codigo"_s,
-                        u"where CsTx_CodResult = :pp1"_s, u"Order by CsTx_Codigo"_s};
-    q.paramByName(u"pp1"_s).setAsInteger(codigoSheet());
-    q.open();
+    abreLista(kListaMaster);
 }
 
 void CriaTaxasPadrao()
 {
-    PegaDataServidor();
-    db::Connection& conn = session().connection();
-    const QString edicao = session().constantes().EdTemp;
-    const int sheet = codigoSheet();
-    const double taxaDolar = freteImportacao(conn, "Tx_USDFrete");
-    const double taxaEuro = freteImportacao(conn, "Tx_EURFrete");
-    const int dolar = MoedaMarcada("Mo_Dolar");
-    const int euro = MoedaMarcada("Mo_Euro");
-    const int local = MoedaMarcada("Mo_Local");
-    // The list as stored: a row another screen added since counts.
-    AbreTaxasResultado();
-    bool temDolar = false, temEuro = false, temLocal = false;
-    db::Query& q = taxas();
-    for (q.first(); !q.eof(); q.next()) {
-        temDolar = temDolar || q.fieldByName(u"Mo_Dolar"_s).asBoolean();
-        temEuro = temEuro || q.fieldByName(u"Mo_Euro"_s).asBoolean();
-        temLocal = temLocal || q.fieldByName(u"Mo_Local"_s).asBoolean();
-    }
-    adicionaTaxas([&] {
-        if (!temDolar && taxaDolar > 0 && edicao != u"VESK_ECU"_s && dolar > 0 && sheet > 0)
-            novaTaxa(sheet, dolar, taxaDolar);
-        if (!temEuro && taxaEuro > 0 && euro > 0 && sheet > 0)
-            novaTaxa(sheet, euro, taxaEuro);
-        if (!temLocal && local > 0 && sheet > 0)
-            novaTaxa(sheet, local, 1);
-    });
+    criaPadrao(kListaMaster);
 }
 
 void CopiaTaxasDiarias()
 {
-    const int sheet = codigoSheet();
-    AbreTaxasResultado();
-    if (sheet <= 0)
-        return;
-    db::Query diarias;
-    diarias.setConnection(&session().connection());
-    diarias.cachedUpdates = false;
-    diarias.SQL = QStringList{u"SELECT TxDt_Moeda, TxDt_Taxa from A_TaxasDet"_s,
-                              u"where TxDt_CodTaxa IN (SELECT MAX(Tx_Codigo) from A_Taxas)"_s, u"Order by TxDt_Codigo"_s};
-    diarias.open();
-    db::CloseOnExit fecha(diarias);
-    std::set<int> moedas = moedasDaLista();
-    adicionaTaxas([&] {
-        for (; !diarias.eof(); diarias.next()) {
-            const int moeda = diarias.fieldByName(u"TxDt_Moeda"_s).asInteger();
-            if (!moedas.insert(moeda).second)
-                continue;
-            PegaDataServidor();
-            novaTaxa(sheet, moeda, diarias.fieldByName(u"TxDt_Taxa"_s).asFloat());
-        }
-    });
+    copiaDiarias(kListaMaster);
 }
 
-TF_CostSheetTaxa::TF_CostSheetTaxa(QWidget* owner) : ui::Form(owner, "F_CostSheetTaxa", u"Taxas"_s)
+void AbreTaxasServ()
 {
-    TDM_Fin& fin = session().fin();
-    db::DataSource* fonte = &fin.DS_TxCost;
+    abreLista(kListaServ);
+}
+
+void CriaTaxasPadraoServ()
+{
+    criaPadrao(kListaServ);
+}
+
+void IncluiTaxasDia()
+{
+    copiaDiarias(kListaServ);
+}
+
+TF_CostSheetTaxa::TF_CostSheetTaxa(QWidget* owner) : TF_CostSheetTaxa(owner, kListaMaster, "F_CostSheetTaxa") {}
+
+TF_CostSheetTaxa::TF_CostSheetTaxa(QWidget* owner, const ListaTaxas& lista, const char* nome)
+    : ui::Form(owner, nome, u"Taxas"_s), lista_(lista)
+{
+    db::DataSource* fonte = lista_.fonte();
 
     Panel1 = ui::named(new QFrame(this), "Panel1");
     Panel1->setFrameShape(QFrame::StyledPanel);
@@ -209,8 +267,8 @@ TF_CostSheetTaxa::TF_CostSheetTaxa(QWidget* owner) : ui::Form(owner, "F_CostShee
 
     GB_Taxas = ui::named(new QGroupBox(u"Taxas Result"_s, this), "GB_Taxas");
     DBText1 = ui::named(new ui::DBEdit(GB_Taxas), "DBText1");
-    DBText1->setDataSource(&fin.DS_Master);
-    DBText1->setDataField(u"Mat_RefMaster"_s);
+    DBText1->setDataSource(lista_.origem());
+    DBText1->setDataField(QLatin1String(lista_.referencia));
     DBText1->setReadOnly(true);
     L_Md = ui::named(new QLabel(u"Moeda"_s, GB_Taxas), "L_Md");
     DBMoeda1 = ui::named(new ui::DBLookupCombo(GB_Taxas), "DBMoeda1");
@@ -261,7 +319,7 @@ TF_CostSheetTaxa::TF_CostSheetTaxa(QWidget* owner) : ui::Form(owner, "F_CostShee
 
 void TF_CostSheetTaxa::FormShow()
 {
-    CopiaTaxasDiarias();
+    copiaDiarias(lista_);
     const QString taxaLocal = Tr(u"Taxa"_s) + u" "_s + session().constantes().EdLocSigla;
     L_TaxaLOC->setText(taxaLocal);
     DBGrid1->model()->setHeaderData(2, Qt::Horizontal, taxaLocal);
@@ -283,7 +341,7 @@ void TF_CostSheetTaxa::Botoes()
     DBGrid1->setEnabled(livre);
     SB_Gravar->setEnabled(!livre);
     SB_Cancel->setEnabled(!livre);
-    StatusPanel[1]->setText(session().fin().ModoTxCost);
+    StatusPanel[1]->setText(lista_.modo());
 }
 
 bool TF_CostSheetTaxa::SheetFechado()
@@ -292,8 +350,9 @@ bool TF_CostSheetTaxa::SheetFechado()
     // sheet since this one was read.
     const QDate fechado = session()
                               .connection()
-                              .scalar(u"SELECT Cs_Finaliza from S_CostSheet\nwhere Cs_Codigo = :pp1"_s,
-                                      {{u"pp1"_s, codigoSheet()}})
+                              .scalar(u"SELECT Cs_Finaliza from "_s + QLatin1String(lista_.tabelaFolha)
+                                          + u"\nwhere Cs_Codigo = :pp1"_s,
+                                      {{u"pp1"_s, codigoSheet(lista_)}})
                               .toDate();
     if (!DataPreenchida(fechado))
         return false;
@@ -307,7 +366,7 @@ void TF_CostSheetTaxa::SB_IncluirClick()
     if (!navegando() || SheetFechado())
         return;
     taxas().append();
-    taxas().fieldByName(u"CsTx_CodResult"_s).setAsInteger(codigoSheet());
+    taxas().fieldByName(QLatin1String(lista_.ligacao)).setAsInteger(codigoSheet(lista_));
     Botoes();
 }
 
@@ -351,9 +410,9 @@ void TF_CostSheetTaxa::SB_GravarClick()
     // One rate per currency, whether the row is new or another row's
     // currency is changed into one already listed.
     if (db::exists(session().connection(),
-                   u"SELECT CsTx_Codigo from S_CostSheetTaxa\nwhere CsTx_CodResult = :pp1 and CsTx_Moeda = :pp2\n"
-                   u"and CsTx_Codigo <> :pp3"_s,
-                   {{u"pp1"_s, codigoSheet()}, {u"pp2"_s, moeda}, {u"pp3"_s, codigoTaxa()}})) {
+                   u"SELECT CsTx_Codigo from %1\nwhere %2 = :pp1 and CsTx_Moeda = :pp2\nand CsTx_Codigo <> :pp3"_s
+                       .arg(QLatin1String(lista_.tabela), QLatin1String(lista_.ligacao)),
+                   {{u"pp1"_s, codigoSheet(lista_)}, {u"pp2"_s, moeda}, {u"pp3"_s, codigoTaxa()}})) {
         Informa(Tr(u"Existe"_s) + u" "_s + Tr(u"Taxa"_s) + u" "_s + DBMoeda1->currentText());
         return;
     }
@@ -367,7 +426,7 @@ void TF_CostSheetTaxa::SB_CancelClick()
     Panel1->setFocus();
     if (!navegando())
         taxas().cancel();
-    AbreTaxasResultado();
+    abreLista(lista_);
     Botoes();
 }
 
@@ -378,7 +437,7 @@ void TF_CostSheetTaxa::SB_DeleteClick()
     if (MD.execute(Tr(u"Deletar registro selecionado"_s) + u" ?"_s, ui::mkConfirmation, PegaIdioma(), ui::Buttons::OkNo)
         != ui::mrOk)
         return;
-    Grava([] { taxas().remove(); });
+    Grava([this] { taxas().remove(); });
 }
 
 void TF_CostSheetTaxa::Grava(const std::function<void()>& escrita)
@@ -386,7 +445,7 @@ void TF_CostSheetTaxa::Grava(const std::function<void()>& escrita)
     GravaLinhaMaster(escrita, [this] {
         if (!navegando())
             taxas().cancel();
-        AbreTaxasResultado();
+        abreLista(lista_);
         Botoes();
     });
 }
@@ -410,3 +469,20 @@ bool TF_CostSheetTaxa::FormCloseQuery()
     Botoes();
     return true;
 }
+
+db::Query& TF_CostSheetTaxa::taxas() const
+{
+    return lista_.taxas();
+}
+
+bool TF_CostSheetTaxa::navegando() const
+{
+    return LinhaNavegando(taxas());
+}
+
+int TF_CostSheetTaxa::codigoTaxa() const
+{
+    return CodigoLinha(taxas(), u"CsTx_Codigo"_s);
+}
+
+TF_Cost_ServTx::TF_Cost_ServTx(QWidget* owner) : TF_CostSheetTaxa(owner, kListaServ, "F_Cost_ServTx") {}

@@ -22,6 +22,11 @@ class DBGrid;
 class DBLookupCombo;
 } // namespace ui
 
+namespace db {
+class Query;
+}
+struct ListaTaxas;
+
 class TF_CostSheetTaxa : public ui::Form {
     Q_OBJECT
 public:
@@ -58,7 +63,14 @@ public:
     void SB_DeleteClick();
     void SB_FecharClick();
 
+protected:
+    // The screen over another sheet's list (`lista`), named `nome`.
+    TF_CostSheetTaxa(QWidget* owner, const ListaTaxas& lista, const char* nome);
+
 private:
+    db::Query& taxas() const;
+    bool navegando() const;
+    int codigoTaxa() const;
     void Botoes();
     void Informa(const QString& texto);
     // "Existe Finalização Financeira" when the sheet is closed; true then.
@@ -69,6 +81,18 @@ private:
     // Runs `escrita` in one unit, then the buttons and the list follow what
     // the database holds, whatever the outcome.
     void Grava(const std::function<void()>& escrita);
+
+    const ListaTaxas& lista_;
+};
+
+// The rates of a process's result sheet (S_Cost_ServTx through
+// TDM_Fin.qyTxCServ), kept by the same rules as the master sheet's: the
+// latest daily rates the list lacks added at every opening, closed sheet or
+// not, and the manual upkeep refused while the sheet is closed.
+class TF_Cost_ServTx : public TF_CostSheetTaxa {
+    Q_OBJECT
+public:
+    explicit TF_Cost_ServTx(QWidget* owner = nullptr);
 };
 
 // The code of the currency flagged `flag` ("Mo_Dolar", "Mo_Euro",
@@ -92,3 +116,10 @@ void CriaTaxasPadrao();
 // created daily-rate header that the list lacks, with that day's rate;
 // rows already present keep theirs. Leaves the list open.
 void CopiaTaxasDiarias();
+
+// The same three for the sheet of a process (TDM_Fin.qyCServ, its rates in
+// TDM_Fin.qyTxCServ): the list opened, the dollar and euro rows seeded (no
+// local currency row), and the currencies of the latest daily rates added.
+void AbreTaxasServ();
+void CriaTaxasPadraoServ();
+void IncluiTaxasDia();

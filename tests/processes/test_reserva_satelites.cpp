@@ -146,6 +146,8 @@ TEST_F(ReservaSatelitesTest, TheAgendaOpensOnTheProcessAndItsMarkFollowsTheObser
 
 TEST_F(ReservaSatelitesTest, EachScreenIsOpenedWithItsParameters)
 {
+    // The result sheet is a screen of its own: here only how it is called.
+    const testsupport::SoChamada telas{"TF_Cost_Serv"};
     processo(5, u"serv"_s);
     processo(6, u"desp"_s);
     processo(7, u"truck"_s);
