@@ -34,7 +34,7 @@ using ui::textButton;
 
 namespace {
 
-db::Query& cotacao()
+db::Query& cotacaoAberta()
 {
     return session().truck().qyCotaTru;
 }
@@ -51,7 +51,7 @@ int inteiro(db::Query& q, const QString& coluna)
 
 QString doCotacao(const char* coluna)
 {
-    return texto(cotacao(), QLatin1String(coluna));
+    return texto(cotacaoAberta(), QLatin1String(coluna));
 }
 
 // `q` opened on no row of `tabela` (`vazia` asks for a key below 0), ready
@@ -201,7 +201,7 @@ void TF_CotaTruckEfetiva::SB_SairClick()
 
 void TF_CotaTruckEfetiva::ConfereCotacao()
 {
-    db::Query& c = cotacao();
+    db::Query& c = cotacaoAberta();
     if (inteiro(c, u"Cot_Codigo"_s) <= 0)
         Recusa(textoMsg(&TF_Msg::Ms_NaoTemRegistro, "Não tem Registro selecionado"));
     else if (texto(c, u"Cot_Status"_s) == u"Canc"_s)
@@ -279,8 +279,8 @@ void TF_CotaTruckEfetiva::ConfereDestinoMaster()
     b.paramByName(u"pp1"_s).setAsInteger(EdCodigo->text().toInt());
     b.open();
     const db::CloseOnExit fecha(b);
-    const int porto = inteiro(cotacao(), u"Cot_DesCod"_s);
-    const int terminal = inteiro(cotacao(), u"Cot_TermDesCod"_s);
+    const int porto = inteiro(cotacaoAberta(), u"Cot_DesCod"_s);
+    const int terminal = inteiro(cotacaoAberta(), u"Cot_TermDesCod"_s);
     for (b.first(); !b.eof(); b.next()) {
         // A destination that matches in port or in terminal passes.
         if (inteiro(b, u"Det_PortoDesCod"_s) != porto && inteiro(b, u"Det_TermDesCod"_s) != terminal) {
@@ -350,7 +350,7 @@ void TF_CotaTruckEfetiva::LiberaConsultas()
             q->cancel();
         q->close();
     }
-    db::Query& c = cotacao();
+    db::Query& c = cotacaoAberta();
     if (c.state() == db::DsState::Edit || c.state() == db::DsState::Insert)
         c.cancel();
 }
@@ -400,7 +400,7 @@ void TF_CotaTruckEfetiva::CriaMasterCotacao()
     m.fieldByName(u"Mat_TipoParam"_s).setAsString(u"truck"_s);
     m.fieldByName(u"Mat_InclusaoDt"_s).setAsDate(k.HojeServidor);
     m.fieldByName(u"Mat_InclusaoHr"_s).setAsDateTime(k.AgoraServidor);
-    copiaLista(m, cotacao(),
+    copiaLista(m, cotacaoAberta(),
                {{"Mat_OriPortoCod", "Cot_OriCod"},
                 {"Mat_OriPortoNome", "Cot_OriNome"},
                 {"Mat_OriTermCod", "Cot_TermOriCod"},
@@ -426,7 +426,7 @@ void TF_CotaTruckEfetiva::CriaDestinoCotacao()
     abreVazia(d, u"S_TruckDestino"_s, u"Det_Codigo < 0"_s);
     d.insert();
     d.fieldByName(u"Det_CodMaster"_s).setAsInteger(CodigoMaster);
-    copiaLista(d, cotacao(),
+    copiaLista(d, cotacaoAberta(),
                {{"Det_PortoDesCod", "Cot_DesCod"},
                 {"Det_PortoDesNome", "Cot_DesNome"},
                 {"Det_TermDesCod", "Cot_TermDesCod"},
@@ -441,7 +441,7 @@ void TF_CotaTruckEfetiva::CopiaCustosMaster()
     TDM_Truck& t = session().truck();
     db::Query& o = t.qyCTCusto;
     db::Query& d = t.qyCusMas;
-    abrePor(o, u"S_CotaTruckCusto"_s, u"Ctc_CodCotacao"_s, inteiro(cotacao(), u"Cot_Codigo"_s));
+    abrePor(o, u"S_CotaTruckCusto"_s, u"Ctc_CodCotacao"_s, inteiro(cotacaoAberta(), u"Cot_Codigo"_s));
     const db::CloseOnExit fechaOrigem(o);
     if (o.isEmpty() || inteiro(o, u"Ctc_Codigo"_s) <= 0)
         return;
@@ -481,7 +481,7 @@ void TF_CotaTruckEfetiva::CriaHouseCotacao()
         h.fieldByName(QLatin1String(c)).setAsBoolean(false);
     h.fieldByName(u"Sv_Tipo"_s).setAsString(u"Truck"_s);
     h.fieldByName(u"Sv_TipoParam"_s).setAsString(u"truck"_s);
-    copiaLista(h, cotacao(),
+    copiaLista(h, cotacaoAberta(),
                {{"Sv_Transf_CodCota", "Cot_Codigo"},
                 {"Sv_Transf_RefCota", "Cot_Numero"},
                 {"Sv_VendCod", "Cot_VendCod"},
@@ -532,7 +532,7 @@ void TF_CotaTruckEfetiva::CopiaTaxasHouse()
     TDM_Truck& t = session().truck();
     db::Query& o = t.qyCTTaxa;
     db::Query& d = session().serv().qyAdicional;
-    abrePor(o, u"S_CotaTruckTaxa"_s, u"Ctt_CodCotacao"_s, inteiro(cotacao(), u"Cot_Codigo"_s));
+    abrePor(o, u"S_CotaTruckTaxa"_s, u"Ctt_CodCotacao"_s, inteiro(cotacaoAberta(), u"Cot_Codigo"_s));
     const db::CloseOnExit fechaOrigem(o);
     if (o.isEmpty() || inteiro(o, u"Ctt_CodCotacao"_s) <= 0)
         return;
@@ -540,7 +540,7 @@ void TF_CotaTruckEfetiva::CopiaTaxasHouse()
     const db::CloseOnExit fechaDestino(d);
     d.insert();
     d.fieldByName(u"Adc_CodServ"_s).setAsInteger(CodigoHouse);
-    copia(d, u"Adc_AdValoremPorc"_s, cotacao(), u"Cot_AdValoremPorc"_s);
+    copia(d, u"Adc_AdValoremPorc"_s, cotacaoAberta(), u"Cot_AdValoremPorc"_s);
     CarimbaRegistro(d, u"Adc"_s);
     // Rates, local values and receipts stay empty: the charges are still to
     // be settled.
@@ -561,7 +561,7 @@ void TF_CotaTruckEfetiva::CopiaItensHouse()
     TDM_Truck& t = session().truck();
     db::Query& o = t.qyCTItem;
     db::Query& d = t.qyItens;
-    abrePor(o, u"S_CotaTruckItem"_s, u"Cti_CodCotacao"_s, inteiro(cotacao(), u"Cot_Codigo"_s),
+    abrePor(o, u"S_CotaTruckItem"_s, u"Cti_CodCotacao"_s, inteiro(cotacaoAberta(), u"Cot_Codigo"_s),
             QLatin1String(kOrdemItensCotacao));
     const db::CloseOnExit fechaOrigem(o);
     for (o.first(); !o.eof(); o.next()) {
@@ -628,7 +628,7 @@ void TF_CotaTruckEfetiva::MarcaCotacaoTransferida()
     const QString refHouse =
         conn.scalar(u"SELECT Sv_Referencia from S_Servico where Sv_Codigo = :pp1"_s, {{u"pp1"_s, CodigoHouse}})
             .toString();
-    db::Query& c = cotacao();
+    db::Query& c = cotacaoAberta();
     c.edit();
     // The row's own stamp changes with the transfer, so an editor that read
     // the quotation before cannot save the empty transfer back over it.
@@ -646,7 +646,7 @@ void TF_CotaTruckEfetiva::MarcaCotacaoTransferida()
 
 void TF_CotaTruckEfetiva::GravaLogTransferencia()
 {
-    db::Query& c = cotacao();
+    db::Query& c = cotacaoAberta();
     history::GravaAlteracaoMaster(*this, c.fieldByName(u"Cot_Codigo"_s).asString(), u"U_CotaTruck_Obs"_s,
                                   {Tr(u"Transferência"_s) + u":"_s,
                                    u"Ref Master:  "_s + texto(c, u"Cot_Transf_RefMas"_s),
