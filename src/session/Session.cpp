@@ -141,10 +141,10 @@ void Session::ensureConnected()
             m.run();
             return;
         }
-        // Keys may have arrived from elsewhere since the last start; a role
-        // without the right to move the counters still works, and says so.
         if (std::exchange(countersAligned_, false))
             return;
+        // Keys may have arrived from elsewhere since the last start; a role
+        // without the right to move the counters still works, and says so.
         QString why;
         if (!c.tryWork([&] { m.alignCounters(); }, &why))
             sys::logProblem(startProblem(cs, QStringLiteral("os contadores de chave não foram conferidos: ") + why));
