@@ -13,7 +13,10 @@
 //             from its first two rows (db::openHits), then its first 200 rows
 // count       the list's count of the same search (db::countRows)
 // type-ahead  the list's locate of a text near the end of the result
-// Each figure is the median of the runs after one warm-up run.
+// Each figure is the median of the runs after one warm-up run, next to the
+// bare engine running the statement as the layer compiles it ("bare"): its
+// first 200 rows, its COUNT(*), and for the type-ahead the keyed statement
+// that finds the first row at or after the typed text in the list's order.
 #include "BenchSession.h"
 #include "TruckSeed.h"
 
@@ -24,7 +27,10 @@
 #include "processes/U_ReservaPre.h"
 #include "session/Session.h"
 
+#include "BareSql.h"
+
 #include <QApplication>
+#include <QSqlQuery>
 
 #include <cstdio>
 
@@ -62,6 +68,25 @@ void semeia(db::Connection& c, int linhas)
         bench::analyze(db, {u"S_Servico"_s});
 }
 
+// The statement as the layer compiles it, with its values, for the bare
+// engine; `linhas` replaces the query's own lines when given.
+std::pair<QString, QVariantList> proprio(db::Query& q, db::Engine engine, const QStringList& linhas = {},
+                                         const QVariantList& extra = {})
+{
+    const db::CompiledSql c = db::compileSql((linhas.isEmpty() ? q.SQL : linhas).join(u'\n'), engine);
+    QVariantList valores;
+    int k = 0;
+    for (const QString& nome : c.params)
+        valores << (nome.startsWith(u"bench_"_s) ? extra.value(k++) : q.paramByName(nome).value);
+    return {c.text, valores};
+}
+
+void report(const char* what, const std::vector<double>& layer, const std::vector<double>& bare)
+{
+    const double l = bench::median(layer), b = bench::median(bare);
+    std::printf("    %-24s %8.2f ms %8.2f ms %6.2fx\n", what, l, b, b > 0 ? l / b : 0.0);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -97,10 +122,12 @@ int main(int argc, char** argv)
         {"Referência \"23/00011-\" (one hit)", caso(0, u"23/00011-"_s, 2, 3, 0), {}},
     };
     std::printf("runs: %d after a warm-up (medians)\n", o.runs);
+    std::printf("    %-24s %11s %11s %7s\n", "", "layer", "bare", "ratio");
+    bench::Bare bare(conn.settings());
     db::Query& q = session.serv().qyServ;
     for (const Caso& c : casos) {
-        std::vector<double> primeiras, decide, contagem, tecla;
-        int achados = 0, contados = 0;
+        std::vector<double> primeiras, decide, contagem, tecla, barePrimeiras, bareContagem, bareTecla;
+        int achados = 0, contados = 0, bareContados = 0;
         bool achou = false;
         for (int run = 0; run <= o.runs; ++run) {
             double d = 0;
@@ -111,26 +138,58 @@ int main(int argc, char** argv)
                 (void)chave;
             });
             const double n = bench::timed([&] { contados = db::countRows(q); });
+            const QString coluna = ColunaOrdemServico(c.p.ordem == 3 ? u"forn"_s : u"refe"_s);
             double t = 0;
-            if (!c.alvo.isEmpty()) {
-                const QString coluna = ColunaOrdemServico(c.p.ordem == 3 ? u"forn"_s : u"refe"_s);
+            if (!c.alvo.isEmpty())
                 t = bench::timed([&] { achou = q.locate(coluna, {c.alvo}); });
-            }
             q.close();
+            // The same statement, bare: its first rows, its count, and the
+            // keyed statement of the type-ahead over it.
+            MontaPesquisaServico(q, c.p);
+            const auto [texto, valores] = proprio(q, conn.engine());
+            const double bf = bench::timed([&] { bare.firstRows(texto, valores, 200); });
+            QStringList semOrdem = q.SQL;
+            while (!semOrdem.isEmpty() && !semOrdem.last().trimmed().startsWith(u"order by"_s, Qt::CaseInsensitive))
+                semOrdem.removeLast();
+            if (!semOrdem.isEmpty())
+                semOrdem.removeLast();
+            const auto [contagemTexto, contagemValores] =
+                proprio(q, conn.engine(), QStringList{u"SELECT COUNT(*) FROM ("_s} + semOrdem + QStringList{u") c"_s});
+            const double bn = bench::timed([&] {
+                QSqlQuery cq(bare.db());
+                cq.prepare(contagemTexto);
+                for (int k = 0; k < contagemValores.size(); ++k)
+                    cq.bindValue(k, contagemValores[k]);
+                if (!cq.exec() || !cq.next())
+                    bench::fail(cq, "count");
+                bareContados = cq.value(0).toInt();
+            });
+            double bt = 0;
+            if (!c.alvo.isEmpty()) {
+                const auto [chave, chaveValores] = proprio(
+                    q, conn.engine(),
+                    QStringList{u"SELECT * FROM ("_s} + semOrdem
+                        + QStringList{u") q WHERE q.%1 >= :bench_alvo ORDER BY q.%1"_s.arg(coluna)},
+                    {c.alvo});
+                bt = bench::timed([&] { bare.firstRows(chave, chaveValores, 40); });
+            }
             if (run == 0)
                 continue;
             primeiras.push_back(f);
             decide.push_back(d);
             contagem.push_back(n);
             tecla.push_back(t);
+            barePrimeiras.push_back(bf);
+            bareContagem.push_back(bn);
+            bareTecla.push_back(bt);
         }
-        std::printf("%s: decision %d, counted %d\n", c.nome, achados, contados);
+        std::printf("%s: decision %d, counted %d / %d\n", c.nome, achados, contados, bareContados);
         std::printf("    decided from two rows %8.2f ms\n", bench::median(decide));
-        std::printf("    first 200 rows        %8.2f ms\n", bench::median(primeiras));
-        std::printf("    count                 %8.2f ms\n", bench::median(contagem));
+        report("first 200 rows", primeiras, barePrimeiras);
+        report("count", contagem, bareContagem);
         if (!c.alvo.isEmpty())
-            std::printf("    locate \"%s\"  %8.2f ms (%s)\n", qPrintable(c.alvo), bench::median(tecla),
-                        achou ? "found" : "NOT FOUND");
+            report(qPrintable(u"locate \"%1\" (%2)"_s.arg(c.alvo, achou ? u"found"_s : u"NOT FOUND"_s)), tecla,
+                   bareTecla);
         std::fflush(stdout);
     }
     return 0;

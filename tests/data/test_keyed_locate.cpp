@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
 #include <algorithm>
 
 using namespace db;
@@ -73,10 +75,23 @@ struct CountWindow {
   int saved;
 };
 
+// How many rows before a match are counted at once; past that the match is
+// placed provisionally and counted later.
+struct CountedAtOnce {
+  explicit CountedAtOnce(int rows) : saved(Query::keyedExactBelow) {
+    Query::keyedExactBelow = rows;
+  }
+  ~CountedAtOnce() { Query::keyedExactBelow = saved; }
+  int saved;
+};
+
 TEST_F(KeyedLocateTest, StopsWhereReadingThroughStops) {
-  for (int window : {100000, 300, 1}) {
+  for (auto [window, atOnce] : {std::pair{100000, 100000}, std::pair{100000, 400},
+                                std::pair{300, 5}, std::pair{1, 5}}) {
     SCOPED_TRACE(window);
+    SCOPED_TRACE(atOnce);
     const CountWindow counted(window);
+    const CountedAtOnce exact(atOnce);
     const char *const typed[] = {
         "zé",          "ZEBRA 1", "évora 2", "ÉVO",     "São",   "sãO tomé 29",
         "santos 05",   "BR",      "água",    "ÁGUIA 0", "aguap", "b",
@@ -88,6 +103,8 @@ TEST_F(KeyedLocateTest, StopsWhereReadingThroughStops) {
       const int at = expectedAt(QString::fromUtf8(t));
       EXPECT_EQ(q.locate(u"Ls_Nome"_s, {QString::fromUtf8(t)}), at >= 0);
       if (at >= 0) {
+        EXPECT_EQ(q.fieldByName(u"Ls_Nome"_s).asString(), reference[at]);
+        q.settlePosition();
         EXPECT_EQ(q.recNo(), at);
         EXPECT_EQ(q.fieldByName(u"Ls_Nome"_s).asString(), reference[at]);
       }
@@ -96,6 +113,7 @@ TEST_F(KeyedLocateTest, StopsWhereReadingThroughStops) {
 }
 
 TEST_F(KeyedLocateTest, KeystrokesOneAfterAnotherStopWhereAFreshLocateStops) {
+  const CountedAtOnce exact(5);
   Query q(&conn);
   openList(q);
   const QString name = reference[int(reference.size() * 0.8)].toUpper();
@@ -103,12 +121,21 @@ TEST_F(KeyedLocateTest, KeystrokesOneAfterAnotherStopWhereAFreshLocateStops) {
     SCOPED_TRACE(name.left(k).toStdString());
     const int at = expectedAt(name.left(k));
     ASSERT_TRUE(q.locate(u"Ls_Nome"_s, {name.left(k)}));
-    EXPECT_EQ(q.recNo(), at);
+    // Keystrokes in a row may leave the match placed for now; it is the
+    // right row all the same, and where a pause would count it, it is exact.
+    EXPECT_EQ(q.fieldByName(u"Ls_Nome"_s).asString(), reference[at]);
+    if (k % 3 == 0) {
+      q.settlePosition();
+      EXPECT_EQ(q.recNo(), at);
+    }
   }
+  q.settlePosition();
   // Back to a shorter text, and a text elsewhere.
   ASSERT_TRUE(q.locate(u"Ls_Nome"_s, {u"S"_s}));
+  q.settlePosition();
   EXPECT_EQ(q.recNo(), expectedAt(u"S"_s));
   ASSERT_TRUE(q.locate(u"Ls_Nome"_s, {u"zeb"_s}));
+  q.settlePosition();
   EXPECT_EQ(q.recNo(), expectedAt(u"zeb"_s));
 }
 
@@ -119,6 +146,7 @@ TEST_F(KeyedLocateTest, EveryRowIsThereOnceFromEitherSide) {
     Query q(&conn);
     openList(q);
     ASSERT_TRUE(q.locate(u"Ls_Nome"_s, {QString::fromUtf8(typed)}));
+    q.settlePosition();
     // Up from the match to the first row, then down past it to the end.
     QStringList names;
     QList<int> keys;
@@ -137,6 +165,47 @@ TEST_F(KeyedLocateTest, EveryRowIsThereOnceFromEitherSide) {
     EXPECT_EQ(int(std::unique(keys.begin(), keys.end()) - keys.begin()), 1500);
     EXPECT_EQ(q.recordCount(), 1500);
   }
+}
+
+// Read up from a match placed for now: the count comes when the reading
+// reaches the rows not counted, and moves the rows, the current one with
+// them, to their true places; no row is lost or shown twice.
+TEST_F(KeyedLocateTest, ReadingUpFromAMatchNotCountedPlacesEveryRow) {
+  for (auto [window, atOnce] : {std::pair{100000, 5}, std::pair{300, 400}}) {
+    for (const char *typed : {"zebra 2", "banco 1", "água 15", "ÉVO"}) {
+      SCOPED_TRACE(typed);
+      const CountWindow counted(window);
+      const CountedAtOnce exact(atOnce);
+      Query q(&conn);
+      openList(q);
+      ASSERT_TRUE(q.locate(u"Ls_Nome"_s, {QString::fromUtf8(typed)}));
+      const int at = expectedAt(QString::fromUtf8(typed));
+      QStringList names{q.fieldByName(u"Ls_Nome"_s).asString()};
+      for (q.prior(); !q.bof(); q.prior())
+        names.prepend(q.fieldByName(u"Ls_Nome"_s).asString());
+      EXPECT_EQ(q.recNo(), 0);
+      EXPECT_EQ(names, reference.mid(0, at + 1));
+      q.moveTo(at);
+      EXPECT_EQ(q.fieldByName(u"Ls_Nome"_s).asString(), reference[at]);
+      for (q.next(); !q.eof(); q.next())
+        names << q.fieldByName(u"Ls_Nome"_s).asString();
+      EXPECT_EQ(names, reference);
+    }
+  }
+}
+
+// A pause in typing counts the rows before the match and tells the list,
+// which shows the match at its true place.
+TEST_F(KeyedLocateTest, APauseInTypingPlacesTheMatch) {
+  const CountedAtOnce exact(5);
+  Query q(&conn);
+  openList(q);
+  ASSERT_TRUE(q.locate(u"Ls_Nome"_s, {u"zebra 2"_s}));
+  QSignalSpy told(&q, &Query::dataSetChanged);
+  ASSERT_TRUE(told.wait(5000));
+  EXPECT_EQ(q.recNo(), expectedAt(u"zebra 2"_s));
+  EXPECT_EQ(q.fieldByName(u"Ls_Nome"_s).asString(), reference[expectedAt(u"zebra 2"_s)]);
+  EXPECT_EQ(q.recordCount(), 1500);
 }
 
 } // namespace

@@ -50,6 +50,7 @@ struct ProcessState {
     Session* session = nullptr;
     std::function<int()> language;
     int keyedCountWindow = 0;
+    int keyedExactBelow = 0;
     bool checkAtOpen = false;
     QString application, organisation, locale;
     bool testPaths = false;
@@ -70,6 +71,7 @@ struct ProcessState {
         s.session = Session::current();
         s.language = ui::currentLanguageIndex;
         s.keyedCountWindow = db::Query::keyedCountWindow;
+        s.keyedExactBelow = db::Query::keyedExactBelow;
         s.checkAtOpen = db::checkUpdateColumnsAtOpen();
         s.application = QCoreApplication::applicationName();
         s.organisation = QCoreApplication::organizationName();
@@ -104,7 +106,7 @@ struct ProcessState {
         if ((kind(language) == nullptr) != (kind(n.language) == nullptr)
             || (kind(language) && *kind(language) != *kind(n.language)))
             c << QStringLiteral("language hook");
-        if (keyedCountWindow != n.keyedCountWindow)
+        if (keyedCountWindow != n.keyedCountWindow || keyedExactBelow != n.keyedExactBelow)
             c << QStringLiteral("keyed count window");
         if (checkAtOpen != n.checkAtOpen)
             c << QStringLiteral("update column check at open");
@@ -130,6 +132,7 @@ struct ProcessState {
         Session::setCurrent(session);
         ui::currentLanguageIndex = language;
         db::Query::keyedCountWindow = keyedCountWindow;
+        db::Query::keyedExactBelow = keyedExactBelow;
         db::setCheckUpdateColumnsAtOpen(checkAtOpen);
         QCoreApplication::setApplicationName(application);
         QCoreApplication::setOrganizationName(organisation);

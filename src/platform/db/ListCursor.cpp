@@ -101,6 +101,66 @@ PGconn* pgHandle(const QSqlDatabase& db)
     return *static_cast<PGconn* const*>(h.constData());
 }
 
+// Takes whatever answers are still due on the connection (a rollback sent
+// and not awaited).
+void takeAnswers(PGconn* pg)
+{
+    while (PGresult* r = PQgetResult(pg))
+        PQclear(r);
+}
+
+void rollbackUnawaited(PGconn* pg)
+{
+    takeAnswers(pg);
+    if (PQsendQuery(pg, "ROLLBACK") != 1)
+        takeAnswers(pg);
+}
+
+// Opens the reader's transaction and declares the cursor in one round trip;
+// the error text, empty when both went through.
+QString beginAndDeclare(PGconn* pg, const QByteArray& declare, const PgParams& p)
+{
+    takeAnswers(pg);
+    QString message;
+    auto failed = [&](const char* text) {
+        if (message.isEmpty())
+            message = QString::fromUtf8(text).trimmed();
+    };
+    if (PQenterPipelineMode(pg) != 1) {
+        failed(PQerrorMessage(pg));
+        return message;
+    }
+    const bool sent = PQsendQueryParams(pg, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1
+        && PQsendQueryParams(pg, declare.constData(), int(p.values.size()), nullptr, p.values.data(),
+                             p.lengths.data(), p.formats.data(), 0)
+            == 1
+        && PQpipelineSync(pg) == 1;
+    if (!sent)
+        failed(PQerrorMessage(pg));
+    // Each statement's answer ends with a null result; the sync's ends all.
+    for (int nulls = 0; sent;) {
+        PGresult* r = PQgetResult(pg);
+        if (!r) {
+            if (++nulls > 1 || PQstatus(pg) != CONNECTION_OK)
+                break;
+            continue;
+        }
+        nulls = 0;
+        const ExecStatusType status = PQresultStatus(r);
+        if (status == PGRES_PIPELINE_SYNC) {
+            PQclear(r);
+            break;
+        }
+        if (status != PGRES_COMMAND_OK && status != PGRES_PIPELINE_ABORTED) {
+            const char* primary = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
+            failed(primary ? primary : PQerrorMessage(pg));
+        }
+        PQclear(r);
+    }
+    PQexitPipelineMode(pg);
+    return message;
+}
+
 } // namespace
 
 ListCursor::ListCursor(Connection& conn, const CompiledSql& stmt, const QVariantList& values) : conn_(conn)
@@ -130,20 +190,16 @@ void ListCursor::start(const CompiledSql& stmt, const QVariantList& values)
             fail(QStringLiteral("no PostgreSQL connection handle"));
         static std::atomic<quint64> serial{0};
         serverCursor_ = QStringLiteral("truck_list_%1").arg(++serial);
-        if (!db.transaction())
-            fail(db.lastError().text());
         const PgParams p(values);
         const QByteArray sql = "DECLARE " + serverCursor_.toLatin1() + " NO SCROLL CURSOR FOR "
             + numberedPlaceholders(stmt.text);
-        PGresult* r = PQexecParams(pg, sql.constData(), int(p.values.size()), nullptr, p.values.data(),
-                                   p.lengths.data(), p.formats.data(), 0);
-        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-        const char* primary = ok ? nullptr : PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
-        const QString message = ok ? QString()
-                                   : QString::fromUtf8(primary ? primary : PQerrorMessage(pg)).trimmed();
-        PQclear(r);
-        if (!ok)
+        const QString message = beginAndDeclare(pg, sql, p);
+        if (!message.isEmpty()) {
+            // What the failed block left is undone before the reader is used again.
+            rollbackUnawaited(pg);
+            serverCursor_.clear();
             fail(message);
+        }
         fetchBatch();
         return;
     }
@@ -228,9 +284,14 @@ void ListCursor::finishStatement()
         q_->finish();
         q_.reset();
     }
-    // Ending the reader's transaction closes the server cursor with it.
-    if (!serverCursor_.isEmpty() && db_.isOpen())
-        db_.rollback();
+    // Ending the reader's transaction closes the server cursor with it; its
+    // answer is taken when the reader is next used.
+    if (!serverCursor_.isEmpty() && db_.isOpen()) {
+        if (PGconn* pg = pgHandle(db_))
+            rollbackUnawaited(pg);
+        else
+            db_.rollback();
+    }
     conn_.releaseReader(reader_);
     reader_ = -1;
     db_ = QSqlDatabase();

@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <QTimer>
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -20,10 +21,17 @@ namespace db {
 namespace {
 
 constexpr int kChunk = 200; // rows fetched at open and on each further demand
+// Rows a keyed locate reads from its match on: a screenful and more; the
+// list reads on as it is shown.
+constexpr int kLocateChunk = 40;
+// How long typing must pause before the rows above a keyed locate's match
+// are counted, to place it in the list.
+constexpr int kSettleAfterMs = 300;
 
 } // namespace
 
 int Query::keyedCountWindow = 100000;
+int Query::keyedExactBelow = 400;
 
 namespace {
 
@@ -488,9 +496,7 @@ void Query::discardCursor()
 
 void Query::forgetGap()
 {
-    gapFront_.reset();
-    gapBack_.reset();
-    gapBegin_ = gapEnd_ = 0;
+    endGap();
     keyedTyped_.clear();
     keyedFrom_ = -1;
 }
@@ -807,58 +813,77 @@ int Query::keyedLocate(int field, const QString& typed)
     // that each statement reads one range of the column's index in order.
     const Engine engine = conn_->engine();
     const QString over = QStringLiteral("select * from (\n%1\n) q where ").arg(base);
-    const QString below = over + c + QStringLiteral(" < :truck_at");
-    const QString from = over + c + QStringLiteral(" >= :truck_at order by %1, %2").arg(c, k);
+    // The bound is the lesser of the text's lower- and upper-case forms in
+    // the collation, decided by the engine within each statement; a text
+    // with no letters has one form.
+    const QString lo = typed.toLower(), up = typed.toUpper();
+    const QString asText = QStringLiteral("cast(:%1 as varchar(250))");
+    const QString at = lo == up
+        ? asText.arg(QStringLiteral("truck_lo"))
+        : QStringLiteral("(case when %1%2 < %3 then %1 else %3 end)")
+              .arg(asText.arg(QStringLiteral("truck_lo")), collateClause(engine), asText.arg(QStringLiteral("truck_up")));
+    const QString below = over + c + QStringLiteral(" < ") + at;
+    const QString from = over + c + QStringLiteral(" >= %1 order by %2, %3").arg(at, c, k);
     const QString nulls = over + c + QStringLiteral(" is null order by %1").arg(k);
     const QString nullsBack = over + c + QStringLiteral(" is null order by %1 desc").arg(k);
 
     std::unique_ptr<ListCursor> after;
     int before = 0;
-    ParamList bound;
+    bool exact = true;
+    std::function<int()> countLater;
+    const ParamList bound{{QStringLiteral("truck_lo"), lo}, {QStringLiteral("truck_up"), up}};
     try {
-        const QString lo = typed.toLower(), up = typed.toUpper();
-        const bool lowerFirst = conn_->scalar(QStringLiteral("select case when cast(:a as varchar(250))%1 < "
-                                                             "cast(:b as varchar(250)) then 1 else 0 end")
-                                                  .arg(collateClause(engine)),
-                                              {{QStringLiteral("a"), lo}, {QStringLiteral("b"), up}})
-                                      .toInt()
-            == 1;
-        bound = {{QStringLiteral("truck_at"), lowerFirst ? lo : up}};
-        auto open = [&](const QString& text) {
-            const CompiledSql stmt = conn_->compile(text);
-            return std::make_unique<ListCursor>(*conn_, stmt, boundValues(stmt, bound));
+        auto open = [conn = conn_, bound, this](const QString& text) {
+            const CompiledSql stmt = conn->compile(text);
+            return std::make_unique<ListCursor>(*conn, stmt, boundValues(stmt, bound));
         };
         auto then = [&](ListCursor& cursor, const QString& text) {
             const CompiledSql stmt = conn_->compile(text);
             cursor.then(stmt, boundValues(stmt, bound));
         };
-        // Counting a range compares every row in it with the bound in the
-        // collation, which over a million rows takes longer than a keystroke
-        // may; the whole list counts without comparing. So the rows before
-        // the bound are counted from whichever end is near, and only a match
-        // far from both ends counts its range.
-        auto count = [&](const QString& sql) {
-            auto counted = open(sql);
-            return counted->next() ? counted->value(0).toInt() : 0;
+        // Counts take one round trip on the session's connection.
+        ParamList counted = bound;
+        for (const Param& p : params_)
+            counted.emplace_back(p.name, p.value);
+        auto count = [conn = conn_, counted](const QString& sql) { return conn->scalar(sql, counted).toInt(); };
+        auto upToSql = [base](const QString& where, int limit) {
+            return QStringLiteral("select count(*) from (select 1 from (\n%1\n) q where %2 limit %3) p")
+                .arg(base, where)
+                .arg(limit);
         };
-        auto rows = [&](const QString& where) {
-            return count(QStringLiteral("select count(*) from (\n%1\n) q%2").arg(base, where));
-        };
-        auto upTo = [&](const QString& where) {
-            return count(QStringLiteral("select count(*) from (select 1 from (\n%1\n) q where %2 limit %3) p")
-                             .arg(base, where)
-                             .arg(keyedCountWindow));
-        };
-        const QString lowerRange = c + QStringLiteral(" < :truck_at");
-        const QString upperRange = c + QStringLiteral(" >= :truck_at");
-        const int nullRows = rows(QStringLiteral(" where %1 is null").arg(c));
-        int lower = upTo(lowerRange);
-        if (lower >= keyedCountWindow) {
-            const int upper = upTo(upperRange);
-            lower = upper < keyedCountWindow ? rows(QString()) - nullRows - upper
-                                             : rows(QStringLiteral(" where ") + lowerRange);
+        auto upTo = [count, upToSql](const QString& where, int limit) { return count(upToSql(where, limit)); };
+        const QString lowerRange = c + QStringLiteral(" < ") + at;
+        const QString upperRange = c + QStringLiteral(" >= ") + at;
+        const QString nullRange = c + QStringLiteral(" is null");
+        // A few rows before the match are counted at once, through the
+        // index; more than that are counted once typing stops, since
+        // counting a range compares every row in it with the bound in the
+        // collation, which over a million rows takes longer than a
+        // keystroke may. The whole list counts without comparing, so the
+        // rows before the bound are then counted from whichever end is
+        // near, and only a match far from both ends counts its range.
+        const int near = qMax(1, keyedExactBelow);
+        // Read back from the bound in the list's order, so that the engine
+        // walks the index from there, whatever it guesses of the bound.
+        before = count(QStringLiteral("select (%1) + (%2)")
+                           .arg(engine == Engine::SQLite ? upToSql(nullRange, near) : QStringLiteral("select 0"),
+                                upToSql(lowerRange + QStringLiteral(" order by %1 desc").arg(c), near)));
+        exact = before < near;
+        if (!exact) {
+            countLater = [count, upTo, base, lowerRange, upperRange, nullRange, engine] {
+                auto rows = [&](const QString& where) {
+                    return count(QStringLiteral("select count(*) from (\n%1\n) q%2").arg(base, where));
+                };
+                const int nullRows = rows(QStringLiteral(" where ") + nullRange);
+                int lower = upTo(lowerRange, keyedCountWindow);
+                if (lower >= keyedCountWindow) {
+                    const int upper = upTo(upperRange, keyedCountWindow);
+                    lower = upper < keyedCountWindow ? rows(QString()) - nullRows - upper
+                                                     : rows(QStringLiteral(" where ") + lowerRange);
+                }
+                return lower + (engine == Engine::SQLite ? nullRows : 0);
+            };
         }
-        before = lower + (engine == Engine::SQLite ? nullRows : 0);
         after = open(from);
         if (engine == Engine::PostgreSQL)
             then(*after, nulls);
@@ -885,11 +910,31 @@ int Query::keyedLocate(int field, const QString& typed)
     rows_.clear();
     gapBegin_ = 0;
     gapEnd_ = before;
+    if (!exact) {
+        countBefore_ = std::move(countLater);
+        if (!settleTimer_) {
+            settleTimer_ = new QTimer(this);
+            settleTimer_->setSingleShot(true);
+            settleTimer_->setInterval(kSettleAfterMs);
+            connect(settleTimer_, &QTimer::timeout, this, [this] {
+                if (state_ != DsState::Browse || conn_->depth() > 0) {
+                    settleTimer_->start();
+                    return;
+                }
+                try {
+                    settlePosition();
+                } catch (const DbError&) {
+                    // The count is tried again when the gap is read.
+                }
+            });
+        }
+        settleTimer_->start();
+    }
     rows_.resize(size_t(before));
     gapFrontSql_ = std::move(frontSql);
     gapBackSql_ = std::move(backSql);
     cursor_ = std::move(after);
-    fetchMore(kChunk);
+    fetchMore(kLocateChunk);
     keyedTyped_ = typed;
     keyedFrom_ = before;
     cur_ = rows_.empty() ? -1 : qMin(cur_, int(rows_.size()) - 1);
@@ -904,21 +949,31 @@ RowBuf* Query::rowPtr(int i) const
     if (!rows_[size_t(i)]) {
         // Logically const: the row was always there, it is only read late.
         try {
-            const_cast<Query*>(this)->fillGap(i);
+            i = const_cast<Query*>(this)->fillGap(i);
         } catch (const DbError&) {
             return nullptr;
         }
-        if (i >= int(rows_.size()))
+        if (i < 0 || i >= int(rows_.size()))
             return nullptr;
     }
     return rows_[size_t(i)].get();
 }
 
-void Query::fillGap(int i)
+int Query::fillGap(int i)
 {
     if (i < gapBegin_ || i >= gapEnd_)
-        return;
-    if (i - gapBegin_ <= gapEnd_ - 1 - i) {
+        return i;
+    const bool fromFront = i - gapBegin_ <= gapEnd_ - 1 - i;
+    if (countBefore_ && (fromFront ? i + kChunk >= gapEnd_ : i - kChunk + 1 <= gapBegin_)) {
+        // The read would meet the other end of a gap not counted yet: its
+        // true size comes first. A row asked for from the back stands where
+        // the count moves the back to.
+        const int shift = settleGap();
+        if (shift != 0)
+            QMetaObject::invokeMethod(this, [this] { emit dataSetChanged(); }, Qt::QueuedConnection);
+        return fillGap(fromFront ? i : qMax(0, i + shift));
+    }
+    if (fromFront) {
         if (!gapFront_)
             gapFront_ = openGapCursor(gapFrontSql_);
         const int to = qMin(gapEnd_, i + kChunk);
@@ -935,11 +990,54 @@ void Query::fillGap(int i)
         if (gapEnd_ > to)
             dropGap();
     }
-    if (gapBegin_ >= gapEnd_) {
-        gapFront_.reset();
-        gapBack_.reset();
-        gapBegin_ = gapEnd_ = 0;
-    }
+    if (gapBegin_ >= gapEnd_)
+        endGap();
+    return i;
+}
+
+void Query::endGap()
+{
+    gapFront_.reset();
+    gapBack_.reset();
+    gapBegin_ = gapEnd_ = 0;
+    countBefore_ = nullptr;
+    if (settleTimer_)
+        settleTimer_->stop();
+}
+
+// Counts the rows before a keyed locate's match and makes the gap that
+// size: positions at and after its back move by the difference, which is
+// returned.
+int Query::settleGap()
+{
+    if (!countBefore_)
+        return 0;
+    const int before = countBefore_();
+    countBefore_ = nullptr;
+    if (settleTimer_)
+        settleTimer_->stop();
+    if (gapBegin_ >= gapEnd_)
+        return 0;
+    const int readAtBack = keyedFrom_ - gapEnd_;
+    const int size = qMax(0, before - gapBegin_ - readAtBack);
+    const int shift = size - (gapEnd_ - gapBegin_);
+    if (shift > 0)
+        rows_.insert(rows_.begin() + gapBegin_, size_t(shift), nullptr);
+    else if (shift < 0)
+        rows_.erase(rows_.begin() + gapBegin_, rows_.begin() + gapBegin_ - shift);
+    if (cur_ >= gapEnd_ || (cur_ >= gapBegin_ && cur_ - gapBegin_ > gapEnd_ - 1 - cur_))
+        cur_ = qMax(0, cur_ + shift);
+    keyedFrom_ += shift;
+    gapEnd_ += shift;
+    if (gapBegin_ >= gapEnd_)
+        endGap();
+    return shift;
+}
+
+void Query::settlePosition()
+{
+    if (settleGap() != 0)
+        emit dataSetChanged();
 }
 
 std::unique_ptr<ListCursor> Query::openGapCursor(const QList<QPair<CompiledSql, QVariantList>>& sql)

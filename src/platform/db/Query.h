@@ -10,6 +10,8 @@
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
+
+class QTimer;
 #include <functional>
 #include <deque>
 #include <memory>
@@ -156,6 +158,12 @@ public:
     // Rows such a locate counts in a range before it counts from the list's
     // other end instead (tests lower it to reach every way of counting).
     static int keyedCountWindow;
+    // Rows before such a match counted at once; past that many, the match
+    // is placed after them for now and the rows before it are counted when
+    // typing pauses, when the list is read up to them, or on settlePosition.
+    static int keyedExactBelow;
+    // Counts now what a keyed locate left uncounted: recNo() is exact after it.
+    void settlePosition();
 
     // Fields.
     int fieldCount() const { return int(fields_.size()); }
@@ -223,8 +231,11 @@ private:
     // The row at `i`, read first when it lies in the gap a keyed locate left
     // (a grid asks while it paints, hence const); null when out of range.
     RowBuf* rowPtr(int i) const;
-    void fillGap(int i);
+    // Reads the gap around row `i`; returns where that row stands after.
+    int fillGap(int i);
     void closeGap();
+    void endGap();
+    int settleGap();
     std::unique_ptr<ListCursor> openGapCursor(const QList<QPair<CompiledSql, QVariantList>>& sql);
     void forgetGap();
     void dropGap();
@@ -255,6 +266,10 @@ private:
     // a longer text typed after it matches no row before that one.
     QString keyedTyped_;
     int keyedFrom_ = -1;
+    // Counts the rows before the match of a keyed locate that did not
+    // count them all; empty once the gap has its true size.
+    std::function<int()> countBefore_;
+    QTimer* settleTimer_ = nullptr;
     int cur_ = -1;
     bool eof_ = true, bof_ = true;
     // Editing state.
