@@ -274,7 +274,8 @@ TEST_F(CotaTruckPrintTest, ThePdfShowsTheChosenDataTheChargesAndTheTotals)
         // Unchosen options: the labels show, their values do not.
         for (const char* rotulo : {"REF. CLIENTE:", "TRANSPOR.:", "TERMINAL:", "CUBAGEM (M3):", "VALIDADE:"})
             EXPECT_TRUE(texto.contains(QString::fromUtf8(rotulo))) << rotulo;
-        for (const char* valor : {"PO-77", "RODO CARGAS", "TECON", "VIRACOPOS", "10/07/2025", "AD VALOREM"})
+        // Weight without cubage: the cubage shows no value.
+        for (const char* valor : {"PO-77", "RODO CARGAS", "TECON", "VIRACOPOS", "10/07/2025", "AD VALOREM", "0,000"})
             EXPECT_FALSE(texto.contains(QString::fromUtf8(valor))) << valor;
         // The class name in place of the slot's; slot 2 at 0 is not listed.
         EXPECT_TRUE(texto.contains(u"FRETE RODOVIARIO"_s));
