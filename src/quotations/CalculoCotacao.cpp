@@ -1,5 +1,6 @@
 #include "quotations/CalculoCotacao.h"
 
+#include "platform/text/Format.h"
 #include "platform/text/Rounding.h"
 
 using namespace Qt::StringLiterals;
@@ -70,6 +71,35 @@ advalorem::Resultado CalculaAdValorem(const std::vector<advalorem::Item>& itens,
     if (r.falha == advalorem::Falha::Nenhuma)
         r.valor = text::roundHalfEven(r.valor, 2);
     return r;
+}
+
+void TotaisMoeda::AcumulaTotalMoeda(const QString& moeda, double valor)
+{
+    for (Total& t : totais)
+        if (t.moeda == moeda) {
+            t.valor += valor;
+            return;
+        }
+    totais.push_back({moeda, valor});
+}
+
+QString MontaTotalTaxas(const TotaisMoeda& totais, const QString& taxas, const QString& estimativa)
+{
+    QString lista;
+    for (std::size_t i = 0; i < totais.totais.size(); ++i) {
+        const TotaisMoeda::Total& t = totais.totais[i];
+        lista += u" "_s + t.moeda + u" "_s + text::formatFloat(u"###,###,##0.00"_s, t.valor);
+        if (i + 1 < totais.totais.size())
+            lista += u"   /   "_s;
+    }
+    if (lista.isEmpty())
+        return QString();
+    // Only the letters A to Z go to lower case, as the line was always written.
+    QString minusculas = estimativa;
+    for (QChar& c : minusculas)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    return u"Total "_s + taxas + u" "_s + u" ("_s + minusculas + u"): "_s + u" "_s + lista;
 }
 
 } // namespace cotacao

@@ -1,6 +1,7 @@
 #pragma once
 // The figures a quotation's goods give: the totals its goods screen shows
-// and the ad valorem charge its charges screen writes into slot 2. Plain
+// and the ad valorem charge its charges screen writes into slot 2; and the
+// per-currency totals line of the printed and mailed quotation. Plain
 // inputs, no screen and no database, so each rule is tested with its figures.
 #include "billing/AdValorem.h"
 
@@ -56,5 +57,23 @@ TotaisCotacao SomaItensCotacao(const std::vector<ItemCotacao>& itens);
 // CIF value, in that order; the amount is the sum times the percentage / 100
 // taken to cents by the program's rounding (halves to the even cent).
 advalorem::Resultado CalculaAdValorem(const std::vector<advalorem::Item>& itens, double porcentagem);
+
+// The listed charges summed per currency code, in the order each code first
+// occurs; amounts are added unrounded (the line rounds them as it shows them).
+struct TotaisMoeda {
+    struct Total {
+        QString moeda;
+        double valor = 0;
+    };
+    std::vector<Total> totais;
+
+    void AcumulaTotalMoeda(const QString& moeda, double valor);
+};
+
+// The totals line: "Total " + `taxas` + " " + " (" + `estimativa` in lower
+// case (a to z only) + "): " + " ", then per currency " " + code + " " + sum
+// ("###,###,##0.00"), joined by "   /   ". Empty without a total. The two
+// words come translated into the output language.
+QString MontaTotalTaxas(const TotaisMoeda& totais, const QString& taxas, const QString& estimativa);
 
 } // namespace cotacao

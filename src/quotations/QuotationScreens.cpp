@@ -8,6 +8,7 @@
 #include "quotations/U_CotaTruckTaxa.h"
 #include "quotations/U_CotaTruckMasPre.h"
 #include "quotations/U_CotaTruckPre.h"
+#include "quotations/U_CotaTruckPrintPre.h"
 
 void registraTelasCotacao()
 {
@@ -24,4 +25,6 @@ void registraTelasCotacao()
     // the master picker it opens.
     registerScreen<TF_CotaTruckEfetiva>("TF_CotaTruckEfetiva");
     registerScreen<TF_CotaTruckMasPre>("TF_CotaTruckMasPre");
+    // The print, PDF and e-mail options over the editor's current quotation.
+    registerScreen<TF_CotaTruckPrintPre>("TF_CotaTruckPrintPre");
 }

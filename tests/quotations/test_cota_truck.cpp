@@ -6,6 +6,7 @@
 #include "support/Fault.h"
 #include "support/HistoryProbe.h"
 #include "support/ModuleTest.h"
+#include "support/ScreenStandIn.h"
 
 #include "history/HistoryService.h"
 #include "platform/db/Connection.h"
@@ -348,6 +349,8 @@ TEST_F(CotaTruckTest, RefusalsShowTheirMessageAndChangeNothing)
 // cost and charge rows are made once.
 TEST_F(CotaTruckTest, TheQuotationsScreensOpenByNameOverItsRows)
 {
+    // The options screen only recorded: how the button calls it.
+    const testsupport::SoChamada chamada{"TF_CotaTruckPrintPre"};
     const int codigo = cotacao(u"25/00009"_s);
     conn().exec(u"UPDATE S_CotaTruck SET Cot_Obs_EXT = 'ATENCIOSAMENTE' WHERE Cot_Codigo = :c"_s, {{u"c"_s, codigo}});
     int linhasNaTela = -1;
