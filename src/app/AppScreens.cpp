@@ -56,7 +56,6 @@ const ScreenCaptionRow kScreenCaptions[] = {
     {"TF_InvoiceRelatPre", nullptr, nullptr, "Invoices - Relatório"},
     {"TF_InvoiceProcura", nullptr, nullptr, "Invoices"},
     {"TF_CostSheetDetalhe", nullptr, nullptr, "P/L"},
-    {"TF_CostSheetExcel", nullptr, nullptr, "Excel"},
     {"TF_Cost_Serv", nullptr, nullptr, "Result"},
     {"TF_ChangeView", nullptr, nullptr, "Alteração"},
 };

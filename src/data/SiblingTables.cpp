@@ -107,6 +107,26 @@ void declareSiblingTables(db::Catalog& catalog)
                     .real(QStringLiteral("Ch_Vol"))
                     .text(QStringLiteral("Ch_TipoVol"))
                     .memo(QStringLiteral("Ch_DescrMerc"))
+                    // The house's sales, each a value and its currency sign,
+                    // which the master result sheet's workbook converts.
+                    .real(QStringLiteral("Ch_Frete"))
+                    .text(QStringLiteral("Ch_MFrete"))
+                    .real(QStringLiteral("Ch_ValorAfrmm"))
+                    .text(QStringLiteral("Ch_MAfrmm"))
+                    .real(QStringLiteral("Ch_Capa"))
+                    .text(QStringLiteral("Ch_MCapa"))
+                    .real(QStringLiteral("Ch_Descon"))
+                    .text(QStringLiteral("Ch_MDesco"))
+                    .real(QStringLiteral("Ch_Libera"))
+                    .text(QStringLiteral("Ch_MLibera"))
+                    .real(QStringLiteral("Ch_Caucao"))
+                    .text(QStringLiteral("Ch_MCaucao"))
+                    .real(QStringLiteral("Ch_Adm"))
+                    .text(QStringLiteral("Ch_MAdm"))
+                    .real(QStringLiteral("Ch_Demu"))
+                    .text(QStringLiteral("Ch_MDemu"))
+                    .real(QStringLiteral("Ch_Outros"))
+                    .text(QStringLiteral("Ch_MOutros"))
                     .index({QStringLiteral("Ch_HBL")})
                     .searchedByPrefix({QStringLiteral("Ch_HBL")})
                     .index({QStringLiteral("Ch_Conso")}));
@@ -124,6 +144,39 @@ void declareSiblingTables(db::Catalog& catalog)
                     .real(QStringLiteral("Tx_USDFrete"))
                     .real(QStringLiteral("Tx_EURFrete"))
                     .index({QStringLiteral("Tx_DataDados")}));
+    // The sea-import house's consolidation rates, its further sales and its
+    // transit costs (amounts with a currency sign each): the master result
+    // sheet's workbook shows them in dollars.
+    catalog.add(TableLayout(QStringLiteral("CostImpo"), QStringLiteral("Ci"), QString())
+                    .integer(QStringLiteral("Ci_CodMaster"))
+                    .real(QStringLiteral("Ci_TxDolar"))
+                    .real(QStringLiteral("Ci_TxEuro"))
+                    .index({QStringLiteral("Ci_CodMaster")}));
+    {
+        TableLayout adi(QStringLiteral("HouseAdi"), QStringLiteral("Ha"), QString());
+        adi.integer(QStringLiteral("Ha_CodHouse"));
+        for (const char* par : {"Seg", "BlFee", "Doc", "Thc", "Inland", "Out"})
+            adi.real(QStringLiteral("Ha_%1Vl").arg(QLatin1String(par)))
+                .text(QStringLiteral("Ha_%1M").arg(QLatin1String(par)));
+        catalog.add(adi.index({QStringLiteral("Ha_CodHouse")}));
+    }
+    catalog.add(TableLayout(QStringLiteral("HouseAdiNew"), QStringLiteral("Han"), QString())
+                    .integer(QStringLiteral("Han_CodHouse"))
+                    .real(QStringLiteral("Han_Valor"))
+                    .text(QStringLiteral("Han_Moeda"))
+                    .index({QStringLiteral("Han_CodHouse")}));
+    {
+        TableLayout custo(QStringLiteral("HouseDtaCusto"), QStringLiteral("Hdc"), QStringLiteral("Hdc_Codigo"));
+        custo.integer(QStringLiteral("Hdc_Codigo")).integer(QStringLiteral("Hdc_CodHouse"));
+        for (int n = 1; n <= 15; ++n)
+            custo.real(QStringLiteral("Hdc_VlrOriTx%1").arg(n)).text(QStringLiteral("Hdc_MdOriTx%1").arg(n));
+        catalog.add(custo.index({QStringLiteral("Hdc_CodHouse")}));
+    }
+    catalog.add(TableLayout(QStringLiteral("HouseDTACustoNew"), QStringLiteral("Hdcn"), QString())
+                    .integer(QStringLiteral("Hdcn_CodHouse"))
+                    .real(QStringLiteral("Hdcn_Valor"))
+                    .text(QStringLiteral("Hdcn_Moeda"))
+                    .index({QStringLiteral("Hdcn_CodHouse")}));
     // Tables whose keys are not read here: declared without one.
     catalog.add(TableLayout(QStringLiteral("ConsoImp"), QStringLiteral("Ci"), QString())
                     .integer(QStringLiteral("Ci_Bandeira"))

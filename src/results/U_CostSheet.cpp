@@ -4,6 +4,9 @@
 #include "company/U_EndNomes.h"
 #include "data/DataModule.h"
 #include "data/U_DM_Fin.h"
+#include "platform/excel/ListExport.h"
+#include "platform/excel/Workbook.h"
+#include "platform/text/Format.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Errors.h"
 #include "platform/ui/DBEdit.h"
@@ -17,6 +20,7 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/Screens.h"
 #include "results/U_CostSheetPDF.h"
+#include "results/ResultadoSea.h"
 #include "results/U_CostSheetTaxa.h"
 #include "session/OneRowScreen.h"
 #include "session/U_Constantes.h"
@@ -72,13 +76,37 @@ void abre(db::Query& q, const QStringList& sql, const QString& parametro, int co
     q.open();
 }
 
+// The sheet's rates in list order, as TDM_Fin.qyTxCost holds them.
+resultado::Taxas taxasDaFolha()
+{
+    resultado::Taxas lista;
+    db::Query& taxas = session().fin().qyTxCost;
+    if (taxas.active()) {
+        for (taxas.first(); !taxas.eof(); taxas.next())
+            lista.push_back({taxas.fieldByName(u"CsTx_Moeda"_s).asInteger(), taxas.fieldByName(u"CsTx_Taxa"_s).asFloat()});
+        taxas.first();
+    }
+    return lista;
+}
+
+// Every currency's sign, read once through `q`.
+QHash<int, QString> siglasMoedas(db::Query& q)
+{
+    QHash<int, QString> siglas;
+    abre(q, {u"SELECT Mo_Codigo, Mo_Sigla from A_Moeda"_s}, {}, 0);
+    for (; !q.eof(); q.next())
+        siglas.insert(q.fieldByName(u"Mo_Codigo"_s).asInteger(), q.fieldByName(u"Mo_Sigla"_s).asString());
+    q.close();
+    return siglas;
+}
+
 } // namespace
 
 TF_CostSheet::TF_CostSheet(QWidget* owner) : ui::Form(owner, "F_CostSheet", u"RESULTADO"_s)
 {
     TDM_Fin& fin = session().fin();
     for (auto [q, nome] : {std::pair{&qyMas, "qyMas"}, std::pair{&qyHou, "qyHou"}, std::pair{&qyBusca, "qyBusca"},
-                           std::pair{&qyNew, "qyNew"}}) {
+                           std::pair{&qyNew, "qyNew"}, std::pair{&qyAux, "qyAux"}}) {
         q->setObjectName(QLatin1String(nome));
         q->setConnection(&session().connection());
         q->cachedUpdates = false;
@@ -267,7 +295,7 @@ TF_CostSheet::TF_CostSheet(QWidget* owner) : ui::Form(owner, "F_CostSheet", u"RE
 TF_CostSheet::~TF_CostSheet()
 {
     ui::runGuarded([this] {
-        for (db::Query* q : {&qyMas, &qyHou, &qyBusca, &qyNew, &session().fin().qyTxCost, &session().cad1().qyMoeda,
+        for (db::Query* q : {&qyMas, &qyHou, &qyBusca, &qyNew, &qyAux, &session().fin().qyTxCost, &session().cad1().qyMoeda,
                              &session().fin().qyCost})
             q->close();
     });
@@ -308,19 +336,8 @@ void TF_CostSheet::ZeraAcumuladores()
 
 void TF_CostSheet::LeTaxasResultado()
 {
-    // The sheet's rates in list order, and the signs the messages show.
-    db::Query& taxas = session().fin().qyTxCost;
-    if (taxas.active()) {
-        for (taxas.first(); !taxas.eof(); taxas.next())
-            entrada_.taxas.push_back({taxas.fieldByName(u"CsTx_Moeda"_s).asInteger(),
-                                      taxas.fieldByName(u"CsTx_Taxa"_s).asFloat()});
-        taxas.first();
-    }
-    abre(qyBusca, {u"SELECT Mo_Codigo, Mo_Sigla from A_Moeda"_s}, {}, 0);
-    for (; !qyBusca.eof(); qyBusca.next())
-        entrada_.siglas.insert(qyBusca.fieldByName(u"Mo_Codigo"_s).asInteger(),
-                               qyBusca.fieldByName(u"Mo_Sigla"_s).asString());
-    qyBusca.close();
+    entrada_.taxas = taxasDaFolha();
+    entrada_.siglas = siglasMoedas(qyBusca);
 }
 
 void TF_CostSheet::LeSlots(db::Query& q, int quantos, const QString& valor, const QString& moeda, const QString& lado,
@@ -722,8 +739,271 @@ void TF_CostSheet::SB_PdfClick()
 
 void TF_CostSheet::SB_ExcelClick()
 {
-    // The export comes with a later version: its placeholder says so.
-    openScreen(u"TF_CostSheetExcel"_s, {}, this);
+    db::Query& cost = qyCost();
+    if (!cost.active() || cost.fieldByName(u"Cs_ResultValor"_s).asFloat() == 0) {
+        Informa(Tr(u"Necessário"_s) + u" "_s + Tr(u"Calcular"_s) + u" "_s + Tr(u"Resultado"_s));
+        return;
+    }
+    // Whatever way the export ends, the button and the progress bar come back.
+    excel::ListExport exporta({SB_Excel, ProgressBar1});
+    try {
+        excel::writeOrSay(MD, [this, &cost, &exporta] {
+            exporta.countRows(cost.fieldByName(u"Cs_Houses"_s).asInteger() + 1);
+            excel::Workbook book;
+            GeraExcelResultado(book);
+            ArquivoExcel = book.saveAndOpen(session().settings(), Tr(u"Resultado"_s) + u" Trucking "_s
+                                                                      + session().truck().qyMaster.fieldByName(u"Mat_RefMaster"_s).asString());
+        });
+    } catch (const db::SilentAbort&) {
+        // The stop was shown; no workbook was saved.
+    }
+}
+
+void TF_CostSheet::AvancaProgresso()
+{
+    if (ProgressBar1->value() < ProgressBar1->maximum())
+        ProgressBar1->setValue(ProgressBar1->value() + 1);
+}
+
+namespace {
+
+enum Coluna { A = 1, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, X = 24 };
+
+excel::Range texto(excel::Sheet& s, int linha, int coluna, const QString& t)
+{
+    return s.cell(linha, coluna).setNumberFormat(u"@"_s).setValue(t);
+}
+
+excel::Range valor(excel::Sheet& s, int linha, int coluna)
+{
+    return s.cell(linha, coluna).setNumberFormat(MascaraExcelDuasCasas());
+}
+
+// A line of a slot: the name in B, the value and the centred sign from
+// column `coluna` on.
+void linhaSlot(excel::Sheet& s, int linha, int coluna, const QString& nome, double v, const QString& sigla)
+{
+    texto(s, linha, B, nome);
+    valor(s, linha, coluna).setValue(v);
+    texto(s, linha, coluna + 1, sigla).setHorizontalAlignment(excel::AlignCenter);
+}
+
+} // namespace
+
+void TF_CostSheet::GeraExcelResultado(excel::Workbook& book)
+{
+    excel::Sheet& s = book.activeSheet();
+    db::Query& master = session().truck().qyMaster;
+    const QString refMaster = master.fieldByName(u"Mat_RefMaster"_s).asString();
+    const QHash<int, QString> siglas = siglasMoedas(qyAux);
+
+    s.cell(1, A).setValue(Tr(u"Resultado"_s) + u" Trucking"_s);
+    QString referencia = u"Ref. Master:  "_s + refMaster;
+    const QDate finaliza = qyCost().fieldByName(u"Cs_Finaliza"_s).asDate();
+    if (DataPreenchida(finaliza))
+        referencia += u"    "_s + Tr(u"Finalização"_s) + u": "_s + text::formatDate(finaliza);
+    s.cell(2, A).setValue(referencia);
+    const QString titulos[] = {u"House"_s,      Tr(u"Conceito"_s), Tr(u"Receita"_s), Tr(u"Moeda"_s), Tr(u"Despesa"_s),
+                               Tr(u"Moeda"_s),  u"."_s,            Tr(u"Modal"_s),   Tr(u"Número"_s), Tr(u"Venda"_s),
+                               Tr(u"Custo"_s),  Tr(u"Result"_s),   Tr(u"Moeda"_s)};
+    int coluna = A;
+    for (const QString& t : titulos)
+        s.cell(4, coluna++).setValue(t);
+    for (int c : {J, K, L})
+        s.cell(4, c).setHorizontalAlignment(excel::AlignRight);
+
+    // The houses, each with its lines and then its sea line.
+    const QString siglaLocal = session().constantes().EdLocSigla;
+    int linha = 5;
+    double totalSea = 0;
+    abre(qyHou, {u"SELECT Sv_Codigo, Sv_Referencia, Sv_IntegraModal,"_s, u"Sv_IntegraRef from S_Servico"_s,
+                 u"where Sv_CodMaster = :pp1"_s},
+         u"pp1"_s, master.fieldByName(u"Mat_Codigo"_s).asInteger());
+    while (!qyHou.eof()) {
+        AvancaProgresso();
+        texto(s, linha, A, qyHou.fieldByName(u"Sv_Referencia"_s).asString()).setBold();
+        linha = EscreveLinhasHouse(s, linha, qyHou.fieldByName(u"Sv_Codigo"_s).asInteger(), siglas);
+        const QString modal = qyHou.fieldByName(u"Sv_IntegraModal"_s).asString();
+        const QString hbl = qyHou.fieldByName(u"Sv_IntegraRef"_s).asString();
+        s.cell(linha, H).setValue(modal).setHorizontalAlignment(excel::AlignCenter);
+        texto(s, linha, I, hbl);
+        resultado::sea::Soma soma;
+        resultado::sea::House sea;
+        resultado::sea::Taxas taxas;
+        if (modal == u"SEA"_s && LeHouseSea(hbl, sea, taxas)) {
+            soma = resultado::sea::somaHouse(sea, taxas, siglaLocal);
+            if (soma.semDolar)
+                Para(Tr(u"Não há taxa do dólar para o house marítimo"_s) + u" "_s + hbl, ui::mkError);
+        }
+        excel::Range vendas = valor(s, linha, J);
+        excel::Range custos = valor(s, linha, K);
+        if (soma.vendas != 0)
+            vendas.setValue(soma.vendas);
+        if (soma.custos != 0)
+            custos.setValue(soma.custos);
+        if (soma.vendas != 0 || soma.custos != 0) {
+            valor(s, linha, L).setValue(soma.vendas - soma.custos);
+            s.cell(linha, M).setValue(u"USD"_s).setHorizontalAlignment(excel::AlignCenter);
+        }
+        totalSea += soma.vendas - soma.custos;
+        qyHou.next();
+        if (!qyHou.eof())
+            ++linha;
+    }
+    qyHou.close();
+    if (totalSea != 0) {
+        s.cell(linha, N).setValue(u"TOTAL: "_s).setFontColorBgr(excel::kBlue).setBold();
+        valor(s, linha, O).setValue(totalSea);
+        s.cell(linha, P).setValue(u"  USD"_s);
+    }
+
+    linha = EscreveMasterExcel(s, linha + 1, totalSea, siglas);
+    s.range(1, A, 2, C).setFontColorBgr(excel::kRed).setBold();
+    s.range(4, A, 4, X).setFontColorBgr(excel::kBlue).setBold();
+    s.range(4, A, linha + 1, X).autoFitColumns();
+}
+
+int TF_CostSheet::EscreveLinhasHouse(excel::Sheet& s, int linha, int house, const QHash<int, QString>& siglas)
+{
+    // The charge and cost slots in their own currencies, value not zero.
+    const std::pair<const char*, int> tabelas[] = {{"Adc", C}, {"Cus", E}};
+    for (const auto& [prefixo, coluna] : tabelas) {
+        const QString p = QLatin1String(prefixo);
+        abre(qyBusca,
+             sqlSlots(14, {p + u"_Tx%1Nome"_s, p + u"_Tx%1VlrOri"_s, p + u"_Tx%1Md"_s, p + u"_Tx%1Pgto"_s},
+                      p + u"_Codigo, "_s + p + u"_CodServ"_s, p == u"Adc"_s ? u"S_Adicional"_s : u"S_Custo"_s,
+                      p + u"_CodServ"_s),
+             u"pp1"_s, house);
+        if (!qyBusca.isEmpty())
+            for (int n = 1; n <= 14; ++n) {
+                const double v = qyBusca.fieldByName(p + u"_Tx%1VlrOri"_s.arg(n)).asFloat();
+                if (v == 0)
+                    continue;
+                linhaSlot(s, linha++, coluna, qyBusca.fieldByName(p + u"_Tx%1Nome"_s.arg(n)).asString(), v,
+                          siglas.value(qyBusca.fieldByName(p + u"_Tx%1Md"_s.arg(n)).asInteger()));
+            }
+        qyBusca.close();
+    }
+    abre(qyBusca, {u"SELECT * from S_ServComissao"_s, u"where Sc_CodServico = :pp1"_s}, u"pp1"_s, house);
+    if (!qyBusca.isEmpty())
+        for (int n = 1; n <= 4; ++n) {
+            const double v = qyBusca.fieldByName(u"Sc_ValorOri%1"_s.arg(n)).asFloat();
+            if (v != 0)
+                linhaSlot(s, linha++, E, Tr(u"Comissão"_s) + u" # "_s + numero(n), v,
+                          siglas.value(qyBusca.fieldByName(u"Sc_MdOri%1"_s.arg(n)).asInteger()));
+        }
+    qyBusca.close();
+    return linha;
+}
+
+bool TF_CostSheet::LeHouseSea(const QString& hbl, resultado::sea::House& h, resultado::sea::Taxas& taxas)
+{
+    qyAux.close();
+    qyAux.SQL = QStringList{u"SELECT Ch_Codigo from Chegada"_s, u"where UPPER(Ch_HBL) = UPPER(:ppHou)"_s};
+    qyAux.paramByName(u"ppHou"_s).setAsString(hbl);
+    qyAux.open();
+    const int codigo = qyAux.isEmpty() ? 0 : qyAux.fieldByName(u"Ch_Codigo"_s).asInteger();
+    qyAux.close();
+    if (codigo == 0)
+        return false;
+
+    // The consolidation's rates; a missing one is the import freight rate.
+    abre(qyAux, {u"SELECT Ch_Codigo, Ch_Conso,"_s, u"Ci_TxDolar, Ci_TxEuro"_s, u"from Chegada"_s,
+                 u"LEFT OUTER JOIN CostImpo"_s, u"ON Ch_Conso = Ci_CodMaster"_s, u"where Ch_Codigo = :ppHou"_s},
+         u"ppHou"_s, codigo);
+    taxas.dolar = qyAux.fieldByName(u"Ci_TxDolar"_s).asFloat();
+    taxas.euro = qyAux.fieldByName(u"Ci_TxEuro"_s).asFloat();
+    qyAux.close();
+    if (taxas.dolar == 0)
+        taxas.dolar = FreteImportacao("Tx_USDFrete");
+    if (taxas.euro == 0)
+        taxas.euro = FreteImportacao("Tx_EURFrete");
+
+    // The sales pairs, in the sea-import program's order.
+    static const char* const kVendas[][2] = {
+        {"Ch_Frete", "Ch_MFrete"},     {"Ha_SegVl", "Ha_SegM"},       {"Ha_BlFeeVl", "Ha_BlFeeM"},
+        {"Ha_DocVl", "Ha_DocM"},       {"Ha_ThcVl", "Ha_ThcM"},       {"Ha_InlandVl", "Ha_InlandM"},
+        {"Ha_OutVl", "Ha_OutM"},       {"Ch_ValorAfrmm", "Ch_MAfrmm"}, {"Ch_Capa", "Ch_MCapa"},
+        {"Ch_Descon", "Ch_MDesco"},    {"Ch_Libera", "Ch_MLibera"},   {"Ch_Caucao", "Ch_MCaucao"},
+        {"Ch_Adm", "Ch_MAdm"},         {"Ch_Demu", "Ch_MDemu"},       {"Ch_Outros", "Ch_MOutros"},
+    };
+    QStringList sql{u"SELECT"_s};
+    for (const auto& par : kVendas)
+        sql << QLatin1String(par[0]) + u", "_s + QLatin1String(par[1]) + u","_s;
+    sql.last().chop(1);
+    sql << u"from Chegada"_s << u"LEFT OUTER JOIN HouseAdi"_s << u"ON Ch_Codigo = Ha_CodHouse"_s
+        << u"where Ch_Codigo = :ppCod"_s;
+    abre(qyAux, sql, u"ppCod"_s, codigo);
+    for (const auto& par : kVendas)
+        h.vendas.push_back({qyAux.fieldByName(QLatin1String(par[0])).asFloat(),
+                            qyAux.fieldByName(QLatin1String(par[1])).asString()});
+    qyAux.close();
+
+    // Open-ended rows of a table: every row's value and sign.
+    const auto linhas = [this, codigo](const QString& valor, const QString& moeda, const QString& tabela,
+                               const QString& ligacao, std::vector<resultado::sea::Valor>& destino) {
+        abre(qyAux, {u"SELECT"_s, valor + u",  "_s + moeda, u"from "_s + tabela, u"where "_s + ligacao + u" = :ppCod"_s},
+             u"ppCod"_s, codigo);
+        for (; !qyAux.eof(); qyAux.next())
+            destino.push_back({qyAux.fieldByName(valor).asFloat(), qyAux.fieldByName(moeda).asString()});
+        qyAux.close();
+    };
+    linhas(u"Han_Valor"_s, u"Han_Moeda"_s, u"HouseAdiNew"_s, u"Han_CodHouse"_s, h.vendas);
+
+    QStringList custos{u"SELECT"_s};
+    for (int n = 1; n <= 15; ++n)
+        custos << u"Hdc_VlrOriTx%1,Hdc_MdOriTx%1,"_s.arg(n);
+    custos << u"Hdc_Codigo from HouseDtaCusto"_s << u"where Hdc_CodHouse = :ppHou"_s;
+    abre(qyAux, custos, u"ppHou"_s, codigo);
+    if (!qyAux.isEmpty())
+        for (int n = 1; n <= 15; ++n)
+            h.custos.push_back({qyAux.fieldByName(u"Hdc_VlrOriTx%1"_s.arg(n)).asFloat(),
+                                qyAux.fieldByName(u"Hdc_MdOriTx%1"_s.arg(n)).asString()});
+    qyAux.close();
+    linhas(u"Hdcn_Valor"_s, u"Hdcn_Moeda"_s, u"HouseDTACustoNew"_s, u"Hdcn_CodHouse"_s, h.custos);
+    return true;
+}
+
+int TF_CostSheet::EscreveMasterExcel(excel::Sheet& s, int linha, double totalSea, const QHash<int, QString>& siglas)
+{
+    db::Query& master = session().truck().qyMaster;
+    abre(qyMas,
+         sqlSlots(14, {u"Cum_Tx%1Nome"_s, u"Cum_Tx%1VlrOri"_s, u"Cum_Tx%1Md"_s}, u"Cum_Codigo, Cum_CodMaster"_s,
+                  u"S_CustoMaster"_s, u"Cum_CodMaster"_s),
+         u"pp1"_s, master.fieldByName(u"Mat_Codigo"_s).asInteger());
+    std::vector<resultado::sea::CustoMaster> custos;
+    if (!qyMas.isEmpty())
+        for (int n = 1; n <= 14; ++n) {
+            const int moeda = qyMas.fieldByName(u"Cum_Tx%1Md"_s.arg(n)).asInteger();
+            custos.push_back({qyMas.fieldByName(u"Cum_Tx%1Nome"_s.arg(n)).asString(),
+                             qyMas.fieldByName(u"Cum_Tx%1VlrOri"_s.arg(n)).asFloat(), moeda, siglas.value(moeda)});
+        }
+    qyMas.close();
+
+    AvancaProgresso();
+    texto(s, linha, A, master.fieldByName(u"Mat_RefMaster"_s).asString()).setBold();
+    const resultado::sea::Master m = resultado::sea::listaMaster(custos);
+    for (int i : m.listados) {
+        const resultado::sea::CustoMaster& c = custos[std::size_t(i)];
+        linhaSlot(s, linha++, E, c.nome, c.valor, c.sigla);
+    }
+    if (m.listados.empty())
+        return linha;
+    // The total in the costs' one currency, on the last cost line.
+    const int ultima = linha - 1;
+    if (m.total != 0) {
+        s.cell(ultima, H).setValue(u"TOTAL: "_s).setFontColorBgr(excel::kBlue).setBold();
+        valor(s, ultima, I).setValue(m.total);
+    }
+    // The final result in dollars, two rows below.
+    linha = ultima + 2;
+    double final = 0;
+    if (resultado::sea::resultadoFinal(totalSea, custos, m, taxasDaFolha(), PegaMoedaDolar(), final)) {
+        s.cell(linha, B).setValue(u"Result Final:"_s).setFontColorBgr(excel::kBlue).setBold();
+        valor(s, linha, C).setValue(final);
+        s.cell(linha, D).setValue(u"USD"_s);
+    }
+    return linha;
 }
 
 void TF_CostSheet::SB_FecharClick()

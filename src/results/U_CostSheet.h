@@ -12,6 +12,7 @@
 #include "platform/ui/MessageDlg.h"
 #include "results/CalculoResultado.h"
 
+#include <QHash>
 #include <QMap>
 
 #include <functional>
@@ -23,6 +24,14 @@ class QProgressBar;
 class QStatusBar;
 class QToolButton;
 class TF_EndNomes;
+namespace excel {
+class Sheet;
+class Workbook;
+} // namespace excel
+namespace resultado::sea {
+struct House;
+struct Taxas;
+} // namespace resultado::sea
 namespace ui {
 class DBEdit;
 class DBLookupCombo;
@@ -153,6 +162,9 @@ public:
     void SB_AlteracaoClick();
     void SB_PrintClick();
     void SB_PdfClick();
+    // The workbook of the sheet (GeraExcelResultado), refused while the
+    // result is exactly zero; the progress bar runs over the houses and the
+    // master, and the button and the bar come back however it ends.
     void SB_ExcelClick();
     void SB_FecharClick();
 
@@ -167,6 +179,16 @@ public:
     db::Query qyHou;
     db::Query qyBusca;
     db::Query qyNew;
+
+    // The lines of every house and of the master in their own currencies,
+    // the linked sea-import houses' sales and costs in US dollars and the
+    // final result. A linked house without a dollar rate for its euro or
+    // local amounts stops it: the message shows and db::SilentAbort ends it.
+    void GeraExcelResultado(excel::Workbook& book);
+    // The workbook last saved by "Excel".
+    QString ArquivoExcel;
+    // The sea-import queries of the workbook.
+    db::Query qyAux;
 
     // Needs TDM_Fin.qyCost editing the sheet and TDM_Fin.qyTxCost open on its
     // rates. A stop shows its message and throws db::SilentAbort, so that a
@@ -197,6 +219,15 @@ private:
     void LeLinhas(db::Query& q, const QString& prefixo, std::vector<resultado::Linha>& linhas);
     void LeHouse(int codigo, const TF_EndNomes& nomes, resultado::House& h);
     void LeTaxasResultado();
+    // The house lines of the workbook from `linha` on (charges, costs,
+    // commissions); answers the row after the last one written.
+    int EscreveLinhasHouse(excel::Sheet& s, int linha, int house, const QHash<int, QString>& siglas);
+    // The sea-import house of `hbl` with its rates; false when none has it.
+    bool LeHouseSea(const QString& hbl, resultado::sea::House& h, resultado::sea::Taxas& taxas);
+    // The master's row, its cost lines, total and final result from `linha`;
+    // answers the last row of the sheet.
+    int EscreveMasterExcel(excel::Sheet& s, int linha, double totalSea, const QHash<int, QString>& siglas);
+    void AvancaProgresso();
     // Shows a stop and ends the handler.
     [[noreturn]] void Para(const QString& texto, int tipo);
 

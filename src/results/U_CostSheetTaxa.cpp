@@ -83,17 +83,6 @@ void novaTaxa(const Lista& l, int sheet, int moeda, double taxa)
     q.post();
 }
 
-// The freight rate of the latest date that has one in the import rates
-// (`coluna` a fixed column name); 0 when none.
-double freteImportacao(db::Connection& conn, const char* coluna)
-{
-    const QString c = QLatin1String(coluna);
-    return conn
-        .scalar(u"SELECT %1 from ImpTaxas\nwhere Tx_DataDados = (SELECT MAX(Tx_DataDados)\n      From ImpTaxas where %1 > 0)"_s
-                    .arg(c))
-        .toDouble();
-}
-
 void abreLista(const Lista& l)
 {
     db::Query& q = l.taxas();
@@ -115,11 +104,10 @@ void adicionaTaxas(const Lista& l, const std::function<void()>& escrita)
 void criaPadrao(const Lista& l)
 {
     PegaDataServidor();
-    db::Connection& conn = session().connection();
     const QString edicao = session().constantes().EdTemp;
     const int sheet = codigoSheet(l);
-    const double taxaDolar = freteImportacao(conn, "Tx_USDFrete");
-    const double taxaEuro = freteImportacao(conn, "Tx_EURFrete");
+    const double taxaDolar = FreteImportacao("Tx_USDFrete");
+    const double taxaEuro = FreteImportacao("Tx_EURFrete");
     const int dolar = MoedaMarcada("Mo_Dolar");
     const int euro = MoedaMarcada("Mo_Euro");
     const int local = l.linhaLocal ? MoedaMarcada("Mo_Local") : 0;
@@ -486,3 +474,13 @@ int TF_CostSheetTaxa::codigoTaxa() const
 }
 
 TF_Cost_ServTx::TF_Cost_ServTx(QWidget* owner) : TF_CostSheetTaxa(owner, kListaServ, "F_Cost_ServTx") {}
+
+double FreteImportacao(const char* coluna)
+{
+    const QString c = QLatin1String(coluna);
+    return session()
+        .connection()
+        .scalar(u"SELECT %1 from ImpTaxas\nwhere Tx_DataDados = (SELECT MAX(Tx_DataDados)\n      From ImpTaxas where %1 > 0)"_s
+                    .arg(c))
+        .toDouble();
+}

@@ -99,6 +99,10 @@ public:
 // "Mo_Local": a fixed column name); 0 when none is.
 int MoedaMarcada(const char* flag);
 
+// The import freight rate of the latest date that has one (`coluna`:
+// "Tx_USDFrete" or "Tx_EURFrete", a fixed column name); 0 when none.
+double FreteImportacao(const char* coluna);
+
 // A close or audit date is set: not empty and not the old zero date.
 bool DataPreenchida(const QDate& d);
 

@@ -3,11 +3,13 @@
 // closed or audited one left as stored), the rights of its navigator and of
 // the close date, the save's stamp and history row in one unit with the
 // post, a stale save refused, the movement, P/L, receipts and closing
-// answers, and the print and PDF of what the screen shows; on both engines.
+// answers, the print and PDF of what the screen shows, and the workbook with
+// the linked sea-import houses; on both engines.
 #include "support/Copias.h"
 #include "support/Estacao.h"
 #include "support/Fault.h"
 #include "support/ModuleTest.h"
+#include "support/Python.h"
 #include "support/ScreenStandIn.h"
 
 #include "data/U_DM_Fin.h"
@@ -23,6 +25,9 @@
 #include "session/U_CopiasPrint.h"
 #include "trucking/U_DM_Truck.h"
 
+#include <QDir>
+#include <QJsonObject>
+#include <QProgressBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -433,6 +438,233 @@ TEST_F(CostSheetScreenTest, ThePrintAndPdfShowTheScreen)
     EXPECT_EQ(ts.screens().pending(), 0);
     EXPECT_EQ(ts.messages().count(), 0);
     EXPECT_EQ(int(report::printedJobs(pasta).size()), antes);
+}
+
+// The workbook: two houses of the master, one linked to a sea-import house
+// ("SEA", its consolidation's rates 5 and 6) and one linked with another
+// modal, and the master's cost in local currency.
+class CostSheetExcelTest : public CostSheetScreenTest {
+protected:
+    void SetUp() override
+    {
+        CostSheetScreenTest::SetUp();
+        pasta = ts.folder() + u"/export"_s;
+        ts.session().settings().setValue(u"paths/export"_s, pasta);
+        // The workstation's separators choose the two-decimal mask.
+        ts.session().SepDecimalWindows = u","_s;
+        ts.session().SepMilharWindows = u"."_s;
+        for (const char* sql : {
+                 "UPDATE S_Servico SET Sv_Referencia = '25/00021-T', Sv_IntegraModal = 'SEA', Sv_IntegraRef = 'HBL-1' "
+                 "WHERE Sv_Codigo = 21",
+                 "UPDATE S_Adicional SET Adc_Tx1Nome = 'FRETE' WHERE Adc_Codigo = 1",
+                 "INSERT INTO S_Custo (Cus_Codigo, Cus_CodServ, Cus_Tx1Nome, Cus_Tx1VlrOri, Cus_Tx1Md) "
+                 "VALUES (1, 21, 'COLETA', 40, 2)",
+                 "INSERT INTO S_ServComissao (Sc_Codigo, Sc_CodServico, Sc_ValorOri2, Sc_MdOri2) VALUES (1, 21, 10, 3)",
+                 "INSERT INTO S_Servico (Sv_Codigo, Sv_CodMaster, Sv_Referencia, Sv_IntegraModal, Sv_IntegraRef) "
+                 "VALUES (22, 12, '25/00022-T', 'AIR', 'AWB-9')",
+                 "INSERT INTO S_Adicional (Adc_Codigo, Adc_CodServ, Adc_Tx3Nome, Adc_Tx3VlrOri, Adc_Tx3Md) "
+                 "VALUES (2, 22, 'PEDAGIO', 200, 3)",
+                 "INSERT INTO S_CustoMaster (Cum_Codigo, Cum_CodMaster, Cum_Tx1Nome, Cum_Tx1VlrOri, Cum_Tx1Md) "
+                 "VALUES (1, 12, 'FRETE', 1000, 3)",
+                 // The sea-import house: sales 1000 US$ + 60 EUR + 500 R$,
+                 // costs 200 US$ + 30 EUR + 250 R$.
+                 "INSERT INTO Chegada (Ch_Codigo, Ch_HBL, Ch_Conso, Ch_Frete, Ch_MFrete) VALUES (501, 'HBL-1', 77, 1000, 'US$')",
+                 "INSERT INTO CostImpo (Ci_CodMaster, Ci_TxDolar, Ci_TxEuro) VALUES (77, 5, 6)",
+                 "INSERT INTO HouseAdi (Ha_CodHouse, Ha_ThcVl, Ha_ThcM) VALUES (501, 60, 'EUR')",
+                 "INSERT INTO HouseAdiNew (Han_CodHouse, Han_Valor, Han_Moeda) VALUES (501, 500, 'R$')",
+                 "INSERT INTO HouseDtaCusto (Hdc_Codigo, Hdc_CodHouse, Hdc_VlrOriTx1, Hdc_MdOriTx1, Hdc_VlrOriTx15, "
+                 "Hdc_MdOriTx15) VALUES (1, 501, 200, 'US$', 30, 'EUR')",
+                 "INSERT INTO HouseDTACustoNew (Hdcn_CodHouse, Hdcn_Valor, Hdcn_Moeda) VALUES (501, 250, 'R$')",
+             })
+            conn().exec(QString::fromUtf8(sql));
+    }
+
+    // The workbook "Excel" saved, read back; empty when none was saved.
+    QJsonObject exporta(TF_CostSheet& f)
+    {
+        ts.messages().clear();
+        f.ArquivoExcel.clear();
+        f.SB_ExcelClick();
+        EXPECT_TRUE(f.SB_Excel->isEnabled());
+        EXPECT_EQ(f.ProgressBar1->value(), 0);
+        if (f.ArquivoExcel.isEmpty())
+            return {};
+        return testsupport::workbookDump(f.ArquivoExcel).value(u"cells"_s).toObject();
+    }
+    int arquivos() const { return int(QDir(pasta).entryList({u"*.xlsx"_s}, QDir::Files).size()); }
+
+    QString pasta;
+};
+
+QJsonObject celula(const QJsonObject& cells, const char* endereco)
+{
+    return cells.value(QLatin1String(endereco)).toObject();
+}
+QString texto(const QJsonObject& cells, const char* endereco)
+{
+    return celula(cells, endereco).value(u"value"_s).toString();
+}
+double numero(const QJsonObject& cells, const char* endereco)
+{
+    return celula(cells, endereco).value(u"value"_s).toDouble();
+}
+bool vazia(const QJsonObject& cells, const char* endereco)
+{
+    const QJsonValue v = celula(cells, endereco).value(u"value"_s);
+    return v.isNull() || v.isUndefined();
+}
+
+// The houses' lines in their own currencies, the sea house's figures in
+// dollars, the other house's modal and reference without amounts, the sea
+// total, the master's line and total, and the final result.
+TEST_F(CostSheetExcelTest, TheWorkbookListsTheHousesTheSeaHouseAndTheMaster)
+{
+    auto f = abreSheet();
+    ASSERT_EQ(ts.messages().count(), 0) << ts.messages().lastText().toStdString();
+    const QJsonObject c = exporta(*f);
+    ASSERT_FALSE(c.isEmpty()) << ts.messages().lastText().toStdString();
+    EXPECT_EQ(f->ProgressBar1->maximum(), 3) << "two houses and the master";
+
+    EXPECT_EQ(texto(c, "A1"), u"Resultado Trucking"_s);
+    EXPECT_EQ(texto(c, "A2"), u"Ref. Master:  25/00012"_s);
+    EXPECT_EQ(celula(c, "A1").value(u"colour"_s).toString(), u"FF0000"_s);
+    const char* titulos[] = {"House", "Conceito", "Receita", "Moeda", "Despesa", "Moeda", ".",
+                             "Modal", "Número",   "Venda",   "Custo", "Result",  "Moeda"};
+    for (int i = 0; i < 13; ++i) {
+        const QByteArray a = QByteArray(1, char('A' + i)) + "4";
+        EXPECT_EQ(texto(c, a.constData()), QString::fromUtf8(titulos[i])) << a.constData();
+        EXPECT_EQ(celula(c, a.constData()).value(u"colour"_s).toString(), u"0000FF"_s) << a.constData();
+        EXPECT_TRUE(celula(c, a.constData()).value(u"bold"_s).toBool()) << a.constData();
+    }
+    EXPECT_EQ(celula(c, "K4").value(u"align"_s).toString(), u"right"_s);
+
+    // The linked sea house: charge, cost and commission lines, then its
+    // sales (1000 + 72 + 100) and costs (200 + 36 + 50) in dollars.
+    const struct {
+        const char* celula;
+        const char* valor;
+    } textos[] = {
+        {"A5", "25/00021-T"}, {"B5", "FRETE"},  {"D5", "US$"}, {"B6", "COLETA"}, {"F6", "EUR"},
+        {"B7", "Comissão # 2"}, {"F7", "R$"},   {"H8", "SEA"}, {"I8", "HBL-1"},  {"M8", "USD"},
+        {"A9", "25/00022-T"}, {"B9", "PEDAGIO"}, {"D9", "R$"}, {"H10", "AIR"},   {"I10", "AWB-9"},
+        {"N10", "TOTAL: "},   {"P10", "  USD"}, {"A11", "25/00012"}, {"B11", "FRETE"}, {"F11", "R$"},
+        {"H11", "TOTAL: "},   {"B13", "Result Final:"}, {"D13", "USD"},
+    };
+    for (const auto& t : textos)
+        EXPECT_EQ(texto(c, t.celula), QString::fromUtf8(t.valor)) << t.celula;
+    const struct {
+        const char* celula;
+        double valor;
+    } valores[] = {
+        {"C5", 100}, {"E6", 40},  {"E7", 10},    {"J8", 1172}, {"K8", 286},   {"L8", 886},
+        {"C9", 200}, {"O10", 886}, {"E11", 1000}, {"I11", 1000}, {"C13", 686},
+    };
+    for (const auto& v : valores)
+        EXPECT_TRUE(text::sameCents(numero(c, v.celula), v.valor)) << v.celula << " " << numero(c, v.celula);
+    for (const char* semValor : {"J10", "K10", "L10", "M10", "N8", "C12", "B12"})
+        EXPECT_TRUE(vazia(c, semValor)) << semValor;
+
+    // Formats and looks: text, two decimals, centred signs, bold references.
+    EXPECT_EQ(celula(c, "B5").value(u"format"_s).toString(), u"@"_s);
+    for (const char* dinheiro : {"C5", "J8", "K10", "O10", "I11", "C13"})
+        EXPECT_EQ(celula(c, dinheiro).value(u"format"_s).toString(), u"###,##0.00"_s) << dinheiro;
+    for (const char* centrada : {"D5", "F6", "H8", "M8"})
+        EXPECT_EQ(celula(c, centrada).value(u"align"_s).toString(), u"center"_s) << centrada;
+    for (const char* negrito : {"A5", "A9", "A11", "N10", "H11", "B13"})
+        EXPECT_TRUE(celula(c, negrito).value(u"bold"_s).toBool()) << negrito;
+    for (const char* azul : {"N10", "H11", "B13"})
+        EXPECT_EQ(celula(c, azul).value(u"colour"_s).toString(), u"0000FF"_s) << azul;
+}
+
+// The master's costs without a sibling link: the total only in one currency,
+// the final result in dollars through the sheet's rates (US$ 5, EUR 6, local
+// 1), none when a listed cost's currency has no rate. The sheet is closed,
+// so that its opening keeps the figures stored and A2 shows the close date.
+TEST_F(CostSheetExcelTest, TheMasterTotalAndTheFinalResult)
+{
+    conn().exec(u"UPDATE S_Servico SET Sv_IntegraModal = NULL, Sv_IntegraRef = NULL"_s);
+    criaSheet();
+    conn().exec(u"UPDATE S_CostSheet SET Cs_Finaliza = :d"_s, {{u"d"_s, QDate(2025, 6, 2)}});
+    const struct {
+        const char* caso;
+        const char* custos; // the master's custos 1 and 2
+        const char* ultima; // the row of the last master cost line
+        double total;       // 0: none written
+        const char* final;  // the row of "Result Final:", or null
+        double valorFinal;
+    } casos[] = {
+        {"local", "Cum_Tx1VlrOri = 1000, Cum_Tx1Md = 3, Cum_Tx2VlrOri = 0, Cum_Tx2Md = 0", "11", 1000, "13", -200},
+        {"dollar and euro", "Cum_Tx1VlrOri = 100, Cum_Tx1Md = 1, Cum_Tx2VlrOri = 60, Cum_Tx2Md = 2", "12", 0, "14", -172},
+        {"a zero slot in another currency", "Cum_Tx1VlrOri = 1000, Cum_Tx1Md = 3, Cum_Tx2VlrOri = 0, Cum_Tx2Md = 1",
+         "11", 0, "13", -200},
+        {"a cost without rate", "Cum_Tx1VlrOri = 100, Cum_Tx1Md = 1, Cum_Tx2VlrOri = 60, Cum_Tx2Md = 4", "12", 0,
+         nullptr, 0},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caso);
+        conn().exec(u"UPDATE S_CustoMaster SET "_s + QString::fromUtf8(k.custos));
+        auto f = abreSheet();
+        const QJsonObject c = exporta(*f);
+        ASSERT_FALSE(c.isEmpty()) << ts.messages().lastText().toStdString();
+        EXPECT_EQ(texto(c, "A2"), u"Ref. Master:  25/00012    Finalização: 02/06/2025"_s);
+        EXPECT_EQ(texto(c, "A11"), u"25/00012"_s);
+        EXPECT_TRUE(vazia(c, "N10")) << "no sea total";
+        const QByteArray h = QByteArray("H") + k.ultima, i = QByteArray("I") + k.ultima;
+        if (k.total != 0) {
+            EXPECT_EQ(texto(c, h.constData()), u"TOTAL: "_s);
+            EXPECT_TRUE(text::sameCents(numero(c, i.constData()), k.total));
+        } else {
+            EXPECT_TRUE(vazia(c, h.constData()));
+            EXPECT_TRUE(vazia(c, i.constData()));
+        }
+        for (const char* linha : {"13", "14"}) {
+            const QByteArray b = QByteArray("B") + linha, cc = QByteArray("C") + linha, d = QByteArray("D") + linha;
+            if (k.final && qstrcmp(k.final, linha) == 0) {
+                EXPECT_EQ(texto(c, b.constData()), u"Result Final:"_s);
+                EXPECT_TRUE(text::sameCents(numero(c, cc.constData()), k.valorFinal)) << numero(c, cc.constData());
+                EXPECT_EQ(texto(c, d.constData()), u"USD"_s);
+            } else {
+                EXPECT_NE(texto(c, b.constData()), u"Result Final:"_s) << linha;
+            }
+        }
+    }
+}
+
+// A result of exactly zero is refused and no workbook is made.
+TEST_F(CostSheetExcelTest, AZeroResultIsRefused)
+{
+    for (const char* tabela : {"S_Adicional", "S_Custo", "S_ServComissao", "S_CustoMaster"})
+        conn().exec(u"DELETE FROM "_s + QLatin1String(tabela));
+    auto f = abreSheet();
+    EXPECT_EQ(campo("Cs_ResultValor"), 0);
+    EXPECT_TRUE(exporta(*f).isEmpty());
+    EXPECT_EQ(ts.messages().lastText(), u"Necessário Calcular Resultado"_s);
+    EXPECT_EQ(arquivos(), 0);
+}
+
+// A consolidation without a dollar rate takes the import freight rate; with
+// neither the export stops with its message, writes nothing and gives the
+// button and the progress bar back. The button is pressed as the user does.
+TEST_F(CostSheetExcelTest, TheSeaHouseDollarRateFromTheImportRatesOrAStop)
+{
+    auto f = abreSheet();
+    conn().exec(u"UPDATE CostImpo SET Ci_TxDolar = 0"_s);
+    conn().exec(u"UPDATE ImpTaxas SET Tx_USDFrete = 4"_s);
+    QJsonObject c = exporta(*f);
+    ASSERT_FALSE(c.isEmpty()) << ts.messages().lastText().toStdString();
+    EXPECT_TRUE(text::sameCents(numero(c, "J8"), 1000 + 90 + 125)) << numero(c, "J8");
+    EXPECT_TRUE(text::sameCents(numero(c, "K8"), 200 + 45 + 62.5)) << numero(c, "K8");
+
+    conn().exec(u"DELETE FROM ImpTaxas"_s);
+    const int antes = arquivos();
+    ts.messages().clear();
+    f->ArquivoExcel.clear();
+    f->SB_Excel->click();
+    EXPECT_EQ(ts.messages().lastText(), u"Não há taxa do dólar para o house marítimo HBL-1"_s);
+    EXPECT_TRUE(f->ArquivoExcel.isEmpty());
+    EXPECT_EQ(arquivos(), antes);
+    EXPECT_TRUE(f->SB_Excel->isEnabled());
+    EXPECT_EQ(f->ProgressBar1->value(), 0);
 }
 
 } // namespace
