@@ -172,7 +172,7 @@ TEST_F(KeyedLocateTest, EveryRowIsThereOnceFromEitherSide) {
 // them, to their true places; no row is lost or shown twice.
 TEST_F(KeyedLocateTest, ReadingUpFromAMatchNotCountedPlacesEveryRow) {
   for (auto [window, atOnce] : {std::pair{100000, 5}, std::pair{300, 400}}) {
-    for (const char *typed : {"zebra 2", "banco 1", "água 15", "ÉVO"}) {
+    for (const char *typed : {"zebra 2", "banco 1", "água 15", "ÉVO", "ÁGUIA", "aguap"}) {
       SCOPED_TRACE(typed);
       const CountWindow counted(window);
       const CountedAtOnce exact(atOnce);

@@ -163,7 +163,8 @@ QString beginAndDeclare(PGconn* pg, const QByteArray& declare, const PgParams& p
 
 } // namespace
 
-ListCursor::ListCursor(Connection& conn, const CompiledSql& stmt, const QVariantList& values) : conn_(conn)
+ListCursor::ListCursor(Connection& conn, const CompiledSql& stmt, const QVariantList& values, int firstRows)
+    : conn_(conn), firstBatch_(firstRows > 0 ? firstRows : kFirstBatch)
 {
     start(stmt, values);
 }
@@ -227,7 +228,7 @@ void ListCursor::fail(const QString& message)
 
 bool ListCursor::fetchBatch()
 {
-    batch_ = batch_ == 0 ? kFirstBatch : qMin(batch_ * 4, kLargestBatch);
+    batch_ = batch_ == 0 ? firstBatch_ : qMin(batch_ * 4, kLargestBatch);
     inBatch_ = 0;
     q_->finish();
     if (!q_->exec(QStringLiteral("FETCH FORWARD %1 FROM %2").arg(batch_).arg(serverCursor_)))

@@ -22,8 +22,9 @@ class Connection;
 class ListCursor {
 public:
     // Runs `stmt` with its parameters' engine values (one per position);
-    // throws DbError when the statement fails.
-    ListCursor(Connection& conn, const CompiledSql& stmt, const QVariantList& values);
+    // throws DbError when the statement fails. `firstRows`: how many rows
+    // the first read asks the server for (0: the usual first batch).
+    ListCursor(Connection& conn, const CompiledSql& stmt, const QVariantList& values, int firstRows = 0);
     ~ListCursor();
     ListCursor(const ListCursor&) = delete;
     ListCursor& operator=(const ListCursor&) = delete;
@@ -53,6 +54,7 @@ private:
     QSqlRecord record_;
     QString serverCursor_; // PostgreSQL: the cursor's name; empty when the rows stream
     int batch_ = 0;        // rows the last FETCH asked for
+    int firstBatch_;
     int inBatch_ = 0;      // rows read from it
     bool done_ = false;
     std::vector<std::pair<CompiledSql, QVariantList>> then_;

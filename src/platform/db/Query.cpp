@@ -31,7 +31,7 @@ constexpr int kSettleAfterMs = 300;
 } // namespace
 
 int Query::keyedCountWindow = 100000;
-int Query::keyedExactBelow = 400;
+int Query::keyedExactBelow = 100;
 
 namespace {
 
@@ -835,7 +835,7 @@ int Query::keyedLocate(int field, const QString& typed)
     try {
         auto open = [conn = conn_, bound, this](const QString& text) {
             const CompiledSql stmt = conn->compile(text);
-            return std::make_unique<ListCursor>(*conn, stmt, boundValues(stmt, bound));
+            return std::make_unique<ListCursor>(*conn, stmt, boundValues(stmt, bound), kLocateChunk);
         };
         auto then = [&](ListCursor& cursor, const QString& text) {
             const CompiledSql stmt = conn_->compile(text);
@@ -869,6 +869,10 @@ int Query::keyedLocate(int field, const QString& typed)
                            .arg(engine == Engine::SQLite ? upToSql(nullRange, near) : QStringLiteral("select 0"),
                                 upToSql(lowerRange + QStringLiteral(" order by %1 desc").arg(c), near)));
         exact = before < near;
+        // Past them, the match stands far enough down for now that the rows
+        // shown above it are read from its side without reaching the top.
+        if (!exact)
+            before = qMax(before, 2 * kChunk + 1);
         if (!exact) {
             countLater = [count, upTo, base, lowerRange, upperRange, nullRange, engine] {
                 auto rows = [&](const QString& where) {
@@ -964,9 +968,10 @@ int Query::fillGap(int i)
     if (i < gapBegin_ || i >= gapEnd_)
         return i;
     const bool fromFront = i - gapBegin_ <= gapEnd_ - 1 - i;
-    if (countBefore_ && (fromFront ? i + kChunk >= gapEnd_ : i - kChunk + 1 <= gapBegin_)) {
-        // The read would meet the other end of a gap not counted yet: its
-        // true size comes first. A row asked for from the back stands where
+    if (countBefore_ && (fromFront ? i + 2 * kChunk >= gapEnd_ : i - 2 * kChunk < gapBegin_)) {
+        // The read would come near the other end of a gap not counted yet:
+        // its true size comes first, while a position in it still plainly
+        // belongs to one side. A row asked for from the back stands where
         // the count moves the back to.
         const int shift = settleGap();
         if (shift != 0)
@@ -980,15 +985,19 @@ int Query::fillGap(int i)
         while (gapBegin_ < to && gapFront_->next())
             rows_[size_t(gapBegin_++)] = readRow(*gapFront_);
         if (gapBegin_ < to)
-            dropGap();
+            dropGap(false);
     } else {
         if (!gapBack_)
             gapBack_ = openGapCursor(gapBackSql_);
         const int to = qMax(gapBegin_, i - kChunk + 1);
         while (gapEnd_ > to && gapBack_->next())
             rows_[size_t(--gapEnd_)] = readRow(*gapBack_);
-        if (gapEnd_ > to)
-            dropGap();
+        if (gapEnd_ > to) {
+            // Fewer rows than room: the rows read move up with the back.
+            const int missing = gapEnd_ - gapBegin_;
+            dropGap(true);
+            i -= missing;
+        }
     }
     if (gapBegin_ >= gapEnd_)
         endGap();
@@ -1056,12 +1065,13 @@ void Query::closeGap()
 
 // Rows deleted since the count leave the gap larger than what is left to
 // read: the positions not filled go.
-void Query::dropGap()
+void Query::dropGap(bool readingBack)
 {
     const int missing = gapEnd_ - gapBegin_;
     rows_.erase(rows_.begin() + gapBegin_, rows_.begin() + gapEnd_);
-    if (cur_ >= gapEnd_)
-        cur_ -= missing;
+    // A position within the gap moves with the side that was being read.
+    if (cur_ >= gapEnd_ || (readingBack && cur_ >= gapBegin_))
+        cur_ = qMax(0, cur_ - missing);
     else if (cur_ >= gapBegin_)
         cur_ = qMax(0, gapBegin_ - 1);
     if (keyedFrom_ >= gapEnd_)

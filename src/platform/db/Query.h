@@ -238,7 +238,7 @@ private:
     int settleGap();
     std::unique_ptr<ListCursor> openGapCursor(const QList<QPair<CompiledSql, QVariantList>>& sql);
     void forgetGap();
-    void dropGap();
+    void dropGap(bool readingBack);
     int keyedLocate(int field, const QString& typed);
     QVariantList boundValues(const CompiledSql& stmt, const ParamList& extra) const;
     void compileIfChanged();
