@@ -55,7 +55,6 @@ const ScreenCaptionRow kScreenCaptions[] = {
     {"TF_InvoicePgtoPre", nullptr, nullptr, "Invoices - Liquidação"},
     {"TF_InvoiceRelatPre", nullptr, nullptr, "Invoices - Relatório"},
     {"TF_InvoiceProcura", nullptr, nullptr, "Invoices"},
-    {"TF_CostSheetDetalhe", nullptr, nullptr, "P/L"},
     {"TF_Cost_Serv", nullptr, nullptr, "Result"},
     {"TF_ChangeView", nullptr, nullptr, "Alteração"},
 };

@@ -92,11 +92,13 @@ const db::TableLayout& TDataModule::declared(const QString& table)
     return *t;
 }
 
-void TDataModule::postOnly(db::Query& qy, db::UpdateSql& up, const QString& table, const QStringList& colunas)
+void TDataModule::postOnly(db::Query& qy, db::UpdateSql& up, const QString& table, const QStringList& colunas,
+                           const QStringList& compara)
 {
     const db::TableLayout& t = declared(table);
     db::UpdateSql::Options o;
     o.only = colunas;
+    o.compare = compara;
     struct Restaura {
         db::UpdateSql& up;
         const db::TableLayout& t;

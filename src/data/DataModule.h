@@ -35,8 +35,10 @@ public:
     // Posts the row `qy` is editing through `colunas` of `table` only, where
     // the module's one update object `up` is shared by screens that each own
     // some columns of the same row; `up` writes the whole table again
-    // afterwards, whatever the outcome.
-    static void postOnly(db::Query& qy, db::UpdateSql& up, const QString& table, const QStringList& colunas);
+    // afterwards, whatever the outcome. The columns of `compara` are matched
+    // as read, so a stale copy of them ends in "Update failed".
+    static void postOnly(db::Query& qy, db::UpdateSql& up, const QString& table, const QStringList& colunas,
+                         const QStringList& compara = {});
 
     // A query whose statement the screens write (lookups, lists, reports): on
     // the session's connection, no update object and no handlers; `design` is

@@ -198,6 +198,12 @@ void declareSiblingTables(db::Catalog& catalog)
                     .date(QStringLiteral("Co_SaidaNavio"))
                     .index({QStringLiteral("Co_Codigo")})
                     .searchedByPrefix({QStringLiteral("Co_Numero")}));
+    // The sea-import program's payments of a Nota Fiscal; only read here,
+    // for what a master's P/L detail counts as received.
+    catalog.add(TableLayout(QStringLiteral("NFGeralPgto"), QStringLiteral("NFPg"), QString())
+                    .integer(QStringLiteral("NFPg_CodNF"))
+                    .real(QStringLiteral("NFPg_ValorPg_NF"))
+                    .index({QStringLiteral("NFPg_CodNF")}));
     catalog.add(TableLayout(QStringLiteral("TarPorto"), QStringLiteral("Tp"), QString())
                     .integer(QStringLiteral("Tp_CodTerminal")));
     catalog.add(TableLayout(QStringLiteral("CtasPagar"), QStringLiteral("Cp"), QString())

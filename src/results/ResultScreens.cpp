@@ -2,6 +2,7 @@
 
 #include "platform/ui/Screens.h"
 #include "results/U_CostSheet.h"
+#include "results/U_CostSheetDetalhe.h"
 #include "results/U_CostSheetTaxa.h"
 #include "results/U_Cost_Serv.h"
 
@@ -10,6 +11,9 @@ void registraTelasResultado()
     // The trucking editor positions TDM_Fin.qyMaster on its master and keeps
     // TDM_Truck.qyMaster there; it closes TDM_Fin.qyMaster afterwards.
     registerScreen<TF_CostSheet>("TF_CostSheet");
+    // Opened by the master's sheet with TDM_Fin.qyCost on its row; it passes
+    // L_MBL, EdCodMas, EdExpImp and L_Tp.
+    registerScreen<TF_CostSheetDetalhe>("TF_CostSheetDetalhe");
     // The process editor keeps TDM_Serv.qyServ on its process and passes
     // Ed_Tipo and L_Modal.
     registerScreen<TF_Cost_Serv>("TF_Cost_Serv");

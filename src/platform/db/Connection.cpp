@@ -477,6 +477,7 @@ int Connection::execBound(const CompiledSql& stmt, const std::function<QVariant(
     if (doomed_ || failed_)
         throw DbError(QStringLiteral("Transaction rolled back"));
     ensureBegun();
+    ++statements_;
     if (stmt.params.isEmpty()) {
         // Statements without parameters run as they are: PostgreSQL cannot
         // prepare DDL, and there is nothing to bind.

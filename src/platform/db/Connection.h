@@ -150,6 +150,13 @@ public:
 
     QString lastError() const { return lastError_; }
 
+    // The statements run through this connection and its list readers since
+    // it was opened (BEGIN, COMMIT and the fetches of an open list are not
+    // statements of their own): what a test reads to see that a routine's
+    // reads do not grow with its rows.
+    quint64 statementCount() const { return statements_; }
+    void countStatement() { ++statements_; }
+
 private:
     void rawExec(const QString& sql);
     void ensureBegun();
@@ -180,6 +187,7 @@ private:
     QHash<QString, FieldType> scalarTypes_; // first column's type per statement
     bool open_ = false; // the last unprepared statement a caller reads
     QString lastError_;
+    quint64 statements_ = 0;
 };
 
 // RAII unit of work: rolls back unless committed.

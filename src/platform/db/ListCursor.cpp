@@ -178,6 +178,7 @@ void ListCursor::start(const CompiledSql& stmt, const QVariantList& values)
 {
     serverCursor_.clear();
     batch_ = inBatch_ = 0;
+    conn_.countStatement();
     db_ = conn_.listDatabase(stmt.text, &reader_);
     QSqlDatabase& db = db_;
     q_ = std::make_unique<QSqlQuery>(db);

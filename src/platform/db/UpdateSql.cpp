@@ -24,6 +24,9 @@ void UpdateSql::setLayout(const TableLayout& layout, const Options& options)
     // must still be there: a row another workstation saved meanwhile is not
     // overwritten but fails with "Update failed".
     QStringList whereCols = layout.extraWhere;
+    for (const QString& c : options.compare)
+        if (!whereCols.contains(c, Qt::CaseInsensitive) && c.compare(layout.key, Qt::CaseInsensitive) != 0)
+            whereCols << c;
     for (const QString& stamp : layout.stampColumns())
         if (setCols.contains(stamp, Qt::CaseInsensitive) && !whereCols.contains(stamp, Qt::CaseInsensitive))
             whereCols << stamp;

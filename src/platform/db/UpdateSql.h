@@ -13,6 +13,10 @@ namespace db {
 struct UpdateOptions {
     QStringList only;          // columns of the statements (default: the whole layout)
     QStringList modifyExclude; // columns another query owns: left out of modify only
+    // Further columns modify and delete match with their old value, so that a
+    // narrowed post of columns another workstation may have changed meanwhile
+    // fails instead of overwriting them.
+    QStringList compare;
     bool deleteWithoutWhere = false; // "delete from <T>" alone
     bool noDelete = false;
 };

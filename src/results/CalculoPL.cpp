@@ -1,0 +1,154 @@
+#include "results/CalculoPL.h"
+
+#include "platform/text/Format.h"
+#include "platform/text/Rounding.h"
+
+using namespace Qt::StringLiterals;
+
+namespace pl {
+
+namespace {
+
+QString traduz(const Traduz& tr, const QString& texto)
+{
+    return tr ? tr(texto) : texto;
+}
+
+// The three amounts of a group, chosen by the line's currency.
+struct Grupo {
+    double& loc;
+    double& usd;
+    double& outras;
+    double& de(const Entrada& e, int moeda) const
+    {
+        if (moeda == e.moedaLocal)
+            return loc;
+        if (moeda == e.moedaDolar)
+            return usd;
+        return outras;
+    }
+};
+
+double valorDoDia(const Entrada& e, double valor, int moeda)
+{
+    const auto it = e.taxaDia.constFind(moeda);
+    return it == e.taxaDia.constEnd() ? 0 : valor * it.value();
+}
+
+// Only the side the master itself settles counts, compared exactly.
+bool conta(const Entrada& e, const Linha& l)
+{
+    if (l.valor == 0)
+        return false;
+    return (l.lado == u"COLLECT"_s && e.expImp == u"imp"_s)
+           || (l.lado == u"PREPAID"_s && (e.expImp == u"exp"_s || e.expImp == u"nac"_s));
+}
+
+// The line rule: the original by currency; a paid line adds its local
+// value, an open one its value to the open amounts and its daily-rate value,
+// with `sinal`, to AbertoTaxaDia.
+void soma(const Entrada& e, const Linha& l, const Grupo& original, const Grupo& aberto, double& pago, double sinal,
+          TotaisPL& t)
+{
+    if (!conta(e, l))
+        return;
+    original.de(e, l.moeda) += l.valor;
+    if (l.pago != 0) {
+        pago += l.pago;
+        return;
+    }
+    aberto.de(e, l.moeda) += l.valor;
+    t.AbertoTaxaDia += sinal * valorDoDia(e, l.valor, l.moeda);
+    t.Situacao = u"Parcial"_s;
+}
+
+bool dataPreenchida(const QDate& d)
+{
+    return d.isValid() && d > QDate(1899, 12, 30);
+}
+
+} // namespace
+
+Resposta calcula(const Entrada& e, const Traduz& tr)
+{
+    Resposta r;
+    TotaisPL& t = r.totais;
+    const Grupo masOri{t.MasOriLoc, t.MasOriUsd, t.MasOriOutras};
+    const Grupo masAbe{t.MasAbeLoc, t.MasAbeUsd, t.MasAbeOutras};
+    const Grupo houOri{t.HouOriLoc, t.HouOriUsd, t.HouOriOutras};
+    const Grupo houAbe{t.HouAbeLoc, t.HouAbeUsd, t.HouAbeOutras};
+    for (const Linha& l : e.master)
+        soma(e, l, masOri, masAbe, t.MasPago, -1, t);
+    t.QtdeHouses = e.qtdeHouses;
+    for (const Linha& l : e.houses)
+        soma(e, l, houOri, houAbe, t.HouRecebido, 1, t);
+
+    t.QtdeInvoices = int(e.invoices.size());
+    for (const Invoice& i : e.invoices) {
+        if (i.total == 0)
+            continue;
+        const bool dolar = i.moeda == e.moedaDolar;
+        (dolar ? t.InvOriUsd : t.InvOriOutras) += i.total;
+        const double liquidado = i.taxaPagamento > 0 ? i.taxaPagamento * i.total : 0;
+        const bool datada = dataPreenchida(i.pagamento);
+        if (liquidado == 0) {
+            if (datada)
+                r.memo << u"ERRO: Invoice "_s + i.numero + u" "_s + traduz(tr, u"Não tem taxa de pagamento"_s);
+            else
+                (dolar ? t.InvAbeUsd : t.InvAbeOutras) += i.total;
+            t.AbertoTaxaDia += valorDoDia(e, i.total, i.moeda);
+            t.Situacao = u"Parcial"_s;
+        } else if (datada) {
+            t.InvLiquidada += liquidado;
+        }
+        // A payment rate without a payment date: the original only.
+    }
+
+    const Grupo comOri{t.ComOriLoc, t.ComOriUsd, t.ComOriOutras};
+    const Grupo comAbe{t.ComAbeLoc, t.ComAbeUsd, t.ComAbeOutras};
+    for (const Comissao& c : e.comissoes) {
+        if (c.valor == 0)
+            continue;
+        comOri.de(e, c.moeda) += c.valor;
+        if (c.pago == 0) {
+            comAbe.de(e, c.moeda) += c.valor;
+            t.Situacao = u"Parcial"_s;
+        } else if (dataPreenchida(c.pagamento)) {
+            t.ComPaga += c.pago;
+        }
+        // Paid without a date: the original only.
+    }
+
+    if (e.notaFiscal) {
+        if (dataPreenchida(e.nf.emissao) && e.nf.emissao.year() > 2019)
+            t.HouRecebido = e.nf.recebido;
+        if (e.nf.saldo > 0)
+            r.memo << u"HOUSE Recebimento em Aberto R$ "_s + text::formatFloat(u"###,###,##0.00"_s, e.nf.saldo);
+    }
+
+    t.Resultado = t.HouRecebido + t.InvLiquidada - t.MasPago - t.ComPaga;
+    return r;
+}
+
+QStringList linhasEmAberto(const TotaisPL& t, const Traduz& tr)
+{
+    const QString parcial = traduz(tr, u"Parcial"_s);
+    const QString aberto = traduz(tr, u"em Aberto"_s);
+    QStringList linhas;
+    if (t.MasAbeLoc != 0 || t.MasAbeUsd != 0 || t.MasAbeOutras != 0)
+        linhas << parcial + u": Master "_s + aberto;
+    if (t.HouAbeLoc != 0 || t.HouAbeUsd != 0 || t.HouAbeOutras != 0)
+        linhas << parcial + u": House "_s + aberto;
+    if (t.InvAbeUsd != 0 || t.InvAbeOutras != 0)
+        linhas << parcial + u": Invoice "_s + aberto;
+    if (t.ComAbeLoc != 0 || t.ComAbeUsd != 0 || t.ComAbeOutras != 0)
+        linhas << parcial + u": "_s + traduz(tr, u"Comissão"_s) + u" "_s + aberto;
+    return linhas;
+}
+
+bool resultadoAzul(double resultado)
+{
+    return text::roundHalfEven(resultado, 2) >= 0;
+}
+
+} // namespace pl

@@ -1,0 +1,143 @@
+#include "results/U_CostSheetDetalhePrint.h"
+
+#include "company/U_Endereco.h"
+#include "documents/Documents.h"
+#include "results/U_CostSheetDetalhe.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr double kLargura = 100;
+
+report::Label& caixa(report::Band& b, double left, double top, report::Align align = report::Align::Right)
+{
+    return b.label(left, top, QString(), align, kLargura).fixedBox(kLargura);
+}
+
+// One box: its captions, the two row captions and, per column, the
+// currency label over the original and open amounts.
+void box(report::Band& b, TF_CostSheetDetalhePrint& pdf, double left, double top, const QStringList& titulo,
+         const QString& ori, const QString& abe, const char* letra, const QStringList& colunas)
+{
+    const double largura = 110 + kLargura * colunas.size();
+    b.frame(left, top, largura, 78);
+    b.caption(left + 6, top + 4, titulo.join(u' ')).style.bold = true;
+    b.caption(left + 6, top + 38, ori);
+    b.caption(left + 6, top + 56, abe);
+    for (int c = 0; c < colunas.size(); ++c) {
+        const double x = left + 105 + kLargura * c;
+        for (const char* linha : {"Ori", "Abe"}) {
+            const QString nome = u"RLL_"_s + QLatin1String(letra) + u"_"_s + QLatin1String(linha) + colunas[c];
+            pdf.Rotulos.insert(nome, &caixa(b, x, QLatin1String(linha) == u"Ori"_s ? top + 38 : top + 56));
+            if (QLatin1String(linha) == u"Ori"_s)
+                pdf.Rotulos.insert(nome + u"MD"_s, &caixa(b, x, top + 20));
+        }
+    }
+}
+
+} // namespace
+
+TF_CostSheetDetalhePrint::TF_CostSheetDetalhePrint()
+{
+    using report::Align;
+    RLReport1.title = u"P/L"_s;
+    const double w = RLReport1.bandWidth();
+    report::Band& cabecalho = RLReport1.pageHeader(60);
+    RLL_Razao = &cabecalho.label(0, 4, QString(), Align::Center, w).fixedBox(w).font(12, true);
+    RLL_Titulo = &cabecalho.label(0, 30, QString(), Align::Center, w).fixedBox(w).font(12, true);
+
+    report::Band& b = RLReport1.columnHeader(470);
+    const QStringList tres{u"LOC"_s, u"USD"_s, u"EUR"_s};
+    box(b, *this, 0, 0, {u"MASTER - TRUCK"_s}, u"PP - ORIGINAL"_s, u"PP - ABERTO"_s, "M", tres);
+    box(b, *this, 0, 90, {u"COMISSÃO"_s, u"CLIENTE"_s}, u"ORIGINAL"_s, u"ABERTO"_s, "C", tres);
+    box(b, *this, 0, 180, {u"HOUSES"_s}, u"PP - ORIGINAL"_s, u"PP - ABERTO"_s, "H", tres);
+    box(b, *this, 0, 270, {u"INVOICE"_s}, u"ORIGINAL"_s, u"ABERTO"_s, "I", {u"USD"_s, u"EUR"_s});
+    b.frame(0, 360, 410, 40);
+    b.caption(6, 366, u"HOUSES QUANTIDADE TAXÁVEL"_s).style.bold = true;
+    RLL_Quantidade = &caixa(b, 200, 380);
+    RLL_Taxavel = &caixa(b, 305, 380);
+
+    // The totals, each with its currency label.
+    b.frame(430, 0, w - 430, 330);
+    b.caption(436, 4, u"TOTAIS"_s).style.bold = true;
+    struct Total {
+        const char* legenda;
+        report::Label*& valor;
+        const char* nome;
+    };
+    const Total totais[] = {{"Master Pago", RLL_M_Pag, "RLL_M_Pag"},          {"House Recebido", RLL_H_Rec, "RLL_H_Rec"},
+                            {"INVOICE LIQUIDADA", RLL_I_Liq, "RLL_I_Liq"},    {"COMISSÃO PAGA", RLL_C_Pag, "RLL_C_Pag"},
+                            {"Finalização Financ.", RLL_T_Pag, "RLL_T_Pag"}, {"RESULTADO", RLLResult, "RLLResult"}};
+    double topo = 30;
+    for (const Total& t : totais) {
+        b.caption(436, topo, QString::fromUtf8(t.legenda));
+        Rotulos.insert(QLatin1String(t.nome) + u"MD"_s, &b.label(436, topo + 16, QString()));
+        t.valor = &caixa(b, w - kLargura - 10, topo + 16);
+        Rotulos.insert(QLatin1String(t.nome), t.valor);
+        topo += 48;
+    }
+    RLLResult->style.bold = true;
+
+    b.frame(430, 340, w - 430, 60);
+    b.caption(436, 346, u"IMPRESSÃO"_s).style.bold = true;
+    RLL_Data = &b.label(436, 370, QString());
+
+    report::Band& obs = RLReport1.summary(120);
+    obs.caption(0, 4, u"OBSERVAÇÃO:"_s).style.bold = true;
+    RLM_MemoObs = &obs.memo(0, 22, w, 90);
+    RLReport1.pageFooter(40);
+}
+
+void MontaRelatorioPL(TF_CostSheetDetalhe& tela, TF_CostSheetDetalhePrint& pdf)
+{
+    {
+        const TF_Endereco endereco;
+        pdf.RLL_Razao->text = endereco.EditRazao;
+    }
+    pdf.RLL_Titulo->text = tela.windowTitle() + u" - "_s + tela.L_MBL->text();
+    for (const QString& painel : tela.NomesPaineis()) {
+        const QString nome = u"RLL_"_s + painel.mid(2);
+        if (report::Label* l = pdf.Rotulos.value(nome))
+            l->text = tela.Painel(painel)->text();
+        if (report::Label* md = pdf.Rotulos.value(nome + u"MD"_s))
+            md->text = tela.MoedaDoPainel(painel)->text();
+    }
+    const QString sigla = session().constantes().EdLocSigla;
+    const QPair<report::Label*, QLabel*> totais[] = {{pdf.RLL_M_Pag, tela.p_M_Pag}, {pdf.RLL_H_Rec, tela.p_H_Rec},
+                                                     {pdf.RLL_I_Liq, tela.p_I_Liq}, {pdf.RLL_C_Pag, tela.p_C_Pag},
+                                                     {pdf.RLL_T_Pag, tela.pFinalizacao}, {pdf.RLLResult, tela.pResult}};
+    for (const auto& [rotulo, painel] : totais)
+        rotulo->text = painel->text();
+    for (const char* nome : {"RLL_M_PagMD", "RLL_H_RecMD", "RLL_I_LiqMD", "RLL_C_PagMD", "RLL_T_PagMD", "RLLResultMD"})
+        pdf.Rotulos.value(QLatin1String(nome))->text = sigla;
+    PegaDataServidor();
+    const TF_Constantes& k = session().constantes();
+    pdf.RLL_Data->text = k.HojeServidor.toString(u"dd/MM/yyyy"_s) + u"   "_s + k.AgoraServidor.time().toString(u"HH:mm:ss"_s);
+    pdf.RLM_MemoObs->lines.clear();
+    const QStringList linhas = tela.M_Obs->toPlainText().split(u'\n', Qt::SkipEmptyParts);
+    for (const QString& linha : linhas)
+        pdf.RLM_MemoObs->add(linha);
+}
+
+void ImprimeDetalhePL(TF_CostSheetDetalhe& tela)
+{
+    TF_CostSheetDetalhePrint pdf;
+    if (!documents::fill([&] { MontaRelatorioPL(tela, pdf); }))
+        return;
+    documents::printCopies(pdf.RLReport1, &tela);
+}
+
+void SalvaPdfDetalhePL(TF_CostSheetDetalhe& tela)
+{
+    documents::PdfSave save;
+    save.prefix = u"PL_"_s;
+    save.reference = tela.L_MBL->text();
+    TF_CostSheetDetalhePrint pdf;
+    documents::savePdf(pdf.RLReport1, save, [&] { MontaRelatorioPL(tela, pdf); }, &tela);
+}
