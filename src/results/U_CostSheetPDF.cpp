@@ -1,6 +1,7 @@
 #include "results/U_CostSheetPDF.h"
 
 #include "data/U_DM_Fin.h"
+#include "platform/db/Lookup.h"
 #include "platform/db/Query.h"
 #include "platform/text/Format.h"
 #include "platform/ui/DBEdit.h"
