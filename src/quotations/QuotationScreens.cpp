@@ -3,8 +3,10 @@
 #include "platform/ui/Screens.h"
 #include "quotations/U_CotaTruck.h"
 #include "quotations/U_CotaTruckCusto.h"
+#include "quotations/U_CotaTruckDuplica.h"
 #include "quotations/U_CotaTruckEfetiva.h"
 #include "quotations/U_CotaTruckItem.h"
+#include "quotations/U_CotaTruckLimpaCampo.h"
 #include "quotations/U_CotaTruckTaxa.h"
 #include "quotations/U_CotaTruckMasPre.h"
 #include "quotations/U_CotaTruckPre.h"
@@ -19,6 +21,10 @@ void registraTelasCotacao()
     registerScreen<TF_CotaTruckItem>("TF_CotaTruckItem");
     registerScreen<TF_CotaTruckCusto>("TF_CotaTruckCusto");
     registerScreen<TF_CotaTruckTaxa>("TF_CotaTruckTaxa");
+    // The copy of a still valid quotation and the clearing of its parties,
+    // both over the editor's current quotation.
+    registerScreen<TF_CotaTruckDuplica>("TF_CotaTruckDuplica");
+    registerScreen<TF_CotaTruckLimpaCampo>("TF_CotaTruckLimpaCampo");
     // The quotation search of the menu; its list is opened by the search itself.
     registerScreen<TF_CotaTruckPre>("TF_CotaTruckPre");
     // The effectuation, opened by the editor over its current quotation, and

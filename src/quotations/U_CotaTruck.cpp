@@ -467,6 +467,8 @@ void TF_CotaTruck::DuplicaCotacao()
 {
     Botoes(false);
     openScreen(u"TF_CotaTruckDuplica"_s, {}, this);
+    // The copy, when one was made, is the current row: its number in the title.
+    MostraTitulosCotacao();
 }
 
 void TF_CotaTruck::SB_EditarClick()
@@ -557,9 +559,7 @@ void TF_CotaTruck::SB_CancelClick()
 {
     Panel1->setFocus();
     Botoes(false);
-    db::Query& q = cotacao();
-    if (q.state() == db::DsState::Edit || q.state() == db::DsState::Insert)
-        q.cancel();
+    DescartaPendente(cotacao());
     MostraViagemCotacao();
     MostraModo();
 }
@@ -577,12 +577,8 @@ bool TF_CotaTruck::PodeAbrirDetalheCotacao()
 
 void TF_CotaTruck::AbreItensCotacao()
 {
-    db::Query& i = session().truck().qyCTItem;
-    i.close();
-    i.SQL = QStringList{u"SELECT * from S_CotaTruckItem"_s, u"where Cti_CodCotacao = :pp1"_s,
-                        u"Order by "_s + QLatin1String(kOrdemItensCotacao)};
-    i.paramByName(u"pp1"_s).setAsInteger(CodigoCotacao());
-    i.open();
+    AbreLinhasCotacao(session().truck().qyCTItem, u"S_CotaTruckItem"_s, u"Cti_CodCotacao"_s, CodigoCotacao(),
+                      QLatin1String(kOrdemItensCotacao));
 }
 
 void TF_CotaTruck::AbreCustosCotacao()
@@ -946,6 +942,23 @@ void TF_CotaTruck::SB_TranspCadastroClick()
 {
     AbreFornecedor(this, db::currentValue(cotacao(), u"Cot_TranspCod"_s).toInt(),
                    textoMsg(&TF_Msg::Ms_NaoTemRegistro, "Não tem Registro selecionado"), false);
+}
+
+void AbreLinhasCotacao(db::Query& q, const QString& tabela, const QString& ligacao, int codigo,
+                       const QString& ordem)
+{
+    q.close();
+    q.SQL = QStringList{u"SELECT * from "_s + tabela, u"where "_s + ligacao + u" = :pp1"_s};
+    if (!ordem.isEmpty())
+        q.SQL << u"Order by "_s + ordem;
+    q.paramByName(u"pp1"_s).setAsInteger(codigo);
+    q.open();
+}
+
+void DescartaPendente(db::Query& q)
+{
+    if (q.state() == db::DsState::Edit || q.state() == db::DsState::Insert)
+        q.cancel();
 }
 
 void PosicionaCotacao(int codigo)

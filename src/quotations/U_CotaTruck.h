@@ -234,6 +234,16 @@ private:
 // The words, each translated, joined by blanks.
 QString PalavrasCotacao(std::initializer_list<const char*> termos);
 
+// `q` opened on the rows of `tabela` whose `ligacao` is `codigo`, in the
+// order `ordem` when one is given; the names come from the callers' fixed
+// lists.
+void AbreLinhasCotacao(db::Query& q, const QString& tabela, const QString& ligacao, int codigo,
+                       const QString& ordem = {});
+
+// The pending insert or edit of `q` dropped, so a failed unit leaves no
+// quotation query editing; nothing while it is browsing or closed.
+void DescartaPendente(db::Query& q);
+
 // TDM_Truck.qyCotaTru opened on the quotation `codigo` (below 1: on no row,
 // for a new quotation).
 void PosicionaCotacao(int codigo);

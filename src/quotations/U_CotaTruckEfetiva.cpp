@@ -63,17 +63,6 @@ void abreVazia(db::Query& q, const QString& tabela, const QString& vazia)
     q.open();
 }
 
-// `q` opened on the rows of `tabela` linked to `codigo` through `ligacao`.
-void abrePor(db::Query& q, const QString& tabela, const QString& ligacao, int codigo, const QString& ordem = {})
-{
-    q.close();
-    q.SQL = QStringList{u"SELECT * from "_s + tabela, u"where "_s + ligacao + u" = :pp1"_s};
-    if (!ordem.isEmpty())
-        q.SQL << u"Order by "_s + ordem;
-    q.paramByName(u"pp1"_s).setAsInteger(codigo);
-    q.open();
-}
-
 // One column copied as it is: an empty number or code arrives as 0, an
 // empty date as the empty date (NULL), text as text.
 void copia(db::Query& destino, const QString& para, db::Query& origem, const QString& de)
@@ -346,13 +335,11 @@ void TF_CotaTruckEfetiva::LiberaConsultas()
     TDM_Serv& s = session().serv();
     for (db::Query* q : {&t.qyMaster, &t.qyDestino, &t.qyCusMas, &t.qyItens, &t.qyCTCusto, &t.qyCTTaxa, &t.qyCTItem,
                          &s.qyServ, &s.qyAgenda, &s.qyAdicional}) {
-        if (q->state() == db::DsState::Edit || q->state() == db::DsState::Insert)
-            q->cancel();
+        DescartaPendente(*q);
         q->close();
     }
     db::Query& c = cotacaoAberta();
-    if (c.state() == db::DsState::Edit || c.state() == db::DsState::Insert)
-        c.cancel();
+    DescartaPendente(c);
 }
 
 void TF_CotaTruckEfetiva::Avanca()
@@ -441,7 +428,7 @@ void TF_CotaTruckEfetiva::CopiaCustosMaster()
     TDM_Truck& t = session().truck();
     db::Query& o = t.qyCTCusto;
     db::Query& d = t.qyCusMas;
-    abrePor(o, u"S_CotaTruckCusto"_s, u"Ctc_CodCotacao"_s, inteiro(cotacaoAberta(), u"Cot_Codigo"_s));
+    AbreLinhasCotacao(o, u"S_CotaTruckCusto"_s, u"Ctc_CodCotacao"_s, inteiro(cotacaoAberta(), u"Cot_Codigo"_s));
     const db::CloseOnExit fechaOrigem(o);
     if (o.isEmpty() || inteiro(o, u"Ctc_Codigo"_s) <= 0)
         return;
@@ -532,7 +519,7 @@ void TF_CotaTruckEfetiva::CopiaTaxasHouse()
     TDM_Truck& t = session().truck();
     db::Query& o = t.qyCTTaxa;
     db::Query& d = session().serv().qyAdicional;
-    abrePor(o, u"S_CotaTruckTaxa"_s, u"Ctt_CodCotacao"_s, inteiro(cotacaoAberta(), u"Cot_Codigo"_s));
+    AbreLinhasCotacao(o, u"S_CotaTruckTaxa"_s, u"Ctt_CodCotacao"_s, inteiro(cotacaoAberta(), u"Cot_Codigo"_s));
     const db::CloseOnExit fechaOrigem(o);
     if (o.isEmpty() || inteiro(o, u"Ctt_CodCotacao"_s) <= 0)
         return;
@@ -561,7 +548,7 @@ void TF_CotaTruckEfetiva::CopiaItensHouse()
     TDM_Truck& t = session().truck();
     db::Query& o = t.qyCTItem;
     db::Query& d = t.qyItens;
-    abrePor(o, u"S_CotaTruckItem"_s, u"Cti_CodCotacao"_s, inteiro(cotacaoAberta(), u"Cot_Codigo"_s),
+    AbreLinhasCotacao(o, u"S_CotaTruckItem"_s, u"Cti_CodCotacao"_s, inteiro(cotacaoAberta(), u"Cot_Codigo"_s),
             QLatin1String(kOrdemItensCotacao));
     const db::CloseOnExit fechaOrigem(o);
     for (o.first(); !o.eof(); o.next()) {
@@ -597,7 +584,7 @@ void TF_CotaTruckEfetiva::CopiaItensHouse()
 void TF_CotaTruckEfetiva::TotalizaItensHouse()
 {
     db::Query& b = session().serv().qyBusca;
-    abrePor(b, u"S_TruckItens"_s, u"Itt_CodHouse"_s, CodigoHouse);
+    AbreLinhasCotacao(b, u"S_TruckItens"_s, u"Itt_CodHouse"_s, CodigoHouse);
     double volumes = 0, liquido = 0, bruto = 0, cubagem = 0;
     {
         const db::CloseOnExit fecha(b);
@@ -609,7 +596,7 @@ void TF_CotaTruckEfetiva::TotalizaItensHouse()
         }
     }
     db::Query& h = session().serv().qyServ;
-    abrePor(h, u"S_Servico"_s, u"Sv_Codigo"_s, CodigoHouse);
+    AbreLinhasCotacao(h, u"S_Servico"_s, u"Sv_Codigo"_s, CodigoHouse);
     const db::CloseOnExit fecha(h);
     h.edit();
     total(h, "Sv_NrVol", volumes);

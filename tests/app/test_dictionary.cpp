@@ -26,6 +26,8 @@
 #include "processes/U_Reserva_ComisPgto.h"
 #include "processes/U_ReservaProcura.h"
 #include "quotations/U_CotaTruck.h"
+#include "quotations/U_CotaTruckDuplica.h"
+#include "quotations/U_CotaTruckLimpaCampo.h"
 #include "quotations/U_CotaTruckPre.h"
 #include "quotations/U_CotaTruckProcura.h"
 #include "company/U_FilialEscolhe.h"
@@ -260,6 +262,8 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_Incoterms>());
     screens.push_back(std::make_unique<TF_CotaTruck>());
     screens.push_back(std::make_unique<TF_CotaTruckPre>());
+    screens.push_back(std::make_unique<TF_CotaTruckDuplica>());
+    screens.push_back(std::make_unique<TF_CotaTruckLimpaCampo>());
     screens.push_back(std::make_unique<TF_CotaTruckProcura>());
     screens.push_back(std::make_unique<TF_Book_Avisos>());
     screens.push_back(std::make_unique<TF_Book_AvisosDetalhe>());

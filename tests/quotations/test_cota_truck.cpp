@@ -161,6 +161,7 @@ TEST_F(CotaTruckTest, IncluirOffersTheCopyOfAQuotationValidAfterToday)
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         ts.messages().clear();
+        ts.screens().clear();
         TF_Indisponivel::clearRecords();
         const int codigo = cotacao(u"25/00007"_s, c.validade);
         if (c.resposta)
@@ -175,7 +176,8 @@ TEST_F(CotaTruckTest, IncluirOffersTheCopyOfAQuotationValidAfterToday)
             } else {
                 EXPECT_EQ(ts.messages().count(), 0);
             }
-            EXPECT_EQ(recusados(), c.copia ? QStringList{u"TF_CotaTruckDuplica"_s} : QStringList());
+            EXPECT_EQ(ts.screens().opened().contains(u"F_CotaTruckDuplica"_s), c.copia);
+            EXPECT_EQ(recusados(), QStringList());
             EXPECT_EQ(q().state(), c.copia ? db::DsState::Browse : db::DsState::Insert);
             EXPECT_EQ(f.SB_Gravar->isEnabled(), !c.copia);
         });
@@ -367,9 +369,9 @@ TEST_F(CotaTruckTest, TheQuotationsScreensOpenByNameOverItsRows)
     EXPECT_EQ(linhasNaTela, 0) << "each satellite query closed after its screen";
     EXPECT_EQ(ts.screens().opened().mid(1, 4), (QStringList{u"F_CotaTruckCusto"_s, u"F_CotaTruckCusto"_s,
                                                          u"F_CotaTruckTaxa"_s, u"F_CotaTruckItem"_s}));
-    EXPECT_EQ(recusados(),
-              (QStringList{u"TF_CotaTruckPrintPre"_s, u"TF_CotaTruckLimpaCampo"_s}));
+    EXPECT_EQ(recusados(), QStringList{u"TF_CotaTruckPrintPre"_s});
     EXPECT_TRUE(ts.screens().opened().contains(u"F_CotaTruckEfetiva"_s));
+    EXPECT_TRUE(ts.screens().opened().contains(u"F_CotaTruckLimpaCampo"_s));
     const UnavailableScreen& pdf = TF_Indisponivel::records()[0];
     EXPECT_EQ(screenParam(pdf.params, u"EdTipo"_s), u"pdf"_s);
     EXPECT_EQ(screenParam(pdf.params, u"M_CotaObs"_s), u"ATENCIOSAMENTE"_s);
