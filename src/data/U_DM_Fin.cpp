@@ -47,6 +47,26 @@ TableLayout layoutCtaCorBco()
     return t;
 }
 
+// The bank accounts: created and kept by another program; here they are
+// listed, chosen, and only their balance is written.
+TableLayout layoutBanco()
+{
+    TableLayout t(u"Banco"_s, u"Bc"_s, u"Bc_Codigo"_s);
+    t.integer(u"Bc_Codigo"_s)
+        .text(u"Bc_Numero"_s)
+        .text(u"Bc_Nome"_s)
+        .text(u"Bc_Agencia"_s)
+        .text(u"Bc_Conta"_s)
+        .text(u"Bc_Moeda"_s)
+        .text(u"Bc_Tipo"_s)
+        .real(u"Bc_Saldo"_s)
+        .integer(u"Bc_Porto"_s)
+        .boolean(u"Bc_Inativo"_s)
+        .date(u"Bc_UsuData"_s)
+        .time(u"Bc_UsuHora"_s);
+    return t;
+}
+
 TableLayout layoutBancoRecibo()
 {
     TableLayout t(u"BancoRecibo"_s, u"BR"_s, u"BR_CodRecibo"_s);
@@ -413,6 +433,7 @@ TDM_Fin::TDM_Fin() : TDataModule(QStringLiteral("DM_Fin"))
 
 void TDM_Fin::declareLayouts(db::Catalog& catalog)
 {
+    catalog.add(layoutBanco());
     catalog.add(layoutCtaCorBco());
     catalog.add(layoutBancoRecibo());
     catalog.add(layoutNumeros());

@@ -4,18 +4,6 @@
 
 namespace {
 
-db::TableLayout layoutBanco()
-{
-    db::TableLayout t(QStringLiteral("Banco"), QStringLiteral("Bc"), QStringLiteral("Bc_Codigo"));
-    // The name and account number name the bank wherever a movement or a
-    // consolidated receipt shows its account.
-    t.integer(QStringLiteral("Bc_Codigo"))
-        .real(QStringLiteral("Bc_Saldo"))
-        .text(QStringLiteral("Bc_Nome"))
-        .text(QStringLiteral("Bc_Conta"));
-    return t;
-}
-
 // An agent invoice, sent or received, in the order of its insert; the
 // columns this program does not set are carried unchanged.
 db::TableLayout layoutInvoice()
@@ -107,7 +95,6 @@ TDM_Inv::TDM_Inv() : TDataModule(QStringLiteral("DM_Inv")) {}
 
 void TDM_Inv::declareLayouts(db::Catalog& catalog)
 {
-    catalog.add(layoutBanco());
     catalog.add(layoutInvoice());
     catalog.add(layoutInvoicePgto());
 }

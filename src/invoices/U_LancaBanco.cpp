@@ -1,48 +1,174 @@
 #include "invoices/U_LancaBanco.h"
 
-#include "platform/ui/Screens.h"
+#include "data/U_DM_Fin.h"
+#include "invoices/MovimentoBanco.h"
+#include "calendar/U_Periodo.h"
+#include "invoices/U_BancoProcura.h"
+#include "platform/db/Query.h"
+#include "platform/text/Format.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/Widgets.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
+#include "session/U_Funcao.h"
+#include "session/U_FuncaoRotina.h"
 
-#include <QLabel>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
+using ui::named;
 
 QString RetornoLancaBanco;
 
 TF_LancaBanco::TF_LancaBanco(QWidget* owner) : ui::Form(owner, "F_LancaBanco", u"Lançamentos"_s)
 {
-    L_Mensagem = unavailableNotice(this);
-    auto* box = new QVBoxLayout(this);
-    box->addWidget(L_Mensagem);
-    QLineEdit** campos[] = {&EdValor, &Edit1, &DEdData, &EdHist, &EdCheque, &EdRef1, &EdDTA, &EdFav};
-    const char* const nomes[] = {"EdValor", "Edit1", "DEdData", "EdHist", "EdCheque", "EdRef1", "EdDTA", "EdFav"};
-    for (size_t i = 0; i < std::size(campos); ++i) {
-        *campos[i] = ui::named(new QLineEdit(this), nomes[i]);
-        (*campos[i])->hide();
+    QLineEdit** campos[] = {&EdValor, &Edit1, &DEdData, &EdHist, &EdCheque, &EdRef1, &EdDTA, &EdFav,
+                            &EdNumero, &EdNome, &EdAgencia, &EdConta};
+    const char* const nomes[] = {"EdValor", "Edit1", "DEdData", "EdHist", "EdCheque", "EdRef1", "EdDTA", "EdFav",
+                                 "EdNumero", "EdNome", "EdAgencia", "EdConta"};
+    for (size_t i = 0; i < std::size(campos); ++i)
+        *campos[i] = named(new QLineEdit(this), nomes[i]);
+    for (QLineEdit* e : {EdValor, EdRef1, EdDTA})
+        e->hide();
+    for (QLineEdit* e : {Edit1, DEdData, EdCheque, EdNumero, EdNome, EdAgencia, EdConta})
+        e->setReadOnly(true);
+    Edit1->setAlignment(Qt::AlignRight);
+    EdNome->setStyleSheet(u"color: red; font-weight: bold;"_s);
+
+    GB_Banco = named(new QGroupBox(u"Escolher o Banco"_s, this), "GB_Banco");
+    SB_Banco = ui::textButton(GB_Banco, "SB_Banco", u"Número"_s, u"Escolher o Banco"_s);
+    auto* gb = new QGridLayout(GB_Banco);
+    gb->addWidget(SB_Banco, 0, 0);
+    gb->addWidget(EdNumero, 0, 1);
+    gb->addWidget(EdNome, 0, 2, 1, 3);
+    ui::addLabeled(gb, GB_Banco, {{"Agência", EdAgencia, 1, 0, 1}, {"Conta", EdConta, 1, 2, 2}});
+
+    auto* dados = new QGridLayout;
+    ui::addLabeled(dados, this,
+                   {{"Valor", Edit1, 0, 0, 1},
+                    {"Data", DEdData, 0, 2, 1},
+                    {"Histórico", EdHist, 1, 0, 3},
+                    {"Cheque", EdCheque, 2, 0, 1},
+                    {"Favorecido", EdFav, 3, 0, 3}});
+
+    SB_Calendario = ui::textButton(this, "SB_Calendario", u"Calendário"_s, u"Calendário"_s);
+    SB_Calculadora = ui::textButton(this, "SB_Calculadora", u"Calculadora"_s, u"Calculadora"_s);
+    SB_Confirmar = named(new QPushButton(u"Confirmar"_s, this), "SB_Confirmar");
+    SB_Cancelar = named(new QPushButton(u"Cancelar"_s, this), "SB_Cancelar");
+    SB_Fechar = named(new QPushButton(u"Fechar"_s, this), "SB_Fechar");
+    auto* botoes = new QHBoxLayout;
+    botoes->addWidget(SB_Calendario);
+    botoes->addWidget(SB_Calculadora);
+    botoes->addStretch();
+    for (QPushButton* b : {SB_Confirmar, SB_Cancelar, SB_Fechar}) {
+        b->setAutoDefault(false);
+        botoes->addWidget(b);
     }
-    Edit1->setReadOnly(true);
-    SB_Banco = ui::textButton(this, "SB_Banco", u"Número"_s, u"Escolher o Banco"_s);
-    SB_Fechar = ui::named(new QPushButton(u"Fechar"_s, this), "SB_Fechar");
-    box->addWidget(SB_Banco, 0, Qt::AlignLeft);
-    box->addWidget(SB_Fechar, 0, Qt::AlignRight);
-    connect(SB_Fechar, &QPushButton::clicked, this, &QDialog::reject);
+    // Posting needs an account.
+    SB_Confirmar->setEnabled(false);
+    SB_Cancelar->setEnabled(false);
+
+    auto* box = new QVBoxLayout(this);
+    box->addWidget(GB_Banco);
+    box->addLayout(dados);
+    box->addLayout(botoes);
+    for (QLineEdit* e : {EdValor, EdRef1, EdDTA})
+        box->addWidget(e);
+
+    connect(SB_Banco, &QToolButton::clicked, this, ui::guard([this] { SB_BancoClick(); }));
+    connect(SB_Confirmar, &QPushButton::clicked, this, ui::guard([this] { SB_ConfirmarClick(); }));
+    connect(SB_Cancelar, &QPushButton::clicked, this, ui::guard([this] { SB_CancelarClick(); }));
+    connect(SB_Fechar, &QPushButton::clicked, this, ui::guard([this] { SB_FecharClick(); }));
+    connect(SB_Calendario, &QToolButton::clicked, this, ui::guard([] { AbreCalendario(); }));
+    connect(SB_Calculadora, &QToolButton::clicked, this, ui::guard([] { AbreCalculadora(); }));
     registerTexts();
+}
+
+TF_LancaBanco::~TF_LancaBanco()
+{
+    ui::runGuarded([] { session().fin().qyBanco.close(); });
 }
 
 void TF_LancaBanco::FormShow()
 {
-    recordUnavailable(u"TF_LancaBanco"_s, {{u"Caption"_s, windowTitle()},
-                                           {u"EdValor"_s, EdValor->text()},
-                                           {u"Edit1"_s, Edit1->text()},
-                                           {u"DEdData"_s, DEdData->text()},
-                                           {u"EdHist"_s, EdHist->text()},
-                                           {u"EdCheque"_s, EdCheque->text()},
-                                           {u"EdRef1"_s, EdRef1->text()},
-                                           {u"EdDTA"_s, EdDTA->text()},
-                                           {u"EdFav"_s, EdFav->text()}});
+    // Until "Confirmar" has posted, whatever ends the dialog is a user who left.
     RetornoLancaBanco = u"Cancela"_s;
+}
+
+void TF_LancaBanco::Informa(const QString& texto)
+{
+    MD.execute(texto, ui::mkInformation, PegaIdioma());
+}
+
+void TF_LancaBanco::SB_BancoClick()
+{
+    if (!banco::EscolheBanco(this, banco::OrdemBancos::NomeNumero))
+        return;
+    db::Query& q = session().fin().qyBanco;
+    banco_ = q.fieldByName(u"Bc_Codigo"_s).asInteger();
+    EdNumero->setText(q.fieldByName(u"Bc_Numero"_s).asString());
+    EdNome->setText(q.fieldByName(u"Bc_Nome"_s).asString());
+    EdAgencia->setText(q.fieldByName(u"Bc_Agencia"_s).asString());
+    EdConta->setText(q.fieldByName(u"Bc_Conta"_s).asString());
+    SB_Confirmar->setEnabled(true);
+    SB_Cancelar->setEnabled(true);
+}
+
+void TF_LancaBanco::SB_ConfirmarClick()
+{
+    SB_Confirmar->setFocus();
+    if (!SB_Confirmar->isEnabled())
+        return;
+    if (EdCheque->text().trimmed().isEmpty()) {
+        Informa(Tr(u"Necessário"_s) + u" "_s + Tr(u"Cheque"_s));
+        return;
+    }
+    const QDate data = text::parseDate(DEdData->text());
+    if (!data.isValid()) {
+        Informa(Tr(u"Data inválida."_s));
+        return;
+    }
+    {
+        // The posting-date lock holds for every movement, not only cost payments.
+        TF_FuncaoRotina rotina(this);
+        if (!rotina.ValidaDataBanco(data))
+            return;
+    }
+    const std::optional<banco::Lancamento> l = banco::lancamento(EdDTA->text(), EdValor->text(), Edit1->text());
+    if (!l) {
+        Informa(Tr(u"Valor Incorreto"_s));
+        return;
+    }
+    banco::Movimento m;
+    m.banco = banco_;
+    m.data = data;
+    m.cheque = EdCheque->text();
+    m.historico = EdHist->text();
+    m.favorecido = EdFav->text();
+    m.ref1 = EdRef1->text();
+    m.valor = l->valor;
+    banco::GravaMovimento(m);
+    postado_ = true;
+    RetornoLancaBanco = u"OK"_s;
+    accept();
+}
+
+void TF_LancaBanco::SB_CancelarClick() { reject(); }
+
+void TF_LancaBanco::SB_FecharClick() { reject(); }
+
+bool TF_LancaBanco::FormCloseQuery()
+{
+    if (postado_)
+        return true;
+    if (MD.execute(Tr(u"Deseja Cancelar?"_s), ui::mkConfirmation, PegaIdioma(), ui::Buttons::YesNo) != ui::mrYes)
+        return false;
+    RetornoLancaBanco = u"Cancela"_s;
+    return true;
 }

@@ -1,12 +1,15 @@
 #pragma once
-// The bank-entry dialog. Choosing the account and writing the movement come
-// with the bank screens; until then it holds the fields its callers fill and
-// read, records what it was given, tells the user it is not in this version
-// and answers "Cancela", so nothing is paid without a bank entry. Only its
-// "Confirmar" will ever answer "OK": any other way out is "Cancela".
+// The bank entry: one movement to an account the user chooses, described by
+// the caller through the dialog's fields, and the account's balance moved by
+// it. Only "Confirmar" posts and answers "OK"; any other way out answers
+// "Cancela" after its question. The movement and its balance change are one
+// unit, joining the caller's when the caller holds one open. After it closes,
+// TDM_Fin.qyCcBco stays on the movement written and TDM_Fin.qyBanco on the
+// account chosen, until the dialog is freed.
 #include "platform/ui/Form.h"
+#include "platform/ui/MessageDlg.h"
 
-class QLabel;
+class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -18,18 +21,39 @@ class TF_LancaBanco : public ui::Form {
     Q_OBJECT
 public:
     explicit TF_LancaBanco(QWidget* owner = nullptr);
+    ~TF_LancaBanco() override;
 
-    QLineEdit* EdValor;  // the amount as a plain number text
-    QLineEdit* Edit1;    // the amount formatted "###,##0.00", read-only
-    QLineEdit* DEdData;  // the date text
-    QLineEdit* EdHist;   // the history
-    QLineEdit* EdCheque; // cheque or document number
-    QLineEdit* EdRef1;   // the reference
-    QLineEdit* EdDTA;    // "PG" for a payment
+    QLineEdit* EdValor;  // hidden: the signed amount as a number text
+    QLineEdit* Edit1;    // the amount as shown, "###,##0.00", read-only
+    QLineEdit* DEdData;  // the date text, read-only
+    QLineEdit* EdHist;   // the description
+    QLineEdit* EdCheque; // cheque or document number; read-only unless the caller unlocks it
+    QLineEdit* EdRef1;   // hidden: the caller's reference
+    QLineEdit* EdDTA;    // hidden: "PG" for a payment
     QLineEdit* EdFav;    // the payee
+    QGroupBox* GB_Banco; // "Escolher o Banco"
     QToolButton* SB_Banco;
-    QLabel* L_Mensagem;
+    QLineEdit* EdNumero;
+    QLineEdit* EdNome;
+    QLineEdit* EdAgencia;
+    QLineEdit* EdConta;
+    QToolButton* SB_Calendario;
+    QToolButton* SB_Calculadora;
+    QPushButton* SB_Confirmar;
+    QPushButton* SB_Cancelar;
     QPushButton* SB_Fechar;
+    ui::MessageDlg MD;
 
     void FormShow() override;
+    void SB_BancoClick();
+    void SB_ConfirmarClick();
+    void SB_CancelarClick();
+    void SB_FecharClick();
+    // "Deseja Cancelar?" unless the movement was posted; Yes leaves "Cancela".
+    bool FormCloseQuery() override;
+
+private:
+    void Informa(const QString& texto);
+    int banco_ = 0;
+    bool postado_ = false;
 };

@@ -407,6 +407,11 @@ double TF_Reserva_Custo::PegaTaxaPagamento(int moeda)
     return PegaTaxaSlot(moeda);
 }
 
+custo::TelaCusto::DonoPagamento TF_Reserva_Custo::DonoBanco() const
+{
+    return {campoServ("Sv_Referencia").asString(), campoServ("Sv_Codigo").asString()};
+}
+
 bool TF_Reserva_Custo::LancaBancoCustos()
 {
     if (LancaBanco(windowTitle() + u" - "_s + Tr(u"Pgto"_s), TotalSlotsPagos(), UltimaDataPgto))

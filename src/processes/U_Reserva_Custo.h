@@ -100,6 +100,7 @@ protected:
     void FornecedorSlot(int n) override { EscolheFornecedorTaxa(n); }
     void ClasseSlot(int n) override { EscolheConceitoTaxa(n); }
     void MarcaPagamento() override { LimpaPagamentoDesmarcado(); }
+    DonoPagamento DonoBanco() const override;
 
 private:
     bool Contabil();

@@ -799,6 +799,9 @@ bool TelaCusto::LancaBanco(const QString& titulo, double total, const QDate& dat
     b.pValorTotal->setText(text::formatFloat(u"###,###,##0.00 "_s, total));
     b.EdTot->setText(text::formatFloat(QString(), total));
     b.Ed_DtPg->setText(data.isValid() ? text::formatDate(data) : kDataZero);
+    const DonoPagamento dono = DonoBanco();
+    b.EdRef->setText(dono.referencia);
+    b.EdCod->setText(dono.codigo);
     ui::showModal(b);
     Parar = b.EditParam->text();
     return Parar.isEmpty();
@@ -811,6 +814,9 @@ void TelaCusto::DetalhePagamento(const QString& titulo)
     for (QLineEdit* e : {b.EditParam, b.EdTot, b.Ed_DtPg})
         e->clear();
     b.pValorTotal->clear();
+    const DonoPagamento dono = DonoBanco();
+    b.EdRef->setText(dono.referencia);
+    b.EdCod->setText(dono.codigo);
     b.SB_Banco->setEnabled(false);
     ui::showModal(b);
 }

@@ -263,6 +263,13 @@ protected:
     virtual void FornecedorSlot(int n) = 0;
     virtual void ClasseSlot(int n) = 0;
     virtual void MarcaPagamento() = 0;
+    // Whose payments the bank posting writes and lists: the reference and the
+    // code of the master or the process the screen shows.
+    struct DonoPagamento {
+        QString referencia;
+        QString codigo;
+    };
+    virtual DonoPagamento DonoBanco() const = 0;
 
     // A button of the screen's own on the tool bar, before the close button.
     void AcrescentaBotao(QToolButton* b);

@@ -400,6 +400,12 @@ double TF_TruckCusto::PegaTaxaPagamento(int moeda)
     return PegaTaxaSlot(moeda);
 }
 
+custo::TelaCusto::DonoPagamento TF_TruckCusto::DonoBanco() const
+{
+    db::Query& master = session().truck().qyMaster;
+    return {master.fieldByName(u"Mat_RefMaster"_s).asString(), master.fieldByName(u"Mat_Codigo"_s).asString()};
+}
+
 bool TF_TruckCusto::LancaBancoSlots()
 {
     return LancaBanco(TotalSlotsPagos(), UltimaDataPgto);

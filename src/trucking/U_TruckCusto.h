@@ -98,6 +98,9 @@ protected:
     void FornecedorSlot(int n) override { PegaFornecedorSlot(n); }
     void ClasseSlot(int n) override { PegaConceitoSlot(n); }
     void MarcaPagamento() override { LimpaReaisDesmarcados(); }
+    // The master: a master-cost payment carries the master's reference and
+    // code, whichever house TDM_Serv.qyServ stands on.
+    DonoPagamento DonoBanco() const override;
 
 private:
     bool ModoContabil();

@@ -68,6 +68,7 @@
 #include "billing/U_NF_Parametro.h"
 #include "billing/U_BoletoEmissao.h"
 #include "billing/U_NF_ParametroProcura.h"
+#include "invoices/U_BancoProcura.h"
 #include "invoices/U_CustoBcoPgto.h"
 #include "invoices/U_LancaBanco.h"
 #include "trucking/U_TruckDestino.h"
@@ -237,6 +238,7 @@ TEST(Dictionary, EveryScreenTextHasItsTranslations)
     screens.push_back(std::make_unique<TF_TruckBook>());
     screens.push_back(std::make_unique<TF_CustoTxPgto>());
     screens.push_back(std::make_unique<TF_CustoTxPgto_New>());
+    screens.push_back(std::make_unique<TF_BancoProcura>());
     screens.push_back(std::make_unique<TF_CustoBcoPgto>());
     screens.push_back(std::make_unique<TF_LancaBanco>());
     screens.push_back(std::make_unique<TF_TruckConheNac>());

@@ -9,6 +9,7 @@
 #include "data/U_DM_Fin.h"
 #include "data/U_DM_Serv.h"
 #include "invoices/U_LancaBanco.h"
+#include "support/Banco.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/RadioGroup.h"
@@ -38,7 +39,8 @@ protected:
             conn().exec(u"INSERT INTO A_Moeda (Mo_Codigo, Mo_Sigla, Mo_Local, Mo_Inativo) VALUES (:c, :s, :l, :i)"_s,
                         {{u"c"_s, c}, {u"s"_s, QString::fromUtf8(s)}, {u"l"_s, local}, {u"i"_s, false}});
         conn().exec(u"INSERT INTO S_Servico (Sv_Codigo, Sv_Referencia) VALUES (20, '26/00012-S')"_s);
-        conn().exec(u"INSERT INTO Banco (Bc_Codigo) VALUES (5)"_s);
+        conn().exec(u"INSERT INTO Banco (Bc_Codigo, Bc_Nome, Bc_Porto, Bc_Inativo) VALUES (5, 'BANCO AZUL', :p, :f)"_s,
+                    {{u"p"_s, ts.session().constantes().EFilialCod.toInt()}, {u"f"_s, false}});
     }
 
     // Keys far above those the generator draws.
@@ -97,26 +99,23 @@ protected:
         return q().state() == db::DsState::Insert;
     }
 
-    // The bank entry: `recebido` gets its fields; `posta` writes the
-    // movement and positions the bank account, otherwise it is cancelled.
+    // The bank entry: `recebido` gets its fields; `posta` chooses the blue
+    // bank's account and confirms (the dialog writes the movement), otherwise
+    // the dialog is left through "Fechar".
     void respondeBanco(bool posta, QStringList* recebido = nullptr)
     {
-        ts.screens().add<TF_LancaBanco>([this, posta, recebido](TF_LancaBanco& b) {
+        ts.screens().add<TF_LancaBanco>([posta, recebido](TF_LancaBanco& b) {
             if (recebido)
                 *recebido = {b.EdValor->text(), b.Edit1->text(),    b.DEdData->text(),
                              b.EdHist->text(),  b.EdCheque->text(), b.EdRef1->text()};
             if (!posta) {
-                RetornoLancaBanco = u"Cancela"_s;
-                return 0;
+                b.SB_Fechar->click();
+                return b.result();
             }
-            conn().exec(u"INSERT INTO CtaCorBco (Cc_Codigo, Cc_Valor, Cc_DebCre) VALUES (1, :v, 'C')"_s,
-                        {{u"v"_s, b.EdValor->text().toDouble()}});
-            // The account chosen stays current, its name shown.
-            reopen(ts.session().fin().qyBanco,
-                   u"SELECT Bc_Codigo, 'BANCO AZUL' as Bc_Nome from Banco where Bc_Codigo = 5"_s);
-            RetornoLancaBanco = u"OK"_s;
-            return 1;
+            return testsupport::confirmaBanco(b);
         });
+        if (posta)
+            testsupport::escolheBanco(ts.screens(), 5);
     }
 };
 

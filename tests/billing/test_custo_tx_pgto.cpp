@@ -7,8 +7,6 @@
 #include "billing/U_CustoTxPgto.h"
 #include "billing/U_CustoTxPgto_New.h"
 #include "data/U_DM_Geral.h"
-#include "invoices/U_CustoBcoPgto.h"
-#include "invoices/U_LancaBanco.h"
 #include "platform/ui/Screens.h"
 #include "platform/db/Migrator.h"
 #include "platform/db/Query.h"
@@ -166,38 +164,6 @@ TEST_F(CustoTxPgtoTest, TheGridChecksEveryCurrency)
     EXPECT_EQ(d.result(), int(QDialog::Accepted));
     t.close();
     db::dropTempTable(conn(), tabela);
-}
-
-// The bank screens' stand-ins record the caption and fields they were opened
-// with and answer "Cancela", so nothing is paid without a bank entry.
-TEST_F(CustoTxPgtoTest, BankStandInsRecordAndCancel)
-{
-    TF_Indisponivel::clearRecords();
-    {
-        TF_LancaBanco l;
-        l.EdValor->setText(u"12,5"_s);
-        l.EdDTA->setText(u"PG"_s);
-        RetornoLancaBanco = u"OK"_s;
-        l.FormShow();
-        EXPECT_EQ(RetornoLancaBanco, u"Cancela"_s);
-    }
-    {
-        TF_CustoBcoPgto b;
-        b.setWindowTitle(u"Custos - Pgto"_s);
-        b.EdTot->setText(u"10"_s);
-        b.FormShow();
-        EXPECT_EQ(b.EditParam->text(), u"Cancela"_s);
-    }
-    ASSERT_EQ(TF_Indisponivel::records().size(), 2);
-    const UnavailableScreen& l = TF_Indisponivel::records()[0];
-    EXPECT_EQ(l.className, u"TF_LancaBanco"_s);
-    EXPECT_TRUE(l.params.contains({u"Caption"_s, u"Lançamentos"_s}));
-    EXPECT_TRUE(l.params.contains({u"EdValor"_s, u"12,5"_s}));
-    EXPECT_TRUE(l.params.contains({u"EdDTA"_s, u"PG"_s}));
-    const UnavailableScreen& b = TF_Indisponivel::records()[1];
-    EXPECT_EQ(b.className, u"TF_CustoBcoPgto"_s);
-    EXPECT_TRUE(b.params.contains({u"Caption"_s, u"Custos - Pgto"_s}));
-    EXPECT_TRUE(b.params.contains({u"EdTot"_s, u"10"_s}));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "processes/U_Reserva_Comis.h"
 #include "processes/U_Reserva_ComisPgto.h"
 #include "invoices/U_LancaBanco.h"
+#include "support/Banco.h"
 #include "lookups/U_ChamaClientePre.h"
 #include "platform/ui/Screens.h"
 #include "registrations/U_Cliente_CC_Bco.h"
@@ -190,14 +191,13 @@ TEST_F(ReservaComisTest, APaymentPostsTheBankDebitAndTheSlotAsOneUnit)
         ts.screens().add<TF_LancaBanco>([&, posta](TF_LancaBanco& b) {
             banco = {b.EdValor->text(), b.EdHist->text(), b.EdRef1->text(), b.EdDTA->text()};
             if (!posta) {
-                RetornoLancaBanco = u"Cancela"_s;
-                return 0;
+                b.SB_Fechar->click();
+                return b.result();
             }
-            conn().exec(u"INSERT INTO CtaCorBco (Cc_Codigo, Cc_Valor, Cc_DebCre) VALUES (1, :v, 'D')"_s,
-                        {{u"v"_s, b.EdValor->text().toDouble()}});
-            RetornoLancaBanco = u"OK"_s;
-            return 1;
+            return testsupport::confirmaBanco(b);
         });
+        if (posta)
+            testsupport::escolheBanco(ts.screens());
         ts.messages().answer(ui::mrYes);
         p.SB_Efetuar->click();
         // The question offers Yes and No: an OK-only box could never go on.
@@ -442,9 +442,9 @@ TEST_F(ReservaComisTest, APaymentStoresTheCentsStampsTheRowAndWritesItsDetail)
     EXPECT_EQ(p->pTotal->text(), u"512,34 "_s);
     ts.screens().add<TF_LancaBanco>([](TF_LancaBanco& b) {
         EXPECT_EQ(b.Edit1->text(), u"512,34"_s);
-        RetornoLancaBanco = u"OK"_s;
-        return 1;
+        return testsupport::confirmaBanco(b);
     });
+    testsupport::escolheBanco(ts.screens());
     ts.messages().answer(ui::mrYes);
     p->SB_Efetuar->click();
     EXPECT_EQ(coluna(u"Sc_VlrPgto1"_s).toDouble(), 512.34);

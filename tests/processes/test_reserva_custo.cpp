@@ -914,7 +914,7 @@ TEST_F(ReservaCustoPgtoTest, CancellingARowPaymentAndTheDetail)
         testsupport::cancelaPagamentoLinha(ts, f.SB_DelPgtoNew, f.L_PG,
                                            u"Pagamento - ALFA  01/04/2026\r\rDeseja Cancelar?"_s);
 
-        testsupport::confereDetalhePagamento(f.SB_DetalhePgto, u"Processo - Custos - Pagamento"_s);
+        testsupport::confereDetalhePagamento(ts.screens(), f.SB_DetalhePgto, u"Processo - Custos - Pagamento"_s);
     });
     for (const char* c : {"Csn_PgtoValor", "Csn_PgtoMoeda", "Csn_PgtoTaxa", "Csn_PgtoData", "Csn_PgtoHora",
                           "Csn_PgtoUsu"})

@@ -2,6 +2,7 @@
 // The scripted answers of the cost screens' payment dialogs: the rate dialog
 // confirmed or given up, and the bank posting, which writes its movement as
 // the bank screen does, or is left.
+#include "Banco.h"
 #include "TestSession.h"
 
 #include "billing/U_CustoTxPgto.h"
@@ -47,38 +48,21 @@ inline void respondeTaxa(TestSession& ts, const QString& taxa, const QDate& data
 
 // The next bank posting of the workstation whose screens are `telas`:
 // `recebido` gets its caption, total shown, total text and date text; `posta`
-// writes one debit of the total, as that workstation, and answers posted,
-// otherwise it answers "Cancela".
+// chooses the test account, types a cheque and confirms (the dialog writes
+// the debit), otherwise the dialog is left through "Fechar" ("Cancela").
 inline void respondeBanco(ui::ModalScript& telas, bool posta, QStringList* recebido = nullptr)
 {
     telas.add<TF_CustoBcoPgto>([posta, recebido](TF_CustoBcoPgto& b) {
         if (recebido)
             *recebido = {b.windowTitle(), b.pValorTotal->text(), b.EdTot->text(), b.Ed_DtPg->text()};
         if (!posta) {
-            b.EditParam->setText(QStringLiteral("Cancela"));
-            return 0;
+            b.SB_Fechar->click();
+            return b.result();
         }
-        // The movement as the bank screen writes it, with a key of its own: a
-        // debit of the total on the proposed date (the zero date meaning the
-        // server's), referenced to the process it reads from TDM_Serv.qyServ.
-        Session& atual = session();
-        db::Query& serv = atual.serv().qyServ;
-        const bool temServ = serv.active() && !serv.isEmpty();
-        const QDate proposta = text::parseDate(b.Ed_DtPg->text());
-        atual.connection().exec(
-            QStringLiteral("INSERT INTO CtaCorBco (Cc_Codigo, Cc_Data, Cc_DiaHora, Cc_Historico, Cc_Valor, Cc_DebCre, "
-                           "Cc_Ref1, Cc_Ref2, Cc_Ref3, Cc_Usuario) "
-                           "VALUES ((SELECT COALESCE(MAX(Cc_Codigo), 0) + 1 FROM CtaCorBco), :d, '1', :h, :v, 'D', :r1, 'Truck', "
-                           ":r3, :u)"),
-            {{QStringLiteral("d"), proposta.year() > 1899 ? proposta : atual.constantes().HojeServidor},
-             {QStringLiteral("h"), QStringLiteral("Pgto: ") + (temServ ? serv.fieldByName(QStringLiteral("Sv_Referencia")).asString() : QString())},
-             {QStringLiteral("v"), QString(b.EdTot->text()).replace(u',', u'.').toDouble()},
-             {QStringLiteral("r1"), temServ ? serv.fieldByName(QStringLiteral("Sv_Referencia")).asString() : QString()},
-             {QStringLiteral("r3"), temServ ? serv.fieldByName(QStringLiteral("Sv_Codigo")).asString() : QString()},
-             {QStringLiteral("u"), atual.constantes().ENome}});
-        b.EditParam->clear();
-        return 1;
+        return confirmaBanco(b);
     });
+    if (posta)
+        escolheBanco(telas, kContaTeste);
 }
 inline void respondeBanco(TestSession& ts, bool posta, QStringList* recebido = nullptr)
 {
@@ -138,19 +122,26 @@ inline ListaPagamento listaPagamento(TestSession& ts, QToolButton* pagar)
 }
 
 // Clicks the payment detail button `detalhe`: the bank posting opens captioned
-// `titulo`, with every field empty and its bank button disabled.
-inline void confereDetalhePagamento(QToolButton* detalhe, const QString& titulo)
+// `titulo`, with every field empty and its bank button disabled, listing the
+// owner's movements; its "Fechar" writes nothing.
+inline void confereDetalhePagamento(ui::ModalScript& telas, QToolButton* detalhe, const QString& titulo)
 {
-    TF_Indisponivel::clearRecords();
+    const int antes = session().connection().scalar(QStringLiteral("SELECT COUNT(*) FROM CtaCorBco")).toInt();
+    bool aberto = false;
+    telas.add<TF_CustoBcoPgto>([&](TF_CustoBcoPgto& b) {
+        aberto = true;
+        EXPECT_EQ(b.windowTitle(), titulo);
+        for (QLineEdit* e : {b.EdTot, b.Ed_DtPg, b.EditParam})
+            EXPECT_EQ(e->text(), QString()) << e->objectName().toStdString();
+        EXPECT_EQ(b.pValorTotal->text(), QString());
+        EXPECT_FALSE(b.SB_Banco->isEnabled());
+        EXPECT_FALSE(b.SB_Confirmar->isEnabled());
+        b.SB_Fechar->click();
+        return b.result();
+    });
     detalhe->click();
-    ASSERT_EQ(TF_Indisponivel::records().size(), 1);
-    const UnavailableScreen& r = TF_Indisponivel::records()[0];
-    EXPECT_EQ(r.className, QStringLiteral("TF_CustoBcoPgto"));
-    const QString nada;
-    EXPECT_EQ(r.params, (ScreenParams{{QStringLiteral("Caption"), titulo}, {QStringLiteral("pValorTotal"), nada},
-                                      {QStringLiteral("EdTot"), nada}, {QStringLiteral("Ed_DtPg"), nada},
-                                      {QStringLiteral("EditParam"), nada},
-                                      {QStringLiteral("SB_Banco.enabled"), QStringLiteral("False")}}));
+    EXPECT_TRUE(aberto);
+    EXPECT_EQ(session().connection().scalar(QStringLiteral("SELECT COUNT(*) FROM CtaCorBco")).toInt(), antes);
 }
 
 } // namespace testsupport

@@ -15,6 +15,7 @@
 #include "company/U_EndFuncoes.h"
 #include "company/U_FilialEscolhe.h"
 #include "history/U_ChangeView.h"
+#include "invoices/U_BancoProcura.h"
 #include "invoices/U_CustoBcoPgto.h"
 #include "invoices/U_LancaBanco.h"
 #include "mail/U_EmailCadProcura.h"
@@ -83,6 +84,7 @@ std::vector<std::unique_ptr<ScopedScreen>> registerDirectScreens()
         {"TF_CotaTruckProcura", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_CotaTruckProcura>(o); }},
         {"TF_CotaTruckMasProcura", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_CotaTruckMasProcura>(o); }},
         {"TF_CopiasPrint", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_CopiasPrint>(o); }},
+        {"TF_BancoProcura", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_BancoProcura>(o); }},
         {"TF_CustoBcoPgto", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_CustoBcoPgto>(o); }},
         {"TF_CustoTxPgto", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_CustoTxPgto>(o); }},
         {"TF_CustoTxPgto_New", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_CustoTxPgto_New>(o); }},

@@ -12,6 +12,7 @@
 #include "billing/U_CustoTxPgto_New.h"
 #include "data/U_DM_Geral.h"
 #include "invoices/U_CustoBcoPgto.h"
+#include "platform/text/Rounding.h"
 #include "lookups/U_ChamaPre.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBComboBox.h"
@@ -587,15 +588,14 @@ TEST_F(TruckCustoPgtoTest, BankPostingAndSlotPostAreOneUnit)
     naTela(u"imp"_s, [&](TF_TruckCusto& f) {
         f.SB_EditarClick();
         f.Tx[3].CB_Pgto->click();
-        TF_Indisponivel::clearRecords();
+        ts.screens().clear();
         banco(false);
         f.SB_GravarClick();
         EXPECT_EQ(custo().state(), db::DsState::Edit);
         EXPECT_TRUE(f.SB_Gravar->isEnabled());
         EXPECT_TRUE(f.Tx[3].CB_Pgto->isChecked());
         EXPECT_EQ(f.Parar, u"Cancela"_s);
-        ASSERT_EQ(TF_Indisponivel::records().size(), 1);
-        EXPECT_EQ(TF_Indisponivel::records()[0].className, u"TF_CustoBcoPgto"_s);
+        EXPECT_EQ(ts.screens().opened(), QStringList{u"F_CustoBcoPgto"_s});
         EXPECT_FALSE(conn().inTransaction());
 
         testsupport::injectFault(conn(), u"S_CustoMaster"_s, u"UPDATE"_s);
@@ -768,7 +768,7 @@ TEST_F(TruckCustoPgtoTest, PaymentDetailOnlyLists)
     abreCusto(7);
     naTela(u"imp"_s, [&](TF_TruckCusto& f) {
         f.setWindowTitle(u"Custos"_s);
-        testsupport::confereDetalhePagamento(f.SB_DetalhePgto, u"Custos - Pagamento"_s);
+        testsupport::confereDetalhePagamento(ts.screens(), f.SB_DetalhePgto, u"Custos - Pagamento"_s);
     });
 }
 
@@ -982,7 +982,9 @@ TEST_F(TruckCustoConceitoTest, SelectedRowsArePaidPerCurrency)
     EXPECT_EQ(linhaDb(3, "Cmn_PgtoData").toDate(), QDate(2026, 5, 4));
     EXPECT_DOUBLE_EQ(linhaDb(3, "Cmn_PgtoTaxa").toDouble(), 5.1);
     EXPECT_EQ(movimentos(), 1);
-    EXPECT_EQ(le(u"SELECT COUNT(*) FROM CtaCorBco WHERE Cc_Valor > 530.55 AND Cc_Valor < 530.552"_s).toInt(), 1);
+    // The bank moves by the total rounded to cents, halves to even.
+    EXPECT_TRUE(text::sameCents(le(u"SELECT Cc_Valor FROM CtaCorBco"_s).toDouble(), 530.55));
+    EXPECT_EQ(le(u"SELECT Cc_DebCre FROM CtaCorBco"_s).toString(), u"D"_s);
 }
 
 // A row that cannot be written after the bank confirmed leaves no movement

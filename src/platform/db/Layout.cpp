@@ -83,6 +83,20 @@ QString TableLayout::engineName() const
 
 void Catalog::add(const TableLayout& layout)
 {
+    // A table two modules declare (one names the columns it reads, the other
+    // the whole table) stays one layout: the columns not declared yet are
+    // appended to the first declaration.
+    if (const auto first = byTable_.value(layout.table.toLower())) {
+        TableLayout merged = *first;
+        for (const auto& c : layout.columns)
+            if (!merged.column(c.name))
+                merged.col(c.name, c.type, c.size);
+        *first = merged;
+        for (const auto& c : layout.columns)
+            if (!columns_.contains(c.name.toLower()))
+                columns_.insert(c.name.toLower(), c);
+        return;
+    }
     auto shared = std::make_shared<TableLayout>(layout);
     tables_.push_back(shared);
     byTable_.insert(layout.table.toLower(), shared);

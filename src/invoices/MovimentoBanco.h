@@ -1,0 +1,44 @@
+#pragma once
+// A movement on a bank account and the balance change that goes with it.
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+namespace banco {
+
+// A number text as the callers hand it over: a plain floating-point text
+// ("1000.00", "12.5") or one with a decimal comma ("1234,5678"); none when
+// it is no number.
+std::optional<double> numeroTexto(const QString& texto);
+
+// What the entry dialog writes from its fields: the amount ("PG": the shown
+// two-decimal amount `mostrado`, its dots grouping thousands, negated;
+// otherwise `valor` as given) rounded to cents, halves to even; the
+// movement "C" above zero, otherwise "D" with the absolute amount. None when
+// the amount it takes is no number.
+struct Lancamento {
+    double valor = 0;  // signed: what the balance moves by
+    QString debCre;    // "C" or "D"
+    double absoluto = 0; // Cc_Valor
+};
+std::optional<Lancamento> lancamento(const QString& dta, const QString& valor, const QString& mostrado);
+
+// One movement to write, its amount signed.
+struct Movimento {
+    int banco = 0;
+    QDate data;
+    QString cheque;     // Cc_DiaHora
+    QString historico;
+    QString favorecido; // Cc_CompFavorecido
+    QString ref1, ref2, ref3;
+    double valor = 0;
+};
+
+// Writes `m` through TDM_Fin.qyCcBco and moves the account's balance by the
+// same amount rounded to cents, in one unit (joining the caller's when one
+// is open): a failure leaves neither. TDM_Fin.qyCcBco stays on the movement
+// written.
+void GravaMovimento(const Movimento& m);
+
+} // namespace banco
