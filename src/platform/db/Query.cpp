@@ -31,7 +31,7 @@ constexpr int kSettleAfterMs = 300;
 } // namespace
 
 int Query::keyedCountWindow = 100000;
-int Query::keyedExactBelow = 100;
+int Query::keyedExactBelow = kLocateChunk;
 
 namespace {
 
@@ -823,11 +823,11 @@ int Query::keyedLocate(int field, const QString& typed)
         : QStringLiteral("(case when %1%2 < %3 then %1 else %3 end)")
               .arg(asText.arg(QStringLiteral("truck_lo")), collateClause(engine), asText.arg(QStringLiteral("truck_up")));
     const QString below = over + c + QStringLiteral(" < ") + at;
-    const QString from = over + c + QStringLiteral(" >= %1 order by %2, %3").arg(at, c, k);
     const QString nulls = over + c + QStringLiteral(" is null order by %1").arg(k);
     const QString nullsBack = over + c + QStringLiteral(" is null order by %1 desc").arg(k);
 
     std::unique_ptr<ListCursor> after;
+    std::shared_ptr<RowBuf> first; // the first row from the match on
     int before = 0;
     bool exact = true;
     std::function<int()> countLater;
@@ -864,10 +864,22 @@ int Query::keyedLocate(int field, const QString& typed)
         // near, and only a match far from both ends counts its range.
         const int near = qMax(1, keyedExactBelow);
         // Read back from the bound in the list's order, so that the engine
-        // walks the index from there, whatever it guesses of the bound.
-        before = count(QStringLiteral("select (%1) + (%2)")
-                           .arg(engine == Engine::SQLite ? upToSql(nullRange, near) : QStringLiteral("select 0"),
-                                upToSql(lowerRange + QStringLiteral(" order by %1 desc").arg(c), near)));
+        // walks the index from there, whatever it guesses of the bound. The
+        // count rides on the rows from the match on, as one more column the
+        // list does not read: one statement for the keystroke.
+        const QString nearRows = QStringLiteral("((%1) + (%2))")
+                                     .arg(engine == Engine::SQLite ? upToSql(nullRange, near) : QStringLiteral("select 0"),
+                                          upToSql(lowerRange + QStringLiteral(" order by %1 desc").arg(c), near));
+        after = open(QStringLiteral("select q.*, %1 from (\n%2\n) q where %3 >= %4 order by %3, %5")
+                         .arg(nearRows, base, c, at, k));
+        if (engine == Engine::PostgreSQL)
+            then(*after, nulls);
+        if (after->next()) {
+            before = after->value(fieldCount()).toInt();
+            first = readRow(*after);
+        } else {
+            before = count(QStringLiteral("select ") + nearRows);
+        }
         exact = before < near;
         // Past them, the match stands far enough down for now that the rows
         // shown above it are read from its side without reaching the top.
@@ -888,9 +900,6 @@ int Query::keyedLocate(int field, const QString& typed)
                 return lower + (engine == Engine::SQLite ? nullRows : 0);
             };
         }
-        after = open(from);
-        if (engine == Engine::PostgreSQL)
-            then(*after, nulls);
     } catch (const DbError&) {
         return -1; // a statement the rewrite does not suit: read on from the start
     }
@@ -935,10 +944,12 @@ int Query::keyedLocate(int field, const QString& typed)
         settleTimer_->start();
     }
     rows_.resize(size_t(before));
+    if (first)
+        rows_.push_back(std::move(first));
     gapFrontSql_ = std::move(frontSql);
     gapBackSql_ = std::move(backSql);
     cursor_ = std::move(after);
-    fetchMore(kLocateChunk);
+    fetchMore(kLocateChunk - 1);
     keyedTyped_ = typed;
     keyedFrom_ = before;
     cur_ = rows_.empty() ? -1 : qMin(cur_, int(rows_.size()) - 1);
