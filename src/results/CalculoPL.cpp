@@ -14,21 +14,6 @@ QString traduz(const Traduz& tr, const QString& texto)
     return tr ? tr(texto) : texto;
 }
 
-// The three amounts of a group, chosen by the line's currency.
-struct Grupo {
-    double& loc;
-    double& usd;
-    double& outras;
-    double& de(const Entrada& e, int moeda) const
-    {
-        if (moeda == e.moedaLocal)
-            return loc;
-        if (moeda == e.moedaDolar)
-            return usd;
-        return outras;
-    }
-};
-
 double valorDoDia(const Entrada& e, double valor, int moeda)
 {
     const auto it = e.taxaDia.constFind(moeda);
@@ -52,19 +37,14 @@ void soma(const Entrada& e, const Linha& l, const Grupo& original, const Grupo& 
 {
     if (!conta(e, l))
         return;
-    original.de(e, l.moeda) += l.valor;
+    original.de(l.moeda, e.moedaLocal, e.moedaDolar) += l.valor;
     if (l.pago != 0) {
         pago += l.pago;
         return;
     }
-    aberto.de(e, l.moeda) += l.valor;
+    aberto.de(l.moeda, e.moedaLocal, e.moedaDolar) += l.valor;
     t.AbertoTaxaDia += sinal * valorDoDia(e, l.valor, l.moeda);
     t.Situacao = u"Parcial"_s;
-}
-
-bool dataPreenchida(const QDate& d)
-{
-    return d.isValid() && d > QDate(1899, 12, 30);
 }
 
 } // namespace
@@ -84,34 +64,17 @@ Resposta calcula(const Entrada& e, const Traduz& tr)
         soma(e, l, houOri, houAbe, t.HouRecebido, 1, t);
 
     t.QtdeInvoices = int(e.invoices.size());
-    for (const Invoice& i : e.invoices) {
-        if (i.total == 0)
-            continue;
-        const bool dolar = i.moeda == e.moedaDolar;
-        (dolar ? t.InvOriUsd : t.InvOriOutras) += i.total;
-        const double liquidado = i.taxaPagamento > 0 ? i.taxaPagamento * i.total : 0;
-        const bool datada = dataPreenchida(i.pagamento);
-        if (liquidado == 0) {
-            if (datada)
-                r.memo << u"ERRO: Invoice "_s + i.numero + u" "_s + traduz(tr, u"Não tem taxa de pagamento"_s);
-            else
-                (dolar ? t.InvAbeUsd : t.InvAbeOutras) += i.total;
-            t.AbertoTaxaDia += valorDoDia(e, i.total, i.moeda);
-            t.Situacao = u"Parcial"_s;
-        } else if (datada) {
-            t.InvLiquidada += liquidado;
-        }
-        // A payment rate without a payment date: the original only.
-    }
+    somaInvoices(e.invoices, e.moedaDolar, t, r.memo, tr,
+                 [&](const Invoice& i) { t.AbertoTaxaDia += valorDoDia(e, i.total, i.moeda); });
 
     const Grupo comOri{t.ComOriLoc, t.ComOriUsd, t.ComOriOutras};
     const Grupo comAbe{t.ComAbeLoc, t.ComAbeUsd, t.ComAbeOutras};
     for (const Comissao& c : e.comissoes) {
         if (c.valor == 0)
             continue;
-        comOri.de(e, c.moeda) += c.valor;
+        comOri.de(c.moeda, e.moedaLocal, e.moedaDolar) += c.valor;
         if (c.pago == 0) {
-            comAbe.de(e, c.moeda) += c.valor;
+            comAbe.de(c.moeda, e.moedaLocal, e.moedaDolar) += c.valor;
             t.Situacao = u"Parcial"_s;
         } else if (dataPreenchida(c.pagamento)) {
             t.ComPaga += c.pago;
@@ -119,18 +82,52 @@ Resposta calcula(const Entrada& e, const Traduz& tr)
         // Paid without a date: the original only.
     }
 
-    if (e.notaFiscal) {
-        if (dataPreenchida(e.nf.emissao) && e.nf.emissao.year() > 2019)
-            t.HouRecebido = e.nf.recebido;
-        if (e.nf.saldo > 0)
-            r.memo << u"HOUSE Recebimento em Aberto R$ "_s + text::formatFloat(u"###,###,##0.00"_s, e.nf.saldo);
-    }
+    if (e.notaFiscal)
+        recebimentoNotaFiscal(e.nf, t.HouRecebido, r.memo);
 
     t.Resultado = t.HouRecebido + t.InvLiquidada - t.MasPago - t.ComPaga;
     return r;
 }
 
-QStringList linhasEmAberto(const TotaisPL& t, const Traduz& tr)
+void somaInvoices(const std::vector<Invoice>& invoices, int moedaDolar, TotaisComuns& t, QStringList& memo,
+                  const Traduz& tr, const std::function<void(const Invoice&)>& aberta)
+{
+    for (const Invoice& i : invoices) {
+        if (i.total == 0)
+            continue;
+        const bool dolar = i.moeda == moedaDolar;
+        (dolar ? t.InvOriUsd : t.InvOriOutras) += i.total;
+        const double liquidado = i.taxaPagamento > 0 ? i.taxaPagamento * i.total : 0;
+        const bool datada = dataPreenchida(i.pagamento);
+        if (liquidado == 0) {
+            if (datada)
+                memo << u"ERRO: Invoice "_s + i.numero + u" "_s + traduz(tr, u"Não tem taxa de pagamento"_s);
+            else
+                (dolar ? t.InvAbeUsd : t.InvAbeOutras) += i.total;
+            if (aberta)
+                aberta(i);
+            t.Situacao = u"Parcial"_s;
+        } else if (datada) {
+            t.InvLiquidada += liquidado;
+        }
+        // A payment rate without a payment date: the original only.
+    }
+}
+
+void recebimentoNotaFiscal(const NotaFiscal& nf, double& recebido, QStringList& memo)
+{
+    if (dataPreenchida(nf.emissao) && nf.emissao.year() > 2019)
+        recebido = nf.recebido;
+    if (nf.saldo > 0)
+        memo << u"HOUSE Recebimento em Aberto R$ "_s + text::formatFloat(u"###,###,##0.00"_s, nf.saldo);
+}
+
+bool dataPreenchida(const QDate& d)
+{
+    return d.isValid() && d > QDate(1899, 12, 30);
+}
+
+QStringList linhasEmAberto(const TotaisComuns& t, const Traduz& tr)
 {
     const QString parcial = traduz(tr, u"Parcial"_s);
     const QString aberto = traduz(tr, u"em Aberto"_s);
@@ -141,8 +138,14 @@ QStringList linhasEmAberto(const TotaisPL& t, const Traduz& tr)
         linhas << parcial + u": House "_s + aberto;
     if (t.InvAbeUsd != 0 || t.InvAbeOutras != 0)
         linhas << parcial + u": Invoice "_s + aberto;
+    return linhas;
+}
+
+QStringList linhasEmAberto(const TotaisPL& t, const Traduz& tr)
+{
+    QStringList linhas = linhasEmAberto(static_cast<const TotaisComuns&>(t), tr);
     if (t.ComAbeLoc != 0 || t.ComAbeUsd != 0 || t.ComAbeOutras != 0)
-        linhas << parcial + u": "_s + traduz(tr, u"Comissão"_s) + u" "_s + aberto;
+        linhas << traduz(tr, u"Parcial"_s) + u": "_s + traduz(tr, u"Comissão"_s) + u" "_s + traduz(tr, u"em Aberto"_s);
     return linhas;
 }
 

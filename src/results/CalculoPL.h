@@ -66,7 +66,8 @@ struct Entrada {
     NotaFiscal nf;
 };
 
-struct TotaisPL {
+// The figures a master's and a process's P/L have alike.
+struct TotaisComuns {
     double MasOriLoc = 0, MasOriUsd = 0, MasOriOutras = 0;
     double MasAbeLoc = 0, MasAbeUsd = 0, MasAbeOutras = 0;
     double MasPago = 0;
@@ -75,12 +76,15 @@ struct TotaisPL {
     double HouRecebido = 0;
     double InvOriUsd = 0, InvOriOutras = 0, InvAbeUsd = 0, InvAbeOutras = 0;
     double InvLiquidada = 0;
+    double Resultado = 0;
+    QString Situacao; // "Parcial" or empty
+};
+
+struct TotaisPL : TotaisComuns {
     double ComOriLoc = 0, ComOriUsd = 0, ComOriOutras = 0;
     double ComAbeLoc = 0, ComAbeUsd = 0, ComAbeOutras = 0;
     double ComPaga = 0;
-    double Resultado = 0;
     double AbertoTaxaDia = 0;
-    QString Situacao; // "Parcial" or empty
     int QtdeHouses = 0;
     int QtdeInvoices = 0;
 };
@@ -101,6 +105,39 @@ Resposta calcula(const Entrada& e, const Traduz& tr = {});
 // The lines the screen adds after the calculation's own, one per group with
 // an open amount: master, house, invoice, commission.
 QStringList linhasEmAberto(const TotaisPL& t, const Traduz& tr = {});
+// The same without the commissions, which a process's P/L does not have.
+QStringList linhasEmAberto(const TotaisComuns& t, const Traduz& tr = {});
+
+// The three amounts of a group (original or open, of the costs, the charges
+// or the commissions), chosen by a line's currency.
+struct Grupo {
+    double& loc;
+    double& usd;
+    double& outras;
+    double& de(int moeda, int moedaLocal, int moedaDolar) const
+    {
+        if (moeda == moedaLocal)
+            return loc;
+        if (moeda == moedaDolar)
+            return usd;
+        return outras;
+    }
+};
+
+// The agent invoices: the original by dollar or any other currency; an
+// unsettled one open and "Parcial", one dated without a payment rate an
+// error line in `memo` and "Parcial" without entering the open amounts; a
+// dated one with a rate settled at rate times total. `aberta` is told of
+// every invoice left unsettled.
+void somaInvoices(const std::vector<Invoice>& invoices, int moedaDolar, TotaisComuns& t, QStringList& memo,
+                  const Traduz& tr, const std::function<void(const Invoice&)>& aberta = {});
+
+// The Nota Fiscal step: from a Nota Fiscal of 2020 on what was received is the
+// Nota Fiscal payments; a balance still due adds its memo line.
+void recebimentoNotaFiscal(const NotaFiscal& nf, double& recebido, QStringList& memo);
+
+// A date the old layer counted as set (after 30/12/1899).
+bool dataPreenchida(const QDate& d);
 
 // The result is shown blue from zero up and red below, judged on its cents.
 bool resultadoAzul(double resultado);

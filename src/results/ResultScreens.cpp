@@ -5,6 +5,7 @@
 #include "results/U_CostSheetDetalhe.h"
 #include "results/U_CostSheetTaxa.h"
 #include "results/U_Cost_Serv.h"
+#include "results/U_Cost_ServPL.h"
 
 void registraTelasResultado()
 {
@@ -19,4 +20,7 @@ void registraTelasResultado()
     registerScreen<TF_Cost_Serv>("TF_Cost_Serv");
     // Works on the sheet current in TDM_Fin.qyCServ.
     registerScreen<TF_Cost_ServTx>("TF_Cost_ServTx");
+    // Opened by the process's sheet with TDM_Fin.qyCServ on its row; it
+    // passes L_Refe, EdCodServ and L_Modal.
+    registerScreen<TF_Cost_ServPL>("TF_Cost_ServPL");
 }

@@ -12,8 +12,10 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Widgets.h"
 #include "results/U_CostSheet.h"
+#include "results/LeituraPL.h"
 #include "results/U_CostSheetDetalhePrint.h"
 #include "results/U_CostSheetTaxa.h"
+#include "results/TelaPL.h"
 #include "session/OneRowScreen.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
@@ -35,62 +37,22 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A read of the calculation: opened on the session's connection, read row by
-// row with `linha`, closed.
-void le(db::Connection& c, const QStringList& sql, int master, const std::function<void(db::Query&)>& linha)
-{
-    db::Query q;
-    q.setConnection(&c);
-    q.cachedUpdates = false;
-    q.SQL = sql;
-    if (sql.join(u' ').contains(u":pp1"_s))
-        q.paramByName(u"pp1"_s).setAsInteger(master);
-    q.open();
-    for (; !q.eof(); q.next())
-        linha(q);
-    q.close();
-}
-
-// "SELECT", the slot columns for n = 1 .. 14, the closing columns.
-QStringList slots14(const QStringList& colunas, const QString& fim)
-{
-    QStringList sql{u"SELECT"_s};
-    for (int n = 1; n <= 14; ++n) {
-        QStringList linha;
-        for (const QString& c : colunas)
-            linha << c.arg(n) + u","_s;
-        sql << linha.join(u' ');
-    }
-    sql << fim;
-    return sql;
-}
-
-// The 14 slots of one row: value, paid local value, currency, side.
-void poeSlots(db::Query& q, const QString& prefixo, std::vector<pl::Linha>& linhas)
-{
-    for (int n = 1; n <= 14; ++n) {
-        const QString tx = prefixo + u"_Tx"_s + QString::number(n);
-        linhas.push_back({q.fieldByName(tx + u"VlrOri"_s).asFloat(), q.fieldByName(tx + u"Reais"_s).asFloat(),
-                          q.fieldByName(tx + u"Md"_s).asInteger(), q.fieldByName(tx + u"Pgto"_s).asString()});
-    }
-}
-
 // The first slot row of each house, as a house holds one.
 void slotsDasHouses(db::Connection& c, const QString& tabela, const QString& prefixo, const QString& ligacao, int master,
                     std::vector<pl::Linha>& linhas)
 {
     const QString tx = prefixo + u"_Tx%1"_s;
-    QStringList sql = slots14({tx + u"VlrOri"_s, tx + u"Reais"_s, tx + u"Md"_s, tx + u"Pgto"_s},
+    QStringList sql = pl::slots14({tx + u"VlrOri"_s, tx + u"Reais"_s, tx + u"Md"_s, tx + u"Pgto"_s},
                               prefixo + u"_Codigo, "_s + ligacao);
     sql << u"from "_s + tabela << u"INNER JOIN S_Servico ON Sv_Codigo = "_s + ligacao << u"where Sv_CodMaster = :pp1"_s
         << u"Order by "_s + ligacao + u", "_s + prefixo + u"_Codigo"_s;
     int anterior = -1;
-    le(c, sql, master, [&](db::Query& q) {
+    pl::le(c, sql, master, [&](db::Query& q) {
         const int house = q.fieldByName(ligacao).asInteger();
         if (house == anterior)
             return;
         anterior = house;
-        poeSlots(q, prefixo, linhas);
+        pl::poeSlots(q, prefixo, linhas);
     });
 }
 
@@ -98,7 +60,7 @@ void slotsDasHouses(db::Connection& c, const QString& tabela, const QString& pre
 void linhasDasHouses(db::Connection& c, const QString& tabela, const QString& prefixo, const QString& pago,
                      const QString& ligacao, int master, std::vector<pl::Linha>& linhas)
 {
-    le(c,
+    pl::le(c,
        {u"SELECT %1_Valor, %1_Moeda, %1_PpCc, %2"_s.arg(prefixo, pago), u"from "_s + tabela,
         u"INNER JOIN S_Servico ON Sv_Codigo = "_s + ligacao, u"where Sv_CodMaster = :pp1"_s},
        master, [&](db::Query& q) {
@@ -106,28 +68,6 @@ void linhasDasHouses(db::Connection& c, const QString& tabela, const QString& pr
                              q.fieldByName(prefixo + u"_Moeda"_s).asInteger(),
                              q.fieldByName(prefixo + u"_PpCc"_s).asString()});
        });
-}
-
-// A MAX of a date column comes back as the engine keeps it.
-QDate comoData(db::Query& q, const QString& campo)
-{
-    const QDate d = q.fieldByName(campo).asDate();
-    if (d.isValid())
-        return d;
-    return QDate::fromString(q.fieldByName(campo).asString().left(10), Qt::ISODate);
-}
-
-QString valor(double v)
-{
-    return text::formatFloat(u"###,###,##0.00"_s, v) + u" "_s;
-}
-
-void pinta(QWidget* w, const QColor& cor)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, cor);
-    p.setColor(QPalette::Text, cor);
-    w->setPalette(p);
 }
 
 } // namespace
@@ -153,25 +93,42 @@ MoedasPL PegaMoedasPL(db::Connection& c)
     return m;
 }
 
+bool ConfereMoedasPL(MoedasPL& m, ui::MessageDlg& md)
+{
+    const QString necessario = Tr(u"Necessário"_s) + u" "_s + Tr(u"Cadastrar"_s) + u" "_s + Tr(u"Moeda"_s) + u" "_s;
+    bool falta = false;
+    if (m.local == 0) {
+        md.execute(necessario + Tr(u"Local"_s), ui::mkInformation, PegaIdioma());
+        falta = true;
+    }
+    if (m.dolar == 0) {
+        md.execute(necessario + u"USD"_s, ui::mkInformation, PegaIdioma());
+        falta = true;
+    }
+    if (falta)
+        m = MoedasPL{};
+    return !falta;
+}
+
 void LeEntradaPL(db::Connection& c, int master, pl::Entrada& e)
 {
     // The master's own slots: its first row only.
     bool primeira = true;
-    le(c,
-       slots14({u"Cum_Tx%1VlrOri"_s, u"Cum_Tx%1Md"_s, u"Cum_Tx%1Pgto"_s, u"Cum_Tx%1Reais"_s}, u"Cum_Codigo, Cum_CodMaster"_s)
+    pl::le(c,
+       pl::slots14({u"Cum_Tx%1VlrOri"_s, u"Cum_Tx%1Md"_s, u"Cum_Tx%1Pgto"_s, u"Cum_Tx%1Reais"_s}, u"Cum_Codigo, Cum_CodMaster"_s)
            + QStringList{u"from S_CustoMaster"_s, u"where Cum_CodMaster = :pp1"_s},
        master, [&](db::Query& q) {
            if (primeira)
-               poeSlots(q, u"Cum"_s, e.master);
+               pl::poeSlots(q, u"Cum"_s, e.master);
            primeira = false;
        });
-    le(c, {u"SELECT Cmn_Valor, Cmn_Moeda, Cmn_PpCc,"_s, u"Cmn_PgtoValor from S_CustoMasterNew"_s,
+    pl::le(c, {u"SELECT Cmn_Valor, Cmn_Moeda, Cmn_PpCc,"_s, u"Cmn_PgtoValor from S_CustoMasterNew"_s,
            u"where Cmn_CodMaster = :pp1"_s},
        master, [&](db::Query& q) {
            e.master.push_back({q.fieldByName(u"Cmn_Valor"_s).asFloat(), q.fieldByName(u"Cmn_PgtoValor"_s).asFloat(),
                                q.fieldByName(u"Cmn_Moeda"_s).asInteger(), q.fieldByName(u"Cmn_PpCc"_s).asString()});
        });
-    le(c, {u"SELECT Sv_Codigo, Sv_Cubagem from S_Servico"_s, u"where Sv_CodMaster = :pp1"_s}, master,
+    pl::le(c, {u"SELECT Sv_Codigo, Sv_Cubagem from S_Servico"_s, u"where Sv_CodMaster = :pp1"_s}, master,
        [&](db::Query&) { ++e.qtdeHouses; });
     slotsDasHouses(c, u"S_Adicional"_s, u"Adc"_s, u"Adc_CodServ"_s, master, e.houses);
     linhasDasHouses(c, u"S_AdicionalNew"_s, u"Adn"_s, u"Adn_PgReal"_s, u"Adn_CodServ"_s, master, e.houses);
@@ -179,24 +136,14 @@ void LeEntradaPL(db::Connection& c, int master, pl::Entrada& e)
     slotsDasHouses(c, u"S_Custo"_s, u"Cus"_s, u"Cus_CodServ"_s, master, e.master);
     linhasDasHouses(c, u"S_CustoNew"_s, u"Csn"_s, u"Csn_PgtoValor"_s, u"Csn_CodServ"_s, master, e.master);
 
-    le(c,
-       {u"SELECT"_s, u"Inv_Codigo, Inv_InvoiceTot, Inv_Moeda, Inv_NumeroInvoice,"_s,
-        u"Inv_StatusTipo, Inv_TipoRecEmi, Ipg_DtPagamento,"_s, u"Ipg_TaxaMoeda, Inv_CodPgto FROM S_Invoice"_s,
-        u"LEFT OUTER JOIN S_InvoicePgto"_s, u"ON S_Invoice.Inv_CodPgto = S_InvoicePgto.Ipg_Codigo"_s,
-        u"where Inv_CodMaster = :pp1"_s},
-       master, [&](db::Query& q) {
-           e.invoices.push_back({q.fieldByName(u"Inv_InvoiceTot"_s).asFloat(), q.fieldByName(u"Inv_Moeda"_s).asInteger(),
-                                 q.fieldByName(u"Inv_NumeroInvoice"_s).asString(),
-                                 q.fieldByName(u"Ipg_DtPagamento"_s).asDate(),
-                                 q.fieldByName(u"Ipg_TaxaMoeda"_s).asFloat()});
-       });
+    pl::leInvoices(c, u"Inv_CodMaster"_s, master, e.invoices);
 
     QStringList comissoes{u"SELECT"_s};
     for (int k = 1; k <= 4; ++k)
         comissoes << u"Sc_ValorOri%1, Sc_MdOri%1, Sc_TxPgto%1, Sc_VlrPgto%1, Sc_DtPgto%1,"_s.arg(k);
     comissoes << u"Sc_Codigo, Sc_CodServico, Sv_CodMaster"_s << u"from S_ServComissao"_s << u"LEFT OUTER JOIN S_Servico"_s
               << u"ON Sv_Codigo = Sc_CodServico"_s << u"where Sv_CodMaster = :pp1"_s;
-    le(c, comissoes, master, [&](db::Query& q) {
+    pl::le(c, comissoes, master, [&](db::Query& q) {
         for (int k = 1; k <= 4; ++k) {
             const QString n = QString::number(k);
             e.comissoes.push_back({q.fieldByName(u"Sc_ValorOri"_s + n).asFloat(),
@@ -207,7 +154,7 @@ void LeEntradaPL(db::Connection& c, int master, pl::Entrada& e)
 
     // The newest rate header of each currency, and its first rate there of a
     // registered currency: every open line's daily value from one read.
-    le(c,
+    pl::le(c,
        {u"SELECT TxDt_Moeda, TxDt_Taxa, Mo_Codigo from A_TaxasDet"_s, u"LEFT OUTER JOIN A_Moeda ON TxDt_Moeda = Mo_Codigo"_s,
         u"where TxDt_CodTaxa = (SELECT MAX(x.TxDt_CodTaxa) from A_TaxasDet x"_s,
         u"                      where x.TxDt_Moeda = A_TaxasDet.TxDt_Moeda)"_s,
@@ -219,23 +166,8 @@ void LeEntradaPL(db::Connection& c, int master, pl::Entrada& e)
            e.taxaDia.insert(moeda, q.fieldByName(u"TxDt_Taxa"_s).asFloat());
        });
 
-    if (!e.notaFiscal)
-        return;
-    le(c,
-       {u"SELECT SUM(NFPg_ValorPg_NF)ValorREC, MAX(NF_Emissao)Emissao from S_Cobranca"_s,
-        u"LEFT OUTER JOIN NFGeral     ON Cob_Codigo = NF_CodServico"_s,
-        u"LEFT OUTER JOIN NFGeralPgto ON NF_Codigo = NFPg_CodNF"_s,
-        u"LEFT OUTER JOIN S_Adicional ON Cob_CodServico = Adc_CodServ"_s,
-        u"LEFT OUTER JOIN S_Servico   ON Cob_CodServico = Sv_Codigo"_s, u"where Sv_CodMaster = :pp1"_s},
-       master, [&](db::Query& q) {
-           e.nf.recebido = q.fieldByName(u"ValorREC"_s).asFloat();
-           e.nf.emissao = comoData(q, u"Emissao"_s);
-       });
-    le(c,
-       {u"SELECT SUM(NF_SaldoPgto)SaldoNF from S_Cobranca"_s, u"LEFT OUTER JOIN NFGeral     ON Cob_Codigo = NF_CodServico"_s,
-        u"LEFT OUTER JOIN S_Adicional ON Cob_CodServico = Adc_CodServ"_s,
-        u"LEFT OUTER JOIN S_Servico   ON Cob_CodServico = Sv_Codigo"_s, u"where Sv_CodMaster = :pp1"_s},
-       master, [&](db::Query& q) { e.nf.saldo = q.fieldByName(u"SaldoNF"_s).asFloat(); });
+    if (e.notaFiscal)
+        pl::leNotaFiscal(c, u"Sv_CodMaster"_s, master, e.nf);
 }
 
 void PostaAuditoriaResultado()
@@ -255,112 +187,44 @@ TF_CostSheetDetalhe::TF_CostSheetDetalhe(QWidget* owner) : ui::Form(owner, "F_Co
     L_MBL->hide();
     EdExpImp->hide();
 
-    Panel1 = ui::named(new QFrame(this), "Panel1");
-    Panel1->setFrameShape(QFrame::StyledPanel);
-    // The panel takes the focus before every navigator action, so that the
-    // audit date being typed has reached the row.
-    Panel1->setFocusPolicy(Qt::StrongFocus);
-    DBNavigator1 = ui::named(new ui::DBNavigator(Panel1), "DBNavigator1");
-    DBNavigator1->setDataSource(cost);
-    DBNavigator1->setVisibleButtons({ui::DBNavigator::nbEdit, ui::DBNavigator::nbPost, ui::DBNavigator::nbCancel});
-    SB_Calcular = ui::textButton(Panel1, "SB_Calcular", u"Calcular"_s, u"Calcular"_s);
-    SB_Relat = ui::textButton(Panel1, "SB_Relat", u"Relatório"_s, u"Relatório"_s);
-    SB_Relat->hide();
-    SB_Print = ui::textButton(Panel1, "SB_Print", u"Imprimir"_s, u"Impressão"_s);
-    SB_Pdf = ui::textButton(Panel1, "SB_Pdf", u"PDF"_s, u"PDF"_s);
-    SB_Calendario = ui::textButton(Panel1, "SB_Calendario", u"Calendário"_s, u"Calendário"_s);
-    SB_Calculadora = ui::textButton(Panel1, "SB_Calculadora", u"Calculadora"_s, u"Calculadora"_s);
-    SB_Fechar = ui::textButton(Panel1, "SB_Fechar", u"Fechar"_s, u"Fechar"_s);
-    SB_Print->setEnabled(false);
-    SB_Pdf->setEnabled(false);
-    registro::painelSuperior(Panel1, {}, DBNavigator1, {SB_Calcular, SB_Print, SB_Pdf, SB_Calendario, SB_Calculadora},
-                             SB_Fechar);
+    const pl::Barra barra = pl::barraPL(this, cost, {},
+                                        {[this] { SB_CalcularClick(); }, [this] { SB_RelatClick(); },
+                                         [this] { SB_PrintClick(); }, [this] { SB_PdfClick(); },
+                                         [this] { SB_FecharClick(); }});
+    Panel1 = barra.painel;
+    DBNavigator1 = barra.navegador;
+    SB_Calcular = barra.calcular;
+    SB_Relat = barra.relatorio;
+    SB_Print = barra.impressao;
+    SB_Pdf = barra.pdf;
+    SB_Calendario = barra.calendario;
+    SB_Calculadora = barra.calculadora;
+    SB_Fechar = barra.fechar;
 
-    // An amount panel, right-aligned in a sunken frame.
-    auto painel = [](QWidget* pai, const QString& nome) {
-        auto* p = new QLabel(pai);
-        p->setObjectName(nome);
-        p->setFrameShape(QFrame::Panel);
-        p->setFrameShadow(QFrame::Sunken);
-        p->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        p->setMinimumWidth(p->fontMetrics().horizontalAdvance(u"999.999.999,99 "_s) + 8);
-        return p;
-    };
-    int numeroLocal = 1;
-    auto rotuloLocal = [this, &numeroLocal](QWidget* pai, int n = 0) {
-        const int numero = n ? n : numeroLocal++;
-        auto* l = new QLabel(pai);
-        l->setObjectName(u"L_Loc"_s + QString::number(numero));
-        l->setAlignment(Qt::AlignCenter);
-        locais_.insert(numero, l);
-        return l;
-    };
-
-    // A group of Original and Aberto rows: the side marks, the currency
-    // captions (local sign when `local`, "US$", "Other $") and the panels.
-    auto grupo = [&](QGroupBox*& caixa, const char* nomeCaixa, const QString& titulo, const char* letra, bool local,
-                     QLabel** marcas) {
-        caixa = ui::named(new QGroupBox(titulo, this), nomeCaixa);
-        auto* g = new QGridLayout(caixa);
-        QList<QPair<QString, QLabel*>> colunas;
-        if (local)
-            colunas << qMakePair(u"LOC"_s, rotuloLocal(caixa));
-        colunas << qMakePair(u"USD"_s, new QLabel(u"US$"_s, caixa)) << qMakePair(u"EUR"_s, new QLabel(u"Other $"_s, caixa));
-        for (int c = 0; c < colunas.size(); ++c) {
-            colunas[c].second->setAlignment(Qt::AlignCenter);
-            g->addWidget(colunas[c].second, 0, c + 2);
-        }
-        const char* linhas[] = {"Ori", "Abe"};
-        const char* titulos[] = {"Original", "Aberto"};
-        for (int r = 0; r < 2; ++r) {
-            g->addWidget(new QLabel(QString::fromUtf8(titulos[r]), caixa), r + 1, 0);
-            if (marcas) {
-                g->addWidget(marcas[r], r + 1, 1);
-                marcas[r]->setParent(caixa);
-            }
-            for (int c = 0; c < colunas.size(); ++c) {
-                const QString nome = u"p_"_s + QLatin1String(letra) + u"_"_s + QLatin1String(linhas[r]) + colunas[c].first;
-                QLabel* p = painel(caixa, nome);
-                paineis_.insert(nome, p);
-                moedas_.insert(nome, colunas[c].second);
-                ordem_ << nome;
-                g->addWidget(p, r + 1, c + 2);
-            }
-        }
-    };
     L_PP_CC1 = ui::named(new QLabel(this), "L_PP_CC1");
     L_PP_CC2 = ui::named(new QLabel(this), "L_PP_CC2");
     L_PP_CC3 = ui::named(new QLabel(this), "L_PP_CC3");
     L_PP_CC4 = ui::named(new QLabel(this), "L_PP_CC4");
     QLabel* marcasMaster[] = {L_PP_CC1, L_PP_CC2};
     QLabel* marcasHouses[] = {L_PP_CC3, L_PP_CC4};
-    grupo(GB_Master, "GB_Master", u"MASTER"_s, "M", true, marcasMaster);
-    grupo(GB_Houses, "GB_Houses", u"HOUSES"_s, "H", true, marcasHouses);
-    grupo(GB_Comissao, "GB_Comissao", u"Comissão Cliente"_s, "C", true, nullptr);
-    grupo(GB_Invoice, "GB_Invoice", u"INVOICE"_s, "I", false, nullptr);
+    GB_Master = paineis_.grupo(this, "GB_Master", u"MASTER"_s, "M", true, marcasMaster);
+    GB_Houses = paineis_.grupo(this, "GB_Houses", u"HOUSES"_s, "H", true, marcasHouses);
+    GB_Comissao = paineis_.grupo(this, "GB_Comissao", u"Comissão Cliente"_s, "C", true);
+    GB_Invoice = paineis_.grupo(this, "GB_Invoice", u"INVOICE"_s, "I", false);
     auto* grupos = new QGridLayout;
     grupos->addWidget(GB_Master, 0, 0);
     grupos->addWidget(GB_Houses, 0, 1);
     grupos->addWidget(GB_Invoice, 1, 0);
     grupos->addWidget(GB_Comissao, 1, 1);
 
-    // The single panels, each in its group with the local sign.
-    auto unico = [&](QGroupBox*& caixa, const char* nomeCaixa, const QString& titulo, QLabel*& p, const char* nome,
-                     int local) {
-        caixa = ui::named(new QGroupBox(titulo, this), nomeCaixa);
-        auto* h = new QHBoxLayout(caixa);
-        h->addWidget(rotuloLocal(caixa, local));
-        p = painel(caixa, QString::fromUtf8(nome));
-        h->addWidget(p, 1);
-        return h;
-    };
     auto* totais = new QHBoxLayout;
-    unico(GB_MPag, "GB_MPag", u"Master Pago"_s, p_M_Pag, "p_M_Pag", 4);
-    unico(GB_HRec, "GB_HRec", u"House Recebido"_s, p_H_Rec, "p_H_Rec", 5);
-    unico(GB_ILiq, "GB_ILiq", u"Invoice Liquidada"_s, p_I_Liq, "p_I_Liq", 6);
-    unico(GB_CPag, "GB_CPag", u"Comissão Paga"_s, p_C_Pag, "p_C_Pag", 7);
-    unico(GB_Finalizacao, "GB_Finalizacao", u"Finalização Financeira"_s, pFinalizacao, "pFinalizacao", 8);
-    QHBoxLayout* resultado = unico(GB_Resultado, "GB_Resultado", u"Resultado"_s, pResult, "pResult", 17);
+    GB_MPag = paineis_.unico(this, "GB_MPag", u"Master Pago"_s, p_M_Pag, "p_M_Pag", 4);
+    GB_HRec = paineis_.unico(this, "GB_HRec", u"House Recebido"_s, p_H_Rec, "p_H_Rec", 5);
+    GB_ILiq = paineis_.unico(this, "GB_ILiq", u"Invoice Liquidada"_s, p_I_Liq, "p_I_Liq", 6);
+    GB_CPag = paineis_.unico(this, "GB_CPag", u"Comissão Paga"_s, p_C_Pag, "p_C_Pag", 7);
+    GB_Finalizacao = paineis_.unico(this, "GB_Finalizacao", u"Finalização Financeira"_s, pFinalizacao, "pFinalizacao", 8);
+    QHBoxLayout* resultado = nullptr;
+    GB_Resultado = paineis_.unico(this, "GB_Resultado", u"Resultado"_s, pResult, "pResult", 17, &resultado);
     L_PT = ui::named(new QLabel(GB_Resultado), "L_PT");
     resultado->addWidget(L_PT);
     for (QGroupBox* g : {GB_MPag, GB_HRec, GB_ILiq, GB_CPag, GB_Finalizacao, GB_Resultado})
@@ -368,8 +232,8 @@ TF_CostSheetDetalhe::TF_CostSheetDetalhe(QWidget* owner) : ui::Form(owner, "F_Co
 
     GB_Qtde = ui::named(new QGroupBox(u"Qtde"_s, this), "GB_Qtde");
     L_Tp = ui::named(new QLabel(GB_Qtde), "L_Tp");
-    pQteHou = painel(GB_Qtde, u"pQteHou"_s);
-    pQteInv = painel(GB_Qtde, u"pQteInv"_s);
+    pQteHou = pl::Paineis::painel(GB_Qtde, u"pQteHou"_s);
+    pQteInv = pl::Paineis::painel(GB_Qtde, u"pQteInv"_s);
     pQteHou->setMinimumWidth(60);
     pQteInv->setMinimumWidth(60);
     auto* qtde = new QGridLayout(GB_Qtde);
@@ -385,23 +249,12 @@ TF_CostSheetDetalhe::TF_CostSheetDetalhe(QWidget* owner) : ui::Form(owner, "F_Co
     M_Obs->setMinimumHeight(60);
     (new QVBoxLayout(GB_Obs))->addWidget(M_Obs);
 
-    GB_Auditoria = ui::named(new QGroupBox(u"AUDITORIA"_s, this), "GB_Auditoria");
-    auto campo = [&](const char* nome, const QString& coluna, bool somenteLeitura, const QString& formato) {
-        auto* e = ui::named(new ui::DBEdit(GB_Auditoria), nome);
-        e->setDataSource(cost);
-        e->setDataField(coluna);
-        e->setReadOnly(somenteLeitura);
-        e->setDisplayFormat(formato);
-        return e;
-    };
-    DB_Auditoria = campo("DB_Auditoria", u"Cs_Auditoria"_s, false, u"dd/MM/yyyy"_s);
-    DB_AudUsuario = campo("DB_AudUsuario", u"Cs_AudUsuario"_s, true, {});
-    DB_AudUsuData = campo("DB_AudUsuData", u"Cs_AudUsuData"_s, true, u"dd/MM/yyyy"_s);
-    DB_AudUsuHora = campo("DB_AudUsuHora", u"Cs_AudUsuHora"_s, true, u"HH:mm:ss"_s);
-    auto* auditoria = new QGridLayout(GB_Auditoria);
-    ui::addLabeled(auditoria, GB_Auditoria, {{"Data", DB_Auditoria, 0, 0, 1}, {"Alteração", DB_AudUsuario, 1, 0, 1}});
-    auditoria->addWidget(DB_AudUsuData, 2, 1);
-    auditoria->addWidget(DB_AudUsuHora, 3, 1);
+    const pl::Auditoria auditoria = pl::caixaAuditoria(this, cost);
+    GB_Auditoria = auditoria.caixa;
+    DB_Auditoria = auditoria.data;
+    DB_AudUsuario = auditoria.usuario;
+    DB_AudUsuData = auditoria.usuData;
+    DB_AudUsuHora = auditoria.usuHora;
 
     auto* rodape = new QHBoxLayout;
     rodape->addWidget(GB_Qtde);
@@ -418,15 +271,6 @@ TF_CostSheetDetalhe::TF_CostSheetDetalhe(QWidget* owner) : ui::Form(owner, "F_Co
 
     DBNavigator1->BeforeAction = [this](ui::DBNavigator::Button b) { DBNavigator1BeforeAction(b); };
     DBNavigator1->OnClick = [this](ui::DBNavigator::Button b) { DBNavigator1Click(b); };
-    const std::pair<QToolButton*, void (TF_CostSheetDetalhe::*)()> cliques[] = {
-        {SB_Calcular, &TF_CostSheetDetalhe::SB_CalcularClick}, {SB_Relat, &TF_CostSheetDetalhe::SB_RelatClick},
-        {SB_Print, &TF_CostSheetDetalhe::SB_PrintClick},       {SB_Pdf, &TF_CostSheetDetalhe::SB_PdfClick},
-        {SB_Fechar, &TF_CostSheetDetalhe::SB_FecharClick},
-    };
-    for (const auto& [botao, clique] : cliques)
-        connect(botao, &QToolButton::clicked, this, ui::guard([this, clique = clique] { (this->*clique)(); }));
-    connect(SB_Calendario, &QToolButton::clicked, this, ui::guard([] { AbreCalendario(); }));
-    connect(SB_Calculadora, &QToolButton::clicked, this, ui::guard([] { AbreCalculadora(); }));
     registerTexts();
 }
 
@@ -453,8 +297,7 @@ void TF_CostSheetDetalhe::FormShow()
 
 void TF_CostSheetDetalhe::RotulaMoedaLocal()
 {
-    for (QLabel* l : std::as_const(locais_))
-        l->setText(session().constantes().EdLocSigla);
+    paineis_.rotulaLocal(session().constantes().EdLocSigla);
     const QString lado = EdExpImp->text() == u"imp"_s ? u"(CC)"_s : u"(PP)"_s;
     for (QLabel* l : {L_PP_CC1, L_PP_CC2, L_PP_CC3, L_PP_CC4})
         l->setText(lado);
@@ -474,17 +317,7 @@ bool TF_CostSheetDetalhe::PegaMoedas()
     moedas = PegaMoedasPL(session().connection());
     if (lote_)
         return true;
-    const QString necessario = Tr(u"Necessário"_s) + u" "_s + Tr(u"Cadastrar"_s) + u" "_s + Tr(u"Moeda"_s) + u" "_s;
-    if (moedas.local == 0) {
-        MD.execute(necessario + Tr(u"Local"_s), ui::mkInformation, PegaIdioma());
-        erro_ = true;
-    }
-    if (moedas.dolar == 0) {
-        MD.execute(necessario + u"USD"_s, ui::mkInformation, PegaIdioma());
-        erro_ = true;
-    }
-    if (erro_)
-        moedas = MoedasPL{};
+    erro_ = !ConfereMoedasPL(moedas, MD);
     return !erro_;
 }
 
@@ -526,14 +359,7 @@ void TF_CostSheetDetalhe::Calcula(bool lote)
 
 void TF_CostSheetDetalhe::CalculaResultadoPL()
 {
-    pResult->setText(valor(TotaisPL.Resultado));
-    const QColor cor = pl::resultadoAzul(TotaisPL.Resultado) ? QColor(Qt::blue) : QColor(Qt::red);
-    for (QWidget* w : std::initializer_list<QWidget*>{GB_Resultado, L_PT, L_Loc(17), pResult})
-        pinta(w, cor);
-    if (!TotaisPL.Situacao.isEmpty()) {
-        L_PT->setText(Tr(TotaisPL.Situacao));
-        pinta(L_PT, Qt::red);
-    }
+    pl::mostraResultado(TotaisPL.Resultado, TotaisPL.Situacao, pResult, L_PT, {GB_Resultado, L_PT, L_Loc(17), pResult});
 }
 
 namespace {
@@ -565,7 +391,7 @@ QList<QPair<QLabel*, double>> valores(const TF_CostSheetDetalhe& f)
 void TF_CostSheetDetalhe::MostraTotais()
 {
     for (const auto& [p, v] : valores(*this))
-        p->setText(valor(v));
+        p->setText(pl::valorPainel(v));
     for (const QString& linha : pl::linhasEmAberto(TotaisPL, [](const QString& t) { return Tr(t); }))
         M_Obs->appendPlainText(linha);
     pQteHou->setText(TotaisPL.QtdeHouses > 0 ? QString::number(TotaisPL.QtdeHouses) : QString());
@@ -582,22 +408,13 @@ void TF_CostSheetDetalhe::LimpaZeros()
 void TF_CostSheetDetalhe::DBNavigator1BeforeAction(ui::DBNavigator::Button button)
 {
     Panel1->setFocus();
-    if (!TemNivel(u"40"_s))
-        throw db::SilentAbort();
-    if (button != ui::DBNavigator::nbPost)
-        return;
-    db::Query& cost = session().fin().qyCost;
-    if (cost.state() != db::DsState::Edit && cost.state() != db::DsState::Insert)
-        return;
-    PegaDataServidor();
-    const TF_Constantes& k = session().constantes();
-    cost.fieldByName(u"Cs_AudUsuario"_s).setAsString(k.ENome);
-    cost.fieldByName(u"Cs_AudUsuData"_s).setAsDate(k.HojeServidor);
-    cost.fieldByName(u"Cs_AudUsuHora"_s).setAsDateTime(k.AgoraServidor);
-    // The history row and the post are the navigator's one unit.
-    if (cost.state() == db::DsState::Edit)
-        history::GravaAlteracaoMaster(*this, cost.fieldByName(u"Cs_Codigo"_s).asString(), u"U_CostSheet"_s);
-    PostaAuditoriaResultado();
+    pl::antesDaAuditoria(session().fin().qyCost, button, [this] {
+        // The history row and the post are the navigator's one unit.
+        db::Query& cost = session().fin().qyCost;
+        if (cost.state() == db::DsState::Edit)
+            history::GravaAlteracaoMaster(*this, cost.fieldByName(u"Cs_Codigo"_s).asString(), u"U_CostSheet"_s);
+        PostaAuditoriaResultado();
+    });
 }
 
 void TF_CostSheetDetalhe::DBNavigator1Click(ui::DBNavigator::Button)

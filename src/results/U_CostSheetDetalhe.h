@@ -11,6 +11,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageDlg.h"
 #include "results/CalculoPL.h"
+#include "results/TelaPL.h"
 
 #include <QMap>
 
@@ -35,6 +36,9 @@ struct MoedasPL {
     int dolar = 0;
 };
 MoedasPL PegaMoedasPL(db::Connection& c);
+// The interactive check: each missing currency says so ("Necessário
+// Cadastrar Moeda Local" / "... USD"); then both codes are 0 and false.
+bool ConfereMoedasPL(MoedasPL& m, ui::MessageDlg& md);
 
 // Every row master `master`'s P/L counts, read into `e` (its currencies and
 // side already set): one statement per table for all the houses, the latest
@@ -105,11 +109,11 @@ public:
 
     // A panel of a group by its name ("p_M_OriLOC", "p_I_AbeUSD", ...), the
     // currency caption above it, and every one in screen order.
-    QLabel* Painel(const QString& nome) const { return paineis_.value(nome); }
-    QLabel* MoedaDoPainel(const QString& nome) const { return moedas_.value(nome); }
-    QStringList NomesPaineis() const { return ordem_; }
+    QLabel* Painel(const QString& nome) const { return paineis_.paineis.value(nome); }
+    QLabel* MoedaDoPainel(const QString& nome) const { return paineis_.moedas.value(nome); }
+    QStringList NomesPaineis() const { return paineis_.ordem; }
     // L_Loc<n> by its number; null for a number the screen does not have.
-    QLabel* L_Loc(int n) const { return locais_.value(n); }
+    QLabel* L_Loc(int n) const { return paineis_.locais.value(n); }
 
     // The last calculation made by this screen.
     pl::TotaisPL TotaisPL;
@@ -135,10 +139,7 @@ private:
     void Calcula(bool lote);
     void Status();
 
-    QMap<QString, QLabel*> paineis_;
-    QMap<QString, QLabel*> moedas_;
-    QMap<int, QLabel*> locais_;
-    QStringList ordem_;
+    pl::Paineis paineis_;
     bool lote_ = false;
     bool erro_ = false;
     MoedasPL moedas;

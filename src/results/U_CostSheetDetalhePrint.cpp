@@ -5,11 +5,14 @@
 #include "results/U_CostSheetDetalhe.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
+#include "session/U_Funcao.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
 
 using namespace Qt::StringLiterals;
+
+namespace pl {
 
 namespace {
 
@@ -20,10 +23,11 @@ report::Label& caixa(report::Band& b, double left, double top, report::Align ali
     return b.label(left, top, QString(), align, kLargura).fixedBox(kLargura);
 }
 
-// One box: its captions, the two row captions and, per column, the
-// currency label over the original and open amounts.
-void box(report::Band& b, TF_CostSheetDetalhePrint& pdf, double left, double top, const QStringList& titulo,
-         const QString& ori, const QString& abe, const char* letra, const QStringList& colunas)
+} // namespace
+
+void caixaPL(report::Band& b, QMap<QString, report::Label*>& rotulos, double left, double top,
+             const QStringList& titulo, const QString& ori, const QString& abe, const char* letra,
+             const QStringList& colunas)
 {
     const double largura = 110 + kLargura * colunas.size();
     b.frame(left, top, largura, 78);
@@ -34,64 +38,104 @@ void box(report::Band& b, TF_CostSheetDetalhePrint& pdf, double left, double top
         const double x = left + 105 + kLargura * c;
         for (const char* linha : {"Ori", "Abe"}) {
             const QString nome = u"RLL_"_s + QLatin1String(letra) + u"_"_s + QLatin1String(linha) + colunas[c];
-            pdf.Rotulos.insert(nome, &caixa(b, x, QLatin1String(linha) == u"Ori"_s ? top + 38 : top + 56));
+            rotulos.insert(nome, &caixa(b, x, QLatin1String(linha) == u"Ori"_s ? top + 38 : top + 56));
             if (QLatin1String(linha) == u"Ori"_s)
-                pdf.Rotulos.insert(nome + u"MD"_s, &caixa(b, x, top + 20));
+                rotulos.insert(nome + u"MD"_s, &caixa(b, x, top + 20));
         }
     }
 }
 
-} // namespace
+void totaisPL(report::Band& b, QMap<QString, report::Label*>& rotulos, double w, std::initializer_list<Total> totais)
+{
+    b.frame(430, 0, w - 430, 330);
+    b.caption(436, 4, u"TOTAIS"_s).style.bold = true;
+    double topo = 30;
+    for (const Total& t : totais) {
+        if (t.rotuloLegenda)
+            *t.rotuloLegenda = &b.label(436, topo, QString());
+        else
+            b.caption(436, topo, QString::fromUtf8(t.legenda));
+        rotulos.insert(QLatin1String(t.nome) + u"MD"_s, &b.label(436, topo + 16, QString()));
+        t.valor = &caixa(b, w - kLargura - 10, topo + 16);
+        rotulos.insert(QLatin1String(t.nome), t.valor);
+        topo += 48;
+    }
+}
+
+void cabecalhoPL(report::Report& r, report::Label*& razao, report::Label*& titulo)
+{
+    r.title = u"P/L"_s;
+    const double w = r.bandWidth();
+    report::Band& cabecalho = r.pageHeader(60);
+    razao = &cabecalho.label(0, 4, QString(), report::Align::Center, w).fixedBox(w).font(12, true);
+    titulo = &cabecalho.label(0, 30, QString(), report::Align::Center, w).fixedBox(w).font(12, true);
+}
+
+void impressaoPL(report::Report& r, report::Band& b, report::Label*& data, report::Memo*& memo,
+                 const QString& legendaObs)
+{
+    const double w = r.bandWidth();
+    b.frame(430, 340, w - 430, 60);
+    b.caption(436, 346, u"IMPRESSÃO"_s).style.bold = true;
+    data = &b.label(436, 370, QString());
+    report::Band& obs = r.summary(120);
+    obs.caption(0, 4, legendaObs).style.bold = true;
+    memo = &obs.memo(0, 22, w, 90);
+    r.pageFooter(40);
+}
+
+void preencheCaixas(QMap<QString, report::Label*>& rotulos, const QStringList& paineis,
+                    const std::function<QLabel*(const QString&)>& painel,
+                    const std::function<QLabel*(const QString&)>& moeda)
+{
+    for (const QString& nomePainel : paineis) {
+        const QString nome = u"RLL_"_s + nomePainel.mid(2);
+        if (report::Label* l = rotulos.value(nome))
+            l->text = painel(nomePainel)->text();
+        if (report::Label* md = rotulos.value(nome + u"MD"_s))
+            md->text = moeda(nomePainel)->text();
+    }
+}
+
+void preencheImpressao(report::Label& data, report::Memo& memo, const QString& observacao)
+{
+    PegaDataServidor();
+    const TF_Constantes& k = session().constantes();
+    data.text = k.HojeServidor.toString(u"dd/MM/yyyy"_s) + u"   "_s + k.AgoraServidor.time().toString(u"HH:mm:ss"_s);
+    memo.lines.clear();
+    for (const QString& linha : observacao.split(u'\n', Qt::SkipEmptyParts))
+        memo.add(linha);
+}
+
+} // namespace pl
 
 TF_CostSheetDetalhePrint::TF_CostSheetDetalhePrint()
 {
-    using report::Align;
-    RLReport1.title = u"P/L"_s;
+    pl::cabecalhoPL(RLReport1, RLL_Razao, RLL_Titulo);
     const double w = RLReport1.bandWidth();
-    report::Band& cabecalho = RLReport1.pageHeader(60);
-    RLL_Razao = &cabecalho.label(0, 4, QString(), Align::Center, w).fixedBox(w).font(12, true);
-    RLL_Titulo = &cabecalho.label(0, 30, QString(), Align::Center, w).fixedBox(w).font(12, true);
 
     report::Band& b = RLReport1.columnHeader(470);
     const QStringList tres{u"LOC"_s, u"USD"_s, u"EUR"_s};
-    box(b, *this, 0, 0, {u"MASTER - TRUCK"_s}, u"PP - ORIGINAL"_s, u"PP - ABERTO"_s, "M", tres);
-    box(b, *this, 0, 90, {u"COMISSÃO"_s, u"CLIENTE"_s}, u"ORIGINAL"_s, u"ABERTO"_s, "C", tres);
-    box(b, *this, 0, 180, {u"HOUSES"_s}, u"PP - ORIGINAL"_s, u"PP - ABERTO"_s, "H", tres);
-    box(b, *this, 0, 270, {u"INVOICE"_s}, u"ORIGINAL"_s, u"ABERTO"_s, "I", {u"USD"_s, u"EUR"_s});
+    pl::caixaPL(b, Rotulos, 0, 0, {u"MASTER - TRUCK"_s}, u"PP - ORIGINAL"_s, u"PP - ABERTO"_s, "M", tres);
+    pl::caixaPL(b, Rotulos, 0, 90, {u"COMISSÃO"_s, u"CLIENTE"_s}, u"ORIGINAL"_s, u"ABERTO"_s, "C", tres);
+    pl::caixaPL(b, Rotulos, 0, 180, {u"HOUSES"_s}, u"PP - ORIGINAL"_s, u"PP - ABERTO"_s, "H", tres);
+    pl::caixaPL(b, Rotulos, 0, 270, {u"INVOICE"_s}, u"ORIGINAL"_s, u"ABERTO"_s, "I", {u"USD"_s, u"EUR"_s});
     b.frame(0, 360, 410, 40);
     b.caption(6, 366, u"HOUSES QUANTIDADE TAXÁVEL"_s).style.bold = true;
-    RLL_Quantidade = &caixa(b, 200, 380);
-    RLL_Taxavel = &caixa(b, 305, 380);
+    RLL_Quantidade = &b.label(200, 380, QString(), report::Align::Right, 100).fixedBox(100);
+    RLL_Taxavel = &b.label(305, 380, QString(), report::Align::Right, 100).fixedBox(100);
 
     // The totals, each with its currency label.
-    b.frame(430, 0, w - 430, 330);
-    b.caption(436, 4, u"TOTAIS"_s).style.bold = true;
-    struct Total {
-        const char* legenda;
-        report::Label*& valor;
-        const char* nome;
-    };
-    const Total totais[] = {{"Master Pago", RLL_M_Pag, "RLL_M_Pag"},          {"House Recebido", RLL_H_Rec, "RLL_H_Rec"},
-                            {"INVOICE LIQUIDADA", RLL_I_Liq, "RLL_I_Liq"},    {"COMISSÃO PAGA", RLL_C_Pag, "RLL_C_Pag"},
-                            {"Finalização Financ.", RLL_T_Pag, "RLL_T_Pag"}, {"RESULTADO", RLLResult, "RLLResult"}};
-    double topo = 30;
-    for (const Total& t : totais) {
-        b.caption(436, topo, QString::fromUtf8(t.legenda));
-        Rotulos.insert(QLatin1String(t.nome) + u"MD"_s, &b.label(436, topo + 16, QString()));
-        t.valor = &caixa(b, w - kLargura - 10, topo + 16);
-        Rotulos.insert(QLatin1String(t.nome), t.valor);
-        topo += 48;
-    }
+    pl::totaisPL(b, Rotulos, w,
+                 {{"Master Pago", RLL_M_Pag, "RLL_M_Pag"},
+                  {"House Recebido", RLL_H_Rec, "RLL_H_Rec"},
+                  {"INVOICE LIQUIDADA", RLL_I_Liq, "RLL_I_Liq"},
+                  {"COMISSÃO PAGA", RLL_C_Pag, "RLL_C_Pag"},
+                  {"Finalização Financ.", RLL_T_Pag, "RLL_T_Pag"},
+                  {"RESULTADO", RLLResult, "RLLResult"}});
     RLLResult->style.bold = true;
 
-    b.frame(430, 340, w - 430, 60);
-    b.caption(436, 346, u"IMPRESSÃO"_s).style.bold = true;
-    RLL_Data = &b.label(436, 370, QString());
-
-    report::Band& obs = RLReport1.summary(120);
-    obs.caption(0, 4, u"OBSERVAÇÃO:"_s).style.bold = true;
-    RLM_MemoObs = &obs.memo(0, 22, w, 90);
-    RLReport1.pageFooter(40);
+    pl::impressaoPL(RLReport1, b, RLL_Data, RLM_MemoObs, u"OBSERVAÇÃO:"_s);
 }
 
 void MontaRelatorioPL(TF_CostSheetDetalhe& tela, TF_CostSheetDetalhePrint& pdf)
@@ -101,13 +145,9 @@ void MontaRelatorioPL(TF_CostSheetDetalhe& tela, TF_CostSheetDetalhePrint& pdf)
         pdf.RLL_Razao->text = endereco.EditRazao;
     }
     pdf.RLL_Titulo->text = tela.windowTitle() + u" - "_s + tela.L_MBL->text();
-    for (const QString& painel : tela.NomesPaineis()) {
-        const QString nome = u"RLL_"_s + painel.mid(2);
-        if (report::Label* l = pdf.Rotulos.value(nome))
-            l->text = tela.Painel(painel)->text();
-        if (report::Label* md = pdf.Rotulos.value(nome + u"MD"_s))
-            md->text = tela.MoedaDoPainel(painel)->text();
-    }
+    pl::preencheCaixas(
+        pdf.Rotulos, tela.NomesPaineis(), [&](const QString& n) { return tela.Painel(n); },
+        [&](const QString& n) { return tela.MoedaDoPainel(n); });
     const QString sigla = session().constantes().EdLocSigla;
     const QPair<report::Label*, QLabel*> totais[] = {{pdf.RLL_M_Pag, tela.p_M_Pag}, {pdf.RLL_H_Rec, tela.p_H_Rec},
                                                      {pdf.RLL_I_Liq, tela.p_I_Liq}, {pdf.RLL_C_Pag, tela.p_C_Pag},
@@ -116,13 +156,7 @@ void MontaRelatorioPL(TF_CostSheetDetalhe& tela, TF_CostSheetDetalhePrint& pdf)
         rotulo->text = painel->text();
     for (const char* nome : {"RLL_M_PagMD", "RLL_H_RecMD", "RLL_I_LiqMD", "RLL_C_PagMD", "RLL_T_PagMD", "RLLResultMD"})
         pdf.Rotulos.value(QLatin1String(nome))->text = sigla;
-    PegaDataServidor();
-    const TF_Constantes& k = session().constantes();
-    pdf.RLL_Data->text = k.HojeServidor.toString(u"dd/MM/yyyy"_s) + u"   "_s + k.AgoraServidor.time().toString(u"HH:mm:ss"_s);
-    pdf.RLM_MemoObs->lines.clear();
-    const QStringList linhas = tela.M_Obs->toPlainText().split(u'\n', Qt::SkipEmptyParts);
-    for (const QString& linha : linhas)
-        pdf.RLM_MemoObs->add(linha);
+    pl::preencheImpressao(*pdf.RLL_Data, *pdf.RLM_MemoObs, tela.M_Obs->toPlainText());
 }
 
 void ImprimeDetalhePL(TF_CostSheetDetalhe& tela)

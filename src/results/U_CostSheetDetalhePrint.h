@@ -6,8 +6,51 @@
 #include "platform/report/Report.h"
 
 #include <QMap>
+#include <QStringList>
 
+#include <functional>
+
+class QLabel;
 class TF_CostSheetDetalhe;
+
+// The pieces both P/L layouts share.
+namespace pl {
+
+// One box: its captions, the two row captions and, per column (LOC, USD,
+// EUR), the currency label (name + "MD") over the original and open amounts
+// RLL_<letra>_<Ori|Abe><coluna>.
+void caixaPL(report::Band& b, QMap<QString, report::Label*>& rotulos, double left, double top,
+             const QStringList& titulo, const QString& ori, const QString& abe, const char* letra,
+             const QStringList& colunas);
+
+// One line of the totals: its caption (fixed, or a label given back through
+// `rotuloLegenda` for a caption filled later), its value and currency label.
+struct Total {
+    const char* legenda;
+    report::Label*& valor;
+    const char* nome;
+    report::Label** rotuloLegenda = nullptr;
+};
+// The "TOTAIS" frame at the right of the band of width `w`.
+void totaisPL(report::Band& b, QMap<QString, report::Label*>& rotulos, double w, std::initializer_list<Total> totais);
+
+// The page header: the company's name and the title, both filled later.
+void cabecalhoPL(report::Report& r, report::Label*& razao, report::Label*& titulo);
+// The "IMPRESSÃO" frame under the totals and the observation band with its
+// caption, then the page footer.
+void impressaoPL(report::Report& r, report::Band& b, report::Label*& data, report::Memo*& memo,
+                 const QString& legendaObs);
+
+// The box labels from the screen's panels of the same names and the
+// currency captions above them.
+void preencheCaixas(QMap<QString, report::Label*>& rotulos, const QStringList& paineis,
+                    const std::function<QLabel*(const QString&)>& painel,
+                    const std::function<QLabel*(const QString&)>& moeda);
+
+// The print date and time at the server's clock, and the observation lines.
+void preencheImpressao(report::Label& data, report::Memo& memo, const QString& observacao);
+
+} // namespace pl
 
 class TF_CostSheetDetalhePrint {
 public:

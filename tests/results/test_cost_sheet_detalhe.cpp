@@ -59,14 +59,7 @@ protected:
         ts.session().constantes().ENome = u"ANA"_s;
         ts.session().constantes().EdLocSigla = u"R$"_s;
         history::install(&servico);
-        struct Moeda {
-            int codigo;
-            const char* sigla;
-            bool dolar, local;
-        };
-        for (const Moeda& m : {Moeda{1, "US$", true, false}, Moeda{2, "EUR", false, false}, Moeda{3, "R$", false, true}})
-            conn().exec(u"INSERT INTO A_Moeda (Mo_Codigo, Mo_Sigla, Mo_Dolar, Mo_Local) VALUES (:c, :s, :d, :l)"_s,
-                        {{u"c"_s, m.codigo}, {u"s"_s, QString::fromUtf8(m.sigla)}, {u"d"_s, m.dolar}, {u"l"_s, m.local}});
+        testsupport::semeiaMoedasPL(conn());
         // The dollar's newest rate is in the second header; the euro has
         // only the first.
         conn().exec(u"INSERT INTO A_TaxasDet (TxDt_Codigo, TxDt_CodTaxa, TxDt_Moeda, TxDt_Taxa) VALUES "

@@ -1,0 +1,94 @@
+#include "results/LeituraPL.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+
+using namespace Qt::StringLiterals;
+
+namespace pl {
+
+namespace {
+
+// A MAX of a date column comes back as the engine keeps it.
+QDate comoData(db::Query& q, const QString& campo)
+{
+    const QDate d = q.fieldByName(campo).asDate();
+    if (d.isValid())
+        return d;
+    return QDate::fromString(q.fieldByName(campo).asString().left(10), Qt::ISODate);
+}
+
+} // namespace
+
+void le(db::Connection& c, const QStringList& sql, int codigo, const std::function<void(db::Query&)>& linha)
+{
+    db::Query q;
+    q.setConnection(&c);
+    q.cachedUpdates = false;
+    q.SQL = sql;
+    if (sql.join(u' ').contains(u":pp1"_s))
+        q.paramByName(u"pp1"_s).setAsInteger(codigo);
+    q.open();
+    for (; !q.eof(); q.next())
+        linha(q);
+    q.close();
+}
+
+QStringList slots14(const QStringList& colunas, const QString& fim)
+{
+    QStringList sql{u"SELECT"_s};
+    for (int n = 1; n <= 14; ++n) {
+        QStringList linha;
+        for (const QString& c : colunas)
+            linha << c.arg(n) + u","_s;
+        sql << linha.join(u' ');
+    }
+    sql << fim;
+    return sql;
+}
+
+void poeSlots(db::Query& q, const QString& prefixo, std::vector<Linha>& linhas)
+{
+    for (int n = 1; n <= 14; ++n) {
+        const QString tx = prefixo + u"_Tx"_s + QString::number(n);
+        linhas.push_back({q.fieldByName(tx + u"VlrOri"_s).asFloat(), q.fieldByName(tx + u"Reais"_s).asFloat(),
+                          q.fieldByName(tx + u"Md"_s).asInteger(), q.fieldByName(tx + u"Pgto"_s).asString()});
+    }
+}
+
+void leInvoices(db::Connection& c, const QString& coluna, int codigo, std::vector<Invoice>& invoices)
+{
+    // The column comes from the two callers' fixed names.
+    le(c,
+       {u"SELECT"_s, u"Inv_Codigo, Inv_InvoiceTot, Inv_Moeda, Inv_NumeroInvoice,"_s,
+        u"Inv_StatusTipo, Inv_TipoRecEmi, Ipg_DtPagamento,"_s, u"Ipg_TaxaMoeda, Inv_CodPgto FROM S_Invoice"_s,
+        u"LEFT OUTER JOIN S_InvoicePgto"_s, u"ON S_Invoice.Inv_CodPgto = S_InvoicePgto.Ipg_Codigo"_s,
+        u"where "_s + coluna + u" = :pp1"_s},
+       codigo, [&](db::Query& q) {
+           invoices.push_back({q.fieldByName(u"Inv_InvoiceTot"_s).asFloat(), q.fieldByName(u"Inv_Moeda"_s).asInteger(),
+                               q.fieldByName(u"Inv_NumeroInvoice"_s).asString(),
+                               q.fieldByName(u"Ipg_DtPagamento"_s).asDate(), q.fieldByName(u"Ipg_TaxaMoeda"_s).asFloat()});
+       });
+}
+
+void leNotaFiscal(db::Connection& c, const QString& condicao, int codigo, NotaFiscal& nf)
+{
+    const QString onde = u"where "_s + condicao + u" = :pp1"_s;
+    le(c,
+       {u"SELECT SUM(NFPg_ValorPg_NF)ValorREC, MAX(NF_Emissao)Emissao from S_Cobranca"_s,
+        u"LEFT OUTER JOIN NFGeral     ON Cob_Codigo = NF_CodServico"_s,
+        u"LEFT OUTER JOIN NFGeralPgto ON NF_Codigo = NFPg_CodNF"_s,
+        u"LEFT OUTER JOIN S_Adicional ON Cob_CodServico = Adc_CodServ"_s,
+        u"LEFT OUTER JOIN S_Servico   ON Cob_CodServico = Sv_Codigo"_s, onde},
+       codigo, [&](db::Query& q) {
+           nf.recebido = q.fieldByName(u"ValorREC"_s).asFloat();
+           nf.emissao = comoData(q, u"Emissao"_s);
+       });
+    le(c,
+       {u"SELECT SUM(NF_SaldoPgto)SaldoNF from S_Cobranca"_s, u"LEFT OUTER JOIN NFGeral     ON Cob_Codigo = NF_CodServico"_s,
+        u"LEFT OUTER JOIN S_Adicional ON Cob_CodServico = Adc_CodServ"_s,
+        u"LEFT OUTER JOIN S_Servico   ON Cob_CodServico = Sv_Codigo"_s, onde},
+       codigo, [&](db::Query& q) { nf.saldo = q.fieldByName(u"SaldoNF"_s).asFloat(); });
+}
+
+} // namespace pl

@@ -1,0 +1,40 @@
+#pragma once
+// The reads both P/L details make the same way: a statement read row by row,
+// the 14 money slots of a row, the agent invoices with their settlement and
+// the Nota Fiscal figures, each for a master or a process by the column
+// named.
+#include "results/CalculoPL.h"
+
+#include <QStringList>
+
+#include <functional>
+
+namespace db {
+class Connection;
+class Query;
+} // namespace db
+
+namespace pl {
+
+// Opened on `c` with :pp1 bound to `codigo` when the text has it, read row by
+// row with `linha`, closed.
+void le(db::Connection& c, const QStringList& sql, int codigo, const std::function<void(db::Query&)>& linha);
+
+// "SELECT", the slot columns for n = 1 .. 14 (each column a pattern with %1),
+// the closing columns.
+QStringList slots14(const QStringList& colunas, const QString& fim);
+
+// The 14 slots of one row by its prefix: value, paid local value, currency,
+// side.
+void poeSlots(db::Query& q, const QString& prefixo, std::vector<Linha>& linhas);
+
+// The invoices whose `coluna` (Inv_CodMaster or Inv_CodHouse) is `codigo`,
+// joined with their settlement.
+void leInvoices(db::Connection& c, const QString& coluna, int codigo, std::vector<Invoice>& invoices);
+
+// The Nota Fiscal payments, latest emission date and balance of the notices whose
+// process matches `condicao` (Sv_CodMaster or Sv_Codigo) = `codigo`: two
+// statements.
+void leNotaFiscal(db::Connection& c, const QString& condicao, int codigo, NotaFiscal& nf);
+
+} // namespace pl
