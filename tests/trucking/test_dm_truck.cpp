@@ -120,7 +120,7 @@ TEST_F(DmTruckTest, TablesHaveTheirColumnCountsAndOrder)
         {"S_TruckNCM", 6},       {"S_TruckConheHouNac", 97},  {"S_TruckConheHouInt", 29},
         {"S_TruckVeiculo", 12},  {"S_CustoMaster", 300},      {"S_CustoMasterNew", 25},
         {"S_DocMaster", 8},      {"S_Container", 17},         {"S_Invoice", 56},
-        {"Banco", 12},           {"S_InvoicePgto", 12},
+        {"Banco", 12},           {"S_InvoicePgto", 13},
     };
     for (const auto& c : counts) {
         const QString table = QLatin1String(c.table);
