@@ -21,7 +21,11 @@ void declareSiblingTables(db::Catalog& catalog)
                     .text(QStringLiteral("Ag_Fax"))
                     .integer(QStringLiteral("Ag_AgMasterCod"))
                     .boolean(QStringLiteral("Ag_Inativo"))
-                    .integer(QStringLiteral("Ag_Pais")));
+                    .integer(QStringLiteral("Ag_Pais"))
+                    // The invoice's mail recipient and the financial agent's
+                    // short code the invoice report filters by.
+                    .text(QStringLiteral("Ag_Email"))
+                    .text(QStringLiteral("Ag_Sigla")));
     catalog.add(TableLayout(QStringLiteral("A_Aeroporto"), QStringLiteral("Ae"), QStringLiteral("Ae_Codigo"))
                     .integer(QStringLiteral("Ae_Codigo"))
                     .text(QStringLiteral("Ae_Fanta"))

@@ -1,5 +1,7 @@
 #pragma once
-// The invoice data module.
+// The invoice data module: agent invoices issued and received, their lines,
+// settlements with their means of payment, the copies of deleted invoices, and
+// the general queries the invoice lists, reports and settlements write into.
 #include "data/DataModule.h"
 
 namespace db { class Catalog; }
@@ -11,4 +13,57 @@ public:
 
     // The table layouts this module owns.
     static void declareLayouts(db::Catalog& catalog);
+
+    // Invoices. The settlement and its cancellation own Inv_Codpgto and
+    // Inv_PgtoNome: a modify leaves them out, an insert writes them.
+    db::Query qyInvoice;
+    db::UpdateSql upInvoice;
+    db::DataSource DS_Invoice;
+    QString ModoInvoice;
+
+    // The sixteen lines of an issued invoice, one row per invoice; a zero
+    // amount is stored as NULL.
+    db::Query qyInvTot;
+    db::UpdateSql upInvTot;
+    db::DataSource DS_InvTot;
+    QString ModoInvTot;
+
+    // Settlements.
+    db::Query qyInvPgto;
+    db::UpdateSql upInvPgto;
+    db::DataSource DS_InvPgto;
+    QString ModoInvPgto;
+
+    // The means of payment of a settlement.
+    db::Query qyInvMPg;
+    db::UpdateSql upInvMPg;
+    db::DataSource DS_InvMPg;
+    QString ModoInvMPg;
+
+    // Copies of deleted invoices.
+    db::Query qyInvDel;
+    db::UpdateSql upInvDel;
+    db::DataSource DS_InvDel;
+    QString ModoInvDel;
+
+    // Details of received invoices; no screen reads or writes them.
+    db::Query qyInvReDet;
+    db::UpdateSql upInvReDet;
+    db::DataSource DS_InvReDet;
+    QString ModoInvReDet;
+
+    // Read-only lists whose statements the screens write: the invoices of one
+    // master or process, and the report and settlement lists.
+    db::Query qyMostra;
+    db::DataSource DS_Mostra;
+    db::Query qyInvRelat;
+    db::DataSource DS_InvRelat;
+    // Scratch query with cached updates and no statement.
+    db::Query qyBusca;
+
+    // Writes the copy of the invoice current in `invoice` (a query over
+    // S_Invoice) into S_InvoiceDelete through qyInvDel, stamped with the
+    // logged-in user and the server's date and time. The caller runs the copy
+    // and the invoice's delete in one unit.
+    void CopiaInvoiceApagada(db::Query& invoice);
 };

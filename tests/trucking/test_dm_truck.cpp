@@ -2,6 +2,7 @@
 // its queries draw, which old values modify and delete match, the update
 // error, the mode texts, and whole rows of the widest tables read back; and
 // the invoice module's tables as far as the trucking process reads them.
+#include "support/DistinctValues.h"
 #include "support/Fault.h"
 #include "support/ModuleTest.h"
 
@@ -31,6 +32,8 @@ using namespace db;
 
 namespace {
 
+using testsupport::distinctValue;
+using testsupport::expectValue;
 using testsupport::kServerError;
 using QyPtr = Query TDM_Truck::*;
 using DsPtr = DataSource TDM_Truck::*;
@@ -105,53 +108,6 @@ protected:
     }
 };
 
-// A value for column `i` of a layout that no other column of the row holds
-// (booleans alternate).
-QVariant distinctValue(const ColumnDef& c, int i)
-{
-    switch (c.type) {
-    case FieldType::Integer:
-        return 1000 + i;
-    case FieldType::Float:
-        return 1000 + i + 0.25;
-    case FieldType::Bool:
-        return i % 2 == 0;
-    case FieldType::Date:
-        return QDate(2024, 1, 1).addDays(i);
-    case FieldType::Time:
-    case FieldType::DateTime:
-        return QDateTime(QDate(2024, 1, 1).addDays(i), QTime(i % 24, i % 60, (i * 7) % 60));
-    default: {
-        const QString text = u"v%1 ç"_s.arg(i);
-        return c.size > 0 ? text.left(c.size) : text;
-    }
-    }
-}
-
-void expectValue(const Field& f, const ColumnDef& c, const QVariant& v)
-{
-    switch (c.type) {
-    case FieldType::Integer:
-        EXPECT_EQ(f.asInteger(), v.toInt()) << c.name.toStdString();
-        break;
-    case FieldType::Float:
-        EXPECT_DOUBLE_EQ(f.asFloat(), v.toDouble()) << c.name.toStdString();
-        break;
-    case FieldType::Bool:
-        EXPECT_EQ(f.asBoolean(), v.toBool()) << c.name.toStdString();
-        break;
-    case FieldType::Date:
-        EXPECT_EQ(f.asDate(), v.toDate()) << c.name.toStdString();
-        break;
-    case FieldType::Time:
-    case FieldType::DateTime:
-        EXPECT_EQ(f.asDateTime(), v.toDateTime()) << c.name.toStdString();
-        break;
-    default:
-        EXPECT_EQ(f.asString(), v.toString()) << c.name.toStdString();
-    }
-}
-
 } // namespace
 
 TEST_F(DmTruckTest, TablesHaveTheirColumnCountsAndOrder)
@@ -164,7 +120,7 @@ TEST_F(DmTruckTest, TablesHaveTheirColumnCountsAndOrder)
         {"S_TruckNCM", 6},       {"S_TruckConheHouNac", 97},  {"S_TruckConheHouInt", 29},
         {"S_TruckVeiculo", 12},  {"S_CustoMaster", 300},      {"S_CustoMasterNew", 25},
         {"S_DocMaster", 8},      {"S_Container", 17},         {"S_Invoice", 56},
-        {"Banco", 12},           {"S_InvoicePgto", 12},
+        {"Banco", 12},           {"S_InvoicePgto", 13},
     };
     for (const auto& c : counts) {
         const QString table = QLatin1String(c.table);
