@@ -3,6 +3,7 @@
 #include "data/U_DM_Fin.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Widgets.h"
 #include "session/Session.h"
