@@ -285,6 +285,8 @@ TableLayout layoutCostSheet()
             t.real(u"Cs_"_s + QString::fromUtf8(group) + QString::fromUtf8(item));
     t.integer(u"Cs_Houses"_s).real(u"Cs_Cuba"_s).real(u"Cs_Comissao"_s);
     resultTail(t);
+    // The period reports join every listed master to its sheet.
+    t.index({u"Cs_CodMaster"_s});
     return t;
 }
 

@@ -5,6 +5,7 @@
 #include "results/U_CostSheetDetalhe.h"
 #include "results/U_CostSheetTaxa.h"
 #include "results/U_Cost_Serv.h"
+#include "results/U_ResultPeriodoPre.h"
 
 void registraTelasResultado()
 {
@@ -19,4 +20,6 @@ void registraTelasResultado()
     registerScreen<TF_Cost_Serv>("TF_Cost_Serv");
     // Works on the sheet current in TDM_Fin.qyCServ.
     registerScreen<TF_Cost_ServTx>("TF_Cost_ServTx");
+    // The menu's results per period, with EdPar "Mas" or "PL".
+    registerScreen<TF_ResultPeriodoPre>("TF_ResultPeriodoPre");
 }
