@@ -56,8 +56,7 @@ void semeia(db::Connection& c, int masters)
         throw std::runtime_error("seed: no transaction");
     QSqlQuery m(db);
     if (!m.exec(u"INSERT INTO A_Moeda (Mo_Codigo, Mo_Sigla, Mo_Dolar, Mo_Local) VALUES "
-                u"(1, 'US$', %1, %2), (2, 'EUR', %2, %2), (3, 'R$', %2, %1)"_s.arg(pg ? u"true"_s : u"1"_s,
-                                                                                  pg ? u"false"_s : u"0"_s)))
+                u"(1, 'US$', 1, 0), (2, 'EUR', 0, 0), (3, 'R$', 0, 1)"_s))
         bench::fail(m, "currencies");
     bench::insertBatched(db, u"Cliente"_s, {u"Cl_Codigo"_s, u"Cl_Fanta"_s, u"Cl_CGC"_s}, 1000,
                          [](int i, QVariantList& v) { v << i << u"CLIENTE %1"_s.arg(i) << u"%1.111"_s.arg(i); });

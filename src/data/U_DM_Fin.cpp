@@ -341,6 +341,8 @@ TableLayout layoutServComissao()
             .text(u"Sc_Conta"_s + k);
     }
     stamp(t, u"Sc_"_s);
+    // The P/L reads the commissions of a master's houses.
+    t.index({u"Sc_CodServico"_s});
     return t;
 }
 
