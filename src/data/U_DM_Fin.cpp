@@ -305,6 +305,8 @@ TableLayout layoutCostSheet()
             t.real(u"Cs_"_s + QString::fromUtf8(group) + QString::fromUtf8(item));
     t.integer(u"Cs_Houses"_s).real(u"Cs_Cuba"_s).real(u"Cs_Comissao"_s);
     resultTail(t);
+    // The period reports join every listed master to its sheet.
+    t.index({u"Cs_CodMaster"_s});
     return t;
 }
 
@@ -359,6 +361,8 @@ TableLayout layoutServComissao()
             .text(u"Sc_Conta"_s + k);
     }
     stamp(t, u"Sc_"_s);
+    // The P/L reads the commissions of a master's houses.
+    t.index({u"Sc_CodServico"_s});
     return t;
 }
 

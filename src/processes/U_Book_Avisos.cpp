@@ -12,6 +12,7 @@
 #include "platform/ui/Screens.h"
 #include "platform/ui/Widgets.h"
 #include "session/Session.h"
+#include "session/U_Constantes.h"
 #include "session/U_Funcao.h"
 
 #include <QFormLayout>

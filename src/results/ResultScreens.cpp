@@ -6,6 +6,7 @@
 #include "results/U_CostSheetTaxa.h"
 #include "results/U_Cost_Serv.h"
 #include "results/U_Cost_ServPL.h"
+#include "results/U_ResultPeriodoPre.h"
 
 void registraTelasResultado()
 {
@@ -23,4 +24,6 @@ void registraTelasResultado()
     // Opened by the process's sheet with TDM_Fin.qyCServ on its row; it
     // passes L_Refe, EdCodServ and L_Modal.
     registerScreen<TF_Cost_ServPL>("TF_Cost_ServPL");
+    // The menu's results per period, with EdPar "Mas" or "PL".
+    registerScreen<TF_ResultPeriodoPre>("TF_ResultPeriodoPre");
 }

@@ -1,6 +1,7 @@
 #include "results/U_CostSheetDetalhe.h"
 
 #include "data/DataModule.h"
+#include "calendar/U_Periodo.h"
 #include "data/U_DM_Fin.h"
 #include "history/History.h"
 #include "platform/db/Connection.h"
@@ -331,20 +332,25 @@ void TF_CostSheetDetalhe::SB_RelatClick()
     Calcula(true);
 }
 
+pl::Resposta CalculaPLMaster(db::Connection& c, int master, const QString& expImp, const MoedasPL& moedas)
+{
+    const TF_Constantes& k = session().constantes();
+    pl::Entrada e;
+    e.expImp = expImp;
+    e.moedaLocal = moedas.local;
+    e.moedaDolar = moedas.dolar;
+    e.notaFiscal = k.EdExterior == u"True"_s && k.EdLocPais == u"Brasil"_s;
+    LeEntradaPL(c, master, e);
+    return pl::calcula(e, [](const QString& t) { return Tr(t); });
+}
+
 void TF_CostSheetDetalhe::Calcula(bool lote)
 {
     lote_ = lote;
     ZeraTotais();
     if (!PegaMoedas())
         return;
-    const TF_Constantes& k = session().constantes();
-    pl::Entrada e;
-    e.expImp = EdExpImp->text();
-    e.moedaLocal = moedas.local;
-    e.moedaDolar = moedas.dolar;
-    e.notaFiscal = k.EdExterior == u"True"_s && k.EdLocPais == u"Brasil"_s;
-    LeEntradaPL(session().connection(), EdCodMas->text().toInt(), e);
-    const pl::Resposta r = pl::calcula(e, [](const QString& t) { return Tr(t); });
+    const pl::Resposta r = CalculaPLMaster(session().connection(), EdCodMas->text().toInt(), EdExpImp->text(), moedas);
     TotaisPL = r.totais;
     for (const QString& linha : r.memo)
         M_Obs->appendPlainText(linha);

@@ -46,6 +46,11 @@ bool ConfereMoedasPL(MoedasPL& m, ui::MessageDlg& md);
 // `e.notaFiscal`. The number of statements does not depend on the houses.
 void LeEntradaPL(db::Connection& c, int master, pl::Entrada& e);
 
+// The P/L of master `master` with its direction `expImp` in the currencies
+// `moedas`, as the detail's calculation and its period report's batch run it:
+// nothing shown, nothing written.
+pl::Resposta CalculaPLMaster(db::Connection& c, int master, const QString& expImp, const MoedasPL& moedas);
+
 // The audit date of the row TDM_Fin.qyCost is editing, posted through its
 // four columns only and matching their values as read: the sheet's figures
 // saved meanwhile elsewhere stay, a stale audit ends in "Update failed".

@@ -73,6 +73,9 @@ TableLayout layoutTruckMaster()
     t.integer(u"Mat_AgenteCod"_s).text(u"Mat_AgenteNome"_s, 30);
     withStamp(t, 8).text(u"Mat_Carga"_s, 10);
     t.index({u"Mat_RefMaster"_s}).index({u"Mat_NrMaster"_s});
+    // The results per period search the trucking masters of a month of entry
+    // or departure dates: the kind leads, so the range follows it.
+    t.index({u"Mat_TipoParam"_s, u"Mat_InclusaoDt"_s}).index({u"Mat_TipoParam"_s, u"Mat_SaidaRealDt"_s});
     // The master search finds references and document numbers by their start.
     t.searchedByPrefix({u"Mat_RefMaster"_s, u"Mat_NrMaster"_s});
     return t;

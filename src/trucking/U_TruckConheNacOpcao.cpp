@@ -3,6 +3,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/Widgets.h"
+#include "session/Session.h"
 #include "session/U_Funcao.h"
 
 #include <QHBoxLayout>

@@ -45,7 +45,7 @@ int openHits(Query& q)
     return achados;
 }
 
-int countRows(Query& q)
+QString statementOf(Query& q, ParamList& values)
 {
     QStringList linhas = q.SQL;
     while (!linhas.isEmpty()
@@ -53,14 +53,20 @@ int countRows(Query& q)
                || linhas.last().trimmed().startsWith(QLatin1String("order by"), Qt::CaseInsensitive)))
         linhas.removeLast();
     if (linhas.isEmpty() || !q.connection())
-        return 0;
-    ParamList valores;
+        return {};
     for (const Param& p : q.params())
-        valores.emplace_back(p.name, p.value);
+        values.emplace_back(p.name, p.value);
+    return linhas.join(QLatin1Char('\n'));
+}
+
+int countRows(Query& q)
+{
+    ParamList valores;
+    const QString comando = statementOf(q, valores);
+    if (comando.isEmpty())
+        return 0;
     return q.connection()
-        ->scalar(QStringLiteral("SELECT COUNT(*) FROM (\n") + linhas.join(QLatin1Char('\n'))
-                     + QStringLiteral("\n) contados"),
-                 valores)
+        ->scalar(QStringLiteral("SELECT COUNT(*) FROM (\n") + comando + QStringLiteral("\n) contados"), valores)
         .toInt();
 }
 

@@ -18,6 +18,11 @@ bool exists(Connection& c, const QString& sql, const ParamList& params = {});
 // them; `q` itself need not be open and is left as it was.
 int countRows(Query& q);
 
+// The statement of `q` without its last "order by" line, and its bound
+// values into `values`: a subquery another statement reads the same rows
+// through. Empty when `q` has no statement or no connection.
+QString statementOf(Query& q, ParamList& values);
+
 // A typed text searched as the start of `column`, "%" and "_" being the
 // wildcards they are in every search of the program: the condition
 // "`column` Like :`param`" over the typed text followed by "%", and, where

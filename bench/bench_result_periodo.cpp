@@ -1,0 +1,262 @@
+// Benchmark (not a test): the trucking master results per period on a seeded
+// database of masters with houses, charges, costs, invoices and commissions.
+//
+//   bench_result_periodo [--rows MASTERS] [--runs R] [--pg "host=... port=... dbname=... user=..."]
+//
+// The PostgreSQL server may also be named by TRUCK_BENCH_PG; without one the
+// run is on SQLite. MASTERS (100,000 unless given) are spread over eight
+// years of entry and departure dates, so a month holds about a thousand.
+//
+// search     the filter's statement for one month of each date kind: its first
+//            200 rows through the layer and its count (db::countRows),
+//            beside the same statement and count run on the bare engine
+// plan       the engine's plan of each date kind's statement
+// batch      the P/L batch over the first 1,000 masters of the list: the
+//            close dates and houses read once, one P/L calculation a master
+//            and the workbook rows, saved
+#include "BenchSession.h"
+#include "TruckSeed.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Lookup.h"
+#include "platform/db/Query.h"
+#include "platform/db/Sql.h"
+#include "platform/excel/Workbook.h"
+#include "results/ResultPeriodoPL.h"
+#include "results/U_CostSheetDetalhe.h"
+#include "results/U_ResultPeriodoPre.h"
+#include "session/Session.h"
+#include "trucking/U_DM_Truck.h"
+
+#include <QApplication>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+using bench::timed;
+
+namespace {
+
+constexpr int kHousesPorMaster = 3;
+const QDate kInicio(2018, 1, 1);
+
+void semeia(db::Connection& c, int masters)
+{
+    QSqlDatabase db = c.database();
+    const bool pg = c.engine() == db::Engine::PostgreSQL;
+    const auto data = [pg](const QDate& d) { return pg ? QVariant(d) : QVariant(db::isoDate(d)); };
+    const int dias = int(kInicio.daysTo(QDate(2025, 12, 31)));
+    const int houses = masters * kHousesPorMaster;
+    static const char* const tipos[] = {"imp", "exp", "nac"};
+    if (!db.transaction())
+        throw std::runtime_error("seed: no transaction");
+    QSqlQuery m(db);
+    if (!m.exec(u"INSERT INTO A_Moeda (Mo_Codigo, Mo_Sigla, Mo_Dolar, Mo_Local) VALUES "
+                u"(1, 'US$', 1, 0), (2, 'EUR', 0, 0), (3, 'R$', 0, 1)"_s))
+        bench::fail(m, "currencies");
+    bench::insertBatched(db, u"Cliente"_s, {u"Cl_Codigo"_s, u"Cl_Fanta"_s, u"Cl_CGC"_s}, 1000,
+                         [](int i, QVariantList& v) { v << i << u"CLIENTE %1"_s.arg(i) << u"%1.111"_s.arg(i); });
+    bench::insertBatched(db, u"Vendedor"_s, {u"Ve_Codigo"_s, u"Ve_Fantasia"_s}, 50,
+                         [](int i, QVariantList& v) { v << i << u"VENDEDOR %1"_s.arg(i); });
+    bench::insertBatched(db, u"S_TruckMaster"_s,
+                         {u"Mat_Codigo"_s, u"Mat_TipoParam"_s, u"Mat_TipoExpImp"_s, u"Mat_RefMaster"_s,
+                          u"Mat_InclusaoDt"_s, u"Mat_SaidaRealDt"_s, u"Mat_OriPortoCod"_s, u"Mat_OriPortoNome"_s},
+                         masters, [&](int i, QVariantList& v) {
+                             const QDate d = kInicio.addDays(qint64(i) * 7919 % dias);
+                             v << i << u"truck"_s << QString::fromLatin1(tipos[i % 3]) << bench::truckMasterRef(i)
+                               << data(d) << data(d.addDays(i % 5)) << (i % 50 + 1) << u"PORTO %1"_s.arg(i % 50 + 1);
+                         });
+    bench::insertBatched(db, u"S_CostSheet"_s, {u"Cs_Codigo"_s, u"Cs_CodMaster"_s, u"Cs_Finaliza"_s}, masters,
+                         [&](int i, QVariantList& v) {
+                             v << i << i << (i % 2 ? data(QDate(2026, 1, 5)) : QVariant());
+                         });
+    bench::insertBatched(db, u"S_Servico"_s,
+                         {u"Sv_Codigo"_s, u"Sv_CodMaster"_s, u"Sv_TipoParam"_s, u"Sv_ClienteCod"_s, u"Sv_VendCod"_s},
+                         houses, [&](int j, QVariantList& v) {
+                             v << j << (j - 1) / kHousesPorMaster + 1 << u"truck"_s << (j % 1000 + 1) << (j % 50 + 1);
+                         });
+    bench::insertBatched(db, u"S_Adicional"_s,
+                         {u"Adc_Codigo"_s, u"Adc_CodServ"_s, u"Adc_Tx1VlrOri"_s, u"Adc_Tx1Md"_s, u"Adc_Tx1Pgto"_s,
+                          u"Adc_Tx1Reais"_s},
+                         houses, [](int j, QVariantList& v) {
+                             v << j << j << 100.0 + j % 97 << (j % 3 + 1) << (j % 2 ? u"COLLECT"_s : u"PREPAID"_s)
+                               << (j % 4 ? 500.0 : 0.0);
+                         });
+    bench::insertBatched(db, u"S_Custo"_s,
+                         {u"Cus_Codigo"_s, u"Cus_CodServ"_s, u"Cus_Tx1VlrOri"_s, u"Cus_Tx1Md"_s, u"Cus_Tx1Pgto"_s,
+                          u"Cus_Tx1Reais"_s},
+                         houses, [](int j, QVariantList& v) {
+                             v << j << j << 40.0 + j % 13 << 3 << (j % 2 ? u"COLLECT"_s : u"PREPAID"_s)
+                               << (j % 3 ? 40.0 : 0.0);
+                         });
+    bench::insertBatched(db, u"S_CustoMaster"_s,
+                         {u"Cum_Codigo"_s, u"Cum_CodMaster"_s, u"Cum_Tx1VlrOri"_s, u"Cum_Tx1Md"_s, u"Cum_Tx1Pgto"_s},
+                         masters, [](int i, QVariantList& v) {
+                             v << i << i << 300.0 + i % 71 << 1 << (i % 2 ? u"COLLECT"_s : u"PREPAID"_s);
+                         });
+    bench::insertBatched(db, u"S_Invoice"_s,
+                         {u"Inv_Codigo"_s, u"Inv_CodMaster"_s, u"Inv_NumeroInvoice"_s, u"Inv_InvoiceTot"_s,
+                          u"Inv_Moeda"_s, u"Inv_Codpgto"_s},
+                         masters, [](int i, QVariantList& v) {
+                             v << i << i << u"INV%1"_s.arg(i) << 250.0 << 1 << 0;
+                         });
+    bench::insertBatched(db, u"S_ServComissao"_s,
+                         {u"Sc_Codigo"_s, u"Sc_CodServico"_s, u"Sc_ValorOri1"_s, u"Sc_MdOri1"_s}, houses,
+                         [](int j, QVariantList& v) { v << j << j << 10.0 << 3; });
+    if (!db.commit())
+        throw std::runtime_error("seed: commit failed");
+    if (pg)
+        bench::analyze(db, {u"A_Moeda"_s, u"Cliente"_s, u"Vendedor"_s, u"S_TruckMaster"_s, u"S_CostSheet"_s,
+                            u"S_Servico"_s, u"S_Adicional"_s, u"S_Custo"_s, u"S_CustoMaster"_s, u"S_Invoice"_s,
+                            u"S_ServComissao"_s});
+}
+
+void report(const char* what, const std::vector<double>& layer, const std::vector<double>& bare)
+{
+    const double l = bench::median(layer), b = bench::median(bare);
+    std::printf("  %-28s %9.2f ms %9.2f ms %7.2fx\n", what, l, b, l / std::max(b, 1e-6));
+    std::fflush(stdout);
+}
+
+// The statement of `q` as the engine runs it, with its values in order.
+QSqlQuery prepara(QSqlDatabase db, db::Query& q, const QString& texto, db::Engine engine)
+{
+    const db::CompiledSql c = db::compileSql(texto, engine);
+    QSqlQuery b(db);
+    b.setForwardOnly(true);
+    if (!b.prepare(c.text))
+        bench::fail(b, "prepare");
+    for (int k = 0; k < c.params.size(); ++k)
+        b.bindValue(k, q.paramByName(c.params[k]).value);
+    return b;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bench::offscreen();
+    QApplication app(argc, argv);
+    const bench::Options o(app.arguments(), 100000);
+    bench::ScreenSession bs(o.pg, {21});
+    Session& session = bs.session();
+    db::Connection& conn = session.connection();
+    const double seeded = timed([&] { semeia(conn, o.rows); });
+    std::printf("engine %s: %d masters, %d houses with charges, costs and commissions, invoices, seeded in %.0f ms\n",
+                bs.engine(), o.rows, o.rows * kHousesPorMaster, seeded);
+    bench::Bare bare(conn.settings());
+    const bool pg = conn.engine() == db::Engine::PostgreSQL;
+
+    std::printf("runs: %d after a warm-up (medians)\n", o.runs);
+    std::printf("  %-28s %12s %12s %8s\n", "", "layer", "bare", "ratio");
+    db::Query& q = session.truck().qyPesq;
+    for (const auto data : {FiltroResultado::Inclusao, FiltroResultado::SaidaEfetiva}) {
+        FiltroResultado f;
+        f.data = data;
+        f.de = QDate(2022, 3, 1);
+        f.ate = QDate(2022, 3, 31);
+        std::vector<double> primeiras, contagem, barePrimeiras, bareContagem;
+        int lidos = 0, contados = 0, bareLidos = 0, bareContados = 0;
+        for (int run = 0; run <= o.runs; ++run) {
+            const double p = timed([&] {
+                MontaPesquisaResultado(f, q);
+                q.open();
+                bench::readFirst(q, 200);
+            });
+            lidos = q.fetchedCount();
+            const double n = timed([&] { contados = db::countRows(q); });
+            db::ParamList valores;
+            const QString sub = db::statementOf(q, valores);
+            const QString texto = q.sqlText();
+            const double bp = timed([&] {
+                QSqlQuery b = prepara(bare.db(), q, texto + u" LIMIT 200"_s, conn.engine());
+                if (!b.exec())
+                    bench::fail(b, "first rows");
+                const int colunas = b.record().count();
+                bareLidos = 0;
+                while (b.next()) {
+                    for (int k = 0; k < colunas; ++k)
+                        (void)b.value(k);
+                    ++bareLidos;
+                }
+            });
+            const double bn = timed([&] {
+                QSqlQuery b = prepara(bare.db(), q, u"SELECT COUNT(*) FROM (\n"_s + sub + u"\n) contados"_s,
+                                      conn.engine());
+                if (!b.exec() || !b.next())
+                    bench::fail(b, "count");
+                bareContados = b.value(0).toInt();
+            });
+            if (run > 0) {
+                primeiras.push_back(p);
+                contagem.push_back(n);
+                barePrimeiras.push_back(bp);
+                bareContagem.push_back(bn);
+            }
+            if (run < o.runs)
+                q.close();
+        }
+        std::printf("%s, March 2022: rows read %d / %d, counted %d / %d\n",
+                    data == FiltroResultado::Inclusao ? "Inclusão" : "Saída Efetiva", lidos, bareLidos, contados,
+                    bareContados);
+        report("first 200 rows", primeiras, barePrimeiras);
+        report("count", contagem, bareContagem);
+        // The plan, with the month written in.
+        QString texto = q.sqlText();
+        texto.replace(u":DataI"_s, u"'2022-03-01'"_s).replace(u":DataF"_s, u"'2022-03-31'"_s)
+            .replace(u":ppTp"_s, u"'truck'"_s);
+        QSqlQuery e(bare.db());
+        if (!e.exec((pg ? u"EXPLAIN "_s : u"EXPLAIN QUERY PLAN "_s) + texto))
+            bench::fail(e, "explain");
+        std::printf("  plan:\n");
+        while (e.next())
+            std::printf("    %s\n", qPrintable(e.value(pg ? 0 : 3).toString()));
+        q.close();
+    }
+
+    // The P/L batch over the first 1,000 masters of a month of entries.
+    {
+        FiltroResultado f;
+        f.de = QDate(2022, 3, 1);
+        f.ate = QDate(2022, 3, 31);
+        MontaPesquisaResultado(f, q);
+        q.open();
+        const int total = db::countRows(q);
+        std::vector<double> lote;
+        for (int run = 0; run <= std::min(o.runs, 2); ++run) {
+            const double t = timed([&] {
+                db::Query busca(&conn);
+                excel::Workbook book;
+                excel::Sheet& s = book.activeSheet();
+                plperiodo::EscreveCabecalho(s, {u"EMPRESA"_s, u"De: 01/03/2022"_s, u"Data: Inclusão"_s, u"CC"_s});
+                const auto finalizacoes = plperiodo::LeFinalizacoes(q, busca);
+                const auto casas = plperiodo::LeCasas(q, busca);
+                const MoedasPL moedas = PegaMoedasPL(conn);
+                int linha = plperiodo::kPrimeiraLinha;
+                for (q.first(); !q.eof() && linha < plperiodo::kPrimeiraLinha + 1000; q.next(), ++linha) {
+                    const int master = q.fieldByName(u"Mat_Codigo"_s).asInteger();
+                    plperiodo::LinhaMaster m;
+                    m.referencia = q.fieldByName(u"Mat_RefMaster"_s).asString();
+                    m.finaliza = finalizacoes.value(master);
+                    m.totais = CalculaPLMaster(conn, master, q.fieldByName(u"Mat_TipoExpImp"_s).asString(), moedas)
+                                   .totais;
+                    m.casas = plperiodo::ResumeCasas(casas.value(master));
+                    plperiodo::EscreveLinha(s, linha, m);
+                }
+                plperiodo::Finaliza(s, linha - 1);
+                book.saveAndOpen(session.settings(), u"PL"_s);
+            });
+            if (run > 0)
+                lote.push_back(t);
+        }
+        std::printf("P/L batch over %d of %d masters listed:\n", std::min(total, 1000), total);
+        bench::reportRuns("batch", lote);
+        std::printf("  per master          %9.3f ms\n", bench::median(lote) / std::max(1, std::min(total, 1000)));
+        q.close();
+    }
+    return 0;
+}

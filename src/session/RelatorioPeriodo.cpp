@@ -1,0 +1,102 @@
+#include "session/RelatorioPeriodo.h"
+
+#include "lookups/U_ChamaFornPre.h"
+#include "lookups/U_ChamaPre.h"
+#include "platform/db/Lookup.h"
+#include "platform/db/Query.h"
+#include "platform/text/Format.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/MessageDlg.h"
+#include "platform/ui/Modal.h"
+#include "session/Pesquisa.h"
+#include "session/Session.h"
+#include "session/U_Funcao.h"
+#include "session/U_Msg.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+namespace relatorio {
+
+void HabilitaPeriodo(bool comPeriodo, ui::DateEdit* de, ui::DateEdit* ate, std::initializer_list<QCheckBox*> presets)
+{
+    if (!comPeriodo) {
+        de->clear();
+        ate->clear();
+    }
+    de->setEnabled(comPeriodo);
+    ate->setEnabled(comPeriodo);
+    for (QCheckBox* c : presets) {
+        if (!comPeriodo)
+            c->setChecked(false);
+        c->setEnabled(comPeriodo);
+    }
+}
+
+bool EscolheCadastro(QWidget* owner, Cadastro cadastro, const QString& titulo, QLabel* codigo, QLineEdit* nome)
+{
+    QString colCodigo;
+    QString colNome;
+    const auto le = [&](db::Query& q) {
+        codigo->setText(q.fieldByName(colCodigo).asString());
+        nome->setText(q.fieldByName(colNome).asString());
+    };
+    switch (cadastro) {
+    case Cadastro::Porto:
+        colCodigo = u"Po_Codigo"_s;
+        colNome = u"Po_Nome"_s;
+        return ChamaPre(owner, titulo, u"porto"_s, le);
+    case Cadastro::Terminal:
+        colCodigo = u"Te_Codigo"_s;
+        colNome = u"Te_Nome"_s;
+        return ChamaPre(owner, titulo, u"terminal"_s, le);
+    case Cadastro::Fornecedor:
+        colCodigo = u"Fo_Codigo"_s;
+        colNome = u"Fo_Fantasia"_s;
+        return ChamaFornPre(owner, titulo, le);
+    case Cadastro::Nenhum:
+        break;
+    }
+    return false;
+}
+
+bool ConfereCadastro(ui::MessageDlg& md, Cadastro cadastro, const QString& opcao, const QLineEdit* nome)
+{
+    if (cadastro == Cadastro::Nenhum || !nome->text().isEmpty())
+        return true;
+    md.execute(Tr(u"Necessário"_s) + u" "_s + opcao, ui::mkInformation, PegaIdioma());
+    return false;
+}
+
+bool MostraResultado(db::Query& q, ui::MessageDlg& md, QDialog& lista, QLabel* qte, QLineEdit* qteSimples)
+{
+    if (db::openHits(q) == 0) {
+        md.execute(TF_Msg::caption(session().msg().Ms_PesqBranco), ui::mkInformation, PegaIdioma());
+        return false;
+    }
+    q.first();
+    QPointer<QLabel> rotulo(qte);
+    QPointer<QLineEdit> simples(qteSimples);
+    pesquisa::ContaAposMostrar(&lista, q, [rotulo, simples](int n) {
+        if (rotulo)
+            rotulo->setText(text::formatFloat(u"#,##0"_s, n));
+        if (simples)
+            simples->setText(QString::number(n));
+    });
+    ui::showModal(lista);
+    return true;
+}
+
+int QuantidadeEntregue(db::Query& q, const QLineEdit* qteSimples)
+{
+    bool numero = false;
+    const int n = qteSimples->text().toInt(&numero);
+    return numero ? n : db::countRows(q);
+}
+
+} // namespace relatorio
