@@ -321,8 +321,8 @@ void runBench(const char* label, const Target& target, int rows, int second, int
             }
             report(labels[k], l, b, "(goal: within 100 ms)");
         }
-        // The plans of the statement a keystroke runs, as the layer writes
-        // it (here with the values written in), and of the list's first page.
+        // The plans of the statements a keystroke runs, as the layer writes
+        // them (here with the values written in), and of the list's first page.
         const QString typed = names[0].left(names[0].size() - 2);
         auto lit = [](const QString& v) { return u"'"_s + QString(v).replace(u"'"_s, u"''"_s) + u"'"_s; };
         const QString at = u"(case when cast(%1 as varchar(250))%2 < cast(%3 as varchar(250)) then cast(%1 as "
@@ -331,12 +331,13 @@ void runBench(const char* label, const Target& target, int rows, int second, int
         // The list's statement without its order, as the layer wraps it; a
         // limit makes the engine plan for the first rows, as a cursor does.
         const QString base = u"SELECT * FROM "_s + kList;
-        const QString near = u"((select 0) + (select count(*) from (select 1 from (\n"_s + base
-            + u"\n) q where q.Bl_Nome < "_s + at + u" order by q.Bl_Nome desc limit 40) p))"_s;
-        const QString from = u"select q.*, "_s + near + u" from (\n"_s + base + u"\n) q where q.Bl_Nome >= "_s + at
+        const QString near = u"select (select 0) + (select count(*) from (select 1 from (\n"_s + base
+            + u"\n) q where q.Bl_Nome < "_s + at + u" order by q.Bl_Nome desc limit 40) p)"_s;
+        const QString from = u"select * from (\n"_s + base + u"\n) q where q.Bl_Nome >= "_s + at
             + u" order by q.Bl_Nome, q.Bl_Codigo limit 40"_s;
         const bool pg = target.engine == Engine::PostgreSQL;
-        for (const auto& [what, sql] : {std::pair{"locate keystroke (rows from the match on, with the count of up to 40 before)", from},
+        for (const auto& [what, sql] : {std::pair{"locate keystroke, the count of up to 40 rows before the match", near},
+                                        std::pair{"locate keystroke, the rows from the match on", from},
                                         std::pair{"first page of the list", ordered + u" limit 200"_s}}) {
             std::printf("  plan of the %s:\n", what);
             QSqlQuery e(bare.db());

@@ -316,7 +316,12 @@ void Connection::open(const ConnectionSettings& settings)
         db.setDatabaseName(settings.database);
         db.setUserName(settings.user);
         db.setPassword(settings.password);
-        QStringList options{QStringLiteral("connect_timeout=%1").arg(settings.connectTimeoutS)};
+        // Set as the connection starts, at no round trip of their own: no
+        // notices below warnings, and no JIT compiling. A list's cursor is
+        // costed for all its rows, which passes the JIT threshold, and
+        // compiling then took 50 to 300 ms of a page that reads in one.
+        QStringList options{QStringLiteral("connect_timeout=%1").arg(settings.connectTimeoutS),
+                            QStringLiteral("options='-c jit=off -c client_min_messages=warning'")};
         if (!settings.sslMode.isEmpty())
             options << QStringLiteral("sslmode=") + conninfoValue(settings.sslMode);
         if (!settings.sslRootCert.isEmpty())
@@ -344,7 +349,6 @@ void Connection::open(const ConnectionSettings& settings)
         }
         registerSqliteFunctions();
     } else {
-        rawExec(QStringLiteral("SET client_min_messages TO warning"));
         if (!settings.schema.isEmpty()) {
             if (!isPlainIdentifier(settings.schema))
                 throw DbError(QStringLiteral("Invalid schema name"));

@@ -827,7 +827,6 @@ int Query::keyedLocate(int field, const QString& typed)
     const QString nullsBack = over + c + QStringLiteral(" is null order by %1 desc").arg(k);
 
     std::unique_ptr<ListCursor> after;
-    std::shared_ptr<RowBuf> first; // the first row from the match on
     int before = 0;
     bool exact = true;
     std::function<int()> countLater;
@@ -864,22 +863,15 @@ int Query::keyedLocate(int field, const QString& typed)
         // near, and only a match far from both ends counts its range.
         const int near = qMax(1, keyedExactBelow);
         // Read back from the bound in the list's order, so that the engine
-        // walks the index from there, whatever it guesses of the bound. The
-        // count rides on the rows from the match on, as one more column the
-        // list does not read: one statement for the keystroke.
-        const QString nearRows = QStringLiteral("((%1) + (%2))")
-                                     .arg(engine == Engine::SQLite ? upToSql(nullRange, near) : QStringLiteral("select 0"),
-                                          upToSql(lowerRange + QStringLiteral(" order by %1 desc").arg(c), near));
-        after = open(QStringLiteral("select q.*, %1 from (\n%2\n) q where %3 >= %4 order by %3, %5")
-                         .arg(nearRows, base, c, at, k));
+        // walks the index from there, whatever it guesses of the bound. A
+        // statement of its own: carried on the rows from the match as one
+        // more column, PostgreSQL took 30 ms to plan the cursor.
+        before = count(QStringLiteral("select (%1) + (%2)")
+                           .arg(engine == Engine::SQLite ? upToSql(nullRange, near) : QStringLiteral("select 0"),
+                                upToSql(lowerRange + QStringLiteral(" order by %1 desc").arg(c), near)));
+        after = open(QStringLiteral("select * from (\n%1\n) q where %2 >= %3 order by %2, %4").arg(base, c, at, k));
         if (engine == Engine::PostgreSQL)
             then(*after, nulls);
-        if (after->next()) {
-            before = after->value(fieldCount()).toInt();
-            first = readRow(*after);
-        } else {
-            before = count(QStringLiteral("select ") + nearRows);
-        }
         exact = before < near;
         // Past them, the match stands far enough down for now that the rows
         // shown above it are read from its side without reaching the top.
@@ -944,12 +936,10 @@ int Query::keyedLocate(int field, const QString& typed)
         settleTimer_->start();
     }
     rows_.resize(size_t(before));
-    if (first)
-        rows_.push_back(std::move(first));
     gapFrontSql_ = std::move(frontSql);
     gapBackSql_ = std::move(backSql);
     cursor_ = std::move(after);
-    fetchMore(kLocateChunk - 1);
+    fetchMore(kLocateChunk);
     keyedTyped_ = typed;
     keyedFrom_ = before;
     cur_ = rows_.empty() ? -1 : qMin(cur_, int(rows_.size()) - 1);
