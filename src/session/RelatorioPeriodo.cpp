@@ -59,6 +59,11 @@ bool EscolheCadastro(QWidget* owner, Cadastro cadastro, const QString& titulo, Q
         colCodigo = u"Fo_Codigo"_s;
         colNome = u"Fo_Fantasia"_s;
         return ChamaFornPre(owner, titulo, le);
+    case Cadastro::Vendedor:
+        // Without the report flag: inactive sellers are not offered.
+        colCodigo = u"Ve_Codigo"_s;
+        colNome = u"Ve_Fantasia"_s;
+        return ChamaPre(owner, titulo, u"vendedor"_s, le);
     case Cadastro::Nenhum:
         break;
     }
