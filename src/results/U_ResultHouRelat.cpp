@@ -8,6 +8,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Screens.h"
 #include "platform/ui/Widgets.h"
+#include "session/RelatorioPeriodo.h"
 #include "session/Session.h"
 #include "session/U_Funcao.h"
 #include "trucking/U_DM_Truck.h"
@@ -107,15 +108,7 @@ void TF_ResultHouRelat::SB_AbrirProcessoClick()
     const QVariant codigo = db::currentValue(lista, u"Mat_Codigo"_s);
     if (!codigo.isValid())
         return;
-    {
-        db::Query& q = session().truck().qyMaster;
-        q.close();
-        q.SQL = QStringList{u"SELECT * from S_TruckMaster"_s, u"where Mat_Codigo = :pp1"_s};
-        q.paramByName(u"pp1"_s).setAsInteger(codigo.toInt());
-        const db::CloseOnExit fecha(q);
-        q.open();
-        openScreen(u"TF_Truck"_s, {{u"Caption"_s, windowTitle()}}, this);
-    }
+    relatorio::AbreMaster(this, codigo.toInt());
     // The same search again, so what the editor changed shows at once.
     lista.close();
     lista.open();

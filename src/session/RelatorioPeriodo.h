@@ -47,4 +47,9 @@ bool MostraResultado(db::Query& q, ui::MessageDlg& md, QDialog& lista, QLabel* q
 // server's count of `q`'s hits.
 int QuantidadeEntregue(db::Query& q, const QLineEdit* qteSimples);
 
+// Opens master `master` in the trucking editor by its protocol:
+// TDM_Truck.qyMaster positioned on it while the editor, titled as `owner`,
+// is shown, and closed afterwards.
+void AbreMaster(QWidget* owner, int master);
+
 } // namespace relatorio
