@@ -194,9 +194,6 @@ void Finaliza(excel::Sheet& s, int ultimaLinha)
     s.autoFit(1, col("BA"), 5, ultimaLinha + 2);
 }
 
-namespace {
-
-// Opens `busca` on `sql`, where ":lista" stands for the masters `lista` finds.
 void AbreSobreLista(db::Query& lista, db::Query& busca, const QStringList& sql)
 {
     db::ParamList valores;
@@ -209,8 +206,6 @@ void AbreSobreLista(db::Query& lista, db::Query& busca, const QStringList& sql)
         busca.paramByName(nome).setValue(v);
     busca.open();
 }
-
-} // namespace
 
 QHash<int, QDate> LeFinalizacoes(db::Query& lista, db::Query& busca)
 {

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -58,6 +59,10 @@ void EscreveLinha(excel::Sheet& s, int linha, const LinhaMaster& m);
 
 // Colours and widths once the last master row is written.
 void Finaliza(excel::Sheet& s, int ultimaLinha);
+
+// Opens `busca` on `sql`, where ":lista" stands for the masters `lista`
+// finds (its statement read as a subquery, its values bound again).
+void AbreSobreLista(db::Query& lista, db::Query& busca, const QStringList& sql);
 
 // The close dates and the houses of every master `lista` finds (its
 // statement read as a subquery), each in one statement run on `busca`.

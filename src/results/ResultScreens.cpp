@@ -6,6 +6,9 @@
 #include "results/U_CostSheetTaxa.h"
 #include "results/U_Cost_Serv.h"
 #include "results/U_Cost_ServPL.h"
+#include "results/U_ResultHouRelat.h"
+#include "results/U_ResultHouRelatExcel.h"
+#include "results/U_ResultHouRelatPre.h"
 #include "results/U_ResultPeriodoPre.h"
 
 void registraTelasResultado()
@@ -26,4 +29,8 @@ void registraTelasResultado()
     registerScreen<TF_Cost_ServPL>("TF_Cost_ServPL");
     // The menu's results per period, with EdPar "Mas" or "PL".
     registerScreen<TF_ResultPeriodoPre>("TF_ResultPeriodoPre");
+    // The menu's results per house; its list hands the Excel screen Ed_Tit1,
+    // Ed_Tit2, Edit_Pgto, RG_Filtro, Ed_Cod and L_Qt over TDM_Relat.qyResult.
+    registerScreen<TF_ResultHouRelatPre>("TF_ResultHouRelatPre");
+    registerScreen<TF_ResultHouRelatExcel>("TF_ResultHouRelatExcel");
 }

@@ -141,14 +141,8 @@ void TF_ResultPeriodo::SB_MasterClick()
     const QVariant codigo = db::currentValue(lista, u"Mat_Codigo"_s);
     if (!codigo.isValid())
         return;
-    db::Query& q = session().truck().qyMaster;
-    q.close();
-    q.SQL = QStringList{u"SELECT * from S_TruckMaster"_s, u"where Mat_Codigo = :pp1"_s};
-    q.paramByName(u"pp1"_s).setAsInteger(codigo.toInt());
-    const db::CloseOnExit fecha(q);
-    q.open();
-    // The editor formats its own dates and times; the list keeps its row.
-    openScreen(u"TF_Truck"_s, {{u"Caption"_s, windowTitle()}}, this);
+    // The list keeps its row.
+    relatorio::AbreMaster(this, codigo.toInt());
 }
 
 void TF_ResultPeriodo::SB_ExcelClick()

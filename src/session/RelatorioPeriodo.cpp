@@ -8,10 +8,12 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/Screens.h"
 #include "session/Pesquisa.h"
 #include "session/Session.h"
 #include "session/U_Funcao.h"
 #include "session/U_Msg.h"
+#include "trucking/U_DM_Truck.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -59,6 +61,11 @@ bool EscolheCadastro(QWidget* owner, Cadastro cadastro, const QString& titulo, Q
         colCodigo = u"Fo_Codigo"_s;
         colNome = u"Fo_Fantasia"_s;
         return ChamaFornPre(owner, titulo, le);
+    case Cadastro::Vendedor:
+        // Without the report flag: inactive sellers are not offered.
+        colCodigo = u"Ve_Codigo"_s;
+        colNome = u"Ve_Fantasia"_s;
+        return ChamaPre(owner, titulo, u"vendedor"_s, le);
     case Cadastro::Nenhum:
         break;
     }
@@ -97,6 +104,18 @@ int QuantidadeEntregue(db::Query& q, const QLineEdit* qteSimples)
     bool numero = false;
     const int n = qteSimples->text().toInt(&numero);
     return numero ? n : db::countRows(q);
+}
+
+void AbreMaster(QWidget* owner, int master)
+{
+    db::Query& q = session().truck().qyMaster;
+    q.close();
+    q.SQL = QStringList{u"SELECT * from S_TruckMaster"_s, u"where Mat_Codigo = :pp1"_s};
+    q.paramByName(u"pp1"_s).setAsInteger(master);
+    const db::CloseOnExit fecha(q);
+    q.open();
+    // The editor formats its own dates and times.
+    openScreen(u"TF_Truck"_s, {{u"Caption"_s, owner->windowTitle()}}, owner);
 }
 
 } // namespace relatorio

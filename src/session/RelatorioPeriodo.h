@@ -26,7 +26,7 @@ namespace relatorio {
 void HabilitaPeriodo(bool comPeriodo, ui::DateEdit* de, ui::DateEdit* ate, std::initializer_list<QCheckBox*> presets);
 
 // The registration an option restricts the report to.
-enum class Cadastro { Nenhum, Porto, Terminal, Fornecedor };
+enum class Cadastro { Nenhum, Porto, Terminal, Fornecedor, Vendedor };
 
 // Opens the lookup of `cadastro` titled `titulo`, owned by `owner`; on a
 // choice `codigo` and `nome` take its code and name and the answer is true;
@@ -46,5 +46,10 @@ bool MostraResultado(db::Query& q, ui::MessageDlg& md, QDialog& lista, QLabel* q
 // The count a list was handed (`qteSimples`), or, before it arrived, the
 // server's count of `q`'s hits.
 int QuantidadeEntregue(db::Query& q, const QLineEdit* qteSimples);
+
+// Opens master `master` in the trucking editor by its protocol:
+// TDM_Truck.qyMaster positioned on it while the editor, titled as `owner`,
+// is shown, and closed afterwards.
+void AbreMaster(QWidget* owner, int master);
 
 } // namespace relatorio

@@ -1,0 +1,192 @@
+// Benchmark (not a test): the results per house on a seeded database of
+// masters with houses, charges, costs, commissions and sheet rates.
+//
+//   bench_result_house [--rows MASTERS] [--runs R] [--pg "host=... port=... dbname=... user=..."]
+//
+// MASTERS (100,000 unless given) with three houses each are spread over
+// eight years of entry dates, so a month holds about a thousand.
+//
+// search  the filter's statement for one month, every row read through the
+//         layer, beside the same statement on the bare engine
+// export  the apportionment workbook of that month (one column ticked),
+//         built and saved, with the number of reads it made; beside it the
+//         bare engine running the export's largest read (the houses)
+#include "BareSql.h"
+#include "BenchSession.h"
+#include "TruckSeed.h"
+
+#include "data/U_DM_Relat.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Lookup.h"
+#include "platform/db/Query.h"
+#include "platform/db/Sql.h"
+#include "platform/excel/Workbook.h"
+#include "results/U_ResultHouRelatExcel.h"
+#include "results/U_ResultHouRelatPre.h"
+#include "session/Session.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+using bench::timed;
+
+namespace {
+
+constexpr int kHouses = 3;
+const QDate kInicio(2018, 1, 1);
+
+void semeia(db::Connection& c, int masters)
+{
+    QSqlDatabase db = c.database();
+    const bool pg = c.engine() == db::Engine::PostgreSQL;
+    const auto data = [pg](const QDate& d) { return pg ? QVariant(d) : QVariant(db::isoDate(d)); };
+    const int dias = int(kInicio.daysTo(QDate(2025, 12, 31)));
+    const int houses = masters * kHouses;
+    if (!db.transaction())
+        throw std::runtime_error("seed: no transaction");
+    QSqlQuery m(db);
+    if (!m.exec(u"INSERT INTO A_Moeda (Mo_Codigo, Mo_Sigla) VALUES (1, 'US$'), (2, 'EUR'), (3, 'R$')"_s))
+        bench::fail(m, "currencies");
+    bench::insertBatched(db, u"A_TaxasDet"_s, {u"TxDt_Codigo"_s, u"TxDt_Moeda"_s, u"TxDt_Taxa"_s}, 300,
+                         [](int i, QVariantList& v) { v << i << (i % 3 + 1) << 1.0 + i % 7; });
+    bench::insertBatched(db, u"S_TruckMaster"_s,
+                         {u"Mat_Codigo"_s, u"Mat_TipoParam"_s, u"Mat_RefMaster"_s, u"Mat_InclusaoDt"_s,
+                          u"Mat_OriPortoCod"_s, u"Mat_OriPortoNome"_s, u"Mat_Carga"_s},
+                         masters, [&](int i, QVariantList& v) {
+                             v << i << u"truck"_s << bench::truckMasterRef(i)
+                               << data(kInicio.addDays(qint64(i) * 7919 % dias)) << (i % 50 + 1)
+                               << u"PORTO %1"_s.arg(i % 50 + 1) << (i % 2 ? u"LCL"_s : u"FCL"_s);
+                         });
+    bench::insertBatched(db, u"S_CostSheet"_s, {u"Cs_Codigo"_s, u"Cs_CodMaster"_s, u"Cs_ResultMoeda"_s}, masters,
+                         [](int i, QVariantList& v) { v << i << i << (i % 10 ? 1 : 0); });
+    bench::insertBatched(db, u"S_CostSheetTaxa"_s,
+                         {u"CsTx_Codigo"_s, u"CsTx_CodResult"_s, u"CsTx_Moeda"_s, u"CsTx_Taxa"_s}, masters * 2,
+                         [](int k, QVariantList& v) { v << k << (k + 1) / 2 << (k % 2 ? 1 : 3) << (k % 2 ? 5.0 : 1.0); });
+    bench::insertBatched(db, u"S_Servico"_s,
+                         {u"Sv_Codigo"_s, u"Sv_CodMaster"_s, u"Sv_TipoParam"_s, u"Sv_VendCod"_s, u"Sv_Cubagem"_s,
+                          u"Sv_Referencia"_s},
+                         houses, [](int j, QVariantList& v) {
+                             v << j << (j - 1) / kHouses + 1 << u"truck"_s << (j % 50 + 1) << double(j % 4)
+                               << u"H-%1"_s.arg(j);
+                         });
+    const auto slot = [&](const QString& tabela, const QString& p, const QString& chave, int linhas, int moeda) {
+        bench::insertBatched(db, tabela,
+                             {p + u"_Codigo"_s, chave, p + u"_Tx1VlrOri"_s, p + u"_Tx1Md"_s, p + u"_Tx1Pgto"_s},
+                             linhas, [&](int j, QVariantList& v) {
+                                 v << j << j << 100.0 + j % 97 << (j % 3 ? moeda : 2)
+                                   << (j % 2 ? u"COLLECT"_s : u"PREPAID"_s);
+                             });
+    };
+    slot(u"S_Adicional"_s, u"Adc"_s, u"Adc_CodServ"_s, houses, 3);
+    slot(u"S_Custo"_s, u"Cus"_s, u"Cus_CodServ"_s, houses, 3);
+    slot(u"S_CustoMaster"_s, u"Cum"_s, u"Cum_CodMaster"_s, masters, 1);
+    bench::insertBatched(db, u"S_ServComissao"_s, {u"Sc_Codigo"_s, u"Sc_CodServico"_s, u"Sc_ValorOri1"_s, u"Sc_MdOri1"_s},
+                         houses, [](int j, QVariantList& v) { v << j << j << 10.0 << 3; });
+    if (!db.commit())
+        throw std::runtime_error("seed: commit failed");
+    if (pg)
+        bench::analyze(db, {u"A_Moeda"_s, u"A_TaxasDet"_s, u"S_TruckMaster"_s, u"S_CostSheet"_s,
+                            u"S_CostSheetTaxa"_s, u"S_Servico"_s, u"S_Adicional"_s, u"S_Custo"_s,
+                            u"S_CustoMaster"_s, u"S_ServComissao"_s});
+}
+
+// Runs `texto` with `q`'s values on the bare engine and reads every column.
+int bareRun(QSqlDatabase db, db::Query& q, const QString& texto, db::Engine engine)
+{
+    const db::CompiledSql c = db::compileSql(texto, engine);
+    QSqlQuery b(db);
+    b.setForwardOnly(true);
+    if (!b.prepare(c.text))
+        bench::fail(b, "prepare");
+    for (int k = 0; k < c.params.size(); ++k)
+        b.bindValue(k, q.paramByName(c.params[k]).value);
+    if (!b.exec())
+        bench::fail(b, "exec");
+    const int colunas = b.record().count();
+    int n = 0;
+    while (b.next()) {
+        for (int k = 0; k < colunas; ++k)
+            (void)b.value(k);
+        ++n;
+    }
+    return n;
+}
+
+void report(const char* what, const std::vector<double>& layer, const std::vector<double>& bare)
+{
+    const double l = bench::median(layer), b = bench::median(bare);
+    std::printf("  %-28s %9.2f ms %9.2f ms %7.2fx\n", what, l, b, l / std::max(b, 1e-6));
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bench::offscreen();
+    QApplication app(argc, argv);
+    const bench::Options o(app.arguments(), 100000);
+    bench::ScreenSession bs(o.pg, {21});
+    Session& session = bs.session();
+    db::Connection& conn = session.connection();
+    const double seeded = timed([&] { semeia(conn, o.rows); });
+    std::printf("engine %s: %d masters, %d houses with charges, costs and commissions, seeded in %.0f ms\n",
+                bs.engine(), o.rows, o.rows * kHouses, seeded);
+    bench::Bare bare(conn.settings());
+    std::printf("runs: %d after a warm-up (medians)\n", o.runs);
+    std::printf("  %-28s %12s %12s %8s\n", "", "layer", "bare", "ratio");
+
+    db::Query& q = session.relat().qyResult;
+    FiltroHouse f;
+    f.de = QDate(2022, 3, 1);
+    f.ate = QDate(2022, 3, 31);
+    std::vector<double> busca, bareBusca, exporta, bareCasas;
+    int lidos = 0, bareLidos = 0, consultas = 0;
+    for (int run = 0; run <= o.runs; ++run) {
+        const double t = timed([&] {
+            MontaPesquisaHouse(f, q);
+            q.open();
+            lidos = 0;
+            for (q.first(); !q.eof(); q.next())
+                ++lidos;
+        });
+        const double b = timed([&] { bareLidos = bareRun(bare.db(), q, q.sqlText(), conn.engine()); });
+        const double e = timed([&] {
+            TF_ResultHouRelatExcel x;
+            x.CB_RefHouse->setChecked(true);
+            x.L_Qt->setText(QString::number(lidos));
+            excel::Workbook book;
+            x.MontaPlanilha(book.activeSheet());
+            book.saveAndOpen(session.settings(), u"Rateio"_s);
+            consultas = x.Consultas;
+        });
+        db::ParamList valores;
+        const QString sub = db::statementOf(q, valores);
+        const double bc = timed([&] {
+            bareRun(bare.db(), q,
+                    u"SELECT S_Servico.* from S_Servico where Sv_CodMaster IN (SELECT Mat_Codigo FROM (\n"_s + sub
+                        + u"\n) lst) Order by Sv_CodMaster, Sv_Codigo"_s,
+                    conn.engine());
+        });
+        if (run > 0) {
+            busca.push_back(t);
+            bareBusca.push_back(b);
+            exporta.push_back(e);
+            bareCasas.push_back(bc);
+        }
+    }
+    std::printf("March 2022: %d / %d masters read; the export made %d reads\n", lidos, bareLidos, consultas);
+    report("search", busca, bareBusca);
+    report("export / bare house read", exporta, bareCasas);
+    q.close();
+    return 0;
+}

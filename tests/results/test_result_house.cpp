@@ -1,0 +1,419 @@
+// The results per house on both engines: the apportionment and the
+// conversion as plain arithmetic, the search the filter writes, the list
+// (opening a master, right 21) and the workbook read back with openpyxl,
+// with its note of missing rates.
+#include "support/ModuleTest.h"
+#include "support/Python.h"
+
+#include "data/U_DM_Relat.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/text/Rounding.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/RadioGroup.h"
+#include "platform/ui/Screens.h"
+#include "results/RateioHouse.h"
+#include "results/U_ResultHouRelat.h"
+#include "results/U_ResultHouRelatExcel.h"
+#include "results/U_ResultHouRelatPre.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
+#include "trucking/U_DM_Truck.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+db::Query& resultado()
+{
+    return session().relat().qyResult;
+}
+
+// The Part's figures: shares by cubage, a lone house bearing all, missing
+// cubage among several houses, a house without cubage beside others, and a
+// result of exactly 0 reading as profit.
+TEST(RateioHouse, SharesOfTheMasterCost)
+{
+    const struct {
+        double m;
+        std::vector<double> cubagens;
+        std::vector<double> partes;
+        bool faltaM3;
+    } casos[] = {
+        {800, {2, 6}, {200, 600}, false},
+        {1000, {0}, {1000}, false},
+        {500, {0, 0}, {0, 0}, true},
+        {900, {0, 3, 6}, {0, 300, 600}, false},
+        {0, {2, 6}, {0, 0}, false},
+    };
+    for (const auto& c : casos) {
+        double t = 0;
+        for (double x : c.cubagens)
+            t += x;
+        const int n = int(c.cubagens.size());
+        t = rateio::CubagemRateio(n, t);
+        for (std::size_t i = 0; i < c.cubagens.size(); ++i) {
+            const rateio::Parte p = rateio::Rateia(c.m, n, t, c.cubagens[i]);
+            SCOPED_TRACE(c.m);
+            EXPECT_TRUE(text::sameCents(p.valor, c.partes[i])) << p.valor;
+            EXPECT_EQ(p.faltaM3, c.faltaM3);
+            EXPECT_EQ(p.escrita, !c.faltaM3 && c.m != 0);
+        }
+    }
+    // Missing cubage leaves the master cost out of the result.
+    const rateio::Parte falta = rateio::Rateia(500, 2, 0, 0);
+    EXPECT_TRUE(text::sameCents(rateio::ResultadoHouse(300, 100, 50, falta).valor, 150));
+    const rateio::Resultado zero = rateio::ResultadoHouse(1000, 600, 0, rateio::Rateia(400, 1, 1, 0));
+    EXPECT_TRUE(text::sameCents(zero.valor, 0));
+    EXPECT_TRUE(zero.lucro);
+    EXPECT_FALSE(rateio::ResultadoHouse(0, 0.01, 0, {}).lucro);
+}
+
+// A line in the result currency needs no rate; a currency missing from the
+// sheet takes the daily rate; no result-currency rate zeroes every foreign
+// line; the side filter zeroes the other side and every commission, and
+// raises no missing rate.
+TEST(RateioHouse, ConversionToTheResultCurrency)
+{
+    rateio::Taxas t;
+    t.moedaResultado = 1;
+    t.folha = {{1, 5.0}, {2, 6.0}};
+    t.diarias = {{3, 2.5}, {2, 99.0}};
+    const struct {
+        int moeda;
+        const char* lado;
+        const char* filtro;
+        double valor;
+        double esperado;
+        QList<int> falta;
+    } casos[] = {
+        {1, "PREPAID", "", 100, 100, {}},
+        {2, "COLLECT", "", 100, 120, {}},       // sheet rate before the daily one
+        {3, "COLLECT", "", 100, 50, {}},        // daily rate
+        {4, "COLLECT", "", 100, 0, {4}},        // no rate at all
+        {4, "COLLECT", "", 0, 0, {}},           // a zero line misses nothing
+        {2, "PREPAID", "COLLECT", 100, 0, {}},  // the other side
+        {4, "PREPAID", "COLLECT", 100, 0, {}},  // the side first, no missing rate
+        {2, "", "COLLECT", 100, 0, {}},         // a commission under a side
+        {2, "", "", 100, 120, {}},              // a commission without one
+        {1, "COLLECT", "COLLECT", 100, 100, {}},
+    };
+    for (const auto& c : casos) {
+        rateio::Taxas u = t;
+        u.lado = QString::fromUtf8(c.filtro);
+        rateio::FaltaTaxa falta;
+        const double v = rateio::Converte(u, c.moeda, QString::fromUtf8(c.lado), c.valor, &falta);
+        SCOPED_TRACE(c.moeda);
+        EXPECT_TRUE(text::sameCents(v, c.esperado)) << v;
+        EXPECT_EQ(falta.moedas, QSet<int>(c.falta.begin(), c.falta.end()));
+    }
+    // Without the result currency's own sheet rate every foreign line is 0.
+    t.folha.remove(1);
+    rateio::FaltaTaxa falta;
+    EXPECT_EQ(rateio::Converte(t, 2, u"COLLECT"_s, 100, &falta), 0);
+    EXPECT_EQ(rateio::Converte(t, 1, u"COLLECT"_s, 100, &falta), 100);
+    EXPECT_EQ(falta.moedas, QSet<int>{1});
+}
+
+class ResultHouseTest : public testsupport::ModuleTest {
+protected:
+    void SetUp() override
+    {
+        ModuleTest::SetUp();
+        ts.fixClock(QDateTime(QDate(2025, 6, 10), QTime(9, 0)));
+        ts.grantRights({21});
+        ts.session().settings().setValue(u"excel/open"_s, false);
+        conn().exec(u"INSERT INTO A_Moeda (Mo_Codigo, Mo_Sigla) VALUES (1, 'US$'), (2, 'EUR'), (3, 'R$'), (4, 'ARS')"_s);
+        conn().exec(u"INSERT INTO Vendedor (Ve_Codigo, Ve_Fantasia, Ve_TipoComissao) VALUES (7, 'JOSE', 'JO'), "
+                    u"(8, 'MARIA', 'MA')"_s);
+        // 1: two houses of two sellers, a closed sheet in US$; 2: no house;
+        // 3: houses and no sheet; 4: another month.
+        const struct {
+            int codigo;
+            const char* ref;
+            QDate inclusao;
+            const char* carga;
+            const char* tipo;
+        } masters[] = {
+            {1, "25/00001", QDate(2025, 5, 1), "FCL", "nac"},
+            {2, "25/00002", QDate(2025, 5, 31), "LCL", "imp"},
+            {3, "25/00003", QDate(2025, 5, 15), "LCL", "exp"},
+            {4, "25/00004", QDate(2025, 6, 1), "LCL", "imp"},
+        };
+        for (const auto& m : masters)
+            conn().exec(u"INSERT INTO S_TruckMaster (Mat_Codigo, Mat_TipoParam, Mat_RefMaster, Mat_InclusaoDt, "
+                        u"Mat_Carga, Mat_TipoExpImp, Mat_OriPortoNome) VALUES (:c, 'truck', :r, :i, :g, :t, 'SANTOS')"_s,
+                        {{u"c"_s, m.codigo}, {u"r"_s, QString::fromUtf8(m.ref)}, {u"i"_s, m.inclusao},
+                         {u"g"_s, QString::fromUtf8(m.carga)}, {u"t"_s, QString::fromUtf8(m.tipo)}});
+        conn().exec(u"INSERT INTO S_CostSheet (Cs_Codigo, Cs_CodMaster, Cs_Finaliza, Cs_ResultMoeda) "
+                    u"VALUES (1, 1, :f, 1)"_s,
+                    {{u"f"_s, QDate(2025, 6, 5)}});
+        conn().exec(u"INSERT INTO S_CostSheetTaxa (CsTx_Codigo, CsTx_CodResult, CsTx_Moeda, CsTx_Taxa) "
+                    u"VALUES (1, 1, 1, 5), (2, 1, 3, 1)"_s);
+        conn().exec(u"INSERT INTO S_Servico (Sv_Codigo, Sv_CodMaster, Sv_TipoParam, Sv_Referencia, Sv_VendCod, "
+                    u"Sv_VendNome, Sv_Cubagem) VALUES (11, 1, 'truck', 'H-11', 7, 'JOSE', 2), "
+                    u"(12, 1, 'truck', 'H-12', 8, 'MARIA', 6), (31, 3, 'truck', 'H-31', 7, 'JOSE', 1)"_s);
+        // Master cost 800 US$; house 11: revenue 1500 R$ (300 US$); house
+        // 12: revenue 100 in ARS, which has no rate anywhere.
+        conn().exec(u"INSERT INTO S_CustoMaster (Cum_Codigo, Cum_CodMaster, Cum_Tx1VlrOri, Cum_Tx1Md, Cum_Tx1Pgto) "
+                    u"VALUES (1, 1, 800, 1, 'PREPAID')"_s);
+        conn().exec(u"INSERT INTO S_Adicional (Adc_Codigo, Adc_CodServ, Adc_Tx1VlrOri, Adc_Tx1Md, Adc_Tx1Pgto) "
+                    u"VALUES (1, 11, 1500, 3, 'COLLECT')"_s);
+        conn().exec(u"INSERT INTO S_AdicionalNew (Adn_Codigo, Adn_CodServ, Adn_Valor, Adn_Moeda, Adn_PpCc) "
+                    u"VALUES (1, 12, 100, 4, 'COLLECT')"_s);
+    }
+    void TearDown() override
+    {
+        resultado().close();
+        ModuleTest::TearDown();
+    }
+    std::unique_ptr<TF_ResultHouRelatPre> filtro()
+    {
+        auto f = std::make_unique<TF_ResultHouRelatPre>();
+        f->FormShow();
+        f->DateEdit1->setDateText(u"01/05/2025"_s);
+        f->DateEdit2->setDateText(u"31/05/2025"_s);
+        f->RG_Ordenar->setItemIndex(FiltroHouse::Referencia);
+        return f;
+    }
+    void pesquisa(TF_ResultHouRelatPre& f, const std::function<void(TF_ResultHouRelat&)>& lista)
+    {
+        ts.screens().add([&](QWidget& w) {
+            QCoreApplication::processEvents();
+            lista(dynamic_cast<TF_ResultHouRelat&>(w));
+            return 0;
+        });
+        f.SB_IniciarClick();
+    }
+    QStringList referencias(const FiltroHouse& f)
+    {
+        MontaPesquisaHouse(f, resultado());
+        resultado().open();
+        QStringList refs;
+        for (resultado().first(); !resultado().eof(); resultado().next())
+            refs << resultado().fieldByName(u"Mat_RefMaster"_s).asString();
+        resultado().close();
+        return refs;
+    }
+    // Runs the export of every master of May with `prepara` on its screen;
+    // answers the saved workbook's cells.
+    QJsonObject exporta(const std::function<void(TF_ResultHouRelatExcel&)>& prepara, TF_ResultHouRelatPre* f0 = nullptr)
+    {
+        auto f = f0 ? nullptr : filtro();
+        TF_ResultHouRelatPre& ff = f0 ? *f0 : *f;
+        QString arquivo;
+        pesquisa(ff, [&](TF_ResultHouRelat& l) {
+            ts.screens().add([&](QWidget& w) {
+                auto& e = dynamic_cast<TF_ResultHouRelatExcel&>(w);
+                e.FormShow();
+                prepara(e);
+                e.SB_ExcelClick();
+                arquivo = e.ArquivoExcel;
+                EXPECT_TRUE(e.SB_Excel->isEnabled());
+                EXPECT_EQ(e.ProgressBar1->value(), 0);
+                return 0;
+            });
+            l.SB_ExcelClick();
+            EXPECT_EQ(l.DBGrid1->dataSource(), &session().relat().DS_Result);
+        });
+        ultimo = arquivo;
+        if (arquivo.isEmpty())
+            return {};
+        return testsupport::workbookDump(arquivo).value(u"cells"_s).toObject();
+    }
+    QString ultimo; // the last workbook saved
+    static QVariant v(const QJsonObject& c, const char* a)
+    {
+        return c.value(QLatin1String(a)).toObject().value(u"value"_s).toVariant();
+    }
+};
+
+// Each choice gives its lines with every value bound; the seller filter
+// lists a master once; a period of one day finds that day; the financial
+// close never finds a master without a sheet.
+TEST_F(ResultHouseTest, SearchChoices)
+{
+    FiltroHouse f{FiltroHouse::Inclusao, QDate(2025, 5, 1), QDate(2025, 5, 31)};
+    f.ordem = FiltroHouse::Referencia;
+    EXPECT_EQ(referencias(f), (QStringList{u"25/00001"_s, u"25/00002"_s, u"25/00003"_s}));
+    EXPECT_EQ(resultado().SQL.last(), u"Order by Mat_RefMaster"_s);
+    f.de = f.ate = QDate(2025, 5, 31);
+    EXPECT_EQ(referencias(f), QStringList{u"25/00002"_s});
+    f.de = QDate(2025, 5, 1);
+    f.ate = QDate(2025, 6, 30);
+    f.data = FiltroHouse::FinalizaFinanceira;
+    EXPECT_EQ(referencias(f), QStringList{u"25/00001"_s});
+    f.data = FiltroHouse::Inclusao;
+    f.opcao = FiltroHouse::Vendedor;
+    f.codigo = 7;
+    EXPECT_EQ(referencias(f), (QStringList{u"25/00001"_s, u"25/00003"_s}));
+    EXPECT_EQ(resultado().paramByName(u"pp1"_s).value.typeId(), QMetaType::Int);
+    f.opcao = FiltroHouse::Origem;
+    f.codigo = 0;
+    EXPECT_TRUE(referencias(f).isEmpty());
+    EXPECT_EQ(resultado().paramByName(u"pp1"_s).value.typeId(), QMetaType::Int);
+    f.opcao = FiltroHouse::Periodo;
+    f.carga = u"FCL"_s;
+    EXPECT_EQ(referencias(f), QStringList{u"25/00001"_s});
+}
+
+// The edition's seller preset, which the user can change; the refusals in
+// their order.
+TEST_F(ResultHouseTest, SellerPresetAndRefusals)
+{
+    TF_Constantes& k = ts.session().constantes();
+    k.EdTemp = u"TruckVESKBOLIVIA"_s;
+    k.EVendCod = u"8"_s;
+    k.EVendNome = u"MARIA"_s;
+    auto f = filtro();
+    EXPECT_EQ(f->RG_Filtro->itemIndex(), FiltroHouse::Vendedor);
+    EXPECT_EQ(f->Ed_Cod->text(), u"8"_s);
+    EXPECT_EQ(f->Ed_Nome->text(), u"MARIA"_s);
+    EXPECT_EQ(f->RG_Valores->itemText(2), u"Todos"_s);
+    EXPECT_EQ(f->RG_Valores->itemIndex(), 2);
+    f->RG_Filtro->setItemIndex(FiltroHouse::Periodo);
+    f->RG_FiltroClick();
+    EXPECT_EQ(f->Ed_Nome->text(), u"PERÍODO"_s); // the name is upper case
+    EXPECT_FALSE(f->SB_Chama->isEnabled());
+    k.EVendCod.clear();
+    EXPECT_EQ(filtro()->RG_Filtro->itemIndex(), FiltroHouse::Periodo);
+
+    f->DateEdit1->clear();
+    f->SB_IniciarClick();
+    f->DateEdit1->setDateText(u"01/05/2025"_s);
+    f->DateEdit2->clear();
+    f->SB_IniciarClick();
+    f->DateEdit2->setDateText(u"01/04/2025"_s);
+    f->SB_IniciarClick();
+    f->DateEdit2->setDateText(u"31/05/2025"_s);
+    ts.screens().add([](QWidget&) { return 0; }); // the carrier lookup, cancelled
+    f->RG_Filtro->setItemIndex(FiltroHouse::Transportadora);
+    f->RG_FiltroClick();
+    f->SB_IniciarClick();
+    EXPECT_EQ(textos(), (QStringList{u"Data Inicial Inválida."_s, u"Data Final Inválida."_s,
+                                     u"Data Inicial maior que Data Final."_s, u"Necessário Escolher Transportadora"_s}));
+    EXPECT_FALSE(resultado().active());
+}
+
+// The list opens a master in the editor and reopens on fresh data; without
+// right 21 the export refuses; no counted box: "Necessário Opção".
+TEST_F(ResultHouseTest, ListOpensAMasterAndGuardsTheExport)
+{
+    const ScopedScreen truck(u"TF_Truck"_s, ScreenFactory());
+    auto f = filtro();
+    pesquisa(*f, [&](TF_ResultHouRelat& l) {
+        EXPECT_EQ(l.EdQte->text(), u"3"_s);
+        EXPECT_EQ(l.L_pp1->text(), u"Período PERÍODO"_s);
+        resultado().next();
+        QString aberto;
+        ts.screens().add([&](QWidget&) {
+            aberto = session().truck().qyMaster.fieldByName(u"Mat_RefMaster"_s).asString();
+            conn().exec(u"UPDATE S_TruckMaster SET Mat_OriPortoNome = 'ITAJAI' WHERE Mat_Codigo = 2"_s);
+            return 0;
+        });
+        l.SB_AbrirProcessoClick();
+        EXPECT_EQ(aberto, u"25/00002"_s);
+        EXPECT_FALSE(session().truck().qyMaster.active());
+        EXPECT_EQ(resultado().recNo(), 0);
+        bool fresco = false;
+        for (resultado().first(); !resultado().eof(); resultado().next())
+            fresco |= resultado().fieldByName(u"Mat_OriPortoNome"_s).asString() == u"ITAJAI"_s;
+        EXPECT_TRUE(fresco);
+
+        ts.screens().add([&](QWidget& w) {
+            auto& e = dynamic_cast<TF_ResultHouRelatExcel&>(w);
+            EXPECT_EQ(e.L_Qt->text(), u"3"_s);
+            EXPECT_EQ(e.Ed_Tit1->text(), u"De: - 01/05/2025    Até: - 31/05/2025"_s);
+            e.CB_Customer->setChecked(true);
+            e.CB_Filial->setChecked(true);
+            ts.messages().clear();
+            e.SB_ExcelClick();
+            EXPECT_EQ(textos(), QStringList{u"Necessário Opção"_s});
+            EXPECT_TRUE(e.ArquivoExcel.isEmpty());
+            return 0;
+        });
+        l.SB_ExcelClick();
+        ts.grantRights({});
+        ts.messages().clear();
+        l.SB_ExcelClick();
+        EXPECT_EQ(textos(), QStringList{u"Necessário autorização. (21)"_s});
+    });
+}
+
+// The workbook: shares, the missing-rate note naming ARS once, a master
+// without houses, a master without a sheet, "FTL" in Argentina.
+TEST_F(ResultHouseTest, WorkbookReadBack)
+{
+    ts.session().constantes().EdLocPais = u"Argentina"_s;
+    const QJsonObject c = exporta([](TF_ResultHouRelatExcel& e) {
+        e.CB_RefHouse->setChecked(true);
+        e.CB_RefMaster->setChecked(true);
+    });
+    ASSERT_FALSE(c.isEmpty());
+    // A . | Ref. House | Ref. Master | Carga | H | Receita | Custo | Comissão | Master Custo | Result | Moeda | P/L
+    EXPECT_EQ(v(c, "A5").toString(), u"."_s);
+    EXPECT_EQ(v(c, "B5").toString(), u"Ref. House"_s);
+    EXPECT_EQ(v(c, "D5").toString(), u"Carga"_s);
+    EXPECT_EQ(v(c, "L5").toString(), u"P/L"_s);
+    EXPECT_EQ(v(c, "B6").toString(), u"H-11"_s);
+    EXPECT_EQ(v(c, "D6").toString(), u"FTL"_s);
+    EXPECT_EQ(v(c, "E6").toInt(), 2);
+    EXPECT_TRUE(text::sameCents(v(c, "F6").toDouble(), 300));
+    EXPECT_TRUE(text::sameCents(v(c, "I6").toDouble(), 200));
+    EXPECT_TRUE(text::sameCents(v(c, "J6").toDouble(), 100));
+    EXPECT_EQ(v(c, "K6").toString(), u"US$"_s);
+    EXPECT_EQ(v(c, "L6").toString(), u"Lucro"_s);
+    EXPECT_TRUE(v(c, "F7").isNull()); // the ARS line counts 0
+    EXPECT_TRUE(text::sameCents(v(c, "I7").toDouble(), 600));
+    EXPECT_EQ(v(c, "L7").toString(), u"Prejuizo"_s);
+    EXPECT_EQ(v(c, "A8").toInt(), 3);
+    EXPECT_EQ(v(c, "B8").toString(), u"Não tem HOUSE para Master 25/00002"_s);
+    EXPECT_EQ(v(c, "A9").toInt(), 4);
+    EXPECT_EQ(v(c, "B9").toString(), u"Não tem RESULT para Master 25/00003"_s);
+    EXPECT_TRUE(v(c, "C9").isNull());
+    EXPECT_TRUE(v(c, "L9").isNull());
+    const QJsonArray merges = testsupport::mergedRanges(ultimo);
+    EXPECT_TRUE(merges.contains(u"B8:G8"_s));
+    EXPECT_TRUE(merges.contains(u"B9:G9"_s));
+    EXPECT_EQ(textos(), QStringList{u"Falta Taxa: ARS"_s});
+
+    // With every rate found, no note.
+    conn().exec(u"INSERT INTO A_TaxasDet (TxDt_Codigo, TxDt_Moeda, TxDt_Taxa) VALUES (1, 4, 0.5), (2, 4, 0)"_s);
+    ts.messages().clear();
+    const QJsonObject d = exporta([](TF_ResultHouRelatExcel& e) { e.CB_RefHouse->setChecked(true); });
+    EXPECT_TRUE(text::sameCents(v(d, "D7").toDouble(), 10)); // 100 x 0.5 / 5
+    EXPECT_TRUE(textos().isEmpty()) << textos().join(u'|').toStdString();
+}
+
+// The seller filter lists only the seller's houses while N counts all; "nac"
+// in English; only COLLECT zeroes the prepaid master cost.
+TEST_F(ResultHouseTest, SellerFilterEnglishAndCollectOnly)
+{
+    ts.session().constantes().EdTraducao = u"2"_s;
+    auto f = filtro();
+    f->Ed_Cod->setText(u"8"_s);
+    f->Ed_Nome->setText(u"MARIA"_s);
+    f->RG_Filtro->setItemIndex(FiltroHouse::Vendedor);
+    f->RG_Valores->setItemIndex(0);
+    const QJsonObject c = exporta([](TF_ResultHouRelatExcel& e) { e.CB_Viagem->setChecked(true); }, f.get());
+    ASSERT_FALSE(c.isEmpty());
+    EXPECT_EQ(v(c, "B6").toString(), u"Internal / Nacional"_s);
+    EXPECT_EQ(v(c, "C6").toInt(), 2);
+    // Master 1 lists only MARIA's house; the other stays in N.
+    EXPECT_TRUE(v(c, "G6").isNull()); // the prepaid master cost counts 0
+    EXPECT_TRUE(v(c, "A7").isNull()); // master 3 has no house of this seller
+}
+
+} // namespace
