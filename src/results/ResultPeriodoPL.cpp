@@ -14,12 +14,12 @@ using namespace Qt::StringLiterals;
 
 namespace plperiodo {
 
-namespace {
-
 int col(const char* letras)
 {
     return excel::columnNumber(QLatin1String(letras));
 }
+
+namespace {
 
 // An amount that rounds to no cent is left out.
 bool zero(double v)
@@ -32,8 +32,10 @@ bool temData(const QDate& d)
     return d.isValid() && d > db::emptyDate();
 }
 
+} // namespace
+
 // Writes a head text centred, merging `ate` when given.
-void cabeca(excel::Sheet& s, int linha, const char* de, const QString& texto, const char* ate = nullptr)
+void cabeca(excel::Sheet& s, int linha, const char* de, const QString& texto, const char* ate)
 {
     excel::Range r = ate ? s.range(linha, col(de), linha, col(ate)) : s.cell(linha, col(de));
     if (ate)
@@ -61,15 +63,32 @@ void valor(excel::Sheet& s, int linha, const char* coluna, double v)
         r.setValue(v);
 }
 
-} // namespace
+void celulaTexto(excel::Sheet& s, int linha, const char* coluna, const QString& t)
+{
+    s.cell(linha, col(coluna)).setNumberFormat(u"@"_s).setValue(t);
+}
 
-void EscreveCabecalho(excel::Sheet& s, const Cabecalho& c)
+void celulaData(excel::Sheet& s, int linha, const char* coluna, const QDate& d)
+{
+    if (temData(d))
+        s.cell(linha, col(coluna))
+            .setNumberFormat(u"@"_s)
+            .setValue(d.toString(u"dd/MM/yyyy"_s))
+            .setHorizontalAlignment(excel::AlignCenter);
+}
+
+void EscreveTopo(excel::Sheet& s, const Cabecalho& c)
 {
     const QString textos[] = {c.empresa, c.periodo, c.escolhas};
     for (int linha = 1; linha <= 3; ++linha) {
         s.range(linha, 1, linha, col("I")).merge();
         s.cell(linha, 1).setValue(textos[linha - 1]);
     }
+}
+
+void EscreveCabecalho(excel::Sheet& s, const Cabecalho& c)
+{
+    EscreveTopo(s, c);
     const QString sigla = session().constantes().EdLocSigla;
     cabeca(s, 5, "A", u"Ref."_s);
     cabeca(s, 6, "A", u"Master"_s);
@@ -143,16 +162,8 @@ Resumo ResumeCasas(const std::vector<Casa>& casas)
 
 void EscreveLinha(excel::Sheet& s, int linha, const LinhaMaster& m)
 {
-    const auto texto = [&](const char* coluna, const QString& t) {
-        s.cell(linha, col(coluna)).setNumberFormat(u"@"_s).setValue(t);
-    };
-    const auto data = [&](const char* coluna, const QDate& d) {
-        if (temData(d))
-            s.cell(linha, col(coluna))
-                .setNumberFormat(u"@"_s)
-                .setValue(d.toString(u"dd/MM/yyyy"_s))
-                .setHorizontalAlignment(excel::AlignCenter);
-    };
+    const auto texto = [&](const char* coluna, const QString& t) { celulaTexto(s, linha, coluna, t); };
+    const auto data = [&](const char* coluna, const QDate& d) { celulaData(s, linha, coluna, d); };
     const pl::TotaisPL& t = m.totais;
     texto("A", m.referencia);
     data("B", m.saida);
@@ -196,15 +207,16 @@ void Finaliza(excel::Sheet& s, int ultimaLinha)
 
 namespace {
 
-// Opens `busca` on `sql`, where ":lista" stands for the masters `lista` finds.
-void AbreSobreLista(db::Query& lista, db::Query& busca, const QStringList& sql)
+// Opens `busca` on `sql`, where ":lista" stands for the keys `chave` of the
+// rows `lista` finds.
+void AbreSobreLista(db::Query& lista, db::Query& busca, const QStringList& sql, const QString& chave = u"Mat_Codigo"_s)
 {
     db::ParamList valores;
     const QString sub = db::statementOf(lista, valores);
     busca.close();
     busca.SQL.clear();
     for (const QString& l : sql)
-        busca.SQL << QString(l).replace(u":lista"_s, u"SELECT Mat_Codigo FROM (\n"_s + sub + u"\n) lst"_s);
+        busca.SQL << QString(l).replace(u":lista"_s, u"SELECT "_s + chave + u" FROM (\n"_s + sub + u"\n) lst"_s);
     for (const auto& [nome, v] : valores)
         busca.paramByName(nome).setValue(v);
     busca.open();
@@ -212,18 +224,37 @@ void AbreSobreLista(db::Query& lista, db::Query& busca, const QStringList& sql)
 
 } // namespace
 
-QHash<int, QDate> LeFinalizacoes(db::Query& lista, db::Query& busca)
+namespace {
+
+// The set close date of each row `sql` reads over the list, by its key.
+QHash<int, QDate> LeDatas(db::Query& lista, db::Query& busca, const QStringList& sql, const QString& chaveLista,
+                          const QString& colChave)
 {
     QHash<int, QDate> datas;
-    AbreSobreLista(lista, busca,
-                   {u"SELECT Cs_CodMaster, Cs_Finaliza from S_CostSheet"_s, u"where Cs_CodMaster IN (:lista)"_s});
+    AbreSobreLista(lista, busca, sql, chaveLista);
     const db::CloseOnExit fecha(busca);
     for (busca.first(); !busca.eof(); busca.next()) {
         const QDate d = busca.fieldByName(u"Cs_Finaliza"_s).asDate();
         if (temData(d))
-            datas.insert(busca.fieldByName(u"Cs_CodMaster"_s).asInteger(), d);
+            datas.insert(busca.fieldByName(colChave).asInteger(), d);
     }
     return datas;
+}
+
+} // namespace
+
+QHash<int, QDate> LeFinalizacoes(db::Query& lista, db::Query& busca)
+{
+    return LeDatas(lista, busca,
+                   {u"SELECT Cs_CodMaster, Cs_Finaliza from S_CostSheet"_s, u"where Cs_CodMaster IN (:lista)"_s},
+                   u"Mat_Codigo"_s, u"Cs_CodMaster"_s);
+}
+
+QHash<int, QDate> LeFinalizacoesServ(db::Query& lista, db::Query& busca)
+{
+    return LeDatas(lista, busca,
+                   {u"SELECT Cs_CodReser, Cs_Finaliza from S_Cost_Serv"_s, u"where Cs_CodReser IN (:lista)"_s},
+                   u"Sv_Codigo"_s, u"Cs_CodReser"_s);
 }
 
 QHash<int, std::vector<Casa>> LeCasas(db::Query& lista, db::Query& busca)

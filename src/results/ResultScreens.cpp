@@ -6,6 +6,7 @@
 #include "results/U_CostSheetTaxa.h"
 #include "results/U_Cost_Serv.h"
 #include "results/U_Cost_ServPL.h"
+#include "results/U_Cost_ServRelatPre.h"
 #include "results/U_ResultPeriodoPre.h"
 
 void registraTelasResultado()
@@ -26,4 +27,7 @@ void registraTelasResultado()
     registerScreen<TF_Cost_ServPL>("TF_Cost_ServPL");
     // The menu's results per period, with EdPar "Mas" or "PL".
     registerScreen<TF_ResultPeriodoPre>("TF_ResultPeriodoPre");
+    // The menu's service and dispatch results per period, with L_Tipo
+    // "desp" or "serv" and EdPar "mas" or "pl".
+    registerScreen<TF_Cost_ServRelatPre>("TF_Cost_ServRelatPre");
 }

@@ -1,5 +1,6 @@
 #include "session/RelatorioPeriodo.h"
 
+#include "lookups/U_ChamaClientePre.h"
 #include "lookups/U_ChamaFornPre.h"
 #include "lookups/U_ChamaPre.h"
 #include "platform/db/Lookup.h"
@@ -59,6 +60,11 @@ bool EscolheCadastro(QWidget* owner, Cadastro cadastro, const QString& titulo, Q
         colCodigo = u"Fo_Codigo"_s;
         colNome = u"Fo_Fantasia"_s;
         return ChamaFornPre(owner, titulo, le);
+    case Cadastro::Cliente:
+        // A customs broker is chosen in the client lookup too, under its own title.
+        colCodigo = u"Cl_Codigo"_s;
+        colNome = u"Cl_Fanta"_s;
+        return ChamaClientePre(owner, titulo, le);
     case Cadastro::Nenhum:
         break;
     }
