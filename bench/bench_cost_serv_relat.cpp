@@ -94,8 +94,9 @@ void semeia(db::Connection& c, int processos)
                          processos, [](int i, QVariantList& v) { v << i << i << u"INV%1"_s.arg(i) << 250.0 << 1 << 0; });
     if (!db.commit())
         throw std::runtime_error("seed: commit failed");
-    if (pg)
-        bench::analyze(db, {u"A_Moeda"_s, u"S_Servico"_s, u"S_Cost_Serv"_s, u"S_Adicional"_s, u"S_Custo"_s,
+    // Both engines plan on their statistics, as an installation's database
+    // keeps them.
+    bench::analyze(db, {u"A_Moeda"_s, u"S_Servico"_s, u"S_Cost_Serv"_s, u"S_Adicional"_s, u"S_Custo"_s,
                             u"S_Recibo"_s, u"S_Invoice"_s});
 }
 

@@ -7,6 +7,9 @@
 #include "platform/excel/ListExport.h"
 #include "platform/excel/Workbook.h"
 #include "platform/text/Rounding.h"
+#include "platform/ui/MessageDlg.h"
+#include "results/U_CostSheetDetalhe.h"
+#include "session/U_Funcao.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 
@@ -196,6 +199,21 @@ void EscreveLinha(excel::Sheet& s, int linha, const LinhaMaster& m)
     texto("AN", m.casas.cliente);
     texto("AO", m.casas.cgc);
     texto("AP", m.casas.vendedor);
+}
+
+bool ConfereMoedasLote(ui::MessageDlg& MD)
+{
+    const MoedasPL moedas = PegaMoedasPL(session().connection());
+    const QString necessario = Tr(u"Necessário"_s) + u" "_s + Tr(u"Cadastrar"_s) + u" "_s + Tr(u"Moeda"_s) + u" "_s;
+    if (moedas.local == 0) {
+        MD.execute(necessario + Tr(u"Nacional"_s), ui::mkInformation, PegaIdioma());
+        return false;
+    }
+    if (moedas.dolar == 0) {
+        MD.execute(necessario + Tr(u"USD"_s), ui::mkInformation, PegaIdioma());
+        return false;
+    }
+    return true;
 }
 
 void Finaliza(excel::Sheet& s, int ultimaLinha)

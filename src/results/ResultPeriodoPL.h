@@ -16,6 +16,7 @@
 
 namespace db { class Query; }
 namespace excel { class Sheet; }
+namespace ui { class MessageDlg; }
 
 namespace plperiodo {
 
@@ -56,6 +57,10 @@ struct LinhaMaster {
     Resumo casas;
 };
 void EscreveLinha(excel::Sheet& s, int linha, const LinhaMaster& m);
+
+// The batch's currency checks: without a local currency "Necessário
+// Cadastrar Moeda Nacional", without a US dollar "... Moeda USD", and false.
+bool ConfereMoedasLote(ui::MessageDlg& md);
 
 // Colours and widths once the last row is written.
 void Finaliza(excel::Sheet& s, int ultimaLinha);
