@@ -317,7 +317,9 @@ TableLayout layoutCostServ()
     for (const char* group : {"Ma", "Ho", "Pp", "Cc"})
         t.real(u"Cs_"_s + QString::fromUtf8(group) + u"Totais"_s);
     resultTail(t);
-    t.where(u"Cs_CodReser"_s);
+    // The period report joins each process to its sheet and looks up the
+    // sheets closed in a period.
+    t.where(u"Cs_CodReser"_s).index({u"Cs_CodReser"_s}).index({u"Cs_Finaliza"_s});
     return t;
 }
 

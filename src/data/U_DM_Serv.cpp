@@ -99,7 +99,9 @@ db::TableLayout layoutServico()
         .index({QStringLiteral("Sv_TipoParam"), QStringLiteral("Sv_Referencia")})
         .index({QStringLiteral("Sv_TipoParam"), QStringLiteral("Sv_FornFanta")})
         .index({QStringLiteral("Sv_TipoParam"), QStringLiteral("Sv_ClienteFanta")})
-        .index({QStringLiteral("Sv_TipoParam"), QStringLiteral("Sv_NrConhecimento")});
+        .index({QStringLiteral("Sv_TipoParam"), QStringLiteral("Sv_NrConhecimento")})
+        // The service results per period find one kind's processes of a month.
+        .index({QStringLiteral("Sv_TipoParam"), QStringLiteral("Sv_Data")});
     // The master search finds masters by the start of a house reference.
     t.searchedByPrefix({QStringLiteral("Sv_Referencia")});
     return t;

@@ -7,6 +7,9 @@
 #include "platform/excel/ListExport.h"
 #include "platform/excel/Workbook.h"
 #include "platform/text/Rounding.h"
+#include "platform/ui/MessageDlg.h"
+#include "results/U_CostSheetDetalhe.h"
+#include "session/U_Funcao.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 
@@ -14,12 +17,12 @@ using namespace Qt::StringLiterals;
 
 namespace plperiodo {
 
-namespace {
-
 int col(const char* letras)
 {
     return excel::columnNumber(QLatin1String(letras));
 }
+
+namespace {
 
 // An amount that rounds to no cent is left out.
 bool zero(double v)
@@ -32,8 +35,10 @@ bool temData(const QDate& d)
     return d.isValid() && d > db::emptyDate();
 }
 
+} // namespace
+
 // Writes a head text centred, merging `ate` when given.
-void cabeca(excel::Sheet& s, int linha, const char* de, const QString& texto, const char* ate = nullptr)
+void cabeca(excel::Sheet& s, int linha, const char* de, const QString& texto, const char* ate)
 {
     excel::Range r = ate ? s.range(linha, col(de), linha, col(ate)) : s.cell(linha, col(de));
     if (ate)
@@ -61,15 +66,32 @@ void valor(excel::Sheet& s, int linha, const char* coluna, double v)
         r.setValue(v);
 }
 
-} // namespace
+void celulaTexto(excel::Sheet& s, int linha, const char* coluna, const QString& t)
+{
+    s.cell(linha, col(coluna)).setNumberFormat(u"@"_s).setValue(t);
+}
 
-void EscreveCabecalho(excel::Sheet& s, const Cabecalho& c)
+void celulaData(excel::Sheet& s, int linha, const char* coluna, const QDate& d)
+{
+    if (temData(d))
+        s.cell(linha, col(coluna))
+            .setNumberFormat(u"@"_s)
+            .setValue(d.toString(u"dd/MM/yyyy"_s))
+            .setHorizontalAlignment(excel::AlignCenter);
+}
+
+void EscreveTopo(excel::Sheet& s, const Cabecalho& c)
 {
     const QString textos[] = {c.empresa, c.periodo, c.escolhas};
     for (int linha = 1; linha <= 3; ++linha) {
         s.range(linha, 1, linha, col("I")).merge();
         s.cell(linha, 1).setValue(textos[linha - 1]);
     }
+}
+
+void EscreveCabecalho(excel::Sheet& s, const Cabecalho& c)
+{
+    EscreveTopo(s, c);
     const QString sigla = session().constantes().EdLocSigla;
     cabeca(s, 5, "A", u"Ref."_s);
     cabeca(s, 6, "A", u"Master"_s);
@@ -143,16 +165,8 @@ Resumo ResumeCasas(const std::vector<Casa>& casas)
 
 void EscreveLinha(excel::Sheet& s, int linha, const LinhaMaster& m)
 {
-    const auto texto = [&](const char* coluna, const QString& t) {
-        s.cell(linha, col(coluna)).setNumberFormat(u"@"_s).setValue(t);
-    };
-    const auto data = [&](const char* coluna, const QDate& d) {
-        if (temData(d))
-            s.cell(linha, col(coluna))
-                .setNumberFormat(u"@"_s)
-                .setValue(d.toString(u"dd/MM/yyyy"_s))
-                .setHorizontalAlignment(excel::AlignCenter);
-    };
+    const auto texto = [&](const char* coluna, const QString& t) { celulaTexto(s, linha, coluna, t); };
+    const auto data = [&](const char* coluna, const QDate& d) { celulaData(s, linha, coluna, d); };
     const pl::TotaisPL& t = m.totais;
     texto("A", m.referencia);
     data("B", m.saida);
@@ -187,6 +201,21 @@ void EscreveLinha(excel::Sheet& s, int linha, const LinhaMaster& m)
     texto("AP", m.casas.vendedor);
 }
 
+bool ConfereMoedasLote(ui::MessageDlg& MD)
+{
+    const MoedasPL moedas = PegaMoedasPL(session().connection());
+    const QString necessario = Tr(u"Necessário"_s) + u" "_s + Tr(u"Cadastrar"_s) + u" "_s + Tr(u"Moeda"_s) + u" "_s;
+    if (moedas.local == 0) {
+        MD.execute(necessario + Tr(u"Nacional"_s), ui::mkInformation, PegaIdioma());
+        return false;
+    }
+    if (moedas.dolar == 0) {
+        MD.execute(necessario + Tr(u"USD"_s), ui::mkInformation, PegaIdioma());
+        return false;
+    }
+    return true;
+}
+
 void Finaliza(excel::Sheet& s, int ultimaLinha)
 {
     s.range(1, 1, 3, col("I")).setFontColorBgr(excel::kRed).setBold();
@@ -194,31 +223,50 @@ void Finaliza(excel::Sheet& s, int ultimaLinha)
     s.autoFit(1, col("BA"), 5, ultimaLinha + 2);
 }
 
-void AbreSobreLista(db::Query& lista, db::Query& busca, const QStringList& sql)
+void AbreSobreLista(db::Query& lista, db::Query& busca, const QStringList& sql, const QString& chave)
 {
     db::ParamList valores;
     const QString sub = db::statementOf(lista, valores);
     busca.close();
     busca.SQL.clear();
     for (const QString& l : sql)
-        busca.SQL << QString(l).replace(u":lista"_s, u"SELECT Mat_Codigo FROM (\n"_s + sub + u"\n) lst"_s);
+        busca.SQL << QString(l).replace(u":lista"_s, u"SELECT "_s + chave + u" FROM (\n"_s + sub + u"\n) lst"_s);
     for (const auto& [nome, v] : valores)
         busca.paramByName(nome).setValue(v);
     busca.open();
 }
 
-QHash<int, QDate> LeFinalizacoes(db::Query& lista, db::Query& busca)
+namespace {
+
+// The set close date of each row `sql` reads over the list, by its key.
+QHash<int, QDate> LeDatas(db::Query& lista, db::Query& busca, const QStringList& sql, const QString& chaveLista,
+                          const QString& colChave)
 {
     QHash<int, QDate> datas;
-    AbreSobreLista(lista, busca,
-                   {u"SELECT Cs_CodMaster, Cs_Finaliza from S_CostSheet"_s, u"where Cs_CodMaster IN (:lista)"_s});
+    AbreSobreLista(lista, busca, sql, chaveLista);
     const db::CloseOnExit fecha(busca);
     for (busca.first(); !busca.eof(); busca.next()) {
         const QDate d = busca.fieldByName(u"Cs_Finaliza"_s).asDate();
         if (temData(d))
-            datas.insert(busca.fieldByName(u"Cs_CodMaster"_s).asInteger(), d);
+            datas.insert(busca.fieldByName(colChave).asInteger(), d);
     }
     return datas;
+}
+
+} // namespace
+
+QHash<int, QDate> LeFinalizacoes(db::Query& lista, db::Query& busca)
+{
+    return LeDatas(lista, busca,
+                   {u"SELECT Cs_CodMaster, Cs_Finaliza from S_CostSheet"_s, u"where Cs_CodMaster IN (:lista)"_s},
+                   u"Mat_Codigo"_s, u"Cs_CodMaster"_s);
+}
+
+QHash<int, QDate> LeFinalizacoesServ(db::Query& lista, db::Query& busca)
+{
+    return LeDatas(lista, busca,
+                   {u"SELECT Cs_CodReser, Cs_Finaliza from S_Cost_Serv"_s, u"where Cs_CodReser IN (:lista)"_s},
+                   u"Sv_Codigo"_s, u"Cs_CodReser"_s);
 }
 
 QHash<int, std::vector<Casa>> LeCasas(db::Query& lista, db::Query& busca)

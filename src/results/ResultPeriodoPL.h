@@ -16,6 +16,7 @@
 
 namespace db { class Query; }
 namespace excel { class Sheet; }
+namespace ui { class MessageDlg; }
 
 namespace plperiodo {
 
@@ -57,16 +58,36 @@ struct LinhaMaster {
 };
 void EscreveLinha(excel::Sheet& s, int linha, const LinhaMaster& m);
 
-// Colours and widths once the last master row is written.
+// The batch's currency checks: without a local currency "Necessário
+// Cadastrar Moeda Nacional", without a US dollar "... Moeda USD", and false.
+bool ConfereMoedasLote(ui::MessageDlg& md);
+
+// Colours and widths once the last row is written.
 void Finaliza(excel::Sheet& s, int ultimaLinha);
 
-// Opens `busca` on `sql`, where ":lista" stands for the masters `lista`
-// finds (its statement read as a subquery, its values bound again).
-void AbreSobreLista(db::Query& lista, db::Query& busca, const QStringList& sql);
+// Opens `busca` on `sql`, where ":lista" stands for the keys `chave` of the
+// rows `lista` finds (its statement read as a subquery, its values bound again).
+void AbreSobreLista(db::Query& lista, db::Query& busca, const QStringList& sql,
+                    const QString& chave = QStringLiteral("Mat_Codigo"));
+// The pieces the master's and the process's P/L workbooks share: a column by
+// its letters; the merged rows 1 to 3 (A:I); a head text centred, merged up
+// to `ate` when given; the ORIGINAL and ABERTO heads of rows 6 and 7 over
+// `n` currencies; an amount in the two-decimal mask, left empty when it
+// rounds to no cent; a text as text ("@"); a date set (after the empty date)
+// as centred text "dd/MM/yyyy".
+int col(const char* letras);
+void EscreveTopo(excel::Sheet& s, const Cabecalho& c);
+void cabeca(excel::Sheet& s, int linha, const char* de, const QString& texto, const char* ate = nullptr);
+void bloco(excel::Sheet& s, const char* const (&colunas)[2][3], int n, const QStringList& moedas);
+void valor(excel::Sheet& s, int linha, const char* coluna, double v);
+void celulaTexto(excel::Sheet& s, int linha, const char* coluna, const QString& t);
+void celulaData(excel::Sheet& s, int linha, const char* coluna, const QDate& d);
 
 // The close dates and the houses of every master `lista` finds (its
 // statement read as a subquery), each in one statement run on `busca`.
 QHash<int, QDate> LeFinalizacoes(db::Query& lista, db::Query& busca);
 QHash<int, std::vector<Casa>> LeCasas(db::Query& lista, db::Query& busca);
+// The financial close of the result sheet of every process `lista` finds.
+QHash<int, QDate> LeFinalizacoesServ(db::Query& lista, db::Query& busca);
 
 } // namespace plperiodo

@@ -9,6 +9,7 @@
 #include "results/U_ResultHouRelat.h"
 #include "results/U_ResultHouRelatExcel.h"
 #include "results/U_ResultHouRelatPre.h"
+#include "results/U_Cost_ServRelatPre.h"
 #include "results/U_ResultPeriodoPre.h"
 
 void registraTelasResultado()
@@ -33,4 +34,7 @@ void registraTelasResultado()
     // Ed_Tit2, Edit_Pgto, RG_Filtro, Ed_Cod and L_Qt over TDM_Relat.qyResult.
     registerScreen<TF_ResultHouRelatPre>("TF_ResultHouRelatPre");
     registerScreen<TF_ResultHouRelatExcel>("TF_ResultHouRelatExcel");
+    // The menu's service and dispatch results per period, with L_Tipo
+    // "desp" or "serv" and EdPar "mas" or "pl".
+    registerScreen<TF_Cost_ServRelatPre>("TF_Cost_ServRelatPre");
 }

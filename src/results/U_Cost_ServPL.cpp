@@ -269,6 +269,17 @@ void TF_Cost_ServPL::SB_RelatClick()
     Calcula(true);
 }
 
+pl::serv::Resposta CalculaPLServ(db::Connection& c, int processo, const MoedasPL& moedas, bool notaFiscal)
+{
+    pl::serv::Entrada e;
+    e.moedaLocal = moedas.local;
+    e.moedaDolar = moedas.dolar;
+    e.notaFiscal = notaFiscal;
+    e.somaLiquidadas = edicaoSomaLiquidadas();
+    LeEntradaPLServ(c, processo, e);
+    return pl::serv::calcula(e, [](const QString& t) { return Tr(t); });
+}
+
 void TF_Cost_ServPL::Calcula(bool lote)
 {
     lote_ = lote;
@@ -276,14 +287,9 @@ void TF_Cost_ServPL::Calcula(bool lote)
     if (!PegaMoedas())
         return;
     const TF_Constantes& k = session().constantes();
-    pl::serv::Entrada e;
-    e.moedaLocal = moedas.local;
-    e.moedaDolar = moedas.dolar;
     // The Nota Fiscal step is the interactive screen's only.
-    e.notaFiscal = !lote && k.EdExterior == u"True"_s && k.EdLocPais == u"Brasil"_s;
-    e.somaLiquidadas = edicaoSomaLiquidadas();
-    LeEntradaPLServ(session().connection(), EdCodServ->text().toInt(), e);
-    const pl::serv::Resposta r = pl::serv::calcula(e, [](const QString& t) { return Tr(t); });
+    const bool notaFiscal = !lote && k.EdExterior == u"True"_s && k.EdLocPais == u"Brasil"_s;
+    const pl::serv::Resposta r = CalculaPLServ(session().connection(), EdCodServ->text().toInt(), moedas, notaFiscal);
     TotaisPLServ = r.totais;
     for (const QString& linha : r.memo)
         M_Obs->appendPlainText(linha);

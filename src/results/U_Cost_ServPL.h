@@ -34,6 +34,11 @@ class DBEdit;
 // the receipts.
 void LeEntradaPLServ(db::Connection& c, int processo, pl::serv::Entrada& e);
 
+// The P/L of process `processo` in the currencies `moedas`, as the detail's
+// calculation and the period report's batch run it (the Nota Fiscal step only
+// with `notaFiscal`): nothing shown, nothing written.
+pl::serv::Resposta CalculaPLServ(db::Connection& c, int processo, const MoedasPL& moedas, bool notaFiscal = false);
+
 // The audit date of the row TDM_Fin.qyCServ is editing, posted through its
 // four columns only and matching their values as read.
 void PostaAuditoriaServ();

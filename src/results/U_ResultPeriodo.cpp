@@ -173,17 +173,7 @@ void TF_ResultPeriodo::AbreExcelMaster()
 
 bool TF_ResultPeriodo::ConfereMoedas()
 {
-    const MoedasPL moedas = PegaMoedasPL(session().connection());
-    const QString necessario = Tr(u"Necessário"_s) + u" "_s + Tr(u"Cadastrar"_s) + u" "_s + Tr(u"Moeda"_s) + u" "_s;
-    if (moedas.local == 0) {
-        MD.execute(necessario + Tr(u"Nacional"_s), ui::mkInformation, PegaIdioma());
-        return false;
-    }
-    if (moedas.dolar == 0) {
-        MD.execute(necessario + Tr(u"USD"_s), ui::mkInformation, PegaIdioma());
-        return false;
-    }
-    return true;
+    return plperiodo::ConfereMoedasLote(MD);
 }
 
 void TF_ResultPeriodo::LotePL()

@@ -37,7 +37,7 @@ const char* const kLinhasData[][2] = {
 const char* const kLinhaOpcao[] = {nullptr, "and Mat_OriPortoCod = :ppOp", "and Mat_OriTermCod = :ppOp",
                                    "and Mat_OriTranspCod = :ppOp"};
 const char* const kModais[] = {"imp", "exp", "nac"};
-const char* const kOrdens[] = {"Order by Mat_RefMaster", "Order by Mat_OriPortoNome"};
+const char* const kOrdensResultado[] = {"Order by Mat_RefMaster", "Order by Mat_OriPortoNome"};
 
 relatorio::Cadastro CadastroDaOpcao(int opcao)
 {
@@ -78,7 +78,7 @@ void MontaPesquisaResultado(const FiltroResultado& f, db::Query& q)
         q.paramByName(u"ppD1"_s).setAsInteger(f.filial);
         q.paramByName(u"ppSen"_s).setAsInteger(f.usuario);
     }
-    q.SQL << QLatin1String(kOrdens[f.ordem]);
+    q.SQL << QLatin1String(kOrdensResultado[f.ordem]);
 }
 
 TF_ResultPeriodoPre::TF_ResultPeriodoPre(QWidget* owner) : ui::Form(owner, TitleButtons::None, ShowHandler::EveryShow)

@@ -1,5 +1,6 @@
 #include "session/RelatorioPeriodo.h"
 
+#include "lookups/U_ChamaClientePre.h"
 #include "lookups/U_ChamaFornPre.h"
 #include "lookups/U_ChamaPre.h"
 #include "platform/db/Lookup.h"
@@ -66,6 +67,11 @@ bool EscolheCadastro(QWidget* owner, Cadastro cadastro, const QString& titulo, Q
         colCodigo = u"Ve_Codigo"_s;
         colNome = u"Ve_Fantasia"_s;
         return ChamaPre(owner, titulo, u"vendedor"_s, le);
+    case Cadastro::Cliente:
+        // A customs broker is chosen in the client lookup too, under its own title.
+        colCodigo = u"Cl_Codigo"_s;
+        colNome = u"Cl_Fanta"_s;
+        return ChamaClientePre(owner, titulo, le);
     case Cadastro::Nenhum:
         break;
     }

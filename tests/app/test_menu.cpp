@@ -849,8 +849,15 @@ TEST_F(MenuTest, PlaceholderNamesTheFunctionNotItsInternals)
          "This function is not available in this version."},
     };
     std::vector<std::unique_ptr<ScopedScreen>> placeholders;
-    for (const auto& r : rows)
-        placeholders.push_back(std::make_unique<ScopedScreen>(QString::fromUtf8(r.screen), ScreenFactory()));
+    QSet<QString> vazias;
+    // One placeholder a screen, however many rows open it.
+    for (const auto& r : rows) {
+        const QString tela = QString::fromUtf8(r.screen);
+        if (vazias.contains(tela))
+            continue;
+        vazias.insert(tela);
+        placeholders.push_back(std::make_unique<ScopedScreen>(tela, ScreenFactory()));
+    }
 
     for (const auto& r : rows) {
         SCOPED_TRACE(r.screen);

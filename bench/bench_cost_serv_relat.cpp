@@ -1,0 +1,233 @@
+// Benchmark (not a test): the service and dispatch results per period on a
+// seeded database of processes with charges, costs, receipts, invoices and
+// result sheets.
+//
+//   bench_cost_serv_relat [--rows PROCESSES] [--runs R] [--pg "host=... port=... dbname=... user=..."]
+//
+// The PostgreSQL server may also be named by TRUCK_BENCH_PG; without one the
+// run is on SQLite. PROCESSES (500,000 unless given), half services and half
+// dispatches, are spread over eight years of entry dates.
+//
+// search     the filter's statement for one month of "Inclusão" of the
+//            services: its first 200 rows through the layer and its count
+//            (db::countRows), beside the same statement and count run on
+//            the bare engine
+// plan       the engine's plan of that statement
+// batch      the P/L batch over the first 1,000 processes of the list: the
+//            close dates read once, one P/L calculation a process and the
+//            workbook rows, saved
+#include "BareSql.h"
+#include "BenchSession.h"
+#include "TruckSeed.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Lookup.h"
+#include "platform/db/Query.h"
+#include "platform/db/Sql.h"
+#include "platform/excel/Workbook.h"
+#include "results/ResultPeriodoPL.h"
+#include "results/U_Cost_ServRelat.h"
+#include "results/U_Cost_ServRelatPre.h"
+#include "session/Session.h"
+#include "trucking/U_DM_Truck.h"
+
+#include <QApplication>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+using bench::timed;
+
+namespace {
+
+const QDate kInicio(2018, 1, 1);
+
+void semeia(db::Connection& c, int processos)
+{
+    QSqlDatabase db = c.database();
+    const bool pg = c.engine() == db::Engine::PostgreSQL;
+    const auto data = [pg](const QDate& d) { return pg ? QVariant(d) : QVariant(db::isoDate(d)); };
+    const int dias = int(kInicio.daysTo(QDate(2025, 12, 31)));
+    if (!db.transaction())
+        throw std::runtime_error("seed: no transaction");
+    QSqlQuery m(db);
+    if (!m.exec(u"INSERT INTO A_Moeda (Mo_Codigo, Mo_Sigla, Mo_Dolar, Mo_Local) VALUES "
+                u"(1, 'US$', 1, 0), (2, 'EUR', 0, 0), (3, 'R$', 0, 1)"_s))
+        bench::fail(m, "currencies");
+    bench::insertBatched(db, u"S_Servico"_s,
+                         {u"Sv_Codigo"_s, u"Sv_TipoParam"_s, u"Sv_Status"_s, u"Sv_Referencia"_s, u"Sv_Data"_s,
+                          u"Sv_Finaliza"_s, u"Sv_ClienteCod"_s, u"Sv_ClienteFanta"_s, u"Sv_VendNome"_s},
+                         processos, [&](int i, QVariantList& v) {
+                             const QDate d = kInicio.addDays(qint64(i) * 7919 % dias);
+                             v << i << (i % 2 ? u"serv"_s : u"desp"_s) << (i % 10 == 0 ? QVariant(u"Canc"_s) : QVariant())
+                               << u"%1/%2"_s.arg(d.year() % 100).arg(i, 6, 10, QLatin1Char('0')) << data(d)
+                               << (i % 3 ? data(d.addDays(20)) : QVariant()) << (i % 1000 + 1)
+                               << u"CLIENTE %1"_s.arg(i % 1000 + 1) << u"VENDEDOR %1"_s.arg(i % 50);
+                         });
+    bench::insertBatched(db, u"S_Cost_Serv"_s, {u"Cs_Codigo"_s, u"Cs_CodReser"_s, u"Cs_Finaliza"_s}, processos,
+                         [&](int i, QVariantList& v) {
+                             const QDate d = kInicio.addDays(qint64(i) * 7919 % dias + 40);
+                             v << i << i << (i % 2 ? data(d) : QVariant());
+                         });
+    bench::insertBatched(db, u"S_Adicional"_s,
+                         {u"Adc_Codigo"_s, u"Adc_CodServ"_s, u"Adc_Tx1VlrOri"_s, u"Adc_Tx1Md"_s, u"Adc_Tx1Reais"_s},
+                         processos, [](int j, QVariantList& v) {
+                             v << j << j << 100.0 + j % 97 << (j % 3 + 1) << (j % 4 ? 500.0 : 0.0);
+                         });
+    bench::insertBatched(db, u"S_Custo"_s,
+                         {u"Cus_Codigo"_s, u"Cus_CodServ"_s, u"Cus_Tx1VlrOri"_s, u"Cus_Tx1Md"_s, u"Cus_Tx1Reais"_s},
+                         processos, [](int j, QVariantList& v) {
+                             v << j << j << 40.0 + j % 13 << 3 << (j % 3 ? 40.0 : 0.0);
+                         });
+    bench::insertBatched(db, u"S_Recibo"_s,
+                         {u"Rc_Codigo"_s, u"Rc_CodServico"_s, u"Rc_Retencao"_s, u"Rc_Adianta"_s, u"Rc_VlTotal"_s},
+                         processos, [](int j, QVariantList& v) {
+                             v << j << j << (j % 5 ? 0.0 : 25.0) << 0.0 << 500.0;
+                         });
+    bench::insertBatched(db, u"S_Invoice"_s,
+                         {u"Inv_Codigo"_s, u"Inv_CodHouse"_s, u"Inv_NumeroInvoice"_s, u"Inv_InvoiceTot"_s,
+                          u"Inv_Moeda"_s, u"Inv_Codpgto"_s},
+                         processos, [](int i, QVariantList& v) { v << i << i << u"INV%1"_s.arg(i) << 250.0 << 1 << 0; });
+    if (!db.commit())
+        throw std::runtime_error("seed: commit failed");
+    // Both engines plan on their statistics, as an installation's database
+    // keeps them.
+    bench::analyze(db, {u"A_Moeda"_s, u"S_Servico"_s, u"S_Cost_Serv"_s, u"S_Adicional"_s, u"S_Custo"_s,
+                            u"S_Recibo"_s, u"S_Invoice"_s});
+}
+
+void report(const char* what, const std::vector<double>& layer, const std::vector<double>& bare)
+{
+    const double l = bench::median(layer), b = bench::median(bare);
+    std::printf("  %-28s %9.2f ms %9.2f ms %7.2fx\n", what, l, b, l / std::max(b, 1e-6));
+    std::fflush(stdout);
+}
+
+// The statement of `q` as the engine runs it, with its values in order.
+QSqlQuery prepara(QSqlDatabase db, db::Query& q, const QString& texto, db::Engine engine)
+{
+    const db::CompiledSql c = db::compileSql(texto, engine);
+    QSqlQuery b(db);
+    b.setForwardOnly(true);
+    if (!b.prepare(c.text))
+        bench::fail(b, "prepare");
+    for (int k = 0; k < c.params.size(); ++k)
+        b.bindValue(k, q.paramByName(c.params[k]).value);
+    return b;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bench::offscreen();
+    QApplication app(argc, argv);
+    const bench::Options o(app.arguments(), 500000);
+    bench::ScreenSession bs(o.pg, {21});
+    Session& session = bs.session();
+    db::Connection& conn = session.connection();
+    const double seeded = timed([&] { semeia(conn, o.rows); });
+    std::printf("engine %s: %d processes with charges, costs, receipts, invoices and sheets, seeded in %.0f ms\n",
+                bs.engine(), o.rows, seeded);
+    bench::Bare bare(conn.settings());
+    const bool pg = conn.engine() == db::Engine::PostgreSQL;
+
+    std::printf("runs: %d after a warm-up (medians)\n", o.runs);
+    std::printf("  %-28s %12s %12s %8s\n", "", "layer", "bare", "ratio");
+    db::Query& q = session.truck().qyPesq;
+    FiltroResultadoServ f;
+    f.tipo = FiltroResultadoServ::Servico;
+    f.de = QDate(2022, 3, 1);
+    f.ate = QDate(2022, 3, 31);
+    {
+        std::vector<double> primeiras, contagem, barePrimeiras, bareContagem;
+        int lidos = 0, contados = 0, bareLidos = 0, bareContados = 0;
+        for (int run = 0; run <= o.runs; ++run) {
+            const double p = timed([&] {
+                MontaPesquisaResultadoServ(f, q);
+                q.open();
+                bench::readFirst(q, 200);
+            });
+            lidos = q.fetchedCount();
+            const double n = timed([&] { contados = db::countRows(q); });
+            db::ParamList valores;
+            const QString sub = db::statementOf(q, valores);
+            const QString texto = q.sqlText();
+            const double bp = timed([&] {
+                QSqlQuery b = prepara(bare.db(), q, texto + u" LIMIT 200"_s, conn.engine());
+                if (!b.exec())
+                    bench::fail(b, "first rows");
+                const int colunas = b.record().count();
+                bareLidos = 0;
+                while (b.next()) {
+                    for (int k = 0; k < colunas; ++k)
+                        (void)b.value(k);
+                    ++bareLidos;
+                }
+            });
+            const double bn = timed([&] {
+                QSqlQuery b = prepara(bare.db(), q, u"SELECT COUNT(*) FROM (\n"_s + sub + u"\n) contados"_s,
+                                      conn.engine());
+                if (!b.exec() || !b.next())
+                    bench::fail(b, "count");
+                bareContados = b.value(0).toInt();
+            });
+            if (run > 0) {
+                primeiras.push_back(p);
+                contagem.push_back(n);
+                barePrimeiras.push_back(bp);
+                bareContagem.push_back(bn);
+            }
+            if (run < o.runs)
+                q.close();
+        }
+        std::printf("Inclusão, services, March 2022: rows read %d / %d, counted %d / %d\n", lidos, bareLidos, contados,
+                    bareContados);
+        report("first 200 rows", primeiras, barePrimeiras);
+        report("count", contagem, bareContagem);
+        // The plan, with the month written in.
+        QString texto = q.sqlText();
+        texto.replace(u":DataI"_s, u"'2022-03-01'"_s)
+            .replace(u":DataF"_s, u"'2022-03-31'"_s)
+            .replace(u":ppTp"_s, u"'serv'"_s)
+            .replace(u":ppSt"_s, u"'Canc'"_s);
+        QSqlQuery e(bare.db());
+        if (!e.exec((pg ? u"EXPLAIN "_s : u"EXPLAIN QUERY PLAN "_s) + texto))
+            bench::fail(e, "explain");
+        std::printf("  plan:\n");
+        while (e.next())
+            std::printf("    %s\n", qPrintable(e.value(pg ? 0 : 3).toString()));
+        q.close();
+    }
+
+    // The P/L batch over the first 1,000 processes of a month of entries of
+    // both kinds.
+    {
+        f.tipo = FiltroResultadoServ::Ambos;
+        MontaPesquisaResultadoServ(f, q);
+        q.open();
+        const int total = db::countRows(q);
+        std::vector<double> lote;
+        for (int run = 0; run <= std::min(o.runs, 2); ++run) {
+            const double t = timed([&] {
+                db::Query busca(&conn);
+                excel::Workbook book;
+                excel::Sheet& s = book.activeSheet();
+                plserv::EscreveCabecalho(s, u"EMPRESA"_s, u"De: 01/03/2022"_s, u"Data: Inclusão"_s, u"PP"_s);
+                plperiodo::Finaliza(s, plserv::EscreveProcessos(s, q, busca, [] {}, 1000));
+                book.saveAndOpen(session.settings(), u"PL"_s);
+            });
+            if (run > 0)
+                lote.push_back(t);
+        }
+        std::printf("P/L batch over %d of %d processes listed:\n", std::min(total, 1000), total);
+        bench::reportRuns("batch", lote);
+        std::printf("  per process         %9.3f ms\n", bench::median(lote) / std::max(1, std::min(total, 1000)));
+        q.close();
+    }
+    return 0;
+}

@@ -1,0 +1,312 @@
+#include "results/U_Cost_ServRelat.h"
+
+#include "company/U_Endereco.h"
+#include "platform/db/Lookup.h"
+#include "platform/excel/ListExport.h"
+#include "platform/excel/Workbook.h"
+#include "platform/text/Rounding.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/Screens.h"
+#include "platform/ui/Widgets.h"
+#include "processes/U_Reserva.h"
+#include "results/ResultPeriodoPL.h"
+#include "results/U_CostSheetDetalhe.h"
+#include "results/U_Cost_ServPL.h"
+#include "session/RelatorioPeriodo.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
+#include "session/U_Funcao.h"
+#include "session/U_Msg.h"
+#include "trucking/U_DM_Truck.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+using ui::named;
+
+namespace plserv {
+
+using plperiodo::cabeca;
+using plperiodo::col;
+
+QString Lado(const QString& tipo)
+{
+    return tipo == u"serv"_s || tipo == u"desp"_s || tipo == u"truck"_s ? u"PP"_s : u"CC"_s;
+}
+
+void EscreveCabecalho(excel::Sheet& s, const QString& empresa, const QString& periodo, const QString& escolhas,
+                      const QString& lado)
+{
+    plperiodo::EscreveTopo(s, {empresa, periodo, escolhas, lado});
+    const QString sigla = session().constantes().EdLocSigla;
+    const QStringList moedas{sigla, u"US$"_s, u"Oth"_s};
+    cabeca(s, 5, "A", u"Ref."_s);
+    cabeca(s, 6, "A", u"Master"_s);
+    cabeca(s, 5, "B", Tr(u"Finalização"_s));
+    cabeca(s, 6, "B", Tr(u"Operacional"_s));
+    cabeca(s, 5, "C", Tr(u"Finalização"_s));
+    cabeca(s, 6, "C", Tr(u"Financeira"_s));
+    cabeca(s, 5, "D", u"HOUSE - "_s + lado, "I");
+    plperiodo::bloco(s, {{"D", "E", "F"}, {"G", "H", "I"}}, 3, moedas);
+    cabeca(s, 5, "K", u"MASTER - "_s + lado, "P");
+    plperiodo::bloco(s, {{"K", "L", "M"}, {"N", "O", "P"}}, 3, moedas);
+    // The separators are not centred.
+    for (const char* sep : {"J", "Q"})
+        s.cell(5, col(sep)).setValue(u"."_s);
+    const struct {
+        const char* coluna;
+        QString l5, l6;
+    } soltas[] = {
+        {"R", u"House"_s, Tr(u"Retenção"_s)}, {"S", u"House"_s, Tr(u"Recebido"_s)},
+        {"T", u"Master"_s, Tr(u"Paga"_s)},    {"U", Tr(u"RESULTADO"_s), Tr(u"em"_s)},
+    };
+    for (const auto& c : soltas) {
+        cabeca(s, 5, c.coluna, c.l5);
+        cabeca(s, 6, c.coluna, c.l6);
+        cabeca(s, 7, c.coluna, sigla);
+    }
+    cabeca(s, 5, "V", Tr(u"Tipo"_s));
+    cabeca(s, 5, "W", u"Ref."_s);
+    cabeca(s, 6, "W", u"Master"_s);
+    // The client and seller heads keep the sheet's own alignment.
+    s.cell(6, col("X")).setValue(Tr(u"Cliente"_s));
+    s.cell(6, col("Y")).setValue(Tr(u"Vendedor"_s));
+}
+
+void EscreveLinha(excel::Sheet& s, int linha, const LinhaProcesso& p, const pl::serv::TotaisPLServ& t)
+{
+    plperiodo::celulaTexto(s, linha, "A", p.referencia);
+    plperiodo::celulaData(s, linha, "B", p.operacional);
+    plperiodo::celulaData(s, linha, "C", p.financeira);
+    const struct {
+        const char* coluna;
+        double v;
+    } valores[] = {
+        {"D", t.HouOriLoc}, {"E", t.HouOriUsd}, {"F", t.HouOriOutras}, {"G", t.HouAbeLoc},
+        {"H", t.HouAbeUsd}, {"I", t.HouAbeOutras}, {"K", t.MasOriLoc}, {"L", t.MasOriUsd},
+        {"M", t.MasOriOutras}, {"N", t.MasAbeLoc}, {"O", t.MasAbeUsd}, {"P", t.MasAbeOutras},
+        {"R", t.RetencaoAdiantamento}, {"S", t.HouRecebido}, {"T", t.MasPago}, {"U", t.Resultado},
+    };
+    for (const auto& v : valores)
+        plperiodo::valor(s, linha, v.coluna, v.v);
+    s.cell(linha, col("U")).setFontColorBgr(text::roundHalfEven(t.Resultado, 2) > 0 ? excel::kBlue : excel::kRed);
+    s.cell(linha, col("V")).setValue(t.Situacao);
+    plperiodo::celulaTexto(s, linha, "W", p.referencia);
+    plperiodo::celulaTexto(s, linha, "X", p.cliente);
+    plperiodo::celulaTexto(s, linha, "Y", p.vendedor);
+}
+
+int EscreveProcessos(excel::Sheet& s, db::Query& lista, db::Query& busca, const std::function<void()>& avanca,
+                     int limite)
+{
+    const QHash<int, QDate> financeiras = plperiodo::LeFinalizacoesServ(lista, busca);
+    const MoedasPL moedas = PegaMoedasPL(session().connection());
+    int linha = plperiodo::kPrimeiraLinha;
+    for (lista.first(); !lista.eof() && linha - plperiodo::kPrimeiraLinha < limite; lista.next()) {
+        avanca();
+        const int processo = lista.fieldByName(u"Sv_Codigo"_s).asInteger();
+        LinhaProcesso p;
+        p.referencia = lista.fieldByName(u"Sv_Referencia"_s).asString();
+        p.operacional = lista.fieldByName(u"Sv_Finaliza"_s).asDate();
+        p.financeira = financeiras.value(processo);
+        p.cliente = lista.fieldByName(u"Sv_ClienteFanta"_s).asString();
+        p.vendedor = lista.fieldByName(u"Sv_VendNome"_s).asString();
+        EscreveLinha(s, linha, p, CalculaPLServ(session().connection(), processo, moedas).totais);
+        ++linha;
+    }
+    return linha - 1;
+}
+
+} // namespace plserv
+
+namespace {
+
+QString PalavraTipo(const QString& tipo)
+{
+    if (tipo == u"desp"_s)
+        return Tr(u"Despacho"_s);
+    if (tipo == u"serv"_s)
+        return Tr(u"Serviço"_s);
+    if (tipo == u"truck"_s)
+        return u"Trucking"_s;
+    return {};
+}
+
+} // namespace
+
+TF_Cost_ServRelat::TF_Cost_ServRelat(QWidget* owner) : ui::Form(owner, "F_Cost_ServRelat", u"Result"_s)
+{
+    qyBusca.setObjectName(u"qyBusca"_s);
+    qyBusca.setConnection(&session().connection());
+    qyBusca.cachedUpdates = false;
+
+    DBGrid1 = named(new ui::DBGrid(this), "DBGrid1");
+    const struct {
+        const char* campo;
+        const char* titulo;
+        int largura;
+        bool data;
+    } colunas[] = {
+        {"Sv_Data", "Inclusão", 89, true},         {"Sv_Referencia", "Referência", 100, false},
+        {"Sv_ClienteFanta", "Cliente", 151, false}, {"Sv_NrConhecimento", "Conhecimento", 130, false},
+        {"Sv_RecebidaDt", "Recebida", 89, true},   {"Sv_EntregaDt", "Entrega", 89, true},
+        {"Sv_Finaliza", "Operacional", 89, true},  {"Cs_Finaliza", "Financeira", 89, true},
+        {"Cs_Auditoria", "Auditoria", 89, true},
+    };
+    std::vector<ui::GridColumn> grade;
+    for (const auto& c : colunas)
+        grade.push_back(ui::gridColumn(QLatin1String(c.campo), QString::fromUtf8(c.titulo), c.largura,
+                                       c.data ? u"dd/mm/yyyy"_s : QString()));
+    DBGrid1->setColumns(std::move(grade));
+    DBGrid1->setDataSource(&session().truck().DS_Pesq);
+
+    L_pp1 = named(new QLabel(this), "L_pp1");
+    L_pp2 = named(new QLabel(this), "L_pp2");
+    Label2 = named(new QLabel(u"De:"_s, this), "Label2");
+    L_De = named(new QLabel(this), "L_De");
+    Label4 = named(new QLabel(u"Até:"_s, this), "Label4");
+    L_Ate = named(new QLabel(this), "L_Ate");
+    GB_Quant = named(new QGroupBox(u"Quant"_s, this), "GB_Quant");
+    L_Qte = named(new QLabel(GB_Quant), "L_Qte");
+    L_Qte->setAlignment(Qt::AlignCenter);
+    (new QHBoxLayout(GB_Quant))->addWidget(L_Qte);
+    EdQte = named(new QLineEdit(this), "EdQte");
+    EdQte->hide();
+    EdPar = named(new QLineEdit(this), "EdPar");
+    EdPar->hide();
+    SB_Reserva = ui::textButton(this, "SB_Reserva", u"Reserva"_s, u"Visualiza o House selecionado"_s);
+    SB_Excel = ui::textButton(this, "SB_Excel", u"..."_s, u"Opções de Excel"_s);
+    SB_Calculadora = ui::textButton(this, "SB_Calculadora", u"Calculadora"_s, u"Calculadora"_s);
+    SB_Fechar = ui::textButton(this, "SB_Fechar", u"Fechar"_s, u"Fechar"_s);
+    ProgressBar1 = named(new QProgressBar(this), "ProgressBar1");
+    ProgressBar1->setValue(0);
+
+    auto* textos = new QGridLayout;
+    textos->addWidget(L_pp1, 0, 0, 1, 4);
+    textos->addWidget(L_pp2, 1, 0, 1, 4);
+    textos->addWidget(Label2, 2, 0);
+    textos->addWidget(L_De, 2, 1);
+    textos->addWidget(Label4, 2, 2);
+    textos->addWidget(L_Ate, 2, 3);
+    auto* rodape = new QHBoxLayout;
+    rodape->addLayout(textos, 1);
+    rodape->addWidget(GB_Quant);
+    rodape->addWidget(SB_Reserva);
+    rodape->addWidget(SB_Excel);
+    rodape->addWidget(SB_Calculadora);
+    rodape->addWidget(SB_Fechar);
+    auto* box = new QVBoxLayout(this);
+    box->addWidget(DBGrid1, 1);
+    box->addWidget(ProgressBar1);
+    box->addLayout(rodape);
+    resize(900, 480);
+
+    connect(SB_Reserva, &QToolButton::clicked, this, ui::guard([this] { SB_ReservaClick(); }));
+    connect(SB_Excel, &QToolButton::clicked, this, ui::guard([this] { SB_ExcelClick(); }));
+    connect(SB_Calculadora, &QToolButton::clicked, this, ui::guard([] { AbreCalculadora(); }));
+    connect(SB_Fechar, &QToolButton::clicked, this, [this] { SB_FecharClick(); });
+    // Ctrl+Delete deletes no row of the list.
+    listKeys({DBGrid1});
+    registerTexts();
+}
+
+TF_Cost_ServRelat::~TF_Cost_ServRelat()
+{
+    DBGrid1->setDataSource(nullptr);
+}
+
+void TF_Cost_ServRelat::FormShow()
+{
+    db::Query& q = session().truck().qyPesq;
+    if (q.active())
+        q.first();
+}
+
+void TF_Cost_ServRelat::SB_ReservaClick()
+{
+    db::Query& lista = session().truck().qyPesq;
+    const QVariant codigo = db::currentValue(lista, u"Sv_Codigo"_s);
+    if (!codigo.isValid())
+        return;
+    const QString tipo = db::currentText(lista, u"Sv_TipoParam"_s);
+    AbreReserva(this, codigo.toInt(), tipo, PalavraTipo(tipo));
+}
+
+void TF_Cost_ServRelat::SB_ExcelClick()
+{
+    // The Excel output of a report screen is under right 21 in both modes.
+    if (!TemNivel(u"21"_s))
+        return;
+    if (EdPar->text() == u"mas"_s)
+        AbreExcelPeriodo();
+    else if (EdPar->text() == u"pl"_s)
+        LotePL();
+}
+
+void TF_Cost_ServRelat::AbreExcelPeriodo()
+{
+    db::Query& q = session().truck().qyPesq;
+    const excel::ListExport solta({SB_Excel, nullptr, DBGrid1, &q, excel::RowAfter::First});
+    q.first();
+    openScreen(u"TF_Cost_ServRelatExcel"_s,
+               {{u"Caption"_s, windowTitle()},
+                {u"L_De"_s, L_De->text()},
+                {u"L_Ate"_s, L_Ate->text()},
+                {u"L_Qte"_s, EdQte->text()},
+                {u"Ed_pp1"_s, L_pp1->text()},
+                {u"Ed_pp2"_s, L_pp2->text()}},
+               this);
+}
+
+bool TF_Cost_ServRelat::ConfereMoedas()
+{
+    return plperiodo::ConfereMoedasLote(MD);
+}
+
+void TF_Cost_ServRelat::LotePL()
+{
+    if (!ConfereMoedas())
+        return;
+    db::Query& q = session().truck().qyPesq;
+    const int quantidade = relatorio::QuantidadeEntregue(q, EdQte);
+    if (quantidade <= 0) {
+        MD.execute(TF_Msg::caption(session().msg().Ms_NaoTemRegistro), ui::mkInformation, PegaIdioma());
+        return;
+    }
+    // However the batch ends, the button, the grid and the bar come back.
+    excel::ListExport exporta({SB_Excel, ProgressBar1, DBGrid1, &q, excel::RowAfter::First});
+    excel::writeOrSay(MD, [&] {
+        exporta.countRows(quantidade, 0);
+        excel::Workbook book;
+        MontaPL(book.activeSheet());
+        ArquivoExcel = book.saveAndOpen(session().settings(), windowTitle());
+    });
+}
+
+void TF_Cost_ServRelat::MontaPL(excel::Sheet& s)
+{
+    db::Query& q = session().truck().qyPesq;
+    const TF_Endereco endereco;
+    // The heading's side is the current process's kind.
+    plserv::EscreveCabecalho(s, endereco.EdRazao,
+                             Label2->text() + u" "_s + L_De->text() + u" - "_s + Label4->text() + u" "_s
+                                 + L_Ate->text() + u" - "_s + windowTitle(),
+                             L_pp1->text() + u" - "_s + L_pp2->text(),
+                             plserv::Lado(db::currentText(q, u"Sv_TipoParam"_s)));
+
+    const int ultima = plserv::EscreveProcessos(s, q, qyBusca, [this] { ProgressBar1->setValue(ProgressBar1->value() + 1); });
+    plperiodo::Finaliza(s, ultima);
+}
+
+void TF_Cost_ServRelat::SB_FecharClick()
+{
+    close();
+}
