@@ -77,7 +77,7 @@ TableLayout layoutInvoice()
         .index({QStringLiteral("Inv_CodMaster")})
         .index({QStringLiteral("Inv_Codpgto")})
         .index({QStringLiteral("Inv_NumeroInvoice")});
-    // The issue screen stamps the observation on every save and leaves the
+    // The screen that issues an invoice stamps the observation on every save and leaves the
     // record stamp as the creation stamp; the received screen stamps each part
     // it changed. Only the three stamps together tell that another workstation
     // saved the row after it was read.

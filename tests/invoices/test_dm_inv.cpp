@@ -99,7 +99,7 @@ TEST_F(DmInvTest, TablesHaveTheirColumnsInOrderAndTheirIndexes)
         EXPECT_EQ(t.columns.back().name, QString::fromUtf8(c.last));
         EXPECT_EQ(t.columns.front().name, t.key);
     }
-    // Where the Part's order is easy to get wrong.
+    // Where the declared column order is easy to get wrong.
     const struct {
         const char* table;
         const char* column;
@@ -347,7 +347,7 @@ TEST_F(DmInvTest, ASaveKeepsTheSettlementWrittenMeanwhile)
 TEST_F(DmInvTest, ADeletedInvoiceLeavesItsCopy)
 {
     const TableLayout& t = layout(u"S_Invoice"_s);
-    // Dates left empty, but for the issue date and the record stamp; the
+    // Dates left empty, but for the invoice date and the record stamp; the
     // payment date holds the old layer's zero date.
     const QStringList semData = {u"Inv_PgtoUsuData"_s, u"Inv_PgtoUsuHora"_s, u"Inv_StatusData"_s,
                                  u"Inv_StatusHora"_s, u"Inv_ObsData"_s, u"Inv_ObsHora"_s};

@@ -41,7 +41,7 @@ db::Query& resultado()
     return session().relat().qyResult;
 }
 
-// The Part's figures: shares by cubage, a lone house bearing all, missing
+// The apportionment's cases: shares by cubage, a lone house bearing all, missing
 // cubage among several houses, a house without cubage beside others, and a
 // result of exactly 0 reading as profit.
 TEST(RateioHouse, SharesOfTheMasterCost)
