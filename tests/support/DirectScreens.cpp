@@ -17,6 +17,7 @@
 #include "history/U_ChangeView.h"
 #include "invoices/U_BancoProcura.h"
 #include "invoices/U_CustoBcoPgto.h"
+#include "invoices/U_InvoiceTotal.h"
 #include "invoices/U_LancaBanco.h"
 #include "mail/U_EmailCadProcura.h"
 #include "processes/U_Ref_AirPre.h"
@@ -94,6 +95,7 @@ std::vector<std::unique_ptr<ScopedScreen>> registerDirectScreens()
         {"TF_EmailCadProcura", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_EmailCadProcura>(o); }},
         {"TF_End_Conhecimento", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_End_Conhecimento>(o); }},
         {"TF_FilialEscolhe", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_FilialEscolhe>(o); }},
+        {"TF_InvoiceTotal", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_InvoiceTotal>(o); }},
         {"TF_LancaBanco", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_LancaBanco>(o); }},
         {"TF_LogSenha", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_LogSenha>(o); }},
         {"TF_LogSenhaDelete", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_LogSenhaDelete>(o); }},
