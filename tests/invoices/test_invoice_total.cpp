@@ -355,3 +355,23 @@ TEST_F(InvoiceTotalTest, EmailFillsTheComposerOrAsksForTheSignature)
     EXPECT_EQ(ts.messages().lastText(), u"Necessário Assinatura Para MARIA"_s);
     EXPECT_EQ(ts.screens().pending(), 0);
 }
+
+TEST_F(InvoiceTotalTest, EmailGoesToTheAgentWithTheNumberAndSignature)
+{
+    std::unique_ptr<TF_InvoiceTotal> t;
+    emitida(t);
+    conn().exec(u"INSERT INTO CadSenha (Sen_Codigo, Sen_Nome, Sen_Assina, Sen_Departamento, Sen_EMail, Sen_Telefone, "
+                "Sen_Fax) VALUES (90, 'MARIA', 'Maria Silva', 'financeiro', 'maria@x.com', '11 5555', '11 6666')"_s);
+    auto composer = testsupport::emailFalso();
+    testsupport::Mensagem m;
+    testsupport::respondeEmail(ts.screens(), &m, false);
+    t->SB_EMail1Click();
+    EXPECT_EQ(ts.screens().pending(), 0);
+    EXPECT_EQ(m.para, u"ag2@x.com;"_s);
+    EXPECT_TRUE(m.assunto.endsWith(u" - Invoice Attached: 26/00001"_s)) << m.assunto.toStdString();
+    EXPECT_EQ(m.param, u"agente"_s);
+    EXPECT_TRUE(m.corpo.contains(u"INVOICE ATTACHED:   26/00001"_s));
+    EXPECT_TRUE(m.corpo.contains(u"REGARDS,"_s));
+    EXPECT_TRUE(m.corpo.contains(u"11 5555    Fax.: 11 6666"_s));
+    EXPECT_EQ(m.corpo.value(4), u"****  PLEASE CONFIRM THIS E-MAIL ****"_s);
+}
