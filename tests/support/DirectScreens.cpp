@@ -34,6 +34,8 @@
 #include "results/U_ResultHouRelat.h"
 #include "results/U_ResultPeriodo.h"
 #include "results/U_Cost_ServRelat.h"
+#include "results/U_ServCusto_Relat.h"
+#include "results/U_ServCusto_RelatExcel.h"
 #include "session/U_CopiasPrint.h"
 #include "session/U_FuncaoRotina.h"
 #include "session/U_MensagemGeral.h"
@@ -109,6 +111,8 @@ std::vector<std::unique_ptr<ScopedScreen>> registerDirectScreens()
         {"TF_ResultPeriodo", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_ResultPeriodo>(o); }},
         {"TF_ResultHouRelat", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_ResultHouRelat>(o); }},
         {"TF_Cost_ServRelat", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_Cost_ServRelat>(o); }},
+        {"TF_ServCusto_Relat", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_ServCusto_Relat>(o); }},
+        {"TF_ServCusto_RelatExcel", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_ServCusto_RelatExcel>(o); }},
         {"TF_ReservaProcura", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_ReservaProcura>(o); }},
         {"TF_SenhaMostra", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_SenhaMostra>(o); }},
         {"TF_CostSheetTaxa", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_CostSheetTaxa>(o); }},
