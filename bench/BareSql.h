@@ -5,7 +5,9 @@
 // collation and functions), the layer's reading of a list's first rows, and
 // the timing of one step.
 #include "platform/db/Connection.h"
+#include "platform/db/Lookup.h"
 #include "platform/db/Query.h"
+#include "platform/db/Sql.h"
 
 #include <QElapsedTimer>
 
@@ -16,9 +18,12 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -112,6 +117,93 @@ inline void readFirst(db::Query& q, int n)
         for (int c = 0; c < q.fieldCount(); ++c)
             (void)q.field(c).value();
     }
+}
+
+// The statement `text` as the engine runs it, with the values of `q`'s
+// parameters in order.
+inline QSqlQuery preparedLike(const QSqlDatabase& db, db::Query& q, const QString& text, db::Engine engine)
+{
+    const db::CompiledSql c = db::compileSql(text, engine);
+    QSqlQuery b(db);
+    b.setForwardOnly(true);
+    if (!b.prepare(c.text))
+        fail(b, "prepare");
+    for (int k = 0; k < c.params.size(); ++k)
+        b.bindValue(k, q.paramByName(c.params[k]).value);
+    return b;
+}
+
+// A period search through the layer (written by `build`, opened, its first
+// 200 rows read, then counted by db::countRows) beside the same statement
+// with LIMIT 200 and its COUNT(*) on the bare engine: medians of `runs` runs
+// after a warm-up. The query stays open after the last run.
+struct SearchFigures {
+    std::vector<double> first, count, bareFirst, bareCount;
+    int read = 0, counted = 0, bareRead = 0, bareCounted = 0;
+
+    static void line(const char* what, const std::vector<double>& layer, const std::vector<double>& bare)
+    {
+        const auto middle = [](std::vector<double> v) {
+            std::sort(v.begin(), v.end());
+            return v.empty() ? 0.0 : v[v.size() / 2];
+        };
+        const double l = middle(layer), b = middle(bare);
+        std::printf("  %-28s %9.2f ms %9.2f ms %7.2fx\n", what, l, b, l / std::max(b, 1e-6));
+        std::fflush(stdout);
+    }
+    // The rows and counts on both sides, then the two timed lines.
+    void report(const char* title) const
+    {
+        std::printf("%s: rows read %d / %d, counted %d / %d\n", title, read, bareRead, counted, bareCounted);
+        line("first 200 rows", first, bareFirst);
+        line("count", count, bareCount);
+    }
+};
+
+inline SearchFigures timeSearch(db::Query& q, Bare& bare, db::Engine engine, int runs,
+                                const std::function<void()>& build)
+{
+    SearchFigures f;
+    for (int run = 0; run <= runs; ++run) {
+        const double p = timed([&] {
+            build();
+            q.open();
+            readFirst(q, 200);
+        });
+        f.read = q.fetchedCount();
+        const double n = timed([&] { f.counted = db::countRows(q); });
+        db::ParamList values;
+        const QString sub = db::statementOf(q, values);
+        const QString text = q.sqlText();
+        const double bp = timed([&] {
+            QSqlQuery b = preparedLike(bare.db(), q, text + QStringLiteral(" LIMIT 200"), engine);
+            if (!b.exec())
+                fail(b, "first rows");
+            const int columns = b.record().count();
+            f.bareRead = 0;
+            while (b.next()) {
+                for (int k = 0; k < columns; ++k)
+                    (void)b.value(k);
+                ++f.bareRead;
+            }
+        });
+        const double bn = timed([&] {
+            QSqlQuery b = preparedLike(bare.db(), q, QStringLiteral("SELECT COUNT(*) FROM (\n") + sub
+                                                        + QStringLiteral("\n) counted"), engine);
+            if (!b.exec() || !b.next())
+                fail(b, "count");
+            f.bareCounted = b.value(0).toInt();
+        });
+        if (run > 0) {
+            f.first.push_back(p);
+            f.count.push_back(n);
+            f.bareFirst.push_back(bp);
+            f.bareCount.push_back(bn);
+        }
+        if (run < runs)
+            q.close();
+    }
+    return f;
 }
 
 } // namespace bench

@@ -44,16 +44,19 @@ relatorio::Cadastro CadastroServCusto(int opcao)
 }
 
 // A process is found when any of its fourteen slots was paid within the
-// period; the open-ended cost rows take no part.
+// period; the open-ended cost rows take no part. The same condition first
+// picks the processes through the slots' date indexes, so the engine never
+// walks every process of the kind to test its cost row.
 void LinhasPagamento(QStringList& sql)
 {
-    sql << u"and ("_s;
+    QStringList pago;
     for (int n = 1; n <= 14; ++n) {
         const QString c = u"Cus_Tx"_s + QString::number(n) + u"PgtoDt"_s;
-        sql << (n == 1 ? u"   ("_s : u"or ("_s) + c + u" is not null"_s << u"and "_s + c + u" >= :DataI"_s
-            << u"and "_s + c + u" <= :DataF)"_s;
+        pago << (n == 1 ? u"   ("_s : u"or ("_s) + c + u" is not null"_s << u"and "_s + c + u" >= :DataI"_s
+             << u"and "_s + c + u" <= :DataF)"_s;
     }
-    sql << u")"_s;
+    sql << u"and Sv_Codigo IN (SELECT Cus_CodServ from S_Custo where"_s << pago << u")"_s;
+    sql << u"and ("_s << pago << u")"_s;
 }
 
 } // namespace
