@@ -39,6 +39,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -355,7 +356,7 @@ TF_InvoiceTotal::TF_InvoiceTotal(QWidget* owner) : ui::Form(owner, "F_InvoiceTot
     connect(SB_AlteraAgente, &QToolButton::clicked, this, ui::guard([this] { SB_AlteraAgenteClick(); }));
     connect(SB_PegaTaxa, &QToolButton::clicked, this, ui::guard([this] { SB_PegaTaxaClick(); }));
     connect(DBRG_DebCre, &ui::RadioGroup::itemClicked, this, ui::guard([this](int i) { DBRG_DebCreClick(i); }));
-    connect(PageControl1, &QTabWidget::currentChanged, this, ui::guard([this](int) { PageControl1Change(); }));
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) { PaginaMudou(i); });
     PageControl1->tabBar()->installEventFilter(this);
     DBNavigator1->BeforeAction = [this](ui::DBNavigator::Button b) { DBNavigator1BeforeAction(b); };
     DBNavigator1->OnClick = [this](ui::DBNavigator::Button b) { DBNavigator1Click(b); };
@@ -423,7 +424,7 @@ void TF_InvoiceTotal::FormShow()
     moeda.open();
     DBLCB_Moeda->reloadList();
     Labels();
-    PageControl1->setCurrentWidget(TS_Principal);
+    MostraAba(TS_Principal);
     for (int i = 0; i < 16; ++i)
         for (ui::DBEdit* e : {DBELinhaTx[i], DBEDebit[i], DBECredit[i]})
             e->setReadOnly(e == DBELinhaTx[i] && SB_Tx[i]->isVisible());
@@ -666,7 +667,7 @@ bool TF_InvoiceTotal::SB_CalcularClick()
     if (r.recusa == invoice::RecusaTotal::Nenhuma)
         return true;
     Informa(invoice::TextoRecusa(r.recusa, &Tr), ui::mkError);
-    PageControl1->setCurrentWidget(TS_Detalhe);
+    MostraAba(TS_Detalhe);
     return false;
 }
 
@@ -889,6 +890,31 @@ bool TF_InvoiceTotal::PageControl1Changing(int de)
         }
     }
     return true;
+}
+
+void TF_InvoiceTotal::PaginaMudou(int indice)
+{
+    if (indice == pagina_)
+        return;
+    bool pode = false;
+    ui::runGuarded([&] { pode = PageControl1Changing(pagina_); });
+    if (!pode) {
+        const QSignalBlocker bloqueio(PageControl1);
+        PageControl1->setCurrentIndex(pagina_);
+        return;
+    }
+    pagina_ = indice;
+    ui::runGuarded([this] { PageControl1Change(); });
+}
+
+void TF_InvoiceTotal::MostraAba(QWidget* aba)
+{
+    {
+        const QSignalBlocker bloqueio(PageControl1);
+        PageControl1->setCurrentWidget(aba);
+    }
+    pagina_ = PageControl1->currentIndex();
+    ui::runGuarded([this] { PageControl1Change(); });
 }
 
 void TF_InvoiceTotal::PageControl1Change()

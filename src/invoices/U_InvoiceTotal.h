@@ -141,6 +141,11 @@ public:
     void LabelsProcesso();
 
 private:
+    // A tab the user picks is left only when the tab being left allows it;
+    // the program's own moves (MostraAba) skip those checks.
+    void PaginaMudou(int indice);
+    void MostraAba(QWidget* aba);
+    int pagina_ = 0;
     void Cores();
     void Botoes(bool saida);
     void Rodape();

@@ -17,6 +17,7 @@
 
 #include <QLineEdit>
 
+#include <QTabWidget>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -179,6 +180,29 @@ TEST_F(InvoiceTotalTest, ConfirmStopsInOrderThenIssuesTheInvoice)
               1);
     for (QWidget* b : std::initializer_list<QWidget*>{t->SB_Print, t->SB_PDF, t->SB_EMail1, t->SB_Excel})
         EXPECT_TRUE(b->isEnabled());
+}
+
+TEST_F(InvoiceTotalTest, TabsTheUserPicksAreLeftOnlyWhenTheTabAllows)
+{
+    auto t = novaTela();
+    QTabWidget* abas = t->PageControl1;
+    // The main tab is left only with a currency.
+    abas->setCurrentWidget(t->TS_Detalhe);
+    EXPECT_EQ(abas->currentWidget(), t->TS_Principal);
+    EXPECT_EQ(ts.messages().lastText(), u"Necessário Moeda"_s);
+    inv().qyInvoice.fieldByName(u"Inv_Moeda"_s).setAsInteger(1);
+    abas->setCurrentWidget(t->TS_Detalhe);
+    ASSERT_EQ(abas->currentWidget(), t->TS_Detalhe);
+    // The lines are left only once their totals are accepted; a refused
+    // calculation keeps the lines tab.
+    abas->setCurrentWidget(t->TS_Principal);
+    EXPECT_EQ(abas->currentWidget(), t->TS_Detalhe);
+    EXPECT_TRUE(ts.messages().lastText().contains(u"DEBIT = 0"_s)) << ts.messages().lastText().toStdString();
+    inv().qyInvTot.fieldByName(u"It_Debit1"_s).setAsFloat(100);
+    t->DBRG_DebCreClick(0);
+    abas->setCurrentWidget(t->TS_Principal);
+    EXPECT_EQ(abas->currentWidget(), t->TS_Principal);
+    EXPECT_DOUBLE_EQ(inv().qyInvoice.fieldByName(u"Inv_InvoiceTot"_s).asFloat(), 100.0);
 }
 
 TEST_F(InvoiceTotalTest, ProfitAndMexicoStatuses)
