@@ -33,7 +33,6 @@ struct ScreenCaptionRow {
 const ScreenCaptionRow kScreenCaptions[] = {
     {"TF_HousePeriodoPre", nullptr, nullptr, "House por Período"},
     {"TF_MercadoriaPeriodoPre", nullptr, nullptr, "Mercadoria por Período"},
-    {"TF_CotaTruck_RelatPre", nullptr, nullptr, "Cotação por Período"},
     {"TF_RecAbertoTruckPre", nullptr, nullptr, "Recibos em Aberto"},
     {"TF_RecAbertoServPre", nullptr, nullptr, "Recibos em Aberto"},
     {"TF_RecEmitidoPre", nullptr, nullptr, "Recibos Emitidos"},

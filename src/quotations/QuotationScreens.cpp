@@ -8,6 +8,8 @@
 #include "quotations/U_CotaTruckItem.h"
 #include "quotations/U_CotaTruckLimpaCampo.h"
 #include "quotations/U_CotaTruckTaxa.h"
+#include "quotations/U_CotaTruck_RelatExcel.h"
+#include "quotations/U_CotaTruck_RelatPre.h"
 #include "quotations/U_CotaTruckMasPre.h"
 #include "quotations/U_CotaTruckPre.h"
 #include "quotations/U_CotaTruckPrintPre.h"
@@ -33,4 +35,8 @@ void registraTelasCotacao()
     registerScreen<TF_CotaTruckMasPre>("TF_CotaTruckMasPre");
     // The print, PDF and e-mail options over the editor's current quotation.
     registerScreen<TF_CotaTruckPrintPre>("TF_CotaTruckPrintPre");
+    // The quotations per period of the menu; its list is opened by the
+    // filter itself and opens the workbook by name under right 21.
+    registerScreen<TF_CotaTruck_RelatPre>("TF_CotaTruck_RelatPre");
+    registerScreen<TF_CotaTruck_RelatExcel>("TF_CotaTruck_RelatExcel");
 }

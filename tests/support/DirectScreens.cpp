@@ -26,6 +26,7 @@
 #include "processes/U_ReservaProcura.h"
 #include "quotations/U_CotaTruckMasPre.h"
 #include "quotations/U_CotaTruckProcura.h"
+#include "quotations/U_CotaTruck_Relat.h"
 #include "registrations/U_CliFollowUp.h"
 #include "registrations/U_Cliente_CC_Bco.h"
 #include "registrations/U_PortosProcuraPre.h"
@@ -88,6 +89,7 @@ std::vector<std::unique_ptr<ScopedScreen>> registerDirectScreens()
         {"TF_CobrancaPreNEW", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_CobrancaPreNEW>(o); }},
         {"TF_ConstantesView", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_ConstantesView>(o); }},
         {"TF_CotaTruckProcura", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_CotaTruckProcura>(o); }},
+        {"TF_CotaTruck_Relat", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_CotaTruck_Relat>(o); }},
         {"TF_CotaTruckMasProcura", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_CotaTruckMasProcura>(o); }},
         {"TF_CopiasPrint", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_CopiasPrint>(o); }},
         {"TF_BancoProcura", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_BancoProcura>(o); }},
