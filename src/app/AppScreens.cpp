@@ -45,7 +45,6 @@ const ScreenCaptionRow kScreenCaptions[] = {
     {"TF_Hou_DelPeriodoPre", nullptr, nullptr, "House - Registro Deletado"},
     {"TF_ResPeriodoPre", nullptr, nullptr, "Processo por Período"},
     {"TF_TruckCusto_RelatPre", nullptr, nullptr, "Master Custos"},
-    {"TF_ServCusto_RelatPre", nullptr, nullptr, "Master Custos"},
     {"TF_ComiCliRelPre", nullptr, nullptr, "Comissão Cliente"},
     {"TF_BancoRecibosPre", nullptr, nullptr, "Consolidação"},
     {"TF_ResultPeriodoPre", "EdPar", "Mas", "Resultado Master Período"},

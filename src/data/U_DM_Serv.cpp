@@ -323,6 +323,9 @@ db::TableLayout layoutCusto()
     for (int n = 1; n <= 14; ++n)
         t.text(slotCol(p, n, QStringLiteral("Status")));
     t.where(QStringLiteral("Cus_CodServ")).index({QStringLiteral("Cus_CodServ")});
+    // The cost report by payment date reaches the rows through each slot's date.
+    for (int n = 1; n <= 14; ++n)
+        t.index({slotCol(p, n, QStringLiteral("PgtoDt"))});
     return t;
 }
 

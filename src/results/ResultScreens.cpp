@@ -10,6 +10,7 @@
 #include "results/U_ResultHouRelatExcel.h"
 #include "results/U_ResultHouRelatPre.h"
 #include "results/U_Cost_ServRelatPre.h"
+#include "results/U_ServCusto_RelatPre.h"
 #include "results/U_ResultPeriodoPre.h"
 
 void registraTelasResultado()
@@ -37,4 +38,6 @@ void registraTelasResultado()
     // The menu's service and dispatch results per period, with L_Tipo
     // "desp" or "serv" and EdPar "mas" or "pl".
     registerScreen<TF_Cost_ServRelatPre>("TF_Cost_ServRelatPre");
+    // The service and dispatch cost lines per period, opened by the menu with the kind.
+    registerScreen<TF_ServCusto_RelatPre>("TF_ServCusto_RelatPre");
 }

@@ -17,6 +17,7 @@
 #include "history/U_ChangeView.h"
 #include "invoices/U_BancoProcura.h"
 #include "invoices/U_CustoBcoPgto.h"
+#include "invoices/U_InvoiceTotal.h"
 #include "invoices/U_LancaBanco.h"
 #include "invoices/U_BancoReciboNaoIdent.h"
 #include "invoices/U_BancoRecibos.h"
@@ -35,6 +36,8 @@
 #include "results/U_ResultHouRelat.h"
 #include "results/U_ResultPeriodo.h"
 #include "results/U_Cost_ServRelat.h"
+#include "results/U_ServCusto_Relat.h"
+#include "results/U_ServCusto_RelatExcel.h"
 #include "session/U_CopiasPrint.h"
 #include "session/U_FuncaoRotina.h"
 #include "session/U_MensagemGeral.h"
@@ -96,6 +99,7 @@ std::vector<std::unique_ptr<ScopedScreen>> registerDirectScreens()
         {"TF_EmailCadProcura", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_EmailCadProcura>(o); }},
         {"TF_End_Conhecimento", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_End_Conhecimento>(o); }},
         {"TF_FilialEscolhe", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_FilialEscolhe>(o); }},
+        {"TF_InvoiceTotal", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_InvoiceTotal>(o); }},
         {"TF_LancaBanco", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_LancaBanco>(o); }},
         {"TF_BancoRecibos", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_BancoRecibos>(o); }},
         {"TF_BancoReciboNaoIdent", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_BancoReciboNaoIdent>(o); }},
@@ -111,6 +115,8 @@ std::vector<std::unique_ptr<ScopedScreen>> registerDirectScreens()
         {"TF_ResultPeriodo", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_ResultPeriodo>(o); }},
         {"TF_ResultHouRelat", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_ResultHouRelat>(o); }},
         {"TF_Cost_ServRelat", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_Cost_ServRelat>(o); }},
+        {"TF_ServCusto_Relat", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_ServCusto_Relat>(o); }},
+        {"TF_ServCusto_RelatExcel", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_ServCusto_RelatExcel>(o); }},
         {"TF_ReservaProcura", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_ReservaProcura>(o); }},
         {"TF_SenhaMostra", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_SenhaMostra>(o); }},
         {"TF_CostSheetTaxa", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_CostSheetTaxa>(o); }},

@@ -1,0 +1,62 @@
+#include "invoices/TotalInvoice.h"
+
+#include "platform/text/Rounding.h"
+
+using namespace Qt::StringLiterals;
+
+namespace invoice {
+
+TotalInvoice CalculaTotal(const std::array<double, 16>& debitos, const std::array<double, 16>& creditos,
+                          const QString& debCre)
+{
+    double d = 0.0, c = 0.0;
+    for (double v : debitos)
+        d += v;
+    for (double v : creditos)
+        c += v;
+    d = text::roundHalfEven(d, 2);
+    c = text::roundHalfEven(c, 2);
+    TotalInvoice r;
+    if (text::sameCents(d, 0.0) && text::sameCents(c, 0.0)) {
+        r.recusa = RecusaTotal::AmbosZero;
+        return r;
+    }
+    if (text::sameCents(d, c)) {
+        r.recusa = RecusaTotal::Iguais;
+        return r;
+    }
+    if (debCre == u"DEBIT"_s) {
+        r.grava = true;
+        if (d < c)
+            r.recusa = RecusaTotal::ValorCredit;
+        else
+            r.total = text::roundHalfEven(d - c, 2);
+    } else if (debCre == u"CREDIT"_s) {
+        r.grava = true;
+        if (c < d)
+            r.recusa = RecusaTotal::ValorDebit;
+        else
+            r.total = text::roundHalfEven(c - d, 2) * -1.0;
+    }
+    return r;
+}
+
+QString TextoRecusa(RecusaTotal recusa, QString (*tr)(const QString&))
+{
+    const QString naoCalcula = u"Não foi possível calcular"_s + u"\r\r"_s;
+    switch (recusa) {
+    case RecusaTotal::AmbosZero:
+        return naoCalcula + u"DEBIT = 0 "_s + tr(u"e"_s) + u" CREDIT = 0"_s;
+    case RecusaTotal::Iguais:
+        return naoCalcula + u"DEBIT = CREDIT"_s;
+    case RecusaTotal::ValorCredit:
+        return tr(u"Erro"_s).toUpper() + u":  "_s + tr(u"Valor"_s) + u" Credit"_s;
+    case RecusaTotal::ValorDebit:
+        return tr(u"Erro"_s).toUpper() + u":  "_s + tr(u"Valor"_s) + u" Debit"_s;
+    case RecusaTotal::Nenhuma:
+        break;
+    }
+    return {};
+}
+
+} // namespace invoice

@@ -1,0 +1,35 @@
+#pragma once
+// The total of an agent invoice from its sixteen debits and credits and its
+// note kind, without any screen: the issue screen shows the refusal and
+// stores the total this gives.
+#include <QString>
+
+#include <array>
+
+namespace invoice {
+
+enum class RecusaTotal {
+    Nenhuma,       // the total was computed
+    AmbosZero,     // no debit and no credit
+    Iguais,        // debits equal credits
+    ValorCredit,   // DEBIT whose credits are not below its debits
+    ValorDebit,    // CREDIT whose debits are not below its credits
+};
+
+struct TotalInvoice {
+    RecusaTotal recusa = RecusaTotal::Nenhuma;
+    // Whether `total` is to be stored: a DEBIT or CREDIT note computed, or
+    // refused for its side (then 0). An empty note kind sets nothing.
+    bool grava = false;
+    double total = 0.0;
+};
+
+// Debits D and credits C summed in cents; "DEBIT" gives D - C, "CREDIT"
+// -(C - D), each only when its own side is the larger.
+TotalInvoice CalculaTotal(const std::array<double, 16>& debitos, const std::array<double, 16>& creditos,
+                          const QString& debCre);
+
+// The refusal's message, its words translated by `tr`.
+QString TextoRecusa(RecusaTotal recusa, QString (*tr)(const QString&));
+
+} // namespace invoice
