@@ -61,11 +61,8 @@ const db::TableLayout& LayoutDeposito()
     return *session().catalog().table(u"Deposito"_s);
 }
 
-Totais MontaRecBco(const QDate& de, const QDate& ate, Recebimento tipo)
+QString InsereRecBcoSql(const QDate& de, const QDate& ate, Recebimento tipo, db::ParamList& valores)
 {
-    db::Connection& c = session().connection();
-    db::dropTempTable(c, LayoutRecBco());
-    db::createTempTable(c, LayoutRecBco());
     QStringList sql{u"INSERT INTO "_s + recBco(),
                     u"(RB_CodRec, RB_NumRec, RB_Valor, RB_Tipo, RB_House, RB_CodHouse, RB_Data, RB_Emis)"_s,
                     u"SELECT Rc_Codigo, Rc_NrRecibo, Rc_VlTotal, :ppTipo, Sv_Referencia, Rc_CodServico,"_s,
@@ -74,16 +71,26 @@ Totais MontaRecBco(const QDate& de, const QDate& ate, Recebimento tipo)
                     u"LEFT OUTER JOIN S_Servico ON S_Recibo.Rc_CodServico = S_Servico.Sv_Codigo"_s,
                     u"where Rc_Pagamento >= :ppI"_s,
                     u"and   Rc_Pagamento <= :ppF"_s};
-    db::ParamList p{{u"ppTipo"_s, kTipoRecibo}, {u"ppI"_s, de}, {u"ppF"_s, ate}, {u"ppBR1"_s, kTipoRecibo}};
+    valores = {{u"ppTipo"_s, kTipoRecibo}, {u"ppI"_s, de}, {u"ppF"_s, ate}, {u"ppBR1"_s, kTipoRecibo}};
     if (tipo == Recebimento::Balcao)
         sql << u"and   Rc_DepCC     <> :ppDep"_s;
     else if (tipo == Recebimento::DepCC)
         sql << u"and   Rc_DepCC      = :ppDep"_s;
     if (tipo != Recebimento::Ambos)
-        p.push_back({u"ppDep"_s, true});
+        valores.push_back({u"ppDep"_s, true});
     sql << u"and   Rc_VlTotal <> 0"_s << u"and Rc_Codigo NOT IN (SELECT BR_CodRecibo from BancoRecibo"_s
         << u"where BR_TipoImpExp = :ppBR1)"_s;
-    c.exec(sql.join(u'\n'), p);
+    return sql.join(u'\n');
+}
+
+Totais MontaRecBco(const QDate& de, const QDate& ate, Recebimento tipo)
+{
+    db::Connection& c = session().connection();
+    db::dropTempTable(c, LayoutRecBco());
+    db::createTempTable(c, LayoutRecBco());
+    db::ParamList p;
+    const QString sql = InsereRecBcoSql(de, ate, tipo, p);
+    c.exec(sql, p);
     return SomaRecBco();
 }
 

@@ -3,6 +3,8 @@
 // it (the session's tmp_RecBco), the deposits of one consolidation (the
 // session's tmp_Deposito), the comparison of both totals, and the
 // consolidation itself as one unit.
+#include "platform/db/Sql.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -29,6 +31,8 @@ struct Totais {
 // the kind asked for, with a non-zero total and never consolidated under
 // kind "S", in one statement on the server. The count and sum found.
 Totais MontaRecBco(const QDate& de, const QDate& ate, Recebimento tipo);
+// The one statement that fills tmp_RecBco, its values put into `valores`.
+QString InsereRecBcoSql(const QDate& de, const QDate& ate, Recebimento tipo, db::ParamList& valores);
 // The count and sum of what tmp_RecBco holds now.
 Totais SomaRecBco();
 // The list of tmp_RecBco in the order of "Ordenar:" (0 "Recibo", 1 "Valor",

@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using ui::named;
 
@@ -75,6 +77,8 @@ TF_BancoReciboNaoIdent::TF_BancoReciboNaoIdent(QWidget* owner)
 
 void TF_BancoReciboNaoIdent::FormShow()
 {
+    // Nothing is chosen until the user clicks, whatever row the grid marks.
+    DBGrid1->selectionModel()->clearSelection();
     L_Qte->setText(QString::number(naoIdentCcBco().active() ? naoIdentCcBco().recordCount() : 0));
 }
 
@@ -88,15 +92,21 @@ void TF_BancoReciboNaoIdent::SB_ConfirmarClick()
         MD.execute(Tr(u"Não tem Registro selecionado"_s), ui::mkInformation, PegaIdioma());
         return;
     }
-    for (const QModelIndex& i : linhas) {
-        q.moveTo(i.row());
-        const int codigo = q.fieldByName(u"Cc_Codigo"_s).asInteger();
+    // Read in place: moving the list's cursor would reselect one row alone.
+    const auto valor = [&q](int linha, const char* campo) {
+        return q.valueAt(linha, q.fieldIndex(QString::fromLatin1(campo)));
+    };
+    QList<int> ordem;
+    for (const QModelIndex& i : linhas)
+        ordem << i.row();
+    std::sort(ordem.begin(), ordem.end());
+    for (int l : ordem) {
+        const int codigo = valor(l, "Cc_Codigo").toInt();
         if (consolida::DepositoJaLancado(codigo)) {
             MD.execute(Tr(u"Valor"_s) + u" "_s + Tr(u"já lançado"_s), ui::mkInformation, PegaIdioma());
             continue;
         }
-        consolida::IncluiDeposito(Banco, q.fieldByName(u"Cc_Data"_s).asDate(), q.fieldByName(u"Cc_Valor"_s).asFloat(),
-                                  codigo);
+        consolida::IncluiDeposito(Banco, valor(l, "Cc_Data").toDate(), valor(l, "Cc_Valor").toDouble(), codigo);
     }
     accept();
 }
@@ -141,6 +151,8 @@ void TF_BancoReciboNaoIdent::SB_ImpressaoClick()
         q.first();
     });
     ProgressBar1->setValue(0);
+    // Walking the rows moved the grid's mark: the choice starts again.
+    DBGrid1->selectionModel()->clearSelection();
     if (montou)
         documents::printCopies(folha.RLReport1, this);
 }

@@ -36,6 +36,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using ui::named;
 
@@ -178,6 +180,9 @@ TF_BancoRecibos::~TF_BancoRecibos()
 
 void TF_BancoRecibos::FormShow()
 {
+    // The grid marks the list's current row; nothing is selected until the
+    // user clicks.
+    DBGrid1->selectionModel()->clearSelection();
     CriaDeposito();
 }
 
@@ -213,15 +218,19 @@ std::vector<consolida::Recibo> TF_BancoRecibos::Selecionados()
     db::Query& q = recibosRecBco();
     if (!q.active() || !DBGrid1->selectionModel())
         return r;
-    const int atual = q.recNo();
-    for (const QModelIndex& i : DBGrid1->selectionModel()->selectedRows()) {
-        q.moveTo(i.row());
-        r.push_back({q.fieldByName(u"RB_CodRec"_s).asInteger(), q.fieldByName(u"RB_NumRec"_s).asString(),
-                     q.fieldByName(u"RB_Valor"_s).asFloat(), q.fieldByName(u"RB_Tipo"_s).asString(),
-                     q.fieldByName(u"RB_House"_s).asString(), q.fieldByName(u"RB_CodHouse"_s).asInteger()});
-    }
-    if (atual >= 0)
-        q.moveTo(atual);
+    // Read in place: moving the list's cursor would make the grid select that
+    // row alone and lose the user's selection.
+    const auto valor = [&q](int linha, const char* campo) {
+        return q.valueAt(linha, q.fieldIndex(QString::fromLatin1(campo)));
+    };
+    QList<int> linhas;
+    for (const QModelIndex& i : DBGrid1->selectionModel()->selectedRows())
+        linhas << i.row();
+    std::sort(linhas.begin(), linhas.end());
+    for (int l : linhas)
+        r.push_back({valor(l, "RB_CodRec").toInt(), valor(l, "RB_NumRec").toString(), valor(l, "RB_Valor").toDouble(),
+                     valor(l, "RB_Tipo").toString(), valor(l, "RB_House").toString(),
+                     valor(l, "RB_CodHouse").toInt()});
     return r;
 }
 
@@ -344,7 +353,7 @@ void TF_BancoRecibos::RelistaRecibos()
     q.SQL = sql;
     if (!sql.isEmpty())
         q.open();
-    DBGrid1->clearSelection();
+    DBGrid1->selectionModel()->clearSelection();
 }
 
 void TF_BancoRecibos::SB_ConsolidarClick()
@@ -387,6 +396,9 @@ void TF_BancoRecibos::SB_ExcelClick()
     excel::ListExport exporta({SB_Excel, ProgressBar1, DBGrid1, &recibosRecBco(), excel::RowAfter::First});
     exporta.countRows(EdQte->text().toInt());
     excel::writeOrSay(MD, [this] { ExportaRecibosExcel(); });
+    // Walking the rows moved the grid's mark: the selection starts again.
+    DBGrid1->selectionModel()->clearSelection();
+    MostraSelecao();
 }
 
 void TF_BancoRecibos::ExportaRecibosExcel()
@@ -414,7 +426,7 @@ void TF_BancoRecibos::ExportaRecibosExcel()
         ProgressBar1->setValue(ProgressBar1->value() + 1);
     }
     excel::styleList(s, s.range(1, 1, 3, 24), s.range(5, 1, 5, 24), linha + 1);
-    book.saveAndOpen(session().settings(), windowTitle());
+    ArquivoExcel = book.saveAndOpen(session().settings(), windowTitle());
 }
 
 void TF_BancoRecibos::SB_CancelarClick()

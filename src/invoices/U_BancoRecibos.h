@@ -72,6 +72,7 @@ public:
     int Banco = 0;
     double TotalRecibo = 0;
     double TotalDeposito = 0;
+    QString ArquivoExcel; // the last workbook written
     // The receipts selected in the grid, as tmp_RecBco holds them.
     std::vector<consolida::Recibo> Selecionados();
     void MostraDepositos();

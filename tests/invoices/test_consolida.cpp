@@ -2,17 +2,38 @@
 // the totals compared as shown, the consolidation number of the year, and
 // the consolidation as one unit that keeps what other workstations post; on
 // both engines.
+#include "support/Banco.h"
+#include "support/Copias.h"
 #include "support/Estacao.h"
 #include "support/Fault.h"
 #include "support/ModuleTest.h"
+#include "support/Pdf.h"
+#include "support/Python.h"
 
 #include "invoices/ConsolidaRecibos.h"
 #include "invoices/MovimentoBanco.h"
+#include "invoices/U_BancoReciboNaoIdent.h"
+#include "invoices/U_BancoRecibos.h"
+#include "invoices/U_BancoRecibosPre.h"
+#include "data/U_DM_Fin.h"
+#include "data/U_DM_Geral.h"
 #include "platform/db/Query.h"
+#include "platform/report/Output.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/RadioGroup.h"
 #include "platform/text/Rounding.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 
+#include <QCheckBox>
+#include <QItemSelectionModel>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -269,6 +290,327 @@ TEST_F(ConsolidaTest, TheDepositsOfAConsolidation)
     EXPECT_FALSE(consolida::DepositoJaLancado(40));
     consolida::CriaDeposito();
     EXPECT_TRUE(consolida::LeDepositos().empty());
+}
+
+// The screens as the user drives them: the filter with the receipts paid on
+// 04/05/2026, the consolidation opened on them, the account picked from the
+// shared list.
+class ConsolidaTelaTest : public ConsolidaTest {
+protected:
+    const QDate kPago{2026, 5, 4};
+
+    // "Iniciar Pesquisa" over `kPago`; `tela` runs on the consolidation screen.
+    void consolidacao(const std::function<void(TF_BancoRecibos&)>& tela, int tipo = 2, int ordem = 0)
+    {
+        TF_BancoRecibosPre pre;
+        pre.FormShow();
+        pre.DateEdit1->setValue(kPago);
+        pre.DateEdit2->setValue(kPago);
+        pre.RG_Tipo->setItemIndex(tipo);
+        pre.RG_Ordem->setItemIndex(ordem);
+        ts.screens().add<TF_BancoRecibos>([&](TF_BancoRecibos& t) {
+            t.FormShow();
+            tela(t);
+            return 0;
+        });
+        pre.SB_IniciarClick();
+        EXPECT_EQ(ts.screens().pending(), 0);
+        EXPECT_FALSE(session().geral().qyRec1.active());
+    }
+    static void escolheConta(TF_BancoRecibos& t, testsupport::TestSession& s, int banco = 1)
+    {
+        testsupport::escolheBanco(s.screens(), banco);
+        t.SB_Banco->click();
+    }
+    static void deposito(TF_BancoRecibos& t, const QDate& data, const QString& valor)
+    {
+        t.DEdData->setValue(data);
+        t.EdValor->setText(valor);
+        t.SB_IncluiDep->click();
+    }
+    // Adds the grid's rows `linhas` to its selection, as Ctrl+click does, and
+    // the click that shows it.
+    static void seleciona(ui::DBGrid* g, std::initializer_list<int> linhas)
+    {
+        for (int l : linhas)
+            g->selectionModel()->select(g->model()->index(l, 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    // The unidentified picker opened by the box, `escolha` run on it.
+    void picker(TF_BancoRecibos& t, const std::function<void(TF_BancoReciboNaoIdent&)>& escolha)
+    {
+        ts.screens().add<TF_BancoReciboNaoIdent>([&](TF_BancoReciboNaoIdent& p) {
+            p.FormShow();
+            escolha(p);
+            return p.result();
+        });
+        t.CB_NaoIdent->click();
+        EXPECT_FALSE(t.CB_NaoIdent->isChecked());
+    }
+    QStringList jobs() { return report::printedJobs(ts.session().settings().value("printing/testFolder").toString()); }
+};
+
+// The filter's refusals, an empty search, the hand-over and the orders.
+TEST_F(ConsolidaTelaTest, TheFilter)
+{
+    struct Caso {
+        const char* de;
+        const char* ate;
+        const char* mensagem;
+    };
+    const Caso casos[] = {{"", "04/05/2026", "Data Inicial Inválida."},
+                          {"04/05/2026", "", "Data Final Inválida."},
+                          {"05/05/2026", "04/05/2026", "Data Inicial maior que Data Final."},
+                          {"04/05/2026", "04/05/2026", "Pesquisa em Branco."}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.mensagem);
+        TF_BancoRecibosPre pre;
+        pre.DateEdit1->setDateText(QString::fromUtf8(c.de));
+        pre.DateEdit2->setDateText(QString::fromUtf8(c.ate));
+        pre.SB_IniciarClick();
+        EXPECT_EQ(ts.messages().lastText(), QString::fromUtf8(c.mensagem));
+        EXPECT_TRUE(ts.screens().opened().isEmpty());
+    }
+
+    recibo(1, 300, kPago);
+    recibo(2, 1250.5, kPago, true);
+    recibo(3, 100, kPago);
+    consolidacao([](TF_BancoRecibos& t) {
+        EXPECT_EQ(t.L_De->text(), u"04/05/2026"_s);
+        EXPECT_EQ(t.L_Ate->text(), u"04/05/2026"_s);
+        EXPECT_EQ(t.L_Total->text(), u"3 = $ 1.650,50"_s);
+        EXPECT_EQ(t.EdQte->text(), u"3"_s);
+        EXPECT_TRUE(t.pTotal->text().isEmpty());
+        db::Query& q = session().geral().qyRec1;
+        EXPECT_EQ(q.fieldByName(u"RB_CodRec"_s).asInteger(), 3); // by value
+        EXPECT_EQ(t.DBGrid1->model()->data(t.DBGrid1->model()->index(2, 1)).toString(), u"1.250,50"_s);
+    }, 2, 1);
+    // "Balcão" leaves the deposit out.
+    consolidacao([](TF_BancoRecibos& t) { EXPECT_EQ(t.L_Total->text(), u"2 = $ 400,00"_s); }, 0);
+}
+
+// Typed deposits: each refusal, the amount rounded, the removal, and another
+// account dropping what was typed.
+TEST_F(ConsolidaTelaTest, TypingDeposits)
+{
+    recibo(1, 300, kPago);
+    consolidacao([&](TF_BancoRecibos& t) {
+        deposito(t, kDia, u"10,00"_s);
+        EXPECT_EQ(ts.messages().lastText(), u"Necessário Escolher o Banco"_s);
+        escolheConta(t, ts);
+        EXPECT_EQ(t.EdNumero->text(), u"001"_s);
+        EXPECT_EQ(t.EdConta->text(), u"1-1"_s);
+
+        struct Caso {
+            QDate data;
+            const char* valor;
+            const char* checkBco;
+            const char* mensagem;
+        };
+        const Caso casos[] = {
+            {QDate(), "10,00", "False", "Depósitos: Data inválida."},
+            {kDia, "dez", "False", "Depósitos: Valor Incorreto"},
+            {kDia, "0,004", "False", "Depósitos: Valor Incorreto"},
+            {kDia.addDays(1), "10,00", "False", "Depósitos: Data maior que Hoje"},
+            {kDia.addDays(-31), "10,00", "True", "Data inválida.\r\rMENOR QUE 30 dias"},
+        };
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.mensagem);
+            ts.session().constantes().Ed_CheckBco = QString::fromLatin1(c.checkBco);
+            deposito(t, c.data, QString::fromUtf8(c.valor));
+            EXPECT_EQ(ts.messages().lastText(), QString::fromUtf8(c.mensagem));
+            EXPECT_EQ(t.pQtDep->text(), u"0"_s);
+        }
+        ts.session().constantes().Ed_CheckBco = u"False"_s;
+        const int mensagens = ts.messages().count();
+        deposito(t, kDia.addDays(-31), u"100,125"_s);
+        deposito(t, kDia, u"50,5"_s);
+        EXPECT_EQ(ts.messages().count(), mensagens);
+        EXPECT_TRUE(t.EdValor->text().isEmpty());
+        EXPECT_EQ(t.DEdData->value(), kDia);
+        EXPECT_EQ(t.pQtDep->text(), u"2"_s);
+        EXPECT_EQ(t.pDeposito->text(), u"150,62"_s);
+        EXPECT_EQ(t.pDiferenca->text(), u"-150,62"_s);
+        EXPECT_TRUE(t.pDiferenca->styleSheet().contains(u"red"_s));
+
+        // A double click removes the deposit under the cursor (the older one
+        // comes first).
+        session().geral().qyRec2.first();
+        t.DBGrid2DblClick();
+        EXPECT_EQ(t.pQtDep->text(), u"1"_s);
+        EXPECT_EQ(t.pDeposito->text(), u"50,50"_s);
+
+        seleciona(t.DBGrid1, {0});
+        t.DBGrid1Click();
+        EXPECT_EQ(t.pQte->text(), u"1"_s);
+        EXPECT_EQ(t.pTotal->text(), u"300,00"_s);
+        EXPECT_EQ(t.pDiferenca->text(), u"249,50"_s);
+        EXPECT_TRUE(t.pDiferenca->styleSheet().contains(u"blue"_s));
+
+        escolheConta(t, ts, 2);
+        EXPECT_EQ(t.pQtDep->text(), u"0"_s);
+        EXPECT_TRUE(consolida::LeDepositos().empty());
+    });
+}
+
+// "Consolidar": totals that show alike consolidate after the question; the
+// others, or no receipt at all, are refused with both totals and write
+// nothing; the deposits are gone after every attempt.
+TEST_F(ConsolidaTelaTest, Consolidating)
+{
+    recibo(1, 600.004, kPago);
+    recibo(2, 400, kPago);
+    recibo(3, 500, kPago);
+    consolidacao([&](TF_BancoRecibos& t) {
+        escolheConta(t, ts);
+        deposito(t, kDia, u"400,00"_s);
+        t.SB_Consolidar->click();
+        EXPECT_EQ(ts.messages().lastText(), u"Parâmetro Inválido\r\rRec = 0  Dep = 400"_s);
+
+        deposito(t, kDia, u"400,00"_s);
+        seleciona(t.DBGrid1, {2});
+        t.DBGrid1Click();
+        t.SB_Consolidar->click();
+        EXPECT_EQ(ts.messages().lastText(), u"Parâmetro Inválido\r\rRec = 500  Dep = 400"_s);
+        EXPECT_EQ(count(conn(), u"BancoRecibo"_s), 0);
+        EXPECT_EQ(t.pQtDep->text(), u"0"_s);
+        EXPECT_TRUE(t.DBGrid1->selectionModel()->selectedRows().isEmpty());
+
+        // "Todos" then a click on receipt 3 alone leaves 1.000,004.
+        deposito(t, kDia, u"1000,00"_s);
+        t.CB_Todos->click();
+        EXPECT_EQ(t.pQte->text(), u"3"_s);
+        t.DBGrid1->selectionModel()->select(t.DBGrid1->model()->index(2, 0),
+                                            QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+        t.DBGrid1Click();
+        EXPECT_EQ(t.pTotal->text(), u"1.000,00"_s);
+        EXPECT_EQ(t.pDeposito->text(), u"1.000,00"_s);
+        EXPECT_EQ(t.pDiferenca->text(), u"0,00"_s);
+        EXPECT_TRUE(t.pDiferenca->styleSheet().contains(u"black"_s));
+        ts.messages().answer(ui::mrNo);
+        t.SB_Consolidar->click();
+        EXPECT_EQ(count(conn(), u"BancoRecibo"_s), 0);
+        EXPECT_FALSE(t.CB_Todos->isChecked());
+
+        deposito(t, kDia, u"1000,00"_s);
+        seleciona(t.DBGrid1, {0, 1});
+        t.DBGrid1Click();
+        t.SB_Consolidar->click();
+        EXPECT_EQ(ts.messages().lastText(), u"Processo Concluído\r\rNr.  26/00001 Serv"_s);
+        EXPECT_EQ(t.L_Total->text(), u"1 = $ 500,00"_s);
+        EXPECT_EQ(t.EdQte->text(), u"1"_s);
+        EXPECT_EQ(session().geral().qyRec1.recordCount(), 1);
+        EXPECT_EQ(t.pQte->text(), u"0"_s);
+        EXPECT_EQ(t.pQtDep->text(), u"0"_s);
+    });
+    EXPECT_EQ(count(conn(), u"BancoRecibo"_s), 2);
+    EXPECT_TRUE(text::sameCents(saldo(), 2000));
+}
+
+// The unidentified deposits of the chosen account: taken once, three with one
+// already taken add two with one message, nothing listed for an account
+// without any; others' and re-marked ones never shown.
+TEST_F(ConsolidaTelaTest, PickingUnidentifiedDeposits)
+{
+    recibo(1, 300, kPago);
+    movimento(40, 1, 100);
+    movimento(41, 1, 200);
+    movimento(42, 1, 300);
+    movimento(43, 1, 400, u"20"_s);
+    movimento(44, 2, 500);
+    movimento(45, 1, 600, u"00"_s);
+    consolidacao([&](TF_BancoRecibos& t) {
+        t.CB_NaoIdent->click();
+        EXPECT_EQ(ts.messages().lastText(), u"Necessário Banco"_s);
+        EXPECT_FALSE(t.CB_NaoIdent->isChecked());
+
+        escolheConta(t, ts);
+        picker(t, [&](TF_BancoReciboNaoIdent& p) {
+            EXPECT_EQ(p.windowTitle(), u"Depósitos não Identificados - BANCO UM  -  1-1"_s);
+            EXPECT_EQ(p.L_Qte->text(), u"3"_s);
+            p.SB_Confirmar->click();
+            EXPECT_EQ(ts.messages().lastText(), u"Não tem Registro selecionado"_s);
+            seleciona(p.DBGrid1, {0});
+            p.SB_Confirmar->click();
+        });
+        EXPECT_EQ(t.pDeposito->text(), u"100,00"_s);
+        const int antes = ts.messages().count();
+        picker(t, [&](TF_BancoReciboNaoIdent& p) {
+            seleciona(p.DBGrid1, {0, 1, 2});
+            p.SB_Confirmar->click();
+        });
+        EXPECT_EQ(ts.messages().count(), antes + 1);
+        EXPECT_EQ(ts.messages().lastText(), u"Valor já lançado"_s);
+        EXPECT_EQ(t.pQtDep->text(), u"3"_s);
+        EXPECT_EQ(t.pDeposito->text(), u"600,00"_s);
+        QList<int> picked;
+        for (const consolida::Deposito& d : consolida::LeDepositos())
+            picked << d.ctaCor;
+        std::sort(picked.begin(), picked.end());
+        EXPECT_EQ(picked, (QList<int>{40, 41, 42}));
+
+        conn().exec(u"UPDATE CtaCorBco SET Cc_Referencia = '20' WHERE Cc_CodBanco = 1"_s);
+        t.CB_NaoIdent->click();
+        EXPECT_EQ(ts.messages().lastText(), u"Pesquisa em Branco."_s);
+        EXPECT_FALSE(t.CB_NaoIdent->isChecked());
+    });
+}
+
+// The waiting receipts' workbook and the printed list of unidentified
+// deposits, and both refused without right 21.
+TEST_F(ConsolidaTelaTest, TheWorkbookAndThePrintedList)
+{
+    ts.grantRights({7, 21});
+    recibo(1, 1234.5, kPago);
+    recibo(2, 10, kPago, true);
+    movimento(40, 1, 750.25);
+    movimento(44, 2, 500);
+    consolidacao([&](TF_BancoRecibos& t) {
+        t.SB_Excel->click();
+        ASSERT_FALSE(t.ArquivoExcel.isEmpty());
+        const QJsonObject dump = testsupport::workbookDump(t.ArquivoExcel);
+        const QJsonObject cells = dump.value(u"cells"_s).toObject();
+        auto v = [&](const char* c) { return cells.value(QLatin1String(c)).toObject().value(u"value"_s).toVariant(); };
+        EXPECT_EQ(v("A1").toString(), u"Recibos não Consolidados"_s);
+        EXPECT_EQ(v("A2").toString(), u"De: 04/05/2026  Até: 04/05/2026"_s);
+        QStringList titulos;
+        for (const char* c : {"A5", "B5", "C5", "D5", "E5", "F5"})
+            titulos << v(c).toString();
+        EXPECT_EQ(titulos, (QStringList{u"Recibo"_s, u"Valor"_s, u"Tp"_s, u"House"_s, u"Emissão"_s, u"Emitente"_s}));
+        EXPECT_EQ(v("A6").toString(), u"R1"_s);
+        EXPECT_DOUBLE_EQ(v("B6").toDouble(), 1234.5);
+        EXPECT_EQ(v("C6").toString(), u"S"_s);
+        EXPECT_EQ(v("D6").toString(), u"26/0070-S"_s);
+        EXPECT_EQ(v("E6").toString(), u"30/04/2026"_s);
+        EXPECT_EQ(v("F6").toString(), u"ANA"_s);
+        EXPECT_EQ(v("A7").toString(), u"R2"_s);
+        EXPECT_EQ(dump.value(u"maxrow"_s).toInt(), 7);
+        const QJsonArray merged = testsupport::mergedRanges(t.ArquivoExcel);
+        for (const char* faixa : {"A1:D1", "A2:D2", "A3:D3"})
+            EXPECT_TRUE(merged.contains(QString::fromLatin1(faixa))) << faixa;
+        EXPECT_TRUE(t.SB_Excel->isEnabled());
+
+        escolheConta(t, ts);
+        picker(t, [&](TF_BancoReciboNaoIdent& p) {
+            testsupport::respondeCopias(ts.screens(), 1);
+            p.SB_Impressao->click();
+            ASSERT_EQ(jobs().size(), 1);
+            const QString texto = testsupport::pdfPages(jobs()[0]).join(u'\n');
+            for (const QString& esperado : {u"Depósitos não Identificados - BANCO UM - 1-1"_s, u"Impressão"_s,
+                                            u"01/05/2026"_s, u"750,25"_s, u"DEP"_s})
+                EXPECT_TRUE(texto.contains(esperado)) << esperado.toStdString() << "\n" << texto.toStdString();
+            EXPECT_FALSE(texto.contains(u"500,00"_s));
+
+            ts.grantRights({7});
+            p.SB_Impressao->click();
+            EXPECT_EQ(ts.messages().lastText(), u"Necessário autorização. (21)"_s);
+            EXPECT_EQ(jobs().size(), 1);
+        });
+        t.ArquivoExcel.clear();
+        t.SB_Excel->click();
+        EXPECT_EQ(ts.messages().lastText(), u"Necessário autorização. (21)"_s);
+        EXPECT_TRUE(t.ArquivoExcel.isEmpty());
+    });
 }
 
 } // namespace
