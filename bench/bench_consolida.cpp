@@ -29,6 +29,7 @@
 #include "session/U_Constantes.h"
 
 #include <QApplication>
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -66,7 +67,7 @@ void semeiaRecibos(db::Connection& c, int recibos)
                          recibos, [&](int i, QVariantList& v) {
                              const QDate d = kPrimeiroPagamento.addDays(qint64(i) * 7919 % dias);
                              v << i + 1 << u"R%1"_s.arg(i + 1, 7, 10, QLatin1Char('0'))
-                               << (i % 13 == 0 ? 0.0 : 100.0 + i % 500) << data(d) << (i % 2 == 0)
+                               << (i % 13 == 0 ? 0.0 : 100.0 + i % 500) << data(d) << (i % 2 == 0 ? 1 : 0)
                                << i % processos << u"USUARIO"_s << data(d);
                          });
     bench::insertBatched(db, u"BancoRecibo"_s, {u"BR_CodRecibo"_s, u"BR_TipoImpExp"_s, u"BR_NumeroTra"_s},
@@ -125,6 +126,7 @@ void consolidaBare(QSqlDatabase db, db::Engine engine, const std::vector<consoli
         || !n.next())
         bench::fail(n, "number");
     const QString numero = consolida::NumeroConsolidacao(u"26"_s, n.value(0).toLongLong());
+    n.finish(); // SQLite commits no unit with a statement still open
     QSqlQuery r(db);
     if (!r.prepare(u"INSERT INTO BancoRecibo (BR_CodRecibo, BR_TipoImpExp, BR_NumeroTra, BR_NumRec, BR_Valor, "
                    u"BR_House, BR_CodHouse) VALUES (?, ?, ?, ?, ?, ?, ?)"_s))
@@ -160,8 +162,11 @@ void consolidaBare(QSqlDatabase db, db::Engine engine, const std::vector<consoli
     s.bindValue(0, total);
     if (!s.exec())
         bench::fail(s, "balance");
+    r.finish();
+    m.finish();
+    s.finish();
     if (!db.commit())
-        throw std::runtime_error("bare: commit failed");
+        throw std::runtime_error("bare: commit failed: " + db.lastError().text().toStdString());
 }
 
 } // namespace
