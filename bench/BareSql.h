@@ -100,6 +100,17 @@ private:
     db::Connection conn_;
 };
 
+// The engine's plan of `sql` (its values written in), one line a step.
+inline void printPlan(const QSqlDatabase& db, bool pg, const QString& sql)
+{
+    QSqlQuery e(db);
+    if (!e.exec((pg ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + sql))
+        fail(e, "explain");
+    std::printf("  plan:\n");
+    while (e.next())
+        std::printf("    %s\n", qPrintable(e.value(pg ? 0 : 3).toString()));
+}
+
 // Milliseconds that `work` took.
 inline double timed(const std::function<void()>& work)
 {

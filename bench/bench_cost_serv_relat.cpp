@@ -132,12 +132,7 @@ int main(int argc, char** argv)
             .replace(u":DataF"_s, u"'2022-03-31'"_s)
             .replace(u":ppTp"_s, u"'serv'"_s)
             .replace(u":ppSt"_s, u"'Canc'"_s);
-        QSqlQuery e(bare.db());
-        if (!e.exec((pg ? u"EXPLAIN "_s : u"EXPLAIN QUERY PLAN "_s) + texto))
-            bench::fail(e, "explain");
-        std::printf("  plan:\n");
-        while (e.next())
-            std::printf("    %s\n", qPrintable(e.value(pg ? 0 : 3).toString()));
+        bench::printPlan(bare.db(), pg, texto);
         q.close();
     }
 

@@ -12,6 +12,7 @@
 #include "processes/ProcessScreens.h"
 #include "quotations/QuotationScreens.h"
 #include "registrations/RegistrationScreens.h"
+#include "invoices/BancoScreens.h"
 #include "results/ResultScreens.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
@@ -107,6 +108,8 @@ void registerProgramScreens()
     registraTelasCotacao();
     // The master result sheet.
     registraTelasResultado();
+    // The consolidation of receipts against bank deposits.
+    registraTelasBanco();
     // The menu's own screens, registered again by the menu when it opens.
     registerAppScreens();
 }

@@ -112,6 +112,9 @@ TableLayout layoutNumeros()
         else
             t.text(QString::fromUtf8(c.name));
     }
+    // One row per consolidation year: two workstations opening a year at
+    // once keep one row, and each draws from it.
+    t.index({QString::fromUtf8(kRecBcoAno)}, true);
     return t;
 }
 
@@ -281,6 +284,33 @@ TableLayout layoutNFDetalhe()
     return t;
 }
 
+// The receipts a consolidation search found, on the session's connection:
+// the filter builds it, the consolidation removes what it consolidates.
+TableLayout layoutRecBco()
+{
+    TableLayout t(u"RecBco"_s, u"RB"_s, u"RB_CodRec"_s);
+    t.temporary = true;
+    t.integer(u"RB_CodRec"_s)
+        .text(u"RB_NumRec"_s, 15)
+        .real(u"RB_Valor"_s)
+        .text(u"RB_Tipo"_s, 1)
+        .text(u"RB_House"_s, 30)
+        .text(u"RB_Data"_s, 20)
+        .text(u"RB_Emis"_s, 20)
+        .integer(u"RB_CodHouse"_s);
+    return t;
+}
+
+// The deposits typed or picked for one consolidation, on the session's
+// connection; DP_CodCtaCor names the unidentified movement a picked one is.
+TableLayout layoutDeposito()
+{
+    TableLayout t(u"Deposito"_s, u"DP"_s, u"DP_Codigo"_s);
+    t.temporary = true;
+    t.integer(u"DP_Codigo"_s).integer(u"DP_CodBco"_s).date(u"DP_Data"_s).real(u"DP_Valor"_s).integer(u"DP_CodCtaCor"_s);
+    return t;
+}
+
 // Result, close, audit and stamp columns, alike in both result sheets.
 void resultTail(TableLayout& t)
 {
@@ -447,6 +477,8 @@ void TDM_Fin::declareLayouts(db::Catalog& catalog)
     catalog.add(layoutNFGeral());
     catalog.add(layoutNFGeralDet());
     catalog.add(layoutNFDetalhe());
+    catalog.add(layoutRecBco());
+    catalog.add(layoutDeposito());
     catalog.add(layoutCostSheet());
     catalog.add(layoutCostServ());
     catalog.add(layoutCostSheetTaxa());

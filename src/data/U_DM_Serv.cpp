@@ -451,7 +451,9 @@ db::TableLayout layoutRecibo()
     // live receipt, not a cancelled one).
     t.integer(QStringLiteral("Rc_TotalMD"))
         .boolean(QStringLiteral("Rc_ValorZero"))
-        .index({QStringLiteral("Rc_CodServico")});
+        .index({QStringLiteral("Rc_CodServico")})
+        // The consolidation gathers a period of payments without reading every receipt.
+        .index({QStringLiteral("Rc_Pagamento")});
     return t;
 }
 

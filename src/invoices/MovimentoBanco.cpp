@@ -68,6 +68,7 @@ void GravaMovimento(const Movimento& m)
     q.fieldByName(u"Cc_Ref2"_s).setAsString(m.ref2);
     q.fieldByName(u"Cc_Ref3"_s).setAsString(m.ref3);
     q.fieldByName(u"Cc_Check"_s).clear();
+    q.fieldByName(u"Cc_Consolidar"_s).setAsString(m.consolidar);
     q.fieldByName(u"Cc_DebCre"_s).setAsString(valor > 0 ? u"C"_s : u"D"_s);
     q.fieldByName(u"Cc_Valor"_s).setAsFloat(std::fabs(valor));
     q.fieldByName(u"Cc_Usuario"_s).setAsString(c.ENome);

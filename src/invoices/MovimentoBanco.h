@@ -32,6 +32,7 @@ struct Movimento {
     QString historico;
     QString favorecido; // Cc_CompFavorecido
     QString ref1, ref2, ref3;
+    QString consolidar; // Cc_Consolidar: the consolidation number that booked it
     double valor = 0;
 };
 

@@ -19,6 +19,8 @@
 #include "invoices/U_CustoBcoPgto.h"
 #include "invoices/U_InvoiceTotal.h"
 #include "invoices/U_LancaBanco.h"
+#include "invoices/U_BancoReciboNaoIdent.h"
+#include "invoices/U_BancoRecibos.h"
 #include "mail/U_EmailCadProcura.h"
 #include "processes/U_Ref_AirPre.h"
 #include "processes/U_Ref_HouPre.h"
@@ -101,6 +103,8 @@ std::vector<std::unique_ptr<ScopedScreen>> registerDirectScreens()
         {"TF_FilialEscolhe", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_FilialEscolhe>(o); }},
         {"TF_InvoiceTotal", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_InvoiceTotal>(o); }},
         {"TF_LancaBanco", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_LancaBanco>(o); }},
+        {"TF_BancoRecibos", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_BancoRecibos>(o); }},
+        {"TF_BancoReciboNaoIdent", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_BancoReciboNaoIdent>(o); }},
         {"TF_LogSenha", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_LogSenha>(o); }},
         {"TF_LogSenhaDelete", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_LogSenhaDelete>(o); }},
         {"TF_LogSenhaPre", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_LogSenhaPre>(o); }},

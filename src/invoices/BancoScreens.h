@@ -1,0 +1,3 @@
+#pragma once
+// The bank screens the menu opens by name.
+void registraTelasBanco();

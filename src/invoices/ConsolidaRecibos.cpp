@@ -1,0 +1,319 @@
+#include "invoices/ConsolidaRecibos.h"
+
+#include "data/U_DM_Fin.h"
+#include "invoices/MovimentoBanco.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Errors.h"
+#include "platform/db/KeyGenerator.h"
+#include "platform/db/Layout.h"
+#include "platform/db/Migrator.h"
+#include "platform/db/Query.h"
+#include "platform/text/Format.h"
+#include "platform/text/Rounding.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
+#include "session/U_Funcao.h"
+
+using namespace Qt::StringLiterals;
+
+namespace consolida {
+
+namespace {
+
+// The kind of the receipts of this system in BancoRecibo and tmp_RecBco.
+const QString kTipoRecibo = u"S"_s;
+
+const char* const kOrdensRecBco[] = {
+    "ORDER BY RB_NumRec, RB_Tipo",
+    "ORDER BY RB_Valor",
+    "ORDER BY RB_House",
+    "ORDER BY RB_Tipo, RB_NumRec",
+};
+
+QString recBco()
+{
+    return LayoutRecBco().engineName();
+}
+
+QString deposito()
+{
+    return LayoutDeposito().engineName();
+}
+
+// "DD/MM/YYYY" of a date column, as each engine writes it.
+QString dataTexto(const QString& coluna)
+{
+    if (session().connection().engine() == db::Engine::PostgreSQL)
+        return u"to_char("_s + coluna + u", 'DD/MM/YYYY')"_s;
+    return u"substr("_s + coluna + u", 9, 2) || '/' || substr("_s + coluna + u", 6, 2) || '/' || substr("_s + coluna
+        + u", 1, 4)"_s;
+}
+
+} // namespace
+
+const db::TableLayout& LayoutRecBco()
+{
+    return *session().catalog().table(u"RecBco"_s);
+}
+
+const db::TableLayout& LayoutDeposito()
+{
+    return *session().catalog().table(u"Deposito"_s);
+}
+
+QString InsereRecBcoSql(const QDate& de, const QDate& ate, Recebimento tipo, db::ParamList& valores)
+{
+    QStringList sql{u"INSERT INTO "_s + recBco(),
+                    u"(RB_CodRec, RB_NumRec, RB_Valor, RB_Tipo, RB_House, RB_CodHouse, RB_Data, RB_Emis)"_s,
+                    u"SELECT Rc_Codigo, Rc_NrRecibo, Rc_VlTotal, :ppTipo, Sv_Referencia, Rc_CodServico,"_s,
+                    dataTexto(u"Rc_UsuData"_s) + u", Rc_Usuario"_s,
+                    u"from S_Recibo"_s,
+                    u"LEFT OUTER JOIN S_Servico ON S_Recibo.Rc_CodServico = S_Servico.Sv_Codigo"_s,
+                    u"where Rc_Pagamento >= :ppI"_s,
+                    u"and   Rc_Pagamento <= :ppF"_s};
+    valores = {{u"ppTipo"_s, kTipoRecibo}, {u"ppI"_s, de}, {u"ppF"_s, ate}, {u"ppBR1"_s, kTipoRecibo}};
+    if (tipo == Recebimento::Balcao)
+        sql << u"and   Rc_DepCC     <> :ppDep"_s;
+    else if (tipo == Recebimento::DepCC)
+        sql << u"and   Rc_DepCC      = :ppDep"_s;
+    if (tipo != Recebimento::Ambos)
+        valores.push_back({u"ppDep"_s, true});
+    sql << u"and   Rc_VlTotal <> 0"_s << u"and Rc_Codigo NOT IN (SELECT BR_CodRecibo from BancoRecibo"_s
+        << u"where BR_TipoImpExp = :ppBR1)"_s;
+    return sql.join(u'\n');
+}
+
+Totais MontaRecBco(const QDate& de, const QDate& ate, Recebimento tipo)
+{
+    db::Connection& c = session().connection();
+    db::dropTempTable(c, LayoutRecBco());
+    db::createTempTable(c, LayoutRecBco());
+    db::ParamList p;
+    const QString sql = InsereRecBcoSql(de, ate, tipo, p);
+    c.exec(sql, p);
+    return SomaRecBco();
+}
+
+Totais SomaRecBco()
+{
+    db::Query q(&session().connection());
+    q.SQL = QStringList{u"SELECT Count(*) Qte, SUM(RB_Valor) Tot from "_s + recBco()};
+    q.open();
+    Totais t{q.field(0).asInteger(), q.field(1).asFloat()};
+    q.close();
+    return t;
+}
+
+QStringList ListaRecBco(int ordem)
+{
+    if (ordem < 0 || ordem >= int(std::size(kOrdensRecBco)))
+        ordem = 0;
+    return {u"Select * from "_s + recBco(), QString::fromLatin1(kOrdensRecBco[ordem])};
+}
+
+void CriaDeposito()
+{
+    db::Connection& c = session().connection();
+    db::dropTempTable(c, LayoutDeposito());
+    db::createTempTable(c, LayoutDeposito());
+}
+
+std::vector<Deposito> LeDepositos()
+{
+    db::Query q(&session().connection());
+    q.SQL = QStringList{u"Select DP_Codigo, DP_CodBco, DP_Data, DP_Valor, DP_CodCtaCor from "_s + deposito(),
+                        u"ORDER BY DP_Data, DP_Valor"_s};
+    q.open();
+    std::vector<Deposito> d;
+    for (q.first(); !q.eof(); q.next())
+        d.push_back({q.field(0).asInteger(), q.field(1).asInteger(), q.field(2).asDate(), q.field(3).asFloat(),
+                     q.field(4).asInteger()});
+    q.close();
+    return d;
+}
+
+int IncluiDeposito(int banco, const QDate& data, double valor, int ctaCor)
+{
+    db::Connection& c = session().connection();
+    const int linha = c.scalar(u"SELECT MAX(Dp_Codigo) Cod from "_s + deposito()).toInt() + 1;
+    c.exec(u"INSERT INTO "_s + deposito()
+               + u" (DP_Codigo, DP_CodBco, DP_Data, DP_Valor, DP_CodCtaCor) "
+                 u"values (:DP_Codigo, :DP_CodBco, :DP_Data, :DP_Valor, :DP_CodCtaCor)"_s,
+           {{u"DP_Codigo"_s, linha},
+            {u"DP_CodBco"_s, banco},
+            {u"DP_Data"_s, data},
+            {u"DP_Valor"_s, valor},
+            {u"DP_CodCtaCor"_s, ctaCor > 0 ? QVariant(ctaCor) : QVariant()}});
+    return linha;
+}
+
+bool DepositoJaLancado(int ctaCor)
+{
+    return !session()
+                .connection()
+                .scalar(u"SELECT Dp_CodCtaCor from "_s + deposito() + u" where Dp_CodCtaCor = :pp1"_s,
+                        {{u"pp1"_s, ctaCor}})
+                .isNull();
+}
+
+void RemoveDeposito(int linha)
+{
+    session().connection().exec(u"DELETE from "_s + deposito() + u" where DP_Codigo = :ppCod"_s,
+                                {{u"ppCod"_s, linha}});
+}
+
+std::optional<double> ValorDeposito(const QString& texto)
+{
+    const std::optional<double> v = banco::numeroTexto(texto);
+    if (!v)
+        return std::nullopt;
+    const double r = text::roundHalfEven(*v, 2);
+    if (text::sameCents(r, 0))
+        return std::nullopt;
+    return r;
+}
+
+QString DuasCasas(double v)
+{
+    return text::formatFloat(u"###,##0.00"_s, v);
+}
+
+bool TotaisConferem(double recibos, double depositos)
+{
+    return DuasCasas(recibos) == DuasCasas(depositos);
+}
+
+double Diferenca(double recibos, double depositos)
+{
+    const double d = text::roundHalfEven(recibos - depositos, 2);
+    return d == 0 ? 0 : d;
+}
+
+double SomaRecibos(const std::vector<Recibo>& r)
+{
+    double s = 0;
+    for (const Recibo& x : r)
+        s += x.valor;
+    return s;
+}
+
+double SomaDepositos(const std::vector<Deposito>& d)
+{
+    double s = 0;
+    for (const Deposito& x : d)
+        s += x.valor;
+    return s;
+}
+
+QString NumeroConsolidacao(const QString& ano, qint64 seq)
+{
+    return ano + u"/"_s + QString::number(seq).rightJustified(5, u'0') + u" Serv"_s;
+}
+
+namespace {
+
+// The year's next consolidation number, drawn inside the caller's unit by one
+// increment on the server: a rolled-back consolidation gives it back, and two
+// workstations never read the same one. Only RecBcoAno and RecBcoSeq are
+// written; the row's other counters belong to the sibling programs.
+QString SorteiaNumeroConsolidacao()
+{
+    db::Connection& c = session().connection();
+    PegaDataServidor();
+    const QString ano =
+        QString::number(session().constantes().HojeServidor.year()).rightJustified(4, u'0').mid(2, 2);
+    const db::ParamList p{{u"ppAno"_s, ano}};
+    if (c.scalar(u"SELECT Codigo from Numeros where RecBcoAno = :ppAno"_s, p).isNull()) {
+        const int codigo = db::KeyGenerator(c).next(u"dbo.Numeros"_s);
+        c.exec(u"INSERT INTO Numeros (Codigo, RecBcoAno, RecBcoSeq) VALUES (:ppCod, :ppAno, 0) "
+               u"ON CONFLICT (RecBcoAno) DO NOTHING"_s,
+               {{u"ppCod"_s, codigo}, {u"ppAno"_s, ano}});
+    }
+    const QVariant seq = c.scalar(
+        u"UPDATE Numeros SET RecBcoSeq = COALESCE(RecBcoSeq, 0) + 1 WHERE RecBcoAno = :ppAno RETURNING RecBcoSeq"_s, p);
+    if (seq.isNull())
+        throw db::DbError(u"Numeros: no row for the year "_s + ano);
+    return NumeroConsolidacao(ano, seq.toLongLong());
+}
+
+void GravaBancoRecibo(const Recibo& r, const QString& numero)
+{
+    db::Query& q = session().fin().qyBcoRec;
+    q.close();
+    q.SQL = QStringList{u"Select * from BancoRecibo"_s, u"where BR_CodRecibo = 0"_s};
+    q.open();
+    q.insert();
+    q.fieldByName(u"BR_CodRecibo"_s).setAsInteger(r.codigo);
+    q.fieldByName(u"BR_TipoImpExp"_s).setAsString(r.tipo.isEmpty() ? kTipoRecibo : r.tipo);
+    q.fieldByName(u"BR_NumeroTra"_s).setAsString(numero);
+    q.fieldByName(u"BR_NumRec"_s).setAsString(r.numero);
+    q.fieldByName(u"BR_Valor"_s).setAsFloat(r.valor);
+    q.fieldByName(u"BR_House"_s).setAsString(r.house);
+    q.fieldByName(u"BR_CodHouse"_s).setAsInteger(r.codHouse);
+    q.post();
+    q.close();
+}
+
+// A picked deposit is re-marked only while it is still unidentified: one
+// taken meanwhile by another consolidation refuses the whole unit. The stamp
+// moves with the marks, so an older copy of the movement cannot post back.
+void RemarcaDeposito(int ctaCor, const QString& numero)
+{
+    const TF_Constantes& k = session().constantes();
+    const int n = session().connection().exec(
+        u"UPDATE CtaCorBco set Cc_Historico = :Cc_Historico, Cc_Ref1 = :Cc_Ref1, Cc_Consolidar = :Cc_Consolidar, "
+        u"Cc_Referencia = :Cc_Referencia, Cc_Usuario = :Cc_Usuario, Cc_UsuData = :Cc_UsuData, "
+        u"Cc_UsuHora = :Cc_UsuHora where Cc_Codigo = :ppCod and Cc_Referencia = :ppNaoIdent"_s,
+        {{u"Cc_Historico"_s, u"Consolidar: "_s + numero},
+         {u"Cc_Ref1"_s, u"ConRec"_s},
+         {u"Cc_Consolidar"_s, numero},
+         {u"Cc_Referencia"_s, u"20"_s},
+         {u"Cc_Usuario"_s, k.ENome},
+         {u"Cc_UsuData"_s, k.HojeServidor},
+         {u"Cc_UsuHora"_s, k.AgoraServidor},
+         {u"ppCod"_s, ctaCor},
+         {u"ppNaoIdent"_s, u"10"_s}});
+    if (n != 1)
+        throw db::DbError(u"Update failed"_s);
+}
+
+} // namespace
+
+QString Consolida(int banco, const std::vector<Recibo>& recibos, const std::vector<Deposito>& depositos)
+{
+    db::Transaction unidade(session().connection());
+    const QString numero = SorteiaNumeroConsolidacao();
+    for (const Recibo& r : recibos)
+        GravaBancoRecibo(r, numero);
+    PegaDataServidor();
+    for (const Deposito& d : depositos) {
+        if (d.ctaCor > 0) {
+            RemarcaDeposito(d.ctaCor, numero);
+            continue;
+        }
+        // A new deposit is a credit that raises the balance on the server,
+        // whatever others posted since the account was chosen.
+        banco::Movimento m;
+        m.banco = banco;
+        m.data = d.data;
+        m.historico = u"Consolidar: "_s + numero;
+        m.ref1 = u"ConRec"_s;
+        m.consolidar = numero;
+        m.valor = d.valor;
+        banco::GravaMovimento(m);
+    }
+    unidade.commit();
+    return numero;
+}
+
+void TiraConsolidados(const std::vector<Recibo>& recibos)
+{
+    db::Connection& c = session().connection();
+    for (const Recibo& r : recibos)
+        c.exec(u"DELETE FROM "_s + recBco()
+                   + u" where RB_NumRec IS NOT DISTINCT FROM :ppRec and RB_Tipo IS NOT DISTINCT FROM :ppTip "
+                     u"and RB_House IS NOT DISTINCT FROM :ppHou"_s,
+               {{u"ppRec"_s, r.numero}, {u"ppTip"_s, r.tipo}, {u"ppHou"_s, r.house}});
+}
+
+} // namespace consolida
