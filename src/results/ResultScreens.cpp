@@ -11,7 +11,9 @@
 #include "results/U_ResultHouRelatPre.h"
 #include "results/U_Cost_ServRelatPre.h"
 #include "results/U_ServCusto_RelatPre.h"
+#include "results/U_ResultPeriodoExcel.h"
 #include "results/U_ResultPeriodoPre.h"
+#include "results/U_Cost_ServRelatExcel.h"
 
 void registraTelasResultado()
 {
@@ -40,4 +42,8 @@ void registraTelasResultado()
     registerScreen<TF_Cost_ServRelatPre>("TF_Cost_ServRelatPre");
     // The service and dispatch cost lines per period, opened by the menu with the kind.
     registerScreen<TF_ServCusto_RelatPre>("TF_ServCusto_RelatPre");
+    // The lists' Excel options in their "mas" modes; each list passes
+    // Caption, L_De, L_Ate, L_Qte, Ed_pp1 and Ed_pp2 over TDM_Truck.qyPesq.
+    registerScreen<TF_ResultPeriodoExcel>("TF_ResultPeriodoExcel");
+    registerScreen<TF_Cost_ServRelatExcel>("TF_Cost_ServRelatExcel");
 }
