@@ -13,6 +13,7 @@
 #include "results/U_ServCusto_RelatExcel.h"
 #include "session/RelatorioPeriodo.h"
 #include "session/Session.h"
+#include "session/U_Constantes.h"
 #include "session/U_Funcao.h"
 #include "trucking/U_DM_Truck.h"
 

@@ -12,6 +12,7 @@
 #include "registrations/U_DM_Cad1.h"
 #include "results/ResultPeriodoPL.h"
 #include "session/Session.h"
+#include "session/U_Constantes.h"
 #include "session/U_Funcao.h"
 #include "trucking/U_DM_Truck.h"
 
