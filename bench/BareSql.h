@@ -6,6 +6,7 @@
 // the timing of one step.
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/Sql.h"
 
 #include <QElapsedTimer>
 
@@ -16,9 +17,12 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -112,6 +116,31 @@ inline void readFirst(db::Query& q, int n)
         for (int c = 0; c < q.fieldCount(); ++c)
             (void)q.field(c).value();
     }
+}
+
+// One timed line beside the bare engine: the medians and their ratio.
+inline void reportRatio(const char* what, const std::vector<double>& layer, const std::vector<double>& bare)
+{
+    std::vector<double> l = layer, b = bare;
+    std::sort(l.begin(), l.end());
+    std::sort(b.begin(), b.end());
+    const double ml = l.empty() ? 0 : l[l.size() / 2], mb = b.empty() ? 0 : b[b.size() / 2];
+    std::printf("  %-28s %9.2f ms %9.2f ms %7.2fx\n", what, ml, mb, ml / std::max(mb, 1e-6));
+    std::fflush(stdout);
+}
+
+// The statement `text` as the engine runs it, bound with the values of `q`'s
+// parameters in order.
+inline QSqlQuery prepared(QSqlDatabase db, db::Query& q, const QString& text, db::Engine engine)
+{
+    const db::CompiledSql c = db::compileSql(text, engine);
+    QSqlQuery b(db);
+    b.setForwardOnly(true);
+    if (!b.prepare(c.text))
+        fail(b, "prepare");
+    for (int k = 0; k < c.params.size(); ++k)
+        b.bindValue(k, q.paramByName(c.params[k]).value);
+    return b;
 }
 
 } // namespace bench

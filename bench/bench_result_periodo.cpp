@@ -115,26 +115,6 @@ void semeia(db::Connection& c, int masters)
                             u"S_ServComissao"_s});
 }
 
-void report(const char* what, const std::vector<double>& layer, const std::vector<double>& bare)
-{
-    const double l = bench::median(layer), b = bench::median(bare);
-    std::printf("  %-28s %9.2f ms %9.2f ms %7.2fx\n", what, l, b, l / std::max(b, 1e-6));
-    std::fflush(stdout);
-}
-
-// The statement of `q` as the engine runs it, with its values in order.
-QSqlQuery prepara(QSqlDatabase db, db::Query& q, const QString& texto, db::Engine engine)
-{
-    const db::CompiledSql c = db::compileSql(texto, engine);
-    QSqlQuery b(db);
-    b.setForwardOnly(true);
-    if (!b.prepare(c.text))
-        bench::fail(b, "prepare");
-    for (int k = 0; k < c.params.size(); ++k)
-        b.bindValue(k, q.paramByName(c.params[k]).value);
-    return b;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -173,7 +153,7 @@ int main(int argc, char** argv)
             const QString sub = db::statementOf(q, valores);
             const QString texto = q.sqlText();
             const double bp = timed([&] {
-                QSqlQuery b = prepara(bare.db(), q, texto + u" LIMIT 200"_s, conn.engine());
+                QSqlQuery b = bench::prepared(bare.db(), q, texto + u" LIMIT 200"_s, conn.engine());
                 if (!b.exec())
                     bench::fail(b, "first rows");
                 const int colunas = b.record().count();
@@ -185,7 +165,7 @@ int main(int argc, char** argv)
                 }
             });
             const double bn = timed([&] {
-                QSqlQuery b = prepara(bare.db(), q, u"SELECT COUNT(*) FROM (\n"_s + sub + u"\n) contados"_s,
+                QSqlQuery b = bench::prepared(bare.db(), q, u"SELECT COUNT(*) FROM (\n"_s + sub + u"\n) contados"_s,
                                       conn.engine());
                 if (!b.exec() || !b.next())
                     bench::fail(b, "count");
@@ -203,8 +183,8 @@ int main(int argc, char** argv)
         std::printf("%s, March 2022: rows read %d / %d, counted %d / %d\n",
                     data == FiltroResultado::Inclusao ? "Inclusão" : "Saída Efetiva", lidos, bareLidos, contados,
                     bareContados);
-        report("first 200 rows", primeiras, barePrimeiras);
-        report("count", contagem, bareContagem);
+        bench::reportRatio("first 200 rows", primeiras, barePrimeiras);
+        bench::reportRatio("count", contagem, bareContagem);
         // The plan, with the month written in.
         QString texto = q.sqlText();
         texto.replace(u":DataI"_s, u"'2022-03-01'"_s).replace(u":DataF"_s, u"'2022-03-31'"_s)

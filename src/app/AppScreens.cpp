@@ -12,6 +12,7 @@
 #include "processes/ProcessScreens.h"
 #include "quotations/QuotationScreens.h"
 #include "registrations/RegistrationScreens.h"
+#include "reports/U_HousePeriodo.h"
 #include "results/ResultScreens.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
@@ -109,6 +110,8 @@ void registerProgramScreens()
     registraTelasCotacao();
     // The master result sheet.
     registraTelasResultado();
+    // The period reports.
+    registraTelasRelatorios();
     // The menu's own screens, registered again by the menu when it opens.
     registerAppScreens();
 }

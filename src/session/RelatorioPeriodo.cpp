@@ -67,6 +67,11 @@ bool EscolheCadastro(QWidget* owner, Cadastro cadastro, const QString& titulo, Q
         colCodigo = u"Ve_Codigo"_s;
         colNome = u"Ve_Fantasia"_s;
         return ChamaPre(owner, titulo, u"vendedor"_s, le);
+    case Cadastro::Senha:
+        // The attending user.
+        colCodigo = u"SEN_Codigo"_s;
+        colNome = u"SEN_Nome"_s;
+        return ChamaPre(owner, titulo, u"senha"_s, le);
     case Cadastro::Cliente:
         // A customs broker is chosen in the client lookup too, under its own title.
         colCodigo = u"Cl_Codigo"_s;

@@ -26,7 +26,7 @@ namespace relatorio {
 void HabilitaPeriodo(bool comPeriodo, ui::DateEdit* de, ui::DateEdit* ate, std::initializer_list<QCheckBox*> presets);
 
 // The registration an option restricts the report to.
-enum class Cadastro { Nenhum, Porto, Terminal, Fornecedor, Vendedor, Cliente };
+enum class Cadastro { Nenhum, Porto, Terminal, Fornecedor, Vendedor, Cliente, Senha };
 
 // Opens the lookup of `cadastro` titled `titulo`, owned by `owner`; on a
 // choice `codigo` and `nome` take its code and name and the answer is true;
