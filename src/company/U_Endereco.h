@@ -19,6 +19,24 @@ struct EnderecoVars {
     QString CabDocumento;
 };
 
+// While alive, `seletor` (the session's CidadeEndereco) names the branch of
+// `cidade`; its value before comes back however the reading ends, so the
+// later documents of the run keep the branch they had.
+class SeletorFilial {
+public:
+    SeletorFilial(QString& seletor, const QString& cidade) : seletor_(seletor), anterior_(seletor)
+    {
+        seletor_ = cidade;
+    }
+    ~SeletorFilial() { seletor_ = anterior_; }
+    SeletorFilial(const SeletorFilial&) = delete;
+    SeletorFilial& operator=(const SeletorFilial&) = delete;
+
+private:
+    QString& seletor_;
+    QString anterior_;
+};
+
 class TF_Endereco {
 public:
     // Reads the installation values and fills the current block (by CidadeEndereco).

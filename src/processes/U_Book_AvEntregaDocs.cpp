@@ -122,13 +122,7 @@ QString peso(const char* campo)
 // is printed later in the run keeps the branch it had.
 void CabecalhoFilial(TF_Book_AvEntregaDocsPDF& pdf, const QString& porto)
 {
-    QString& seletor = session().endereco.CidadeEndereco;
-    const struct Restaura {
-        QString& seletor;
-        QString anterior;
-        ~Restaura() { seletor = anterior; }
-    } restaura{seletor, seletor};
-    seletor = porto;
+    const SeletorFilial filial(session().endereco.CidadeEndereco, porto);
     const TF_Endereco endereco;
     pdf.RL_Image->setImage(endereco.ImageGeral);
     pdf.RL_Razao->text = endereco.EditRazao;

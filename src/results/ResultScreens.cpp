@@ -10,7 +10,9 @@
 #include "results/U_ResultHouRelatExcel.h"
 #include "results/U_ResultHouRelatPre.h"
 #include "results/U_Cost_ServRelatPre.h"
+#include "results/U_ResultPeriodoExcel.h"
 #include "results/U_ResultPeriodoPre.h"
+#include "results/U_Cost_ServRelatExcel.h"
 
 void registraTelasResultado()
 {
@@ -37,4 +39,8 @@ void registraTelasResultado()
     // The menu's service and dispatch results per period, with L_Tipo
     // "desp" or "serv" and EdPar "mas" or "pl".
     registerScreen<TF_Cost_ServRelatPre>("TF_Cost_ServRelatPre");
+    // The lists' Excel options in their "mas" modes; each list passes
+    // Caption, L_De, L_Ate, L_Qte, Ed_pp1 and Ed_pp2 over TDM_Truck.qyPesq.
+    registerScreen<TF_ResultPeriodoExcel>("TF_ResultPeriodoExcel");
+    registerScreen<TF_Cost_ServRelatExcel>("TF_Cost_ServRelatExcel");
 }

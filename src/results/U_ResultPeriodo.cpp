@@ -29,8 +29,6 @@
 using namespace Qt::StringLiterals;
 using ui::named;
 
-namespace {
-
 QString PalavraDirecao(const QString& tipo)
 {
     if (tipo == u"imp"_s)
@@ -41,8 +39,6 @@ QString PalavraDirecao(const QString& tipo)
         return Tr(u"Nacional"_s);
     return {};
 }
-
-} // namespace
 
 TF_ResultPeriodo::TF_ResultPeriodo(QWidget* owner) : ui::Form(owner, "F_ResultPeriodo", u"Result"_s)
 {

@@ -15,6 +15,10 @@ class QToolButton;
 namespace excel { class Workbook; }
 namespace ui { class DBGrid; }
 
+// The direction word of a master's "imp", "exp" or "nac" (translated);
+// empty for any other value.
+QString PalavraDirecao(const QString& tipo);
+
 class TF_ResultPeriodo : public ui::Form {
     Q_OBJECT
 public:

@@ -375,6 +375,30 @@ TEST(WorkbookModel, AutoFitMeasuresTheContents)
     EXPECT_GT(s.columnWidth(1), 25.0);
 }
 
+// A minimum width widens a narrower column at once, and a later fit may
+// widen the column further but never narrows it below the minimum.
+TEST(WorkbookModel, MinimumWidthSurvivesTheFit)
+{
+    Workbook book;
+    Sheet& s = book.activeSheet();
+    s.cell("B2").setValue(QStringLiteral("x"));
+    s.cell("C2").setValue(QStringLiteral("a text much longer than fourteen characters"));
+    s.setColumnWidth(4, 20);
+    for (int col : {2, 3, 4})
+        s.setMinimumColumnWidth(col, 14);
+    EXPECT_DOUBLE_EQ(s.columnWidth(2), 14.0);
+    EXPECT_DOUBLE_EQ(s.columnWidth(3), 14.0);
+    EXPECT_DOUBLE_EQ(s.columnWidth(4), 20.0) << "a wider column keeps its width";
+    s.autoFit(1, 10, 1, 5);
+    EXPECT_DOUBLE_EQ(s.columnWidth(2), 14.0);
+    EXPECT_GT(s.columnWidth(3), 30.0);
+    EXPECT_DOUBLE_EQ(s.minimumColumnWidth(2), 14.0);
+    EXPECT_DOUBLE_EQ(s.minimumColumnWidth(5), 0.0);
+    s.setMinimumColumnWidth(2, 0);
+    s.autoFit(1, 10, 1, 5);
+    EXPECT_LT(s.columnWidth(2), 3.0);
+}
+
 TEST(WorkbookModel, MergesKeepTheTopLeftValue)
 {
     Workbook book;
@@ -579,6 +603,20 @@ TEST(WorkbookSave, OpenpyxlReadsValuesFormatsFontsFillsAndWidths)
     EXPECT_DOUBLE_EQ(sh.value("heights").toObject().value("2").toDouble(), 6.0);
 
     EXPECT_EQ(cellOf(sheetOf(dump, 1), "A1").value("value").toString(), "segunda");
+}
+
+// The landscape page reaches the file; a new sheet prints portrait.
+TEST(WorkbookSave, LandscapeReachesTheFile)
+{
+    QTemporaryDir dir;
+    for (bool landscape : {false, true}) {
+        Workbook book;
+        book.activeSheet().cell("A1").setValue(QStringLiteral("x"));
+        book.activeSheet().setLandscape(landscape);
+        const QString path = dir.filePath(landscape ? QStringLiteral("l.xlsx") : QStringLiteral("p.xlsx"));
+        book.save(path);
+        EXPECT_EQ(testsupport::workbookLook(path).value("landscape").toBool(), landscape);
+    }
 }
 
 TEST(WorkbookSave, AutoFittedWidthsReachTheFile)

@@ -83,7 +83,8 @@ with zipfile.ZipFile(path) as z:
             if m: anchor = [int(m.group(1)), int(m.group(2))]
 print(json.dumps({'cells': cells, 'heights': heights, 'widths': widths,
                   'merged': sorted(str(r) for r in ws.merged_cells.ranges), 'anchor': anchor,
-                  'grid': ws.sheet_view.showGridLines, 'maxrow': ws.max_row}))
+                  'grid': ws.sheet_view.showGridLines, 'landscape': ws.page_setup.orientation == 'landscape',
+                  'maxrow': ws.max_row}))
 )PY";
     return pythonJson(script, file);
 }

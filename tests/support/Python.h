@@ -21,7 +21,7 @@ QJsonArray mergedRanges(const QString& file);
 // colour, fill (RRGGBB or null), align, borders (the letters l, t, r, b of the
 // drawn sides)}, ...}, "heights": {"2": points}, "widths", "merged", "anchor"
 // ([column, row] from 0 of the first picture, or null), "grid" (gridlines
-// shown), "maxrow"}.
+// shown), "landscape" (the page's orientation), "maxrow"}.
 QJsonObject workbookLook(const QString& file);
 
 } // namespace testsupport

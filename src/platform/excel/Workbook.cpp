@@ -1185,6 +1185,25 @@ void Sheet::setColumnWidth(int col, double characters)
     widths_[col] = std::clamp(characters, 0.0, 255.0);
 }
 
+void Sheet::setMinimumColumnWidth(int col, double characters)
+{
+    makeArea(1, col, 1, col);
+    const double least = std::clamp(characters, 0.0, 255.0);
+    if (least <= 0) {
+        minWidths_.erase(col);
+        return;
+    }
+    minWidths_[col] = least;
+    if (columnWidth(col) < least)
+        widths_[col] = least;
+}
+
+double Sheet::minimumColumnWidth(int col) const
+{
+    const auto it = minWidths_.find(col);
+    return it == minWidths_.end() ? 0.0 : it->second;
+}
+
 void Sheet::autoFit(int col1, int col2, int row1, int row2)
 {
     const Area a = makeArea(row1, col1, row2, col2);
@@ -1247,7 +1266,7 @@ void Sheet::autoFit(int col1, int col2, int row1, int row2)
         // The spreadsheet's width unit is the widest digit of the default
         // font, plus a margin of 5 pixels of a 7-pixel digit.
         const double chars = std::ceil((px / digit + 5.0 / 7.0) * 100.0) / 100.0;
-        widths_[col] = std::min(chars, 255.0);
+        widths_[col] = std::max(std::min(chars, 255.0), minimumColumnWidth(col));
     }
 }
 

@@ -270,9 +270,13 @@ public:
 
     double columnWidth(int col) const;
     void setColumnWidth(int col, double characters);
+    // A width below which autoFit never narrows the column; a narrower
+    // column is widened to it at once. 0 takes the floor away.
+    void setMinimumColumnWidth(int col, double characters);
+    double minimumColumnWidth(int col) const;
     // Fits columns col1..col2 to their contents in rows row1..row2 (merged
-    // cells do not count, as in the spreadsheet); a column with nothing in
-    // those rows keeps its width.
+    // cells do not count, as in the spreadsheet), never below a column's
+    // minimum width; a column with nothing in those rows keeps its width.
     void autoFit(int col1, int col2, int row1 = 1, int row2 = kMaxRow);
     double rowHeight(int row) const;
     void setRowHeight(int row, double points);
@@ -289,6 +293,11 @@ public:
 
     void setShowGridlines(bool show) { gridlines_ = show; }
     bool showGridlines() const { return gridlines_; }
+
+    // The printed page's orientation (Excel's PageSetup.Orientation: 1
+    // portrait, the default, 2 landscape).
+    void setLandscape(bool landscape) { landscape_ = landscape; }
+    bool landscape() const { return landscape_; }
 
     // The active cell (A1 on a new sheet) and Select.
     Range activeCell() { return Range(*this, makeArea(active_.row1, active_.col1, active_.row1, active_.col1)); }
@@ -378,9 +387,11 @@ private:
     int lastRowKey_ = 0;
     Row* lastRowPtr_ = nullptr;
     std::map<int, double> widths_;
+    std::map<int, double> minWidths_;
     std::vector<Area> merges_;
     std::vector<Picture> pictures_;
     bool gridlines_ = true;
+    bool landscape_ = false;
     Area active_;
 };
 

@@ -212,6 +212,8 @@ void Workbook::writeFile(const QString& file) const
                 out.check(worksheet_set_row(ws, lxw_row_t(r - 1), row.height, nullptr), "row height");
         if (!sh.gridlines_)
             worksheet_gridlines(ws, LXW_HIDE_ALL_GRIDLINES);
+        if (sh.landscape_)
+            worksheet_set_landscape(ws);
         // Merges first: the library fills the block with the top-left
         // format; the cells written next keep their own (the edges' borders).
         for (const Area& m : sh.merges_) {
