@@ -1,7 +1,6 @@
 #include "reports/RelatorioFrame.h"
 
 #include "calendar/U_Periodo.h"
-#include "company/U_Endereco.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Lookup.h"
 #include "platform/db/Query.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/Screens.h"
 #include "platform/ui/Widgets.h"
+#include "session/PlanilhaPeriodo.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "session/U_Funcao.h"
@@ -40,9 +40,6 @@ namespace relatorio {
 
 namespace {
 
-// The colours of the report sheets, in the Windows order the sheet takes.
-constexpr int kAmareloRelatorio = 0x00ffff;
-constexpr int kBrancoRelatorio = 0xffffff;
 constexpr int kCentroRelatorio = 3;
 
 // Closes the report's query when the filter goes, whatever it held.
@@ -596,7 +593,8 @@ void TF_RelatorioExcel::MontaPlanilha(excel::Sheet& s)
     const bool externa = d_.externa && CB_Externo->isChecked();
     const QString titulo = windowTitle() + u" - "_s + Tr(u"De:"_s) + u" "_s + Label5->text() + u" "_s
         + Tr(u"Até:"_s) + u" "_s + Label6->text() + u" - "_s + Label1->text() + u" "_s + Label2->text();
-    const int linhaTitulos = CabecalhoPlanilha(s, externa, titulo, EditParam1->text() + u" - "_s + EditParam2->text());
+    const int linhaTitulos =
+        planilha::EscreveCabecalho(s, externa, titulo, EditParam1->text() + u" - "_s + EditParam2->text());
 
     // The ticked columns and the complements they read.
     std::vector<const ColunaExcel*> marcadas;
@@ -636,13 +634,10 @@ void TF_RelatorioExcel::MontaPlanilha(excel::Sheet& s)
     for (const ColunaExcel* c : marcadas)
         for (const QString& t : c->titulos)
             s.cell(linhaTitulos, ++coluna).setValue(TituloColuna(*c, t));
-    s.range(linhaTitulos, 1, linhaTitulos, coluna).setFontColorBgr(excel::kBlue).setBold();
-    if (externa && coluna > 1)
-        s.range(linhaTitulos, 2, linhaTitulos, coluna).setFillColorBgr(kAmareloRelatorio).setAllBorders();
+    planilha::EstilizaTitulos(s, externa, linhaTitulos, coluna);
 
     // One row per list row.
     int linha = linhaTitulos;
-    int ultimaColuna = coluna;
     const bool comComplemento = !complemento.isEmpty();
     for (q.first(); !q.eof(); q.next()) {
         ++linha;
@@ -658,58 +653,14 @@ void TF_RelatorioExcel::MontaPlanilha(excel::Sheet& s)
         for (const ColunaExcel* c : marcadas)
             for (const CelulaExcel& cel : c->celulas)
                 EscreveCelula(s.cell(linha, ++col), cel, valores);
-        if (externa && col > 1)
-            s.range(linha, 2, linha, col).setAllBorders();
-        ultimaColuna = std::max(ultimaColuna, col);
+        planilha::BordaLinha(s, externa, linha, col);
     }
 
+    planilha::Finaliza(s, externa, linhaTitulos, linha);
     if (externa) {
-        if (ultimaColuna > 1)
-            s.autoFit(1, ultimaColuna, linhaTitulos, linha);
-        for (int c : {2, 3})
-            if (s.columnWidth(c) < 14)
-                s.setColumnWidth(c, 14);
-        s.setShowGridlines(false);
-        s.cell(linhaTitulos, 1).clearContents().setFillColorBgr(kBrancoRelatorio);
         s.select(s.cell(linhaTitulos, 2).area());
-        AssinaturaPlanilha(s, linha);
-    } else {
-        s.range(1, 1, 2, 2).setFontColorBgr(excel::kRed).setBold();
-        s.autoFit(1, 146, linhaTitulos, linha + 2);
+        planilha::EscreveAssinatura(s, linha);
     }
-}
-
-// The head is one function so that the shared report heads can take its place.
-int CabecalhoPlanilha(excel::Sheet& s, bool externa, const QString& titulo, const QString& filtro)
-{
-    if (!externa) {
-        s.cell(1, 2).setValue(titulo);
-        s.cell(2, 2).setValue(filtro);
-        s.range(1, 2, 3, 2).setBold().setFontColorBgr(excel::kRed);
-        return 4;
-    }
-    EnderecoVars& vars = session().endereco;
-    vars.CidadeEndereco = session().constantes().ECidade;
-    const TF_Endereco endereco;
-    MontaCabecalho(endereco, QString());
-    if (!endereco.ImageGeral.isNull())
-        s.insertPicture(2, 2, endereco.ImageGeral);
-    s.cell(2, 4).setValue(vars.CabRazao).setFontSize(12).setBold();
-    s.cell(3, 4).setValue(vars.CabEndereco).setFontSize(8);
-    s.cell(4, 4).setValue(vars.CabFones).setFontSize(8);
-    s.cell(5, 4).setValue(vars.CabDocumento).setFontSize(8);
-    s.cell(7, 2).setValue(titulo).setFontColorBgr(excel::kBlue).setBold();
-    return 9;
-}
-
-void AssinaturaPlanilha(excel::Sheet& s, int ultimaLinha)
-{
-    const TF_Constantes& k = session().constantes();
-    int linha = ultimaLinha + 3;
-    s.cell(linha, 2).setValue(Tr(u"Atenciosamente,"_s) + u" "_s);
-    linha += 2;
-    for (const QString& t : {k.EAssinatura, k.EDepartamento, k.EEmail, LinhaTelefones()})
-        s.cell(linha++, 2).setValue(t);
 }
 
 } // namespace relatorio

@@ -310,18 +310,13 @@ public:
     void CB_TodosCamposClick();
     void SB_ExcelClick();
 
-    // Writes the head, the titles, one row per list row and the finish.
+    // Writes the shared head (internal or external, `planilha::`), the
+    // titles, one row per list row and the finish.
     void MontaPlanilha(excel::Sheet& s);
 
 private:
     const Descricao& d_;
     std::vector<QCheckBox*> caixas_;
 };
-
-// The head of a report sheet: internal (title and filter lines in red) or
-// external (logo, company lines, title in blue); answers the titles' row.
-int CabecalhoPlanilha(excel::Sheet& s, bool externa, const QString& titulo, const QString& filtro);
-// The signature block under an external sheet's last row.
-void AssinaturaPlanilha(excel::Sheet& s, int ultimaLinha);
 
 } // namespace relatorio

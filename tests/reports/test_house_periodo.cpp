@@ -641,6 +641,7 @@ TEST_F(HousePeriodoExcelTest, ExternalSheet)
     EXPECT_GE(larguras.value(u"B"_s).toDouble(), 14);
     EXPECT_GE(larguras.value(u"C"_s).toDouble(), 14);
     EXPECT_FALSE(look.value(u"grid"_s).toBool());
+    EXPECT_TRUE(look.value(u"landscape"_s).toBool());
     // Six houses on rows 10 to 15; the signature two rows below.
     EXPECT_EQ(c(u"B18"_s).value(u"value"_s).toString(), u"Atenciosamente, "_s);
     EXPECT_EQ(c(u"B20"_s).value(u"value"_s).toString(), u"Maria Silva"_s);
