@@ -130,9 +130,20 @@ inline void readFirst(db::Query& q, int n)
     }
 }
 
-// The statement `text` as the engine runs it, with the values of `q`'s
+// One timed line beside the bare engine: the medians and their ratio.
+inline void reportRatio(const char* what, const std::vector<double>& layer, const std::vector<double>& bare)
+{
+    std::vector<double> l = layer, b = bare;
+    std::sort(l.begin(), l.end());
+    std::sort(b.begin(), b.end());
+    const double ml = l.empty() ? 0 : l[l.size() / 2], mb = b.empty() ? 0 : b[b.size() / 2];
+    std::printf("  %-28s %9.2f ms %9.2f ms %7.2fx\n", what, ml, mb, ml / std::max(mb, 1e-6));
+    std::fflush(stdout);
+}
+
+// The statement `text` as the engine runs it, bound with the values of `q`'s
 // parameters in order.
-inline QSqlQuery preparedLike(const QSqlDatabase& db, db::Query& q, const QString& text, db::Engine engine)
+inline QSqlQuery prepared(QSqlDatabase db, db::Query& q, const QString& text, db::Engine engine)
 {
     const db::CompiledSql c = db::compileSql(text, engine);
     QSqlQuery b(db);
@@ -152,22 +163,12 @@ struct SearchFigures {
     std::vector<double> first, count, bareFirst, bareCount;
     int read = 0, counted = 0, bareRead = 0, bareCounted = 0;
 
-    static void line(const char* what, const std::vector<double>& layer, const std::vector<double>& bare)
-    {
-        const auto middle = [](std::vector<double> v) {
-            std::sort(v.begin(), v.end());
-            return v.empty() ? 0.0 : v[v.size() / 2];
-        };
-        const double l = middle(layer), b = middle(bare);
-        std::printf("  %-28s %9.2f ms %9.2f ms %7.2fx\n", what, l, b, l / std::max(b, 1e-6));
-        std::fflush(stdout);
-    }
     // The rows and counts on both sides, then the two timed lines.
     void report(const char* title) const
     {
         std::printf("%s: rows read %d / %d, counted %d / %d\n", title, read, bareRead, counted, bareCounted);
-        line("first 200 rows", first, bareFirst);
-        line("count", count, bareCount);
+        reportRatio("first 200 rows", first, bareFirst);
+        reportRatio("count", count, bareCount);
     }
 };
 
@@ -187,7 +188,7 @@ inline SearchFigures timeSearch(db::Query& q, Bare& bare, db::Engine engine, int
         const QString sub = db::statementOf(q, values);
         const QString text = q.sqlText();
         const double bp = timed([&] {
-            QSqlQuery b = preparedLike(bare.db(), q, text + QStringLiteral(" LIMIT 200"), engine);
+            QSqlQuery b = prepared(bare.db(), q, text + QStringLiteral(" LIMIT 200"), engine);
             if (!b.exec())
                 fail(b, "first rows");
             const int columns = b.record().count();
@@ -199,7 +200,7 @@ inline SearchFigures timeSearch(db::Query& q, Bare& bare, db::Engine engine, int
             }
         });
         const double bn = timed([&] {
-            QSqlQuery b = preparedLike(bare.db(), q, QStringLiteral("SELECT COUNT(*) FROM (\n") + sub
+            QSqlQuery b = prepared(bare.db(), q, QStringLiteral("SELECT COUNT(*) FROM (\n") + sub
                                                         + QStringLiteral("\n) counted"), engine);
             if (!b.exec() || !b.next())
                 fail(b, "count");

@@ -13,6 +13,7 @@
 #include "quotations/QuotationScreens.h"
 #include "registrations/RegistrationScreens.h"
 #include "invoices/BancoScreens.h"
+#include "reports/U_HousePeriodo.h"
 #include "results/ResultScreens.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
@@ -110,6 +111,8 @@ void registerProgramScreens()
     registraTelasResultado();
     // The consolidation of receipts against bank deposits.
     registraTelasBanco();
+    // The period reports.
+    registraTelasRelatorios();
     // The menu's own screens, registered again by the menu when it opens.
     registerAppScreens();
 }

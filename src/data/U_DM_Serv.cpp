@@ -102,8 +102,15 @@ db::TableLayout layoutServico()
         .index({QStringLiteral("Sv_TipoParam"), QStringLiteral("Sv_NrConhecimento")})
         // The service results per period find one kind's processes of a month.
         .index({QStringLiteral("Sv_TipoParam"), QStringLiteral("Sv_Data")});
-    // The master search finds masters by the start of a house reference.
-    t.searchedByPrefix({QStringLiteral("Sv_Referencia")});
+    // The period reports find one kind's processes by each date they offer.
+    for (const char* data : {"Sv_FollowUp1Dt", "Sv_FollowUp2Dt", "Sv_Finaliza", "Sv_Operacao"})
+        t.index({QStringLiteral("Sv_TipoParam"), QLatin1String(data)});
+    // ... and by the masters or waybills of a period: the kind alone (the key
+    // follows it in the index) and the kind with the master.
+    t.index({QStringLiteral("Sv_TipoParam")}).index({QStringLiteral("Sv_TipoParam"), QStringLiteral("Sv_CodMaster")});
+    // The master search finds masters by the start of a house reference; the
+    // houses report by the start of the client's reference.
+    t.searchedByPrefix({QStringLiteral("Sv_Referencia"), QStringLiteral("Sv_ClienteRef")});
     return t;
 }
 

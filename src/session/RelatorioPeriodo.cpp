@@ -73,7 +73,8 @@ bool EscolheCadastro(QWidget* owner, Cadastro cadastro, const QString& titulo, Q
         colNome = u"Cl_Fanta"_s;
         return ChamaClientePre(owner, titulo, le);
     case Cadastro::Usuario:
-        // The users of the system, as customers and follow-up names.
+        // The users of the system: the attending user, the customer and the
+        // follow-up names.
         colCodigo = u"SEN_Codigo"_s;
         colNome = u"SEN_Nome"_s;
         return ChamaPre(owner, titulo, u"senha"_s, le);

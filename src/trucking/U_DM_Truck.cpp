@@ -76,6 +76,11 @@ TableLayout layoutTruckMaster()
     // The results per period search the trucking masters of a month of entry
     // or departure dates: the kind leads, so the range follows it.
     t.index({u"Mat_TipoParam"_s, u"Mat_InclusaoDt"_s}).index({u"Mat_TipoParam"_s, u"Mat_SaidaRealDt"_s});
+    // The houses per period find the masters of a period by each of their
+    // dates, whatever their kind (the house carries it).
+    for (const char* data : {"Mat_CarregDt", "Mat_PrevSaidaDt", "Mat_SaidaRealDt", "Mat_DLCargaDt", "Mat_DLDocDt",
+                             "Mat_FinalOperDt"})
+        t.index({QLatin1String(data)});
     // The master search finds references and document numbers by their start.
     t.searchedByPrefix({u"Mat_RefMaster"_s, u"Mat_NrMaster"_s});
     return t;
@@ -176,7 +181,7 @@ TableLayout layoutConheHouNac()
     for (int n = 1; n <= 4; ++n)
         t.text(u"Tchn_CE_Obs"_s + slotNo(n));
     t.boolean(u"Tchn_Frete_APG"_s).boolean(u"Tchn_Frete_PG"_s).integer(u"Tchn_CTRC_Nr"_s);
-    t.index({u"Tchn_CodHouse"_s});
+    t.index({u"Tchn_CodHouse"_s}).index({u"Tchn_C_Data"_s});
     return t;
 }
 

@@ -1,0 +1,666 @@
+#include "reports/RelatorioFrame.h"
+
+#include "calendar/U_Periodo.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Lookup.h"
+#include "platform/db/Query.h"
+#include "platform/db/Sql.h"
+#include "platform/excel/ListExport.h"
+#include "platform/excel/Workbook.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/RadioGroup.h"
+#include "platform/ui/Screens.h"
+#include "platform/ui/Widgets.h"
+#include "session/PlanilhaPeriodo.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
+#include "session/U_Funcao.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTime>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+using ui::named;
+
+namespace relatorio {
+
+namespace {
+
+constexpr int kCentroRelatorio = 3;
+
+// Closes the report's query when the filter goes, whatever it held.
+db::Query* ConsultaDe(const Descricao& d)
+{
+    return d.consulta ? &d.consulta() : nullptr;
+}
+
+// The time part of a stored time, if any.
+QTime HoraDe(const QVariant& v)
+{
+    if (v.userType() == QMetaType::QTime)
+        return v.toTime();
+    if (v.userType() == QMetaType::QDateTime)
+        return v.toDateTime().time();
+    if (v.userType() == QMetaType::QString)
+        return QTime::fromString(v.toString().right(8), u"HH:mm:ss"_s);
+    return {};
+}
+
+bool DataPreenchida(const QVariant& v)
+{
+    const QDate d = v.userType() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
+    return d.isValid() && d > db::emptyDate();
+}
+
+// Writes one cell of the export by its convention.
+void EscreveCelula(excel::Range c, const CelulaExcel& def, const LinhaExcel& linha)
+{
+    if (def.alinha)
+        c.setHorizontalAlignment(def.alinha);
+    switch (def.tipo) {
+    case Celula::Texto:
+        c.setNumberFormat(u"@"_s);
+        c.setValue(def.calcula ? def.calcula(linha) : linha.texto(def.campo));
+        break;
+    case Celula::Simples:
+        c.setValue(def.calcula ? def.calcula(linha) : linha.texto(def.campo));
+        break;
+    case Celula::InteiroTexto: {
+        c.setNumberFormat(MascaraExcelInteiro());
+        const QString t = def.calcula ? def.calcula(linha) : linha.texto(def.campo);
+        if (!t.isEmpty() && t != u"0"_s)
+            c.setValue(t);
+        break;
+    }
+    case Celula::Data: {
+        c.setNumberFormat(MascaraExcelData());
+        c.setHorizontalAlignment(kCentroRelatorio);
+        const QVariant v = linha.valor(def.campo);
+        if (DataPreenchida(v))
+            c.setValue(v.userType() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate());
+        break;
+    }
+    case Celula::Hora: {
+        c.setNumberFormat(u"@"_s);
+        c.setHorizontalAlignment(kCentroRelatorio);
+        const QTime t = HoraDe(linha.valor(def.campo));
+        if (t.isValid() && t > QTime(0, 0))
+            c.setValue(t.toString(u"HH:mm"_s));
+        break;
+    }
+    case Celula::Inteiro:
+    case Celula::TresCasas: {
+        const double v = linha.valor(def.campo).toDouble();
+        if (v == 0)
+            break;
+        c.setNumberFormat(def.tipo == Celula::Inteiro ? MascaraExcelInteiro() : MascaraExcelTresCasas());
+        c.setValue(v);
+        break;
+    }
+    }
+}
+
+QString TituloColuna(const ColunaExcel& c, const QString& titulo)
+{
+    if (titulo.isEmpty())
+        return Tr(c.legenda);
+    const qsizetype fixo = titulo.indexOf(QLatin1Char('|'));
+    return fixo < 0 ? Tr(titulo) : Tr(titulo.left(fixo)) + titulo.mid(fixo + 1);
+}
+
+} // namespace
+
+QVariant LinhaExcel::valor(const QString& campo) const
+{
+    if (comp_) {
+        const auto i = comp_->constFind(campo);
+        if (i != comp_->constEnd())
+            return *i;
+    }
+    if (q_.hasField(campo)) {
+        const db::Field f = q_.fieldByName(campo);
+        return f.isNull() ? QVariant() : f.value();
+    }
+    return {};
+}
+
+QString LinhaExcel::texto(const QString& campo) const
+{
+    if (comp_ && comp_->contains(campo))
+        return comp_->value(campo).toString();
+    return q_.hasField(campo) ? q_.fieldByName(campo).asString() : QString();
+}
+
+void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q, const std::function<void(db::Query&)>& proprias)
+{
+    q.close();
+    q.SQL = d.base;
+    if (!d.tipo.isEmpty())
+        q.paramByName(u"Tp"_s).setAsString(d.tipo);
+    const Opcao* opcao = e.opcao > 0 && e.opcao < int(d.opcoes.size()) ? &d.opcoes[size_t(e.opcao)] : nullptr;
+    const bool livre = opcao && opcao->livre();
+    if (!livre && e.data >= 0 && e.data < int(d.datas.size())) {
+        q.SQL << d.datas[size_t(e.data)].linhas;
+        // Both limits are whole days and inclusive.
+        q.paramByName(u"DataI"_s).setAsDate(e.de);
+        q.paramByName(u"DataF"_s).setAsDate(e.ate);
+    }
+    if (livre) {
+        // The typed text is the start of the value; "%" and "_" are wildcards.
+        const db::TypedPrefix texto = db::typedPrefix(q, opcao->colunaTexto, u"pp1"_s, e.texto);
+        q.SQL << u"and "_s + texto.condition;
+        if (!texto.range.isEmpty())
+            q.SQL << texto.range;
+        texto.bind(q);
+    } else if (opcao && !opcao->linhas.isEmpty()) {
+        q.SQL << opcao->linhas;
+        q.paramByName(u"pp1"_s).setAsInteger(e.codigo);
+    }
+    if (!e.direto && !d.colunaFilial.isEmpty()) {
+        // One closed condition: the branch port or a port listed for the user.
+        q.SQL << u"and ("_s + d.colunaFilial + u" = :ppD1"_s << u"  or "_s + d.colunaFilial + u" IN"_s
+              << u"(SELECT SP_CodPorto from SenhaPorto"_s << u"  where SP_CodSenha = :ppSen)"_s << u")"_s;
+        q.paramByName(u"ppD1"_s).setAsInteger(e.filial);
+        q.paramByName(u"ppSen"_s).setAsInteger(e.usuario);
+    }
+    for (size_t g = 0; g < d.grupos.size(); ++g) {
+        const int item = g < e.grupos.size() ? e.grupos[g] : d.grupos[g].padrao;
+        if (item < 0 || item >= int(d.grupos[g].linhas.size()) || d.grupos[g].linhas[size_t(item)].isEmpty())
+            continue;
+        q.SQL << d.grupos[g].linhas[size_t(item)];
+        for (const QString& l : d.grupos[g].linhas[size_t(item)])
+            if (l.contains(u":ppBr"_s))
+                q.paramByName(u"ppBr"_s).setAsDate(db::emptyDate());
+    }
+    if (proprias)
+        proprias(q);
+    if (e.ordem >= 0 && e.ordem < int(d.ordens.size()))
+        q.SQL << d.ordens[size_t(e.ordem)].linha;
+}
+
+QString DescricaoFiltro(const Descricao& d, const Escolha& e)
+{
+    const bool temOpcao = e.opcao >= 0 && e.opcao < int(d.opcoes.size());
+    const QString opcao = temOpcao ? Tr(d.opcoes[size_t(e.opcao)].texto) : QString();
+    if (temOpcao && d.opcoes[size_t(e.opcao)].livre())
+        return opcao;
+    QString linha = Tr(u"Data"_s);
+    if (e.data >= 0 && e.data < int(d.datas.size()))
+        linha += u" "_s + Tr(d.datas[size_t(e.data)].texto);
+    return linha + u", "_s + opcao;
+}
+
+bool PermiteSaida()
+{
+    return TemNivel(u"21"_s);
+}
+
+// ---------------------------------------------------------------- filter
+
+TF_RelatorioPre::TF_RelatorioPre(const Descricao& d, const char* nome, QWidget* owner)
+    : ui::Form(owner, TitleButtons::None, ShowHandler::EveryShow), d_(d)
+{
+    setObjectName(QLatin1String(nome));
+    setWindowTitle(d.titulo);
+    L_Cod = named(new QLabel(this), "L_Cod");
+    L_Cod->hide();
+
+    ScrollBox1 = named(new QScrollArea(this), "ScrollBox1");
+    ScrollBox1->setFrameShape(QFrame::NoFrame);
+    ScrollBox1->setFocusPolicy(Qt::StrongFocus);
+    auto* corpo = new QWidget(ScrollBox1);
+
+    GroupBox1 = named(new QGroupBox(u"Período"_s, corpo), "GroupBox1");
+    DateEdit1 = named(new ui::DateEdit(GroupBox1), "DateEdit1");
+    DateEdit2 = named(new ui::DateEdit(GroupBox1), "DateEdit2");
+    DateEdit1->clear();
+    DateEdit2->clear();
+    CheckBox1 = named(new QCheckBox(GroupBox1), "CheckBox1");
+    CheckBox2 = named(new QCheckBox(GroupBox1), "CheckBox2");
+    CheckBox3 = named(new QCheckBox(GroupBox1), "CheckBox3");
+    CheckBox4 = named(new QCheckBox(GroupBox1), "CheckBox4");
+    DispoePeriodo(GroupBox1, u"De"_s, DateEdit1, u"Até"_s, DateEdit2, CheckBox1, CheckBox2, CheckBox3, CheckBox4);
+
+    QStringList datas, opcoes, ordens;
+    for (const TipoData& t : d.datas)
+        datas << t.texto;
+    for (const Opcao& o : d.opcoes)
+        opcoes << o.texto;
+    for (const Ordem& o : d.ordens)
+        ordens << o.texto;
+    RG_Data = new ui::RadioGroup(u"RG_Data"_s, u"Data"_s, datas, 2, corpo);
+    RG_Data->setItemIndex(0);
+    RG_Opcao = new ui::RadioGroup(u"RG_Opcao"_s, u"Opção"_s, opcoes, 3, corpo);
+    RG_Opcao->setItemIndex(0);
+    GB_Nome = named(new QGroupBox(opcoes.value(0), corpo), "GB_Nome");
+    Ed_Nome = named(new QLineEdit(GB_Nome), "Ed_Nome");
+    Ed_Nome->setReadOnly(true);
+    ui::forceUpperCase(Ed_Nome);
+    SB_Pesq = ui::textButton(GB_Nome, "SB_Pesq", u"..."_s, QString());
+    SB_Pesq->setEnabled(false);
+    auto* nomeBox = new QHBoxLayout(GB_Nome);
+    nomeBox->addWidget(Ed_Nome, 1);
+    nomeBox->addWidget(SB_Pesq);
+    RG_Ordenar = new ui::RadioGroup(u"RG_Ordenar"_s, u"Ordenar por"_s, ordens, 1, corpo);
+    RG_Ordenar->setItemIndex(0);
+    auto* grupos = new QHBoxLayout;
+    grupos->addWidget(RG_Ordenar);
+    for (const GrupoFiltro& g : d.grupos) {
+        auto* rg = new ui::RadioGroup(g.nome, g.titulo, g.itens, int(g.itens.size()), corpo);
+        rg->setItemIndex(g.padrao);
+        Grupos.push_back(rg);
+        grupos->addWidget(rg);
+    }
+
+    auto* caixa = new QVBoxLayout(corpo);
+    auto* topo = new QHBoxLayout;
+    topo->addWidget(GroupBox1);
+    topo->addWidget(GB_Nome, 1);
+    caixa->addLayout(topo);
+    auto* escolhas = new QHBoxLayout;
+    escolhas->addWidget(RG_Data);
+    escolhas->addWidget(RG_Opcao, 1);
+    caixa->addLayout(escolhas);
+    caixa->addLayout(grupos);
+    ScrollBox1->setWidget(corpo);
+    ScrollBox1->setWidgetResizable(true);
+    ScrollBox1->setMinimumSize(corpo->sizeHint());
+
+    SB_Iniciar = named(new QPushButton(u"Iniciar Pesquisa"_s, this), "SB_Iniciar");
+    SB_Calendario = ui::textButton(this, "SB_Calendario", u"Calendário"_s, u"Calendário"_s);
+    SB_Calculadora = ui::textButton(this, "SB_Calculadora", u"Calculadora"_s, u"Calculadora"_s);
+    SB_Fechar = ui::textButton(this, "SB_Fechar", u"Fechar"_s, u"Fechar"_s);
+    auto* botoes = new QHBoxLayout;
+    botoes->addWidget(SB_Iniciar);
+    botoes->addStretch();
+    botoes->addWidget(SB_Calendario);
+    botoes->addWidget(SB_Calculadora);
+    botoes->addWidget(SB_Fechar);
+    auto* box = new QVBoxLayout(this);
+    box->addWidget(ScrollBox1, 1);
+    box->addLayout(botoes);
+
+    LigaPeriodo(CheckBox1, CheckBox2, CheckBox3, CheckBox4, DateEdit1, DateEdit2);
+    connect(RG_Opcao, &ui::RadioGroup::itemClicked, this, ui::guard([this] { RG_OpcaoClick(); }));
+    connect(SB_Pesq, &QToolButton::clicked, this, ui::guard([this] { SB_PesqClick(); }));
+    connect(SB_Iniciar, &QPushButton::clicked, this, ui::guard([this] { SB_IniciarClick(); }));
+    connect(SB_Calendario, &QToolButton::clicked, this, ui::guard([] { AbreCalendario(); }));
+    connect(SB_Calculadora, &QToolButton::clicked, this, ui::guard([] { AbreCalculadora(); }));
+    connect(SB_Fechar, &QToolButton::clicked, this, [this] { SB_FecharClick(); });
+    // Enter in the name runs the search.
+    listKeys({Ed_Nome}, [this] { SB_IniciarClick(); });
+    registerTexts();
+}
+
+TF_RelatorioPre::~TF_RelatorioPre()
+{
+    if (db::Query* q = ConsultaDe(d_))
+        q->close();
+}
+
+void TF_RelatorioPre::FormShow()
+{
+    setWindowTitle(Tr(d_.titulo));
+    LegendasPeriodo(CheckBox1, CheckBox2, CheckBox3, CheckBox4);
+}
+
+bool TF_RelatorioPre::OpcaoLivre() const
+{
+    const int i = RG_Opcao->itemIndex();
+    return i > 0 && i < int(d_.opcoes.size()) && d_.opcoes[size_t(i)].livre();
+}
+
+void TF_RelatorioPre::RG_OpcaoClick()
+{
+    GB_Nome->setTitle(QString());
+    L_Cod->clear();
+    Ed_Nome->clear();
+    SB_Pesq->setToolTip(QString());
+    SB_Pesq->setEnabled(false);
+    Ed_Nome->setReadOnly(true);
+    RG_Data->setEnabled(true);
+    const int i = RG_Opcao->itemIndex();
+    GB_Nome->setTitle(RG_Opcao->itemText(i));
+    relatorio::HabilitaPeriodo(true, DateEdit1, DateEdit2, {CheckBox1, CheckBox2, CheckBox3, CheckBox4});
+    if (OpcaoLivre()) {
+        // A typed start searches without a period.
+        RG_Data->setItemIndex(0);
+        RG_Data->setEnabled(false);
+        Ed_Nome->setReadOnly(false);
+        relatorio::HabilitaPeriodo(false, DateEdit1, DateEdit2, {CheckBox1, CheckBox2, CheckBox3, CheckBox4});
+    } else if (i > 0) {
+        SB_Pesq->setEnabled(true);
+        // What the pointer over the button tells.
+        SB_Pesq->setToolTip(GB_Nome->title());
+        SB_PesqClick();
+    }
+    ScrollBox1->setFocus();
+}
+
+void TF_RelatorioPre::SB_PesqClick()
+{
+    const int i = RG_Opcao->itemIndex();
+    if (i <= 0 || i >= int(d_.opcoes.size()))
+        return;
+    EscolheCadastro(this, d_.opcoes[size_t(i)].cadastro, RG_Opcao->itemText(i), L_Cod, Ed_Nome);
+}
+
+Escolha TF_RelatorioPre::Filtro() const
+{
+    const TF_Constantes& k = session().constantes();
+    Escolha e;
+    e.data = RG_Data->itemIndex();
+    e.de = DateEdit1->value();
+    e.ate = DateEdit2->value();
+    e.opcao = RG_Opcao->itemIndex();
+    e.codigo = L_Cod->text().toInt();
+    e.texto = Ed_Nome->text();
+    for (const ui::RadioGroup* g : Grupos)
+        e.grupos.push_back(g->itemIndex());
+    e.direto = k.EFilialNome == u"DIRETO"_s;
+    e.filial = k.EFilialCod.toInt();
+    e.usuario = k.EUsuCodigo.toInt();
+    e.ordem = RG_Ordenar->itemIndex();
+    return e;
+}
+
+void TF_RelatorioPre::SB_IniciarClick()
+{
+    ScrollBox1->setFocus();
+    const bool livre = OpcaoLivre();
+    if (!livre && !ValidaPeriodo(DateEdit1->dateText(), DateEdit2->dateText()).isEmpty())
+        return;
+    const int i = RG_Opcao->itemIndex();
+    if (i > 0 && Ed_Nome->text().isEmpty()) {
+        MD.execute(Tr(u"Necessário"_s) + u" "_s + RG_Opcao->itemText(i), ui::mkInformation, PegaIdioma());
+        return;
+    }
+    db::Query& q = d_.consulta();
+    std::unique_ptr<TF_RelatorioLista> lista = NovaLista();
+    const Escolha e = Filtro();
+    MontaPesquisa(d_, e, q, [this](db::Query& c) { LinhasProprias(c); });
+    lista->L_pp1->setText(DescricaoFiltro(d_, e));
+    lista->L_pp2->clear();
+    lista->L_De->setText(DateEdit1->dateText());
+    lista->L_Ate->setText(DateEdit2->dateText());
+    const db::CloseOnExit fecha(q);
+    MostraResultado(q, MD, *lista, lista->L_Qte, lista->EdQte);
+}
+
+void TF_RelatorioPre::SB_FecharClick()
+{
+    close();
+}
+
+// ---------------------------------------------------------------- list
+
+TF_RelatorioLista::TF_RelatorioLista(const Descricao& d, const char* nome, const QString& telaExcel, QWidget* owner)
+    : ui::Form(owner, nome, d.tituloLista), d_(d), telaExcel_(telaExcel)
+{
+    DBGrid1 = named(new ui::DBGrid(this), "DBGrid1");
+    std::vector<ui::GridColumn> grade;
+    for (const ColunaGrade& c : d.grade)
+        grade.push_back(ui::gridColumn(c.campo, c.titulo, c.largura, c.data ? u"dd/mm/yyyy"_s : QString()));
+    DBGrid1->setColumns(std::move(grade));
+    DBGrid1->setDataSource(&d.fonte());
+
+    L_pp1 = named(new QLabel(this), "L_pp1");
+    L_pp2 = named(new QLabel(this), "L_pp2");
+    Label2 = named(new QLabel(u"De:"_s, this), "Label2");
+    L_De = named(new QLabel(this), "L_De");
+    Label4 = named(new QLabel(u"Até:"_s, this), "Label4");
+    L_Ate = named(new QLabel(this), "L_Ate");
+    GB_Qte = named(new QGroupBox(d.contados, this), "GB_Qte");
+    L_Qte = named(new QLabel(GB_Qte), "L_Qte");
+    L_Qte->setAlignment(Qt::AlignCenter);
+    (new QHBoxLayout(GB_Qte))->addWidget(L_Qte);
+    EdQte = named(new QLineEdit(this), "EdQte");
+    EdQte->hide();
+    SB_Abrir = ui::textButton(this, d.botaoAbrir.toLatin1().constData(), d.legendaAbrir, d.dicaAbrir);
+    SB_Excel = ui::textButton(this, "SB_Excel", u"..."_s, u"Opções de Excel"_s);
+    SB_Calculadora = ui::textButton(this, "SB_Calculadora", u"Calculadora"_s, u"Calculadora"_s);
+    SB_Fechar = ui::textButton(this, "SB_Fechar", u"Fechar"_s, u"Fechar"_s);
+
+    auto* textos = new QGridLayout;
+    textos->addWidget(L_pp1, 0, 0, 1, 4);
+    textos->addWidget(L_pp2, 1, 0, 1, 4);
+    textos->addWidget(Label2, 2, 0);
+    textos->addWidget(L_De, 2, 1);
+    textos->addWidget(Label4, 2, 2);
+    textos->addWidget(L_Ate, 2, 3);
+    auto* rodape = new QHBoxLayout;
+    rodape->addLayout(textos, 1);
+    rodape->addWidget(GB_Qte);
+    rodape->addWidget(SB_Abrir);
+    rodape->addWidget(SB_Excel);
+    rodape->addWidget(SB_Calculadora);
+    rodape->addWidget(SB_Fechar);
+    auto* box = new QVBoxLayout(this);
+    box->addWidget(DBGrid1, 1);
+    box->addLayout(rodape);
+    resize(900, 480);
+
+    connect(SB_Abrir, &QToolButton::clicked, this, ui::guard([this] { SB_AbrirClick(); }));
+    connect(SB_Excel, &QToolButton::clicked, this, ui::guard([this] { SB_ExcelClick(); }));
+    connect(SB_Calculadora, &QToolButton::clicked, this, ui::guard([] { AbreCalculadora(); }));
+    connect(SB_Fechar, &QToolButton::clicked, this, [this] { close(); });
+    // Ctrl+Delete deletes no row of the list.
+    listKeys({DBGrid1});
+    registerTexts();
+}
+
+TF_RelatorioLista::~TF_RelatorioLista()
+{
+    DBGrid1->setDataSource(nullptr);
+}
+
+void TF_RelatorioLista::FormShow()
+{
+    db::Query& q = d_.consulta();
+    if (q.active())
+        q.first();
+}
+
+void TF_RelatorioLista::SB_AbrirClick()
+{
+    const QVariant codigo = db::currentValue(d_.consulta(), d_.campoAbrir);
+    if (!codigo.isValid() || !d_.abre)
+        return;
+    // The list keeps its row.
+    d_.abre(this, codigo.toInt());
+}
+
+void TF_RelatorioLista::SB_ExcelClick()
+{
+    if (!PermiteSaida())
+        return;
+    db::Query& q = d_.consulta();
+    const excel::ListExport solta({SB_Excel, nullptr, DBGrid1, &q, excel::RowAfter::First});
+    q.first();
+    openScreen(telaExcel_,
+               {{u"Caption"_s, windowTitle()},
+                {u"Label5"_s, L_De->text()},
+                {u"Label6"_s, L_Ate->text()},
+                {u"Label2"_s, EdQte->text()},
+                {u"EditParam1"_s, L_pp1->text()},
+                {u"EditParam2"_s, L_pp2->text()}},
+               this);
+}
+
+// ---------------------------------------------------------------- Excel options
+
+TF_RelatorioExcel::TF_RelatorioExcel(const Descricao& d, const char* nome, QWidget* owner)
+    : ui::Form(owner, nome, d.tituloLista), d_(d)
+{
+    Label5 = named(new QLabel(this), "Label5");
+    Label6 = named(new QLabel(this), "Label6");
+    Label1 = named(new QLabel(d.contados, this), "Label1");
+    Label2 = named(new QLabel(this), "Label2");
+    EditParam1 = named(new QLineEdit(this), "EditParam1");
+    EditParam2 = named(new QLineEdit(this), "EditParam2");
+    EditParam1->hide();
+    EditParam2->hide();
+    GroupBox2 = named(new QGroupBox(this), "GroupBox2");
+    auto* grade = new QGridLayout(GroupBox2);
+    const int porColuna = int((d.excel.size() + 2) / 3);
+    for (size_t i = 0; i < d.excel.size(); ++i) {
+        auto* c = named(new QCheckBox(d.excel[i].legenda, GroupBox2), d.excel[i].caixa.toLatin1().constData());
+        caixas_.push_back(c);
+        grade->addWidget(c, int(i) % porColuna, int(i) / porColuna);
+    }
+    CB_TodosCampos = named(new QCheckBox(u"Todos"_s, GroupBox2), "CB_TodosCampos");
+    grade->addWidget(CB_TodosCampos, porColuna, 0);
+    GroupBox7 = named(new QGroupBox(u"Planilha:"_s, this), "GroupBox7");
+    CB_Externo = named(new QCheckBox(u"Externa"_s, GroupBox7), "CB_Externo");
+    (new QHBoxLayout(GroupBox7))->addWidget(CB_Externo);
+    GroupBox7->setVisible(d.externa);
+    ProgressBar1 = named(new QProgressBar(this), "ProgressBar1");
+    ProgressBar1->setValue(0);
+    SB_Excel = ui::textButton(this, "SB_Excel", u"Excel"_s, u"Excel"_s);
+    SB_Fechar = ui::textButton(this, "SB_Fechar", u"Fechar"_s, u"Fechar"_s);
+
+    auto* periodo = new QHBoxLayout;
+    periodo->addWidget(new QLabel(u"De:"_s, this));
+    periodo->addWidget(Label5);
+    periodo->addWidget(new QLabel(u"Até:"_s, this));
+    periodo->addWidget(Label6);
+    periodo->addStretch();
+    periodo->addWidget(Label1);
+    periodo->addWidget(Label2);
+    auto* botoes = new QHBoxLayout;
+    botoes->addWidget(GroupBox7);
+    botoes->addWidget(ProgressBar1, 1);
+    botoes->addWidget(SB_Excel);
+    botoes->addWidget(SB_Fechar);
+    auto* box = new QVBoxLayout(this);
+    box->addLayout(periodo);
+    box->addWidget(GroupBox2, 1);
+    box->addLayout(botoes);
+
+    connect(CB_TodosCampos, &QCheckBox::clicked, this, ui::guard([this] { CB_TodosCamposClick(); }));
+    connect(SB_Excel, &QToolButton::clicked, this, ui::guard([this] { SB_ExcelClick(); }));
+    connect(SB_Fechar, &QToolButton::clicked, this, [this] { close(); });
+    registerTexts();
+}
+
+QCheckBox* TF_RelatorioExcel::Caixa(const QString& nome) const
+{
+    for (QCheckBox* c : caixas_)
+        if (c->objectName() == nome)
+            return c;
+    return nullptr;
+}
+
+void TF_RelatorioExcel::CB_TodosCamposClick()
+{
+    for (size_t i = 0; i < caixas_.size(); ++i)
+        if (d_.excel[i].todos)
+            caixas_[i]->setChecked(CB_TodosCampos->isChecked());
+}
+
+void TF_RelatorioExcel::SB_ExcelClick()
+{
+    db::Query& q = d_.consulta();
+    QWidget* lista = parentWidget();
+    ui::DBGrid* grid = lista ? lista->findChild<ui::DBGrid*>(u"DBGrid1"_s) : nullptr;
+    // However the export ends, the button, the grid and the bar come back.
+    excel::ListExport exporta({SB_Excel, ProgressBar1, grid, &q, excel::RowAfter::Stays});
+    excel::writeOrSay(MD, [&] {
+        exporta.countRows(Label2->text().toInt(), 0);
+        excel::Workbook book;
+        MontaPlanilha(book.activeSheet());
+        ArquivoExcel = book.saveAndOpen(session().settings(), windowTitle());
+    });
+}
+
+void TF_RelatorioExcel::MontaPlanilha(excel::Sheet& s)
+{
+    db::Query& q = d_.consulta();
+    const bool externa = d_.externa && CB_Externo->isChecked();
+    const QString titulo = windowTitle() + u" - "_s + Tr(u"De:"_s) + u" "_s + Label5->text() + u" "_s
+        + Tr(u"Até:"_s) + u" "_s + Label6->text() + u" - "_s + Label1->text() + u" "_s + Label2->text();
+    const int linhaTitulos =
+        planilha::EscreveCabecalho(s, externa, titulo, EditParam1->text() + u" - "_s + EditParam2->text());
+
+    // The ticked columns and the complements they read.
+    std::vector<const ColunaExcel*> marcadas;
+    QSet<QString> campos;
+    for (size_t i = 0; i < caixas_.size(); ++i)
+        if (caixas_[i]->isChecked()) {
+            marcadas.push_back(&d_.excel[i]);
+            for (const CelulaExcel& c : d_.excel[i].celulas)
+                campos.insert(c.campo);
+        }
+    QHash<int, QHash<QString, QVariant>> complemento;
+    for (const Complemento& c : d_.complementos) {
+        if (std::none_of(c.campos.begin(), c.campos.end(), [&](const QString& f) { return campos.contains(f); }))
+            continue;
+        db::ParamList valores;
+        const QString sub = db::statementOf(q, valores);
+        db::Query busca;
+        busca.setConnection(&session().connection());
+        busca.cachedUpdates = false;
+        for (const QString& l : c.sql)
+            busca.SQL << QString(l).replace(u":lista"_s,
+                                            u"SELECT "_s + d_.chaveLinha + u" FROM (\n"_s + sub + u"\n) lst"_s);
+        for (const auto& [nome, v] : valores)
+            busca.paramByName(nome).setValue(v);
+        busca.open();
+        const db::CloseOnExit fecha(busca);
+        for (busca.first(); !busca.eof(); busca.next()) {
+            auto& linha = complemento[busca.fieldByName(c.chave).asInteger()];
+            for (const QString& f : c.campos)
+                linha.insert(f, busca.fieldByName(f).isNull() ? QVariant() : busca.fieldByName(f).value());
+        }
+    }
+
+    // The titles.
+    s.cell(linhaTitulos, 1).setValue(u"."_s);
+    int coluna = 1;
+    for (const ColunaExcel* c : marcadas)
+        for (const QString& t : c->titulos)
+            s.cell(linhaTitulos, ++coluna).setValue(TituloColuna(*c, t));
+    planilha::EstilizaTitulos(s, externa, linhaTitulos, coluna);
+
+    // One row per list row.
+    int linha = linhaTitulos;
+    const bool comComplemento = !complemento.isEmpty();
+    for (q.first(); !q.eof(); q.next()) {
+        ++linha;
+        ProgressBar1->setValue(ProgressBar1->value() + 1);
+        const QHash<QString, QVariant>* extra = nullptr;
+        if (comComplemento) {
+            const auto i = complemento.constFind(q.fieldByName(d_.chaveLinha).asInteger());
+            if (i != complemento.constEnd())
+                extra = &*i;
+        }
+        const LinhaExcel valores(q, extra);
+        int col = 1;
+        for (const ColunaExcel* c : marcadas)
+            for (const CelulaExcel& cel : c->celulas)
+                EscreveCelula(s.cell(linha, ++col), cel, valores);
+        planilha::BordaLinha(s, externa, linha, col);
+    }
+
+    planilha::Finaliza(s, externa, linhaTitulos, linha);
+    if (externa) {
+        s.select(s.cell(linhaTitulos, 2).area());
+        planilha::EscreveAssinatura(s, linha);
+    }
+}
+
+} // namespace relatorio

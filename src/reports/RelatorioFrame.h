@@ -1,0 +1,322 @@
+#pragma once
+// The period report frame: a filter screen, its list and its Excel options,
+// built once and configured by each report through a `relatorio::Descricao`
+// (its kind word, date kinds, options with their lookups, further filter
+// groups, branch column, orders, list columns and count word, how a row opens
+// its process, its Excel columns with their titles and cell conventions, the
+// "Todos" set and the heads it allows). A report adds only its description
+// and, where it departs from the frame, overrides the screens' hooks.
+//
+// Speed is the frame's own: each run is one set-based statement read through
+// the list cursor of its query; none, one or several is decided from its
+// first rows and the count follows once the list shows; the export reads what
+// its columns need beyond the list in one statement per complement.
+#include "platform/ui/Form.h"
+#include "platform/ui/MessageDlg.h"
+#include "session/RelatorioPeriodo.h"
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QScrollArea;
+class QToolButton;
+namespace db {
+class DataSource;
+class Query;
+} // namespace db
+namespace excel { class Sheet; }
+namespace ui {
+class DBGrid;
+class DateEdit;
+class RadioGroup;
+} // namespace ui
+
+namespace relatorio {
+
+// A date kind: its radio text and the lines that compare its date with
+// :DataI and :DataF (a date of another table through a sub-select).
+struct TipoData {
+    QString texto;
+    QStringList linhas;
+};
+
+// A filter option. A code option restricts to the record its lookup chose
+// (its lines name :pp1); a free-text option matches the typed start of
+// `colunaTexto` and searches without a period.
+struct Opcao {
+    QString texto;
+    Cadastro cadastro = Cadastro::Nenhum;
+    QStringList linhas;
+    QString colunaTexto;
+    bool livre() const { return !colunaTexto.isEmpty(); }
+};
+
+// A further filter group of radio items; each item adds its lines, which may
+// compare a date with the empty date through :ppBr.
+struct GrupoFiltro {
+    QString nome;
+    QString titulo;
+    QStringList itens;
+    int padrao = 0;
+    std::vector<QStringList> linhas; // per item; an empty list adds nothing
+};
+
+struct Ordem {
+    QString texto;
+    QString linha;
+};
+
+struct ColunaGrade {
+    QString campo;
+    QString titulo;
+    int largura = 0;
+    bool data = false;
+};
+
+// The cell conventions of the exports.
+enum class Celula {
+    Texto,        // format "@" before the value
+    Simples,      // the value as text, no format
+    Data,         // date mask, centred, only a set date
+    Hora,         // "@", centred, "HH:NN" of a time after zero
+    Inteiro,      // integer mask; 0 leaves the cell empty and unformatted
+    TresCasas,    // three decimals; the same for 0
+    InteiroTexto, // integer mask set, then the value as text
+};
+
+// The values an export row reads: the list's current row, then the
+// complements read for it.
+class LinhaExcel {
+public:
+    LinhaExcel(db::Query& q, const QHash<QString, QVariant>* complemento) : q_(q), comp_(complemento) {}
+    QVariant valor(const QString& campo) const;
+    QString texto(const QString& campo) const;
+    db::Query& consulta() const { return q_; }
+
+private:
+    db::Query& q_;
+    const QHash<QString, QVariant>* comp_;
+};
+
+struct CelulaExcel {
+    Celula tipo = Celula::Simples;
+    QString campo;
+    int alinha = 0; // 0 general, 2 left, 3 centred
+    // A text worked out from the row in place of the field's.
+    std::function<QString(const LinhaExcel&)> calcula;
+};
+
+// One column box: its caption, the titles it writes and its cells. A title
+// is translated when written, up to a "|" after which it stays as it is
+// ("Placa| 1"); an empty title is the box's caption, translated.
+struct ColunaExcel {
+    QString caixa;
+    QString legenda;
+    QStringList titulos;
+    std::vector<CelulaExcel> celulas;
+    bool todos = true; // ticked and cleared by "Todos"
+};
+
+// Fields a report's export reads beyond its list, in one statement over the
+// list's rows: `sql` names :lista where the keys of the list go.
+struct Complemento {
+    QStringList sql;
+    QString chave;   // the key column `sql` gives back
+    QStringList campos;
+};
+
+class TF_RelatorioLista;
+
+struct Descricao {
+    QString titulo;      // the filter's caption
+    QString tituloLista; // the list's caption
+    QString contados;    // the counted things ("Houses")
+    QString tipo;        // the kind word bound to :Tp
+    QStringList base;    // the base statement, naming :Tp
+    std::vector<TipoData> datas;
+    std::vector<Opcao> opcoes;          // item 0 is "Período"
+    std::vector<GrupoFiltro> grupos;    // after the branch restriction
+    QString colunaFilial;               // empty: no branch restriction
+    std::vector<Ordem> ordens;
+    std::vector<ColunaGrade> grade;     // dates shown "dd/mm/yyyy"
+    std::function<db::Query&()> consulta;
+    std::function<db::DataSource&()> fonte;
+    // How a row opens its process: the button, its hint and the field given.
+    QString botaoAbrir = QStringLiteral("SB_House");
+    QString legendaAbrir = QStringLiteral("House");
+    QString dicaAbrir = QStringLiteral("Visualiza o House selecionado");
+    QString campoAbrir = QStringLiteral("Mat_Codigo");
+    std::function<void(QWidget*, int)> abre = AbreMaster;
+    // The export.
+    std::vector<ColunaExcel> excel;
+    std::vector<Complemento> complementos;
+    QString chaveLinha; // the list's key the complements answer for
+    bool externa = true; // the external head is offered
+};
+
+// The filter's choices as a search.
+struct Escolha {
+    int data = 0;
+    QDate de;
+    QDate ate;
+    int opcao = 0;
+    int codigo = 0;   // the record a code option chose
+    QString texto;    // the typed start of a free-text option
+    std::vector<int> grupos;
+    bool direto = true;
+    int filial = 0;
+    int usuario = 0;
+    int ordem = 0;
+};
+
+// Writes the search into `q` from the description's fixed lines: base, date
+// kind, option, branch restriction, further groups, `proprias` (a report's
+// own lines), order; every value bound.
+void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q,
+                   const std::function<void(db::Query&)>& proprias = nullptr);
+
+// The first description line: "Data" and the date kind (none for a
+// free-text option), then the option's text.
+QString DescricaoFiltro(const Descricao& d, const Escolha& e);
+
+// The Excel output and the printing of report screens need right 21; the
+// list's export and print buttons ask here before anything is written.
+bool PermiteSaida();
+
+// The filter screen of a period report.
+class TF_RelatorioPre : public ui::Form {
+    Q_OBJECT
+public:
+    TF_RelatorioPre(const Descricao& d, const char* nome, QWidget* owner = nullptr);
+    ~TF_RelatorioPre() override;
+
+    QScrollArea* ScrollBox1;
+    QGroupBox* GroupBox1;
+    ui::DateEdit* DateEdit1;
+    ui::DateEdit* DateEdit2;
+    QCheckBox* CheckBox1;
+    QCheckBox* CheckBox2;
+    QCheckBox* CheckBox3;
+    QCheckBox* CheckBox4;
+    ui::RadioGroup* RG_Data;
+    ui::RadioGroup* RG_Opcao;
+    QGroupBox* GB_Nome;
+    QLineEdit* Ed_Nome;
+    QToolButton* SB_Pesq;
+    QLabel* L_Cod;
+    ui::RadioGroup* RG_Ordenar;
+    std::vector<ui::RadioGroup*> Grupos;
+    QPushButton* SB_Iniciar;
+    QToolButton* SB_Calendario;
+    QToolButton* SB_Calculadora;
+    QToolButton* SB_Fechar;
+    ui::MessageDlg MD;
+
+    void FormShow() override;
+    void RG_OpcaoClick();
+    void SB_PesqClick();
+    void SB_IniciarClick();
+    void SB_FecharClick();
+
+    Escolha Filtro() const;
+    const Descricao& descricao() const { return d_; }
+
+protected:
+    // The report's list.
+    virtual std::unique_ptr<TF_RelatorioLista> NovaLista() = 0;
+    // A report's own lines, before the order.
+    virtual void LinhasProprias(db::Query&) {}
+
+private:
+    bool OpcaoLivre() const;
+    const Descricao& d_;
+};
+
+// The list of a period report over the query its filter opened.
+class TF_RelatorioLista : public ui::Form {
+    Q_OBJECT
+public:
+    TF_RelatorioLista(const Descricao& d, const char* nome, const QString& telaExcel, QWidget* owner = nullptr);
+    ~TF_RelatorioLista() override;
+
+    ui::DBGrid* DBGrid1;
+    QLabel* L_pp1;
+    QLabel* L_pp2;
+    QLabel* Label2;
+    QLabel* L_De;
+    QLabel* Label4;
+    QLabel* L_Ate;
+    QGroupBox* GB_Qte;
+    QLabel* L_Qte;
+    QLineEdit* EdQte;
+    QToolButton* SB_Abrir; // named as the description says ("SB_House")
+    QToolButton* SB_Excel;
+    QToolButton* SB_Calculadora;
+    QToolButton* SB_Fechar;
+    ui::MessageDlg MD;
+
+    void FormShow() override;
+    void SB_AbrirClick();
+    void SB_ExcelClick();
+
+private:
+    const Descricao& d_;
+    QString telaExcel_;
+};
+
+// The Excel options of a period report: a box per column, "Todos", the
+// external head, and the workbook of the list's rows.
+class TF_RelatorioExcel : public ui::Form {
+    Q_OBJECT
+public:
+    TF_RelatorioExcel(const Descricao& d, const char* nome, QWidget* owner = nullptr);
+
+    QLabel* Label5;
+    QLabel* Label6;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLineEdit* EditParam1;
+    QLineEdit* EditParam2;
+    QGroupBox* GroupBox2;
+    QCheckBox* CB_TodosCampos;
+    QGroupBox* GroupBox7;
+    QCheckBox* CB_Externo;
+    QToolButton* SB_Excel;
+    QToolButton* SB_Fechar;
+    QProgressBar* ProgressBar1;
+    ui::MessageDlg MD;
+
+    // The workbook the last export saved.
+    QString ArquivoExcel;
+
+    // The box of column `nome`.
+    QCheckBox* Caixa(const QString& nome) const;
+    // The boxes in the sheet's order.
+    const std::vector<QCheckBox*>& Caixas() const { return caixas_; }
+
+    void CB_TodosCamposClick();
+    void SB_ExcelClick();
+
+    // Writes the shared head (internal or external, `planilha::`), the
+    // titles, one row per list row and the finish.
+    void MontaPlanilha(excel::Sheet& s);
+
+private:
+    const Descricao& d_;
+    std::vector<QCheckBox*> caixas_;
+};
+
+} // namespace relatorio

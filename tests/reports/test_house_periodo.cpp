@@ -1,0 +1,652 @@
+// Houses per period on the period report frame, on both engines: the search
+// each choice writes (a table over every date kind, option, close group and
+// order), the branch restriction, the filter screen's behaviour, the list,
+// right 21, the list over a session temporary table, and the workbook read
+// back with openpyxl.
+#include "support/ModuleTest.h"
+#include "support/Python.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Lookup.h"
+#include "platform/db/Sql.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/RadioGroup.h"
+#include "platform/ui/Screens.h"
+#include "reports/U_HousePeriodo.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
+#include "trucking/U_DM_Truck.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using relatorio::Escolha;
+
+namespace {
+
+db::Query& pesq()
+{
+    return session().truck().qyPesq;
+}
+
+const relatorio::Descricao& houses()
+{
+    return relatorio::DescricaoHouses();
+}
+
+void clicaCaixa(QCheckBox* box)
+{
+    const QPointF at(4, box->height() / 2);
+    const QPointF global = box->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &release);
+}
+
+enum Data { Inclusao = 0, Ctrc = 4 };
+enum Op { Periodo = 0, Origem = 1, Destino = 2, TermDestino = 4, NrMaster = 6 };
+
+class HousePeriodoTest : public testsupport::ModuleTest {
+protected:
+    void SetUp() override
+    {
+        ModuleTest::SetUp();
+        ts.fixClock(QDateTime(QDate(2025, 6, 10), QTime(9, 0)));
+        TF_Constantes& k = ts.session().constantes();
+        k.EDataServ = u"10/06/2025"_s;
+        k.EFilialNome = u"DIRETO"_s;
+        k.EFilialCod = u"1"_s;
+        k.EUsuCodigo = u"10"_s;
+        ts.grantRights({21});
+        ts.session().settings().setValue(u"excel/open"_s, false);
+        ts.session().SepDecimalWindows = u","_s;
+        ts.session().SepMilharWindows = u"."_s;
+        // Master 1 open, 2 and 4 closed, 3 closed on the zero date (open).
+        const struct {
+            int codigo, porto;
+            const char* nome;
+            const char* numero;
+            QDate fecho;
+            const char* modal;
+        } masters[] = {
+            {1, 1, "SANTOS", "12345", QDate(), "imp"},
+            {2, 2, "ITAJAI", "1X2Y", QDate(2025, 5, 20), "exp"},
+            {3, 3, "ARICA", "99912", QDate(1899, 12, 30), "nac"},
+            {4, 1, "SANTOS", "777", QDate(2025, 5, 21), "xyz"},
+        };
+        for (const auto& m : masters)
+            conn().exec(u"INSERT INTO S_TruckMaster (Mat_Codigo, Mat_TipoParam, Mat_OriPortoCod, Mat_OriPortoNome, "
+                        u"Mat_NrMaster, Mat_FinalOperDt, Mat_TipoExpImp, Mat_RefMaster) "
+                        u"VALUES (:c, 'truck', :p, :n, :nr, :f, :m, :r)"_s,
+                        {{u"c"_s, m.codigo}, {u"p"_s, m.porto}, {u"n"_s, QString::fromUtf8(m.nome)},
+                         {u"nr"_s, QString::fromUtf8(m.numero)},
+                         {u"f"_s, m.fecho.isValid() ? QVariant(m.fecho) : QVariant()},
+                         {u"m"_s, QString::fromUtf8(m.modal)}, {u"r"_s, u"M%1"_s.arg(m.codigo)}});
+        conn().exec(u"INSERT INTO S_TruckDestino (Det_Codigo, Det_CodMaster, Det_PortoDesCod, Det_PortoDesNome, "
+                    u"Det_TermDesCod, Det_TermDesNome) VALUES (1, 1, 7, 'BUENOS AIRES', 5, 'T5'), "
+                    u"(2, 1, 8, 'MONTEVIDEO', 6, 'T6'), (3, 2, 9, 'ARICA', 6, 'T6')"_s);
+        // H1..H5 and H7 are trucking houses of May; H6 is a service process.
+        const struct {
+            int codigo, master, destino;
+            const char* tipo;
+            QDate fecho;
+        } casas[] = {
+            {1, 1, 1, "truck", QDate()},
+            {2, 1, 2, "truck", QDate(2025, 5, 25)},
+            {3, 2, 3, "truck", QDate()},
+            {4, 3, 0, "truck", QDate()},
+            {5, 0, 0, "truck", QDate()},
+            {6, 1, 1, "serv", QDate()},
+            {7, 4, 0, "truck", QDate(2025, 5, 22)},
+        };
+        for (const auto& h : casas)
+            conn().exec(u"INSERT INTO S_Servico (Sv_Codigo, Sv_Referencia, Sv_TipoParam, Sv_CodMaster, Sv_CodDestino, "
+                        u"Sv_Data, Sv_Finaliza, Sv_ClienteFanta) VALUES (:c, :r, :t, :m, :d, :dt, :f, :cl)"_s,
+                        {{u"c"_s, h.codigo}, {u"r"_s, u"H%1"_s.arg(h.codigo)}, {u"t"_s, QString::fromUtf8(h.tipo)},
+                         {u"m"_s, h.master}, {u"d"_s, h.destino}, {u"dt"_s, QDate(2025, 5, h.codigo + 2)},
+                         {u"f"_s, h.fecho.isValid() ? QVariant(h.fecho) : QVariant()},
+                         {u"cl"_s, u"CLIENTE %1"_s.arg(h.codigo)}});
+        // House 3's road waybill is of March.
+        conn().exec(u"INSERT INTO S_TruckConheHouNac (Tchn_Codigo, Tchn_CodHouse, Tchn_C_Data, Tchn_CTRC_Nr) "
+                    u"VALUES (1, 3, :d, 4321)"_s,
+                    {{u"d"_s, QDate(2025, 3, 15)}});
+        conn().exec(u"INSERT INTO SenhaPorto (SP_Codigo, SP_CodSenha, SP_CodPorto) VALUES (1, 10, 3), (2, 11, 2)"_s);
+    }
+    void TearDown() override
+    {
+        pesq().close();
+        ModuleTest::TearDown();
+    }
+    static Escolha maio(int data = Inclusao)
+    {
+        Escolha e;
+        e.data = data;
+        e.de = QDate(2025, 5, 1);
+        e.ate = QDate(2025, 5, 31);
+        return e;
+    }
+    void filial()
+    {
+        ts.session().constantes().EFilialNome = u"SANTOS"_s;
+    }
+    // The references `e` lists, in order.
+    QStringList refs(const Escolha& e)
+    {
+        relatorio::MontaPesquisa(houses(), e, pesq());
+        pesq().open();
+        QStringList r;
+        for (pesq().first(); !pesq().eof(); pesq().next())
+            r << pesq().fieldByName(u"Sv_Referencia"_s).asString();
+        pesq().close();
+        return r;
+    }
+    QStringList ordenadas(const Escolha& e)
+    {
+        QStringList r = refs(e);
+        r.sort();
+        return r;
+    }
+    std::unique_ptr<TF_HousePeriodoPre> filtro()
+    {
+        auto f = std::make_unique<TF_HousePeriodoPre>();
+        f->FormShow();
+        return f;
+    }
+    // Runs the filter's search; `lista` acts on the list when it shows.
+    int pesquisa(TF_HousePeriodoPre& f, const std::function<void(TF_HousePeriodo&)>& lista)
+    {
+        int listas = 0;
+        ts.screens().add([&](QWidget& w) {
+            ++listas;
+            QCoreApplication::processEvents();
+            lista(dynamic_cast<TF_HousePeriodo&>(w));
+            return 0;
+        });
+        f.SB_IniciarClick();
+        return listas;
+    }
+    QStringList linhasLista()
+    {
+        QStringList r;
+        for (pesq().first(); !pesq().eof(); pesq().next())
+            r << pesq().fieldByName(u"Sv_Referencia"_s).asString();
+        r.sort();
+        return r;
+    }
+};
+
+// Every date kind, option, close group and order writes its own fixed lines
+// after the base, in the frame's order, with its values bound; each runs.
+TEST_F(HousePeriodoTest, EveryChoiceWritesItsLines)
+{
+    const QStringList base{u"SELECT * from S_Servico"_s,       u"LEFT OUTER JOIN S_TruckMaster"_s,
+                           u"ON Sv_CodMaster = Mat_Codigo"_s,  u"LEFT OUTER JOIN S_Adicional"_s,
+                           u"ON Sv_Codigo = Adc_CodServ"_s,    u"WHERE Sv_Codigo > 0"_s,
+                           u"and Sv_TipoParam = :Tp"_s};
+    const char* const colunas[] = {"Sv_Data",        "Mat_CarregDt",   "Mat_PrevSaidaDt", "Mat_SaidaRealDt",
+                                   nullptr,          "Sv_FollowUp1Dt", "Sv_FollowUp2Dt",  "Mat_DLCargaDt",
+                                   "Mat_DLDocDt",    "Mat_FinalOperDt", "Sv_Finaliza",    "Sv_Operacao"};
+    ASSERT_EQ(houses().datas.size(), std::size(colunas));
+    for (size_t i = 0; i < std::size(colunas); ++i) {
+        SCOPED_TRACE(i);
+        Escolha e = maio(int(i));
+        relatorio::MontaPesquisa(houses(), e, pesq());
+        const QString coluna = QLatin1String(colunas[i] ? colunas[i] : "");
+        const QStringList periodo = coluna.startsWith(u"Mat_"_s)
+            ? QStringList{u"and Sv_CodMaster IN"_s, u"(SELECT Mat_Codigo from S_TruckMaster"_s,
+                          u"  where %1 >= :DataI"_s.arg(coluna), u"    and %1 <= :DataF)"_s.arg(coluna)}
+            : !coluna.isEmpty()
+            ? QStringList{u"and %1 >= :DataI"_s.arg(coluna), u"and %1 <= :DataF"_s.arg(coluna)}
+            : QStringList{u"and Sv_Codigo IN"_s, u"(SELECT Tchn_CodHouse from S_TruckConheHouNac"_s,
+                          u"  where Tchn_C_Data >= :DataI"_s, u"    and Tchn_C_Data <= :DataF)"_s};
+        EXPECT_EQ(pesq().SQL, base + periodo + QStringList{u"Order by Mat_OriPortoNome"_s});
+        EXPECT_EQ(pesq().paramByName(u"Tp"_s).value.toString(), u"truck"_s);
+        EXPECT_EQ(pesq().paramByName(u"DataF"_s).value.toDate(), QDate(2025, 5, 31));
+        pesq().open();
+        pesq().close();
+    }
+    const struct {
+        int opcao;
+        QStringList linhas;
+    } opcoes[] = {
+        {1, {u"and Mat_OriPortoCod = :pp1"_s}},
+        {2, {u"and Sv_CodDestino IN"_s, u"(SELECT Det_Codigo from S_TruckDestino"_s, u" where Det_PortoDesCod = :pp1)"_s}},
+        {3, {u"and Mat_OriTermCod = :pp1"_s}},
+        {4, {u"and Mat_Codigo IN"_s, u"(SELECT Det_CodMaster from S_TruckDestino"_s, u" where Det_TermDesCod = :pp1)"_s}},
+        {5, {u"and Mat_OriTranspCod = :pp1"_s}},
+        {7, {u"and Sv_ClienteCod = :pp1"_s}},
+        {9, {u"and Sv_VendCod = :pp1"_s}},
+        {10, {u"and Sv_CustCod = :pp1"_s}},
+        {11, {u"and Sv_DespCod = :pp1"_s}},
+        {12, {u"and Sv_ExportaCod = :pp1"_s}},
+        {13, {u"and Sv_ImportaCod = :pp1"_s}},
+        {14, {u"and Sv_CliFaturaCod = :pp1"_s}},
+        {15, {u"and Sv_RemeteCod = :pp1"_s}},
+        {16, {u"and Sv_UsuDepCod = :pp1"_s}},
+    };
+    for (const auto& o : opcoes) {
+        SCOPED_TRACE(o.opcao);
+        Escolha e = maio();
+        e.opcao = o.opcao;
+        e.codigo = 7;
+        relatorio::MontaPesquisa(houses(), e, pesq());
+        EXPECT_EQ(pesq().SQL.mid(base.size() + 2, o.linhas.size()), o.linhas);
+        EXPECT_EQ(pesq().paramByName(u"pp1"_s).value, QVariant(7));
+        pesq().open();
+        pesq().close();
+    }
+    // The free-text options drop the period and bind the typed start.
+    for (const auto& [opcao, coluna] : {std::pair{6, u"Mat_NrMaster"_s}, std::pair{8, u"Sv_ClienteRef"_s}}) {
+        Escolha e = maio(3);
+        e.opcao = opcao;
+        e.texto = u"12"_s;
+        relatorio::MontaPesquisa(houses(), e, pesq());
+        EXPECT_EQ(pesq().SQL.at(base.size()), u"and "_s + coluna + u" Like :pp1"_s);
+        EXPECT_FALSE(pesq().SQL.join(u' ').contains(u"DataI"_s));
+        EXPECT_EQ(pesq().paramByName(u"pp1"_s).value.toString(), u"12%"_s);
+        pesq().open();
+        pesq().close();
+    }
+    // The close groups follow the branch restriction, master first; the
+    // orders close the statement.
+    for (int m = 0; m < 3; ++m)
+        for (int h = 0; h < 3; ++h) {
+            SCOPED_TRACE(m * 10 + h);
+            Escolha e = maio();
+            e.grupos = {m, h};
+            e.direto = false;
+            e.ordem = (m + h) % 5;
+            relatorio::MontaPesquisa(houses(), e, pesq());
+            QStringList esperado = base + QStringList{u"and Sv_Data >= :DataI"_s, u"and Sv_Data <= :DataF"_s,
+                                                     u"and (Mat_OriPortoCod = :ppD1"_s, u"  or Mat_OriPortoCod IN"_s,
+                                                     u"(SELECT SP_CodPorto from SenhaPorto"_s,
+                                                     u"  where SP_CodSenha = :ppSen)"_s, u")"_s};
+            const auto fecho = [&](int item, const QString& col) {
+                if (item == 0)
+                    esperado << u"and "_s + db::dateSetSql(col, u"ppBr"_s);
+                else if (item == 1)
+                    esperado << u"and "_s + db::dateEmptySql(col, u"ppBr"_s);
+            };
+            fecho(m, u"Mat_FinalOperDt"_s);
+            fecho(h, u"Sv_Finaliza"_s);
+            esperado << houses().ordens[size_t(e.ordem)].linha;
+            EXPECT_EQ(pesq().SQL, esperado);
+            pesq().open();
+            pesq().close();
+        }
+}
+
+// "DIRETO" sees every house of the period; a branch user the houses of the
+// own port and of the ports listed for them, never a house without master.
+TEST_F(HousePeriodoTest, BranchRestriction)
+{
+    EXPECT_EQ(ordenadas(maio()), (QStringList{u"H1"_s, u"H2"_s, u"H3"_s, u"H4"_s, u"H5"_s, u"H7"_s}));
+    Escolha e = maio();
+    e.direto = false;
+    e.filial = 1;
+    e.usuario = 10;
+    EXPECT_EQ(ordenadas(e), (QStringList{u"H1"_s, u"H2"_s, u"H4"_s, u"H7"_s}));
+    e.usuario = 11;
+    EXPECT_EQ(ordenadas(e), (QStringList{u"H1"_s, u"H2"_s, u"H3"_s, u"H7"_s}));
+}
+
+// The close groups, the waybill date, the destination terminal and port,
+// and the destination order.
+TEST_F(HousePeriodoTest, CloseGroupsWaybillAndDestinations)
+{
+    // "Sem" for the master, branch user: open masters of ports 1 and 3 (the
+    // zero date is open), never the closed master 4 of port 1.
+    Escolha e = maio();
+    e.direto = false;
+    e.filial = 1;
+    e.usuario = 10;
+    e.grupos = {1, 2};
+    EXPECT_EQ(ordenadas(e), (QStringList{u"H1"_s, u"H2"_s, u"H4"_s}));
+    // Closed masters' open houses.
+    e = maio();
+    e.grupos = {0, 1};
+    EXPECT_EQ(ordenadas(e), QStringList{u"H3"_s});
+    // The waybill of March finds house 3, whose own dates are of May.
+    e = maio(Ctrc);
+    e.de = QDate(2025, 3, 1);
+    e.ate = QDate(2025, 3, 31);
+    EXPECT_EQ(ordenadas(e), QStringList{u"H3"_s});
+    // Terminal 6: every house of masters 1 and 2, whatever their own destination.
+    e = maio();
+    e.opcao = TermDestino;
+    e.codigo = 6;
+    EXPECT_EQ(ordenadas(e), (QStringList{u"H1"_s, u"H2"_s, u"H3"_s}));
+    // Port 8: only the house whose destination row is there.
+    e.opcao = Destino;
+    e.codigo = 8;
+    EXPECT_EQ(ordenadas(e), QStringList{u"H2"_s});
+    // By destination name: ARICA, BUENOS AIRES, MONTEVIDEO.
+    e.opcao = TermDestino;
+    e.codigo = 6;
+    e.ordem = 1;
+    e.grupos = {};
+    EXPECT_EQ(refs(e), (QStringList{u"H3"_s, u"H1"_s, u"H2"_s}));
+}
+
+// Option 6 searches every period by the typed start ("%" a wildcard) with
+// "Data" on its first item and disabled; the list gets "1" and the texts.
+TEST_F(HousePeriodoTest, FreeTextOptionThroughTheScreen)
+{
+    auto f = filtro();
+    EXPECT_EQ(f->RG_Opcao->itemText(6), u"Número Master"_s);
+    f->DateEdit1->setDateText(u"01/01/2020"_s);
+    f->DateEdit2->setDateText(u"02/01/2020"_s);
+    f->RG_Data->setItemIndex(3);
+    f->RG_Opcao->setItemIndex(NrMaster);
+    f->RG_OpcaoClick();
+    EXPECT_EQ(f->RG_Data->itemIndex(), 0);
+    EXPECT_FALSE(f->RG_Data->isEnabled());
+    EXPECT_FALSE(f->DateEdit1->isEnabled());
+    EXPECT_TRUE(f->DateEdit1->dateText().isEmpty());
+    EXPECT_FALSE(f->Ed_Nome->isReadOnly());
+    EXPECT_FALSE(f->SB_Pesq->isEnabled());
+    EXPECT_EQ(f->GB_Nome->title(), u"Número Master"_s);
+    f->Ed_Nome->setText(u"12"_s);
+    EXPECT_EQ(pesquisa(*f, [&](TF_HousePeriodo& l) {
+                  EXPECT_EQ(linhasLista(), (QStringList{u"H1"_s, u"H2"_s}));
+                  EXPECT_EQ(l.L_Qte->text(), u"2"_s);
+                  EXPECT_EQ(l.L_pp1->text(), u"Número Master"_s);
+                  EXPECT_EQ(l.windowTitle(), u"Relatório de Houses"_s);
+              }),
+              1);
+    f->Ed_Nome->setText(u"1%2"_s);
+    pesquisa(*f, [&](TF_HousePeriodo&) {
+        EXPECT_EQ(linhasLista(), (QStringList{u"H1"_s, u"H2"_s, u"H3"_s}));
+    });
+    // One row: the list with "1".
+    f->Ed_Nome->setText(u"999"_s);
+    pesquisa(*f, [&](TF_HousePeriodo& l) {
+        EXPECT_EQ(l.L_Qte->text(), u"1"_s);
+        EXPECT_EQ(l.EdQte->text(), u"1"_s);
+    });
+    // None: "Pesquisa em Branco." and no list.
+    ts.messages().clear();
+    f->Ed_Nome->setText(u"5"_s);
+    f->SB_IniciarClick(); // the script has no list to answer
+    EXPECT_EQ(textos(), QStringList{u"Pesquisa em Branco."_s});
+    EXPECT_FALSE(pesq().active());
+}
+
+// A lookup option opens its lookup at once; cancelled, the search stops
+// with "Necessário" and the option; a preset replaces both dates and
+// unticks the one before; Enter in the name runs the search.
+TEST_F(HousePeriodoTest, LookupPresetsAndEnter)
+{
+    auto f = filtro();
+    int lookups = 0;
+    ts.screens().add([&](QWidget& w) {
+        ++lookups;
+        EXPECT_EQ(w.windowTitle(), u"Origem"_s);
+        return 0;
+    });
+    f->RG_Opcao->setItemIndex(Origem);
+    f->RG_OpcaoClick();
+    EXPECT_EQ(lookups, 1);
+    EXPECT_TRUE(f->SB_Pesq->isEnabled());
+    EXPECT_TRUE(f->Ed_Nome->text().isEmpty());
+    clicaCaixa(f->CheckBox2);
+    EXPECT_EQ(f->DateEdit1->dateText(), u"01/06/2025"_s);
+    EXPECT_EQ(f->DateEdit2->dateText(), u"30/06/2025"_s);
+    clicaCaixa(f->CheckBox3);
+    EXPECT_EQ(f->DateEdit1->dateText(), u"01/05/2025"_s);
+    EXPECT_EQ(f->DateEdit2->dateText(), u"31/05/2025"_s);
+    EXPECT_FALSE(f->CheckBox2->isChecked());
+    EXPECT_TRUE(f->CheckBox3->isChecked());
+    ts.messages().clear();
+    f->SB_IniciarClick();
+    EXPECT_EQ(textos(), QStringList{u"Necessário Origem"_s});
+    // A period of May, Enter in the name: the search runs.
+    f->RG_Opcao->setItemIndex(Periodo);
+    f->RG_OpcaoClick();
+    int listas = 0;
+    ts.screens().add([&](QWidget&) {
+        ++listas;
+        return 0;
+    });
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(f->Ed_Nome, &enter);
+    EXPECT_EQ(listas, 1);
+}
+
+// The list opens the current row's master in the trucking editor, swallows
+// Ctrl+Delete, and without right 21 its Excel button refuses.
+TEST_F(HousePeriodoTest, ListOpensTheMasterAndGuardsTheExport)
+{
+    const ScopedScreen truck(u"TF_Truck"_s, ScreenFactory());
+    auto f = filtro();
+    f->DateEdit1->setDateText(u"01/05/2025"_s);
+    f->DateEdit2->setDateText(u"31/05/2025"_s);
+    f->RG_Ordenar->setItemIndex(2); // by client: H1 first
+    pesquisa(*f, [&](TF_HousePeriodo& l) {
+        EXPECT_EQ(l.L_Qte->text(), u"6"_s);
+        EXPECT_EQ(l.GB_Qte->title(), u"Houses"_s);
+        pesq().next();
+        int aberto = 0;
+        ts.screens().add([&](QWidget&) {
+            aberto = session().truck().qyMaster.fieldByName(u"Mat_Codigo"_s).asInteger();
+            return 0;
+        });
+        l.SB_HouseClick();
+        EXPECT_EQ(aberto, 1);
+        EXPECT_EQ(pesq().fieldByName(u"Sv_Referencia"_s).asString(), u"H2"_s);
+        QKeyEvent ctrlDel(QEvent::KeyPress, Qt::Key_Delete, Qt::ControlModifier);
+        QApplication::sendEvent(l.DBGrid1, &ctrlDel);
+        EXPECT_EQ(count(conn(), u"S_Servico"_s), 7);
+
+        TF_Indisponivel::clearRecords();
+        const ScopedScreen opcoes(u"TF_HousePeriodoExcel"_s, ScreenFactory());
+        l.SB_ExcelClick();
+        ASSERT_EQ(TF_Indisponivel::records().size(), 1);
+        EXPECT_EQ(screenParam(TF_Indisponivel::records().front().params, u"Label2"_s), u"6"_s);
+        ts.grantRights({});
+        ts.messages().clear();
+        l.SB_ExcelClick();
+        EXPECT_EQ(textos(), QStringList{u"Necessário autorização. (21)"_s});
+        EXPECT_EQ(TF_Indisponivel::records().size(), 1);
+    });
+}
+
+// A list over a session temporary table reads on the session's connection
+// and keeps its rows while a save runs on it.
+TEST_F(HousePeriodoTest, ListOverATemporaryTableKeepsItsRows)
+{
+    conn().exec(u"DROP TABLE IF EXISTS tmp_RelHouses"_s);
+    conn().exec(u"CREATE TEMP TABLE tmp_RelHouses (Th_Codigo INTEGER, Th_Data DATE)"_s);
+    for (int i = 1; i <= 500; ++i)
+        conn().exec(u"INSERT INTO tmp_RelHouses (Th_Codigo, Th_Data) VALUES (:c, :d)"_s,
+                    {{u"c"_s, i}, {u"d"_s, QDate(2025, 5, 1 + i % 28)}});
+    relatorio::Descricao d;
+    d.base = {u"SELECT * from tmp_RelHouses"_s, u"WHERE Th_Codigo > 0"_s};
+    d.datas = {{u"Inclusão"_s, {u"and Th_Data >= :DataI"_s, u"and Th_Data <= :DataF"_s}}};
+    d.opcoes = {{u"Período"_s, relatorio::Cadastro::Nenhum, {}, {}}};
+    d.ordens = {{u"Código"_s, u"Order by Th_Codigo"_s}};
+    relatorio::MontaPesquisa(d, maio(), pesq());
+    ASSERT_EQ(db::openHits(pesq()), 2);
+    // An editor opened from the list saves its row.
+    {
+        db::Transaction t(conn());
+        conn().exec(u"UPDATE S_Servico SET Sv_ClienteFanta = 'SALVO' WHERE Sv_Codigo = 1"_s);
+        t.commit();
+    }
+    int n = 0;
+    for (pesq().first(); !pesq().eof(); pesq().next())
+        EXPECT_EQ(pesq().fieldByName(u"Th_Codigo"_s).asInteger(), ++n);
+    EXPECT_EQ(n, 500);
+    EXPECT_EQ(db::countRows(pesq()), 500);
+    pesq().close();
+    EXPECT_EQ(conn().scalar(u"SELECT Sv_ClienteFanta FROM S_Servico WHERE Sv_Codigo = 1"_s).toString(), u"SALVO"_s);
+}
+
+class HousePeriodoExcelTest : public HousePeriodoTest {
+protected:
+    // The export of the May houses (by client) with the boxes `marca` ticks.
+    QString exporta(const std::function<void(TF_HousePeriodoExcel&)>& marca, bool externa = false)
+    {
+        Escolha e = maio();
+        e.ordem = 2;
+        relatorio::MontaPesquisa(houses(), e, pesq());
+        pesq().open();
+        TF_HousePeriodoExcel x;
+        x.setWindowTitle(u"Relatório de Houses"_s);
+        x.FormShow();
+        x.Label5->setText(u"01/05/2025"_s);
+        x.Label6->setText(u"31/05/2025"_s);
+        x.Label2->setText(u"6"_s);
+        x.EditParam1->setText(u"Data Inclusão, Período"_s);
+        x.CB_Externo->setChecked(externa);
+        marca(x);
+        x.SB_ExcelClick();
+        EXPECT_TRUE(x.SB_Excel->isEnabled());
+        return x.ArquivoExcel;
+    }
+};
+
+// "Todos" ticks the 31 boxes up to "Operação" and leaves the last four.
+TEST_F(HousePeriodoExcelTest, TodosTicksItsSet)
+{
+    TF_HousePeriodoExcel x;
+    x.CB_TodosCampos->setChecked(true);
+    x.CB_TodosCamposClick();
+    int marcadas = 0;
+    for (QCheckBox* c : x.Caixas())
+        marcadas += c->isChecked();
+    EXPECT_EQ(marcadas, 31);
+    EXPECT_TRUE(x.CB_Operacao->isChecked());
+    for (QCheckBox* c : {x.CB_Status, x.CB_FUP1, x.CB_FUP2, x.CB_Cotacao})
+        EXPECT_FALSE(c->isChecked());
+    x.CB_TodosCampos->setChecked(false);
+    x.CB_TodosCamposClick();
+    EXPECT_FALSE(x.CB_IncHouse->isChecked());
+}
+
+// No box: the internal head, "." in A4 and one empty row per house; only
+// the vehicle: five titles and five cells per house from B.
+TEST_F(HousePeriodoExcelTest, InternalSheetHeadAndVehicleCells)
+{
+    conn().exec(u"UPDATE S_Servico SET Sv_PlacaVei_1 = 'ABC1234', Sv_PlacaVei_4 = '0012', Sv_MotoNome = 'JOAO' "
+                u"WHERE Sv_Codigo = 1"_s);
+    QString arquivo = exporta([](TF_HousePeriodoExcel&) {});
+    ASSERT_FALSE(arquivo.isEmpty());
+    QJsonObject dump = testsupport::workbookDump(arquivo);
+    QJsonObject cel = dump.value(u"cells"_s).toObject();
+    const auto v = [&](const char* a) { return cel.value(QLatin1String(a)).toObject().value(u"value"_s).toVariant(); };
+    EXPECT_EQ(v("B1").toString(),
+              u"Relatório de Houses - De: 01/05/2025 Até: 31/05/2025 - Houses 6"_s);
+    EXPECT_EQ(v("B2").toString(), u"Data Inclusão, Período - "_s);
+    EXPECT_EQ(cel.value(u"B1"_s).toObject().value(u"colour"_s).toString().toUpper(), u"FF0000"_s);
+    EXPECT_EQ(v("A4").toString(), u"."_s);
+    EXPECT_TRUE(v("B4").isNull());
+    EXPECT_LE(dump.value(u"maxrow"_s).toInt(), 10);
+
+    arquivo = exporta([](TF_HousePeriodoExcel& x) { x.CB_Veiculo->setChecked(true); });
+    cel = testsupport::workbookDump(arquivo).value(u"cells"_s).toObject();
+    EXPECT_EQ(v("B4").toString(), u"Placa 1"_s);
+    EXPECT_EQ(v("E4").toString(), u"Placa 4"_s);
+    EXPECT_EQ(v("F4").toString(), u"Motorista"_s);
+    EXPECT_TRUE(v("G4").isNull());
+    // H1 is the first client.
+    EXPECT_EQ(v("B5").toString(), u"ABC1234"_s);
+    EXPECT_EQ(v("E5").toString(), u"0012"_s);
+    EXPECT_EQ(cel.value(u"E5"_s).toObject().value(u"format"_s).toString(), u"@"_s);
+    EXPECT_EQ(v("F5").toString(), u"JOAO"_s);
+}
+
+// Weight 0 leaves an empty unformatted cell, 1.5 a three-decimal number; a
+// dead-line date without time gives a date and an empty time; the waybill
+// number and destination come from one read each; an unknown direction is
+// empty.
+TEST_F(HousePeriodoExcelTest, CellConventions)
+{
+    conn().exec(u"UPDATE S_Servico SET Sv_Peso = 1.5 WHERE Sv_Codigo = 3"_s);
+    conn().exec(u"UPDATE S_TruckMaster SET Mat_DLCargaDt = :d WHERE Mat_Codigo = 2"_s, {{u"d"_s, QDate(2025, 5, 9)}});
+    const QString arquivo = exporta([](TF_HousePeriodoExcel& x) {
+        for (QCheckBox* c : {x.CB_Peso, x.CB_DLCarga, x.CB_CTRC, x.CB_Destino, x.CB_Integra})
+            c->setChecked(true);
+    });
+    const QJsonObject cel = testsupport::workbookDump(arquivo).value(u"cells"_s).toObject();
+    const auto c = [&](const QString& a) { return cel.value(a).toObject(); };
+    const auto vazia = [&](const QString& a) { return c(a).value(u"value"_s).toVariant().isNull(); };
+    // Columns in the boxes' order: B destination, C-D dead line, E waybill,
+    // F weight, G-J integration.
+    EXPECT_EQ(c(u"C4"_s).value(u"value"_s).toString(), u"Dead Line Carga"_s);
+    EXPECT_EQ(c(u"D4"_s).value(u"value"_s).toString(), u"Hr."_s);
+    // Row 5 is H1 (master 1, weight 0); row 7 is H3 of master 2.
+    EXPECT_TRUE(vazia(u"F5"_s));
+    EXPECT_TRUE(c(u"F5"_s).value(u"format"_s).toString().isEmpty()
+                || c(u"F5"_s).value(u"format"_s).toString() == u"General"_s);
+    EXPECT_DOUBLE_EQ(c(u"F7"_s).value(u"value"_s).toDouble(), 1.5);
+    EXPECT_TRUE(c(u"F7"_s).value(u"format"_s).toString().endsWith(u"0.000"_s));
+    EXPECT_EQ(c(u"E7"_s).value(u"format"_s).toString(), u"###,##0"_s);
+    EXPECT_TRUE(c(u"C7"_s).value(u"value"_s).toString().startsWith(u"2025-05-09"_s));
+    EXPECT_TRUE(vazia(u"D7"_s));
+    EXPECT_EQ(c(u"E7"_s).value(u"value"_s).toVariant().toString(), u"4321"_s);
+    EXPECT_TRUE(vazia(u"E5"_s));
+    EXPECT_EQ(c(u"B7"_s).value(u"value"_s).toString(), u"ARICA"_s);
+    EXPECT_EQ(c(u"B5"_s).value(u"value"_s).toString(), u"BUENOS AIRES"_s);
+    EXPECT_TRUE(c(u"B8"_s).value(u"value"_s).toString().isEmpty());
+    EXPECT_EQ(c(u"G5"_s).value(u"value"_s).toString(), u"Importação"_s);
+    EXPECT_EQ(c(u"G7"_s).value(u"value"_s).toString(), u"Exportação"_s);
+    // H7's master says "xyz"; H5 has no master.
+    EXPECT_TRUE(c(u"G10"_s).value(u"value"_s).toString().isEmpty());
+    EXPECT_TRUE(c(u"G9"_s).value(u"value"_s).toString().isEmpty());
+}
+
+// The external sheet: logo, company lines, yellow bordered titles on row 9,
+// bordered rows, B and C at least 14 wide, the signature block.
+TEST_F(HousePeriodoExcelTest, ExternalSheet)
+{
+    TF_Constantes& k = ts.session().constantes();
+    k.EAssinatura = u"Maria Silva"_s;
+    k.EDepartamento = u"Operações"_s;
+    k.EEmail = u"maria@example.com"_s;
+    const QString arquivo = exporta(
+        [](TF_HousePeriodoExcel& x) {
+            x.CB_NrVol->setChecked(true);
+            x.CB_Cliente->setChecked(true);
+        },
+        true);
+    const QJsonObject look = testsupport::workbookLook(arquivo);
+    const QJsonObject cel = look.value(u"cells"_s).toObject();
+    const auto c = [&](const QString& a) { return cel.value(a).toObject(); };
+    EXPECT_TRUE(c(u"D2"_s).value(u"bold"_s).toBool());
+    EXPECT_FALSE(c(u"D2"_s).value(u"value"_s).toString().isEmpty());
+    EXPECT_EQ(c(u"B7"_s).value(u"colour"_s).toString().toUpper(), u"0000FF"_s);
+    EXPECT_EQ(c(u"B9"_s).value(u"fill"_s).toString().toUpper(), u"FFFF00"_s);
+    EXPECT_EQ(c(u"B9"_s).value(u"value"_s).toString(), u"Cliente"_s);
+    EXPECT_EQ(c(u"C9"_s).value(u"value"_s).toString(), u"Nr Volume"_s);
+    EXPECT_EQ(c(u"B9"_s).value(u"borders"_s).toString().size(), 4);
+    EXPECT_EQ(c(u"C10"_s).value(u"borders"_s).toString().size(), 4);
+    EXPECT_TRUE(c(u"A9"_s).value(u"value"_s).isNull());
+    const QJsonObject larguras = look.value(u"widths"_s).toObject();
+    EXPECT_GE(larguras.value(u"B"_s).toDouble(), 14);
+    EXPECT_GE(larguras.value(u"C"_s).toDouble(), 14);
+    EXPECT_FALSE(look.value(u"grid"_s).toBool());
+    EXPECT_TRUE(look.value(u"landscape"_s).toBool());
+    // Six houses on rows 10 to 15; the signature two rows below.
+    EXPECT_EQ(c(u"B18"_s).value(u"value"_s).toString(), u"Atenciosamente, "_s);
+    EXPECT_EQ(c(u"B20"_s).value(u"value"_s).toString(), u"Maria Silva"_s);
+    EXPECT_EQ(c(u"B21"_s).value(u"value"_s).toString(), u"Operações"_s);
+    EXPECT_EQ(c(u"B22"_s).value(u"value"_s).toString(), u"maria@example.com"_s);
+}
+
+} // namespace
