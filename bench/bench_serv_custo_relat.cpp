@@ -58,11 +58,8 @@ void semeiaCustos(db::Connection& c, int processos)
     if (!db.transaction())
         throw std::runtime_error("seed: no transaction");
     QSqlQuery m(db);
-    m.prepare(u"INSERT INTO A_Moeda (Mo_Codigo, Mo_Sigla, Mo_Dolar, Mo_Local, Mo_Inativo) VALUES "
-                u"(1, 'US$', 1, 0, ?), (2, 'EUR', 0, 0, ?), (3, 'R$', 0, 1, ?)"_s);
-    for (int k = 0; k < 3; ++k)
-        m.bindValue(k, false);
-    if (!m.exec())
+    if (!m.exec(u"INSERT INTO A_Moeda (Mo_Codigo, Mo_Sigla, Mo_Dolar, Mo_Local, Mo_Inativo) VALUES "
+                u"(1, 'US$', 1, 0, 0), (2, 'EUR', 0, 0, 0), (3, 'R$', 0, 1, 0)"_s))
         bench::fail(m, "currencies");
     bench::insertBatched(db, u"S_Servico"_s,
                          {u"Sv_Codigo"_s, u"Sv_TipoParam"_s, u"Sv_Referencia"_s, u"Sv_Data"_s, u"Sv_Finaliza"_s,
