@@ -88,8 +88,11 @@ Descricao MontaDescricaoHouses()
     d.tituloLista = u"Relatório de Houses"_s;
     d.contados = u"Houses"_s;
     d.tipo = u"truck"_s;
+    // The unary plus keeps the key test off the indexes: as a key range it
+    // led SQLite to walk every trucking house instead of looking up the
+    // houses a waybill sub-select names.
     d.base = {u"SELECT * from S_Servico"_s, u"LEFT OUTER JOIN S_TruckMaster"_s, u"ON Sv_CodMaster = Mat_Codigo"_s,
-              u"LEFT OUTER JOIN S_Adicional"_s, u"ON Sv_Codigo = Adc_CodServ"_s, u"WHERE Sv_Codigo > 0"_s,
+              u"LEFT OUTER JOIN S_Adicional"_s, u"ON Sv_Codigo = Adc_CodServ"_s, u"WHERE +Sv_Codigo > 0"_s,
               u"and Sv_TipoParam = :Tp"_s};
     d.datas = {
         {u"Inclusão"_s, PeriodoDe(u"Sv_Data"_s)},

@@ -196,7 +196,7 @@ TEST_F(HousePeriodoTest, EveryChoiceWritesItsLines)
 {
     const QStringList base{u"SELECT * from S_Servico"_s,       u"LEFT OUTER JOIN S_TruckMaster"_s,
                            u"ON Sv_CodMaster = Mat_Codigo"_s,  u"LEFT OUTER JOIN S_Adicional"_s,
-                           u"ON Sv_Codigo = Adc_CodServ"_s,    u"WHERE Sv_Codigo > 0"_s,
+                           u"ON Sv_Codigo = Adc_CodServ"_s,    u"WHERE +Sv_Codigo > 0"_s,
                            u"and Sv_TipoParam = :Tp"_s};
     const char* const colunas[] = {"Sv_Data",        "Mat_CarregDt",   "Mat_PrevSaidaDt", "Mat_SaidaRealDt",
                                    nullptr,          "Sv_FollowUp1Dt", "Sv_FollowUp2Dt",  "Mat_DLCargaDt",
