@@ -6,6 +6,8 @@
 #include "data/U_DM_Serv.h"
 #include "data/U_DM_Geral.h"
 #include "invoices/U_DM_Inv.h"
+#include "invoices/U_InvoiceTotalExcel.h"
+#include "invoices/U_InvoiceTotalPDF.h"
 #include "lookups/U_ChamaPre.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataSource.h"
@@ -1074,13 +1076,8 @@ void TF_InvoiceTotal::SB_EMail1Click()
                this);
 }
 
-// The printout, its PDF and the worksheet come with their own units; until
-// then each button records the request and says it is not in this version.
-void TF_InvoiceTotal::SB_PrintClick() { openScreen(u"TF_InvoiceTotalPrint"_s, {{u"Caption"_s, u"Impressão"_s}}, this); }
+void TF_InvoiceTotal::SB_PrintClick() { ImprimeInvoice(*this); }
 
-void TF_InvoiceTotal::SB_PDFClick()
-{
-    openScreen(u"TF_InvoiceTotalPDF"_s, {{u"Caption"_s, u"Salvar Arquivo em formato PDF"_s}}, this);
-}
+void TF_InvoiceTotal::SB_PDFClick() { SalvaPdfInvoice(*this); }
 
-void TF_InvoiceTotal::SB_ExcelClick() { openScreen(u"TF_InvoiceTotalExcel"_s, {{u"Caption"_s, u"Excel"_s}}, this); }
+void TF_InvoiceTotal::SB_ExcelClick() { ArquivoExcel = ExcelInvoice(*this); }

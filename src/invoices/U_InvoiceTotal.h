@@ -129,6 +129,8 @@ public:
     void SB_PrintClick();
     void SB_PDFClick();
     void SB_ExcelClick();
+    // The worksheet the last "Excel" saved ("" when none was).
+    QString ArquivoExcel;
     void SB_AlteraAgenteClick();
     void SB_PegaTaxaClick();
     void SB_TxClick(int n);
