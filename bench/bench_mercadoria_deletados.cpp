@@ -116,7 +116,7 @@ void semeiaMercadorias(db::Connection& c, int houses)
                          houses / 2, [&](int k, QVariantList& v) {
                              const QDate d = dia(k);
                              v << (houses + k) << u"truck"_s << u"D%1"_s.arg(k) << data(d.addDays(-10)) << data(d)
-                               << (pg ? QVariant(QTime(10, 30)) : QVariant(u"10:30:00"_s)) << u"ANA"_s
+                               << (pg ? QVariant(QDateTime(QDate(1899, 12, 30), QTime(10, 30))) : QVariant(u"10:30:00"_s)) << u"ANA"_s
                                << u"M%1"_s.arg(k / 4) << u"CLIENTE %1"_s.arg(k % 1000) << u"R%1"_s.arg(k)
                                << (k % 200 + 1) << (k % 3 ? 1.5 * (k % 17) : 0.0) << u"CAIXAS"_s;
                          });
