@@ -228,6 +228,13 @@ int main(int argc, char** argv)
         q.close();
     }
 
+    // A month's plans, where the period is a small part of the history.
+    for (const auto& b : buscas) {
+        relatorio::MontaPesquisa(b.d, periodoMerc(b.data, QDate(2021, 3, 1), QDate(2021, 3, 31)), q);
+        std::printf("%s, March 2021:\n", b.nome);
+        bench::printPlan(bare.db(), pg, bench::withValues(q, conn.engine()));
+    }
+
     // The goods export: a period from March 2021 holding 10,000 rows.
     const QDate mercAte = ateComLinhas(q, merc, 0, QDate(2021, 3, 1), 10000);
     relatorio::MontaPesquisa(merc, periodoMerc(0, QDate(2021, 3, 1), mercAte), q);
