@@ -13,7 +13,9 @@
 #include "quotations/QuotationScreens.h"
 #include "registrations/RegistrationScreens.h"
 #include "invoices/BancoScreens.h"
+#include "reports/U_Hou_DelPeriodo.h"
 #include "reports/U_HousePeriodo.h"
+#include "reports/U_MercadoriaPeriodo.h"
 #include "results/ResultScreens.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
@@ -113,6 +115,8 @@ void registerProgramScreens()
     registraTelasBanco();
     // The period reports.
     registraTelasRelatorios();
+    registraTelasMercadoriaPeriodo();
+    registraTelasHousesDeletados();
     // The menu's own screens, registered again by the menu when it opens.
     registerAppScreens();
 }

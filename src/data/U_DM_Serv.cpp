@@ -147,6 +147,9 @@ db::TableLayout layoutServicoDel()
         .time(QStringLiteral("Sv_Del_Hora"))
         .text(QStringLiteral("Sv_Del_RefMaster"))
         .memo(QStringLiteral("Sv_Del_Outros"));
+    // The deleted houses log reads the copies by kind and a period.
+    t.index({QStringLiteral("Sv_TipoParam"), QStringLiteral("Sv_Data")})
+        .index({QStringLiteral("Sv_TipoParam"), QStringLiteral("Sv_Del_Data")});
     return t;
 }
 

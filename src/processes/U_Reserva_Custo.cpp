@@ -5,6 +5,7 @@
 #include "data/U_DM_Serv.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataSource.h"
+#include "platform/db/Lookup.h"
 #include "platform/db/Query.h"
 #include "platform/text/Format.h"
 #include "platform/ui/DBEdit.h"
@@ -574,3 +575,28 @@ void TF_Reserva_Custo::SB_TaxaForneClick()
     custo::pegaFornecedor(this, MD, LinhasNavegando(), CampoLinha("ForneCod"), CampoLinha("ForneNome"));
 }
 
+
+void AbreCustosHouseApagada(QWidget& owner, int codigo)
+{
+    TDM_Serv& serv = session().serv();
+    // No other screen may find the process or cost query on the deleted copy.
+    const db::CloseOnExit fechaProcesso(serv.qyServ);
+    const db::CloseOnExit fechaCusto(serv.qyCusto);
+    for (auto [q, sql] : {std::pair<db::Query*, QStringList>{&serv.qyServ, {QStringLiteral("SELECT * from S_ServicoDel"),
+                                                                           QStringLiteral("where Sv_Codigo = :pp1")}},
+                          std::pair<db::Query*, QStringList>{&serv.qyCusto, {QStringLiteral("SELECT * from S_Custo"),
+                                                                            QStringLiteral("where Cus_CodServ = :pp1")}}}) {
+        q->close();
+        q->SQL = sql;
+        q->paramByName(QStringLiteral("pp1")).setAsInteger(codigo);
+        q->open();
+    }
+    TF_Reserva_Custo f(&owner);
+    f.setWindowTitle(owner.windowTitle() + QStringLiteral(" - ") + Tr(QStringLiteral("Custos")) + QStringLiteral(" House"));
+    // The master of a trucking house is not open on this path.
+    f.EditExpImp->setText(db::currentText(session().truck().qyMaster, QStringLiteral("Mat_TipoExpImp")));
+    // Its show handler applies the read-only state again after its own settings.
+    f.setProperty("SomenteLeitura", QStringLiteral("True"));
+    f.SomenteLeitura();
+    ui::showModal(f);
+}

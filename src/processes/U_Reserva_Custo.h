@@ -117,3 +117,9 @@ private:
     // that hold for every button.
     void GuardaLinhas(ui::DBNavigator::Button b, bool movimento);
 };
+
+// The deleted-house viewer's costs: TDM_Serv.qyServ on the deleted copy
+// `codigo` in S_ServicoDel, TDM_Serv.qyCusto on its cost row (none is made),
+// the screen shown read-only and captioned after `owner`; both queries are
+// closed afterwards.
+void AbreCustosHouseApagada(QWidget& owner, int codigo);

@@ -48,24 +48,6 @@ db::Query* ConsultaDe(const Descricao& d)
     return d.consulta ? &d.consulta() : nullptr;
 }
 
-// The time part of a stored time, if any.
-QTime HoraDe(const QVariant& v)
-{
-    if (v.userType() == QMetaType::QTime)
-        return v.toTime();
-    if (v.userType() == QMetaType::QDateTime)
-        return v.toDateTime().time();
-    if (v.userType() == QMetaType::QString)
-        return QTime::fromString(v.toString().right(8), u"HH:mm:ss"_s);
-    return {};
-}
-
-bool DataPreenchida(const QVariant& v)
-{
-    const QDate d = v.userType() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
-    return d.isValid() && d > db::emptyDate();
-}
-
 // Writes one cell of the export by its convention.
 void EscreveCelula(excel::Range c, const CelulaExcel& def, const LinhaExcel& linha)
 {
@@ -91,17 +73,21 @@ void EscreveCelula(excel::Range c, const CelulaExcel& def, const LinhaExcel& lin
         c.setHorizontalAlignment(kCentroRelatorio);
         const QVariant v = linha.valor(def.campo);
         if (DataPreenchida(v))
-            c.setValue(v.userType() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate());
+            c.setValue(DataDoValor(v));
         break;
     }
     case Celula::Hora: {
         c.setNumberFormat(u"@"_s);
         c.setHorizontalAlignment(kCentroRelatorio);
-        const QTime t = HoraDe(linha.valor(def.campo));
+        const QTime t = HoraDoValor(linha.valor(def.campo));
         if (t.isValid() && t > QTime(0, 0))
             c.setValue(t.toString(u"HH:mm"_s));
         break;
     }
+    case Celula::InteiroSempre:
+        c.setNumberFormat(MascaraExcelInteiro());
+        c.setValue(linha.valor(def.campo).toDouble());
+        break;
     case Celula::Inteiro:
     case Celula::TresCasas: {
         const double v = linha.valor(def.campo).toDouble();
@@ -123,6 +109,28 @@ QString TituloColuna(const ColunaExcel& c, const QString& titulo)
 }
 
 } // namespace
+
+QTime HoraDoValor(const QVariant& v)
+{
+    if (v.userType() == QMetaType::QTime)
+        return v.toTime();
+    if (v.userType() == QMetaType::QDateTime)
+        return v.toDateTime().time();
+    if (v.userType() == QMetaType::QString)
+        return QTime::fromString(v.toString().right(8), u"HH:mm:ss"_s);
+    return {};
+}
+
+QDate DataDoValor(const QVariant& v)
+{
+    return v.userType() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
+}
+
+bool DataPreenchida(const QVariant& v)
+{
+    const QDate d = DataDoValor(v);
+    return d.isValid() && d > db::emptyDate();
+}
 
 QVariant LinhaExcel::valor(const QString& campo) const
 {
@@ -190,6 +198,33 @@ void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q, const std
         proprias(q);
     if (e.ordem >= 0 && e.ordem < int(d.ordens.size()))
         q.SQL << d.ordens[size_t(e.ordem)].linha;
+}
+
+Complementos LeComplementos(const Descricao& d, db::Query& q, const QSet<QString>& campos)
+{
+    Complementos complemento;
+    for (const Complemento& c : d.complementos) {
+        if (std::none_of(c.campos.begin(), c.campos.end(), [&](const QString& f) { return campos.contains(f); }))
+            continue;
+        db::ParamList valores;
+        const QString sub = db::statementOf(q, valores);
+        db::Query busca;
+        busca.setConnection(&session().connection());
+        busca.cachedUpdates = false;
+        for (const QString& l : c.sql)
+            busca.SQL << QString(l).replace(u":lista"_s,
+                                            u"SELECT "_s + d.chaveLinha + u" FROM (\n"_s + sub + u"\n) lst"_s);
+        for (const auto& [nome, v] : valores)
+            busca.paramByName(nome).setValue(v);
+        busca.open();
+        const db::CloseOnExit fecha(busca);
+        for (busca.first(); !busca.eof(); busca.next()) {
+            auto& linha = complemento[busca.fieldByName(c.chave).asInteger()];
+            for (const QString& f : c.campos)
+                linha.insert(f, busca.fieldByName(f).isNull() ? QVariant() : busca.fieldByName(f).value());
+        }
+    }
+    return complemento;
 }
 
 QString DescricaoFiltro(const Descricao& d, const Escolha& e)
@@ -393,12 +428,17 @@ void TF_RelatorioPre::SB_IniciarClick()
     std::unique_ptr<TF_RelatorioLista> lista = NovaLista();
     const Escolha e = Filtro();
     MontaPesquisa(d_, e, q, [this](db::Query& c) { LinhasProprias(c); });
-    lista->L_pp1->setText(DescricaoFiltro(d_, e));
-    lista->L_pp2->clear();
+    DescreveFiltro(*lista, e);
     lista->L_De->setText(DateEdit1->dateText());
     lista->L_Ate->setText(DateEdit2->dateText());
     const db::CloseOnExit fecha(q);
     MostraResultado(q, MD, *lista, lista->L_Qte, lista->EdQte);
+}
+
+void TF_RelatorioPre::DescreveFiltro(TF_RelatorioLista& lista, const Escolha& e)
+{
+    lista.L_pp1->setText(DescricaoFiltro(d_, e));
+    lista.L_pp2->clear();
 }
 
 void TF_RelatorioPre::SB_FecharClick()
@@ -414,7 +454,8 @@ TF_RelatorioLista::TF_RelatorioLista(const Descricao& d, const char* nome, const
     DBGrid1 = named(new ui::DBGrid(this), "DBGrid1");
     std::vector<ui::GridColumn> grade;
     for (const ColunaGrade& c : d.grade)
-        grade.push_back(ui::gridColumn(c.campo, c.titulo, c.largura, c.data ? u"dd/mm/yyyy"_s : QString()));
+        grade.push_back(
+            ui::gridColumn(c.campo, c.titulo, c.largura, c.data ? u"dd/mm/yyyy"_s : c.formato));
     DBGrid1->setColumns(std::move(grade));
     DBGrid1->setDataSource(&d.fonte());
 
@@ -605,28 +646,7 @@ void TF_RelatorioExcel::MontaPlanilha(excel::Sheet& s)
             for (const CelulaExcel& c : d_.excel[i].celulas)
                 campos.insert(c.campo);
         }
-    QHash<int, QHash<QString, QVariant>> complemento;
-    for (const Complemento& c : d_.complementos) {
-        if (std::none_of(c.campos.begin(), c.campos.end(), [&](const QString& f) { return campos.contains(f); }))
-            continue;
-        db::ParamList valores;
-        const QString sub = db::statementOf(q, valores);
-        db::Query busca;
-        busca.setConnection(&session().connection());
-        busca.cachedUpdates = false;
-        for (const QString& l : c.sql)
-            busca.SQL << QString(l).replace(u":lista"_s,
-                                            u"SELECT "_s + d_.chaveLinha + u" FROM (\n"_s + sub + u"\n) lst"_s);
-        for (const auto& [nome, v] : valores)
-            busca.paramByName(nome).setValue(v);
-        busca.open();
-        const db::CloseOnExit fecha(busca);
-        for (busca.first(); !busca.eof(); busca.next()) {
-            auto& linha = complemento[busca.fieldByName(c.chave).asInteger()];
-            for (const QString& f : c.campos)
-                linha.insert(f, busca.fieldByName(f).isNull() ? QVariant() : busca.fieldByName(f).value());
-        }
-    }
+    const Complementos complemento = LeComplementos(d_, q, campos);
 
     // The titles.
     s.cell(linhaTitulos, 1).setValue(u"."_s);

@@ -16,7 +16,9 @@
 #include "session/RelatorioPeriodo.h"
 
 #include <QDate>
+#include <QTime>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -84,6 +86,7 @@ struct ColunaGrade {
     QString titulo;
     int largura = 0;
     bool data = false;
+    QString formato; // a display format other than the date's
 };
 
 // The cell conventions of the exports.
@@ -93,9 +96,16 @@ enum class Celula {
     Data,         // date mask, centred, only a set date
     Hora,         // "@", centred, "HH:NN" of a time after zero
     Inteiro,      // integer mask; 0 leaves the cell empty and unformatted
+    InteiroSempre, // integer mask; 0 written too
     TresCasas,    // three decimals; the same for 0
     InteiroTexto, // integer mask set, then the value as text
 };
+
+// A stored date or time as the exports read it, whatever the engine gave;
+// a date is set when it is after the empty date.
+QDate DataDoValor(const QVariant& v);
+QTime HoraDoValor(const QVariant& v);
+bool DataPreenchida(const QVariant& v);
 
 // The values an export row reads: the list's current row, then the
 // complements read for it.
@@ -188,6 +198,12 @@ struct Escolha {
 void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q,
                    const std::function<void(db::Query&)>& proprias = nullptr);
 
+// The complements of `d` that read any of `campos`, for every row of the
+// list's statement in `q`, keyed by the list's `chaveLinha`: one statement
+// per complement, whatever the number of rows.
+using Complementos = QHash<int, QHash<QString, QVariant>>;
+Complementos LeComplementos(const Descricao& d, db::Query& q, const QSet<QString>& campos);
+
 // The first description line: "Data" and the date kind (none for a
 // free-text option), then the option's text.
 QString DescricaoFiltro(const Descricao& d, const Escolha& e);
@@ -239,6 +255,8 @@ protected:
     virtual std::unique_ptr<TF_RelatorioLista> NovaLista() = 0;
     // A report's own lines, before the order.
     virtual void LinhasProprias(db::Query&) {}
+    // The list's description lines for the search `e`.
+    virtual void DescreveFiltro(TF_RelatorioLista& lista, const Escolha& e);
 
 private:
     bool OpcaoLivre() const;
@@ -270,7 +288,11 @@ public:
 
     void FormShow() override;
     void SB_AbrirClick();
-    void SB_ExcelClick();
+    // The Excel options screen; a report without one writes its list here.
+    virtual void SB_ExcelClick();
+
+protected:
+    const Descricao& descricao() const { return d_; }
 
 private:
     const Descricao& d_;

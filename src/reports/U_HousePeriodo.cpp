@@ -19,22 +19,12 @@ namespace relatorio {
 
 namespace {
 
-QStringList PeriodoDe(const QString& coluna)
-{
-    return {u"and "_s + coluna + u" >= :DataI"_s, u"and "_s + coluna + u" <= :DataF"_s};
-}
-
 // A master's date through its masters: the houses are then read by their
 // master's key, so neither engine walks every house of the kind.
 QStringList PeriodoMaster(const QString& coluna)
 {
     return {u"and Sv_CodMaster IN"_s, u"(SELECT Mat_Codigo from S_TruckMaster"_s,
             u"  where "_s + coluna + u" >= :DataI"_s, u"    and "_s + coluna + u" <= :DataF)"_s};
-}
-
-Opcao PorCodigo(const QString& texto, Cadastro cadastro, const QString& coluna)
-{
-    return {texto, cadastro, {u"and "_s + coluna + u" = :pp1"_s}, {}};
 }
 
 // The master's direction in words; none of the three leaves the cell empty.
@@ -69,13 +59,6 @@ QString CargaHouse(const LinhaExcel& l)
     return carga;
 }
 
-QString DataCurtaHouse(const LinhaExcel& l)
-{
-    const QVariant v = l.valor(u"Sv_Data"_s);
-    const QDate d = v.userType() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
-    return d.isValid() && d > db::emptyDate() ? d.toString(u"dd/MM/yyyy"_s) : QString();
-}
-
 CelulaExcel Cel(Celula tipo, const QString& campo, int alinha = 0)
 {
     return {tipo, campo, alinha, nullptr};
@@ -95,44 +78,44 @@ Descricao MontaDescricaoHouses()
               u"LEFT OUTER JOIN S_Adicional"_s, u"ON Sv_Codigo = Adc_CodServ"_s, u"WHERE +Sv_Codigo > 0"_s,
               u"and Sv_TipoParam = :Tp"_s};
     d.datas = {
-        {u"Inclusão"_s, PeriodoDe(u"Sv_Data"_s)},
+        {u"Inclusão"_s, PeriodoHouse(u"Sv_Data"_s)},
         {u"Carregamento"_s, PeriodoMaster(u"Mat_CarregDt"_s)},
         {u"Previsão de Saída"_s, PeriodoMaster(u"Mat_PrevSaidaDt"_s)},
         {u"Saída Efetiva"_s, PeriodoMaster(u"Mat_SaidaRealDt"_s)},
         {u"C.T.R.C."_s,
          {u"and Sv_Codigo IN"_s, u"(SELECT Tchn_CodHouse from S_TruckConheHouNac"_s, u"  where Tchn_C_Data >= :DataI"_s,
           u"    and Tchn_C_Data <= :DataF)"_s}},
-        {u"Follow-up 1"_s, PeriodoDe(u"Sv_FollowUp1Dt"_s)},
-        {u"Follow-up 2"_s, PeriodoDe(u"Sv_FollowUp2Dt"_s)},
+        {u"Follow-up 1"_s, PeriodoHouse(u"Sv_FollowUp1Dt"_s)},
+        {u"Follow-up 2"_s, PeriodoHouse(u"Sv_FollowUp2Dt"_s)},
         {u"Dead Line Carga"_s, PeriodoMaster(u"Mat_DLCargaDt"_s)},
         {u"Dead Line Docs"_s, PeriodoMaster(u"Mat_DLDocDt"_s)},
         {u"Operacional - MAS"_s, PeriodoMaster(u"Mat_FinalOperDt"_s)},
-        {u"Operacional - HOU"_s, PeriodoDe(u"Sv_Finaliza"_s)},
-        {u"Operação"_s, PeriodoDe(u"Sv_Operacao"_s)},
+        {u"Operacional - HOU"_s, PeriodoHouse(u"Sv_Finaliza"_s)},
+        {u"Operação"_s, PeriodoHouse(u"Sv_Operacao"_s)},
     };
     d.opcoes = {
         {u"Período"_s, Cadastro::Nenhum, {}, {}},
-        PorCodigo(u"Origem"_s, Cadastro::Porto, u"Mat_OriPortoCod"_s),
+        CodigoHouse(u"Origem"_s, Cadastro::Porto, u"Mat_OriPortoCod"_s),
         // The houses whose destination row is at the chosen port.
         {u"Destino"_s, Cadastro::Porto,
          {u"and Sv_CodDestino IN"_s, u"(SELECT Det_Codigo from S_TruckDestino"_s, u" where Det_PortoDesCod = :pp1)"_s},
          {}},
-        PorCodigo(u"Terminal Origem"_s, Cadastro::Terminal, u"Mat_OriTermCod"_s),
+        CodigoHouse(u"Terminal Origem"_s, Cadastro::Terminal, u"Mat_OriTermCod"_s),
         {u"Terminal Destino"_s, Cadastro::Terminal,
          {u"and Mat_Codigo IN"_s, u"(SELECT Det_CodMaster from S_TruckDestino"_s, u" where Det_TermDesCod = :pp1)"_s},
          {}},
-        PorCodigo(u"Transportadora"_s, Cadastro::Fornecedor, u"Mat_OriTranspCod"_s),
+        CodigoHouse(u"Transportadora"_s, Cadastro::Fornecedor, u"Mat_OriTranspCod"_s),
         {u"Número Master"_s, Cadastro::Nenhum, {}, u"Mat_NrMaster"_s},
-        PorCodigo(u"Cliente"_s, Cadastro::Cliente, u"Sv_ClienteCod"_s),
+        CodigoHouse(u"Cliente"_s, Cadastro::Cliente, u"Sv_ClienteCod"_s),
         {u"Ref. Cliente"_s, Cadastro::Nenhum, {}, u"Sv_ClienteRef"_s},
-        PorCodigo(u"Vendedor"_s, Cadastro::Vendedor, u"Sv_VendCod"_s),
-        PorCodigo(u"Customer"_s, Cadastro::Usuario, u"Sv_CustCod"_s),
-        PorCodigo(u"Despachante"_s, Cadastro::Cliente, u"Sv_DespCod"_s),
-        PorCodigo(u"Exportador"_s, Cadastro::Cliente, u"Sv_ExportaCod"_s),
-        PorCodigo(u"Importador"_s, Cadastro::Cliente, u"Sv_ImportaCod"_s),
-        PorCodigo(u"Cliente Fatura"_s, Cadastro::Cliente, u"Sv_CliFaturaCod"_s),
-        PorCodigo(u"Responsável Merc"_s, Cadastro::Cliente, u"Sv_RemeteCod"_s),
-        PorCodigo(u"Usuário Depósito"_s, Cadastro::Cliente, u"Sv_UsuDepCod"_s),
+        CodigoHouse(u"Vendedor"_s, Cadastro::Vendedor, u"Sv_VendCod"_s),
+        CodigoHouse(u"Customer"_s, Cadastro::Usuario, u"Sv_CustCod"_s),
+        CodigoHouse(u"Despachante"_s, Cadastro::Cliente, u"Sv_DespCod"_s),
+        CodigoHouse(u"Exportador"_s, Cadastro::Cliente, u"Sv_ExportaCod"_s),
+        CodigoHouse(u"Importador"_s, Cadastro::Cliente, u"Sv_ImportaCod"_s),
+        CodigoHouse(u"Cliente Fatura"_s, Cadastro::Cliente, u"Sv_CliFaturaCod"_s),
+        CodigoHouse(u"Responsável Merc"_s, Cadastro::Cliente, u"Sv_RemeteCod"_s),
+        CodigoHouse(u"Usuário Depósito"_s, Cadastro::Cliente, u"Sv_UsuDepCod"_s),
     };
     d.colunaFilial = u"Mat_OriPortoCod"_s;
     // Closed is a set close date; open is the empty date, NULL or zero.
@@ -229,6 +212,50 @@ Descricao MontaDescricaoHouses()
 }
 
 } // namespace
+
+QStringList PeriodoHouse(const QString& coluna)
+{
+    return {u"and "_s + coluna + u" >= :DataI"_s, u"and "_s + coluna + u" <= :DataF"_s};
+}
+
+Opcao CodigoHouse(const QString& texto, Cadastro cadastro, const QString& coluna)
+{
+    return {texto, cadastro, {u"and "_s + coluna + u" = :pp1"_s}, {}};
+}
+
+namespace {
+
+// The entries of `todas` whose text is in `textos`, in that order.
+template <class T>
+std::vector<T> PorTexto(const std::vector<T>& todas, const QStringList& textos)
+{
+    std::vector<T> r;
+    for (const QString& t : textos)
+        for (const T& x : todas)
+            if (x.texto == t) {
+                r.push_back(x);
+                break;
+            }
+    return r;
+}
+
+} // namespace
+
+std::vector<Opcao> OpcoesHouses(const QStringList& textos)
+{
+    return PorTexto(DescricaoHouses().opcoes, textos);
+}
+
+std::vector<Ordem> OrdensHouses(const QStringList& textos)
+{
+    return PorTexto(DescricaoHouses().ordens, textos);
+}
+
+QString DataCurtaHouse(const LinhaExcel& l)
+{
+    const QVariant v = l.valor(u"Sv_Data"_s);
+    return DataPreenchida(v) ? DataDoValor(v).toString(u"dd/MM/yyyy"_s) : QString();
+}
 
 const Descricao& DescricaoHouses()
 {

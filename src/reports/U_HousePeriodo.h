@@ -11,6 +11,16 @@ class QCheckBox;
 namespace relatorio {
 // The houses report as the frame runs it.
 const Descricao& DescricaoHouses();
+// The two comparisons of a date kind on `coluna`.
+QStringList PeriodoHouse(const QString& coluna);
+// A code option: `coluna` equal to the record its lookup chose.
+Opcao CodigoHouse(const QString& texto, Cadastro cadastro, const QString& coluna);
+// The houses report's options and orders of the given texts, in that order:
+// the reports over houses and their copies choose among them.
+std::vector<Opcao> OpcoesHouses(const QStringList& textos);
+std::vector<Ordem> OrdensHouses(const QStringList& textos);
+// The house's inclusion date as a short date text; empty when not set.
+QString DataCurtaHouse(const LinhaExcel& l);
 } // namespace relatorio
 
 class TF_HousePeriodoPre : public relatorio::TF_RelatorioPre {

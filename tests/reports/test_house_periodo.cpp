@@ -5,6 +5,7 @@
 // back with openpyxl.
 #include "support/ModuleTest.h"
 #include "support/Python.h"
+#include "SessaoRelatorio.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/DataSource.h"
@@ -66,16 +67,7 @@ protected:
     void SetUp() override
     {
         ModuleTest::SetUp();
-        ts.fixClock(QDateTime(QDate(2025, 6, 10), QTime(9, 0)));
-        TF_Constantes& k = ts.session().constantes();
-        k.EDataServ = u"10/06/2025"_s;
-        k.EFilialNome = u"DIRETO"_s;
-        k.EFilialCod = u"1"_s;
-        k.EUsuCodigo = u"10"_s;
-        ts.grantRights({21});
-        ts.session().settings().setValue(u"excel/open"_s, false);
-        ts.session().SepDecimalWindows = u","_s;
-        ts.session().SepMilharWindows = u"."_s;
+        testsupport::preparaSessaoRelatorio(ts);
         // Master 1 open, 2 and 4 closed, 3 closed on the zero date (open).
         const struct {
             int codigo, porto;

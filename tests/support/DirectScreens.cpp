@@ -35,7 +35,10 @@
 #include "registrations/U_TaxasPre.h"
 #include "results/U_CostSheetTaxa.h"
 #include "results/U_ResultHouRelat.h"
+#include "reports/U_Hou_DelPeriodo.h"
+#include "reports/U_Hou_DelVisualiza.h"
 #include "reports/U_HousePeriodo.h"
+#include "reports/U_MercadoriaPeriodo.h"
 #include "results/U_ResultPeriodo.h"
 #include "results/U_Cost_ServRelat.h"
 #include "results/U_ServCusto_Relat.h"
@@ -116,6 +119,9 @@ std::vector<std::unique_ptr<ScopedScreen>> registerDirectScreens()
         {"TF_Ref_HouPeriodo", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_Ref_HouPeriodo>(o); }},
         {"TF_Ref_ResPeriodo", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_Ref_ResPeriodo>(o); }},
         {"TF_HousePeriodo", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_HousePeriodo>(o); }},
+        {"TF_MercadoriaPeriodo", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_MercadoriaPeriodo>(o); }},
+        {"TF_Hou_DelPeriodo", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_Hou_DelPeriodo>(o); }},
+        {"TF_Hou_DelVisualiza", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_Hou_DelVisualiza>(o); }},
         {"TF_ResultPeriodo", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_ResultPeriodo>(o); }},
         {"TF_ResultHouRelat", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_ResultHouRelat>(o); }},
         {"TF_Cost_ServRelat", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_Cost_ServRelat>(o); }},

@@ -1,0 +1,275 @@
+// Benchmark (not a test): the goods per period and the deleted houses log on
+// the period report frame, on a seeded database of trucking houses with their
+// masters, destinations, charges, goods items and waybills, and of deleted
+// house copies.
+//
+//   bench_mercadoria_deletados [--rows HOUSES] [--runs R] [--pg "host=... port=... dbname=... user=..."]
+//
+// The PostgreSQL server may also be named by TRUCK_BENCH_PG; without one the
+// run is on SQLite. HOUSES (400,000 unless given) are spread over ten years,
+// four to a master, with 0, 1 or 2 goods items each; as many deleted copies
+// as half the houses, deleted over the same ten years.
+//
+// search   a year's goods on the inclusion date and a year's deleted houses on
+//          the deletion date: the frame's statement to its first 200 rows
+//          and its count, beside the bare engine running the same statement
+//          with the same values (bench::timeSearch)
+// plan     the engine's plan of each search
+// export   10,000 goods rows written by the Excel options (destination and
+//          waybill read once for the list) and 10,000 deleted houses written
+//          by the list's own export (the copies read in one statement),
+//          beside plain Qt SQL reading the same rows and libxlsxwriter
+//          writing the same cells
+#include "BareSql.h"
+#include "BenchSession.h"
+#include "TruckSeed.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/excel/Workbook.h"
+#include "reports/U_Hou_DelPeriodo.h"
+#include "reports/U_MercadoriaPeriodo.h"
+#include "session/Session.h"
+#include "trucking/U_DM_Truck.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+
+#include <xlsxwriter.h>
+
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+using bench::timed;
+
+namespace {
+
+constexpr int kHousesPorMasterMerc = 4;
+const QDate kInicioMerc(2016, 1, 1);
+
+void semeiaMercadorias(db::Connection& c, int houses)
+{
+    QSqlDatabase db = c.database();
+    const bool pg = c.engine() == db::Engine::PostgreSQL;
+    const auto data = [pg](const QDate& d) { return pg ? QVariant(d) : QVariant(db::isoDate(d)); };
+    const int dias = int(kInicioMerc.daysTo(QDate(2025, 12, 31)));
+    const int masters = (houses + kHousesPorMasterMerc - 1) / kHousesPorMasterMerc;
+    const auto dia = [&](int i) { return kInicioMerc.addDays(qint64(i) * 7919 % dias); };
+    if (!db.transaction())
+        throw std::runtime_error("seed: no transaction");
+    bench::insertBatched(db, u"S_TruckMaster"_s,
+                         {u"Mat_Codigo"_s, u"Mat_TipoParam"_s, u"Mat_RefMaster"_s, u"Mat_CarregDt"_s,
+                          u"Mat_OriPortoCod"_s, u"Mat_OriPortoNome"_s},
+                         masters, [&](int i, QVariantList& v) {
+                             v << i << u"truck"_s << bench::truckMasterRef(i) << data(dia(i).addDays(1))
+                               << (i % 50 + 1) << u"PORTO %1"_s.arg(i % 50 + 1);
+                         });
+    // Two destinations a master; the smaller key is the one shown.
+    bench::insertBatched(db, u"S_TruckDestino"_s,
+                         {u"Det_Codigo"_s, u"Det_CodMaster"_s, u"Det_PortoDesCod"_s, u"Det_PortoDesNome"_s,
+                          u"Det_TermDesNome"_s},
+                         2 * masters, [](int k, QVariantList& v) {
+                             v << k << (k + 1) / 2 << (k % 40 + 100) << u"DESTINO %1"_s.arg(k % 40 + 100)
+                               << u"TERMINAL %1"_s.arg(k % 30 + 1);
+                         });
+    bench::insertBatched(db, u"S_Servico"_s,
+                         {u"Sv_Codigo"_s, u"Sv_Referencia"_s, u"Sv_TipoParam"_s, u"Sv_CodMaster"_s,
+                          u"Sv_CodDestino"_s, u"Sv_Data"_s, u"Sv_ClienteFanta"_s, u"Sv_ClienteRef"_s},
+                         houses, [&](int j, QVariantList& v) {
+                             const int m = (j - 1) / kHousesPorMasterMerc + 1;
+                             v << j << bench::truckHouseRef(j) << u"truck"_s << m << 2 * m - 1 << data(dia(m))
+                               << u"CLIENTE %1"_s.arg(j % 1000) << u"R%1"_s.arg(j);
+                         });
+    bench::insertBatched(db, u"S_Adicional"_s, {u"Adc_Codigo"_s, u"Adc_CodServ"_s}, houses,
+                         [](int j, QVariantList& v) { v << j << j; });
+    // House j has j % 3 items: 0, 1 or 2.
+    std::vector<std::pair<int, int>> itens;
+    for (int j = 1; j <= houses; ++j)
+        for (int k = 0; k < j % 3; ++k)
+            itens.emplace_back(j, k);
+    bench::insertBatched(db, u"S_TruckItens"_s,
+                         {u"Itt_Codigo"_s, u"Itt_CodHouse"_s, u"Itt_Item"_s, u"Itt_Volume"_s, u"Itt_PesoBruto"_s,
+                          u"Itt_Fatura"_s, u"Itt_Especie"_s, u"Itt_MarcasNr"_s},
+                         int(itens.size()), [&](int i, QVariantList& v) {
+                             const auto& [h, k] = itens[size_t(i - 1)];
+                             v << i << h << QString::number(k + 1) << (i % 5) << (i % 7 ? 1.25 * (i % 31) : 0.0)
+                               << u"NF%1"_s.arg(i) << u"CX"_s << u"MN%1"_s.arg(i);
+                         });
+    bench::insertBatched(db, u"S_TruckConheHouNac"_s,
+                         {u"Tchn_Codigo"_s, u"Tchn_CodHouse"_s, u"Tchn_C_Data"_s, u"Tchn_CTRC_Nr"_s}, houses / 2,
+                         [&](int k, QVariantList& v) {
+                             const int j = 2 * k;
+                             v << k << j << data(dia((j - 1) / kHousesPorMasterMerc + 1).addDays(6)) << (100000 + k);
+                         });
+    // Deleted copies under codes above the houses'.
+    bench::insertBatched(db, u"S_ServicoDel"_s,
+                         {u"Sv_Codigo"_s, u"Sv_TipoParam"_s, u"Sv_Referencia"_s, u"Sv_Data"_s, u"Sv_Del_Data"_s,
+                          u"Sv_Del_Hora"_s, u"Sv_Del_Usu"_s, u"Sv_Del_RefMaster"_s, u"Sv_ClienteFanta"_s,
+                          u"Sv_ClienteRef"_s, u"Sv_CodDestino"_s, u"Sv_Peso"_s, u"Sv_Descricao"_s},
+                         houses / 2, [&](int k, QVariantList& v) {
+                             const QDate d = dia(k);
+                             v << (houses + k) << u"truck"_s << u"D%1"_s.arg(k) << data(d.addDays(-10)) << data(d)
+                               << (pg ? QVariant(QDateTime(QDate(1899, 12, 30), QTime(10, 30))) : QVariant(u"10:30:00"_s)) << u"ANA"_s
+                               << u"M%1"_s.arg(k / 4) << u"CLIENTE %1"_s.arg(k % 1000) << u"R%1"_s.arg(k)
+                               << (k % 200 + 1) << (k % 3 ? 1.5 * (k % 17) : 0.0) << u"CAIXAS"_s;
+                         });
+    if (!db.commit())
+        throw std::runtime_error("seed: commit failed");
+    if (pg)
+        bench::analyze(db, {u"S_TruckMaster"_s, u"S_TruckDestino"_s, u"S_Servico"_s, u"S_Adicional"_s,
+                            u"S_TruckItens"_s, u"S_TruckConheHouNac"_s, u"S_ServicoDel"_s});
+}
+
+relatorio::Escolha periodoMerc(int data, const QDate& de, const QDate& ate)
+{
+    relatorio::Escolha e;
+    e.data = data;
+    e.de = de;
+    e.ate = ate;
+    return e;
+}
+
+// A period from `de` whose list holds about `alvo` rows: the period grows
+// by a week until it does.
+QDate ateComLinhas(db::Query& q, const relatorio::Descricao& d, int data, const QDate& de, int alvo)
+{
+    QDate ate = de.addDays(6);
+    for (;;) {
+        relatorio::MontaPesquisa(d, periodoMerc(data, de, ate), q);
+        q.open();
+        const int n = db::countRows(q);
+        q.close();
+        if (n >= alvo || ate.year() > 2025)
+            return ate;
+        ate = ate.addDays(7);
+    }
+}
+
+// The bare side of an export: the list's statement read with plain Qt SQL,
+// `celulas` string cells a row written with libxlsxwriter.
+void exportaNua(QSqlDatabase db, db::Query& q, db::Engine engine, const QString& arquivo, int celulas)
+{
+    QSqlQuery b = bench::prepared(db, q, q.sqlText(), engine);
+    if (!b.exec())
+        bench::fail(b, "export");
+    const QByteArray nome = arquivo.toUtf8();
+    lxw_workbook* wb = workbook_new(nome.constData());
+    lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+    lxw_format* texto = workbook_add_format(wb);
+    format_set_num_format(texto, "@");
+    const int colunas = b.record().count();
+    lxw_row_t r = 4;
+    while (b.next()) {
+        for (int c = 0; c < celulas; ++c)
+            worksheet_write_string(ws, r, lxw_col_t(c + 1), b.value(c % colunas).toString().toUtf8().constData(),
+                                   texto);
+        ++r;
+    }
+    workbook_close(wb);
+}
+
+// Medians of the layer's and the bare export, after a warm-up.
+void mede(int runs, const char* titulo, const std::function<void()>& camada, const std::function<void()>& nua)
+{
+    std::vector<double> l, b;
+    for (int run = 0; run <= std::min(runs, 2); ++run) {
+        const double tl = timed(camada);
+        const double tb = timed(nua);
+        if (run > 0) {
+            l.push_back(tl);
+            b.push_back(tb);
+        }
+    }
+    std::printf("%s\n", titulo);
+    bench::reportRatio("workbook written and saved", l, b);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bench::offscreen();
+    QApplication app(argc, argv);
+    const bench::Options o(app.arguments(), 400000, 3);
+    bench::ScreenSession bs(o.pg, {21});
+    Session& session = bs.session();
+    session.settings().setValue(u"excel/open"_s, false);
+    QTemporaryDir pasta;
+    db::Connection& conn = session.connection();
+    const double seeded = timed([&] { semeiaMercadorias(conn, o.rows); });
+    std::printf("engine %s: %d houses (0-2 goods items each), %d masters, %d deleted copies, seeded in %.0f ms\n",
+                bs.engine(), o.rows, o.rows / kHousesPorMasterMerc, o.rows / 2, seeded);
+    bench::Bare bare(conn.settings());
+    const bool pg = conn.engine() == db::Engine::PostgreSQL;
+    const relatorio::Descricao& merc = relatorio::DescricaoMercadorias();
+    const relatorio::Descricao& del = relatorio::DescricaoHousesDeletados();
+    db::Query& q = session.truck().qyPesq;
+    std::printf("runs: %d after a warm-up (medians)\n", o.runs);
+    std::printf("  %-28s %12s %12s %8s\n", "", "layer", "bare", "ratio");
+
+    const QDate anoDe(2021, 1, 1), anoAte(2021, 12, 31);
+    const struct {
+        const char* nome;
+        const relatorio::Descricao& d;
+        int data;
+    } buscas[] = {{"goods, inclusion, year 2021", merc, 0}, {"deleted houses, deletion, year 2021", del, 2}};
+    for (const auto& b : buscas) {
+        bench::timeSearch(q, bare, conn.engine(), o.runs, [&] {
+            relatorio::MontaPesquisa(b.d, periodoMerc(b.data, anoDe, anoAte), q);
+        }).report(b.nome);
+        bench::printPlan(bare.db(), pg, bench::withValues(q, conn.engine()));
+        q.close();
+    }
+
+    // A month's plans, where the period is a small part of the history.
+    for (const auto& b : buscas) {
+        relatorio::MontaPesquisa(b.d, periodoMerc(b.data, QDate(2021, 3, 1), QDate(2021, 3, 31)), q);
+        std::printf("%s, March 2021:\n", b.nome);
+        bench::printPlan(bare.db(), pg, bench::withValues(q, conn.engine()));
+    }
+
+    // The goods export: a period from March 2021 holding 10,000 rows.
+    const QDate mercAte = ateComLinhas(q, merc, 0, QDate(2021, 3, 1), 10000);
+    relatorio::MontaPesquisa(merc, periodoMerc(0, QDate(2021, 3, 1), mercAte), q);
+    q.open();
+    int total = db::countRows(q);
+    mede(o.runs,
+         qPrintable(u"goods export of %1 rows (01/03/2021 to %2), 27 cells a row:"_s.arg(total).arg(
+             mercAte.toString(u"dd/MM/yyyy"_s))),
+         [&] {
+             TF_MercadoriaPeriodoExcel x;
+             x.Label2->setText(QString::number(total));
+             x.CB_TodosCampos->setChecked(true);
+             x.CB_TodosCamposClick();
+             excel::Workbook book;
+             x.MontaPlanilha(book.activeSheet());
+             book.save(pasta.filePath(u"mercadorias.xlsx"_s));
+         },
+         [&] { exportaNua(bare.db(), q, conn.engine(), pasta.filePath(u"nua1.xlsx"_s), 27); });
+    q.close();
+
+    // The deleted houses export: a period of deletions holding 10,000 copies.
+    const QDate delAte = ateComLinhas(q, del, 2, QDate(2021, 1, 1), 10000);
+    relatorio::MontaPesquisa(del, periodoMerc(2, QDate(2021, 1, 1), delAte), q);
+    q.open();
+    total = db::countRows(q);
+    mede(o.runs,
+         qPrintable(u"deleted houses export of %1 copies (01/01/2021 to %2), 15 cells a row:"_s.arg(total).arg(
+             delAte.toString(u"dd/MM/yyyy"_s))),
+         [&] {
+             TF_Hou_DelPeriodo l;
+             l.EdQte->setText(QString::number(total));
+             l.L_Qte->setText(QString::number(total));
+             l.SB_ExcelClick();
+         },
+         [&] { exportaNua(bare.db(), q, conn.engine(), pasta.filePath(u"nua2.xlsx"_s), 15); });
+    q.close();
+    return 0;
+}
