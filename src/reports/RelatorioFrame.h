@@ -62,6 +62,13 @@ struct Opcao {
     QStringList linhas;
     QString colunaTexto;
     bool livre() const { return !colunaTexto.isEmpty(); }
+    // A free-text option that still searches within the period.
+    bool comPeriodo = false;
+    // The search runs without a value (every record, or an empty start).
+    bool semValor = false;
+    bool semPeriodo() const { return livre() && !comPeriodo; }
+    // Only an option that filters asks for its value.
+    bool precisaValor() const { return !semValor && (livre() || !linhas.isEmpty()); }
 };
 
 // A further filter group of radio items; each item adds its lines, which may
@@ -84,6 +91,7 @@ struct ColunaGrade {
     QString titulo;
     int largura = 0;
     bool data = false;
+    QString formato; // the display format of a number column
 };
 
 // The cell conventions of the exports.
@@ -239,6 +247,10 @@ protected:
     virtual std::unique_ptr<TF_RelatorioLista> NovaLista() = 0;
     // A report's own lines, before the order.
     virtual void LinhasProprias(db::Query&) {}
+    // Writes the list's statement into `q` (the frame's: MontaPesquisa); a
+    // report that builds its rows first answers false, having said why,
+    // when there is nothing to list.
+    virtual bool MontaLista(const Escolha& e, db::Query& q);
 
 private:
     bool OpcaoLivre() const;
@@ -271,6 +283,10 @@ public:
     void FormShow() override;
     void SB_AbrirClick();
     void SB_ExcelClick();
+
+protected:
+    // The export once right 21 is held: the frame's opens the options screen.
+    virtual void Exporta();
 
 private:
     const Descricao& d_;
