@@ -64,7 +64,7 @@ void semeiaRec(db::Connection& c, int processos)
     bench::insertBatched(db, u"A_Moeda"_s, {u"Mo_Codigo"_s, u"Mo_Sigla"_s, u"Mo_Local"_s, u"Mo_Dolar"_s, u"Mo_Euro"_s},
                          5, [](int i, QVariantList& v) {
                              static const char* const siglas[] = {"", "R$", "US$", "EUR", "GBP", "ARS"};
-                             v << i << QString::fromLatin1(siglas[i]) << (i == 1) << (i == 2) << (i == 3);
+                             v << i << QString::fromLatin1(siglas[i]) << int(i == 1) << int(i == 2) << int(i == 3);
                          });
     bench::insertBatched(db, u"S_TruckMaster"_s,
                          {u"Mat_Codigo"_s, u"Mat_TipoParam"_s, u"Mat_TipoExpImp"_s, u"Mat_SaidaRealDt"_s}, masters,
@@ -115,9 +115,10 @@ QString literalRec(const QVariant& v)
 
 QVariant valorRec(const db::ParamList& p, const QString& nome)
 {
+    // The flags are stored as integers, as the layer binds them.
     for (const auto& [n, v] : p)
         if (n.compare(nome, Qt::CaseInsensitive) == 0)
-            return v;
+            return v.userType() == QMetaType::Bool ? QVariant(int(v.toBool())) : v;
     throw std::runtime_error("no value for " + nome.toStdString());
 }
 
@@ -205,7 +206,7 @@ int main(int argc, char** argv)
         for (int k = 0; k < 3; ++k) {
             *codigos[k] = escalarNu(b, u"SELECT Mo_Codigo from A_Moeda where "_s + QLatin1String(marcas[k])
                                         + u" = :pp ORDER BY Mo_Codigo LIMIT 1"_s,
-                                    {{u"pp"_s, true}}, engine)
+                                    {{u"pp"_s, 1}}, engine)
                               .toInt();
             (void)escalarNu(b, u"SELECT Mo_Sigla from A_Moeda where Mo_Codigo = :pp"_s, {{u"pp"_s, *codigos[k]}},
                             engine);

@@ -263,7 +263,11 @@ Descricao MontaRecAbertoTruck()
     d.base = {u"SELECT Sv_Codigo, Sv_TipoParam,"_s, u"Mat_TipoExpImp, Mat_SaidaRealDt"_s, u"from S_Servico"_s,
               u"LEFT OUTER JOIN S_TruckMaster"_s, u"ON Mat_Codigo = Sv_CodMaster"_s, u"WHERE Sv_Codigo > 0"_s,
               u"and Sv_TipoParam = :Tp"_s};
-    d.datas.push_back({u"Saída Efetiva"_s, PeriodoRecAberto(u"Mat_SaidaRealDt"_s)});
+    // The master's departure through its masters, so that the engine starts
+    // from the departure index rather than from every house of the kind.
+    d.datas.push_back({u"Saída Efetiva"_s,
+                       {u"and Sv_CodMaster IN"_s, u"(SELECT Mat_Codigo from S_TruckMaster"_s,
+                        u"  where Mat_SaidaRealDt >= :DataI"_s, u"    and Mat_SaidaRealDt <= :DataF)"_s}});
     Opcao todos{u"Todos"_s, Cadastro::Nenhum, {}, {}};
     todos.semValor = true;
     d.opcoes = {TextoRecAberto(u"Referência"_s, u"Sv_Referencia"_s, true),

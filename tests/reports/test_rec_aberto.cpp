@@ -206,6 +206,20 @@ TEST_F(RecAbertoTest, OpenSlotsPerSideAndBucket)
     EXPECT_TRUE(ts.messages().shown().empty());
 }
 
+// By the master's actual departure: the houses of the masters that left in
+// the period.
+TEST_F(RecAbertoTest, ByMasterDeparture)
+{
+    casas();
+    auto f = filtro<TF_RecAbertoTruckPre>();
+    f->RG_Data->setItemIndex(2);
+    f->DateEdit1->setDateText(u"01/04/2025"_s);
+    f->DateEdit2->setDateText(u"02/04/2025"_s);
+    QStringList r;
+    pesquisa<TF_RecAbertoTruck>(*f, [&](TF_RecAbertoTruck&) { r = linhas(); });
+    EXPECT_EQ(r, (QStringList{u"P01 0 5000 0 0"_s, u"P02 3525 0 2000 0"_s, u"P06 0 100 0 0"_s}));
+}
+
 // A currency flagged both dollar and local counts as local; with no euro
 // flag, a slot of currency 0 lands in the euro bucket (the last missing one).
 TEST_F(RecAbertoTest, BaseCodesOverlapAndMissingFlags)
