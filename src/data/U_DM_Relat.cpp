@@ -1,5 +1,7 @@
 #include "U_DM_Relat.h"
 
+#include "platform/db/Layout.h"
+
 
 TDM_Relat::TDM_Relat() : TDataModule(QStringLiteral("DM_Relat"))
 {
@@ -22,5 +24,15 @@ TDM_Relat::TDM_Relat() : TDataModule(QStringLiteral("DM_Relat"))
 
 void TDM_Relat::declareLayouts(db::Catalog& catalog)
 {
-    (void)catalog;
+    // The open receipts of one search, one row per process with an open
+    // charge, its amounts in four currency buckets; private to the
+    // connection and rebuilt by every search.
+    db::TableLayout t(QStringLiteral("RecAberto"), QStringLiteral("Rea"), QStringLiteral("Rea_CodServ"));
+    t.temporary = true;
+    t.integer(QStringLiteral("Rea_CodServ"))
+        .real(QStringLiteral("Rea_VlrUSD"))
+        .real(QStringLiteral("Rea_VlrEUR"))
+        .real(QStringLiteral("Rea_VlrLOC"))
+        .real(QStringLiteral("Rea_VlrOTH"));
+    catalog.add(std::move(t));
 }

@@ -159,9 +159,9 @@ void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q, const std
     q.SQL = d.base;
     if (!d.tipo.isEmpty())
         q.paramByName(u"Tp"_s).setAsString(d.tipo);
-    const Opcao* opcao = e.opcao > 0 && e.opcao < int(d.opcoes.size()) ? &d.opcoes[size_t(e.opcao)] : nullptr;
+    const Opcao* opcao = e.opcao >= 0 && e.opcao < int(d.opcoes.size()) ? &d.opcoes[size_t(e.opcao)] : nullptr;
     const bool livre = opcao && opcao->livre();
-    if (!livre && e.data >= 0 && e.data < int(d.datas.size())) {
+    if (!(opcao && opcao->semPeriodo()) && e.data >= 0 && e.data < int(d.datas.size())) {
         q.SQL << d.datas[size_t(e.data)].linhas;
         // Both limits are whole days and inclusive.
         q.paramByName(u"DataI"_s).setAsDate(e.de);
@@ -231,7 +231,7 @@ QString DescricaoFiltro(const Descricao& d, const Escolha& e)
 {
     const bool temOpcao = e.opcao >= 0 && e.opcao < int(d.opcoes.size());
     const QString opcao = temOpcao ? Tr(d.opcoes[size_t(e.opcao)].texto) : QString();
-    if (temOpcao && d.opcoes[size_t(e.opcao)].livre())
+    if (temOpcao && d.opcoes[size_t(e.opcao)].semPeriodo())
         return opcao;
     QString linha = Tr(u"Data"_s);
     if (e.data >= 0 && e.data < int(d.datas.size()))
@@ -356,7 +356,13 @@ void TF_RelatorioPre::FormShow()
 bool TF_RelatorioPre::OpcaoLivre() const
 {
     const int i = RG_Opcao->itemIndex();
-    return i > 0 && i < int(d_.opcoes.size()) && d_.opcoes[size_t(i)].livre();
+    return i > 0 && i < int(d_.opcoes.size()) && d_.opcoes[size_t(i)].semPeriodo();
+}
+
+bool TF_RelatorioPre::MontaLista(const Escolha& e, db::Query& q)
+{
+    MontaPesquisa(d_, e, q, [this](db::Query& c) { LinhasProprias(c); });
+    return true;
 }
 
 void TF_RelatorioPre::RG_OpcaoClick()
@@ -371,13 +377,19 @@ void TF_RelatorioPre::RG_OpcaoClick()
     const int i = RG_Opcao->itemIndex();
     GB_Nome->setTitle(RG_Opcao->itemText(i));
     relatorio::HabilitaPeriodo(true, DateEdit1, DateEdit2, {CheckBox1, CheckBox2, CheckBox3, CheckBox4});
+    const Opcao* opcao = i >= 0 && i < int(d_.opcoes.size()) ? &d_.opcoes[size_t(i)] : nullptr;
     if (OpcaoLivre()) {
         // A typed start searches without a period.
         RG_Data->setItemIndex(0);
         RG_Data->setEnabled(false);
         Ed_Nome->setReadOnly(false);
         relatorio::HabilitaPeriodo(false, DateEdit1, DateEdit2, {CheckBox1, CheckBox2, CheckBox3, CheckBox4});
-    } else if (i > 0) {
+    } else if (opcao && opcao->livre()) {
+        // A typed start within the period.
+        Ed_Nome->setReadOnly(false);
+        Ed_Nome->setFocus();
+        return;
+    } else if (opcao && opcao->cadastro != Cadastro::Nenhum) {
         SB_Pesq->setEnabled(true);
         // What the pointer over the button tells.
         SB_Pesq->setToolTip(GB_Nome->title());
@@ -389,7 +401,7 @@ void TF_RelatorioPre::RG_OpcaoClick()
 void TF_RelatorioPre::SB_PesqClick()
 {
     const int i = RG_Opcao->itemIndex();
-    if (i <= 0 || i >= int(d_.opcoes.size()))
+    if (i < 0 || i >= int(d_.opcoes.size()))
         return;
     EscolheCadastro(this, d_.opcoes[size_t(i)].cadastro, RG_Opcao->itemText(i), L_Cod, Ed_Nome);
 }
@@ -420,17 +432,18 @@ void TF_RelatorioPre::SB_IniciarClick()
     if (!livre && !ValidaPeriodo(DateEdit1->dateText(), DateEdit2->dateText()).isEmpty())
         return;
     const int i = RG_Opcao->itemIndex();
-    if (i > 0 && Ed_Nome->text().isEmpty()) {
+    if (i >= 0 && i < int(d_.opcoes.size()) && d_.opcoes[size_t(i)].precisaValor() && Ed_Nome->text().isEmpty()) {
         MD.execute(Tr(u"Necessário"_s) + u" "_s + RG_Opcao->itemText(i), ui::mkInformation, PegaIdioma());
         return;
     }
     db::Query& q = d_.consulta();
     std::unique_ptr<TF_RelatorioLista> lista = NovaLista();
     const Escolha e = Filtro();
-    MontaPesquisa(d_, e, q, [this](db::Query& c) { LinhasProprias(c); });
     DescreveFiltro(*lista, e);
     lista->L_De->setText(DateEdit1->dateText());
     lista->L_Ate->setText(DateEdit2->dateText());
+    if (!MontaLista(e, q))
+        return;
     const db::CloseOnExit fecha(q);
     MostraResultado(q, MD, *lista, lista->L_Qte, lista->EdQte);
 }
@@ -454,8 +467,7 @@ TF_RelatorioLista::TF_RelatorioLista(const Descricao& d, const char* nome, const
     DBGrid1 = named(new ui::DBGrid(this), "DBGrid1");
     std::vector<ui::GridColumn> grade;
     for (const ColunaGrade& c : d.grade)
-        grade.push_back(
-            ui::gridColumn(c.campo, c.titulo, c.largura, c.data ? u"dd/mm/yyyy"_s : c.formato));
+        grade.push_back(ui::gridColumn(c.campo, c.titulo, c.largura, c.data ? u"dd/mm/yyyy"_s : c.formato));
     DBGrid1->setColumns(std::move(grade));
     DBGrid1->setDataSource(&d.fonte());
 
@@ -527,8 +539,12 @@ void TF_RelatorioLista::SB_AbrirClick()
 
 void TF_RelatorioLista::SB_ExcelClick()
 {
-    if (!PermiteSaida())
-        return;
+    if (PermiteSaida())
+        Exporta();
+}
+
+void TF_RelatorioLista::Exporta()
+{
     db::Query& q = d_.consulta();
     const excel::ListExport solta({SB_Excel, nullptr, DBGrid1, &q, excel::RowAfter::First});
     q.first();

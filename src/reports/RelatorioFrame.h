@@ -64,6 +64,13 @@ struct Opcao {
     QStringList linhas;
     QString colunaTexto;
     bool livre() const { return !colunaTexto.isEmpty(); }
+    // A free-text option that still searches within the period.
+    bool comPeriodo = false;
+    // The search runs without a value (every record, or an empty start).
+    bool semValor = false;
+    bool semPeriodo() const { return livre() && !comPeriodo; }
+    // Only an option that filters asks for its value.
+    bool precisaValor() const { return !semValor && (livre() || !linhas.isEmpty()); }
 };
 
 // A further filter group of radio items; each item adds its lines, which may
@@ -257,6 +264,10 @@ protected:
     virtual void LinhasProprias(db::Query&) {}
     // The list's description lines for the search `e`.
     virtual void DescreveFiltro(TF_RelatorioLista& lista, const Escolha& e);
+    // Writes the list's statement into `q` (the frame's: MontaPesquisa); a
+    // report that builds its rows first answers false, having said why,
+    // when there is nothing to list.
+    virtual bool MontaLista(const Escolha& e, db::Query& q);
 
 private:
     bool OpcaoLivre() const;
@@ -293,6 +304,10 @@ public:
 
 protected:
     const Descricao& descricao() const { return d_; }
+
+protected:
+    // The export once right 21 is held: the frame's opens the options screen.
+    virtual void Exporta();
 
 private:
     const Descricao& d_;

@@ -1,6 +1,7 @@
 #include "reports/U_HousePeriodo.h"
 
 #include "platform/db/Sql.h"
+#include "reports/U_RecAberto.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/Screens.h"
 #include "session/Session.h"
@@ -325,4 +326,5 @@ void registraTelasRelatorios()
 {
     registerScreen<TF_HousePeriodoPre>("TF_HousePeriodoPre");
     registerScreen<TF_HousePeriodoExcel>("TF_HousePeriodoExcel");
+    registraTelasRecAberto();
 }

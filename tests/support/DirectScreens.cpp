@@ -39,6 +39,7 @@
 #include "reports/U_Hou_DelVisualiza.h"
 #include "reports/U_HousePeriodo.h"
 #include "reports/U_MercadoriaPeriodo.h"
+#include "reports/U_RecAberto.h"
 #include "results/U_ResultPeriodo.h"
 #include "results/U_Cost_ServRelat.h"
 #include "results/U_ServCusto_Relat.h"
@@ -122,6 +123,10 @@ std::vector<std::unique_ptr<ScopedScreen>> registerDirectScreens()
         {"TF_MercadoriaPeriodo", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_MercadoriaPeriodo>(o); }},
         {"TF_Hou_DelPeriodo", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_Hou_DelPeriodo>(o); }},
         {"TF_Hou_DelVisualiza", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_Hou_DelVisualiza>(o); }},
+        {"TF_RecAbertoTruck", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_RecAbertoTruck>(o); }},
+        {"TF_RecAbertoServ", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_RecAbertoServ>(o); }},
+        {"TF_RecAbertoTruckTotal", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_RecAbertoTruckTotal>(o); }},
+        {"TF_RecAbertoServTotal", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_RecAbertoServTotal>(o); }},
         {"TF_ResultPeriodo", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_ResultPeriodo>(o); }},
         {"TF_ResultHouRelat", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_ResultHouRelat>(o); }},
         {"TF_Cost_ServRelat", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_Cost_ServRelat>(o); }},
