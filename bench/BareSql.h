@@ -100,6 +100,22 @@ private:
     db::Connection conn_;
 };
 
+// The statement of `q` with its values written in, for EXPLAIN (dates,
+// integers and plain words only: the benchmarks' own values).
+inline QString withValues(db::Query& q, db::Engine engine)
+{
+    const db::CompiledSql c = db::compileSql(q.sqlText(), engine);
+    QString text = c.text;
+    for (const QString& p : c.params) {
+        const QVariant v = q.paramByName(p).value;
+        const QString literal = v.userType() == QMetaType::QDate ? QStringLiteral("'") + db::isoDate(v.toDate()) + QStringLiteral("'")
+            : v.userType() == QMetaType::Int                     ? v.toString()
+                                                                 : QStringLiteral("'") + v.toString() + QStringLiteral("'");
+        text.replace(text.indexOf(QLatin1Char('?')), 1, literal);
+    }
+    return text;
+}
+
 // The engine's plan of `sql` (its values written in), one line a step.
 inline void printPlan(const QSqlDatabase& db, bool pg, const QString& sql)
 {

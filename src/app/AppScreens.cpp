@@ -14,6 +14,7 @@
 #include "registrations/RegistrationScreens.h"
 #include "invoices/BancoScreens.h"
 #include "reports/U_HousePeriodo.h"
+#include "reports/U_NDEmitida.h"
 #include "results/ResultScreens.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
@@ -113,6 +114,8 @@ void registerProgramScreens()
     registraTelasBanco();
     // The period reports.
     registraTelasRelatorios();
+    // The billing notices without receipt.
+    registraTelasNDEmitida();
     // The menu's own screens, registered again by the menu when it opens.
     registerAppScreens();
 }

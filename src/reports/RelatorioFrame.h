@@ -226,9 +226,11 @@ public:
     ui::MessageDlg MD;
 
     void FormShow() override;
-    void RG_OpcaoClick();
-    void SB_PesqClick();
-    void SB_IniciarClick();
+    // A report whose option, lookup or search steps depart from the frame's
+    // replaces the handler.
+    virtual void RG_OpcaoClick();
+    virtual void SB_PesqClick();
+    virtual void SB_IniciarClick();
     void SB_FecharClick();
 
     Escolha Filtro() const;
@@ -269,8 +271,9 @@ public:
     ui::MessageDlg MD;
 
     void FormShow() override;
-    void SB_AbrirClick();
-    void SB_ExcelClick();
+    // A report whose row opening or export hand-over departs replaces them.
+    virtual void SB_AbrirClick();
+    virtual void SB_ExcelClick();
 
 private:
     const Descricao& d_;
