@@ -16,6 +16,7 @@
 #include "reports/U_Hou_DelPeriodo.h"
 #include "reports/U_HousePeriodo.h"
 #include "reports/U_MercadoriaPeriodo.h"
+#include "reports/U_NDEmitida.h"
 #include "results/ResultScreens.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
@@ -117,6 +118,8 @@ void registerProgramScreens()
     registraTelasRelatorios();
     registraTelasMercadoriaPeriodo();
     registraTelasHousesDeletados();
+    // The billing notices without receipt.
+    registraTelasNDEmitida();
     // The menu's own screens, registered again by the menu when it opens.
     registerAppScreens();
 }

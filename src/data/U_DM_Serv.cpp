@@ -105,6 +105,10 @@ db::TableLayout layoutServico()
     // The period reports find one kind's processes by each date they offer.
     for (const char* data : {"Sv_FollowUp1Dt", "Sv_FollowUp2Dt", "Sv_Finaliza", "Sv_Operacao"})
         t.index({QStringLiteral("Sv_TipoParam"), QLatin1String(data)});
+    // The billing reports compare the kind without regard to case, so they
+    // find a period's processes by the date alone.
+    for (const char* data : {"Sv_Data", "Sv_Finaliza"})
+        t.index({QLatin1String(data)});
     // ... and by the masters or waybills of a period: the kind alone (the key
     // follows it in the index) and the kind with the master.
     t.index({QStringLiteral("Sv_TipoParam")}).index({QStringLiteral("Sv_TipoParam"), QStringLiteral("Sv_CodMaster")});
@@ -268,7 +272,9 @@ db::TableLayout layoutAdicionalNew()
         .date(QStringLiteral("Adn_PgData"))
         .time(QStringLiteral("Adn_PgHora"))
         .where(QStringLiteral("Adn_CodServ"))
-        .index({QStringLiteral("Adn_CodServ")});
+        .index({QStringLiteral("Adn_CodServ")})
+        // The notices without receipt find the unpaid lines a notice billed.
+        .index({QStringLiteral("Adn_CodCobra")});
     return t;
 }
 
@@ -409,7 +415,10 @@ db::TableLayout layoutCobranca()
         t.text(slotCol(p, n, QStringLiteral("Trib")));
     t.integer(QStringLiteral("Cob_TotalMD"))
         .where(QStringLiteral("Cob_CodServico"))
-        .index({QStringLiteral("Cob_CodServico")});
+        .index({QStringLiteral("Cob_CodServico")})
+        // The notices of a period, by issue or by due date.
+        .index({QStringLiteral("Cob_DataEmissao")})
+        .index({QStringLiteral("Cob_Vencimento")});
     return t;
 }
 

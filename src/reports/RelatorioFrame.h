@@ -249,9 +249,11 @@ public:
     ui::MessageDlg MD;
 
     void FormShow() override;
-    void RG_OpcaoClick();
-    void SB_PesqClick();
-    void SB_IniciarClick();
+    // A report whose option, lookup or search steps depart from the frame's
+    // replaces the handler.
+    virtual void RG_OpcaoClick();
+    virtual void SB_PesqClick();
+    virtual void SB_IniciarClick();
     void SB_FecharClick();
 
     Escolha Filtro() const;
@@ -298,7 +300,8 @@ public:
     ui::MessageDlg MD;
 
     void FormShow() override;
-    void SB_AbrirClick();
+    // A report whose row opening departs from the frame's replaces it.
+    virtual void SB_AbrirClick();
     // The Excel options screen; a report without one writes its list here.
     virtual void SB_ExcelClick();
 

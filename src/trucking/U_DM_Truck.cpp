@@ -76,6 +76,8 @@ TableLayout layoutTruckMaster()
     // The results per period search the trucking masters of a month of entry
     // or departure dates: the kind leads, so the range follows it.
     t.index({u"Mat_TipoParam"_s, u"Mat_InclusaoDt"_s}).index({u"Mat_TipoParam"_s, u"Mat_SaidaRealDt"_s});
+    // The billing reports reach the processes of every kind through the masters that left in a period.
+    t.index({u"Mat_SaidaRealDt"_s});
     // The houses per period find the masters of a period by each of their
     // dates, whatever their kind (the house carries it).
     for (const char* data : {"Mat_CarregDt", "Mat_PrevSaidaDt", "Mat_SaidaRealDt", "Mat_DLCargaDt", "Mat_DLDocDt",

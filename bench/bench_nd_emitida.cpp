@@ -1,0 +1,297 @@
+// Benchmark (not a test): the billing notices without receipt, on a seeded
+// database of service processes with their charge rows, masters and notices.
+//
+//   bench_nd_emitida [--rows PROCESSES] [--runs R] [--pg "host=... port=... dbname=... user=..."]
+//
+// The PostgreSQL server may also be named by TRUCK_BENCH_PG; without one the
+// run is on SQLite. PROCESSES (1,000,000 unless given) are spread over ten
+// years, one charge row each, four to a master; every other process has a
+// notice (500,000), a tenth of them cancelled, a third with its slots
+// received, and one notice in twenty billed through an open-ended line.
+//
+// search   a month and a year by issue date: the build of tmp_NDEmi, the list's
+//          first 200 rows and its count, beside the bare engine running the
+//          same statements with the same values
+// plan     the building select's plan for each date kind
+// export   10,000 notices written by the Excel options (client, dates,
+//          notice, Nota Fiscal, two slots, open-ended lines) and saved,
+//          beside the bare engine reading the same rows
+#include "BenchSession.h"
+#include "TruckSeed.h"
+
+#include "data/U_DM_Relat.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Lookup.h"
+#include "platform/db/Query.h"
+#include "platform/db/Sql.h"
+#include "platform/excel/Workbook.h"
+#include "reports/U_NDEmitida.h"
+#include "session/Session.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+
+#include <xlsxwriter.h>
+
+#include <cstdio>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+using bench::timed;
+
+namespace {
+
+const QDate kInicioND(2016, 1, 1);
+
+void semeiaND(db::Connection& c, int processos)
+{
+    QSqlDatabase db = c.database();
+    const bool pg = c.engine() == db::Engine::PostgreSQL;
+    const auto data = [pg](const QDate& d) { return pg ? QVariant(d) : QVariant(db::isoDate(d)); };
+    const int dias = int(kInicioND.daysTo(QDate(2025, 12, 31)));
+    const auto dia = [&](int i) { return kInicioND.addDays(qint64(i) * 7919 % dias); };
+    const int masters = processos / 4 + 1;
+    if (!db.transaction())
+        throw std::runtime_error("seed: no transaction");
+    bench::insertBatched(db, u"A_Moeda"_s, {u"Mo_Codigo"_s, u"Mo_Sigla"_s}, 2,
+                         [](int i, QVariantList& v) { v << i << (i == 1 ? u"R$"_s : u"USD"_s); });
+    bench::insertBatched(db, u"S_TruckMaster"_s, {u"Mat_Codigo"_s, u"Mat_TipoParam"_s, u"Mat_RefMaster"_s, u"Mat_SaidaRealDt"_s},
+                         masters, [&](int i, QVariantList& v) {
+                             v << i << u"truck"_s << u"M%1"_s.arg(i) << data(dia(i * 4).addDays(3));
+                         });
+    static const char* const tipos[] = {"serv", "desp", "truck"};
+    bench::insertBatched(db, u"S_Servico"_s,
+                         {u"Sv_Codigo"_s, u"Sv_Referencia"_s, u"Sv_TipoParam"_s, u"Sv_CodMaster"_s, u"Sv_Data"_s,
+                          u"Sv_Finaliza"_s, u"Sv_ClienteCod"_s, u"Sv_ClienteFanta"_s},
+                         processos, [&](int j, QVariantList& v) {
+                             const QDate d = dia(j);
+                             v << j << u"P%1"_s.arg(j, 7, 10, QLatin1Char('0')) << QString::fromLatin1(tipos[j % 3])
+                               << (j % 3 == 2 ? j / 4 + 1 : 0) << data(d) << data(d.addDays(30)) << (j % 1000)
+                               << u"CLIENTE %1"_s.arg(j % 1000);
+                         });
+    bench::insertBatched(db, u"S_Adicional"_s,
+                         {u"Adc_Codigo"_s, u"Adc_CodServ"_s, u"Adc_Tx1Nome"_s, u"Adc_Tx1VlrOri"_s, u"Adc_Tx1RecDt"_s,
+                          u"Adc_Tx2Nome"_s, u"Adc_Tx2VlrOri"_s},
+                         processos, [&](int j, QVariantList& v) {
+                             v << j << j << u"FRETE"_s << 100.0 << (j % 3 == 0 ? data(dia(j).addDays(20)) : QVariant())
+                               << u"TAXA"_s << 20.0;
+                         });
+    const int avisos = processos / 2;
+    bench::insertBatched(db, u"S_Cobranca"_s,
+                         {u"Cob_Codigo"_s, u"Cob_CodServico"_s, u"Cob_Numero"_s, u"Cob_DataEmissao"_s,
+                          u"Cob_Vencimento"_s, u"Cob_Status"_s, u"Cob_ValorTotal"_s, u"Cob_TotalMD"_s, u"Cob_Tx1Orig"_s,
+                          u"Cob_Tx1Md"_s, u"Cob_Tx1Taxa"_s, u"Cob_Tx2Orig"_s},
+                         avisos, [&](int k, QVariantList& v) {
+                             const int j = 2 * k;
+                             const QDate d = dia(j).addDays(2);
+                             v << k << j << u"ND%1"_s.arg(k, 7, 10, QLatin1Char('0')) << data(d) << data(d.addDays(30))
+                               << (k % 10 == 0 ? QVariant(u"CANCELADO"_s) : QVariant()) << 120.0 << 1
+                               << (k % 20 == 5 ? 0.0 : 100.0) << 2 << 5.25 << 0.0;
+                         });
+    bench::insertBatched(db, u"NFGeral"_s, {u"NF_Codigo"_s, u"NF_CodServico"_s, u"NF_Numero"_s, u"NF_Total"_s},
+                         avisos / 2, [&](int k, QVariantList& v) { v << k << 2 * k << QString::number(k) << 120.0; });
+    bench::insertBatched(db, u"S_AdicionalNew"_s,
+                         {u"Adn_Codigo"_s, u"Adn_CodServ"_s, u"Adn_Nome"_s, u"Adn_Valor"_s, u"Adn_Moeda"_s,
+                          u"Adn_CodCobra"_s},
+                         avisos / 20, [&](int i, QVariantList& v) {
+                             const int k = 20 * (i - 1) + 5;
+                             v << i << 2 * k << u"NOVA"_s << 50.0 << 2 << k;
+                         });
+    if (!db.commit())
+        throw std::runtime_error("seed: commit failed");
+    if (pg)
+        bench::analyze(db, {u"S_TruckMaster"_s, u"S_Servico"_s, u"S_Adicional"_s, u"S_Cobranca"_s, u"NFGeral"_s,
+                            u"S_AdicionalNew"_s, u"A_Moeda"_s});
+}
+
+ndemitida::Pesquisa PeriodoND(int data, const QDate& de, const QDate& ate)
+{
+    ndemitida::Pesquisa p;
+    p.tipo = u"serv"_s;
+    p.data = data;
+    p.de = de;
+    p.ate = ate;
+    return p;
+}
+
+// The bare engine's build of the same table: one CREATE TEMP TABLE ... AS on
+// SQLite; on PostgreSQL, which prepares no such statement, the empty table
+// and one INSERT ... SELECT, as the layer does.
+void MontaNua(bench::Bare& bare, db::Query& sel, db::Engine engine)
+{
+    QSqlQuery x(bare.db());
+    if (!x.exec(u"DROP TABLE IF EXISTS tmp_NDEmi"_s))
+        bench::fail(x, "drop");
+    if (engine == db::Engine::SQLite) {
+        QSqlQuery b = bench::prepared(bare.db(), sel, u"CREATE TEMP TABLE tmp_NDEmi AS\n"_s + sel.sqlText(), engine);
+        if (!b.exec())
+            bench::fail(b, "build");
+        return;
+    }
+    QStringList vazia = sel.SQL;
+    vazia = vazia.mid(0, vazia.indexOf(u"where UPPER(Sv_TipoParam) = UPPER(:ppTipo)"_s));
+    if (!x.exec(u"CREATE TEMP TABLE tmp_NDEmi AS "_s + vazia.join(u"\n"_s) + u"\nwhere 1 = 0"_s))
+        bench::fail(x, "create");
+    QSqlQuery b = bench::prepared(bare.db(), sel, u"INSERT INTO tmp_NDEmi\n"_s + sel.sqlText(), engine);
+    if (!b.exec())
+        bench::fail(b, "insert");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bench::offscreen();
+    QApplication app(argc, argv);
+    const bench::Options o(app.arguments(), 1000000, 3);
+    bench::ScreenSession bs(o.pg, {21});
+    Session& session = bs.session();
+    session.settings().setValue(u"excel/open"_s, false);
+    QTemporaryDir pasta;
+    db::Connection& conn = session.connection();
+    const double seeded = timed([&] { semeiaND(conn, o.rows); });
+    std::printf("engine %s: %d processes with charge rows, %d notices, seeded in %.0f ms\n", bs.engine(), o.rows,
+                o.rows / 2, seeded);
+    bench::Bare bare(conn.settings());
+    const db::Engine engine = conn.engine();
+    const bool pg = engine == db::Engine::PostgreSQL;
+    db::Query& q = session.relat().qyNDEmitida;
+    db::Query sel(&conn);
+
+    std::printf("runs: %d after a warm-up (medians)\n", o.runs);
+    const struct {
+        const char* nome;
+        QDate de, ate;
+    } periodos[] = {{"March 2021", QDate(2021, 3, 1), QDate(2021, 3, 31)},
+                    {"year 2021", QDate(2021, 1, 1), QDate(2021, 12, 31)}};
+    for (const auto& per : periodos) {
+        const ndemitida::Pesquisa p = PeriodoND(ndemitida::DataCobranca, per.de, per.ate);
+        ndemitida::EscreveSelecao(sel, p);
+        std::vector<double> monta, nuaMonta;
+        for (int run = 0; run <= o.runs; ++run) {
+            const double t = timed([&] { ndemitida::MontaNDEmi(conn, p); });
+            const double b = timed([&] { MontaNua(bare, sel, engine); });
+            if (run > 0) {
+                monta.push_back(t);
+                nuaMonta.push_back(b);
+            }
+        }
+        std::printf("%s, by issue date:\n", per.nome);
+        bench::reportRatio("build of tmp_NDEmi", monta, nuaMonta);
+        const bench::SearchFigures f = bench::timeSearch(q, bare, engine, o.runs, [&] {
+            q.close();
+            q.SQL = QStringList{u"SELECT * from tmp_NDEmi Order by Cob_Numero"_s};
+        });
+        f.report("  list");
+        q.close();
+    }
+
+    std::printf("plans of the building select (a month):\n");
+    static const char* const kTiposND[] = {"Processo", "Saída", "Finalização", "Cobrança", "Vencimento"};
+    for (int k = 0; k < 5; ++k) {
+        ndemitida::EscreveSelecao(sel, PeriodoND(k, QDate(2021, 3, 1), QDate(2021, 3, 31)));
+        QSqlQuery x(bare.db());
+        if (!x.exec((pg ? u"EXPLAIN "_s : u"EXPLAIN QUERY PLAN "_s) + bench::withValues(sel, engine)))
+            bench::fail(x, "explain");
+        std::printf("  %s:\n", kTiposND[k]);
+        while (x.next())
+            std::printf("    %s\n", qPrintable(x.value(pg ? 0 : 3).toString()));
+    }
+
+    // An export of about 10,000 notices: settled ones included, so the
+    // period alone sets the size.
+    ndemitida::Pesquisa p = PeriodoND(ndemitida::DataCobranca, QDate(2021, 1, 1), QDate(2021, 3, 22));
+    p.comRecibo = true;
+    ndemitida::MontaNDEmi(conn, p);
+    q.close();
+    q.SQL = QStringList{u"SELECT * from tmp_NDEmi Order by Cob_Numero"_s};
+    q.open();
+    const int total = db::countRows(q);
+    ndemitida::EscreveSelecao(sel, p);
+    MontaNua(bare, sel, engine);
+    std::vector<double> camada, nua;
+    for (int run = 0; run <= std::min(o.runs, 2); ++run) {
+        camada.push_back(timed([&] {
+            TF_NDEmitidaExcel x;
+            x.EdQte->setText(QString::number(total));
+            for (QCheckBox* c : {x.CBN_Cliente, x.CBN_Data, x.CBN_Vencto, x.CBN_Cobranca, x.CBN_NotaFiscal, x.CB_New})
+                c->setChecked(true);
+            x.CB_HouTx[0]->setChecked(true);
+            x.CB_HouTx[1]->setChecked(true);
+            excel::Workbook book;
+            x.MontaPlanilha(book.activeSheet());
+            book.save(pasta.filePath(u"camada.xlsx"_s));
+        }));
+        nua.push_back(timed([&] {
+            // The same three reads on the bare engine, and the same cells through libxlsxwriter.
+            QSqlQuery nf(bare.db());
+            nf.setForwardOnly(true);
+            if (!nf.exec(u"SELECT Cob_CodServico, NF_Numero, NF_Total, NF_SaldoPgto from S_Cobranca "
+                         u"LEFT OUTER JOIN NFGeral ON Cob_Codigo = NF_CodServico "
+                         u"where Cob_CodServico IN (SELECT Sv_Codigo from tmp_NDEmi) and Cob_ValorTotal > 0 "
+                         u"and (Cob_Status IS NULL OR Cob_Status <> 'CANCELADO') "
+                         u"order by Cob_CodServico, Cob_Codigo, NF_Codigo"_s))
+                bench::fail(nf, "nf");
+            QHash<int, QString> notas;
+            while (nf.next())
+                notas[nf.value(0).toInt()] += u" ["_s + nf.value(1).toString() + u"]"_s;
+            QSqlQuery ln(bare.db());
+            ln.setForwardOnly(true);
+            if (!ln.exec(u"SELECT Adn_CodCobra, Adn_Nome, Adn_Valor from S_AdicionalNew "
+                         u"where Adn_CodCobra IN (SELECT Cob_Codigo from tmp_NDEmi) order by Adn_CodCobra, Adn_Codigo"_s))
+                bench::fail(ln, "lines");
+            QHash<int, QPair<QString, double>> linhas;
+            while (ln.next())
+                linhas.insert(ln.value(0).toInt(), {ln.value(1).toString(), ln.value(2).toDouble()});
+            QSqlQuery b(bare.db());
+            b.setForwardOnly(true);
+            if (!b.exec(u"SELECT * from tmp_NDEmi Order by Cob_Numero"_s))
+                bench::fail(b, "list");
+            const QSqlRecord r = b.record();
+            const int iCli = r.indexOf(u"Sv_ClienteFanta"_s), iRef = r.indexOf(u"Sv_ClienteRef"_s),
+                      iNum = r.indexOf(u"Cob_Numero"_s), iVal = r.indexOf(u"Cob_ValorTotal"_s),
+                      iSv = r.indexOf(u"Sv_Codigo"_s), iCob = r.indexOf(u"Cob_Codigo"_s),
+                      iO1 = r.indexOf(u"Cob_Tx1Orig"_s), iT1 = r.indexOf(u"Cob_Tx1Taxa"_s);
+            const QByteArray nome = pasta.filePath(u"nua.xlsx"_s).toUtf8();
+            lxw_workbook* wb = workbook_new(nome.constData());
+            lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+            lxw_format* texto = workbook_add_format(wb);
+            format_set_num_format(texto, "@");
+            lxw_format* duas = workbook_add_format(wb);
+            format_set_num_format(duas, "#,##0.00");
+            lxw_row_t row = 5;
+            while (b.next()) {
+                const auto s = [&](int c) { return b.value(c).toString().toUtf8(); };
+                lxw_col_t c = 1;
+                worksheet_write_string(ws, row, c++, s(iCli).constData(), texto);
+                worksheet_write_string(ws, row, c++, s(iRef).constData(), texto);
+                c += 3;
+                worksheet_write_string(ws, row, c++, s(iNum).constData(), texto);
+                worksheet_write_number(ws, row, c++, b.value(iVal).toDouble(), duas);
+                c += 1;
+                worksheet_write_string(ws, row, c++, notas.value(b.value(iSv).toInt()).toUtf8().constData(), texto);
+                c += 2;
+                worksheet_write_number(ws, row, c++, b.value(iO1).toDouble(), duas);
+                worksheet_write_number(ws, row, c++, b.value(iT1).toDouble(), duas);
+                worksheet_write_number(ws, row, c++, b.value(iO1).toDouble() * b.value(iT1).toDouble(), duas);
+                const auto l = linhas.constFind(b.value(iCob).toInt());
+                if (l != linhas.constEnd()) {
+                    worksheet_write_string(ws, row, c++, l->first.toUtf8().constData(), texto);
+                    worksheet_write_number(ws, row, c++, l->second, duas);
+                }
+                ++row;
+            }
+            workbook_close(wb);
+        }));
+    }
+    camada.erase(camada.begin());
+    nua.erase(nua.begin());
+    std::printf("export of %d notices:\n", total);
+    bench::reportRatio("workbook written and saved", camada, nua);
+    q.close();
+    return 0;
+}

@@ -1,0 +1,780 @@
+#include "reports/U_NDEmitida.h"
+
+#include "calendar/U_Periodo.h"
+#include "data/U_DM_Relat.h"
+#include "data/U_DM_Serv.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Lookup.h"
+#include "platform/db/Query.h"
+#include "platform/db/Sql.h"
+#include "platform/excel/ListExport.h"
+#include "platform/excel/Workbook.h"
+#include "platform/text/Format.h"
+#include "platform/text/Rounding.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/RadioGroup.h"
+#include "platform/ui/Screens.h"
+#include "platform/ui/Widgets.h"
+#include "processes/U_Reserva.h"
+#include "session/Session.h"
+#include "session/U_Constantes.h"
+#include "session/U_Funcao.h"
+#include "session/U_Msg.h"
+#include "trucking/U_DM_Truck.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+using ui::named;
+
+namespace ndemitida {
+
+namespace {
+
+const QString kCanceladoND = u"CANCELADO"_s;
+
+QString SlotND(const QString& prefixo, int n, const QString& sufixo)
+{
+    return prefixo + QString::number(n) + sufixo;
+}
+
+QStringList MontaColunasND()
+{
+    QStringList c{u"Mat_Codigo"_s,      u"Mat_RefMaster"_s,   u"Mo_Sigla"_s,        u"Cob_Codigo"_s,
+                  u"Cob_ValorTotal"_s,  u"Cob_Vencimento"_s,  u"Cob_Status"_s,      u"Cob_TotalMD"_s,
+                  u"Cob_DataEmissao"_s, u"Sv_Codigo"_s,       u"Sv_TipoParam"_s,    u"Sv_Referencia"_s,
+                  u"Sv_Data"_s,         u"Sv_ClienteFanta"_s, u"Sv_ClienteRef"_s,   u"Sv_NrConhecimento"_s};
+    for (int n = 1; n <= 14; ++n)
+        for (const char* s : {"Nome", "VlrOri", "Md", "Pgto", "RecDt", "Taxa"})
+            c << SlotND(u"Adc_Tx"_s, n, QLatin1String(s));
+    for (int n = 1; n <= 14; ++n)
+        for (const char* s : {"Orig", "Md", "Reais", "Taxa"})
+            c << SlotND(u"Cob_Tx"_s, n, QLatin1String(s));
+    c << u"Cob_Numero"_s;
+    return c;
+}
+
+// The date column each kind compares.
+QString ColunaDataND(int data)
+{
+    switch (data) {
+    case DataProcesso: return u"Sv_Data"_s;
+    case DataSaida: return u"Mat_SaidaRealDt"_s;
+    case DataFinalizacao: return u"Sv_Finaliza"_s;
+    case DataVencimento: return u"Cob_Vencimento"_s;
+    default: return u"Cob_DataEmissao"_s;
+    }
+}
+
+} // namespace
+
+void EscreveSelecao(db::Query& q, const Pesquisa& p)
+{
+    q.SQL = QStringList{u"SELECT "_s + Colunas().join(u", "_s)};
+    q.SQL << u"from S_Cobranca"_s
+          << u"LEFT OUTER JOIN S_Servico ON Cob_CodServico = Sv_Codigo"_s
+          << u"LEFT OUTER JOIN S_Adicional ON Sv_Codigo = Adc_CodServ"_s
+          << u"LEFT OUTER JOIN S_TruckMaster ON Sv_CodMaster = Mat_Codigo"_s
+          << u"LEFT OUTER JOIN A_Moeda ON Cob_TotalMD = Mo_Codigo"_s
+          // The kind as typed or stored, without regard to case; a notice
+          // without status is live.
+          << u"where UPPER(Sv_TipoParam) = UPPER(:ppTipo)"_s
+          << u"  and (Cob_Status IS NULL OR Cob_Status <> :ppSta1)"_s;
+    q.paramByName(u"ppTipo"_s).setAsString(p.tipo);
+    q.paramByName(u"ppSta1"_s).setAsString(kCanceladoND);
+    const QString data = ColunaDataND(p.data);
+    q.SQL << u"  and "_s + data + u" >= :ppIni"_s << u"  and "_s + data + u" <= :ppFin"_s;
+    q.paramByName(u"ppIni"_s).setAsDate(p.de);
+    q.paramByName(u"ppFin"_s).setAsDate(p.ate);
+    switch (p.opcao) {
+    case OpRefMaster:
+    case OpRefHouse: {
+        // The typed text is the start of the reference.
+        const db::TypedPrefix ref = db::typedPrefix(q, p.opcao == OpRefMaster ? u"Mat_RefMaster"_s : u"Sv_Referencia"_s,
+                                                    u"Param"_s, p.texto);
+        q.SQL << u"  and "_s + ref.condition;
+        if (!ref.range.isEmpty())
+            q.SQL << ref.range;
+        ref.bind(q);
+        break;
+    }
+    case OpCliente:
+    case OpFornecedor:
+    case OpDespachante: {
+        static const QString colunas[] = {u"Sv_ClienteCod"_s, u"Sv_FornCod"_s, u"Sv_DespCod"_s};
+        q.SQL << u"  and "_s + colunas[p.opcao - OpCliente] + u" = :Param"_s;
+        q.paramByName(u"Param"_s).setAsInteger(p.codigo);
+        break;
+    }
+    default:
+        break;
+    }
+    if (p.comRecibo)
+        return;
+    // Still open: a slot billed above zero whose charge has no receipt date,
+    // or an unpaid open-ended line billed on this very notice.
+    q.SQL << u"  and ("_s;
+    for (int n = 1; n <= 14; ++n)
+        q.SQL << (n == 1 ? u"       ("_s : u"    or ("_s) + SlotND(u"Cob_Tx"_s, n, u"Orig"_s) + u" > 0 and "_s
+                + db::dateEmptySql(SlotND(u"Adc_Tx"_s, n, u"RecDt"_s), u"ppZero"_s) + u")"_s;
+    q.SQL << u"    or EXISTS (SELECT 1 from S_AdicionalNew"_s << u"      where Adn_CodCobra = Cob_Codigo"_s
+          << u"        and Adn_Valor <> 0 and "_s + db::dateEmptySql(u"Adn_PgData"_s, u"ppZero"_s) + u"))"_s;
+    q.paramByName(u"ppZero"_s).setAsDate(db::emptyDate());
+}
+
+const QStringList& Colunas()
+{
+    static const QStringList c = MontaColunasND();
+    return c;
+}
+
+void MontaNDEmi(db::Connection& conn, const Pesquisa& p)
+{
+    conn.exec(u"DROP TABLE IF EXISTS tmp_NDEmi"_s);
+    db::Query q(&conn);
+    q.cachedUpdates = false;
+    if (conn.engine() == db::Engine::SQLite) {
+        EscreveSelecao(q, p);
+        q.SQL.prepend(u"CREATE TEMP TABLE tmp_NDEmi AS"_s);
+        q.execSql();
+        return;
+    }
+    // PostgreSQL prepares no CREATE TABLE ... AS, so the table takes its
+    // columns from the select without rows and the rows from the same select.
+    EscreveSelecao(q, p);
+    QStringList vazia = q.SQL;
+    const qsizetype onde = vazia.indexOf(u"where UPPER(Sv_TipoParam) = UPPER(:ppTipo)"_s);
+    vazia = vazia.mid(0, onde);
+    conn.exec(u"CREATE TEMP TABLE tmp_NDEmi AS "_s + vazia.join(u"\n"_s) + u"\nwhere 1 = 0"_s);
+    q.SQL.prepend(u"INSERT INTO tmp_NDEmi"_s);
+    q.execSql();
+}
+
+double ValorLocal(double valor, double taxa)
+{
+    return text::roundHalfEven(valor * taxa, 2);
+}
+
+QString PalavraTipo(const QString& tipo)
+{
+    if (tipo == u"truck"_s)
+        return u"TRUCK"_s;
+    if (tipo == u"desp"_s)
+        return Tr(u"Despacho"_s).toUpper();
+    if (tipo == u"serv"_s)
+        return Tr(u"SERVIÇO"_s);
+    return {};
+}
+
+namespace {
+
+relatorio::Descricao MontaDescricaoND()
+{
+    relatorio::Descricao d;
+    d.titulo = u"Nota de Despesa sem Recibo"_s;
+    d.tituloLista = u"Nota de Despesa sem Recibo"_s;
+    d.contados = u"Quant"_s;
+    d.datas = {{u"Processo"_s, {}}, {u"Saída"_s, {}}, {u"Finalização"_s, {}}, {u"Cobrança"_s, {}},
+               {u"Vencimento"_s, {}}};
+    d.opcoes = {{u"Ref Master"_s, relatorio::Cadastro::Nenhum, {}, u"Mat_RefMaster"_s},
+                {u"Ref House"_s, relatorio::Cadastro::Nenhum, {}, u"Sv_Referencia"_s},
+                {u"Cliente"_s, relatorio::Cadastro::Cliente, {}, {}},
+                {u"Fornecedor"_s, relatorio::Cadastro::Fornecedor, {}, {}},
+                {u"Despachante"_s, relatorio::Cadastro::Cliente, {}, {}},
+                {u"Todos"_s, relatorio::Cadastro::Nenhum, {}, {}}};
+    d.ordens = {{u"Cliente"_s, u"Order by Sv_ClienteFanta"_s}, {u"Ref."_s, u"Order by Cob_Numero"_s}};
+    d.grade = {{u"Sv_ClienteFanta"_s, u"Cliente"_s, 170, false}, {u"Cob_Numero"_s, u"Cobrança"_s, 91, false},
+               {u"Cob_DataEmissao"_s, u"Emissão"_s, 85, true},  {u"Cob_ValorTotal"_s, u"Valor"_s, 90, false},
+               {u"Mo_Sigla"_s, u"Moeda"_s, 60, false},          {u"Cob_Vencimento"_s, u"Vencimento"_s, 85, true}};
+    d.consulta = []() -> db::Query& { return session().relat().qyNDEmitida; };
+    d.fonte = []() -> db::DataSource& { return session().relat().DS_NDEmitida; };
+    d.botaoAbrir = u"SB_Processo"_s;
+    d.legendaAbrir = u"Processo"_s;
+    d.dicaAbrir = u"Processo"_s;
+    d.campoAbrir = u"Sv_Codigo"_s;
+    d.externa = false;
+    return d;
+}
+
+} // namespace
+
+const relatorio::Descricao& DescricaoNDEmitida()
+{
+    static const relatorio::Descricao d = MontaDescricaoND();
+    return d;
+}
+
+} // namespace ndemitida
+
+using namespace ndemitida;
+
+// ---------------------------------------------------------------- filter
+
+TF_NDEmitidaPre::TF_NDEmitidaPre(QWidget* owner)
+    : relatorio::TF_RelatorioPre(DescricaoNDEmitida(), "F_NDEmitidaPre", owner)
+{
+    EditNome = Ed_Nome;
+    SB_Chama = SB_Pesq;
+    EditCodigo = L_Cod;
+    SB_Chama->setToolTip(u"Escolhe parametro para esta Pesquisa"_s);
+    CB_Recibo = named(new QCheckBox(ScrollBox1->widget()), "CB_Recibo");
+    ScrollBox1->widget()->layout()->addWidget(CB_Recibo);
+    ScrollBox1->setMinimumSize(ScrollBox1->widget()->sizeHint());
+    Ed_Tipo = named(new QLineEdit(this), "Ed_Tipo");
+    Ed_Tipo->hide();
+    RG_Data->setItemIndex(DataCobranca);
+    RG_Opcao->setItemIndex(OpTodos);
+    RG_Ordenar->setItemIndex(1);
+    registerTexts();
+}
+
+void TF_NDEmitidaPre::FormShow()
+{
+    TF_RelatorioPre::FormShow();
+    const TF_Constantes& k = session().constantes();
+    EditNome->setText(Tr(u"Período"_s).toUpper());
+    GB_Nome->setTitle(Tr(u"Período"_s));
+    palavra_ = PalavraTipo(Ed_Tipo->text());
+    const QString recebimento = Tr(u"Incluir"_s) + u" "_s;
+    const QString com = u" "_s + Tr(u"Com"_s).toLower() + u" "_s + Tr(u"Recebimento"_s) + u" ("_s + Tr(u"Emissão"_s)
+        + u" "_s;
+    if (k.EdExterior == u"True"_s) {
+        static const char* const kTitulosExterior[] = {"Processos com Cobrança emitida", "Files with Billing Notice",
+                                                       "Procesos con Cobranza emitida"};
+        setWindowTitle(palavra_ + u" - "_s + QString::fromUtf8(kTitulosExterior[qBound(1, k.EdTraducao.toInt(), 3) - 1]));
+        CB_Recibo->setText(recebimento + Tr(u"Aviso de Cobrança"_s) + com + Tr(u"Nota Fiscal"_s) + u" "_s
+                           + Tr(u"Cliente"_s) + u")"_s);
+    } else {
+        setWindowTitle(Tr(u"Nota de Despesa sem Recibo"_s) + u" - "_s + palavra_);
+        CB_Recibo->setText(recebimento + Tr(u"Nota de Despesa"_s) + com + Tr(u"Recibo"_s) + u" "_s + Tr(u"Cliente"_s)
+                           + u")"_s);
+    }
+}
+
+void TF_NDEmitidaPre::RG_OpcaoClick()
+{
+    const int i = RG_Opcao->itemIndex();
+    EditNome->clear();
+    EditCodigo->clear();
+    GB_Nome->setTitle(RG_Opcao->itemText(i));
+    // The period applies to every option; a lookup option only enables its button.
+    const bool referencia = i == OpRefMaster || i == OpRefHouse;
+    SB_Chama->setEnabled(i == OpCliente || i == OpFornecedor || i == OpDespachante);
+    EditNome->setReadOnly(!referencia);
+    if (referencia)
+        EditNome->setFocus();
+    if (i == OpTodos) {
+        EditNome->setText(Tr(u"Período"_s).toUpper());
+        GB_Nome->setTitle(Tr(u"Período"_s));
+    }
+}
+
+void TF_NDEmitidaPre::SB_PesqClick()
+{
+    // A cancelled lookup leaves no earlier choice behind.
+    EditNome->clear();
+    EditCodigo->clear();
+    TF_RelatorioPre::SB_PesqClick();
+}
+
+Pesquisa TF_NDEmitidaPre::Escolhida() const
+{
+    Pesquisa p;
+    p.tipo = Ed_Tipo->text();
+    p.data = RG_Data->itemIndex();
+    p.de = DateEdit1->value();
+    p.ate = DateEdit2->value();
+    p.opcao = RG_Opcao->itemIndex();
+    p.codigo = EditCodigo->text().toInt();
+    p.texto = EditNome->text();
+    p.comRecibo = CB_Recibo->isChecked();
+    return p;
+}
+
+void TF_NDEmitidaPre::SB_IniciarClick()
+{
+    TF_Msg& m = session().msg();
+    const auto recusa = [&](QLabel* msg, QWidget* foco) {
+        MD.execute(TF_Msg::caption(msg), ui::mkInformation, PegaIdioma());
+        foco->setFocus();
+    };
+    const QDate de = QDate::fromString(DateEdit1->dateText(), u"dd/MM/yyyy"_s);
+    const QDate ate = QDate::fromString(DateEdit2->dateText(), u"dd/MM/yyyy"_s);
+    if (!de.isValid())
+        return recusa(m.Ms_DtIniInval, DateEdit1);
+    if (!ate.isValid())
+        return recusa(m.Ms_DtFinInval, DateEdit2);
+    if (ate < de)
+        return recusa(m.Ms_DtIniMaiorFinal, DateEdit1);
+    if (EditNome->text().isEmpty()) {
+        MD.execute(TF_Msg::caption(m.Ms_NecEscolher) + u" "_s + RG_Opcao->itemText(RG_Opcao->itemIndex()),
+                   ui::mkInformation, PegaIdioma());
+        EditNome->setFocus();
+        return;
+    }
+    Pesquisa p = Escolhida();
+    p.de = de;
+    p.ate = ate;
+    MontaNDEmi(session().connection(), p);
+
+    // The list reads the session's table on the session's connection.
+    db::Query& q = session().relat().qyNDEmitida;
+    q.close();
+    q.SQL = QStringList{u"SELECT * from tmp_NDEmi "_s, DescricaoNDEmitida().ordens.at(size_t(RG_Ordenar->itemIndex())).linha};
+    auto lista = NovaLista();
+    auto* nd = static_cast<TF_NDEmitida*>(lista.get());
+    nd->setWindowTitle(windowTitle());
+    nd->L_De->setText(DateEdit1->dateText());
+    nd->L_Ate->setText(DateEdit2->dateText());
+    nd->LabFiltro->setText(RG_Data->itemText(RG_Data->itemIndex()) + u" - "_s + RG_Opcao->itemText(RG_Opcao->itemIndex())
+                           + u": "_s + EditNome->text());
+    nd->L_Tipo->setText(palavra_);
+    const db::CloseOnExit fecha(q);
+    relatorio::MostraResultado(q, MD, *lista, lista->L_Qte, lista->EdQte);
+}
+
+std::unique_ptr<relatorio::TF_RelatorioLista> TF_NDEmitidaPre::NovaLista()
+{
+    return std::make_unique<TF_NDEmitida>(this);
+}
+
+// ---------------------------------------------------------------- list
+
+TF_NDEmitida::TF_NDEmitida(QWidget* owner)
+    : relatorio::TF_RelatorioLista(DescricaoNDEmitida(), "F_NDEmitida", u"TF_NDEmitidaExcel"_s, owner)
+{
+    LabFiltro = L_pp1;
+    SB_Processo = SB_Abrir;
+    L_Tipo = named(new QLabel(this), "L_Tipo");
+    QFont negrito = L_Tipo->font();
+    negrito.setBold(true);
+    L_Tipo->setFont(negrito);
+    // The kind word stands where the second description line was.
+    L_pp2->hide();
+    const int onde = layout()->count() > 1 ? 1 : 0;
+    QLayout* rodape = layout()->itemAt(onde) ? layout()->itemAt(onde)->layout() : nullptr;
+    QLayoutItem* textos = rodape && rodape->count() ? rodape->itemAt(0) : nullptr;
+    if (auto* grade = textos ? qobject_cast<QGridLayout*>(textos->layout()) : nullptr)
+        grade->addWidget(L_Tipo, 1, 0, 1, 4);
+    for (QLabel* l : {L_De, L_Ate})
+        l->setStyleSheet(u"color: red"_s);
+}
+
+void TF_NDEmitida::SB_AbrirClick()
+{
+    db::Query& q = session().relat().qyNDEmitida;
+    const int codigo = db::currentValue(q, u"Sv_Codigo"_s).toInt();
+    const QString tipo = db::currentText(q, u"Sv_TipoParam"_s).toLower();
+    TF_Msg& m = session().msg();
+    if (codigo == 0) {
+        MD.execute(TF_Msg::caption(m.Ms_NaoTemRegistro), ui::mkInformation, PegaIdioma());
+        return;
+    }
+    if (tipo == u"truck"_s) {
+        db::Query& master = session().truck().qyMaster;
+        master.close();
+        master.SQL = QStringList{u"SELECT * from S_TruckMaster"_s, u"where Mat_Codigo IN"_s,
+                                 u"(SELECT Sv_CodMaster from S_Servico"_s, u" where Sv_Codigo = :pp1)"_s};
+        master.paramByName(u"pp1"_s).setAsInteger(codigo);
+        const db::CloseOnExit fecha(master);
+        master.open();
+        if (master.fieldByName(u"Mat_Codigo"_s).asInteger() < 1) {
+            MD.execute(TF_Msg::caption(m.Ms_PesqBranco), ui::mkInformation, PegaIdioma());
+            return;
+        }
+        openScreen(u"TF_Truck"_s, {{u"Caption"_s, windowTitle()}, {u"SB_Incluir.enabled"_s, u"False"_s}}, this);
+        return;
+    }
+    if (tipo != u"serv"_s && tipo != u"desp"_s)
+        return;
+    AbreServ(codigo);
+    db::Query& serv = session().serv().qyServ;
+    const db::CloseOnExit fecha(serv);
+    if (!serv.active() || serv.fieldByName(u"Sv_Codigo"_s).asInteger() <= 0) {
+        MD.execute(TF_Msg::caption(m.Ms_PesqBranco), ui::mkInformation, PegaIdioma());
+        return;
+    }
+    const QString titulo = Tr(tipo == u"serv"_s ? u"Serviço"_s : u"Despacho"_s);
+    MostraReserva(this, tipo, titulo, QString(), titulo);
+}
+
+void TF_NDEmitida::SB_ExcelClick()
+{
+    // The export of a report screen is the right 21's, as every other.
+    if (!relatorio::PermiteSaida())
+        return;
+    db::Query& q = session().relat().qyNDEmitida;
+    const excel::ListExport solta({SB_Excel, nullptr, DBGrid1, &q, excel::RowAfter::First});
+    q.first();
+    openScreen(u"TF_NDEmitidaExcel"_s,
+               {{u"Caption"_s, windowTitle()},
+                {u"EdQte"_s, EdQte->text()},
+                {u"EdFiltro"_s, LabFiltro->text() + u" - "_s + Tr(u"De:"_s) + u" "_s + L_De->text() + u"  "_s
+                                    + Tr(u"Ate:"_s) + u" "_s + L_Ate->text()}},
+               this);
+}
+
+// ---------------------------------------------------------------- Excel options
+
+namespace {
+
+constexpr int kCentroND = 3;
+
+struct NotasND {
+    QString numeros, totais, saldos;
+};
+
+struct LinhaNovaND {
+    QString nome;
+    double valor = 0;
+    int moeda = 0;
+    double taxa = 0;
+};
+
+// A date cell keeps its format when the date is empty.
+void DataOuNadaND(const db::Field& f, excel::Range c)
+{
+    c.setNumberFormat(MascaraExcelData());
+    const QDate d = f.asDate();
+    if (d.isValid() && d > db::emptyDate())
+        c.setValue(d);
+}
+
+// One charge group: name, amount and currency, and in mode "sim" the rate and
+// the local value.
+void GrupoND(excel::Sheet& s, int linha, int& col, const QString& nome, double valor, const QString& sigla,
+             double taxa, bool sim)
+{
+    const bool temValor = valor != 0;
+    excel::Range c = s.cell(linha, ++col);
+    c.setNumberFormat(u"@"_s);
+    if (temValor)
+        c.setValue(nome);
+    c = s.cell(linha, ++col);
+    c.setNumberFormat(MascaraExcelDuasCasas());
+    if (temValor)
+        c.setValue(valor);
+    c = s.cell(linha, ++col);
+    if (temValor && !sigla.isEmpty())
+        c.setValue(sigla);
+    if (!sim)
+        return;
+    c = s.cell(linha, ++col);
+    c.setNumberFormat(MascaraExcelDuasCasas());
+    if (taxa != 0)
+        c.setValue(taxa);
+    c = s.cell(linha, ++col);
+    if (taxa != 0) {
+        c.setNumberFormat(MascaraExcelDuasCasas());
+        const double local = ValorLocal(valor, taxa);
+        if (local != 0)
+            c.setValue(local);
+    }
+}
+
+QString ListaND(const QString& atual, const QString& item)
+{
+    return atual + u" ["_s + item + u"]"_s;
+}
+
+} // namespace
+
+TF_NDEmitidaExcel::TF_NDEmitidaExcel(QWidget* owner) : ui::Form(owner, "F_NDEmitidaExcel", u"Excel"_s)
+{
+    auto* cabeca1 = new QLabel(u"Escolher as informações que serão transportadas para Excel."_s, this);
+    auto* cabeca2 = new QLabel(u"A planilha será montada na ordem indicada abaixo."_s, this);
+    auto* normal = named(new QGroupBox(u"Normal:"_s, this), "GB_Normal");
+    auto* gn = new QGridLayout(normal);
+    const auto caixa = [](QWidget* pai, const char* nome, const QString& texto) {
+        return named(new QCheckBox(texto, pai), nome);
+    };
+    CBN_Cliente = caixa(normal, "CBN_Cliente", u"Cliente"_s);
+    CBN_Data = caixa(normal, "CBN_Data", u"Data Processo"_s);
+    CBN_RefMaster = caixa(normal, "CBN_RefMaster", u"Ref Master"_s);
+    CBN_RefHouse = caixa(normal, "CBN_RefHouse", u"Ref. House"_s);
+    CBN_Vencto = caixa(normal, "CBN_Vencto", u"Vencto"_s);
+    CBN_NrDoc = caixa(normal, "CBN_NrDoc", u"Nr. DOC"_s);
+    CBN_Cobranca = caixa(normal, "CBN_Cobranca", u"Cobrança"_s);
+    CBN_NotaFiscal = caixa(normal, "CBN_NotaFiscal", u"Nota Fiscal"_s);
+    int i = 0;
+    for (QCheckBox* c : {CBN_Cliente, CBN_Data, CBN_RefMaster, CBN_RefHouse, CBN_Vencto, CBN_NrDoc, CBN_Cobranca,
+                         CBN_NotaFiscal}) {
+        gn->addWidget(c, i / 2, i % 2);
+        ++i;
+    }
+    auto* taxas = named(new QGroupBox(u"Taxas House:"_s, this), "GB_Taxas");
+    auto* gt = new QGridLayout(taxas);
+    for (int n = 1; n <= 14; ++n) {
+        auto* c = named(new QCheckBox(u"Conceito %1"_s.arg(n), taxas), QStringLiteral("CB_HouTx%1").arg(n).toLatin1().constData());
+        CB_HouTx.push_back(c);
+        gt->addWidget(c, (n - 1) % 8, (n - 1) / 8);
+    }
+    CB_New = caixa(taxas, "CB_New", u"New Conceitos"_s);
+    CBN_Todos = caixa(taxas, "CBN_Todos", u"Todos"_s);
+    gt->addWidget(CB_New, 6, 1);
+    gt->addWidget(CBN_Todos, 7, 1);
+    RG_Opcao = new ui::RadioGroup(u"RG_Opcao"_s, u"Opções:"_s, {u"Valores Originais"_s, u"Valores Originais"_s}, 1, this);
+    RG_Opcao->setItemIndex(1);
+    EdQte = named(new QLineEdit(this), "EdQte");
+    EdFiltro = named(new QLineEdit(this), "EdFiltro");
+    EdQte->hide();
+    EdFiltro->hide();
+    ProgressBar1 = named(new QProgressBar(this), "ProgressBar1");
+    ProgressBar1->setValue(0);
+    SB_Excel = ui::textButton(this, "SB_Excel", u"Confirma"_s, u"Visualiza Excel"_s);
+    SpeedButton1 = ui::textButton(this, "SpeedButton1", u"Fechar"_s, u"Fechar"_s);
+
+    auto* meio = new QHBoxLayout;
+    meio->addWidget(normal);
+    meio->addWidget(taxas, 1);
+    auto* botoes = new QHBoxLayout;
+    botoes->addWidget(ProgressBar1, 1);
+    botoes->addWidget(SB_Excel);
+    botoes->addWidget(SpeedButton1);
+    auto* box = new QVBoxLayout(this);
+    box->addWidget(cabeca1);
+    box->addWidget(cabeca2);
+    box->addLayout(meio, 1);
+    box->addWidget(RG_Opcao);
+    box->addLayout(botoes);
+
+    connect(CBN_Todos, &QCheckBox::clicked, this, ui::guard([this] { CBN_TodosClick(); }));
+    connect(SB_Excel, &QToolButton::clicked, this, ui::guard([this] { SB_ExcelClick(); }));
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+    registerTexts();
+}
+
+void TF_NDEmitidaExcel::FormShow()
+{
+    CBN_RefHouse->setText(Tr(u"Referência"_s) + u" House"_s);
+    for (int n = 1; n <= 14; ++n)
+        CB_HouTx[size_t(n - 1)]->setText(Tr(u"Conceito"_s) + u" "_s + QString::number(n));
+    CB_New->setText(u"New "_s + Tr(u"Conceitos"_s));
+    const QString originais = Tr(u"Valores Originais"_s);
+    RG_Opcao->item(0)->setText(originais + u" ("_s + Tr(u"Somente"_s).toLower() + u")"_s);
+    RG_Opcao->item(1)->setText(originais + u" + "_s + Tr(u"Valores"_s) + u" "_s + session().constantes().EdLocSigla);
+}
+
+void TF_NDEmitidaExcel::CBN_TodosClick()
+{
+    for (QCheckBox* c : CB_HouTx)
+        c->setChecked(CBN_Todos->isChecked());
+    CB_New->setChecked(CBN_Todos->isChecked());
+}
+
+void TF_NDEmitidaExcel::SB_ExcelClick()
+{
+    if (!(CBN_Cliente->isChecked() || CBN_Data->isChecked() || CBN_RefMaster->isChecked() || CBN_RefHouse->isChecked()
+          || CBN_Vencto->isChecked() || CBN_NrDoc->isChecked())) {
+        MD.execute(Tr(u"Necessário"_s) + u" "_s + Tr(u"Opção"_s), ui::mkInformation, PegaIdioma());
+        return;
+    }
+    db::Query& q = session().relat().qyNDEmitida;
+    QWidget* lista = parentWidget();
+    ui::DBGrid* grid = lista ? lista->findChild<ui::DBGrid*>(u"DBGrid1"_s) : nullptr;
+    // However the export ends, the button, the grid and the bar come back.
+    excel::ListExport exporta({SB_Excel, ProgressBar1, grid, &q, excel::RowAfter::Stays});
+    excel::writeOrSay(MD, [&] {
+        exporta.countRows(EdQte->text().toInt(), 0);
+        excel::Workbook book;
+        MontaPlanilha(book.activeSheet());
+        ArquivoExcel = book.saveAndOpen(session().settings(), windowTitle());
+    });
+}
+
+void TF_NDEmitidaExcel::MontaPlanilha(excel::Sheet& s)
+{
+    db::Query& q = session().relat().qyNDEmitida;
+    db::Connection& conn = session().connection();
+    const bool sim = RG_Opcao->itemIndex() == 1;
+    const QString local = session().constantes().EdLocSigla;
+
+    // The currency signs, once.
+    QHash<int, QString> siglas;
+    {
+        db::Query m(&conn);
+        m.cachedUpdates = false;
+        m.SQL = QStringList{u"SELECT Mo_Codigo, Mo_Sigla from A_Moeda"_s};
+        m.open();
+        const db::CloseOnExit fecha(m);
+        for (m.first(); !m.eof(); m.next())
+            siglas.insert(m.fieldByName(u"Mo_Codigo"_s).asInteger(), m.fieldByName(u"Mo_Sigla"_s).asString());
+    }
+    // The Nota Fiscal lists of every listed process (its live notices with a
+    // positive total), in one read.
+    QHash<int, NotasND> notas;
+    if (CBN_NotaFiscal->isChecked()) {
+        db::Query b(&conn);
+        b.cachedUpdates = false;
+        b.SQL = QStringList{u"SELECT Cob_CodServico, NF_Numero, NF_Total, NF_SaldoPgto from S_Cobranca"_s,
+                            u"LEFT OUTER JOIN NFGeral ON Cob_Codigo = NF_CodServico"_s,
+                            u"where Cob_CodServico IN (SELECT Sv_Codigo from tmp_NDEmi)"_s,
+                            u"  and Cob_ValorTotal > 0 and (Cob_Status IS NULL OR Cob_Status <> :pp2)"_s,
+                            u"order by Cob_CodServico, Cob_Codigo, NF_Codigo"_s};
+        b.paramByName(u"pp2"_s).setAsString(kCanceladoND);
+        b.open();
+        const db::CloseOnExit fecha(b);
+        for (b.first(); !b.eof(); b.next()) {
+            NotasND& n = notas[b.fieldByName(u"Cob_CodServico"_s).asInteger()];
+            const QString numero = b.fieldByName(u"NF_Numero"_s).asString();
+            if (!numero.isEmpty())
+                n.numeros = ListaND(n.numeros, numero);
+            if (const double t = b.fieldByName(u"NF_Total"_s).asFloat(); t != 0)
+                n.totais = ListaND(n.totais, text::formatFloat(u"###,###,##0.00"_s, t));
+            if (const double t = b.fieldByName(u"NF_SaldoPgto"_s).asFloat(); t != 0)
+                n.saldos = ListaND(n.saldos, text::formatFloat(u"###,###,##0.00"_s, t));
+        }
+    }
+    // The open-ended lines of every listed notice, in one read.
+    QHash<int, std::vector<LinhaNovaND>> novas;
+    if (CB_New->isChecked()) {
+        db::Query b(&conn);
+        b.cachedUpdates = false;
+        b.SQL = QStringList{u"SELECT Adn_CodCobra, Adn_Nome, Adn_Valor, Adn_Moeda, Adn_PgTaxa from S_AdicionalNew"_s,
+                            u"where Adn_CodCobra IN (SELECT Cob_Codigo from tmp_NDEmi)"_s,
+                            u"order by Adn_CodCobra, Adn_Codigo"_s};
+        b.open();
+        const db::CloseOnExit fecha(b);
+        for (b.first(); !b.eof(); b.next())
+            novas[b.fieldByName(u"Adn_CodCobra"_s).asInteger()].push_back(
+                {b.fieldByName(u"Adn_Nome"_s).asString(), b.fieldByName(u"Adn_Valor"_s).asFloat(),
+                 b.fieldByName(u"Adn_Moeda"_s).asInteger(), b.fieldByName(u"Adn_PgTaxa"_s).asFloat()});
+    }
+
+    // The head.
+    s.cell(1, 1).setValue(windowTitle());
+    s.cell(2, 1).setValue(EdFiltro->text());
+    s.range(1, 1, 3, 1).setBold().setFontColor(QColor(255, 0, 0));
+    const int linhaTitulos = 5;
+    s.cell(linhaTitulos, 1).setValue(u"."_s);
+    int col = 1;
+    const auto titulo = [&](const QString& t) { s.cell(linhaTitulos, ++col).setValue(t); };
+    if (CBN_Cliente->isChecked()) {
+        titulo(CBN_Cliente->text());
+        titulo(u"Ref."_s);
+    }
+    if (CBN_Data->isChecked())
+        titulo(CBN_Data->text());
+    if (CBN_RefMaster->isChecked())
+        titulo(CBN_RefMaster->text());
+    if (CBN_RefHouse->isChecked())
+        titulo(u"Ref. House"_s);
+    if (CBN_Vencto->isChecked())
+        titulo(CBN_Vencto->text());
+    if (CBN_NrDoc->isChecked())
+        titulo(CBN_NrDoc->text());
+    if (CBN_Cobranca->isChecked()) {
+        titulo(CBN_Cobranca->text());
+        titulo(Tr(u"Número"_s));
+        titulo(Tr(u"Valor"_s));
+        titulo(Tr(u"Moeda"_s));
+    }
+    if (CBN_NotaFiscal->isChecked()) {
+        const QString nf = CBN_NotaFiscal->text();
+        titulo(nf);
+        titulo(nf + u" - "_s + Tr(u"Total"_s));
+        titulo(nf + u" - "_s + Tr(u"Saldo"_s));
+    }
+    const QString conceito = Tr(u"Conceito"_s);
+    const QString valorTx = Tr(u"Valor"_s);
+    const QString taxaTx = Tr(u"Taxa"_s);
+    for (int n = 1; n <= 14; ++n) {
+        if (!CB_HouTx[size_t(n - 1)]->isChecked())
+            continue;
+        titulo(conceito + u" "_s + QString::number(n));
+        titulo(valorTx + u" "_s + QString::number(n));
+        titulo(u"Md"_s);
+        if (sim) {
+            titulo(taxaTx);
+            titulo(local);
+        }
+    }
+    if (CB_New->isChecked())
+        for (int k = 1; k <= 4; ++k) {
+            titulo(u"New "_s + QString::number(k));
+            titulo(valorTx + u" "_s + QString::number(k));
+            titulo(u"Md"_s);
+            if (sim) {
+                titulo(taxaTx + u" "_s + QString::number(k));
+                titulo(local);
+            }
+        }
+    s.range(4, 1, linhaTitulos, col).setBold().setFontColor(QColor(0, 0, 255));
+
+    // One row per notice, in the list's order.
+    int linha = linhaTitulos;
+    int ultima = col;
+    for (q.first(); !q.eof(); q.next()) {
+        ++linha;
+        ProgressBar1->setValue(ProgressBar1->value() + 1);
+        col = 1;
+        const auto texto = [&](const QString& campo) {
+            s.cell(linha, ++col).setNumberFormat(u"@"_s).setValue(q.fieldByName(campo).asString());
+        };
+        const auto data = [&](const QString& campo) {
+            excel::Range c = s.cell(linha, ++col);
+            c.setHorizontalAlignment(kCentroND);
+            DataOuNadaND(q.fieldByName(campo), c);
+        };
+        if (CBN_Cliente->isChecked()) {
+            texto(u"Sv_ClienteFanta"_s);
+            texto(u"Sv_ClienteRef"_s);
+        }
+        if (CBN_Data->isChecked())
+            data(u"Sv_Data"_s);
+        if (CBN_RefMaster->isChecked())
+            texto(u"Mat_RefMaster"_s);
+        if (CBN_RefHouse->isChecked())
+            texto(u"Sv_Referencia"_s);
+        if (CBN_Vencto->isChecked())
+            data(u"Cob_Vencimento"_s);
+        if (CBN_NrDoc->isChecked())
+            texto(u"Sv_NrConhecimento"_s);
+        if (CBN_Cobranca->isChecked()) {
+            data(u"Cob_DataEmissao"_s);
+            texto(u"Cob_Numero"_s);
+            s.cell(linha, ++col)
+                .setNumberFormat(MascaraExcelDuasCasas())
+                .setValue(q.fieldByName(u"Cob_ValorTotal"_s).asFloat());
+            s.cell(linha, ++col).setHorizontalAlignment(kCentroND).setValue(q.fieldByName(u"Mo_Sigla"_s).asString());
+        }
+        if (CBN_NotaFiscal->isChecked()) {
+            const NotasND n = notas.value(q.fieldByName(u"Sv_Codigo"_s).asInteger());
+            for (const QString& t : {n.numeros, n.totais, n.saldos})
+                s.cell(linha, ++col).setNumberFormat(u"@"_s).setValue(t);
+        }
+        for (int n = 1; n <= 14; ++n) {
+            if (!CB_HouTx[size_t(n - 1)]->isChecked())
+                continue;
+            const double valor = q.fieldByName(u"Cob_Tx%1Orig"_s.arg(n)).asFloat();
+            GrupoND(s, linha, col, q.fieldByName(u"Adc_Tx%1Nome"_s.arg(n)).asString(), valor,
+                    siglas.value(q.fieldByName(u"Cob_Tx%1Md"_s.arg(n)).asInteger()),
+                    q.fieldByName(u"Cob_Tx%1Taxa"_s.arg(n)).asFloat(), sim);
+        }
+        if (CB_New->isChecked())
+            for (const LinhaNovaND& l : novas.value(q.fieldByName(u"Cob_Codigo"_s).asInteger()))
+                GrupoND(s, linha, col, l.nome, l.valor, siglas.value(l.moeda), l.taxa, sim);
+        ultima = std::max(ultima, col);
+    }
+    s.range(linhaTitulos, 1, std::max(linha, linhaTitulos), std::max(ultima, 1)).autoFitColumns();
+    ProgressBar1->setValue(0);
+}
+
+void registraTelasNDEmitida()
+{
+    registerScreen<TF_NDEmitidaPre>("TF_NDEmitidaPre");
+    registerScreen<TF_NDEmitidaExcel>("TF_NDEmitidaExcel");
+}
