@@ -13,6 +13,7 @@
 #include "quotations/QuotationScreens.h"
 #include "registrations/RegistrationScreens.h"
 #include "invoices/BancoScreens.h"
+#include "reports/U_ComiCliRel.h"
 #include "reports/U_HousePeriodo.h"
 #include "results/ResultScreens.h"
 #include "session/Session.h"
@@ -113,6 +114,7 @@ void registerProgramScreens()
     registraTelasBanco();
     // The period reports.
     registraTelasRelatorios();
+    registraTelasComiCli();
     // The menu's own screens, registered again by the menu when it opens.
     registerAppScreens();
 }
