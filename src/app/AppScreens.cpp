@@ -14,6 +14,7 @@
 #include "registrations/RegistrationScreens.h"
 #include "invoices/BancoScreens.h"
 #include "reports/U_Hou_DelPeriodo.h"
+#include "reports/U_ComiCliRel.h"
 #include "reports/U_HousePeriodo.h"
 #include "reports/U_MercadoriaPeriodo.h"
 #include "reports/U_NDEmitida.h"
@@ -120,6 +121,7 @@ void registerProgramScreens()
     registraTelasHousesDeletados();
     // The billing notices without receipt.
     registraTelasNDEmitida();
+    registraTelasComiCli();
     // The menu's own screens, registered again by the menu when it opens.
     registerAppScreens();
 }

@@ -395,6 +395,9 @@ TableLayout layoutServComissao()
     stamp(t, u"Sc_"_s);
     // The P/L reads the commissions of a master's houses.
     t.index({u"Sc_CodServico"_s});
+    // The commissions report over a payment period reads each slot's date.
+    for (int n = 1; n <= 4; ++n)
+        t.index({u"Sc_DtPgto"_s + QString::number(n)});
     return t;
 }
 

@@ -2,6 +2,57 @@
 
 #include "platform/db/Layout.h"
 
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString SlotComissao(const QString& coluna, int n)
+{
+    return coluna + QString::number(n);
+}
+
+// The client commissions report's processes picked for a search, with the
+// four commission slots of each, on the session's connection only.
+db::TableLayout layoutComiTemp()
+{
+    db::TableLayout t(u"Temp"_s, u"Sv"_s, QString());
+    t.temporary = true;
+    t.integer(u"Sv_Codigo"_s)
+        .integer(u"Sv_CodMaster"_s)
+        .text(u"Sv_NrConhecimento"_s)
+        .text(u"Sv_Referencia"_s)
+        .integer(u"Sc_CodServico"_s);
+    for (int n = 1; n <= 4; ++n)
+        t.real(SlotComissao(u"Sc_ValorOri"_s, n))
+            .integer(SlotComissao(u"Sc_MdOri"_s, n))
+            .text(SlotComissao(u"Sc_Status"_s, n))
+            .date(SlotComissao(u"Sc_DtPgto"_s, n))
+            .integer(SlotComissao(u"Sc_CliCod"_s, n))
+            .text(SlotComissao(u"Sc_CliNome"_s, n));
+    return t;
+}
+
+// One row per listed commission; Tp_Slot keeps the slot order within a
+// process, which the list reads by.
+db::TableLayout layoutComiCli()
+{
+    db::TableLayout t(u"ComiCli"_s, u"Tp"_s, QString());
+    t.temporary = true;
+    t.integer(u"Tp_CodServ"_s)
+        .integer(u"Tp_CodMaster"_s)
+        .real(u"Tp_Valor"_s)
+        .text(u"Tp_Moeda"_s, 5)
+        .text(u"Tp_Status"_s, 50)
+        .text(u"Tp_CC_Nome"_s, 50)
+        .integer(u"Tp_CC_Codi"_s)
+        .text(u"Tp_Refer"_s, 50)
+        .date(u"Tp_Pgto"_s)
+        .text(u"Tp_NrConhe"_s, 50)
+        .integer(u"Tp_Slot"_s);
+    return t;
+}
+
+} // namespace
 
 TDM_Relat::TDM_Relat() : TDataModule(QStringLiteral("DM_Relat"))
 {
@@ -35,4 +86,6 @@ void TDM_Relat::declareLayouts(db::Catalog& catalog)
         .real(QStringLiteral("Rea_VlrLOC"))
         .real(QStringLiteral("Rea_VlrOTH"));
     catalog.add(std::move(t));
+    catalog.add(layoutComiTemp());
+    catalog.add(layoutComiCli());
 }
