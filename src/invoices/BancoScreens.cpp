@@ -1,10 +1,13 @@
 #include "invoices/BancoScreens.h"
 
 #include "invoices/U_BancoRecibosPre.h"
+#include "invoices/U_InvoiceProcura.h"
 #include "platform/ui/Screens.h"
 
 void registraTelasBanco()
 {
     // "Consolidação": the filter that hands its receipts to the consolidation.
     registerScreen<TF_BancoRecibosPre>("TF_BancoRecibosPre");
+    // The invoices of a master or process, opened by the editors' "Invoices".
+    registerScreen<TF_InvoiceProcura>("TF_InvoiceProcura");
 }

@@ -2,9 +2,33 @@
 
 #include "platform/text/Rounding.h"
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace invoice {
+
+double ValorRecebida(double digitado, const QString& debCre)
+{
+    const double v = text::roundHalfEven(digitado, 2);
+    if (debCre == u"CREDIT"_s)
+        return std::fabs(v);
+    if (debCre == u"DEBIT"_s)
+        return -std::fabs(v);
+    return v;
+}
+
+QStringList TiposRecebida(const QString& debCre)
+{
+    if (debCre == u"DEBIT"_s)
+        return {u"FRETE PURO"_s, u"DIF. M-AWB E H-AWB"_s, u"AWB - PROFIT SHARE"_s, u"AWB + HAND. OU PROFIT"_s,
+                u"AWB + EX-WORKS"_s, u"EX-WORKS"_s, u"INCENTIVE"_s, u"KB"_s, u"ANULAÇÃO"_s, u"OTHERS"_s};
+    if (debCre == u"CREDIT"_s)
+        return {u"RO"_s, u"ANULAÇÃO"_s, u"HANDLING"_s, u"PROFIT SHARE"_s, u"OTHERS"_s};
+    return {u"FRETE PURO"_s, u"DIF. MB/L E HB/L"_s, u"HB/L - PROFIT SHARE"_s, u"HB/L + HAND. OU PROFIT"_s,
+            u"HB/L + EX-WORKS"_s, u"EX-WORKS"_s, u"KB"_s, u"ANULAÇÃO"_s, u"HANDLING"_s, u"PROFIT SHARE"_s,
+            u"RO"_s, u"INCENTIVE"_s, u"OTHERS"_s};
+}
 
 TotalInvoice CalculaTotal(const std::array<double, 16>& debitos, const std::array<double, 16>& creditos,
                           const QString& debCre)

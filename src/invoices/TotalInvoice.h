@@ -3,6 +3,7 @@
 // note kind, without any screen: the issue screen shows the refusal and
 // stores the total this gives.
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -28,6 +29,16 @@ struct TotalInvoice {
 // -(C - D), each only when its own side is the larger.
 TotalInvoice CalculaTotal(const std::array<double, 16>& debitos, const std::array<double, 16>& creditos,
                           const QString& debCre);
+
+// The amount stored for an invoice received from an agent: the value typed
+// (its sign ignored) rounded to cents half to even, negative for a "DEBIT"
+// (the company owes the agent), positive for a "CREDIT"; any other note kind
+// keeps the rounded value as typed.
+double ValorRecebida(double digitado, const QString& debCre);
+
+// The kinds a received invoice is offered for its note kind ("DEBIT",
+// "CREDIT", or none chosen yet).
+QStringList TiposRecebida(const QString& debCre);
 
 // The refusal's message, its words translated by `tr`.
 QString TextoRecusa(RecusaTotal recusa, QString (*tr)(const QString&));

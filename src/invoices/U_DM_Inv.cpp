@@ -304,3 +304,33 @@ void TDM_Inv::declareLayouts(db::Catalog& catalog)
     catalog.add(layoutInvoiceDelete(invoice));
     catalog.add(layoutInvoiceRecDet());
 }
+
+int TDM_Inv::AgenteFinanceiro(int codigo)
+{
+    db::Query q(&session().connection());
+    q.SQL = QStringList{u"SELECT Ag_AgMasterCod from Agente"_s, u"where Ag_Codigo = :ppAg"_s};
+    q.paramByName(u"ppAg"_s).setAsInteger(codigo);
+    q.open();
+    return q.eof() ? 0 : q.fieldByName(u"Ag_AgMasterCod"_s).asInteger();
+}
+
+bool TDM_Inv::PoeAgenteInvoice(int codigo)
+{
+    db::Query q(&session().connection());
+    q.SQL = QStringList{u"SELECT Ag_Codigo, Ag_Fanta, Ag_Nome,"_s, u"Ag_End, Ag_Bairro, Ag_Cid  from Agente"_s,
+                        u"where Ag_Codigo = :Param"_s};
+    q.paramByName(u"Param"_s).setAsInteger(codigo);
+    q.open();
+    if (q.eof() || q.fieldByName(u"Ag_Codigo"_s).asInteger() <= 0)
+        return false;
+    const auto poe = [this, &q](const char* coluna, const char* origem) {
+        qyInvoice.fieldByName(QString::fromUtf8(coluna)).setAsString(q.fieldByName(QString::fromUtf8(origem)).asString());
+    };
+    qyInvoice.fieldByName(u"Inv_AgenteCod"_s).setAsInteger(q.fieldByName(u"Ag_Codigo"_s).asInteger());
+    poe("Inv_AgenteFanta", "Ag_Nome");
+    poe("Inv_AgenteNome", "Ag_Fanta");
+    poe("Inv_AgenteLin1", "Ag_End");
+    poe("Inv_AgenteLin2", "Ag_Bairro");
+    poe("Inv_AgenteLin3", "Ag_Cid");
+    return true;
+}

@@ -66,4 +66,11 @@ public:
     // logged-in user and the server's date and time. The caller runs the copy
     // and the invoice's delete in one unit.
     void CopiaInvoiceApagada(db::Query& invoice);
+
+    // The financial agent of agent `codigo` (its Ag_AgMasterCod), 0 when none.
+    int AgenteFinanceiro(int codigo);
+    // Fills the agent columns of qyInvoice's current row from agent `codigo`;
+    // the two name columns crosswise (the documents address the agent by its
+    // full name). An unknown agent changes nothing; false then.
+    bool PoeAgenteInvoice(int codigo);
 };

@@ -5,6 +5,7 @@
 #include "company/U_Endereco.h"
 #include "data/U_DM_Serv.h"
 #include "data/U_DM_Geral.h"
+#include "invoices/BarraInvoice.h"
 #include "invoices/U_DM_Inv.h"
 #include "invoices/U_InvoiceTotalExcel.h"
 #include "invoices/U_InvoiceTotalPDF.h"
@@ -321,10 +322,7 @@ TF_InvoiceTotal::TF_InvoiceTotal(QWidget* owner) : ui::Form(owner, "F_InvoiceTot
     go->addWidget(gbTaxa, 1, 2, 2, 1);
     go->addWidget(gbNav, 4, 2);
 
-    StatusBar1 = named(new QStatusBar(this), "StatusBar1");
-    StatusBar1->setSizeGripEnabled(false);
-    for (int i = 0; i < 2; ++i)
-        StatusBar1->addWidget(named(new QLabel(StatusBar1), i == 0 ? "Panel0" : "Panel1"), i == 0 ? 1 : 0);
+    StatusBar1 = invoice::BarraInvoice(this);
 
     auto* box = new QVBoxLayout(this);
     box->addLayout(barra);
@@ -396,12 +394,7 @@ void TF_InvoiceTotal::Botoes(bool saida)
         b->setEnabled(saida);
 }
 
-void TF_InvoiceTotal::Rodape()
-{
-    const QString modo = dmInv().ModoInvoice;
-    StatusBar1->findChild<QLabel*>(u"Panel1"_s)
-        ->setText(modo.isEmpty() ? textoMsg(&TF_Msg::Ms_Visualizar, "Visualizar") : modo);
-}
+void TF_InvoiceTotal::Rodape() { invoice::ModoNaBarra(StatusBar1); }
 
 void TF_InvoiceTotal::FormShow()
 {
@@ -549,32 +542,12 @@ void TF_InvoiceTotal::SB_IncluirClick()
 
 void TF_InvoiceTotal::AgenteDoMaster()
 {
-    db::Query q(&session().connection());
-    q.SQL = QStringList{u"SELECT Ag_AgMasterCod from Agente"_s, u"where Ag_Codigo = :ppAg"_s};
-    q.paramByName(u"ppAg"_s).setAsInteger(db::currentValue(session().truck().qyMaster, u"Mat_AgenteCod"_s).toInt());
-    q.open();
-    const int liquida = q.eof() ? 0 : q.fieldByName(u"Ag_AgMasterCod"_s).asInteger();
+    const int liquida = dmInv().AgenteFinanceiro(db::currentValue(session().truck().qyMaster, u"Mat_AgenteCod"_s).toInt());
     if (liquida > 0)
         PoeAgente(liquida);
 }
 
-void TF_InvoiceTotal::PoeAgente(int codigo)
-{
-    db::Query q(&session().connection());
-    q.SQL = QStringList{u"SELECT Ag_Codigo, Ag_Fanta, Ag_Nome,"_s, u"Ag_End, Ag_Bairro, Ag_Cid  from Agente"_s,
-                        u"where Ag_Codigo = :Param"_s};
-    q.paramByName(u"Param"_s).setAsInteger(codigo);
-    q.open();
-    if (q.eof() || q.fieldByName(u"Ag_Codigo"_s).asInteger() <= 0)
-        return;
-    campoInv("Inv_AgenteCod").setAsInteger(q.fieldByName(u"Ag_Codigo"_s).asInteger());
-    // The printout addresses the agent by its full name.
-    campoInv("Inv_AgenteFanta").setAsString(q.fieldByName(u"Ag_Nome"_s).asString());
-    campoInv("Inv_AgenteNome").setAsString(q.fieldByName(u"Ag_Fanta"_s).asString());
-    campoInv("Inv_AgenteLin1").setAsString(q.fieldByName(u"Ag_End"_s).asString());
-    campoInv("Inv_AgenteLin2").setAsString(q.fieldByName(u"Ag_Bairro"_s).asString());
-    campoInv("Inv_AgenteLin3").setAsString(q.fieldByName(u"Ag_Cid"_s).asString());
-}
+void TF_InvoiceTotal::PoeAgente(int codigo) { dmInv().PoeAgenteInvoice(codigo); }
 
 void TF_InvoiceTotal::SB_AlteraAgenteClick()
 {

@@ -8,6 +8,7 @@
 #include "attachments/Attachments.h"
 #include "data/U_DM_Serv.h"
 #include "history/History.h"
+#include "invoices/U_InvoiceProcura.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBMemo.h"
@@ -178,25 +179,26 @@ TEST_F(ReservaSatelitesTest, EachScreenIsOpenedWithItsParameters)
         }
         TF_Indisponivel::clearRecords();
         f->SB_Result->click();
-        f->SB_Invoice->click();
         const QString ref = u"26/0000%1"_s.arg(c.codigo);
-        ASSERT_EQ(TF_Indisponivel::records().size(), 2);
+        // The list of the process's invoices opens on the process.
+        ts.screens().add<TF_InvoiceProcura>([&](TF_InvoiceProcura& l) {
+            EXPECT_EQ(l.windowTitle(), u"Serviço - Invoices"_s);
+            EXPECT_EQ(l.EdCodHou->text(), QString::number(c.codigo));
+            EXPECT_EQ(l.EditParam->text(), QString::fromLatin1(c.tipo));
+            // A trucking house lists its master's invoices.
+            if (QString::fromLatin1(c.tipo) != u"truck"_s)
+                EXPECT_EQ(l.Codigo(), c.codigo);
+            EXPECT_EQ(l.L_RefMaster->text(), ref);
+            EXPECT_EQ(l.L_NrDoc->text(), u"BL 7"_s);
+            EXPECT_EQ(l.L_Inv->text(), u"0"_s);
+            return 0;
+        });
+        f->SB_Invoice->click();
+        EXPECT_EQ(ts.screens().pending(), 0);
+        ASSERT_EQ(TF_Indisponivel::records().size(), 1);
         EXPECT_EQ(TF_Indisponivel::records()[0].className, u"TF_Cost_Serv"_s);
         EXPECT_EQ(TF_Indisponivel::records()[0].params,
                   (ScreenParams{{u"Ed_Tipo"_s, QString::fromLatin1(c.tipo)}, {u"L_Modal"_s, u"Importação"_s}}));
-        EXPECT_EQ(TF_Indisponivel::records()[1].className, u"TF_InvoiceProcura"_s);
-        EXPECT_EQ(TF_Indisponivel::records()[1].params,
-                  (ScreenParams{{u"Caption"_s, u"Serviço - Invoices"_s},
-                                {u"EdCodHou"_s, QString::number(c.codigo)},
-                                {u"EditParam"_s, QString::fromLatin1(c.tipo)},
-                                {u"L_RefMaster"_s, ref},
-                                {u"L_NrDoc"_s, u"BL 7"_s},
-                                {u"L_Origem"_s, QString()},
-                                {u"L_Terminal"_s, QString()},
-                                {u"L_Agente"_s, QString()},
-                                {u"L_FFinan"_s, QString()},
-                                {u"L_Saida"_s, QString()},
-                                {u"L_Carrega"_s, QString()}}));
         // The change list opens while editing too, under the process's own key.
         ui::runGuarded([&f] { f->DBNavigator1->BtnClick(DBNavigator::nbEdit); });
         f->SB_ChangeHou->click();

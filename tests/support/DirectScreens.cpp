@@ -18,6 +18,7 @@
 #include "invoices/U_BancoProcura.h"
 #include "invoices/U_CustoBcoPgto.h"
 #include "invoices/U_InvoiceTotal.h"
+#include "invoices/U_InvoiceRecebida.h"
 #include "invoices/U_LancaBanco.h"
 #include "invoices/U_BancoReciboNaoIdent.h"
 #include "invoices/U_BancoRecibos.h"
@@ -109,6 +110,7 @@ std::vector<std::unique_ptr<ScopedScreen>> registerDirectScreens()
         {"TF_End_Conhecimento", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_End_Conhecimento>(o); }},
         {"TF_FilialEscolhe", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_FilialEscolhe>(o); }},
         {"TF_InvoiceTotal", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_InvoiceTotal>(o); }},
+        {"TF_InvoiceRecebida", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_InvoiceRecebida>(o); }},
         {"TF_LancaBanco", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_LancaBanco>(o); }},
         {"TF_BancoRecibos", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_BancoRecibos>(o); }},
         {"TF_BancoReciboNaoIdent", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_BancoReciboNaoIdent>(o); }},
