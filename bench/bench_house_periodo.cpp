@@ -110,21 +110,6 @@ void semeia(db::Connection& c, int houses)
                             u"S_TruckConheHouNac"_s});
 }
 
-// The statement with its values written in, for the plan.
-QString comValores(db::Query& q, db::Engine engine)
-{
-    const db::CompiledSql c = db::compileSql(q.sqlText(), engine);
-    QString texto = c.text;
-    for (const QString& p : c.params) {
-        const QVariant v = q.paramByName(p).value;
-        const QString literal = v.userType() == QMetaType::QDate ? u"'"_s + db::isoDate(v.toDate()) + u"'"_s
-            : v.userType() == QMetaType::Int                     ? v.toString()
-                                                                 : u"'"_s + v.toString() + u"'"_s;
-        texto.replace(texto.indexOf(u'?'), 1, literal);
-    }
-    return texto;
-}
-
 relatorio::Escolha periodo(int data, const QDate& de, const QDate& ate)
 {
     relatorio::Escolha e;
@@ -179,7 +164,7 @@ int main(int argc, char** argv)
                 const QString texto = q.sqlText();
                 const double b1 = timed([&] {
                     if (pg) {
-                        bareLidos = bare.firstRows(comValores(q, conn.engine()), {}, 100);
+                        bareLidos = bare.firstRows(bench::withValues(q, conn.engine()), {}, 100);
                         return;
                     }
                     QSqlQuery b = bench::prepared(bare.db(), q, texto, conn.engine());
@@ -218,7 +203,7 @@ int main(int argc, char** argv)
     for (size_t k = 0; k < d.datas.size(); ++k) {
         relatorio::MontaPesquisa(d, periodo(int(k), QDate(2021, 3, 1), QDate(2021, 3, 31)), q);
         QSqlQuery x(bare.db());
-        if (!x.exec((pg ? u"EXPLAIN "_s : u"EXPLAIN QUERY PLAN "_s) + comValores(q, conn.engine())))
+        if (!x.exec((pg ? u"EXPLAIN "_s : u"EXPLAIN QUERY PLAN "_s) + bench::withValues(q, conn.engine())))
             bench::fail(x, "explain");
         std::printf("  %s:\n", qPrintable(d.datas[k].texto));
         while (x.next())
