@@ -136,12 +136,24 @@ void EscreveSelecao(const Escolha& e, db::Query& q)
     q.close();
     const QString colunas = ColunasTemp();
     q.SQL = QStringList{u"INSERT INTO "_s + LayoutTemp().engineName() + u" ("_s + colunas + u")"_s,
-                        u"SELECT "_s + colunas, u"from S_ServComissao"_s, u"JOIN S_Servico"_s,
-                        u"ON Sc_CodServico = Sv_Codigo"_s, u"where Sv_TipoParam = :ppTp"_s};
-    if (e.periodo == DataProcesso)
-        q.SQL << u"and Sv_Data >= :DataI"_s << u"and Sv_Data <= :DataF"_s;
-    // A process passes when one of its slots passes every slot test; the
-    // period on the payment date leads, so each slot's date index can serve.
+                        u"SELECT "_s + colunas};
+    if (e.periodo == DataProcesso) {
+        q.SQL << u"from S_ServComissao"_s << u"JOIN S_Servico"_s << u"ON Sc_CodServico = Sv_Codigo"_s
+              << u"where Sv_TipoParam = :ppTp"_s << u"and Sv_Data >= :DataI"_s << u"and Sv_Data <= :DataF"_s;
+    } else {
+        // The rows paid in the period, found through each slot's date index,
+        // lead the join (CROSS JOIN keeps that order on SQLite).
+        for (int n = 1; n <= 4; ++n) {
+            const QString pgto = Slot(u"Sc_DtPgto"_s, n);
+            q.SQL << (n == 1 ? u"from (SELECT Sc_Codigo AS Pg_Comissao from S_ServComissao"_s
+                             : u" UNION SELECT Sc_Codigo from S_ServComissao"_s)
+                  << u"   where "_s + pgto + u" >= :DataI and "_s + pgto + u" <= :DataF"_s;
+        }
+        q.SQL << u") pagas"_s << u"CROSS JOIN S_ServComissao"_s << u"CROSS JOIN S_Servico"_s
+              << u"where Sc_Codigo = Pg_Comissao"_s << u"and Sc_CodServico = Sv_Codigo"_s
+              << u"and Sv_TipoParam = :ppTp"_s;
+    }
+    // A process passes when one of its slots passes every slot test.
     QStringList porSlot;
     for (int n = 1; n <= 4; ++n)
         porSlot << u"("_s + TestesSlot(e, n, true).join(u" and "_s) + u")"_s;
