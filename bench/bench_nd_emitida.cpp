@@ -204,7 +204,7 @@ int main(int argc, char** argv)
 
     // An export of about 10,000 notices: settled ones included, so the
     // period alone sets the size.
-    ndemitida::Pesquisa p = PeriodoND(ndemitida::DataCobranca, QDate(2021, 1, 1), QDate(2021, 3, 22));
+    ndemitida::Pesquisa p = PeriodoND(ndemitida::DataCobranca, QDate(2021, 1, 1), QDate(2021, 9, 30));
     p.comRecibo = true;
     ndemitida::MontaNDEmi(conn, p);
     q.close();

@@ -72,7 +72,6 @@ QString ColunaDataND(int data)
 {
     switch (data) {
     case DataProcesso: return u"Sv_Data"_s;
-    case DataSaida: return u"Mat_SaidaRealDt"_s;
     case DataFinalizacao: return u"Sv_Finaliza"_s;
     case DataVencimento: return u"Cob_Vencimento"_s;
     default: return u"Cob_DataEmissao"_s;
@@ -95,8 +94,16 @@ void EscreveSelecao(db::Query& q, const Pesquisa& p)
           << u"  and (Cob_Status IS NULL OR Cob_Status <> :ppSta1)"_s;
     q.paramByName(u"ppTipo"_s).setAsString(p.tipo);
     q.paramByName(u"ppSta1"_s).setAsString(kCanceladoND);
-    const QString data = ColunaDataND(p.data);
-    q.SQL << u"  and "_s + data + u" >= :ppIni"_s << u"  and "_s + data + u" <= :ppFin"_s;
+    if (p.data == DataSaida) {
+        // A master's date reaches the notices through the masters of the
+        // period and their processes, each by its index.
+        q.SQL << u"  and Cob_CodServico IN (SELECT Sv_Codigo from S_Servico"_s
+              << u"    where Sv_CodMaster IN (SELECT Mat_Codigo from S_TruckMaster"_s
+              << u"      where Mat_SaidaRealDt >= :ppIni and Mat_SaidaRealDt <= :ppFin))"_s;
+    } else {
+        const QString data = ColunaDataND(p.data);
+        q.SQL << u"  and "_s + data + u" >= :ppIni"_s << u"  and "_s + data + u" <= :ppFin"_s;
+    }
     q.paramByName(u"ppIni"_s).setAsDate(p.de);
     q.paramByName(u"ppFin"_s).setAsDate(p.ate);
     switch (p.opcao) {
@@ -239,6 +246,13 @@ TF_NDEmitidaPre::TF_NDEmitidaPre(QWidget* owner)
     RG_Opcao->setItemIndex(OpTodos);
     RG_Ordenar->setItemIndex(1);
     registerTexts();
+}
+
+TF_NDEmitidaPre::~TF_NDEmitidaPre()
+{
+    // The report's other queries go with the filter; the frame closes the list's.
+    session().relat().qyServ.close();
+    session().relat().qyCobra.close();
 }
 
 void TF_NDEmitidaPre::FormShow()

@@ -66,6 +66,7 @@ class TF_NDEmitidaPre : public relatorio::TF_RelatorioPre {
     Q_OBJECT
 public:
     explicit TF_NDEmitidaPre(QWidget* owner = nullptr);
+    ~TF_NDEmitidaPre() override;
 
     QLineEdit* EditNome;   // the frame's name edit
     QToolButton* SB_Chama; // the frame's lookup button
