@@ -228,7 +228,7 @@ int main(int argc, char** argv)
         q.close();
     }
 
-    // A month's plans, where the period is a small part of the history.
+    // A month's plans, where the period is a small share of the history.
     for (const auto& b : buscas) {
         relatorio::MontaPesquisa(b.d, periodoMerc(b.data, QDate(2021, 3, 1), QDate(2021, 3, 31)), q);
         std::printf("%s, March 2021:\n", b.nome);
