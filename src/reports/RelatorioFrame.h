@@ -72,6 +72,9 @@ struct GrupoFiltro {
     QStringList itens;
     int padrao = 0;
     std::vector<QStringList> linhas; // per item; an empty list adds nothing
+    // A value per item bound to `parametro` when the item's lines name it.
+    QString parametro;
+    QStringList valores;
 };
 
 struct Ordem {
@@ -165,6 +168,8 @@ struct Descricao {
     std::vector<Complemento> complementos;
     QString chaveLinha; // the list's key the complements answer for
     bool externa = true; // the external head is offered
+    // The name check runs also after a refused period, so both messages show.
+    bool checaTudo = false;
 };
 
 // The filter's choices as a search.
@@ -239,6 +244,8 @@ protected:
     virtual std::unique_ptr<TF_RelatorioLista> NovaLista() = 0;
     // A report's own lines, before the order.
     virtual void LinhasProprias(db::Query&) {}
+    // What a report hands its list beyond the frame's texts, before the search runs.
+    virtual void PreparaLista(TF_RelatorioLista&, const Escolha&) {}
 
 private:
     bool OpcaoLivre() const;
@@ -270,7 +277,11 @@ public:
 
     void FormShow() override;
     void SB_AbrirClick();
-    void SB_ExcelClick();
+    // A report that checks more before its options open replaces this.
+    virtual void SB_ExcelClick();
+
+protected:
+    const QString& telaExcel() const { return telaExcel_; }
 
 private:
     const Descricao& d_;

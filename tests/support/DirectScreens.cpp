@@ -36,6 +36,7 @@
 #include "results/U_CostSheetTaxa.h"
 #include "results/U_ResultHouRelat.h"
 #include "reports/U_HousePeriodo.h"
+#include "reports/U_TruckCustoRelat.h"
 #include "results/U_ResultPeriodo.h"
 #include "results/U_Cost_ServRelat.h"
 #include "results/U_ServCusto_Relat.h"
@@ -116,6 +117,8 @@ std::vector<std::unique_ptr<ScopedScreen>> registerDirectScreens()
         {"TF_Ref_HouPeriodo", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_Ref_HouPeriodo>(o); }},
         {"TF_Ref_ResPeriodo", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_Ref_ResPeriodo>(o); }},
         {"TF_HousePeriodo", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_HousePeriodo>(o); }},
+        {"TF_TruckCusto_Relat",
+         [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_TruckCusto_Relat>(o); }},
         {"TF_ResultPeriodo", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_ResultPeriodo>(o); }},
         {"TF_ResultHouRelat", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_ResultHouRelat>(o); }},
         {"TF_Cost_ServRelat", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_Cost_ServRelat>(o); }},
