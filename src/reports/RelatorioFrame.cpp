@@ -193,6 +193,9 @@ void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q, const std
         for (const QString& l : d.grupos[g].linhas[size_t(item)])
             if (l.contains(u":ppBr"_s))
                 q.paramByName(u"ppBr"_s).setAsDate(db::emptyDate());
+        const GrupoFiltro& grupo = d.grupos[g];
+        if (!grupo.parametro.isEmpty() && item < grupo.valores.size())
+            q.paramByName(grupo.parametro).setAsString(grupo.valores.at(item));
     }
     if (proprias)
         proprias(q);
@@ -429,19 +432,23 @@ void TF_RelatorioPre::SB_IniciarClick()
 {
     ScrollBox1->setFocus();
     const bool livre = OpcaoLivre();
-    if (!livre && !ValidaPeriodo(DateEdit1->dateText(), DateEdit2->dateText()).isEmpty())
+    const bool periodoRecusado = !livre && !ValidaPeriodo(DateEdit1->dateText(), DateEdit2->dateText()).isEmpty();
+    if (periodoRecusado && !d_.checaTudo)
         return;
     const int i = RG_Opcao->itemIndex();
     if (i >= 0 && i < int(d_.opcoes.size()) && d_.opcoes[size_t(i)].precisaValor() && Ed_Nome->text().isEmpty()) {
         MD.execute(Tr(u"Necessário"_s) + u" "_s + RG_Opcao->itemText(i), ui::mkInformation, PegaIdioma());
         return;
     }
+    if (periodoRecusado)
+        return;
     db::Query& q = d_.consulta();
     std::unique_ptr<TF_RelatorioLista> lista = NovaLista();
     const Escolha e = Filtro();
     DescreveFiltro(*lista, e);
     lista->L_De->setText(DateEdit1->dateText());
     lista->L_Ate->setText(DateEdit2->dateText());
+    PreparaLista(*lista, e);
     if (!MontaLista(e, q))
         return;
     const db::CloseOnExit fecha(q);
@@ -467,7 +474,7 @@ TF_RelatorioLista::TF_RelatorioLista(const Descricao& d, const char* nome, const
     DBGrid1 = named(new ui::DBGrid(this), "DBGrid1");
     std::vector<ui::GridColumn> grade;
     for (const ColunaGrade& c : d.grade)
-        grade.push_back(ui::gridColumn(c.campo, c.titulo, c.largura, c.data ? u"dd/mm/yyyy"_s : c.formato));
+        grade.push_back(ui::gridColumn(c.campo, c.titulo, c.largura, c.data ? u"dd/MM/yyyy"_s : c.formato));
     DBGrid1->setColumns(std::move(grade));
     DBGrid1->setDataSource(&d.fonte());
 

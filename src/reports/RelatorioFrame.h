@@ -81,6 +81,9 @@ struct GrupoFiltro {
     QStringList itens;
     int padrao = 0;
     std::vector<QStringList> linhas; // per item; an empty list adds nothing
+    // A value per item bound to `parametro` when the item's lines name it.
+    QString parametro;
+    QStringList valores;
 };
 
 struct Ordem {
@@ -182,6 +185,8 @@ struct Descricao {
     std::vector<Complemento> complementos;
     QString chaveLinha; // the list's key the complements answer for
     bool externa = true; // the external head is offered
+    // The name check runs also after a refused period, so both messages show.
+    bool checaTudo = false;
 };
 
 // The filter's choices as a search.
@@ -270,6 +275,8 @@ protected:
     // report that builds its rows first answers false, having said why,
     // when there is nothing to list.
     virtual bool MontaLista(const Escolha& e, db::Query& q);
+    // What a report hands its list beyond the frame's texts, before the search runs.
+    virtual void PreparaLista(TF_RelatorioLista&, const Escolha&) {}
 
 private:
     bool OpcaoLivre() const;
@@ -307,8 +314,7 @@ public:
 
 protected:
     const Descricao& descricao() const { return d_; }
-
-protected:
+    const QString& telaExcel() const { return telaExcel_; }
     // The export once right 21 is held: the frame's opens the options screen.
     virtual void Exporta();
 

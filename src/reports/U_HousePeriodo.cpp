@@ -1,4 +1,5 @@
 #include "reports/U_HousePeriodo.h"
+#include "reports/U_TruckCustoRelat.h"
 
 #include "platform/db/Sql.h"
 #include "reports/U_RecAberto.h"
@@ -327,4 +328,5 @@ void registraTelasRelatorios()
     registerScreen<TF_HousePeriodoPre>("TF_HousePeriodoPre");
     registerScreen<TF_HousePeriodoExcel>("TF_HousePeriodoExcel");
     registraTelasRecAberto();
+    registraTelasCustoMaster();
 }

@@ -33,15 +33,9 @@ using ui::named;
 
 namespace {
 
-constexpr int kCelulasBloco = 8;
 constexpr int kPrimeiraLinhaCusto = 5;
 // The columns fitted at the end: A to EP.
 constexpr int kUltimaColunaCusto = 146;
-
-bool ValorServCusto(double v)
-{
-    return !text::sameCents(v, 0.0);
-}
 
 bool DataServCusto(const QDate& d)
 {
@@ -53,22 +47,9 @@ void TextoServCusto(excel::Sheet& s, int linha, int coluna, const QString& t)
     s.cell(linha, coluna).setNumberFormat(u"@"_s).setValue(t);
 }
 
-void ValorCelulaServCusto(excel::Sheet& s, int linha, int coluna, double v)
-{
-    excel::Range r = s.cell(linha, coluna);
-    r.setNumberFormat(MascaraExcelDuasCasas());
-    if (ValorServCusto(v))
-        r.setValue(v);
-}
-
 QString DataTextoServCusto(const QDate& d)
 {
     return DataServCusto(d) ? d.toString(u"dd/MM/yyyy"_s) : QString();
-}
-
-QString SlotServCusto(int n, const char* campo)
-{
-    return u"Cus_Tx"_s + QString::number(n) + QLatin1String(campo);
 }
 
 } // namespace
@@ -208,31 +189,28 @@ void TF_ServCusto_RelatExcel::LeConceitosNew()
         u"Sv_Codigo"_s);
     const db::CloseOnExit fecha(qyBusca);
     for (qyBusca.first(); !qyBusca.eof(); qyBusca.next()) {
-        ConceitoNew c;
+        conceitos::Conceito c;
+        c.aberto = true;
         c.nome = qyBusca.fieldByName(u"Csn_Nome"_s).asString();
         c.valor = qyBusca.fieldByName(u"Csn_Valor"_s).asFloat();
-        c.siglaOri = qyBusca.fieldByName(u"SiglaOri"_s).asString();
-        c.ppcc = qyBusca.fieldByName(u"Csn_PpCc"_s).asString();
+        c.sigla = qyBusca.fieldByName(u"SiglaOri"_s).asString();
+        c.lado = qyBusca.fieldByName(u"Csn_PpCc"_s).asString();
         c.fornecedor = qyBusca.fieldByName(u"Csn_ForneNome"_s).asString();
-        c.pgtoValor = qyBusca.fieldByName(u"Csn_PgtoValor"_s).asFloat();
-        c.pgtoData = qyBusca.fieldByName(u"Csn_PgtoData"_s).asDate();
+        c.pago = qyBusca.fieldByName(u"Csn_PgtoValor"_s).asFloat();
+        const QDate pago = qyBusca.fieldByName(u"Csn_PgtoData"_s).asDate();
+        c.pagoEm = DataServCusto(pago) ? pago : QDate();
         conceitosNew_[qyBusca.fieldByName(u"Csn_CodServ"_s).asInteger()].push_back(std::move(c));
     }
-}
-
-bool TF_ServCusto_RelatExcel::PagoNoPeriodo(const QDate& d) const
-{
-    return DataServCusto(d) && d >= de_ && d <= ate_;
 }
 
 void TF_ServCusto_RelatExcel::MontaPlanilha(excel::Sheet& s)
 {
     db::Query& lista = session().truck().qyPesq;
-    sheet_ = &s;
-    de_ = QDate::fromString(L_De->text(), u"dd/MM/yyyy"_s);
-    ate_ = QDate::fromString(L_Ate->text(), u"dd/MM/yyyy"_s);
-    const bool porLinha = RG_Tipo->itemIndex() == 0;
-    const bool soPagos = CB_Opcao->isChecked();
+    conceitos::Filtro filtro;
+    filtro.porLinha = RG_Tipo->itemIndex() == 0;
+    filtro.soPagos = CB_Opcao->isChecked();
+    filtro.de = QDate::fromString(L_De->text(), u"dd/MM/yyyy"_s);
+    filtro.ate = QDate::fromString(L_Ate->text(), u"dd/MM/yyyy"_s);
     LeConceitosNew();
 
     s.cell(1, 2).setValue(windowTitle() + u" - "_s + Tr(u"De:"_s) + u" "_s + L_De->text() + u"  "_s + Tr(u"Até:"_s)
@@ -249,28 +227,13 @@ void TF_ServCusto_RelatExcel::MontaPlanilha(excel::Sheet& s)
             s.cell(4, coluna++).setValue(c->text());
     s.cell(4, coluna++).setValue(u"."_s);
     const int primeiroBloco = coluna;
-    QStringList sufixos;
-    if (porLinha) {
-        for (int n = 1; n <= 14; ++n)
-            sufixos << QString::number(n);
-        sufixos << u" New"_s << u" New"_s << u" New"_s;
-    } else {
-        sufixos << QString();
-    }
-    for (const QString& suf : sufixos) {
-        const QString cabecas[kCelulasBloco] = {
-            Tr(u"Conceito"_s) + u" "_s + suf, Tr(u"Valor"_s) + u" Ori"_s, Tr(u"Md"_s), Tr(u"Pgto"_s),
-            Tr(u"Fornecedor"_s) + u" "_s + suf, Tr(u"Valor Pago"_s), Tr(u"Pgto"_s) + u" "_s + suf, u"."_s};
-        for (const QString& t : cabecas)
-            s.cell(4, coluna++).setValue(t);
-    }
-    s.range(4, 1, 4, coluna - 1).setFontColorBgr(excel::kBlue).setBold();
+    s.range(4, 1, 4, conceitos::Titulos(s, 4, primeiroBloco, filtro.porLinha)).setFontColorBgr(excel::kBlue).setBold();
 
-    linha_ = kPrimeiraLinhaCusto;
-    const std::vector<ConceitoNew> nenhum;
+    int linha = kPrimeiraLinhaCusto;
+    const std::vector<conceitos::Conceito> nenhum;
     for (lista.first(); !lista.eof(); lista.next()) {
         ProgressBar1->setValue(ProgressBar1->value() + 1);
-        s.cell(linha_, 1).setValue(QString());
+        s.cell(linha, 1).setValue(QString());
         int c = 2;
         const QString valores[] = {
             DataTextoServCusto(lista.fieldByName(u"Sv_Data"_s).asDate()),
@@ -283,91 +246,18 @@ void TF_ServCusto_RelatExcel::MontaPlanilha(excel::Sheet& s)
         };
         for (std::size_t g = 0; g < gerais.size(); ++g)
             if (gerais[g]->isChecked())
-                TextoServCusto(s, linha_, c++, valores[g]);
+                TextoServCusto(s, linha, c++, valores[g]);
         const auto achou = conceitosNew_.constFind(lista.fieldByName(u"Sv_Codigo"_s).asInteger());
-        const std::vector<ConceitoNew>& novos = achou == conceitosNew_.cend() ? nenhum : *achou;
-        coluna_ = primeiroBloco;
-        if (porLinha) {
-            for (int n = 1; n <= 14; ++n) {
-                if (soPagos && !PagoNoPeriodo(lista.fieldByName(SlotServCusto(n, "PgtoDt")).asDate()))
-                    continue;
-                EscreveBlocoConceito(n);
-                coluna_ += kCelulasBloco;
-            }
-            for (const ConceitoNew& c : novos) {
-                if (soPagos && !PagoNoPeriodo(c.pgtoData))
-                    continue;
-                novo_ = &c;
-                EscreveBlocoConceitoNew();
-                coluna_ += kCelulasBloco;
-            }
-        } else {
-            bool escreveu = false;
-            // Each concept after the first goes on a row of its own.
-            const auto proximo = [&] {
-                if (escreveu)
-                    ++linha_;
-                escreveu = true;
-            };
-            for (int n = 1; n <= 14; ++n) {
-                if (!ValorServCusto(lista.fieldByName(SlotServCusto(n, "VlrOri")).asFloat()))
-                    continue;
-                if (soPagos && !PagoNoPeriodo(lista.fieldByName(SlotServCusto(n, "PgtoDt")).asDate()))
-                    continue;
-                proximo();
-                EscreveBlocoConceito(n);
-            }
-            for (const ConceitoNew& c : novos) {
-                if (!ValorServCusto(c.valor) || (soPagos && !PagoNoPeriodo(c.pgtoData)))
-                    continue;
-                proximo();
-                novo_ = &c;
-                EscreveBlocoConceitoNew();
-            }
-        }
-        novo_ = nullptr;
-        ++linha_;
+        std::vector<conceitos::Conceito> fixos;
+        for (int n = 1; n <= 14; ++n)
+            fixos.push_back(conceitos::Slot(lista, u"Cus"_s, n));
+        linha = conceitos::EscreveRegistro(s, linha, primeiroBloco, filtro, fixos,
+                                           achou == conceitosNew_.cend() ? nenhum : *achou, siglas_);
+        ++linha;
     }
     s.range(1, 1, 2, 2).setFontColorBgr(excel::kRed).setBold();
-    s.autoFit(1, kUltimaColunaCusto, 4, linha_ + 1);
+    s.autoFit(1, kUltimaColunaCusto, 4, linha + 1);
     ProgressBar1->setValue(0);
-    sheet_ = nullptr;
-}
-
-void TF_ServCusto_RelatExcel::EscreveBlocoConceito(int n)
-{
-    db::Query& q = session().truck().qyPesq;
-    excel::Sheet& s = *sheet_;
-    const double original = q.fieldByName(SlotServCusto(n, "VlrOri")).asFloat();
-    s.cell(linha_, coluna_).setValue(q.fieldByName(SlotServCusto(n, "Nome")).asString());
-    ValorCelulaServCusto(s, linha_, coluna_ + 1, original);
-    // Only an active currency has its sign written.
-    const int moeda = q.fieldByName(SlotServCusto(n, "Md")).asInteger();
-    if (moeda > 0 && siglas_.contains(moeda))
-        TextoServCusto(s, linha_, coluna_ + 2, siglas_.value(moeda));
-    if (ValorServCusto(original)) {
-        TextoServCusto(s, linha_, coluna_ + 3, q.fieldByName(SlotServCusto(n, "Pgto")).asString());
-        TextoServCusto(s, linha_, coluna_ + 4, q.fieldByName(SlotServCusto(n, "FoNom")).asString());
-    }
-    ValorCelulaServCusto(s, linha_, coluna_ + 5, q.fieldByName(SlotServCusto(n, "Reais")).asFloat());
-    const QDate pago = q.fieldByName(SlotServCusto(n, "PgtoDt")).asDate();
-    if (DataServCusto(pago))
-        TextoServCusto(s, linha_, coluna_ + 6, pago.toString(u"dd/MM/yyyy"_s));
-}
-
-void TF_ServCusto_RelatExcel::EscreveBlocoConceitoNew()
-{
-    if (!novo_)
-        return;
-    excel::Sheet& s = *sheet_;
-    s.cell(linha_, coluna_).setValue(novo_->nome);
-    ValorCelulaServCusto(s, linha_, coluna_ + 1, novo_->valor);
-    TextoServCusto(s, linha_, coluna_ + 2, novo_->siglaOri);
-    TextoServCusto(s, linha_, coluna_ + 3, novo_->ppcc);
-    TextoServCusto(s, linha_, coluna_ + 4, novo_->fornecedor);
-    ValorCelulaServCusto(s, linha_, coluna_ + 5, novo_->pgtoValor);
-    if (DataServCusto(novo_->pgtoData))
-        s.cell(linha_, coluna_ + 6).setNumberFormat(MascaraExcelData()).setValue(novo_->pgtoData);
 }
 
 void TF_ServCusto_RelatExcel::SB_FecharClick()

@@ -9,6 +9,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageDlg.h"
+#include "session/ConceitosPeriodo.h"
 
 #include <QDate>
 #include <QHash>
@@ -65,32 +66,10 @@ public:
     void SB_ExcelClick();
     void SB_FecharClick();
 
-    // The block of cost slot `n` of the current process, and of the current
-    // open-ended row, at the current sheet row and block column.
-    void EscreveBlocoConceito(int n);
-    void EscreveBlocoConceitoNew();
-
-    // One open-ended cost row as the export writes it.
-    struct ConceitoNew {
-        QString nome;
-        double valor = 0;
-        QString siglaOri;
-        QString ppcc;
-        QString fornecedor;
-        double pgtoValor = 0;
-        QDate pgtoData;
-    };
-
 private:
     void MontaPlanilha(excel::Sheet& s);
     void LeConceitosNew();
-    bool PagoNoPeriodo(const QDate& d) const;
 
-    excel::Sheet* sheet_ = nullptr;
-    int linha_ = 0;
-    int coluna_ = 0;
-    const ConceitoNew* novo_ = nullptr;
-    QDate de_, ate_;
-    QHash<int, QString> siglas_;                      // the active currencies
-    QHash<int, std::vector<ConceitoNew>> conceitosNew_; // by process
+    QHash<int, QString> siglas_;                                 // the active currencies
+    QHash<int, std::vector<conceitos::Conceito>> conceitosNew_; // by process
 };

@@ -245,6 +245,9 @@ TableLayout layoutCustoMaster()
     for (int n = 1; n <= 14; ++n)
         t.text(u"Cum_Tx"_s + slotNo(n) + u"_CodSAP"_s);
     t.where(u"Cum_CodMaster"_s).index({u"Cum_CodMaster"_s});
+    // The master-cost report finds the masters paid in a period through any slot.
+    for (int n = 1; n <= 14; ++n)
+        t.index({u"Cum_Tx"_s + slotNo(n) + u"PgtoDt"_s});
     return t;
 }
 

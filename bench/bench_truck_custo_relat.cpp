@@ -1,0 +1,213 @@
+// Benchmark (not a test): master costs per period on the period report
+// frame, on a seeded database of trucking masters with their cost rows,
+// result sheets and open-ended costs.
+//
+//   bench_truck_custo_relat [--rows MASTERS] [--runs R] [--pg "host=... port=... dbname=... user=..."]
+//
+// The PostgreSQL server may also be named by TRUCK_BENCH_PG; without one the
+// run is on SQLite. MASTERS (300,000 unless given) are spread over ten years;
+// every master has a cost row with slots 1 to 3 filled (slot 1 paid a week
+// after inclusion, slot 2 on every other master, slot 14 on every tenth) and
+// every other master one open-ended cost.
+//
+// search   a month of each date kind (inclusion, departure, payment): the
+//          frame's statement to its first 200 rows through the layer, then its
+//          count, beside the bare engine running the same statement with the
+//          same values (bench::timeSearch)
+// plan     the engine's plan of each date kind's statement for the month
+// export   10,000 masters written by line by the Excel options (every master
+//          box, the open-ended rows read in one statement) and saved, beside
+//          the bare engine running the list's statement and the open-ended
+//          rows' statement and reading every column
+#include "BareSql.h"
+#include "BenchSession.h"
+#include "TruckSeed.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Lookup.h"
+#include "platform/db/Query.h"
+#include "platform/db/Sql.h"
+#include "platform/excel/Workbook.h"
+#include "reports/U_TruckCustoRelat.h"
+#include "session/Session.h"
+#include "trucking/U_DM_Truck.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+using bench::timed;
+
+namespace {
+
+const QDate kInicioCusto(2016, 1, 1);
+
+void semeiaCustos(db::Connection& c, int masters)
+{
+    QSqlDatabase db = c.database();
+    const bool pg = c.engine() == db::Engine::PostgreSQL;
+    const auto data = [pg](const QDate& d) { return pg ? QVariant(d) : QVariant(db::isoDate(d)); };
+    const int dias = int(kInicioCusto.daysTo(QDate(2025, 12, 31)));
+    static const char* const tipos[] = {"imp", "exp", "nac"};
+    const auto dia = [&](int i) { return kInicioCusto.addDays(qint64(i) * 7919 % dias); };
+    if (!db.transaction())
+        throw std::runtime_error("seed: no transaction");
+    bench::insertBatched(db, u"S_TruckMaster"_s,
+                         {u"Mat_Codigo"_s, u"Mat_TipoParam"_s, u"Mat_TipoExpImp"_s, u"Mat_RefMaster"_s,
+                          u"Mat_NrMaster"_s, u"Mat_InclusaoDt"_s, u"Mat_SaidaRealDt"_s, u"Mat_FinalOperDt"_s,
+                          u"Mat_OriPortoCod"_s, u"Mat_OriPortoNome"_s, u"Mat_AgenteNome"_s},
+                         masters, [&](int i, QVariantList& v) {
+                             const QDate d = dia(i);
+                             v << i << u"truck"_s << QString::fromLatin1(tipos[i % 3]) << bench::truckMasterRef(i)
+                               << u"NR%1"_s.arg(i) << data(d) << data(d.addDays(3))
+                               << (i % 2 ? data(d.addDays(20)) : QVariant()) << (i % 50 + 1)
+                               << u"PORTO %1"_s.arg(i % 50 + 1) << u"AGENTE %1"_s.arg(i % 20);
+                         });
+    QStringList colunas{u"Cum_Codigo"_s, u"Cum_CodMaster"_s};
+    for (int n : {1, 2, 3, 14})
+        for (const char* campo : {"Nome", "VlrOri", "Md", "Pgto", "FoNom", "Reais", "PgtoDt"})
+            colunas << u"Cum_Tx%1%2"_s.arg(n).arg(QLatin1String(campo));
+    bench::insertBatched(db, u"S_CustoMaster"_s, colunas, masters, [&](int i, QVariantList& v) {
+        const QDate d = dia(i);
+        v << i << i;
+        for (int n : {1, 2, 3, 14}) {
+            const bool usado = n <= 3 || i % 10 == 0;
+            const bool pago = n == 1 || (n == 2 && i % 2 == 0) || (n == 14 && i % 10 == 0);
+            v << (usado ? u"TAXA %1"_s.arg(n) : QVariant()) << (usado ? 100.0 + n : 0.0) << (usado ? 1 : 0)
+              << (usado ? u"PREPAID"_s : QVariant()) << (usado ? u"FORN %1"_s.arg(i % 100) : QVariant())
+              << (pago ? 500.0 + n : 0.0) << (pago ? data(d.addDays(7 * n)) : QVariant());
+        }
+    });
+    bench::insertBatched(db, u"S_CostSheet"_s, {u"Cs_Codigo"_s, u"Cs_CodMaster"_s, u"Cs_Finaliza"_s}, masters / 2,
+                         [&](int k, QVariantList& v) { v << k << 2 * k << data(dia(2 * k).addDays(40)); });
+    bench::insertBatched(db, u"S_CustoMasterNew"_s,
+                         {u"Cmn_Codigo"_s, u"Cmn_CodMaster"_s, u"Cmn_Nome"_s, u"Cmn_Valor"_s, u"Cmn_Moeda"_s,
+                          u"Cmn_PpCc"_s, u"Cmn_ForneNome"_s, u"Cmn_PgtoValor"_s, u"Cmn_PgtoData"_s},
+                         masters / 2, [&](int k, QVariantList& v) {
+                             const int i = 2 * k;
+                             v << k << i << u"AVULSO"_s << 30.0 << 2 << u"COLLECT"_s << u"FX"_s << 40.0
+                               << data(dia(i).addDays(10));
+                         });
+    bench::insertBatched(db, u"A_Moeda"_s, {u"Mo_Codigo"_s, u"Mo_Sigla"_s, u"Mo_Inativo"_s}, 2,
+                         [](int k, QVariantList& v) { v << k << (k == 1 ? u"USD"_s : u"BRL"_s) << false; });
+    if (!db.commit())
+        throw std::runtime_error("seed: commit failed");
+    if (pg)
+        bench::analyze(db, {u"S_TruckMaster"_s, u"S_CustoMaster"_s, u"S_CostSheet"_s, u"S_CustoMasterNew"_s,
+                            u"A_Moeda"_s});
+}
+
+// The statement with its values written in, for the plan.
+QString comValoresCusto(db::Query& q, db::Engine engine)
+{
+    const db::CompiledSql c = db::compileSql(q.sqlText(), engine);
+    QString texto = c.text;
+    for (const QString& p : c.params) {
+        const QVariant v = q.paramByName(p).value;
+        const QString literal = v.userType() == QMetaType::QDate ? u"'"_s + db::isoDate(v.toDate()) + u"'"_s
+            : v.userType() == QMetaType::Int                     ? v.toString()
+                                                                 : u"'"_s + v.toString() + u"'"_s;
+        texto.replace(texto.indexOf(u'?'), 1, literal);
+    }
+    return texto;
+}
+
+relatorio::Escolha periodoCusto(int data, const QDate& de, const QDate& ate)
+{
+    relatorio::Escolha e;
+    e.data = data;
+    e.de = de;
+    e.ate = ate;
+    e.grupos = {3};
+    return e;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bench::offscreen();
+    QApplication app(argc, argv);
+    const bench::Options o(app.arguments(), 300000, 3);
+    bench::ScreenSession bs(o.pg, {21});
+    Session& session = bs.session();
+    session.settings().setValue(u"excel/open"_s, false);
+    QTemporaryDir pasta;
+    db::Connection& conn = session.connection();
+    const double seeded = timed([&] { semeiaCustos(conn, o.rows); });
+    std::printf("engine %s: %d masters with cost rows, %d open-ended costs, seeded in %.0f ms\n", bs.engine(),
+                o.rows, o.rows / 2, seeded);
+    bench::Bare bare(conn.settings());
+    const bool pg = conn.engine() == db::Engine::PostgreSQL;
+    const relatorio::Descricao& d = relatorio::DescricaoCustoMaster();
+    db::Query& q = session.truck().qyPesq;
+
+    std::printf("runs: %d after a warm-up (medians)\n", o.runs);
+    for (size_t k = 0; k < d.datas.size(); ++k) {
+        const relatorio::Escolha e = periodoCusto(int(k), QDate(2021, 3, 1), QDate(2021, 3, 31));
+        const bench::SearchFigures f = bench::timeSearch(q, bare, conn.engine(), o.runs,
+                                                         [&] { relatorio::MontaPesquisa(d, e, q); });
+        f.report(qPrintable(d.datas[k].texto + u", March 2021"_s));
+        bench::printPlan(bare.db(), pg, comValoresCusto(q, conn.engine()));
+        q.close();
+    }
+
+    // The export of 10,000 masters: the first 10,000 by inclusion from 2021.
+    relatorio::Escolha e = periodoCusto(0, QDate(2021, 1, 1), QDate(2021, 12, 31));
+    relatorio::MontaPesquisa(d, e, q);
+    q.open();
+    int total = db::countRows(q);
+    const QDate ate = QDate(2021, 1, 1).addDays(qint64(365) * 10000 / std::max(1, total));
+    e.ate = ate;
+    q.close();
+    relatorio::MontaPesquisa(d, e, q);
+    q.open();
+    total = db::countRows(q);
+    std::vector<double> camada, nua;
+    for (int run = 0; run <= std::min(o.runs, 2); ++run) {
+        camada.push_back(timed([&] {
+            TF_TruckCusto_RelatExcel x;
+            x.L_De->setText(u"01/01/2021"_s);
+            x.L_Ate->setText(ate.toString(u"dd/MM/yyyy"_s));
+            x.L_Qte->setText(QString::number(total));
+            for (QCheckBox* c : x.CaixasMaster())
+                c->setChecked(true);
+            excel::Workbook book;
+            x.MontaPlanilha(book.activeSheet());
+            book.save(pasta.filePath(u"camada.xlsx"_s));
+        }));
+        nua.push_back(timed([&] {
+            db::ParamList valores;
+            const QString sub = db::statementOf(q, valores);
+            for (const QString& sql :
+                 {q.sqlText(),
+                  u"SELECT Cmn_CodMaster, Cmn_Codigo, Cmn_Nome, Cmn_Valor, Cmn_PpCc, Cmn_ForneNome, Cmn_PgtoValor, "
+                  u"Cmn_PgtoData, MdOri.Mo_Sigla as Cmn_SiglaOri, MdPgt.Mo_Sigla as Cmn_SiglaPgto from S_CustoMasterNew "
+                  u"LEFT OUTER JOIN A_Moeda MdOri ON Cmn_Moeda = MdOri.Mo_Codigo "
+                  u"LEFT OUTER JOIN A_Moeda MdPgt ON Cmn_PgtoMoeda = MdPgt.Mo_Codigo "
+                  u"where Cmn_CodMaster IN (SELECT Mat_Codigo FROM ("_s
+                      + sub + u") lst) order by Cmn_CodMaster, Cmn_Codigo"_s}) {
+                QSqlQuery b = bench::prepared(bare.db(), q, sql, conn.engine());
+                if (!b.exec())
+                    bench::fail(b, "export");
+                const int colunas = b.record().count();
+                while (b.next())
+                    for (int k = 0; k < colunas; ++k)
+                        (void)b.value(k);
+            }
+        }));
+    }
+    camada.erase(camada.begin());
+    nua.erase(nua.begin());
+    std::printf("export of %d masters by line, every master box:\n", total);
+    bench::reportRatio("workbook written and saved / bare reads", camada, nua);
+    q.close();
+    return 0;
+}

@@ -1,0 +1,133 @@
+#include "session/ConceitosPeriodo.h"
+
+#include "calendar/U_Periodo.h"
+#include "platform/db/Query.h"
+#include "platform/db/Sql.h"
+#include "platform/excel/Workbook.h"
+#include "platform/text/Rounding.h"
+#include "session/Session.h"
+#include "session/U_Funcao.h"
+
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+namespace conceitos {
+
+namespace {
+
+bool ComValorConceito(double v)
+{
+    return !text::sameCents(v, 0.0);
+}
+
+QDate PagoConceito(const QDate& d)
+{
+    return d.isValid() && d > db::emptyDate() ? d : QDate();
+}
+
+void TextoConceito(excel::Sheet& s, int linha, int coluna, const QString& t)
+{
+    s.cell(linha, coluna).setNumberFormat(u"@"_s).setValue(t);
+}
+
+} // namespace
+
+Conceito Slot(db::Query& q, const QString& prefixo, int n)
+{
+    const QString raiz = prefixo + u"_Tx"_s + QString::number(n);
+    const auto f = [&](const char* campo) { return q.fieldByName(raiz + QLatin1String(campo)); };
+    Conceito c;
+    c.nome = f("Nome").asString();
+    c.valor = f("VlrOri").asFloat();
+    c.moeda = f("Md").asInteger();
+    c.lado = f("Pgto").asString();
+    c.fornecedor = f("FoNom").asString();
+    c.pago = f("Reais").asFloat();
+    c.pagoEm = PagoConceito(f("PgtoDt").asDate());
+    return c;
+}
+
+bool Filtro::escreve(const Conceito& c) const
+{
+    if (!porLinha && !ComValorConceito(c.valor))
+        return false;
+    return !soPagos || (c.pagoEm.isValid() && c.pagoEm >= de && c.pagoEm <= ate);
+}
+
+int Titulos(excel::Sheet& s, int linha, int coluna, bool porLinha)
+{
+    QStringList sufixos;
+    if (porLinha) {
+        for (int n = 1; n <= 14; ++n)
+            sufixos << QString::number(n);
+        sufixos << u" New"_s << u" New"_s << u" New"_s;
+    } else {
+        sufixos << QString();
+    }
+    for (const QString& suf : sufixos) {
+        const QString cabecas[kCelulas] = {
+            Tr(u"Conceito"_s) + u" "_s + suf, Tr(u"Valor"_s) + u" Ori"_s, Tr(u"Md"_s), Tr(u"Pgto"_s),
+            Tr(u"Fornecedor"_s) + u" "_s + suf, Tr(u"Valor Pago"_s), Tr(u"Pgto"_s) + u" "_s + suf, u"."_s};
+        for (const QString& t : cabecas)
+            s.cell(linha, coluna++).setValue(t);
+    }
+    return coluna - 1;
+}
+
+void Escreve(excel::Sheet& s, int linha, int coluna, const Conceito& c, const Siglas& siglas)
+{
+    s.cell(linha, coluna).setValue(c.nome);
+    const bool comValor = ComValorConceito(c.valor);
+    if (c.aberto) {
+        excel::Range v = s.cell(linha, coluna + 1).setNumberFormat(MascaraExcelDuasCasas());
+        if (comValor)
+            v.setValue(c.valor);
+        TextoConceito(s, linha, coluna + 2, c.sigla);
+        TextoConceito(s, linha, coluna + 3, c.lado);
+        TextoConceito(s, linha, coluna + 4, c.fornecedor);
+        excel::Range p = s.cell(linha, coluna + 5).setNumberFormat(MascaraExcelDuasCasas());
+        if (ComValorConceito(c.pago))
+            p.setValue(c.pago);
+        excel::Range d = s.cell(linha, coluna + 6).setNumberFormat(MascaraExcelData());
+        if (c.pagoEm.isValid())
+            d.setValue(c.pagoEm);
+        return;
+    }
+    if (comValor)
+        s.cell(linha, coluna + 1).setNumberFormat(MascaraExcelDuasCasas()).setValue(c.valor);
+    // Only an active currency has its sign written.
+    if (c.moeda > 0 && siglas.contains(c.moeda))
+        TextoConceito(s, linha, coluna + 2, siglas.value(c.moeda));
+    if (comValor) {
+        TextoConceito(s, linha, coluna + 3, c.lado);
+        TextoConceito(s, linha, coluna + 4, c.fornecedor);
+    }
+    if (ComValorConceito(c.pago))
+        s.cell(linha, coluna + 5).setNumberFormat(MascaraExcelDuasCasas()).setValue(c.pago);
+    if (c.pagoEm.isValid())
+        TextoConceito(s, linha, coluna + 6, c.pagoEm.toString(u"dd/MM/yyyy"_s));
+}
+
+int EscreveRegistro(excel::Sheet& s, int linha, int coluna, const Filtro& f, const std::vector<Conceito>& fixos,
+                    const std::vector<Conceito>& novos, const Siglas& siglas)
+{
+    int escritos = 0;
+    for (const std::vector<Conceito>* grupo : {&fixos, &novos})
+        for (const Conceito& c : *grupo) {
+            if (!f.escreve(c))
+                continue;
+            if (f.porLinha) {
+                Escreve(s, linha, coluna + escritos * kCelulas, c, siglas);
+            } else {
+                // Each line after the first goes on a row of its own.
+                if (escritos > 0)
+                    ++linha;
+                Escreve(s, linha, coluna, c, siglas);
+            }
+            ++escritos;
+        }
+    return linha;
+}
+
+} // namespace conceitos

@@ -1,0 +1,64 @@
+#pragma once
+// The cost lines of the period cost reports' workbooks (a process's or a
+// master's): the fourteen fixed slots of the record's cost row and its
+// open-ended rows, each written as a group of eight cells (concept, value,
+// currency, side, supplier, paid value, paid date, separator). By line every
+// record takes one row with its groups side by side (all fourteen slots
+// under their own titles, or only those paid in the period, packed); by
+// column one group, each line with a value on a row of its own under the
+// record's row.
+#include <QDate>
+#include <QHash>
+#include <QString>
+
+#include <vector>
+
+namespace db { class Query; }
+namespace excel { class Sheet; }
+
+namespace conceitos {
+
+constexpr int kCelulas = 8;
+
+struct Conceito {
+    bool aberto = false; // an open-ended row
+    QString nome;
+    double valor = 0;
+    int moeda = 0;       // a slot's currency code
+    QString sigla;       // an open-ended row's currency sign
+    QString lado;
+    QString fornecedor;
+    double pago = 0;
+    QDate pagoEm;        // invalid when not paid
+};
+
+// The signs of the active currencies by code.
+using Siglas = QHash<int, QString>;
+
+// Slot n of the current row of `q`, whose slot columns are <prefixo>_Tx<n>...
+Conceito Slot(db::Query& q, const QString& prefixo, int n);
+
+// Only the lines paid inside [de, ate] when `soPagos`.
+struct Filtro {
+    bool porLinha = true;
+    bool soPagos = false;
+    QDate de;
+    QDate ate;
+    bool escreve(const Conceito& c) const;
+};
+
+// The titles of the groups on `linha` from `coluna`: fourteen numbered and
+// three " New" by line, one untitled by column. Answers the last column.
+int Titulos(excel::Sheet& s, int linha, int coluna, bool porLinha);
+
+// One group from `coluna`. A slot writes its side and supplier only with a
+// value and its paid date as text; an open-ended row writes them always and
+// its paid date as a date.
+void Escreve(excel::Sheet& s, int linha, int coluna, const Conceito& c, const Siglas& siglas);
+
+// The lines of one record from `coluna` on `linha`; answers the record's
+// last row (further rows by column).
+int EscreveRegistro(excel::Sheet& s, int linha, int coluna, const Filtro& f, const std::vector<Conceito>& fixos,
+                    const std::vector<Conceito>& novos, const Siglas& siglas);
+
+} // namespace conceitos
