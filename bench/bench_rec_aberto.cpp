@@ -135,6 +135,12 @@ QSqlQuery rodaNu(QSqlDatabase db, const QString& sql, const db::ParamList& p, db
 {
     const db::CompiledSql c = db::compileSql(sql, engine);
     QSqlQuery q(db);
+    // PostgreSQL prepares no DDL: a statement without values runs as it is.
+    if (c.params.isEmpty()) {
+        if (!q.exec(c.text))
+            bench::fail(q, "exec");
+        return q;
+    }
     if (!q.prepare(c.text))
         bench::fail(q, "prepare");
     for (int k = 0; k < c.params.size(); ++k)
