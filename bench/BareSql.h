@@ -126,21 +126,6 @@ inline void printPlan(const QSqlDatabase& db, bool pg, const QString& sql)
         std::printf("    %s\n", qPrintable(e.value(pg ? 0 : 3).toString()));
 }
 
-// The statement of `q` with its values written in, for the engine's plan.
-inline QString withValues(db::Query& q, db::Engine engine)
-{
-    const db::CompiledSql c = db::compileSql(q.sqlText(), engine);
-    QString text = c.text;
-    for (const QString& p : c.params) {
-        const QVariant v = q.paramByName(p).value;
-        const QString literal = v.userType() == QMetaType::QDate ? QStringLiteral("'") + db::isoDate(v.toDate()) + QStringLiteral("'")
-            : v.userType() == QMetaType::Int                     ? v.toString()
-                                                                 : QStringLiteral("'") + v.toString() + QStringLiteral("'");
-        text.replace(text.indexOf(QLatin1Char('?')), 1, literal);
-    }
-    return text;
-}
-
 // Milliseconds that `work` took.
 inline double timed(const std::function<void()>& work)
 {

@@ -88,7 +88,7 @@ TF_CustoBcoPgto::TF_CustoBcoPgto(QWidget* owner) : ui::Form(owner, "F_CustoBcoPg
                    {{"Data", DEdData, 0, 2, 1}, {"Cheque", EdCheque, 1, 0, 1}, {"Histórico", EdHist, 2, 0, 3}});
 
     DBGrid1 = named(new ui::DBGrid(this), "DBGrid1");
-    DBGrid1->setColumns({ui::gridColumn(u"Cc_Data"_s, u"Data"_s, 80, u"dd/mm/yyyy"_s),
+    DBGrid1->setColumns({ui::gridColumn(u"Cc_Data"_s, u"Data"_s, 80, u"dd/MM/yyyy"_s),
                          ui::gridColumn(u"Bc_Nome"_s, u"Banco"_s, 160), ui::gridColumn(u"Bc_Conta"_s, u"Conta"_s, 100),
                          ui::gridColumn(u"Cc_DiaHora"_s, u"Cheque"_s, 90),
                          ui::gridColumn(u"Cc_Valor"_s, u"Valor"_s, 100, u"###,###,##0.00"_s)});

@@ -92,7 +92,7 @@ TF_InvoiceProcura::TF_InvoiceProcura(QWidget* owner) : ui::Form(owner, "F_Invoic
 
     DBGrid1 = named(new ui::DBGrid(this), "DBGrid1");
     DBGrid1->setColumns({ui::gridColumn(u"Inv_NumeroInvoice"_s, u"Número"_s, 90),
-                         ui::gridColumn(u"Inv_DataInvoice"_s, u"Emissão"_s, 80, u"dd/mm/yyyy"_s),
+                         ui::gridColumn(u"Inv_DataInvoice"_s, u"Emissão"_s, 80, u"dd/MM/yyyy"_s),
                          ui::gridColumn(u"Inv_InvoiceTot"_s, u"Total"_s, 90, u"###,###,##0.00"_s),
                          ui::gridColumn(u"Mo_Sigla"_s, u"$"_s, 40), ui::gridColumn(u"Inv_DebCre"_s, u"D/C"_s, 60),
                          ui::gridColumn(u"Inv_TipoImExAg"_s, u"Tipo - A"_s, 60),

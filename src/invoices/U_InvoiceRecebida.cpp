@@ -180,7 +180,7 @@ TF_InvoiceRecebida::TF_InvoiceRecebida(QWidget* owner)
             l->addWidget(e);
     }
     for (ui::DBEdit* e : {DBDateEdit1, DBE_StatusData, DBE_UsuData})
-        e->setDisplayFormat(u"dd/mm/yyyy"_s);
+        e->setDisplayFormat(u"dd/MM/yyyy"_s);
     for (ui::DBEdit* e : {DBE_StatusHora, DBE_UsuHora})
         e->setDisplayFormat(u"HH:NN:SS"_s);
 

@@ -750,7 +750,7 @@ TF_Ref_Periodo::TF_Ref_Periodo(Programa p, QWidget* owner) : ui::Form(owner), pr
     Ed_Pai = parametro(this, "Ed_Pai");
     EdPar = parametro(this, "EdPar");
     DBGrid1 = named(new ui::DBGrid(this), "DBGrid1");
-    const QString dia = u"dd/mm/yyyy"_s;
+    const QString dia = u"dd/MM/yyyy"_s;
     std::vector<ui::GridColumn> colunas;
     if (p == Programa::Importacao)
         colunas = {ui::gridColumn(u"Ch_Hbl"_s, u"House"_s, 110),

@@ -441,7 +441,7 @@ TF_ComiCliRel::TF_ComiCliRel(QWidget* owner) : ui::Form(owner, "F_ComiCliRel", u
                          ui::gridColumn(u"Tp_Valor"_s, u"Valor"_s, 90, u"###,###,##0.00"_s),
                          ui::gridColumn(u"Tp_Moeda"_s, u"$"_s, 40),
                          ui::gridColumn(u"Tp_Status"_s, u"Status"_s, 80),
-                         ui::gridColumn(u"Tp_Pgto"_s, u"Pagamento"_s, 80, u"dd/mm/yyyy"_s),
+                         ui::gridColumn(u"Tp_Pgto"_s, u"Pagamento"_s, 80, u"dd/MM/yyyy"_s),
                          ui::gridColumn(u"Tp_CC_Nome"_s, u"Comissão"_s, 200),
                          ui::gridColumn(u"Tp_NrConhe"_s, u"Conhecimento"_s, 120)});
     DBGrid1->setDataSource(&session().relat().DS_ComiCli);

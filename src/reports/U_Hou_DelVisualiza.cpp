@@ -106,8 +106,8 @@ TF_Hou_DelVisualiza::TF_Hou_DelVisualiza(QWidget* owner) : ui::Form(owner, "F_Ho
     auto* obs = GrupoApagado(TS_Obs, "GB_Obs", QString(), {{"", "Sv_Observacao"}, {"", "Sv_Del_Outros"}});
     (new QVBoxLayout(TS_Obs))->addWidget(obs);
 
-    Campo(u"Sv_Del_Data"_s)->setDisplayFormat(u"dd/mm/yyyy"_s);
-    Campo(u"Sv_Del_Hora"_s)->setDisplayFormat(u"hh:nn:ss"_s);
+    Campo(u"Sv_Del_Data"_s)->setDisplayFormat(u"dd/MM/yyyy"_s);
+    Campo(u"Sv_Del_Hora"_s)->setDisplayFormat(u"hh:mm:ss"_s);
 
     auto* box = new QVBoxLayout(this);
     box->addLayout(topo);

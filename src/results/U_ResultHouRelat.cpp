@@ -32,9 +32,9 @@ TF_ResultHouRelat::TF_ResultHouRelat(QWidget* owner) : ui::Form(owner, "F_Result
         ui::gridColumn(u"Mat_RefMaster"_s, u"Ref Master"_s, 90),
         ui::gridColumn(u"Mat_OriPortoNome"_s, u"Origem"_s, 140),
         ui::gridColumn(u"Mat_OriTermNome"_s, u"Terminal"_s, 140),
-        ui::gridColumn(u"Mat_InclusaoDt"_s, u"Inclusão"_s, 83, u"dd/mm/yyyy"_s),
-        ui::gridColumn(u"Mat_SaidaRealDt"_s, u"Saída"_s, 83, u"dd/mm/yyyy"_s),
-        ui::gridColumn(u"Cs_Finaliza"_s, u"Finalização"_s, 83, u"dd/mm/yyyy"_s),
+        ui::gridColumn(u"Mat_InclusaoDt"_s, u"Inclusão"_s, 83, u"dd/MM/yyyy"_s),
+        ui::gridColumn(u"Mat_SaidaRealDt"_s, u"Saída"_s, 83, u"dd/MM/yyyy"_s),
+        ui::gridColumn(u"Cs_Finaliza"_s, u"Finalização"_s, 83, u"dd/MM/yyyy"_s),
     };
     DBGrid1->setColumns(std::move(grade));
     DBGrid1->setDataSource(&session().relat().DS_Result);

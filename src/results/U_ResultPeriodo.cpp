@@ -61,7 +61,7 @@ TF_ResultPeriodo::TF_ResultPeriodo(QWidget* owner) : ui::Form(owner, "F_ResultPe
     std::vector<ui::GridColumn> grade;
     for (const auto& c : colunas)
         grade.push_back(ui::gridColumn(QLatin1String(c.campo), QString::fromUtf8(c.titulo), c.largura,
-                                       c.data ? u"dd/mm/yyyy"_s : QString()));
+                                       c.data ? u"dd/MM/yyyy"_s : QString()));
     DBGrid1->setColumns(std::move(grade));
     DBGrid1->setDataSource(&session().truck().DS_Pesq);
 
