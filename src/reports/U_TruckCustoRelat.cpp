@@ -14,6 +14,7 @@
 #include "platform/ui/Widgets.h"
 #include "processes/U_Reserva_Custo_Excel.h"
 #include "session/PlanilhaPeriodo.h"
+#include "session/ConceitosPeriodo.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "session/U_Funcao.h"
@@ -41,20 +42,6 @@ QStringList PeriodoCustoMaster(const QString& coluna)
     return {u"and "_s + coluna + u" >= :DataI"_s, u"and "_s + coluna + u" <= :DataF"_s};
 }
 
-// Any of the fourteen slots paid inside the period: one closed OR, each term
-// on its own slot's payment date, so each engine can use that date's index.
-QStringList PagamentoCustoMaster()
-{
-    QStringList l{u"and ("_s};
-    slot::paraCada([&](int n) {
-        const QString c = slot::coluna(u"Cum"_s, n, u"PgtoDt"_s);
-        l << (n == 1 ? u"   ("_s : u"or ("_s) + c + u" is not null"_s << u"and "_s + c + u" >= :DataI"_s
-          << u"and "_s + c + u" <= :DataF)"_s;
-    });
-    l << u")"_s;
-    return l;
-}
-
 Opcao CodigoCustoMaster(const QString& texto, Cadastro cadastro, const QString& coluna)
 {
     return {texto, cadastro, {u"and "_s + coluna + u" = :pp1"_s}, {}};
@@ -72,7 +59,7 @@ Descricao MontaDescricaoCustoMaster()
     d.datas = {
         {u"Inclusão"_s, PeriodoCustoMaster(u"Mat_InclusaoDt"_s)},
         {u"Saída Efetiva"_s, PeriodoCustoMaster(u"Mat_SaidaRealDt"_s)},
-        {u"Pagamento"_s, PagamentoCustoMaster()},
+        {u"Pagamento"_s, conceitos::LinhasPagamento(u"Mat_Codigo"_s, u"S_CustoMaster"_s, u"Cum_CodMaster"_s, u"Cum"_s)},
     };
     d.opcoes = {
         {u"Período"_s, Cadastro::Nenhum, {}, {}},

@@ -9,6 +9,7 @@
 #include "platform/ui/Widgets.h"
 #include "results/U_ServCusto_Relat.h"
 #include "session/RelatorioPeriodo.h"
+#include "session/ConceitosPeriodo.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "session/U_Funcao.h"
@@ -44,22 +45,6 @@ relatorio::Cadastro CadastroServCusto(int opcao)
     }
 }
 
-// A process is found when any of its fourteen slots was paid within the
-// period; the open-ended cost rows take no part. The same condition first
-// picks the processes through the slots' date indexes, so the engine never
-// walks every process of the kind to test its cost row.
-void LinhasPagamento(QStringList& sql)
-{
-    QStringList pago;
-    for (int n = 1; n <= 14; ++n) {
-        const QString c = u"Cus_Tx"_s + QString::number(n) + u"PgtoDt"_s;
-        pago << (n == 1 ? u"   ("_s : u"or ("_s) + c + u" is not null"_s << u"and "_s + c + u" >= :DataI"_s
-             << u"and "_s + c + u" <= :DataF)"_s;
-    }
-    sql << u"and Sv_Codigo IN (SELECT Cus_CodServ from S_Custo where"_s << pago << u")"_s;
-    sql << u"and ("_s << pago << u")"_s;
-}
-
 } // namespace
 
 void MontaPesquisaServCusto(const FiltroServCusto& f, db::Query& q)
@@ -73,7 +58,10 @@ void MontaPesquisaServCusto(const FiltroServCusto& f, db::Query& q)
     case FiltroServCusto::Operacional:
         q.SQL << u"and Sv_Finaliza >= :DataI"_s << u"and Sv_Finaliza <= :DataF"_s;
         break;
-    case FiltroServCusto::Pagamento: LinhasPagamento(q.SQL); break;
+    case FiltroServCusto::Pagamento:
+        // A process is found when any of its fourteen slots was paid within the period.
+        q.SQL << conceitos::LinhasPagamento(u"Sv_Codigo"_s, u"S_Custo"_s, u"Cus_CodServ"_s, u"Cus"_s);
+        break;
     }
     // Both limits are whole days at midnight, and inclusive.
     q.paramByName(u"DataI"_s).setAsDate(f.de);

@@ -130,4 +130,18 @@ int EscreveRegistro(excel::Sheet& s, int linha, int coluna, const Filtro& f, con
     return linha;
 }
 
+QStringList LinhasPagamento(const QString& chave, const QString& tabela, const QString& ligacao,
+                            const QString& prefixo)
+{
+    QStringList pago;
+    for (int n = 1; n <= 14; ++n) {
+        const QString c = prefixo + u"_Tx"_s + QString::number(n) + u"PgtoDt"_s;
+        pago << (n == 1 ? u"   ("_s : u"or ("_s) + c + u" is not null"_s << u"and "_s + c + u" >= :DataI"_s
+             << u"and "_s + c + u" <= :DataF)"_s;
+    }
+    QStringList sql{u"and "_s + chave + u" IN (SELECT "_s + ligacao + u" from "_s + tabela + u" where"_s};
+    sql << pago << u")"_s << u"and ("_s << pago << u")"_s;
+    return sql;
+}
+
 } // namespace conceitos

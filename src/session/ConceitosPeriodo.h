@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -60,5 +61,14 @@ void Escreve(excel::Sheet& s, int linha, int coluna, const Conceito& c, const Si
 // last row (further rows by column).
 int EscreveRegistro(excel::Sheet& s, int linha, int coluna, const Filtro& f, const std::vector<Conceito>& fixos,
                     const std::vector<Conceito>& novos, const Siglas& siglas);
+
+// The search lines of "paid within the period": any of the record's fourteen
+// slots (<prefixo>_Tx<n>PgtoDt of `tabela`, joined to the record by
+// `ligacao`) paid between :DataI and :DataF; the open-ended rows take no
+// part. The same condition first picks the records through the slots' date
+// indexes (`chave` IN a sub-select), so no engine walks every record of the
+// kind to test its cost row; the rows found are the same.
+QStringList LinhasPagamento(const QString& chave, const QString& tabela, const QString& ligacao,
+                            const QString& prefixo);
 
 } // namespace conceitos
