@@ -9,7 +9,7 @@
 // notice (500,000), a tenth of them cancelled, a third with its slots
 // received, and one notice in twenty billed through an open-ended line.
 //
-// search   a month and a year by issue date: the build of tmp_NDEmi, the list's
+// search   a month and a year by emission date: the build of tmp_NDEmi, the list's
 //          first 200 rows and its count, beside the bare engine running the
 //          same statements with the same values
 // plan     the building select's plan for each date kind
@@ -180,7 +180,7 @@ int main(int argc, char** argv)
                 nuaMonta.push_back(b);
             }
         }
-        std::printf("%s, by issue date:\n", per.nome);
+        std::printf("%s, by emission date:\n", per.nome);
         bench::reportRatio("build of tmp_NDEmi", monta, nuaMonta);
         const bench::SearchFigures f = bench::timeSearch(q, bare, engine, o.runs, [&] {
             q.close();

@@ -416,7 +416,7 @@ db::TableLayout layoutCobranca()
     t.integer(QStringLiteral("Cob_TotalMD"))
         .where(QStringLiteral("Cob_CodServico"))
         .index({QStringLiteral("Cob_CodServico")})
-        // The notices of a period, by issue or by due date.
+        // The notices of a period, by emission or by due date.
         .index({QStringLiteral("Cob_DataEmissao")})
         .index({QStringLiteral("Cob_Vencimento")});
     return t;

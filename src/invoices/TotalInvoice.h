@@ -1,6 +1,6 @@
 #pragma once
 // The total of an agent invoice from its sixteen debits and credits and its
-// note kind, without any screen: the issue screen shows the refusal and
+// note kind, without any screen: the issuing screen shows the refusal and
 // stores the total this gives.
 #include <QString>
 #include <QStringList>

@@ -1,5 +1,5 @@
 #pragma once
-// The issue screen of an agent invoice: a debit or credit note to an overseas
+// The issuing screen of an agent invoice: a debit or credit note to an overseas
 // agent about one trucking master or one service or dispatch process, its
 // sixteen lines, agent and rates, its approval status and observation, its
 // deletion and its e-mail. It works on TDM_Inv.qyInvoice and qyInvTot, which

@@ -1,7 +1,7 @@
 #pragma once
 // The agent invoice as a document: the printout and its PDF (an A4 page, in
 // English whatever the user's language) and the worksheet that carries the
-// same content. Both read the invoice the issue screen shows through one
+// same content. Both read the invoice the issuing screen shows through one
 // routine, so they print the same header, agent, lines and sums.
 #include "platform/report/Report.h"
 
@@ -14,7 +14,7 @@
 class TF_InvoiceTotal;
 
 // What an invoice's documents print, read once from the company profile,
-// the current rows of TDM_Inv.qyInvoice and qyInvTot and the issue screen.
+// the current rows of TDM_Inv.qyInvoice and qyInvTot and the issuing screen.
 struct DadosInvoice {
     // The company's invoice header and signature.
     QString InvoiceRazao;
@@ -41,7 +41,7 @@ struct DadosInvoice {
 
 DadosInvoice CarregaDadosInvoice(const TF_InvoiceTotal& tela);
 
-// The issue date in English: "Mar" + `entre` + "5" + ",  " + "2025".
+// The invoice date in English: "Mar" + `entre` + "5" + ",  " + "2025".
 QString DataInvoiceIngles(const QDate& data, const QString& entre);
 // "Please find below details about this debit (credit) note".
 QString ObsInvoice(const DadosInvoice& d);
@@ -90,7 +90,7 @@ public:
     report::Label* RLLabel14;
 };
 
-// Fills the layout from the issue screen's current invoice.
+// Fills the layout from the issuing screen's current invoice.
 void MontaInvoicePDF(const TF_InvoiceTotal& tela, TF_InvoiceTotalPDF& pdf);
 
 // The screen's "Impressão" (the copies dialog, its button disabled

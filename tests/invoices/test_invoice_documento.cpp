@@ -1,5 +1,5 @@
 // The documents of an issued agent invoice on the engine under test: the
-// layout filled from the issue screen (blank zero cells, the credit note's
+// layout filled from the issuing screen (blank zero cells, the credit note's
 // box and sign, the English date, the head-office line), the print and PDF
 // buttons through their dialogs, and the worksheet read back.
 #include "support/Copias.h"
@@ -60,7 +60,7 @@ protected:
     }
 
     // Invoice 50 of master 10, number 25/00012 of 5 March 2025, shown in the
-    // issue screen.
+    // issuing screen.
     std::unique_ptr<TF_InvoiceTotal> tela(const QString& nota, double total, const QString& comentario,
                                           const std::vector<LinhaInv>& linhas, const QString& numero = u"25/00012"_s)
     {

@@ -1,4 +1,4 @@
-// The issue screen of an agent invoice on the engine under test: the totals,
+// The issuing screen of an agent invoice on the engine under test: the totals,
 // the checks and the one unit of "Confirmar", the agent and the rates, the
 // status post with its stamps, the deletion and the e-mail.
 #include "support/EmailFalso.h"

@@ -83,7 +83,7 @@ TEST_F(FieldWidthsTest, EachFieldShowsItsLongestValueWhole)
           {"pCif", valor + u' '},
           {"pFobMd", u"US$"_s},
           {"pCifMd", u"US$"_s}}},
-        {"invoice issue", tela<TF_NFFat_EmissaoCobranca>(), {{"DBE_Total", valor + u' '}}},
+        {"invoice emission", tela<TF_NFFat_EmissaoCobranca>(), {{"DBE_Total", valor + u' '}}},
         {"road waybill",
          tela<TF_TruckConheNac>(),
          {{"DBE_Rem_CNPJ", cnpj},
