@@ -1,5 +1,6 @@
 #include "reports/RelatorioFrame.h"
 
+#include "session/RodapePeriodo.h"
 #include "calendar/U_Periodo.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Lookup.h"
@@ -314,31 +315,7 @@ TF_RelatorioPre::TF_RelatorioPre(const Descricao& d, const char* nome, QWidget* 
     escolhas->addWidget(RG_Opcao, 1);
     caixa->addLayout(escolhas);
     caixa->addLayout(grupos);
-    ScrollBox1->setWidget(corpo);
-    ScrollBox1->setWidgetResizable(true);
-    ScrollBox1->setMinimumSize(corpo->sizeHint());
-
-    SB_Iniciar = named(new QPushButton(u"Iniciar Pesquisa"_s, this), "SB_Iniciar");
-    SB_Calendario = ui::textButton(this, "SB_Calendario", u"Calendário"_s, u"Calendário"_s);
-    SB_Calculadora = ui::textButton(this, "SB_Calculadora", u"Calculadora"_s, u"Calculadora"_s);
-    SB_Fechar = ui::textButton(this, "SB_Fechar", u"Fechar"_s, u"Fechar"_s);
-    auto* botoes = new QHBoxLayout;
-    botoes->addWidget(SB_Iniciar);
-    botoes->addStretch();
-    botoes->addWidget(SB_Calendario);
-    botoes->addWidget(SB_Calculadora);
-    botoes->addWidget(SB_Fechar);
-    auto* box = new QVBoxLayout(this);
-    box->addWidget(ScrollBox1, 1);
-    box->addLayout(botoes);
-
-    LigaPeriodo(CheckBox1, CheckBox2, CheckBox3, CheckBox4, DateEdit1, DateEdit2);
-    connect(RG_Opcao, &ui::RadioGroup::itemClicked, this, ui::guard([this] { RG_OpcaoClick(); }));
-    connect(SB_Pesq, &QToolButton::clicked, this, ui::guard([this] { SB_PesqClick(); }));
-    connect(SB_Iniciar, &QPushButton::clicked, this, ui::guard([this] { SB_IniciarClick(); }));
-    connect(SB_Calendario, &QToolButton::clicked, this, ui::guard([] { AbreCalendario(); }));
-    connect(SB_Calculadora, &QToolButton::clicked, this, ui::guard([] { AbreCalculadora(); }));
-    connect(SB_Fechar, &QToolButton::clicked, this, [this] { SB_FecharClick(); });
+    relatorio::MontaRodapePeriodo(this, corpo);
     // Enter in the name runs the search.
     listKeys({Ed_Nome}, [this] { SB_IniciarClick(); });
     registerTexts();
@@ -478,45 +455,11 @@ TF_RelatorioLista::TF_RelatorioLista(const Descricao& d, const char* nome, const
     DBGrid1->setColumns(std::move(grade));
     DBGrid1->setDataSource(&d.fonte());
 
-    L_pp1 = named(new QLabel(this), "L_pp1");
-    L_pp2 = named(new QLabel(this), "L_pp2");
-    Label2 = named(new QLabel(u"De:"_s, this), "Label2");
-    L_De = named(new QLabel(this), "L_De");
-    Label4 = named(new QLabel(u"Até:"_s, this), "Label4");
-    L_Ate = named(new QLabel(this), "L_Ate");
-    GB_Qte = named(new QGroupBox(d.contados, this), "GB_Qte");
-    L_Qte = named(new QLabel(GB_Qte), "L_Qte");
-    L_Qte->setAlignment(Qt::AlignCenter);
-    (new QHBoxLayout(GB_Qte))->addWidget(L_Qte);
-    EdQte = named(new QLineEdit(this), "EdQte");
-    EdQte->hide();
     SB_Abrir = ui::textButton(this, d.botaoAbrir.toLatin1().constData(), d.legendaAbrir, d.dicaAbrir);
-    SB_Excel = ui::textButton(this, "SB_Excel", u"..."_s, u"Opções de Excel"_s);
-    SB_Calculadora = ui::textButton(this, "SB_Calculadora", u"Calculadora"_s, u"Calculadora"_s);
-    SB_Fechar = ui::textButton(this, "SB_Fechar", u"Fechar"_s, u"Fechar"_s);
-
-    auto* textos = new QGridLayout;
-    textos->addWidget(L_pp1, 0, 0, 1, 4);
-    textos->addWidget(L_pp2, 1, 0, 1, 4);
-    textos->addWidget(Label2, 2, 0);
-    textos->addWidget(L_De, 2, 1);
-    textos->addWidget(Label4, 2, 2);
-    textos->addWidget(L_Ate, 2, 3);
-    auto* rodape = new QHBoxLayout;
-    rodape->addLayout(textos, 1);
-    rodape->addWidget(GB_Qte);
-    rodape->addWidget(SB_Abrir);
-    rodape->addWidget(SB_Excel);
-    rodape->addWidget(SB_Calculadora);
-    rodape->addWidget(SB_Fechar);
-    auto* box = new QVBoxLayout(this);
-    box->addWidget(DBGrid1, 1);
-    box->addLayout(rodape);
+    GB_Qte = relatorio::MontaRodapeLista(this, "GB_Qte", d.contados, SB_Abrir, nullptr);
     resize(900, 480);
 
     connect(SB_Abrir, &QToolButton::clicked, this, ui::guard([this] { SB_AbrirClick(); }));
-    connect(SB_Excel, &QToolButton::clicked, this, ui::guard([this] { SB_ExcelClick(); }));
-    connect(SB_Calculadora, &QToolButton::clicked, this, ui::guard([] { AbreCalculadora(); }));
     connect(SB_Fechar, &QToolButton::clicked, this, [this] { close(); });
     // Ctrl+Delete deletes no row of the list.
     listKeys({DBGrid1});

@@ -1,5 +1,6 @@
 #include "results/U_ResultPeriodoPre.h"
 
+#include "session/RodapePeriodo.h"
 #include "calendar/U_Periodo.h"
 #include "platform/db/Lookup.h"
 #include "platform/db/Query.h"
@@ -136,32 +137,8 @@ TF_ResultPeriodoPre::TF_ResultPeriodoPre(QWidget* owner) : ui::Form(owner, Title
     caixa->addLayout(escolhas);
     caixa->addWidget(GB_Nome);
     caixa->addLayout(direcao);
-    ScrollBox1->setWidget(corpo);
-    ScrollBox1->setWidgetResizable(true);
-    ScrollBox1->setMinimumSize(corpo->sizeHint());
-
-    SB_Iniciar = named(new QPushButton(u"Iniciar Pesquisa"_s, this), "SB_Iniciar");
-    SB_Calendario = ui::textButton(this, "SB_Calendario", u"Calendário"_s, u"Calendário"_s);
-    SB_Calculadora = ui::textButton(this, "SB_Calculadora", u"Calculadora"_s, u"Calculadora"_s);
-    SB_Fechar = ui::textButton(this, "SB_Fechar", u"Fechar"_s, u"Fechar"_s);
-    auto* botoes = new QHBoxLayout;
-    botoes->addWidget(SB_Iniciar);
-    botoes->addStretch();
-    botoes->addWidget(SB_Calendario);
-    botoes->addWidget(SB_Calculadora);
-    botoes->addWidget(SB_Fechar);
-    auto* box = new QVBoxLayout(this);
-    box->addWidget(ScrollBox1, 1);
-    box->addLayout(botoes);
-
-    LigaPeriodo(CheckBox1, CheckBox2, CheckBox3, CheckBox4, DateEdit1, DateEdit2);
+    relatorio::MontaRodapePeriodo(this, corpo);
     connect(RG_Data, &ui::RadioGroup::itemClicked, this, ui::guard([this] { RG_DataClick(); }));
-    connect(RG_Opcao, &ui::RadioGroup::itemClicked, this, ui::guard([this] { RG_OpcaoClick(); }));
-    connect(SB_Pesq, &QToolButton::clicked, this, ui::guard([this] { SB_PesqClick(); }));
-    connect(SB_Iniciar, &QPushButton::clicked, this, ui::guard([this] { SB_IniciarClick(); }));
-    connect(SB_Calendario, &QToolButton::clicked, this, ui::guard([] { AbreCalendario(); }));
-    connect(SB_Calculadora, &QToolButton::clicked, this, ui::guard([] { AbreCalculadora(); }));
-    connect(SB_Fechar, &QToolButton::clicked, this, [this] { SB_FecharClick(); });
     // Enter in the name runs the search.
     listKeys({Ed_Nome}, [this] { SB_IniciarClick(); });
     registerTexts();

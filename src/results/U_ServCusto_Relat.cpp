@@ -1,5 +1,6 @@
 #include "results/U_ServCusto_Relat.h"
 
+#include "session/RodapePeriodo.h"
 #include "platform/db/Lookup.h"
 #include "platform/db/Query.h"
 #include "platform/excel/ListExport.h"
@@ -77,50 +78,15 @@ TF_ServCusto_Relat::TF_ServCusto_Relat(QWidget* owner) : ui::Form(owner, "F_Serv
     DBGrid1->setColumns(std::move(grade));
     DBGrid1->setDataSource(&session().truck().DS_Pesq);
 
-    L_pp1 = named(new QLabel(this), "L_pp1");
-    L_pp2 = named(new QLabel(this), "L_pp2");
-    Label2 = named(new QLabel(u"De:"_s, this), "Label2");
-    L_De = named(new QLabel(this), "L_De");
-    Label4 = named(new QLabel(u"Até:"_s, this), "Label4");
-    L_Ate = named(new QLabel(this), "L_Ate");
-    GB_Quant = named(new QGroupBox(u"Reserva"_s, this), "GB_Quant");
-    L_Qte = named(new QLabel(GB_Quant), "L_Qte");
-    L_Qte->setAlignment(Qt::AlignCenter);
-    (new QHBoxLayout(GB_Quant))->addWidget(L_Qte);
-    EdQte = named(new QLineEdit(this), "EdQte");
-    EdQte->hide();
     Ed_Data = named(new QLineEdit(this), "Ed_Data");
     Ed_Data->hide();
     SB_Master = ui::textButton(this, "SB_Master", u"Visualiza"_s, u"Visualiza o House selecionado"_s);
-    SB_Excel = ui::textButton(this, "SB_Excel", u"..."_s, u"Opções de Excel"_s);
-    SB_Calculadora = ui::textButton(this, "SB_Calculadora", u"Calculadora"_s, u"Calculadora"_s);
-    SB_Fechar = ui::textButton(this, "SB_Fechar", u"Fechar"_s, u"Fechar"_s);
     ProgressBar1 = named(new QProgressBar(this), "ProgressBar1");
     ProgressBar1->setValue(0);
-
-    auto* textos = new QGridLayout;
-    textos->addWidget(L_pp1, 0, 0, 1, 4);
-    textos->addWidget(L_pp2, 1, 0, 1, 4);
-    textos->addWidget(Label2, 2, 0);
-    textos->addWidget(L_De, 2, 1);
-    textos->addWidget(Label4, 2, 2);
-    textos->addWidget(L_Ate, 2, 3);
-    auto* rodape = new QHBoxLayout;
-    rodape->addLayout(textos, 1);
-    rodape->addWidget(GB_Quant);
-    rodape->addWidget(SB_Master);
-    rodape->addWidget(SB_Excel);
-    rodape->addWidget(SB_Calculadora);
-    rodape->addWidget(SB_Fechar);
-    auto* box = new QVBoxLayout(this);
-    box->addWidget(DBGrid1, 1);
-    box->addWidget(ProgressBar1);
-    box->addLayout(rodape);
+    GB_Quant = relatorio::MontaRodapeLista(this, "GB_Quant", u"Reserva"_s, SB_Master, ProgressBar1);
     resize(860, 480);
 
     connect(SB_Master, &QToolButton::clicked, this, ui::guard([this] { SB_MasterClick(); }));
-    connect(SB_Excel, &QToolButton::clicked, this, ui::guard([this] { SB_ExcelClick(); }));
-    connect(SB_Calculadora, &QToolButton::clicked, this, ui::guard([] { AbreCalculadora(); }));
     connect(SB_Fechar, &QToolButton::clicked, this, [this] { SB_FecharClick(); });
     // Ctrl+Delete deletes no row of the list.
     listKeys({DBGrid1});

@@ -5,6 +5,8 @@
 
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QDataStream>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <atomic>
 #include <libpq-fe.h>
@@ -161,6 +163,50 @@ QString beginAndDeclare(PGconn* pg, const QByteArray& declare, const PgParams& p
     return message;
 }
 
+// An ordered SELECT that a LIMIT may end: its last ORDER BY stands outside
+// every parenthesis and quote, it names no limit of its own, and its rows do
+// not depend on the moment they are read (the page and the whole statement
+// must give the same rows for the page's rows to be recognised).
+bool pageable(const QString& text)
+{
+    static const QRegularExpression select(QStringLiteral("^\\s*select\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression refused(
+        QStringLiteral("\\b(limit|offset|fetch|now|random|randomblob|getdate|current_date|current_time|"
+                       "current_timestamp|changes|last_insert_rowid)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression orderBy(QStringLiteral("\\border\\s+by\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    if (!select.match(text).hasMatch() || refused.match(text).hasMatch())
+        return false;
+    int last = -1;
+    for (auto it = orderBy.globalMatch(text); it.hasNext();)
+        last = int(it.next().capturedStart());
+    if (last < 0)
+        return false;
+    int depth = 0;
+    QChar quote;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (i == last && (depth != 0 || !quote.isNull()))
+            return false;
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            if (--depth < 0)
+                return false;
+        } else if (c == QLatin1Char(';') && !text.mid(i + 1).trimmed().isEmpty()) {
+            return false;
+        }
+    }
+    return depth == 0 && quote.isNull();
+}
+
 } // namespace
 
 ListCursor::ListCursor(Connection& conn, const CompiledSql& stmt, const QVariantList& values, int firstRows)
@@ -205,7 +251,38 @@ void ListCursor::start(const CompiledSql& stmt, const QVariantList& values)
         fetchBatch();
         return;
     }
-    if (!q_->prepare(stmt.text))
+    if (!startPaged(stmt, values))
+        execOrFail(stmt.text, values);
+}
+
+bool ListCursor::startPaged(const CompiledSql& stmt, const QVariantList& values)
+{
+    paged_ = false;
+    if (conn_.engine() != Engine::SQLite || reader_ < 0 || !pageable(stmt.text))
+        return false;
+    // One read transaction gives the page and the whole statement one snapshot.
+    snapshot_ = db_.transaction();
+    if (!snapshot_)
+        return false;
+    QString text = stmt.text.trimmed();
+    while (text.endsWith(QLatin1Char(';')))
+        text = text.chopped(1).trimmed();
+    whole_ = stmt;
+    whole_.text = text;
+    wholeValues_ = values;
+    pageRows_ = firstBatch_;
+    pageRead_ = 0;
+    given_.clear();
+    givenLeft_ = 0;
+    paged_ = true;
+    execOrFail(text + QStringLiteral("\nLIMIT %1").arg(pageRows_), values);
+    return true;
+}
+
+void ListCursor::execOrFail(const QString& text, const QVariantList& values)
+{
+    q_->finish();
+    if (!q_->prepare(text))
         fail(q_->lastError().databaseText().isEmpty() ? q_->lastError().text() : q_->lastError().databaseText());
     for (int i = 0; i < values.size(); ++i)
         q_->bindValue(i, values[i]);
@@ -214,6 +291,49 @@ void ListCursor::start(const CompiledSql& stmt, const QVariantList& values)
     if (!q_->isSelect())
         fail(QStringLiteral("the statement returned no result set"));
     record_ = q_->record();
+}
+
+// A row's values as one key, to know it again among the whole statement's rows.
+QByteArray ListCursor::rowIdentity() const
+{
+    QByteArray key;
+    QDataStream out(&key, QIODevice::WriteOnly);
+    for (int i = 0; i < record_.count(); ++i)
+        out << q_->value(i);
+    return key;
+}
+
+bool ListCursor::nextRow()
+{
+    for (;;) {
+        if (q_->next()) {
+            if (paged_) {
+                ++pageRead_;
+                ++given_[rowIdentity()];
+                ++givenLeft_;
+                return true;
+            }
+            if (givenLeft_ > 0) {
+                // Rows equal in the list's order may come in another order
+                // than in the page: each page row is skipped once, wherever
+                // it comes.
+                const auto it = given_.find(rowIdentity());
+                if (it != given_.end()) {
+                    if (--it.value() == 0)
+                        given_.erase(it);
+                    if (--givenLeft_ == 0)
+                        given_.clear();
+                    continue;
+                }
+            }
+            return true;
+        }
+        if (!paged_ || pageRead_ < pageRows_)
+            return false;
+        // A full page: the rest comes from the whole statement.
+        paged_ = false;
+        execOrFail(whole_.text, wholeValues_);
+    }
 }
 
 ListCursor::~ListCursor()
@@ -243,7 +363,7 @@ bool ListCursor::next()
 {
     if (done_ || !q_)
         return false;
-    if (q_->next()) {
+    if (nextRow()) {
         ++inBatch_;
         return true;
     }
@@ -285,6 +405,14 @@ void ListCursor::finishStatement()
     if (q_) {
         q_->finish();
         q_.reset();
+    }
+    paged_ = false;
+    given_.clear();
+    givenLeft_ = 0;
+    if (snapshot_) {
+        snapshot_ = false;
+        if (db_.isOpen())
+            db_.rollback();
     }
     // Ending the reader's transaction closes the server cursor with it; its
     // answer is taken when the reader is next used.

@@ -4,8 +4,14 @@
 // on PostgreSQL it reads there through a server-side cursor, fetched in
 // batches that grow, so the server plans the statement for its first rows
 // (an ordered list of a million rows starts from its index at once instead of
-// being sorted whole before the first row comes).
+// being sorted whole before the first row comes). On SQLite an ordered
+// statement gives its first page from the same statement with a LIMIT, so
+// the engine keeps only the top rows while it sorts; the whole statement runs
+// only when the reader goes past that page, in the same read snapshot,
+// skipping the rows the page already gave.
 #include "Sql.h"
+
+#include <QHash>
 
 #include <QSqlDatabase>
 #include <QSqlRecord>
@@ -43,6 +49,10 @@ public:
 
 private:
     void start(const CompiledSql& stmt, const QVariantList& values);
+    bool startPaged(const CompiledSql& stmt, const QVariantList& values);
+    void execOrFail(const QString& text, const QVariantList& values);
+    bool nextRow();
+    QByteArray rowIdentity() const;
     void finishStatement();
     bool fetchBatch();
     [[noreturn]] void fail(const QString& message);
@@ -57,6 +67,17 @@ private:
     int firstBatch_;
     int inBatch_ = 0;      // rows read from it
     bool done_ = false;
+    // SQLite's first page (see above): the whole statement to run after it,
+    // the page's size and rows read, and the rows it gave, by identity,
+    // still to be met in the whole statement's rows.
+    bool paged_ = false;
+    bool snapshot_ = false;
+    CompiledSql whole_;
+    QVariantList wholeValues_;
+    int pageRows_ = 0;
+    int pageRead_ = 0;
+    QHash<QByteArray, int> given_;
+    int givenLeft_ = 0;
     std::vector<std::pair<CompiledSql, QVariantList>> then_;
 };
 

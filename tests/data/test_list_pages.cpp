@@ -1,0 +1,85 @@
+// An ordered list gives its first page before the rest is read: every row
+// still comes once, in the list's order, when many rows tie in that order,
+// and the rows read after the first page belong to the same moment as the
+// page, whatever is written in between.
+#include "support/LayoutDb.h"
+
+#include <gtest/gtest.h>
+
+#include <QSet>
+
+using namespace db;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TableLayout pagedListTable()
+{
+    TableLayout t(u"T_Pagina"_s, u"Pg"_s, u"Pg_Codigo"_s);
+    t.integer(u"Pg_Codigo"_s).integer(u"Pg_Grupo"_s).text(u"Pg_Nome"_s, 20);
+    return t;
+}
+
+class ListPagesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Transaction tx(conn);
+        for (int i = 1; i <= kRows; ++i)
+            conn.exec(u"INSERT INTO T_Pagina (Pg_Codigo, Pg_Grupo, Pg_Nome) VALUES (:c, :g, :n)"_s,
+                      {{u"c"_s, i}, {u"g"_s, i % 3}, {u"n"_s, u"N%1"_s.arg(i % 7)}});
+        tx.commit();
+    }
+
+    // The keys in the order read, checking the group never goes back.
+    QList<int> readAll(Query& q, bool descending = false)
+    {
+        QList<int> keys;
+        int last = descending ? 3 : -1;
+        for (q.first(); !q.eof(); q.next()) {
+            const int g = q.fieldByName(u"Pg_Grupo"_s).asInteger();
+            EXPECT_TRUE(descending ? g <= last : g >= last) << "row " << keys.size();
+            last = g;
+            keys << q.fieldByName(u"Pg_Codigo"_s).asInteger();
+        }
+        return keys;
+    }
+
+    static constexpr int kRows = 1000;
+    testsupport::LayoutDatabase db{pagedListTable()};
+    Connection& conn = db.conn;
+};
+
+TEST_F(ListPagesTest, TiedRowsPastTheFirstPageComeOnceEach)
+{
+    // Three order values over a thousand rows: the first page ends inside a
+    // run of ties, where the page and the whole list may order them apart.
+    for (const QString& order : {u"Pg_Grupo"_s, u"Pg_Grupo, Pg_Nome"_s, u"Pg_Grupo desc"_s}) {
+        SCOPED_TRACE(order.toStdString());
+        Query q(&conn);
+        q.SQL << u"SELECT * FROM T_Pagina ORDER BY "_s + order + u";"_s;
+        q.open();
+        const QList<int> keys = readAll(q, order.endsWith(u"desc"_s));
+        EXPECT_EQ(keys.size(), kRows);
+        EXPECT_EQ(QSet<int>(keys.begin(), keys.end()).size(), kRows);
+    }
+}
+
+TEST_F(ListPagesTest, RowsWrittenAfterTheFirstPageDoNotShiftTheRest)
+{
+    Query q(&conn);
+    q.SQL << u"SELECT * FROM T_Pagina ORDER BY Pg_Grupo"_s;
+    q.open(); // the first page is read here
+    // A row that sorts first and a row of the first page gone: read on, the
+    // list is the one it was when it opened, with no row twice or missing.
+    conn.exec(u"INSERT INTO T_Pagina (Pg_Codigo, Pg_Grupo, Pg_Nome) VALUES (:c, :g, :n)"_s,
+              {{u"c"_s, kRows + 1}, {u"g"_s, -1}, {u"n"_s, u"novo"_s}});
+    conn.exec(u"DELETE FROM T_Pagina WHERE Pg_Codigo = 3"_s);
+    const QList<int> keys = readAll(q);
+    EXPECT_EQ(keys.size(), kRows);
+    EXPECT_EQ(QSet<int>(keys.begin(), keys.end()).size(), kRows);
+    EXPECT_FALSE(keys.contains(kRows + 1));
+    EXPECT_TRUE(keys.contains(3));
+}
+
+} // namespace
