@@ -219,7 +219,7 @@ void AbreProcessoRecAberto(QWidget* owner, int codigo)
                                .toInt();
         if (master < 1)
             return PesquisaEmBranco();
-        AbreMaster(owner, master);
+        AbreMasterSemInclusao(owner, master);
     } else if (tipo == u"serv"_s || tipo == u"desp"_s) {
         if (!db::exists(c, u"SELECT Sv_Codigo from S_Servico where Sv_Codigo = :pp1"_s, p))
             return PesquisaEmBranco();

@@ -118,7 +118,9 @@ int QuantidadeEntregue(db::Query& q, const QLineEdit* qteSimples)
     return numero ? n : db::countRows(q);
 }
 
-void AbreMaster(QWidget* owner, int master)
+namespace {
+
+void AbreMasterCom(QWidget* owner, int master, bool semInclusao)
 {
     db::Query& q = session().truck().qyMaster;
     q.close();
@@ -127,7 +129,22 @@ void AbreMaster(QWidget* owner, int master)
     const db::CloseOnExit fecha(q);
     q.open();
     // The editor formats its own dates and times.
-    openScreen(u"TF_Truck"_s, {{u"Caption"_s, owner->windowTitle()}}, owner);
+    ScreenParams p{{u"Caption"_s, owner->windowTitle()}};
+    if (semInclusao)
+        p.push_back({u"SB_Incluir.enabled"_s, u"False"_s});
+    openScreen(u"TF_Truck"_s, p, owner);
+}
+
+} // namespace
+
+void AbreMaster(QWidget* owner, int master)
+{
+    AbreMasterCom(owner, master, false);
+}
+
+void AbreMasterSemInclusao(QWidget* owner, int master)
+{
+    AbreMasterCom(owner, master, true);
 }
 
 } // namespace relatorio

@@ -51,5 +51,8 @@ int QuantidadeEntregue(db::Query& q, const QLineEdit* qteSimples);
 // TDM_Truck.qyMaster positioned on it while the editor, titled as `owner`,
 // is shown, and closed afterwards.
 void AbreMaster(QWidget* owner, int master);
+// The same with the editor's SB_Incluir disabled, for the lists that only
+// show what is there.
+void AbreMasterSemInclusao(QWidget* owner, int master);
 
 } // namespace relatorio

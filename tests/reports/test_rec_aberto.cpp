@@ -17,7 +17,9 @@
 #include "reports/U_RecAberto.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
+#include "trucking/TruckingScreens.h"
 #include "trucking/U_DM_Truck.h"
+#include "trucking/U_Truck.h"
 #include "data/U_DM_Serv.h"
 
 #include <QApplication>
@@ -354,7 +356,7 @@ TEST_F(RecAbertoTest, ServiceAndDispatch)
 TEST_F(RecAbertoTest, ListCountTotalsAndProcesso)
 {
     casas();
-    const ScopedScreen truck(u"TF_Truck"_s, ScreenFactory());
+    registraTelasTruck();
     auto f = filtro<TF_RecAbertoTruckPre>();
     pesquisa<TF_RecAbertoTruck>(*f, [&](TF_RecAbertoTruck& l) {
         EXPECT_EQ(l.L_Qte->text(), u"6"_s);
@@ -372,12 +374,15 @@ TEST_F(RecAbertoTest, ListCountTotalsAndProcesso)
         EXPECT_EQ(somas, (QStringList{u"44,25 "_s, u"59,00 "_s, u"20,00 "_s, u"25,50 "_s}));
         EXPECT_EQ(grupos, (QStringList{u"R$"_s, u"US$"_s, u"EUR"_s, u"OTH $"_s}));
 
-        // P02 opens master 2; the editor saves while the list stays.
+        // P02 opens master 2, with no inclusion; the editor saves while the
+        // list stays.
         lista().first();
         lista().next();
         int aberto = 0;
-        ts.screens().add([&](QWidget&) {
+        bool incluir = true;
+        ts.screens().add<TF_Truck>([&](TF_Truck& editor) {
             aberto = session().truck().qyMaster.fieldByName(u"Mat_Codigo"_s).asInteger();
+            incluir = editor.SB_Incluir->isEnabled();
             db::Transaction t(conn());
             conn().exec(u"UPDATE S_Servico SET Sv_ClienteFanta = 'SALVO' WHERE Sv_Codigo = 2"_s);
             t.commit();
@@ -385,6 +390,7 @@ TEST_F(RecAbertoTest, ListCountTotalsAndProcesso)
         });
         l.SB_BookClick();
         EXPECT_EQ(aberto, 2);
+        EXPECT_FALSE(incluir);
         EXPECT_EQ(lista().fieldByName(u"Sv_Referencia"_s).asString(), u"P02"_s);
         EXPECT_EQ(linhas().size(), 6);
         // P04 has no master.
