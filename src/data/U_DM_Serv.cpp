@@ -472,7 +472,9 @@ db::TableLayout layoutRecibo()
         .boolean(QStringLiteral("Rc_ValorZero"))
         .index({QStringLiteral("Rc_CodServico")})
         // The consolidation gathers a period of payments without reading every receipt.
-        .index({QStringLiteral("Rc_Pagamento")});
+        .index({QStringLiteral("Rc_Pagamento")})
+        // The issued receipts of a period of deposits.
+        .index({QStringLiteral("Rc_DepCCData")});
     return t;
 }
 

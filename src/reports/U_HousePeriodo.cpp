@@ -3,6 +3,7 @@
 
 #include "platform/db/Sql.h"
 #include "reports/U_RecAberto.h"
+#include "reports/U_RecEmitido.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/Screens.h"
 #include "session/Session.h"
@@ -328,5 +329,6 @@ void registraTelasRelatorios()
     registerScreen<TF_HousePeriodoPre>("TF_HousePeriodoPre");
     registerScreen<TF_HousePeriodoExcel>("TF_HousePeriodoExcel");
     registraTelasRecAberto();
+    registraTelasRecEmitido();
     registraTelasCustoMaster();
 }

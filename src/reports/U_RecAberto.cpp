@@ -170,6 +170,63 @@ Totais SomaRecAberto()
             q.fieldByName(u"vEUR"_s).asFloat(), q.fieldByName(u"vOTH"_s).asFloat()};
 }
 
+namespace {
+
+void BrancoRecibos()
+{
+    ui::MessageDlg md;
+    md.execute(TF_Msg::caption(session().msg().Ms_PesqBranco), ui::mkInformation, PegaIdioma());
+}
+
+} // namespace
+
+void AbreProcesso(QWidget* owner, int codigo, const QString& tipo)
+{
+    if (codigo <= 0) {
+        ui::MessageDlg md;
+        md.execute(TF_Msg::caption(session().msg().Ms_NaoTemRegistro), ui::mkInformation, PegaIdioma());
+        return;
+    }
+    db::Connection& c = session().connection();
+    const db::ParamList p{{u"pp1"_s, codigo}};
+    if (tipo == u"truck"_s) {
+        const int master = c.scalar(u"SELECT Mat_Codigo from S_TruckMaster where Mat_Codigo IN"
+                                    " (SELECT Sv_CodMaster from S_Servico where Sv_Codigo = :pp1)"_s,
+                                    p)
+                               .toInt();
+        if (master < 1)
+            return BrancoRecibos();
+        relatorio::AbreMasterSemInclusao(owner, master);
+    } else if (tipo == u"serv"_s || tipo == u"desp"_s) {
+        if (!db::exists(c, u"SELECT Sv_Codigo from S_Servico where Sv_Codigo = :pp1"_s, p))
+            return BrancoRecibos();
+        AbreReserva(owner, codigo, tipo, Tr(tipo == u"serv"_s ? u"Serviço"_s : u"Despacho"_s));
+    }
+}
+
+void ExportaDireto(relatorio::TF_RelatorioLista& l, db::Query& q, QProgressBar* barra,
+                   const std::function<void(excel::Sheet&)>& monta, QString& arquivo)
+{
+    // However the export ends, the button, the grid and the bar come back.
+    excel::ListExport exporta({l.SB_Excel, barra, l.DBGrid1, &q, excel::RowAfter::First});
+    excel::writeOrSay(l.MD, [&] {
+        exporta.countRows(relatorio::QuantidadeEntregue(q, l.EdQte), 0);
+        excel::Workbook book;
+        monta(book.activeSheet());
+        arquivo = book.saveAndOpen(session().settings(), l.windowTitle());
+    });
+}
+
+void TitulosDireto(excel::Sheet& s, const QString& titulo, const QString& filtro, const QString& de,
+                   const QString& ate)
+{
+    s.cell(u"A1"_s).setValue(titulo);
+    s.cell(u"A2"_s).setValue(filtro);
+    // "Ate:" without its accent, as the sheet has always read.
+    s.cell(u"A3"_s).setValue(Tr(u"De:"_s) + u" "_s + de + u"  "_s + Tr(u"Ate:"_s) + u" "_s + ate);
+    s.range(u"A1:A3"_s).setBold().setFontColorBgr(excel::kRed);
+}
+
 } // namespace recaberto
 
 namespace relatorio {
@@ -194,37 +251,10 @@ Opcao CodigoRecAberto(const QString& texto, Cadastro cadastro, const QString& co
     return {texto, cadastro, {u"and "_s + coluna + u" = :pp1"_s}, {}};
 }
 
-void PesquisaEmBranco()
-{
-    ui::MessageDlg md;
-    md.execute(TF_Msg::caption(session().msg().Ms_PesqBranco), ui::mkInformation, PegaIdioma());
-}
-
-// "Processo": the house's master in the trucking editor, a service or
-// dispatch process in the process editor, each by the row's own kind.
+// "Processo" of this list: the row's own kind.
 void AbreProcessoRecAberto(QWidget* owner, int codigo)
 {
-    if (codigo <= 0) {
-        ui::MessageDlg md;
-        md.execute(TF_Msg::caption(session().msg().Ms_NaoTemRegistro), ui::mkInformation, PegaIdioma());
-        return;
-    }
-    const QString tipo = db::currentText(session().relat().qyRecAberto, u"Sv_TipoParam"_s);
-    db::Connection& c = session().connection();
-    const db::ParamList p{{u"pp1"_s, codigo}};
-    if (tipo == u"truck"_s) {
-        const int master = c.scalar(u"SELECT Mat_Codigo from S_TruckMaster where Mat_Codigo IN"
-                                    " (SELECT Sv_CodMaster from S_Servico where Sv_Codigo = :pp1)"_s,
-                                    p)
-                               .toInt();
-        if (master < 1)
-            return PesquisaEmBranco();
-        AbreMasterSemInclusao(owner, master);
-    } else if (tipo == u"serv"_s || tipo == u"desp"_s) {
-        if (!db::exists(c, u"SELECT Sv_Codigo from S_Servico where Sv_Codigo = :pp1"_s, p))
-            return PesquisaEmBranco();
-        AbreReserva(owner, codigo, tipo, Tr(tipo == u"serv"_s ? u"Serviço"_s : u"Despacho"_s));
-    }
+    recaberto::AbreProcesso(owner, codigo, db::currentText(session().relat().qyRecAberto, u"Sv_TipoParam"_s));
 }
 
 Descricao BaseRecAberto()
@@ -475,26 +505,17 @@ void TF_RecAbertoLista::SB_TotaisClick()
 
 void TF_RecAbertoLista::Exporta()
 {
-    db::Query& q = session().relat().qyRecAberto;
-    // However the export ends, the button, the grid and the bar come back.
-    excel::ListExport exporta({SB_Excel, ProgressBar1, DBGrid1, &q, excel::RowAfter::First});
-    excel::writeOrSay(MD, [&] {
-        exporta.countRows(relatorio::QuantidadeEntregue(q, EdQte), 0);
-        excel::Workbook book;
-        MontaPlanilha(book.activeSheet());
-        ArquivoExcel = book.saveAndOpen(session().settings(), windowTitle());
-    });
+    recaberto::ExportaDireto(*this, session().relat().qyRecAberto, ProgressBar1,
+                             [this](excel::Sheet& s) { MontaPlanilha(s); }, ArquivoExcel);
 }
 
 void TF_RecAbertoLista::MontaPlanilha(excel::Sheet& s)
 {
     db::Query& q = session().relat().qyRecAberto;
     const int qte = relatorio::QuantidadeEntregue(q, EdQte);
-    s.cell(u"A1"_s).setValue(windowTitle());
-    s.cell(u"A2"_s).setValue(LabFiltro->text() + u" - "_s + Label1->text() + u"  "_s + QString::number(qte));
-    s.cell(u"A3"_s).setValue(Tr(u"De:"_s) + u" "_s + Label5->text() + u"  "_s + Tr(u"Ate:"_s) + u" "_s
-                             + Label6->text());
-    s.range(u"A1:A3"_s).setBold().setFontColorBgr(excel::kRed);
+    recaberto::TitulosDireto(s, windowTitle(),
+                             LabFiltro->text() + u" - "_s + Label1->text() + u"  "_s + QString::number(qte),
+                             Label5->text(), Label6->text());
     const QString cabecalho[] = {Tr(u"Inclusão"_s), Tr(u"Referência"_s), Tr(u"Cliente"_s), Tr(u"Finalização"_s)};
     for (int c = 0; c < 4; ++c)
         s.cell(5, c + 1).setValue(cabecalho[c]);

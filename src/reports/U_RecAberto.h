@@ -14,6 +14,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QLabel;
 class QProgressBar;
 class QGroupBox;
@@ -59,6 +61,25 @@ struct Totais {
     double loc = 0, usd = 0, eur = 0, oth = 0;
 };
 Totais SomaRecAberto();
+
+// "Processo" of a receipts list: process `codigo` of kind `tipo` ("truck":
+// the trucking editor on the house's master, its include button off; "serv"
+// or "desp": the process editor). Code 0: "Não tem Registro selecionado"; a
+// master or process that is gone: "Pesquisa em Branco."; another kind:
+// nothing.
+void AbreProcesso(QWidget* owner, int codigo, const QString& tipo);
+
+// The direct export of a receipts list `l` over `q`: the button, the grid,
+// the bar and the first row given back however it ends, "Erro ao gerar
+// EXCEL" on a failure; `monta` writes the sheet; the saved workbook goes to
+// `arquivo`.
+void ExportaDireto(relatorio::TF_RelatorioLista& l, db::Query& q, QProgressBar* barra,
+                   const std::function<void(excel::Sheet&)>& monta, QString& arquivo);
+
+// The three title lines of a direct export, A1 to A3 bold and red: the
+// caption, the filter line and "De: <de>  Ate: <ate>".
+void TitulosDireto(excel::Sheet& s, const QString& titulo, const QString& filtro, const QString& de,
+                   const QString& ate);
 
 } // namespace recaberto
 

@@ -7,7 +7,10 @@
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+
+#include <functional>
 
 namespace testsupport {
 
@@ -24,6 +27,22 @@ inline void preparaSessaoRelatorio(TestSession& ts)
     ts.session().settings().setValue(u"excel/open"_s, false);
     ts.session().SepDecimalWindows = u","_s;
     ts.session().SepMilharWindows = u"."_s;
+}
+
+// Runs the filter's search; `acao` acts on its list (of class Lista) when
+// it shows, after the queued count arrived. Gives the number of lists shown.
+template <class Lista, class Pre>
+int pesquisaLista(TestSession& ts, Pre& f, const std::function<void(Lista&)>& acao)
+{
+    int listas = 0;
+    ts.screens().add([&](QWidget& w) {
+        ++listas;
+        QCoreApplication::processEvents();
+        acao(dynamic_cast<Lista&>(w));
+        return 0;
+    });
+    f.SB_IniciarClick();
+    return listas;
 }
 
 } // namespace testsupport

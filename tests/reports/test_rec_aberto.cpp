@@ -3,6 +3,7 @@
 // opening of a row's process and the workbook read back with openpyxl.
 #include "support/ModuleTest.h"
 #include "support/Python.h"
+#include "SessaoRelatorio.h"
 
 #include "data/U_DM_Relat.h"
 #include "platform/db/Connection.h"
@@ -175,15 +176,7 @@ protected:
     template <class Lista, class Pre>
     int pesquisa(Pre& f, const std::function<void(Lista&)>& acao)
     {
-        int listas = 0;
-        ts.screens().add([&](QWidget& w) {
-            ++listas;
-            QCoreApplication::processEvents();
-            acao(dynamic_cast<Lista&>(w));
-            return 0;
-        });
-        f.SB_IniciarClick();
-        return listas;
+        return testsupport::pesquisaLista<Lista>(ts, f, acao);
     }
     QStringList pesquisaTruck()
     {

@@ -42,6 +42,7 @@
 #include "reports/U_HousePeriodo.h"
 #include "reports/U_MercadoriaPeriodo.h"
 #include "reports/U_RecAberto.h"
+#include "reports/U_RecEmitido.h"
 #include "reports/U_NDEmitida.h"
 #include "reports/U_TruckCustoRelat.h"
 #include "results/U_ResultPeriodo.h"
@@ -132,6 +133,7 @@ std::vector<std::unique_ptr<ScopedScreen>> registerDirectScreens()
         {"TF_RecAbertoServ", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_RecAbertoServ>(o); }},
         {"TF_RecAbertoTruckTotal", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_RecAbertoTruckTotal>(o); }},
         {"TF_RecAbertoServTotal", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_RecAbertoServTotal>(o); }},
+        {"TF_RecEmitido", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_RecEmitido>(o); }},
         {"TF_NDEmitida", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_NDEmitida>(o); }},
         {"TF_ComiCliRel", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_ComiCliRel>(o); }},
         {"TF_TruckCusto_Relat",
