@@ -43,6 +43,7 @@
 #include "reports/U_MercadoriaPeriodo.h"
 #include "reports/U_RecAberto.h"
 #include "reports/U_NDEmitida.h"
+#include "reports/U_ResPeriodo.h"
 #include "reports/U_TruckCustoRelat.h"
 #include "results/U_ResultPeriodo.h"
 #include "results/U_Cost_ServRelat.h"
@@ -133,6 +134,7 @@ std::vector<std::unique_ptr<ScopedScreen>> registerDirectScreens()
         {"TF_RecAbertoTruckTotal", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_RecAbertoTruckTotal>(o); }},
         {"TF_RecAbertoServTotal", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_RecAbertoServTotal>(o); }},
         {"TF_NDEmitida", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_NDEmitida>(o); }},
+        {"TF_ResPeriodo", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_ResPeriodo>(o); }},
         {"TF_ComiCliRel", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_ComiCliRel>(o); }},
         {"TF_TruckCusto_Relat",
          [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_TruckCusto_Relat>(o); }},
