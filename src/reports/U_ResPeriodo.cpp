@@ -8,6 +8,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Sql.h"
 #include "platform/excel/Workbook.h"
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/RadioGroup.h"
@@ -353,6 +354,8 @@ TF_ResPeriodo::TF_ResPeriodo(QWidget* owner)
     Ed_ExpImp = named(new QLineEdit(this), "Ed_ExpImp");
     Ed_Serv->hide();
     Ed_ExpImp->hide();
+    // Enter in the grid opens the process; Ctrl+Delete still deletes nothing.
+    listKeys({DBGrid1}, [this] { SB_VisualizaClick(); });
     registerTexts();
 }
 

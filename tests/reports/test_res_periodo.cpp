@@ -413,6 +413,17 @@ TEST_F(ResPeriodoTest, ListOpensTheEditorAndGuardsTheExport)
         QKeyEvent ctrlDel(QEvent::KeyPress, Qt::Key_Delete, Qt::ControlModifier);
         QApplication::sendEvent(l.DBGrid1, &ctrlDel);
         EXPECT_EQ(count(conn(), u"S_Servico"_s), 7);
+        // Enter in the grid opens the current process too.
+        pesqRes().first();
+        pesqRes().next();
+        int aberto = 0;
+        ts.screens().add<TF_Reserva>([&](TF_Reserva&) {
+            aberto = session().serv().qyServ.fieldByName(u"Sv_Codigo"_s).asInteger();
+            return 0;
+        });
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(l.DBGrid1, &enter);
+        EXPECT_EQ(aberto, 2);
 
         TF_Indisponivel::clearRecords();
         const ScopedScreen opcoes(u"TF_ResPeriodoExcel"_s, ScreenFactory());
