@@ -113,8 +113,10 @@ db::TableLayout layoutServico()
     // follows it in the index) and the kind with the master.
     t.index({QStringLiteral("Sv_TipoParam")}).index({QStringLiteral("Sv_TipoParam"), QStringLiteral("Sv_CodMaster")});
     // The master search finds masters by the start of a house reference; the
-    // houses report by the start of the client's reference.
-    t.searchedByPrefix({QStringLiteral("Sv_Referencia"), QStringLiteral("Sv_ClienteRef")});
+    // houses report by the start of the client's reference; the processes
+    // per period also by the start of the waybill number or follow-up status.
+    t.searchedByPrefix({QStringLiteral("Sv_Referencia"), QStringLiteral("Sv_ClienteRef"),
+                        QStringLiteral("Sv_NrConhecimento"), QStringLiteral("Sv_StatusServico")});
     return t;
 }
 

@@ -52,6 +52,10 @@ db::Query* ConsultaDe(const Descricao& d)
 // Writes one cell of the export by its convention.
 void EscreveCelula(excel::Range c, const CelulaExcel& def, const LinhaExcel& linha)
 {
+    if (def.escreve) {
+        def.escreve(c, linha);
+        return;
+    }
     if (def.alinha)
         c.setHorizontalAlignment(def.alinha);
     switch (def.tipo) {
@@ -101,10 +105,10 @@ void EscreveCelula(excel::Range c, const CelulaExcel& def, const LinhaExcel& lin
     }
 }
 
-QString TituloColuna(const ColunaExcel& c, const QString& titulo)
+QString TituloColuna(const ColunaExcel& c, const QString& titulo, const QCheckBox* caixa)
 {
     if (titulo.isEmpty())
-        return Tr(c.legenda);
+        return caixa ? caixa->text() : Tr(c.legenda);
     const qsizetype fixo = titulo.indexOf(QLatin1Char('|'));
     return fixo < 0 ? Tr(titulo) : Tr(titulo.left(fixo)) + titulo.mid(fixo + 1);
 }
@@ -131,6 +135,12 @@ bool DataPreenchida(const QVariant& v)
 {
     const QDate d = DataDoValor(v);
     return d.isValid() && d > db::emptyDate();
+}
+
+QString DataCurta(const LinhaExcel& l, const QString& campo)
+{
+    const QVariant v = l.valor(campo);
+    return DataPreenchida(v) ? DataDoValor(v).toString(u"dd/MM/yyyy"_s) : QString();
 }
 
 QVariant LinhaExcel::valor(const QString& campo) const
@@ -405,19 +415,24 @@ Escolha TF_RelatorioPre::Filtro() const
     return e;
 }
 
-void TF_RelatorioPre::SB_IniciarClick()
+bool TF_RelatorioPre::ConfereFiltro()
 {
-    ScrollBox1->setFocus();
     const bool livre = OpcaoLivre();
     const bool periodoRecusado = !livre && !ValidaPeriodo(DateEdit1->dateText(), DateEdit2->dateText()).isEmpty();
     if (periodoRecusado && !d_.checaTudo)
-        return;
+        return false;
     const int i = RG_Opcao->itemIndex();
     if (i >= 0 && i < int(d_.opcoes.size()) && d_.opcoes[size_t(i)].precisaValor() && Ed_Nome->text().isEmpty()) {
         MD.execute(Tr(u"Necessário"_s) + u" "_s + RG_Opcao->itemText(i), ui::mkInformation, PegaIdioma());
-        return;
+        return false;
     }
-    if (periodoRecusado)
+    return !periodoRecusado;
+}
+
+void TF_RelatorioPre::SB_IniciarClick()
+{
+    ScrollBox1->setFocus();
+    if (!ConfereFiltro())
         return;
     db::Query& q = d_.consulta();
     std::unique_ptr<TF_RelatorioLista> lista = NovaLista();
@@ -498,14 +513,14 @@ void TF_RelatorioLista::Exporta()
     db::Query& q = d_.consulta();
     const excel::ListExport solta({SB_Excel, nullptr, DBGrid1, &q, excel::RowAfter::First});
     q.first();
-    openScreen(telaExcel_,
-               {{u"Caption"_s, windowTitle()},
-                {u"Label5"_s, L_De->text()},
-                {u"Label6"_s, L_Ate->text()},
-                {u"Label2"_s, EdQte->text()},
-                {u"EditParam1"_s, L_pp1->text()},
-                {u"EditParam2"_s, L_pp2->text()}},
-               this);
+    openScreen(telaExcel_, ParametrosExcel(), this);
+}
+
+ScreenParams TF_RelatorioLista::ParametrosExcel() const
+{
+    return {{u"Caption"_s, windowTitle()},     {u"Label5"_s, L_De->text()},
+            {u"Label6"_s, L_Ate->text()},      {u"Label2"_s, EdQte->text()},
+            {u"EditParam1"_s, L_pp1->text()}, {u"EditParam2"_s, L_pp2->text()}};
 }
 
 // ---------------------------------------------------------------- Excel options
@@ -617,9 +632,11 @@ void TF_RelatorioExcel::MontaPlanilha(excel::Sheet& s)
     // The titles.
     s.cell(linhaTitulos, 1).setValue(u"."_s);
     int coluna = 1;
-    for (const ColunaExcel* c : marcadas)
+    for (const ColunaExcel* c : marcadas) {
+        const QCheckBox* caixa = d_.tituloDaCaixa ? caixas_[size_t(c - d_.excel.data())] : nullptr;
         for (const QString& t : c->titulos)
-            s.cell(linhaTitulos, ++coluna).setValue(TituloColuna(*c, t));
+            s.cell(linhaTitulos, ++coluna).setValue(TituloColuna(*c, t, caixa));
+    }
     planilha::EstilizaTitulos(s, externa, linhaTitulos, coluna);
 
     // One row per list row.

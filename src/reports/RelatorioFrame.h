@@ -13,6 +13,7 @@
 // its columns need beyond the list in one statement per complement.
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageDlg.h"
+#include "platform/ui/Screens.h"
 #include "session/RelatorioPeriodo.h"
 
 #include <QDate>
@@ -39,7 +40,10 @@ namespace db {
 class DataSource;
 class Query;
 } // namespace db
-namespace excel { class Sheet; }
+namespace excel {
+class Range;
+class Sheet;
+} // namespace excel
 namespace ui {
 class DBGrid;
 class DateEdit;
@@ -137,7 +141,13 @@ struct CelulaExcel {
     int alinha = 0; // 0 general, 2 left, 3 centred
     // A text worked out from the row in place of the field's.
     std::function<QString(const LinhaExcel&)> calcula;
+    // A cell a report writes by a rule of its own (format, value, colours),
+    // in place of the convention.
+    std::function<void(excel::Range&, const LinhaExcel&)> escreve;
 };
+
+// A date of the row as a short text ("dd/MM/yyyy"); empty when not set.
+QString DataCurta(const LinhaExcel& l, const QString& campo);
 
 // One column box: its caption, the titles it writes and its cells. A title
 // is translated when written, up to a "|" after which it stays as it is
@@ -187,6 +197,9 @@ struct Descricao {
     bool externa = true; // the external head is offered
     // The name check runs also after a refused period, so both messages show.
     bool checaTudo = false;
+    // An empty title is the box's caption as shown (a caption built when the
+    // screen shows), not the description's.
+    bool tituloDaCaixa = false;
 };
 
 // The filter's choices as a search.
@@ -267,6 +280,10 @@ public:
 protected:
     // The report's list.
     virtual std::unique_ptr<TF_RelatorioLista> NovaLista() = 0;
+    // The checks before a search runs, each having said why it refuses: the
+    // frame's are the period (unless the option searches without one) and
+    // the option's value.
+    virtual bool ConfereFiltro();
     // A report's own lines, before the order.
     virtual void LinhasProprias(db::Query&) {}
     // The list's description lines for the search `e`.
@@ -317,6 +334,9 @@ protected:
     const QString& telaExcel() const { return telaExcel_; }
     // The export once right 21 is held: the frame's opens the options screen.
     virtual void Exporta();
+    // What the options screen is given: the frame's names its fields as the
+    // houses report does.
+    virtual ScreenParams ParametrosExcel() const;
 
 private:
     const Descricao& d_;

@@ -4,6 +4,7 @@
 #include "platform/db/Sql.h"
 #include "reports/U_RecAberto.h"
 #include "reports/U_RecEmitido.h"
+#include "reports/U_ResPeriodo.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/Screens.h"
 #include "session/Session.h"
@@ -256,8 +257,7 @@ std::vector<Ordem> OrdensHouses(const QStringList& textos)
 
 QString DataCurtaHouse(const LinhaExcel& l)
 {
-    const QVariant v = l.valor(u"Sv_Data"_s);
-    return DataPreenchida(v) ? DataDoValor(v).toString(u"dd/MM/yyyy"_s) : QString();
+    return DataCurta(l, u"Sv_Data"_s);
 }
 
 const Descricao& DescricaoHouses()
@@ -331,4 +331,5 @@ void registraTelasRelatorios()
     registraTelasRecAberto();
     registraTelasRecEmitido();
     registraTelasCustoMaster();
+    registraTelasResPeriodo();
 }

@@ -44,6 +44,7 @@
 #include "reports/U_RecAberto.h"
 #include "reports/U_RecEmitido.h"
 #include "reports/U_NDEmitida.h"
+#include "reports/U_ResPeriodo.h"
 #include "reports/U_TruckCustoRelat.h"
 #include "results/U_ResultPeriodo.h"
 #include "results/U_Cost_ServRelat.h"
@@ -135,6 +136,7 @@ std::vector<std::unique_ptr<ScopedScreen>> registerDirectScreens()
         {"TF_RecAbertoServTotal", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_RecAbertoServTotal>(o); }},
         {"TF_RecEmitido", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_RecEmitido>(o); }},
         {"TF_NDEmitida", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_NDEmitida>(o); }},
+        {"TF_ResPeriodo", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_ResPeriodo>(o); }},
         {"TF_ComiCliRel", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_ComiCliRel>(o); }},
         {"TF_TruckCusto_Relat",
          [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_TruckCusto_Relat>(o); }},
