@@ -1,4 +1,5 @@
 #include "reports/U_HousePeriodo.h"
+#include "reports/U_Ranking.h"
 #include "reports/U_TruckCustoRelat.h"
 
 #include "platform/db/Sql.h"
@@ -329,4 +330,5 @@ void registraTelasRelatorios()
     registerScreen<TF_HousePeriodoExcel>("TF_HousePeriodoExcel");
     registraTelasRecAberto();
     registraTelasCustoMaster();
+    registraTelasRanking();
 }
