@@ -50,12 +50,13 @@ bool RankingTruck(const QString& tipo)
     return tipo == u"truck"_s;
 }
 
-// The joins the group column needs: the master's for trucking, the
-// destination row's for the destination grouping.
+// The joins the group column needs: the master's for trucking (and for the
+// agent, whatever the kind), the destination row's for the destination
+// grouping.
 QStringList JuncoesRanking(int agrupa, const QString& tipo)
 {
     QStringList j;
-    if (RankingTruck(tipo))
+    if (RankingTruck(tipo) || agrupa == Agente)
         j << u"LEFT OUTER JOIN S_TruckMaster"_s << u"ON Sv_CodMaster = Mat_Codigo"_s;
     if (agrupa == Destino)
         j << u"LEFT OUTER JOIN S_TruckDestino"_s << u"ON Sv_CodDestino = Det_Codigo"_s;
@@ -219,10 +220,14 @@ Totais SomaRanking()
 
 namespace {
 
-QStringList JuncoesValores(int agrupa)
+// The joins the group column needs, and only those: the master's for a
+// master's column, the destination row's for the destination grouping (a
+// join on the key adds no row, so the values are the same either way).
+QStringList JuncoesValores(int agrupa, const QString& tipo)
 {
-    // Every join the process's groupings read, whatever the kind.
-    QStringList j{u"LEFT OUTER JOIN S_TruckMaster"_s, u"ON Sv_CodMaster = Mat_Codigo"_s};
+    QStringList j;
+    if (ColunaGrupo(agrupa, tipo).startsWith(u"Mat_"_s))
+        j << u"LEFT OUTER JOIN S_TruckMaster"_s << u"ON Sv_CodMaster = Mat_Codigo"_s;
     if (agrupa == Destino)
         j << u"LEFT OUTER JOIN S_TruckDestino"_s << u"ON Sv_CodDestino = Det_Codigo"_s;
     return j;
@@ -241,7 +246,7 @@ QString SqlValoresMes(int agrupa, const QString& tipo, int meses)
     QStringList sql{u"SELECT cod, mes, Count(0) AS QteBL, SUM(Sv_Cubagem) AS Cuba, SUM(Sv_Peso) AS Peso"_s,
                     u"from (SELECT "_s + col + u" AS cod, "_s + caso + u" AS mes, Sv_Cubagem, Sv_Peso"_s,
                     u"  from S_Servico"_s};
-    sql << JuncoesValores(agrupa);
+    sql << JuncoesValores(agrupa, tipo);
     sql << u"  where Sv_Data >= :DataI"_s << u"    and Sv_Data <= :DataF"_s << u"    and Sv_TipoParam = :ppTp"_s
         << u"    and "_s + col + u" IS NOT NULL) m"_s << u"GROUP BY cod, mes"_s;
     return sql.join(u"\n"_s);
@@ -268,7 +273,7 @@ QString SqlDatasGrupo(int agrupa, const QString& tipo)
     const QString col = ColunaGrupo(agrupa, tipo);
     QStringList sql{u"SELECT "_s + col + u" AS cod, Max(Sv_Data) AS MaxDt, Min(Sv_Data) AS MinDt"_s,
                     u"from S_Servico"_s};
-    sql << JuncoesValores(agrupa) << u"where "_s + col + u" IN (SELECT "_s + col + u" from "_s + kTabelaRanking + u")"_s
+    sql << JuncoesValores(agrupa, tipo) << u"where "_s + col + u" IN (SELECT "_s + col + u" from "_s + kTabelaRanking + u")"_s
         << u"GROUP BY "_s + col;
     return sql.join(u"\n"_s);
 }
