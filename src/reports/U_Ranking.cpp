@@ -31,10 +31,12 @@
 #include <QRadioButton>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QSqlQuery>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using ui::named;
@@ -278,41 +280,63 @@ QString SqlDatasGrupo(int agrupa, const QString& tipo)
     return sql.join(u"\n"_s);
 }
 
+namespace {
+
+// Reads every row of a routine's statement on the session's connection, run
+// and planned whole: it is no list (nobody waits for its first rows), so no
+// cursor planned for the first rows stands in its way. Each row goes to
+// `linha`, its columns by position.
+void LeLinhasRanking(const QString& sql, const db::ParamList& valores,
+                     const std::function<void(const QSqlQuery&)>& linha)
+{
+    db::Connection& c = session().connection();
+    QSqlQuery* q = nullptr;
+    c.execCompiled(
+        c.compile(sql),
+        [&](const QString& nome) {
+            for (const auto& [n, v] : valores)
+                if (n.compare(nome, Qt::CaseInsensitive) == 0)
+                    return db::bindParam(c.catalog(), n, v, c.engine());
+            return QVariant();
+        },
+        &q);
+    struct Termina {
+        QSqlQuery* q;
+        ~Termina()
+        {
+            if (q)
+                q->finish();
+        }
+    } termina{q};
+    while (q && q->next())
+        linha(*q);
+}
+
+} // namespace
+
 ValoresGrupos LeValores(int agrupa, const QString& tipo, int valor, const QDate& de, int meses)
 {
     ValoresGrupos r;
-    db::Query m;
-    PreparaConsultaRanking(m);
-    m.SQL << SqlValoresMes(agrupa, tipo, meses);
-    for (const auto& [nome, v] : ValoresMes(tipo, de, meses))
-        m.paramByName(nome).value = v;
-    m.open();
-    {
-        const db::CloseOnExit fecha(m);
-        const char* campo = valor == PesoBruto ? "Peso" : valor == Cubagem ? "Cuba" : "QteBL";
-        for (m.first(); !m.eof(); m.next()) {
-            const int mes = m.fieldByName(u"mes"_s).asInteger();
-            if (mes < 0 || mes >= meses)
-                continue;
-            Valores& v = r[m.fieldByName(u"cod"_s).asLargeInt()];
-            v.meses.resize(size_t(meses));
-            v.meses[size_t(mes)] = m.fieldByName(QLatin1String(campo)).asFloat();
-        }
-    }
-
-    // The first and last process of each group's code: every process, of
-    // any kind and date.
-    db::Query d;
-    PreparaConsultaRanking(d);
-    d.SQL << SqlDatasGrupo(agrupa, tipo);
-    d.open();
-    const db::CloseOnExit fecha(d);
-    for (d.first(); !d.eof(); d.next()) {
-        Valores& v = r[d.fieldByName(u"cod"_s).asLargeInt()];
+    // Columns: cod, mes, QteBL, Cuba, Peso.
+    const int coluna = valor == PesoBruto ? 4 : valor == Cubagem ? 3 : 2;
+    LeLinhasRanking(SqlValoresMes(agrupa, tipo, meses), ValoresMes(tipo, de, meses), [&](const QSqlQuery& q) {
+        const int mes = q.value(1).toInt();
+        if (q.value(0).isNull() || mes < 0 || mes >= meses)
+            return;
+        Valores& v = r[q.value(0).toLongLong()];
         v.meses.resize(size_t(meses));
-        v.primeira = d.fieldByName(u"MinDt"_s).asDate();
-        v.ultima = d.fieldByName(u"MaxDt"_s).asDate();
-    }
+        v.meses[size_t(mes)] = q.value(coluna).toDouble();
+    });
+    // The first and last process of each group's code: every process, of
+    // any kind and date. Columns: cod, MaxDt, MinDt.
+    LeLinhasRanking(SqlDatasGrupo(agrupa, tipo), {}, [&](const QSqlQuery& q) {
+        if (q.value(0).isNull())
+            return;
+        Valores& v = r[q.value(0).toLongLong()];
+        v.meses.resize(size_t(meses));
+        v.primeira = relatorio::DataDoValor(q.value(2));
+        v.ultima = relatorio::DataDoValor(q.value(1));
+    });
     return r;
 }
 

@@ -315,6 +315,13 @@ TEST_F(RankingTest, DispatcherDisablesTruckingGroupings)
     menu.AbreRankingDesp();
     EXPECT_EQ(r, (QStringList{u"2 MANAUS"_s, u"1 SANTOS"_s}));
     ts.screens().add<TF_RankingPre>([&](TF_RankingPre& f) {
+        EXPECT_EQ(f.Ed_Pai->text(), u"serv"_s);
+        EXPECT_FALSE(f.RG_Ranking->item(ranking::Destino)->isEnabled());
+        EXPECT_FALSE(f.RG_Ranking->item(ranking::Agente)->isEnabled());
+        return 0;
+    });
+    menu.AbreRankingServ();
+    ts.screens().add<TF_RankingPre>([&](TF_RankingPre& f) {
         EXPECT_EQ(f.Ed_Pai->text(), u"truck"_s);
         EXPECT_TRUE(f.RG_Ranking->item(ranking::Destino)->isEnabled());
         EXPECT_TRUE(f.RG_Ranking->item(ranking::Agente)->isEnabled());
