@@ -301,33 +301,33 @@ TEST_F(RankingTest, DispatcherDisablesTruckingGroupings)
 {
     fixture();
     TF_MenuGeral menu;
-    QStringList r;
-    ts.screens().add<TF_RankingPre>([&](TF_RankingPre& f) {
-        EXPECT_EQ(f.Ed_Pai->text(), u"desp"_s);
-        EXPECT_TRUE(f.RG_Ranking->item(ranking::Origem)->isEnabled());
-        EXPECT_FALSE(f.RG_Ranking->item(ranking::Destino)->isEnabled());
-        EXPECT_FALSE(f.RG_Ranking->item(ranking::Agente)->isEnabled());
-        periodo(f, 5, 2026, 5, 2026);
-        f.RG_Ranking->item(ranking::Origem)->click();
-        r = ranking(f);
-        return 0;
-    });
-    menu.AbreRankingDesp();
-    EXPECT_EQ(r, (QStringList{u"2 MANAUS"_s, u"1 SANTOS"_s}));
-    ts.screens().add<TF_RankingPre>([&](TF_RankingPre& f) {
-        EXPECT_EQ(f.Ed_Pai->text(), u"serv"_s);
-        EXPECT_FALSE(f.RG_Ranking->item(ranking::Destino)->isEnabled());
-        EXPECT_FALSE(f.RG_Ranking->item(ranking::Agente)->isEnabled());
-        return 0;
-    });
-    menu.AbreRankingServ();
-    ts.screens().add<TF_RankingPre>([&](TF_RankingPre& f) {
-        EXPECT_EQ(f.Ed_Pai->text(), u"truck"_s);
-        EXPECT_TRUE(f.RG_Ranking->item(ranking::Destino)->isEnabled());
-        EXPECT_TRUE(f.RG_Ranking->item(ranking::Agente)->isEnabled());
-        return 0;
-    });
-    menu.AbreRankingTruck();
+    const struct {
+        std::function<void()> abre;
+        const char* tipo;
+        bool truck;
+        QStringList origens; // the May ranking by origin
+    } casos[] = {
+        {[&] { menu.AbreRankingDesp(); }, "desp", false, {u"2 MANAUS"_s, u"1 SANTOS"_s}},
+        {[&] { menu.AbreRankingServ(); }, "serv", false, {}},
+        {[&] { menu.AbreRankingTruck(); }, "truck", true, {u"2 RECIFE"_s, u"2 SANTOS"_s}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        QStringList r;
+        ts.screens().add<TF_RankingPre>([&](TF_RankingPre& f) {
+            EXPECT_EQ(f.Ed_Pai->text(), QString::fromUtf8(c.tipo));
+            EXPECT_TRUE(f.RG_Ranking->item(ranking::Origem)->isEnabled());
+            EXPECT_EQ(f.RG_Ranking->item(ranking::Destino)->isEnabled(), c.truck);
+            EXPECT_EQ(f.RG_Ranking->item(ranking::Agente)->isEnabled(), c.truck);
+            periodo(f, 5, 2026, 5, 2026);
+            f.RG_Ranking->item(ranking::Origem)->click();
+            f.RG_Ordenar->setItemIndex(1);
+            r = ranking(f);
+            return 0;
+        });
+        c.abre();
+        EXPECT_EQ(r, c.origens);
+    }
 }
 
 // The totals of the grid, and the export refused without right 21.
