@@ -1,4 +1,5 @@
 #include "reports/U_HousePeriodo.h"
+#include "reports/U_Ranking.h"
 #include "reports/U_TruckCustoRelat.h"
 
 #include "platform/db/Sql.h"
@@ -332,4 +333,5 @@ void registraTelasRelatorios()
     registraTelasRecEmitido();
     registraTelasCustoMaster();
     registraTelasResPeriodo();
+    registraTelasRanking();
 }

@@ -43,6 +43,7 @@
 #include "reports/U_MercadoriaPeriodo.h"
 #include "reports/U_RecAberto.h"
 #include "reports/U_RecEmitido.h"
+#include "reports/U_Ranking.h"
 #include "reports/U_NDEmitida.h"
 #include "reports/U_ResPeriodo.h"
 #include "reports/U_TruckCustoRelat.h"
@@ -138,6 +139,7 @@ std::vector<std::unique_ptr<ScopedScreen>> registerDirectScreens()
         {"TF_NDEmitida", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_NDEmitida>(o); }},
         {"TF_ResPeriodo", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_ResPeriodo>(o); }},
         {"TF_ComiCliRel", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_ComiCliRel>(o); }},
+        {"TF_Ranking", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_Ranking>(o); }},
         {"TF_TruckCusto_Relat",
          [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_TruckCusto_Relat>(o); }},
         {"TF_ResultPeriodo", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_ResultPeriodo>(o); }},
