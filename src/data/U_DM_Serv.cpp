@@ -115,6 +115,9 @@ db::TableLayout layoutServico()
     // The master search finds masters by the start of a house reference; the
     // houses report by the start of the client's reference.
     t.searchedByPrefix({QStringLiteral("Sv_Referencia"), QStringLiteral("Sv_ClienteRef")});
+    // The air and sea house lists tell a sibling house taken over by a
+    // process by its code.
+    t.index({QStringLiteral("Sv_IntegraCod")});
     return t;
 }
 

@@ -71,6 +71,8 @@ struct Opcao {
     bool semPeriodo() const { return livre() && !comPeriodo; }
     // Only an option that filters asks for its value.
     bool precisaValor() const { return !semValor && (livre() || !linhas.isEmpty()); }
+    // "relatorio": the lookup offers inactive records too.
+    QString inativo;
 };
 
 // A further filter group of radio items; each item adds its lines, which may
@@ -187,6 +189,9 @@ struct Descricao {
     bool externa = true; // the external head is offered
     // The name check runs also after a refused period, so both messages show.
     bool checaTudo = false;
+    // An option without its record says "Necessário Escolher" and the
+    // option's text (the frame's: "Necessário").
+    bool escolher = false;
 };
 
 // The filter's choices as a search.
