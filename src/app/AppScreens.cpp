@@ -14,6 +14,7 @@
 #include "registrations/RegistrationScreens.h"
 #include "invoices/BancoScreens.h"
 #include "reports/U_Hou_DelPeriodo.h"
+#include "reports/U_Sea_HouRelat.h"
 #include "reports/U_ComiCliRel.h"
 #include "reports/U_HousePeriodo.h"
 #include "reports/U_MercadoriaPeriodo.h"
@@ -119,6 +120,9 @@ void registerProgramScreens()
     registraTelasRelatorios();
     registraTelasMercadoriaPeriodo();
     registraTelasHousesDeletados();
+    // The air and sea import house lists of the sibling programs.
+    registraTelasAirHouRelat();
+    registraTelasSeaHouRelat();
     // The billing notices without receipt.
     registraTelasNDEmitida();
     registraTelasComiCli();

@@ -117,6 +117,9 @@ db::TableLayout layoutServico()
     // per period also by the start of the waybill number or follow-up status.
     t.searchedByPrefix({QStringLiteral("Sv_Referencia"), QStringLiteral("Sv_ClienteRef"),
                         QStringLiteral("Sv_NrConhecimento"), QStringLiteral("Sv_StatusServico")});
+    // The air and sea house lists tell a sibling house taken over by a
+    // process by its code.
+    t.index({QStringLiteral("Sv_IntegraCod")});
     return t;
 }
 

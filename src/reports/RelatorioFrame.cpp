@@ -18,6 +18,7 @@
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "session/U_Funcao.h"
+#include "session/U_Msg.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -393,7 +394,8 @@ void TF_RelatorioPre::SB_PesqClick()
     const int i = RG_Opcao->itemIndex();
     if (i < 0 || i >= int(d_.opcoes.size()))
         return;
-    EscolheCadastro(this, d_.opcoes[size_t(i)].cadastro, RG_Opcao->itemText(i), L_Cod, Ed_Nome);
+    const Opcao& o = d_.opcoes[size_t(i)];
+    EscolheCadastro(this, o.cadastro, RG_Opcao->itemText(i), L_Cod, Ed_Nome, o.inativo);
 }
 
 Escolha TF_RelatorioPre::Filtro() const
@@ -423,7 +425,8 @@ bool TF_RelatorioPre::ConfereFiltro()
         return false;
     const int i = RG_Opcao->itemIndex();
     if (i >= 0 && i < int(d_.opcoes.size()) && d_.opcoes[size_t(i)].precisaValor() && Ed_Nome->text().isEmpty()) {
-        MD.execute(Tr(u"Necessário"_s) + u" "_s + RG_Opcao->itemText(i), ui::mkInformation, PegaIdioma());
+        const QString falta = d_.escolher ? TF_Msg::caption(session().msg().Ms_NecEscolher) : Tr(u"Necessário"_s);
+        MD.execute(falta + u" "_s + RG_Opcao->itemText(i), ui::mkInformation, PegaIdioma());
         return false;
     }
     return !periodoRecusado;

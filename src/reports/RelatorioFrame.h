@@ -75,6 +75,8 @@ struct Opcao {
     bool semPeriodo() const { return livre() && !comPeriodo; }
     // Only an option that filters asks for its value.
     bool precisaValor() const { return !semValor && (livre() || !linhas.isEmpty()); }
+    // "relatorio": the lookup offers inactive records too.
+    QString inativo;
 };
 
 // A further filter group of radio items; each item adds its lines, which may
@@ -200,6 +202,9 @@ struct Descricao {
     // An empty title is the box's caption as shown (a caption built when the
     // screen shows), not the description's.
     bool tituloDaCaixa = false;
+    // An option without its record says "Necessário Escolher" and the
+    // option's text (the frame's: "Necessário").
+    bool escolher = false;
 };
 
 // The filter's choices as a search.

@@ -41,7 +41,8 @@ void HabilitaPeriodo(bool comPeriodo, ui::DateEdit* de, ui::DateEdit* ate, std::
     }
 }
 
-bool EscolheCadastro(QWidget* owner, Cadastro cadastro, const QString& titulo, QLabel* codigo, QLineEdit* nome)
+bool EscolheCadastro(QWidget* owner, Cadastro cadastro, const QString& titulo, QLabel* codigo, QLineEdit* nome,
+                     const QString& inativo)
 {
     QString colCodigo;
     QString colNome;
@@ -53,11 +54,11 @@ bool EscolheCadastro(QWidget* owner, Cadastro cadastro, const QString& titulo, Q
     case Cadastro::Porto:
         colCodigo = u"Po_Codigo"_s;
         colNome = u"Po_Nome"_s;
-        return ChamaPre(owner, titulo, u"porto"_s, le);
+        return ChamaPre(owner, titulo, u"porto"_s, le, inativo);
     case Cadastro::Terminal:
         colCodigo = u"Te_Codigo"_s;
         colNome = u"Te_Nome"_s;
-        return ChamaPre(owner, titulo, u"terminal"_s, le);
+        return ChamaPre(owner, titulo, u"terminal"_s, le, inativo);
     case Cadastro::Fornecedor:
         colCodigo = u"Fo_Codigo"_s;
         colNome = u"Fo_Fantasia"_s;
@@ -78,6 +79,14 @@ bool EscolheCadastro(QWidget* owner, Cadastro cadastro, const QString& titulo, Q
         colCodigo = u"SEN_Codigo"_s;
         colNome = u"SEN_Nome"_s;
         return ChamaPre(owner, titulo, u"senha"_s, le);
+    case Cadastro::Agente:
+        colCodigo = u"Ag_Codigo"_s;
+        colNome = u"Ag_Fanta"_s;
+        return ChamaPre(owner, titulo, u"agente"_s, le, inativo);
+    case Cadastro::Aeroporto:
+        colCodigo = u"Ae_Codigo"_s;
+        colNome = u"Ae_Fanta"_s;
+        return ChamaPre(owner, titulo, u"aeroporto"_s, le, inativo);
     case Cadastro::Nenhum:
         break;
     }

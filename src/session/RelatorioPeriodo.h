@@ -26,12 +26,14 @@ namespace relatorio {
 void HabilitaPeriodo(bool comPeriodo, ui::DateEdit* de, ui::DateEdit* ate, std::initializer_list<QCheckBox*> presets);
 
 // The registration an option restricts the report to.
-enum class Cadastro { Nenhum, Porto, Terminal, Fornecedor, Vendedor, Cliente, Usuario };
+enum class Cadastro { Nenhum, Porto, Terminal, Fornecedor, Vendedor, Cliente, Usuario, Agente, Aeroporto };
 
 // Opens the lookup of `cadastro` titled `titulo`, owned by `owner`; on a
 // choice `codigo` and `nome` take its code and name and the answer is true;
-// any other answer leaves them as they were.
-bool EscolheCadastro(QWidget* owner, Cadastro cadastro, const QString& titulo, QLabel* codigo, QLineEdit* nome);
+// any other answer leaves them as they were. `inativo` goes to the generic
+// lookup's EdInativo ("relatorio" offers inactive records too).
+bool EscolheCadastro(QWidget* owner, Cadastro cadastro, const QString& titulo, QLabel* codigo, QLineEdit* nome,
+                     const QString& inativo = QString());
 
 // An option that needs a name and has none shows "Necessário" and the
 // option's text and answers false.

@@ -37,6 +37,7 @@
 #include "results/U_CostSheetTaxa.h"
 #include "results/U_ResultHouRelat.h"
 #include "reports/U_Hou_DelPeriodo.h"
+#include "reports/U_Sea_HouRelat.h"
 #include "reports/U_Hou_DelVisualiza.h"
 #include "reports/U_ComiCliRel.h"
 #include "reports/U_HousePeriodo.h"
@@ -130,6 +131,8 @@ std::vector<std::unique_ptr<ScopedScreen>> registerDirectScreens()
         {"TF_HousePeriodo", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_HousePeriodo>(o); }},
         {"TF_MercadoriaPeriodo", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_MercadoriaPeriodo>(o); }},
         {"TF_Hou_DelPeriodo", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_Hou_DelPeriodo>(o); }},
+        {"TF_Air_HouRelat", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_Air_HouRelat>(o); }},
+        {"TF_Sea_HouRelat", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_Sea_HouRelat>(o); }},
         {"TF_Hou_DelVisualiza", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_Hou_DelVisualiza>(o); }},
         {"TF_RecAbertoTruck", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_RecAbertoTruck>(o); }},
         {"TF_RecAbertoServ", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_RecAbertoServ>(o); }},
