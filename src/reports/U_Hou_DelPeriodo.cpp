@@ -9,6 +9,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/Screens.h"
+#include "platform/ui/Widgets.h"
 #include "reports/U_Hou_DelVisualiza.h"
 #include "reports/U_HousePeriodo.h"
 #include "session/Session.h"

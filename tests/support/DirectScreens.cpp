@@ -42,6 +42,7 @@
 #include "reports/U_HousePeriodo.h"
 #include "reports/U_MercadoriaPeriodo.h"
 #include "reports/U_RecAberto.h"
+#include "reports/U_NDAberto.h"
 #include "reports/U_NDEmitida.h"
 #include "reports/U_TruckCustoRelat.h"
 #include "results/U_ResultPeriodo.h"
@@ -133,6 +134,7 @@ std::vector<std::unique_ptr<ScopedScreen>> registerDirectScreens()
         {"TF_RecAbertoTruckTotal", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_RecAbertoTruckTotal>(o); }},
         {"TF_RecAbertoServTotal", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_RecAbertoServTotal>(o); }},
         {"TF_NDEmitida", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_NDEmitida>(o); }},
+        {"TF_NDAberto", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_NDAberto>(o); }},
         {"TF_ComiCliRel", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_ComiCliRel>(o); }},
         {"TF_TruckCusto_Relat",
          [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_TruckCusto_Relat>(o); }},
