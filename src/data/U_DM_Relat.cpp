@@ -67,7 +67,10 @@ db::TableLayout layoutNDAberto()
         .text(u"T_Origem"_s, 50)
         .real(u"T_Valor"_s)
         .text(u"T_Moeda"_s, 5)
-        .text(u"T_Nome"_s, 50);
+        .text(u"T_Nome"_s, 50)
+        // The charge's place within its process: the slots in order, then
+        // the open-ended lines, as the sheet writes them.
+        .integer(u"T_Ordem"_s);
     return t;
 }
 

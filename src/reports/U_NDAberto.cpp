@@ -60,12 +60,15 @@ QString SlotNDAberto(const QString& prefixo, const QString& sufixo)
     return s + u" END"_s;
 }
 
+// The slot numbers as a list of values: PostgreSQL flattens a union of
+// constants into the join and then sorts as if the number were one constant,
+// which would lose the slot order the rows are written in.
 QString NumerosNDAberto()
 {
-    QString numeros;
+    QStringList numeros;
     for (int n = 1; n <= kSlotsNDAberto; ++n)
-        numeros += (n > 1 ? u" UNION ALL SELECT "_s : u"SELECT "_s) + QString::number(n) + (n == 1 ? u" AS n"_s : QString());
-    return numeros;
+        numeros << u"("_s + QString::number(n) + u")"_s;
+    return u"SELECT column1 AS n FROM (VALUES "_s + numeros.join(u", "_s) + u") v"_s;
 }
 
 // The process columns every charge row carries, then its charge.
@@ -78,7 +81,8 @@ QString ColunasProcessoNDAberto(const QString& origem)
 
 // The fill: the processes once, the billed sums of their live notices grouped
 // once, the fourteen slots unpivoted and the open-ended lines, each kept only
-// while neither billed nor settled, in process and charge order.
+// while neither billed nor settled; each charge numbered within its process
+// (the slots in order, then the lines), since a table keeps no order of rows.
 QString SqlNDAberto(const QString& processos, const QString& origem)
 {
     QString somas;
@@ -87,14 +91,15 @@ QString SqlNDAberto(const QString& processos, const QString& origem)
     const QString colunas = ColunasProcessoNDAberto(origem);
     return u"INSERT INTO "_s + LayoutNDAberto().engineName()
         + u" (T_CodMaster, T_CodHouse, T_Nome, T_Valor, T_Moeda,"
-          " T_RefHouse, T_Cliente, T_Origem, T_Inclusao, T_Finaliza)\n"_s
+          " T_RefHouse, T_Cliente, T_Origem, T_Inclusao, T_Finaliza, T_Ordem)\n"_s
         + u"WITH p AS (SELECT * FROM (\n"_s + processos + u"\n) s\n"_s
         + u"  WHERE s.Sv_Status IS NULL OR UPPER(s.Sv_Status) <> :ppCanc),\n"_s
         + u"b AS (SELECT Cob_CodServico AS cod"_s + somas + u"\n"_s
         + u"  FROM S_Cobranca WHERE Cob_CodServico IN (SELECT Sv_Codigo FROM p)\n"_s
         + u"    AND (Cob_Status IS NULL OR Cob_Status <> :ppCancelado)\n"_s
         + u"  GROUP BY Cob_CodServico)\n"_s
-        + u"SELECT c.mat, c.cod, c.nome, c.valor, m.Mo_Sigla, c.ref, c.cli, c.ori, c.inc, c.fin\n"_s
+        + u"SELECT c.mat, c.cod, c.nome, c.valor, m.Mo_Sigla, c.ref, c.cli, c.ori, c.inc, c.fin,\n"_s
+        + u"  ROW_NUMBER() OVER (PARTITION BY c.cod ORDER BY c.ordem, c.linha)\n"_s
         + u"FROM (SELECT t.* FROM (SELECT "_s + colunas + u", k.n AS ordem, 0 AS linha,\n"_s
         + u"    "_s + SlotNDAberto(u"a.Adc_Tx"_s, u"Nome"_s) + u" AS nome,\n"_s
         + u"    "_s + SlotNDAberto(u"a.Adc_Tx"_s, u"VlrOri"_s) + u" AS valor,\n"_s
@@ -111,14 +116,7 @@ QString SqlNDAberto(const QString& processos, const QString& origem)
         + u"    FROM p JOIN S_AdicionalNew n ON n.Adn_CodServ = p.Sv_Codigo\n"_s
         + u"    WHERE n.Adn_Valor <> 0 AND "_s + db::dateEmptySql(u"n.Adn_PgData"_s, u"ppZero"_s)
         + u" AND COALESCE(n.Adn_CodCobra, 0) = 0) c\n"_s
-        + u"LEFT OUTER JOIN A_Moeda m ON m.Mo_Codigo = c.md\n"_s
-        + u"ORDER BY c.cod, c.ordem, c.linha"_s;
-}
-
-// The order the charges were written in, within each process.
-QString OrdemGravadaNDAberto(db::Connection& c)
-{
-    return c.engine() == db::Engine::PostgreSQL ? u"ctid"_s : u"rowid"_s;
+        + u"LEFT OUTER JOIN A_Moeda m ON m.Mo_Codigo = c.md"_s;
 }
 
 } // namespace
@@ -159,6 +157,21 @@ void EscreveProcessos(db::Query& q, const Pesquisa& p)
                                u"pp1"_s);
 }
 
+void EscrevePreenchimento(db::Query& q, const Pesquisa& p)
+{
+    db::Query sel(q.connection());
+    sel.cachedUpdates = false;
+    EscreveProcessos(sel, p);
+    db::ParamList valores;
+    const QString processos = db::statementOf(sel, valores);
+    q.SQL = SqlNDAberto(processos, p.tipo == u"truck"_s ? u"Mat_OriPortoNome"_s : u"Sv_OrigemNome"_s).split(u'\n');
+    for (const auto& [nome, v] : valores)
+        q.paramByName(nome).setValue(v);
+    q.paramByName(u"ppZero"_s).setAsDate(db::emptyDate());
+    q.paramByName(u"ppCanc"_s).setAsString(u"CANC"_s);
+    q.paramByName(u"ppCancelado"_s).setAsString(u"CANCELADO"_s);
+}
+
 bool MontaNDAberto(db::Connection& conn, const Pesquisa& p)
 {
     db::Query sel(&conn);
@@ -171,10 +184,12 @@ bool MontaNDAberto(db::Connection& conn, const Pesquisa& p)
     session().relat().qyNDAbe.close();
     db::dropTempTable(conn, LayoutNDAberto());
     db::createTempTable(conn, LayoutNDAberto());
-    valores.emplace_back(u"ppZero"_s, db::emptyDate());
-    valores.emplace_back(u"ppCanc"_s, u"CANC"_s);
-    valores.emplace_back(u"ppCancelado"_s, u"CANCELADO"_s);
-    conn.exec(SqlNDAberto(processos, p.tipo == u"truck"_s ? u"Mat_OriPortoNome"_s : u"Sv_OrigemNome"_s), valores);
+    db::Query preenche(&conn);
+    preenche.cachedUpdates = false;
+    EscrevePreenchimento(preenche, p);
+    db::ParamList todos;
+    const QString sql = db::statementOf(preenche, todos);
+    conn.exec(sql, todos);
     return true;
 }
 
@@ -532,7 +547,7 @@ void TF_NDAberto::MontaPlanilha(excel::Sheet& s, bool comTaxa, const QHash<QStri
     db::Query cargas(&conn);
     cargas.cachedUpdates = false;
     cargas.SQL = QStringList{u"SELECT T_CodHouse, T_Nome, T_Valor, T_Moeda from "_s + LayoutNDAberto().engineName(),
-                             u"ORDER BY T_CodHouse, "_s + OrdemGravadaNDAberto(conn)};
+                             u"ORDER BY T_CodHouse, T_Ordem"_s};
     cargas.open();
     const db::CloseOnExit fecha(cargas);
     cargas.first();

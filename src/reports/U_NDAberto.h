@@ -55,12 +55,17 @@ struct Pesquisa {
     QString texto;  // the typed start of a reference option
 };
 
-// The layout of tmp_NDAberto (ten columns).
+// The layout of tmp_NDAberto: the ten columns of a charge row and its place
+// within its process.
 const db::TableLayout& LayoutNDAberto();
 
 // Writes into `q` the select of the processes `p` picks (kind, period of the
 // chosen date, option), every value bound.
 void EscreveProcessos(db::Query& q, const Pesquisa& p);
+
+// Writes into `q` the one statement that fills tmp_NDAberto from the
+// processes `p` picks, every value bound.
+void EscrevePreenchimento(db::Query& q, const Pesquisa& p);
 
 // Drops and recreates tmp_NDAberto on `conn` and fills it from the processes
 // `p` picks in one statement; false, with nothing built, when no process

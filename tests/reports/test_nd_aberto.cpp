@@ -129,8 +129,7 @@ protected:
         if (!ndaberto::MontaNDAberto(conn(), p))
             return {};
         db::Query q(&conn());
-        q.SQL = QStringList{u"SELECT T_CodHouse, T_Nome from tmp_NDAberto ORDER BY T_CodHouse, "_s
-                            + (conn().engine() == db::Engine::PostgreSQL ? u"ctid"_s : u"rowid"_s)};
+        q.SQL = QStringList{u"SELECT T_CodHouse, T_Nome from tmp_NDAberto ORDER BY T_CodHouse, T_Ordem"_s};
         q.open();
         std::vector<LinhaTabela> r;
         for (q.first(); !q.eof(); q.next())
@@ -228,7 +227,7 @@ TEST_F(NDAbertoTest, RowCarriesTheProcessAndTheCurrencySign)
     };
     {
         le("truck");
-        ASSERT_EQ(q.fieldCount(), 10);
+        ASSERT_EQ(q.fieldCount(), 11);
         EXPECT_EQ(q.fieldByName(u"T_Nome"_s).asString(), u"FRETE"_s);
         EXPECT_EQ(q.fieldByName(u"T_CodMaster"_s).asInteger(), 1);
         EXPECT_EQ(q.fieldByName(u"T_Origem"_s).asString(), u"SANTOS"_s);
