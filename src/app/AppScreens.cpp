@@ -18,6 +18,7 @@
 #include "reports/U_ComiCliRel.h"
 #include "reports/U_HousePeriodo.h"
 #include "reports/U_MercadoriaPeriodo.h"
+#include "reports/U_NDAberto.h"
 #include "reports/U_NDEmitida.h"
 #include "results/ResultScreens.h"
 #include "session/Session.h"
@@ -125,6 +126,8 @@ void registerProgramScreens()
     registraTelasSeaHouRelat();
     // The billing notices without receipt.
     registraTelasNDEmitida();
+    // The processes without billing notice.
+    registraTelasNDAberto();
     registraTelasComiCli();
     // The menu's own screens, registered again by the menu when it opens.
     registerAppScreens();

@@ -52,6 +52,28 @@ db::TableLayout layoutComiCli()
     return t;
 }
 
+// The processes without billing notice: one row per unbilled charge of a
+// search, rebuilt by every search on the session's connection.
+db::TableLayout layoutNDAberto()
+{
+    db::TableLayout t(u"NDAberto"_s, u"T"_s, QString());
+    t.temporary = true;
+    t.integer(u"T_CodHouse"_s)
+        .integer(u"T_CodMaster"_s)
+        .text(u"T_RefHouse"_s, 50)
+        .text(u"T_Cliente"_s, 50)
+        .dateTime(u"T_Inclusao"_s)
+        .dateTime(u"T_Finaliza"_s)
+        .text(u"T_Origem"_s, 50)
+        .real(u"T_Valor"_s)
+        .text(u"T_Moeda"_s, 5)
+        .text(u"T_Nome"_s, 50)
+        // The charge's place within its process: the slots in order, then
+        // the open-ended lines, as the sheet writes them.
+        .integer(u"T_Ordem"_s);
+    return t;
+}
+
 } // namespace
 
 TDM_Relat::TDM_Relat() : TDataModule(QStringLiteral("DM_Relat"))
@@ -88,4 +110,5 @@ void TDM_Relat::declareLayouts(db::Catalog& catalog)
     catalog.add(std::move(t));
     catalog.add(layoutComiTemp());
     catalog.add(layoutComiCli());
+    catalog.add(layoutNDAberto());
 }

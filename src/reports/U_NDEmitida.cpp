@@ -1,5 +1,7 @@
 #include "reports/U_NDEmitida.h"
 
+#include "reports/FiltroCobranca.h"
+
 #include "calendar/U_Periodo.h"
 #include "data/U_DM_Relat.h"
 #include "data/U_DM_Serv.h"
@@ -106,29 +108,7 @@ void EscreveSelecao(db::Query& q, const Pesquisa& p)
     }
     q.paramByName(u"ppIni"_s).setAsDate(p.de);
     q.paramByName(u"ppFin"_s).setAsDate(p.ate);
-    switch (p.opcao) {
-    case OpRefMaster:
-    case OpRefHouse: {
-        // The typed text is the start of the reference.
-        const db::TypedPrefix ref = db::typedPrefix(q, p.opcao == OpRefMaster ? u"Mat_RefMaster"_s : u"Sv_Referencia"_s,
-                                                    u"Param"_s, p.texto);
-        q.SQL << u"  and "_s + ref.condition;
-        if (!ref.range.isEmpty())
-            q.SQL << ref.range;
-        ref.bind(q);
-        break;
-    }
-    case OpCliente:
-    case OpFornecedor:
-    case OpDespachante: {
-        static const QString colunas[] = {u"Sv_ClienteCod"_s, u"Sv_FornCod"_s, u"Sv_DespCod"_s};
-        q.SQL << u"  and "_s + colunas[p.opcao - OpCliente] + u" = :Param"_s;
-        q.paramByName(u"Param"_s).setAsInteger(p.codigo);
-        break;
-    }
-    default:
-        break;
-    }
+    filtrocobranca::LinhaOpcao(q, p.opcao, p.texto, p.codigo, u"Sv_FornCod"_s, u"Param"_s);
     if (p.comRecibo)
         return;
     // Still open: a slot billed above zero whose charge has no receipt date,
@@ -320,25 +300,10 @@ Pesquisa TF_NDEmitidaPre::Escolhida() const
 
 void TF_NDEmitidaPre::SB_IniciarClick()
 {
-    TF_Msg& m = session().msg();
-    const auto recusa = [&](QLabel* msg, QWidget* foco) {
-        MD.execute(TF_Msg::caption(msg), ui::mkInformation, PegaIdioma());
-        foco->setFocus();
-    };
-    const QDate de = QDate::fromString(DateEdit1->dateText(), u"dd/MM/yyyy"_s);
-    const QDate ate = QDate::fromString(DateEdit2->dateText(), u"dd/MM/yyyy"_s);
-    if (!de.isValid())
-        return recusa(m.Ms_DtIniInval, DateEdit1);
-    if (!ate.isValid())
-        return recusa(m.Ms_DtFinInval, DateEdit2);
-    if (ate < de)
-        return recusa(m.Ms_DtIniMaiorFinal, DateEdit1);
-    if (EditNome->text().isEmpty()) {
-        MD.execute(TF_Msg::caption(m.Ms_NecEscolher) + u" "_s + RG_Opcao->itemText(RG_Opcao->itemIndex()),
-                   ui::mkInformation, PegaIdioma());
-        EditNome->setFocus();
+    QDate de, ate;
+    if (!filtrocobranca::ConfereFiltro(MD, DateEdit1, DateEdit2, EditNome, RG_Opcao->itemText(RG_Opcao->itemIndex()),
+                                       de, ate))
         return;
-    }
     Pesquisa p = Escolhida();
     p.de = de;
     p.ate = ate;

@@ -4,6 +4,7 @@
 // kind, with its process, charges and master) on the server and lists it
 // through TDM_Relat.qyNDEmitida in TF_NDEmitida, which opens the notice's
 // process and, under right 21, the Excel options TF_NDEmitidaExcel.
+#include "reports/FiltroCobranca.h"
 #include "reports/RelatorioFrame.h"
 
 #include <QDate>
@@ -26,7 +27,14 @@ namespace ndemitida {
 
 // The date kinds and options, in the order of their radio items.
 enum TipoData { DataProcesso, DataSaida, DataFinalizacao, DataCobranca, DataVencimento };
-enum TipoOpcao { OpRefMaster, OpRefHouse, OpCliente, OpFornecedor, OpDespachante, OpTodos };
+// The options are the billing reports' shared ones.
+using TipoOpcao = filtrocobranca::Opcao;
+using filtrocobranca::OpCliente;
+using filtrocobranca::OpDespachante;
+using filtrocobranca::OpFornecedor;
+using filtrocobranca::OpRefHouse;
+using filtrocobranca::OpRefMaster;
+using filtrocobranca::OpTodos;
 
 struct Pesquisa {
     QString tipo; // "truck", "desp" or "serv"

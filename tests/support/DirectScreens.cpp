@@ -45,6 +45,7 @@
 #include "reports/U_RecAberto.h"
 #include "reports/U_RecEmitido.h"
 #include "reports/U_Ranking.h"
+#include "reports/U_NDAberto.h"
 #include "reports/U_NDEmitida.h"
 #include "reports/U_ResPeriodo.h"
 #include "reports/U_TruckCustoRelat.h"
@@ -141,6 +142,7 @@ std::vector<std::unique_ptr<ScopedScreen>> registerDirectScreens()
         {"TF_RecEmitido", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_RecEmitido>(o); }},
         {"TF_NDEmitida", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_NDEmitida>(o); }},
         {"TF_ResPeriodo", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_ResPeriodo>(o); }},
+        {"TF_NDAberto", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_NDAberto>(o); }},
         {"TF_ComiCliRel", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_ComiCliRel>(o); }},
         {"TF_Ranking", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_Ranking>(o); }},
         {"TF_TruckCusto_Relat",

@@ -66,7 +66,8 @@ for row in ws.iter_rows():
     for c in row:
         if c.value is None and not c.has_style: continue
         b = c.border
-        cells[c.coordinate] = {'value': c.value, 'format': c.number_format, 'bold': bool(c.font.b),
+        v = c.value.isoformat() if hasattr(c.value, 'isoformat') else c.value
+        cells[c.coordinate] = {'value': v, 'format': c.number_format, 'bold': bool(c.font.b),
             'size': c.font.sz, 'colour': rgb(c.font.color),
             'fill': rgb(c.fill.fgColor) if c.fill.fill_type == 'solid' else None,
             'align': c.alignment.horizontal,
