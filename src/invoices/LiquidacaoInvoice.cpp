@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Layout.h"
 #include "platform/db/Lookup.h"
+#include "platform/db/Migrator.h"
 #include "platform/db/Query.h"
 #include "session/Session.h"
 #include "session/U_Funcao.h"
@@ -96,7 +97,7 @@ void MontaPesquisaPgto(db::Query& q, const PesquisaPgto& p)
                                   numero ? u"ppNum"_s : u"ppRefMas"_s, p.valor);
         sql << u"and "_s + prefixo.condition;
         if (!prefixo.range.isEmpty())
-            sql << u"and "_s + prefixo.range;
+            sql << prefixo.range;
     }
     if (periodo)
         sql << u"and Inv_DataInvoice >= :ppInicio"_s << u"and Inv_DataInvoice <= :ppFim"_s;
@@ -197,6 +198,9 @@ namespace {
 void copiaMeiosPgto(int codigo, int moeda)
 {
     db::Connection& conn = session().connection();
+    // Without the settlement form's list there is nothing to copy.
+    if (!db::tempTableExists(conn, LayoutInvMeioPg()))
+        return;
     db::Query lista(&conn);
     lista.SQL = QStringList{u"SELECT * from "_s + LayoutInvMeioPg().engineName()};
     lista.open();

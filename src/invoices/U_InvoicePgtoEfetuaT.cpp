@@ -139,7 +139,7 @@ bool TF_InvoicePgtoEfetuaT::LancaBancoPgto(double valor)
     TF_LancaBanco b(this);
     b.EdCheque->setReadOnly(false);
     b.EdCheque->clear();
-    b.EdValor->setText(QString::number(valor, 'g', 17));
+    b.EdValor->setText(QString::number(valor, 'g', 15));
     b.Edit1->setText(text::formatFloat(u"#,###,##0.00"_s, valor));
     b.DEdData->setText(DateEdit1->dateText());
     b.EdHist->setText(u"Invoice Pgto - "_s + DateEdit1->dateText() + u" TRUCK"_s);

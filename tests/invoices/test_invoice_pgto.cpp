@@ -207,6 +207,24 @@ protected:
 
 // ---------------------------------------------------------------- the search
 
+// The menu's "Liquidação" opens the filter by name: the screen itself, no
+// longer the not-available window.
+TEST_F(InvoicePgtoTest, TheMenuOpensTheFilter)
+{
+    TF_Indisponivel::clearRecords();
+    bool aberto = false;
+    ts.screens().add<TF_InvoicePgtoPre>([&](TF_InvoicePgtoPre& p) {
+        aberto = true;
+        EXPECT_EQ(p.L_Tp->text(), u"Aberta Total/Parcial"_s);
+        EXPECT_EQ(p.RG_Filtro->itemIndex(), 1);
+        EXPECT_EQ(p.RG_Ordenar->itemIndex(), 1);
+        return 0;
+    });
+    openScreen(u"TF_InvoicePgtoPre"_s);
+    EXPECT_TRUE(aberto);
+    EXPECT_TRUE(TF_Indisponivel::records().isEmpty());
+}
+
 // Open means NULL, empty, "Aberta Total" or "Aberta Parcial"; a branch user
 // sees every branch's invoices; nothing open says so and shows no list.
 TEST_F(InvoicePgtoTest, ThePeriodSearchListsTheOpenInvoicesOfEveryBranch)
@@ -509,7 +527,7 @@ TEST_F(InvoicePgtoTest, ASettlementAtHome)
         t->SB_LiquidaClick();
         EXPECT_EQ(ts.screens().pending(), 0);
         EXPECT_EQ(textos(), QStringList{u"Deseja efetuar Liquidação"_s});
-        EXPECT_DOUBLE_EQ(e.valor.toDouble(), QString::fromUtf8(c.valor).toDouble());
+        EXPECT_EQ(e.valor, QString::fromUtf8(c.valor));
         EXPECT_EQ(e.mostrado, QString::fromUtf8(c.mostrado));
         EXPECT_EQ(e.hist, u"Invoice Pgto - 06/05/2026 TRUCK"_s);
         EXPECT_EQ(e.ref, u"INVPGTO"_s);
