@@ -76,7 +76,11 @@ TableLayout layoutInvoice()
         .index({QStringLiteral("Inv_CodHouse")})
         .index({QStringLiteral("Inv_CodMaster")})
         .index({QStringLiteral("Inv_Codpgto")})
-        .index({QStringLiteral("Inv_NumeroInvoice")});
+        .index({QStringLiteral("Inv_NumeroInvoice")})
+        // The settlement's search by period, and by the start of a number or
+        // reference.
+        .index({QStringLiteral("Inv_DataInvoice")})
+        .searchedByPrefix({QStringLiteral("Inv_NumeroInvoice"), QStringLiteral("Inv_Referencia")});
     // The screen that issues an invoice stamps the observation on every save and leaves the
     // record stamp as the creation stamp; the received screen stamps each part
     // it changed. Only the three stamps together tell that another workstation

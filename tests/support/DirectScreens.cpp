@@ -20,6 +20,8 @@
 #include "invoices/U_InvoiceTotal.h"
 #include "invoices/U_InvoiceRecebida.h"
 #include "invoices/U_LancaBanco.h"
+#include "invoices/U_InvoicePgtoEfetuaT.h"
+#include "invoices/U_InvoicePgtoProcura.h"
 #include "invoices/U_BancoReciboNaoIdent.h"
 #include "invoices/U_BancoRecibos.h"
 #include "mail/U_EmailCadProcura.h"
@@ -118,6 +120,8 @@ std::vector<std::unique_ptr<ScopedScreen>> registerDirectScreens()
         {"TF_InvoiceTotal", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_InvoiceTotal>(o); }},
         {"TF_InvoiceRecebida", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_InvoiceRecebida>(o); }},
         {"TF_LancaBanco", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_LancaBanco>(o); }},
+        {"TF_InvoicePgtoProcura", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_InvoicePgtoProcura>(o); }},
+        {"TF_InvoicePgtoEfetuaT", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_InvoicePgtoEfetuaT>(o); }},
         {"TF_BancoRecibos", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_BancoRecibos>(o); }},
         {"TF_BancoReciboNaoIdent", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_BancoReciboNaoIdent>(o); }},
         {"TF_LogSenha", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_LogSenha>(o); }},

@@ -1,0 +1,272 @@
+#include "invoices/LiquidacaoInvoice.h"
+
+#include "invoices/U_DM_Inv.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Layout.h"
+#include "platform/db/Lookup.h"
+#include "platform/db/Migrator.h"
+#include "platform/db/Query.h"
+#include "session/Session.h"
+#include "session/U_Funcao.h"
+
+#include <iterator>
+
+using namespace Qt::StringLiterals;
+
+namespace liquidacao {
+
+namespace {
+
+// The statuses each "Status" item matches; "Aprovado" counts an invoice
+// without status (NULL or empty) and a "PROFIT" one as approved, and both
+// spellings of stand-by are matched.
+QStringList linhasStatusPgto(int status)
+{
+    switch (status) {
+    case 1:
+        return {u"and (Inv_StatusTipo = :ppST"_s, u"or   Inv_StatusTipo is null"_s, u"or   Inv_StatusTipo = :ppPf"_s,
+                u"or   Inv_StatusTipo = :ppBr)"_s};
+    case 2:
+    case 4:
+        return {u"and Inv_StatusTipo = :ppST"_s};
+    case 3:
+        return {u"and (Inv_StatusTipo = :ppST or Inv_StatusTipo = :ppST2)"_s};
+    default:
+        return {};
+    }
+}
+
+void valoresStatusPgto(db::Query& q, int status)
+{
+    switch (status) {
+    case 1:
+        q.paramByName(u"ppST"_s).setAsString(u"APROVADO"_s);
+        q.paramByName(u"ppPf"_s).setAsString(u"PROFIT"_s);
+        q.paramByName(u"ppBr"_s).setAsString(QString(u""_s));
+        break;
+    case 2:
+        q.paramByName(u"ppST"_s).setAsString(u"REPROVADO"_s);
+        break;
+    case 3:
+        q.paramByName(u"ppST"_s).setAsString(u"STANDY BY"_s);
+        q.paramByName(u"ppST2"_s).setAsString(u"STAND BY"_s);
+        break;
+    case 4:
+        q.paramByName(u"ppST"_s).setAsString(u"BACEN"_s);
+        break;
+    default:
+        break;
+    }
+}
+
+const char* const kOrdensPgto[] = {"Order By Inv_NumeroInvoice", "Order By Inv_DataInvoice",
+                                   "Order By Inv_Referencia", "Order By Inv_AgenteFanta"};
+const char* const kTiposAPgto[] = {"", "Expo", "Impo", "Agente"};
+const char* const kTiposBPgto[] = {"", "truck", "serv"};
+const char* const kTiposCPgto[] = {"", "Emitida", "Recebida"};
+
+// An item index of a fixed list, or 0 ("all") outside it.
+template <size_t N>
+QString itemPgto(const char* const (&lista)[N], int i)
+{
+    return i > 0 && size_t(i) < N ? QString::fromUtf8(lista[i]) : QString();
+}
+
+// The open-state test, in the search and in the settlement's own update.
+const QString kAbertaPgto = u"(Inv_PgtoNome = :ppTot or Inv_PgtoNome = :ppPar or Inv_PgtoNome = :ppBra "
+                            u"or Inv_PgtoNome is null)"_s;
+
+db::ParamList valoresAbertaPgto()
+{
+    return {{u"ppTot"_s, u"Aberta Total"_s}, {u"ppPar"_s, u"Aberta Parcial"_s}, {u"ppBra"_s, QString(u""_s)}};
+}
+
+} // namespace
+
+void MontaPesquisaPgto(db::Query& q, const PesquisaPgto& p)
+{
+    q.close();
+    QStringList sql{u"SELECT * from S_Invoice"_s, u"LEFT OUTER JOIN A_Moeda ON Inv_Moeda = Mo_Codigo"_s,
+                    u"where (Inv_PgtoNome = :ppTot"_s, u"or     Inv_PgtoNome = :ppPar"_s,
+                    u"or     Inv_PgtoNome = :ppBra"_s, u"or     Inv_PgtoNome is null)"_s};
+    db::TypedPrefix prefixo;
+    const bool periodo = p.filtro == FiltroPgto::Periodo || p.filtro == FiltroPgto::AgenteFinanceiro;
+    if (p.filtro == FiltroPgto::Numero || p.filtro == FiltroPgto::RefMaster) {
+        const bool numero = p.filtro == FiltroPgto::Numero;
+        prefixo = db::typedPrefix(q, numero ? u"Inv_NumeroInvoice"_s : u"Inv_Referencia"_s,
+                                  numero ? u"ppNum"_s : u"ppRefMas"_s, p.valor);
+        sql << u"and "_s + prefixo.condition;
+        if (!prefixo.range.isEmpty())
+            sql << prefixo.range;
+    }
+    if (periodo)
+        sql << u"and Inv_DataInvoice >= :ppInicio"_s << u"and Inv_DataInvoice <= :ppFim"_s;
+    if (p.filtro == FiltroPgto::AgenteFinanceiro)
+        sql << u"and Inv_AgenteCod IN "_s << u"(SELECT Ag_Codigo from Agente where Ag_AgMasterCod = :Param)"_s;
+    if (p.nota == 1)
+        sql << u"and Inv_DebCre = :ppDeb"_s;
+    else if (p.nota == 2)
+        sql << u"and Inv_DebCre = :ppCre"_s;
+    sql << linhasStatusPgto(p.status);
+    const QString a = itemPgto(kTiposAPgto, p.tipoA);
+    const QString b = itemPgto(kTiposBPgto, p.tipoB);
+    const QString c = itemPgto(kTiposCPgto, p.tipoC);
+    if (!a.isEmpty())
+        sql << u"and Inv_TipoImExAg = :ppA"_s;
+    if (!b.isEmpty())
+        sql << u"and Inv_TipoMasHou = :ppB"_s;
+    if (!c.isEmpty())
+        sql << u"and Inv_TipoRecEmi = :ppC"_s;
+    const int ordem = p.ordem >= 0 && size_t(p.ordem) < std::size(kOrdensPgto) ? p.ordem : 1;
+    sql << QString::fromUtf8(kOrdensPgto[ordem]);
+    q.SQL = sql;
+
+    for (const auto& [nome, valor] : valoresAbertaPgto())
+        q.paramByName(nome).value = valor;
+    if (!prefixo.condition.isEmpty())
+        prefixo.bind(q);
+    if (periodo) {
+        q.paramByName(u"ppInicio"_s).setAsDate(p.inicio);
+        q.paramByName(u"ppFim"_s).setAsDate(p.fim);
+    }
+    if (p.filtro == FiltroPgto::AgenteFinanceiro)
+        q.paramByName(u"Param"_s).setAsInteger(p.agente);
+    if (p.nota == 1)
+        q.paramByName(u"ppDeb"_s).setAsString(u"DEBIT"_s);
+    else if (p.nota == 2)
+        q.paramByName(u"ppCre"_s).setAsString(u"CREDIT"_s);
+    valoresStatusPgto(q, p.status);
+    if (!a.isEmpty())
+        q.paramByName(u"ppA"_s).setAsString(a);
+    if (!b.isEmpty())
+        q.paramByName(u"ppB"_s).setAsString(b);
+    if (!c.isEmpty())
+        q.paramByName(u"ppC"_s).setAsString(c);
+}
+
+QString RecusaEscolhaPgto(const LinhaPgto& linha, const QString& moedaFixa, const QStringList& escolhidos)
+{
+    if (linha.codigo < 1)
+        return Tr(u"Não tem Registro selecionado"_s);
+    // A received invoice is settled only once approved; an issued one whatever its status.
+    if (linha.tipoRecEmi == u"Recebida"_s && linha.status != u"APROVADO"_s && linha.status != u"BACEN"_s)
+        return u"Invoice "_s + linha.status;
+    if (moedaFixa != u"Md"_s && linha.sigla != moedaFixa)
+        return Tr(u"Moeda"_s) + u" Invoice - "_s + Tr(u"Diferente"_s) + u"  "_s + moedaFixa;
+    if (escolhidos.contains(QString::number(linha.codigo)))
+        return u"Invoice "_s + Tr(u"já selecionada"_s);
+    return {};
+}
+
+double PrevisaoPgto(const std::vector<double>& totais)
+{
+    double soma = 0;
+    for (double t : totais)
+        soma += t;
+    return soma;
+}
+
+double ValorLocalPgto(double total, double taxa) { return total * taxa; }
+
+const db::TableLayout& LayoutInvMeioPg()
+{
+    // The columns of a means of payment as stored, but the settlement's key,
+    // currency and deposit flag, which the copy sets itself.
+    static const db::TableLayout t = [] {
+        const db::TableLayout& meio = *session().catalog().table(u"S_InvoicePgtoMeioPg"_s);
+        db::TableLayout l(u"InvMeioPg"_s, u"IpMp"_s, u"IpMp_Codigo"_s);
+        l.temporary = true;
+        for (const char* c : {"IpMp_Codigo", "IpMp_Data", "IpMp_CodBanco", "IpMp_NomePago", "IpMp_Numero", "IpMp_Valor",
+                              "IpMp_Vencto", "IpMp_AgentBco", "IpMp_AgentAg", "IpMp_AgentCC", "IpMp_AgentObs"}) {
+            const db::ColumnDef* d = meio.column(QString::fromUtf8(c));
+            l.col(d->name, d->type, d->size);
+        }
+        return l;
+    }();
+    return t;
+}
+
+InvoiceNaoAberta::InvoiceNaoAberta(int c)
+    : std::runtime_error("invoice " + std::to_string(c) + " is no longer open"), codigo(c)
+{
+}
+
+namespace {
+
+// The means of payment listed in the form's session table, each copied under
+// the settlement; the settlement's currency is theirs.
+void copiaMeiosPgto(int codigo, int moeda)
+{
+    db::Connection& conn = session().connection();
+    // Without the settlement form's list there is nothing to copy.
+    if (!db::tempTableExists(conn, LayoutInvMeioPg()))
+        return;
+    db::Query lista(&conn);
+    lista.SQL = QStringList{u"SELECT * from "_s + LayoutInvMeioPg().engineName()};
+    lista.open();
+    if (lista.eof())
+        return;
+    db::Query& mp = session().inv().qyInvMPg;
+    mp.close();
+    mp.SQL = QStringList{u"SELECT * from S_InvoicePgtoMeioPg"_s, u"where IpMp_Codigo < 0"_s};
+    mp.open();
+    db::CloseOnExit fecha(mp);
+    for (; !lista.eof(); lista.next()) {
+        mp.insert();
+        mp.fieldByName(u"IpMp_CodPgto"_s).setAsInteger(codigo);
+        for (const char* c : {"IpMp_Data", "IpMp_CodBanco", "IpMp_NomePago", "IpMp_Numero", "IpMp_Valor",
+                              "IpMp_AgentBco", "IpMp_AgentAg", "IpMp_AgentCC", "IpMp_AgentObs"}) {
+            const QString coluna = QString::fromUtf8(c);
+            mp.fieldByName(coluna).setValue(lista.fieldByName(coluna).value());
+        }
+        const QDate vencto = lista.fieldByName(u"IpMp_Vencto"_s).asDate();
+        if (vencto.isValid() && vencto > db::emptyDate())
+            mp.fieldByName(u"IpMp_Vencto"_s).setAsDate(vencto);
+        mp.fieldByName(u"IpMp_DepCC"_s).setAsBoolean(false);
+        mp.fieldByName(u"IpMp_Moeda"_s).setAsInteger(moeda);
+        mp.post();
+    }
+}
+
+} // namespace
+
+int GravaLiquidacaoPgto(const LiquidacaoPgto& l)
+{
+    db::Connection& conn = session().connection();
+    db::Transaction unidade(conn);
+    db::Query& pg = session().inv().qyInvPgto;
+    pg.close();
+    pg.SQL = QStringList{u"SELECT * from S_InvoicePgto"_s, u"where Ipg_Codigo < 0"_s};
+    pg.open();
+    pg.insert();
+    pg.fieldByName(u"Ipg_DtPagamento"_s).setAsDate(l.data);
+    pg.fieldByName(u"Ipg_Obs"_s).setAsString(l.obs);
+    pg.fieldByName(u"Ipg_ValorPgto"_s).setAsFloat(l.valor);
+    pg.fieldByName(u"Ipg_TaxaMoeda"_s).setAsFloat(l.taxa);
+    pg.fieldByName(u"Ipg_MoedaPgto"_s).setAsInteger(l.moeda);
+    pg.fieldByName(u"Ipg_CodCtaCor"_s).setAsInteger(l.codCtaCor);
+    CarimbaRegistro(pg, u"Ipg"_s);
+    pg.post();
+    const int codigo = pg.fieldByName(u"Ipg_Codigo"_s).asInteger();
+    pg.close();
+
+    // Each invoice is marked only while still open: another workstation that
+    // settled it after this list was read leaves nothing to mark here.
+    const QString marca = u"UPDATE S_Invoice set Inv_CodPgto = :ppValor, Inv_PgtoNome = :ppNome "
+                          u"where Inv_Codigo = :ppCod and "_s
+                          + kAbertaPgto;
+    for (const QString& chave : l.invoices) {
+        const int inv = chave.toInt();
+        db::ParamList p = valoresAbertaPgto();
+        p.push_back({u"ppValor"_s, codigo});
+        p.push_back({u"ppNome"_s, u"Liquidada Total"_s});
+        p.push_back({u"ppCod"_s, inv});
+        if (conn.exec(marca, p) != 1)
+            throw InvoiceNaoAberta(inv);
+    }
+    copiaMeiosPgto(codigo, l.moeda);
+    unidade.commit();
+    return codigo;
+}
+
+} // namespace liquidacao
