@@ -2,6 +2,7 @@
 
 #include "invoices/U_BancoRecibosPre.h"
 #include "invoices/U_InvoiceProcura.h"
+#include "invoices/U_InvoiceRelatPre.h"
 #include "platform/ui/Screens.h"
 
 void registraTelasBanco()
@@ -10,4 +11,6 @@ void registraTelasBanco()
     registerScreen<TF_BancoRecibosPre>("TF_BancoRecibosPre");
     // The invoices of a master or process, opened by the editors' "Invoices".
     registerScreen<TF_InvoiceProcura>("TF_InvoiceProcura");
+    // "Relatório" of the invoices menu: the invoice report and statement.
+    registerScreen<TF_InvoiceRelatPre>("TF_InvoiceRelatPre");
 }

@@ -76,7 +76,9 @@ TableLayout layoutInvoice()
         .index({QStringLiteral("Inv_CodHouse")})
         .index({QStringLiteral("Inv_CodMaster")})
         .index({QStringLiteral("Inv_Codpgto")})
-        .index({QStringLiteral("Inv_NumeroInvoice")});
+        .index({QStringLiteral("Inv_NumeroInvoice")})
+        // The invoice report searches a period of issue dates.
+        .index({QStringLiteral("Inv_DataInvoice")});
     // The screen that issues an invoice stamps the observation on every save and leaves the
     // record stamp as the creation stamp; the received screen stamps each part
     // it changed. Only the three stamps together tell that another workstation
@@ -123,7 +125,9 @@ TableLayout layoutInvoicePgto()
         .text(u"Ipg_MeioPgto"_s)
         // The bank movement the settlement posted (Cc_Codigo), which its
         // cancellation reverses.
-        .integer(u"Ipg_CodCtaCor"_s);
+        .integer(u"Ipg_CodCtaCor"_s)
+        // The invoice report searches a period of settlement dates.
+        .index({u"Ipg_DtPagamento"_s});
     return t;
 }
 
