@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -40,6 +41,20 @@ inline void analyze(const QSqlDatabase& db, const QStringList& tables)
     for (const QString& t : tables)
         if (!q.exec(QStringLiteral("ANALYZE ") + t))
             fail(q, "analyze");
+}
+
+// Up to `n` rows of an executed statement, every column read; the rows read.
+inline int readColumns(QSqlQuery& q, int n)
+{
+    int read = 0;
+    // Read once: on PostgreSQL the record asks the server for its tables.
+    const int columns = q.record().count();
+    while (read < n && q.next()) {
+        for (int c = 0; c < columns; ++c)
+            (void)q.value(c);
+        ++read;
+    }
+    return read;
 }
 
 class Bare {
@@ -86,15 +101,7 @@ private:
             if (!q.exec())
                 fail(q, "exec");
         }
-        int read = 0;
-        // Read once: on PostgreSQL the record asks the server for its tables.
-        const int columns = q.record().count();
-        while (read < n && q.next()) {
-            for (int c = 0; c < columns; ++c)
-                (void)q.value(c);
-            ++read;
-        }
-        return read;
+        return readColumns(q, n);
     }
 
     db::Connection conn_;
@@ -168,6 +175,21 @@ inline QSqlQuery prepared(QSqlDatabase db, db::Query& q, const QString& text, db
     for (int k = 0; k < c.params.size(); ++k)
         b.bindValue(k, q.paramByName(c.params[k]).value);
     return b;
+}
+
+// Every row and column of the statement `sql` bound with `binds` in order,
+// on the bare engine; the rows read.
+inline int allRows(QSqlDatabase db, const QString& sql, const QVariantList& binds)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        fail(q, "prepare");
+    for (int i = 0; i < binds.size(); ++i)
+        q.bindValue(i, binds[i]);
+    if (!q.exec())
+        fail(q, "exec");
+    return readColumns(q, std::numeric_limits<int>::max());
 }
 
 // A period search through the layer (written by `build`, opened, its first

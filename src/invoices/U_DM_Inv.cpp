@@ -77,8 +77,10 @@ TableLayout layoutInvoice()
         .index({QStringLiteral("Inv_CodMaster")})
         .index({QStringLiteral("Inv_Codpgto")})
         .index({QStringLiteral("Inv_NumeroInvoice")})
-        // The invoice report searches a period of issue dates.
-        .index({QStringLiteral("Inv_DataInvoice")});
+        // The invoice report searches a period of issue dates, or the typed
+        // start of a number.
+        .index({QStringLiteral("Inv_DataInvoice")})
+        .searchedByPrefix({QStringLiteral("Inv_NumeroInvoice")});
     // The screen that issues an invoice stamps the observation on every save and leaves the
     // record stamp as the creation stamp; the received screen stamps each part
     // it changed. Only the three stamps together tell that another workstation
