@@ -57,6 +57,26 @@ inline int readColumns(QSqlQuery& q, int n)
     return read;
 }
 
+// Runs `sql` bound with `binds` in order (without values, as written: FETCH
+// cannot be prepared) and reads up to `n` rows, every column; the rows read.
+inline int readStatement(QSqlDatabase db, const QString& sql, const QVariantList& binds, int n)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (binds.isEmpty()) {
+        if (!q.exec(sql))
+            fail(q, "exec");
+    } else {
+        if (!q.prepare(sql))
+            fail(q, "prepare");
+        for (int i = 0; i < binds.size(); ++i)
+            q.bindValue(i, binds[i]);
+        if (!q.exec())
+            fail(q, "exec");
+    }
+    return readColumns(q, n);
+}
+
 class Bare {
 public:
     explicit Bare(const db::ConnectionSettings& cs) { conn_.open(cs); }
@@ -88,20 +108,7 @@ public:
 private:
     int readRows(const QString& sql, const QVariantList& binds, int n)
     {
-        QSqlQuery q(db());
-        q.setForwardOnly(true);
-        if (binds.isEmpty()) {
-            if (!q.exec(sql)) // FETCH cannot be prepared
-                fail(q, "exec");
-        } else {
-            if (!q.prepare(sql))
-                fail(q, "prepare");
-            for (int i = 0; i < binds.size(); ++i)
-                q.bindValue(i, binds[i]);
-            if (!q.exec())
-                fail(q, "exec");
-        }
-        return readColumns(q, n);
+        return readStatement(db(), sql, binds, n);
     }
 
     db::Connection conn_;
@@ -181,15 +188,7 @@ inline QSqlQuery prepared(QSqlDatabase db, db::Query& q, const QString& text, db
 // on the bare engine; the rows read.
 inline int allRows(QSqlDatabase db, const QString& sql, const QVariantList& binds)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        fail(q, "prepare");
-    for (int i = 0; i < binds.size(); ++i)
-        q.bindValue(i, binds[i]);
-    if (!q.exec())
-        fail(q, "exec");
-    return readColumns(q, std::numeric_limits<int>::max());
+    return readStatement(db, sql, binds, std::numeric_limits<int>::max());
 }
 
 // A period search through the layer (written by `build`, opened, its first
