@@ -131,6 +131,13 @@ int main(int argc, char** argv)
                                                          [&] { MontaPesquisaInvoiceRelat(f, q); });
         s.report(data == FiltroInvoiceRelat::Emissao ? "issue year 2025" : "settlement year 2025");
         bench::printPlan(bare.db(), pg, bench::withValues(q, conn.engine()));
+        // The list reads through a server-side cursor there, planned for its
+        // first rows.
+        if (pg) {
+            std::printf("  as the list's cursor:\n");
+            bench::printPlan(bare.db(), pg,
+                             u"DECLARE bench_lista NO SCROLL CURSOR FOR "_s + bench::withValues(q, conn.engine()));
+        }
         q.close();
     }
     {
