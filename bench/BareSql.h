@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -40,6 +41,40 @@ inline void analyze(const QSqlDatabase& db, const QStringList& tables)
     for (const QString& t : tables)
         if (!q.exec(QStringLiteral("ANALYZE ") + t))
             fail(q, "analyze");
+}
+
+// Up to `n` rows of an executed statement, every column read; the rows read.
+inline int readColumns(QSqlQuery& q, int n)
+{
+    int read = 0;
+    // Read once: on PostgreSQL the record asks the server for its tables.
+    const int columns = q.record().count();
+    while (read < n && q.next()) {
+        for (int c = 0; c < columns; ++c)
+            (void)q.value(c);
+        ++read;
+    }
+    return read;
+}
+
+// Runs `sql` bound with `binds` in order (without values, as written: FETCH
+// cannot be prepared) and reads up to `n` rows, every column; the rows read.
+inline int readStatement(QSqlDatabase db, const QString& sql, const QVariantList& binds, int n)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (binds.isEmpty()) {
+        if (!q.exec(sql))
+            fail(q, "exec");
+    } else {
+        if (!q.prepare(sql))
+            fail(q, "prepare");
+        for (int i = 0; i < binds.size(); ++i)
+            q.bindValue(i, binds[i]);
+        if (!q.exec())
+            fail(q, "exec");
+    }
+    return readColumns(q, n);
 }
 
 class Bare {
@@ -73,28 +108,7 @@ public:
 private:
     int readRows(const QString& sql, const QVariantList& binds, int n)
     {
-        QSqlQuery q(db());
-        q.setForwardOnly(true);
-        if (binds.isEmpty()) {
-            if (!q.exec(sql)) // FETCH cannot be prepared
-                fail(q, "exec");
-        } else {
-            if (!q.prepare(sql))
-                fail(q, "prepare");
-            for (int i = 0; i < binds.size(); ++i)
-                q.bindValue(i, binds[i]);
-            if (!q.exec())
-                fail(q, "exec");
-        }
-        int read = 0;
-        // Read once: on PostgreSQL the record asks the server for its tables.
-        const int columns = q.record().count();
-        while (read < n && q.next()) {
-            for (int c = 0; c < columns; ++c)
-                (void)q.value(c);
-            ++read;
-        }
-        return read;
+        return readStatement(db(), sql, binds, n);
     }
 
     db::Connection conn_;
@@ -168,6 +182,13 @@ inline QSqlQuery prepared(QSqlDatabase db, db::Query& q, const QString& text, db
     for (int k = 0; k < c.params.size(); ++k)
         b.bindValue(k, q.paramByName(c.params[k]).value);
     return b;
+}
+
+// Every row and column of the statement `sql` bound with `binds` in order,
+// on the bare engine; the rows read.
+inline int allRows(QSqlDatabase db, const QString& sql, const QVariantList& binds)
+{
+    return readStatement(db, sql, binds, std::numeric_limits<int>::max());
 }
 
 // A period search through the layer (written by `build`, opened, its first

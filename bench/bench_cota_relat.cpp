@@ -108,27 +108,6 @@ std::pair<QString, QVariantList> compilado(db::Query& q, const QString& sql, db:
     return {c.text, valores};
 }
 
-// Every row and column of a statement, on the bare engine.
-int todasLinhas(QSqlDatabase db, const QString& sql, const QVariantList& binds)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        bench::fail(q, "prepare");
-    for (int i = 0; i < binds.size(); ++i)
-        q.bindValue(i, binds[i]);
-    if (!q.exec())
-        bench::fail(q, "exec");
-    int n = 0;
-    const int colunas = q.record().count();
-    while (q.next()) {
-        for (int c = 0; c < colunas; ++c)
-            (void)q.value(c);
-        ++n;
-    }
-    return n;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -218,7 +197,7 @@ int main(int argc, char** argv)
             const auto [texto, valores] = compilado(busca, busca.sqlText(), conn.engine());
             busca.close();
             q.close();
-            const double b = timed([&] { bareLinhas = todasLinhas(bare.db(), texto, valores); });
+            const double b = timed([&] { bareLinhas = bench::allRows(bare.db(), texto, valores); });
             if (run == 0)
                 continue;
             exporta.push_back(e);

@@ -21,12 +21,14 @@ inline QStatusBar* BarraInvoice(QWidget* tela)
     return barra;
 }
 
-// Panel1 := the mode of TDM_Inv.qyInvoice.
-inline void ModoNaBarra(QStatusBar* barra)
+// Panel1 := `modo`, a query's mode text ("Visualizar" before the first change).
+inline void ModoNaBarra(QStatusBar* barra, const QString& modo)
 {
-    const QString modo = session().inv().ModoInvoice;
     barra->findChild<QLabel*>(QStringLiteral("Panel1"))
         ->setText(modo.isEmpty() ? cadastro::textoMsg(&TF_Msg::Ms_Visualizar, "Visualizar") : modo);
 }
+
+// Panel1 := the mode of TDM_Inv.qyInvoice.
+inline void ModoNaBarra(QStatusBar* barra) { ModoNaBarra(barra, session().inv().ModoInvoice); }
 
 } // namespace invoice

@@ -1,6 +1,9 @@
 #include "invoices/MovimentoBanco.h"
 
+#include "data/DataModule.h"
 #include "data/U_DM_Fin.h"
+#include "platform/db/KeyGenerator.h"
+#include "platform/db/UpdateSql.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/text/Format.h"
@@ -48,17 +51,11 @@ std::optional<Lancamento> lancamento(const QString& dta, const QString& valor, c
     return l;
 }
 
-void GravaMovimento(const Movimento& m)
+namespace {
+
+// The columns of a new movement row, its amount rounded to cents already.
+void preencheMovimento(db::Query& q, const Movimento& m, double valor, const Carimbo& carimbo)
 {
-    const double valor = text::roundHalfEven(m.valor, 2);
-    db::Transaction unidade(session().connection());
-    PegaDataServidor();
-    const TF_Constantes& c = session().constantes();
-    db::Query& q = session().fin().qyCcBco;
-    q.close();
-    q.SQL = QStringList{u"SELECT * from CtaCorBco"_s, u"where Cc_Codigo < 0"_s};
-    q.open();
-    q.insert();
     q.fieldByName(u"Cc_CodBanco"_s).setAsInteger(m.banco);
     q.fieldByName(u"Cc_Data"_s).setAsDate(m.data);
     q.fieldByName(u"Cc_DiaHora"_s).setAsString(m.cheque);
@@ -71,12 +68,64 @@ void GravaMovimento(const Movimento& m)
     q.fieldByName(u"Cc_Consolidar"_s).setAsString(m.consolidar);
     q.fieldByName(u"Cc_DebCre"_s).setAsString(valor > 0 ? u"C"_s : u"D"_s);
     q.fieldByName(u"Cc_Valor"_s).setAsFloat(std::fabs(valor));
-    q.fieldByName(u"Cc_Usuario"_s).setAsString(c.ENome);
-    q.fieldByName(u"Cc_UsuData"_s).setAsDate(c.HojeServidor);
-    q.fieldByName(u"Cc_UsuHora"_s).setAsDateTime(c.AgoraServidor);
+    q.fieldByName(u"Cc_Usuario"_s).setAsString(carimbo.usuario);
+    q.fieldByName(u"Cc_UsuData"_s).setAsDate(carimbo.hoje);
+    q.fieldByName(u"Cc_UsuHora"_s).setAsDateTime(carimbo.agora);
+}
+
+// AtualizaSaldoBanco's statement on connection `c`: one statement that adds
+// on the server, so two workstations posting at once both count.
+void atualizaSaldoEm(db::Connection& c, int banco, double valor)
+{
+    c.exec(u"UPDATE Banco set\nBc_Saldo = COALESCE(Bc_Saldo, 0) + :ppVlr\nwhere Bc_Codigo = :ppBco"_s,
+           {{u"ppVlr"_s, valor}, {u"ppBco"_s, banco}});
+}
+
+const QStringList& novoMovimentoSql()
+{
+    static const QStringList sql{u"SELECT * from CtaCorBco"_s, u"where Cc_Codigo < 0"_s};
+    return sql;
+}
+
+} // namespace
+
+void GravaMovimento(const Movimento& m)
+{
+    const double valor = text::roundHalfEven(m.valor, 2);
+    db::Transaction unidade(session().connection());
+    PegaDataServidor();
+    const TF_Constantes& c = session().constantes();
+    db::Query& q = session().fin().qyCcBco;
+    q.close();
+    q.SQL = novoMovimentoSql();
+    q.open();
+    q.insert();
+    preencheMovimento(q, m, valor, {c.ENome, c.HojeServidor, c.AgoraServidor});
     q.post();
     AtualizaSaldoBanco(m.banco, valor);
     unidade.commit();
+}
+
+int GravaMovimento(db::Connection& c, const Movimento& m, const Carimbo& carimbo)
+{
+    const double valor = text::roundHalfEven(m.valor, 2);
+    db::Transaction unidade(c);
+    db::UpdateSql up(TDataModule::declared(u"CtaCorBco"_s));
+    db::Query q(&c);
+    q.cachedUpdates = true;
+    q.updateObject = &up;
+    q.SQL = novoMovimentoSql();
+    q.open();
+    q.insert();
+    const int codigo = db::KeyGenerator(c).next(u"dbo.CtaCorBco"_s);
+    q.fieldByName(u"Cc_Codigo"_s).setAsInteger(codigo);
+    preencheMovimento(q, m, valor, carimbo);
+    q.post();
+    q.applyUpdates();
+    q.commitUpdates();
+    atualizaSaldoEm(c, m.banco, valor);
+    unidade.commit();
+    return codigo;
 }
 
 } // namespace banco

@@ -1,9 +1,12 @@
 #pragma once
 // A movement on a bank account and the balance change that goes with it.
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
+
+namespace db { class Connection; class Query; }
 
 namespace banco {
 
@@ -41,5 +44,17 @@ struct Movimento {
 // is open): a failure leaves neither. TDM_Fin.qyCcBco stays on the movement
 // written.
 void GravaMovimento(const Movimento& m);
+
+// Who writes a movement and when, as its stamp records it.
+struct Carimbo {
+    QString usuario;
+    QDate hoje;
+    QDateTime agora;
+};
+
+// The same on connection `c`, with a query and key of its own, for a routine
+// that runs on a connection it is handed (a second workstation's, in the
+// tests). Joins the unit open on `c`. The movement's key.
+int GravaMovimento(db::Connection& c, const Movimento& m, const Carimbo& carimbo);
 
 } // namespace banco

@@ -77,8 +77,8 @@ TableLayout layoutInvoice()
         .index({QStringLiteral("Inv_CodMaster")})
         .index({QStringLiteral("Inv_Codpgto")})
         .index({QStringLiteral("Inv_NumeroInvoice")})
-        // The settlement's search by period, and by the start of a number or
-        // reference.
+        // The settlement's search and the invoice report by a period of issue
+        // dates, or by the typed start of a number or reference.
         .index({QStringLiteral("Inv_DataInvoice")})
         .searchedByPrefix({QStringLiteral("Inv_NumeroInvoice"), QStringLiteral("Inv_Referencia")});
     // The screen that issues an invoice stamps the observation on every save and leaves the
@@ -127,7 +127,9 @@ TableLayout layoutInvoicePgto()
         .text(u"Ipg_MeioPgto"_s)
         // The bank movement the settlement posted (Cc_Codigo), which its
         // cancellation reverses.
-        .integer(u"Ipg_CodCtaCor"_s);
+        .integer(u"Ipg_CodCtaCor"_s)
+        // The invoice report searches a period of settlement dates.
+        .index({u"Ipg_DtPagamento"_s});
     return t;
 }
 

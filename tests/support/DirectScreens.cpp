@@ -19,6 +19,8 @@
 #include "invoices/U_CustoBcoPgto.h"
 #include "invoices/U_InvoiceTotal.h"
 #include "invoices/U_InvoiceRecebida.h"
+#include "invoices/U_InvoiceRelatDet.h"
+#include "invoices/U_InvoiceRelatProcura.h"
 #include "invoices/U_LancaBanco.h"
 #include "invoices/U_InvoicePgtoEfetuaT.h"
 #include "invoices/U_InvoicePgtoProcura.h"
@@ -124,6 +126,8 @@ std::vector<std::unique_ptr<ScopedScreen>> registerDirectScreens()
         {"TF_InvoicePgtoEfetuaT", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_InvoicePgtoEfetuaT>(o); }},
         {"TF_BancoRecibos", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_BancoRecibos>(o); }},
         {"TF_BancoReciboNaoIdent", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_BancoReciboNaoIdent>(o); }},
+        {"TF_InvoiceRelatProcura", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_InvoiceRelatProcura>(o); }},
+        {"TF_InvoiceRelatDet", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_InvoiceRelatDet>(o); }},
         {"TF_LogSenha", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_LogSenha>(o); }},
         {"TF_LogSenhaDelete", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_LogSenhaDelete>(o); }},
         {"TF_LogSenhaPre", [](QWidget* o) -> std::unique_ptr<QWidget> { return std::make_unique<TF_LogSenhaPre>(o); }},
