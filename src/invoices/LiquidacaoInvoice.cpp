@@ -15,47 +15,35 @@ using namespace Qt::StringLiterals;
 
 namespace liquidacao {
 
-namespace {
-
-// The statuses each "Status" item matches; "Aprovado" counts an invoice
-// without status (NULL or empty) and a "PROFIT" one as approved, and both
-// spellings of stand-by are matched.
-QStringList linhasStatusPgto(int status)
+LinhasStatus StatusAprovado()
 {
-    switch (status) {
-    case 1:
-        return {u"and (Inv_StatusTipo = :ppST"_s, u"or   Inv_StatusTipo is null"_s, u"or   Inv_StatusTipo = :ppPf"_s,
-                u"or   Inv_StatusTipo = :ppBr)"_s};
-    case 2:
-    case 4:
-        return {u"and Inv_StatusTipo = :ppST"_s};
-    case 3:
-        return {u"and (Inv_StatusTipo = :ppST or Inv_StatusTipo = :ppST2)"_s};
-    default:
-        return {};
-    }
+    return {{u"and (Inv_StatusTipo = :ppST"_s, u"or   Inv_StatusTipo is null"_s, u"or   Inv_StatusTipo = :ppPf"_s,
+             u"or   Inv_StatusTipo = :ppBr)"_s},
+            {{u"ppST"_s, u"APROVADO"_s}, {u"ppPf"_s, u"PROFIT"_s}, {u"ppBr"_s, QString(u""_s)}}};
 }
 
-void valoresStatusPgto(db::Query& q, int status)
+LinhasStatus StatusStandBy()
+{
+    return {{u"and (Inv_StatusTipo = :ppST or Inv_StatusTipo = :ppST2)"_s},
+            {{u"ppST"_s, u"STANDY BY"_s}, {u"ppST2"_s, u"STAND BY"_s}}};
+}
+
+namespace {
+
+// The statuses each "Status" item matches.
+LinhasStatus statusPgto(int status)
 {
     switch (status) {
     case 1:
-        q.paramByName(u"ppST"_s).setAsString(u"APROVADO"_s);
-        q.paramByName(u"ppPf"_s).setAsString(u"PROFIT"_s);
-        q.paramByName(u"ppBr"_s).setAsString(QString(u""_s));
-        break;
+        return StatusAprovado();
     case 2:
-        q.paramByName(u"ppST"_s).setAsString(u"REPROVADO"_s);
-        break;
+        return {{u"and Inv_StatusTipo = :ppST"_s}, {{u"ppST"_s, u"REPROVADO"_s}}};
     case 3:
-        q.paramByName(u"ppST"_s).setAsString(u"STANDY BY"_s);
-        q.paramByName(u"ppST2"_s).setAsString(u"STAND BY"_s);
-        break;
+        return StatusStandBy();
     case 4:
-        q.paramByName(u"ppST"_s).setAsString(u"BACEN"_s);
-        break;
+        return {{u"and Inv_StatusTipo = :ppST"_s}, {{u"ppST"_s, u"BACEN"_s}}};
     default:
-        break;
+        return {};
     }
 }
 
@@ -107,7 +95,7 @@ void MontaPesquisaPgto(db::Query& q, const PesquisaPgto& p)
         sql << u"and Inv_DebCre = :ppDeb"_s;
     else if (p.nota == 2)
         sql << u"and Inv_DebCre = :ppCre"_s;
-    sql << linhasStatusPgto(p.status);
+    sql << statusPgto(p.status).sql;
     const QString a = itemPgto(kTiposAPgto, p.tipoA);
     const QString b = itemPgto(kTiposBPgto, p.tipoB);
     const QString c = itemPgto(kTiposCPgto, p.tipoC);
@@ -135,7 +123,8 @@ void MontaPesquisaPgto(db::Query& q, const PesquisaPgto& p)
         q.paramByName(u"ppDeb"_s).setAsString(u"DEBIT"_s);
     else if (p.nota == 2)
         q.paramByName(u"ppCre"_s).setAsString(u"CREDIT"_s);
-    valoresStatusPgto(q, p.status);
+    for (const auto& [nome, valor] : statusPgto(p.status).valores)
+        q.paramByName(nome).setAsString(valor.toString());
     if (!a.isEmpty())
         q.paramByName(u"ppA"_s).setAsString(a);
     if (!b.isEmpty())

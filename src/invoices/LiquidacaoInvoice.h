@@ -6,8 +6,10 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace db {
@@ -16,6 +18,17 @@ class TableLayout;
 } // namespace db
 
 namespace liquidacao {
+
+// The lines of a status item and their values, shared by the settlement's
+// search and the invoice report. An approved invoice may carry no status
+// at all (NULL or empty) or the profit mark; issued invoices are stored
+// "STANDY BY", received ones "STAND BY".
+struct LinhasStatus {
+    QStringList sql;
+    std::vector<std::pair<QString, QVariant>> valores;
+};
+LinhasStatus StatusAprovado();
+LinhasStatus StatusStandBy();
 
 // The filter of the search, as the filter screen's groups give it (item
 // indexes of its radio groups).

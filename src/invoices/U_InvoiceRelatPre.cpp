@@ -1,6 +1,7 @@
 #include "invoices/U_InvoiceRelatPre.h"
 
 #include "calendar/U_Periodo.h"
+#include "invoices/LiquidacaoInvoice.h"
 #include "invoices/U_DM_Inv.h"
 #include "invoices/U_InvoiceRelatProcura.h"
 #include "lookups/U_ChamaPre.h"
@@ -90,20 +91,15 @@ void MontaPesquisaInvoiceRelat(const FiltroInvoiceRelat& f, db::Query& q)
     }
     switch (f.status) {
     case FiltroInvoiceRelat::Aprovado:
-        // An approved invoice may carry no status at all (NULL or empty) or
-        // the profit mark.
-        q.SQL << u"and (Inv_StatusTipo = :ppST"_s << u"or   Inv_StatusTipo is null"_s
-              << u"or   Inv_StatusTipo = :ppPf"_s << u"or   Inv_StatusTipo = :ppBr)"_s;
-        liga(u"ppST"_s, u"APROVADO"_s);
-        liga(u"ppPf"_s, u"PROFIT"_s);
-        liga(u"ppBr"_s, QString(u""_s));
+    case FiltroInvoiceRelat::StandBy: {
+        const liquidacao::LinhasStatus linhas = f.status == FiltroInvoiceRelat::Aprovado
+            ? liquidacao::StatusAprovado()
+            : liquidacao::StatusStandBy();
+        q.SQL << linhas.sql;
+        for (const auto& [nome, valor] : linhas.valores)
+            liga(nome, valor);
         break;
-    case FiltroInvoiceRelat::StandBy:
-        // Issued invoices are stored "STANDY BY", received ones "STAND BY".
-        q.SQL << u"and (Inv_StatusTipo = :ppST or Inv_StatusTipo = :ppST2)"_s;
-        liga(u"ppST"_s, u"STANDY BY"_s);
-        liga(u"ppST2"_s, u"STAND BY"_s);
-        break;
+    }
     case FiltroInvoiceRelat::NaoReprovado: {
         q.SQL << u"and (Inv_StatusTipo is null"_s;
         int n = 0;

@@ -28,8 +28,8 @@ protected:
             ++codigo;
             conn().exec(u"INSERT INTO S_TruckMaster (Mat_Codigo, Mat_TipoParam, Mat_RefMaster) VALUES (:c, 'truck', :r)"_s,
                         {{u"c"_s, codigo}, {u"r"_s, ref}});
-            // The process's bill of lading is a column without a prefix index.
-            conn().exec(u"INSERT INTO S_Servico (Sv_Codigo, Sv_TipoParam, Sv_Referencia, Sv_NrConhecimento) "
+            // The supplier's reference is a column without a prefix index.
+            conn().exec(u"INSERT INTO S_Servico (Sv_Codigo, Sv_TipoParam, Sv_Referencia, Sv_FornRef) "
                         u"VALUES (:c, 'serv', :r, :r)"_s,
                         {{u"c"_s, codigo}, {u"r"_s, ref}});
             conn().exec(u"INSERT INTO Reserva (Re_Codigo, Re_Numero) VALUES (:c, :r)"_s,
@@ -99,8 +99,8 @@ TEST_F(TypedPrefixTest, AWildcardIsAWildcardAndATypedPrefixUsesTheIndex)
         {Busca::Processo, 0, "AB%12", {u"AB-X12"_s, u"AB12"_s}, true},
         {Busca::Processo, 0, "ab", {u"AB-X12"_s, u"AB12"_s, u"ABX"_s}, true},
         {Busca::Processo, 0, "%12", {u"AB-X12"_s, u"AB12"_s, u"XAB12"_s}, false},
-        {Busca::Processo, 1, "AB%12", {u"AB-X12"_s, u"AB12"_s}, false}, // no index on the column
-        {Busca::Processo, 1, "AB_X", {u"AB-X12"_s}, false},
+        {Busca::Processo, 7, "AB%12", {u"AB-X12"_s, u"AB12"_s}, false}, // no index on the column
+        {Busca::Processo, 7, "AB_X", {u"AB-X12"_s}, false},
         {Busca::Irma, 8, "AB%12", {u"AB-X12"_s, u"AB12"_s}, true},
         {Busca::Irma, 8, "ab", {u"AB-X12"_s, u"AB12"_s, u"ABX"_s}, true},
         {Busca::Irma, 8, "_B%2", {u"AB-X12"_s, u"AB12"_s}, false},
