@@ -6,6 +6,7 @@
 #include "support/ModuleTest.h"
 
 #include "invoices/CancelaLiquidacao.h"
+#include "invoices/LiquidacaoInvoice.h"
 #include "invoices/MovimentoBanco.h"
 #include "invoices/U_DM_Inv.h"
 #include "invoices/U_InvoiceRelatDet.h"
@@ -168,6 +169,21 @@ TEST_F(InvoiceRelatDetTest, CancellingOneOfThreeKeepsTheTotalAndReversesItsShare
         conn().scalar(u"SELECT Ipg_ValorPgto FROM S_InvoicePgto WHERE Ipg_Codigo = 70"_s).toDouble(), -180));
     EXPECT_TRUE(text::sameCents(saldo(), -195));
     EXPECT_EQ(movimentos(), 2);
+
+    // The cancelled invoice is open again, so the settlement's search offers it.
+    {
+        db::Query abertas(&conn());
+        liquidacao::PesquisaPgto p;
+        p.filtro = liquidacao::FiltroPgto::Periodo;
+        p.inicio = kHojeDet.addDays(-30);
+        p.fim = kHojeDet;
+        liquidacao::MontaPesquisaPgto(abertas, p);
+        abertas.open();
+        QStringList oferecidas;
+        for (abertas.first(); !abertas.eof(); abertas.next())
+            oferecidas << abertas.fieldByName(u"Inv_NumeroInvoice"_s).asString();
+        EXPECT_EQ(oferecidas, QStringList{u"B-050"_s});
+    }
 
     // The reversal copies the original's account, cheque, payee and reference.
     db::Query q(&conn());
