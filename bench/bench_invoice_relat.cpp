@@ -7,7 +7,7 @@
 // The PostgreSQL server may also be named by TRUCK_BENCH_PG; without one the
 // run is on SQLite (a file in a temporary folder).
 //
-// issue year        the invoices issued in 2025, by date: the list opened,
+// emission year     the invoices issued in 2025, by date: the list opened,
 //                   its first 200 rows read, then its count (db::countRows);
 //                   bare: the same statement with LIMIT 200, and COUNT(*)
 // settlement year   the same over the settlement date of 2025
@@ -129,7 +129,7 @@ int main(int argc, char** argv)
         f.ordem = data == FiltroInvoiceRelat::Emissao ? 1 : 3;
         const bench::SearchFigures s = bench::timeSearch(q, bare, conn.engine(), o.runs,
                                                          [&] { MontaPesquisaInvoiceRelat(f, q); });
-        s.report(data == FiltroInvoiceRelat::Emissao ? "issue year 2025" : "settlement year 2025");
+        s.report(data == FiltroInvoiceRelat::Emissao ? "emission year 2025" : "settlement year 2025");
         bench::printPlan(bare.db(), pg, bench::withValues(q, conn.engine()));
         // The list reads through a server-side cursor there, planned for its
         // first rows.

@@ -5,11 +5,11 @@
 //
 // The PostgreSQL server may also be named by TRUCK_BENCH_PG; without one the
 // run is on SQLite. RECEIPTS (1,000,000 unless given) are spread over ten
-// years of issue dates, so a month holds about 8,300 and a year about
+// years of emission dates, so a month holds about 8,300 and a year about
 // 100,000; one in three was deposited into the bank account two days later,
 // one in twenty is cancelled (total 0); 100,000 processes of the three kinds.
 //
-// search   for a month and a year of each date kind (issue, deposit): the
+// search   for a month and a year of each date kind (emission, deposit): the
 //          frame's statement to its first 200 rows through the layer, then
 //          its count (db::countRows), beside the bare engine running the same
 //          statement with the same values (LIMIT 200, COUNT(*))

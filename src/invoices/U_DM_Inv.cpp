@@ -77,7 +77,7 @@ TableLayout layoutInvoice()
         .index({QStringLiteral("Inv_CodMaster")})
         .index({QStringLiteral("Inv_Codpgto")})
         .index({QStringLiteral("Inv_NumeroInvoice")})
-        // The settlement's search and the invoice report by a period of issue
+        // The settlement's search and the invoice report by a period of emission
         // dates, or by the typed start of a number or reference.
         .index({QStringLiteral("Inv_DataInvoice")})
         .searchedByPrefix({QStringLiteral("Inv_NumeroInvoice"), QStringLiteral("Inv_Referencia")});

@@ -1,5 +1,5 @@
 #pragma once
-// Issued receipts: the receipts of a period by issue or deposit date, on the
+// Issued receipts: the receipts of a period by emission or deposit date, on the
 // period report frame. The filter TF_RecEmitidoPre (its kind word in L_Tipo,
 // from the dispatcher) writes one statement over S_Recibo with its process
 // and currency into TDM_Relat.qyRecEmi, ordered by receipt number, for every
@@ -36,7 +36,7 @@ public:
 
     void FormShow() override;
     void SB_ProcessoClick() { SB_AbrirClick(); }
-    // Grid column 1: the deposit date ("Dt Pgto") or the issue date ("Emissão").
+    // Grid column 1: the deposit date ("Dt Pgto") or the emission date ("Emissão").
     void PrimeiraColuna(bool deposito);
     // The sheet of the direct export.
     void MontaPlanilha(excel::Sheet& s);

@@ -63,7 +63,7 @@ protected:
         conn().exec(u"INSERT INTO S_TruckMaster (Mat_Codigo, Mat_RefMaster, Mat_NrMaster, Mat_SaidaRealDt) "
                     u"VALUES (10, '26/00010-T', 'NR-10', :d)"_s,
                     {{u"d"_s, QDate(2026, 3, 1)}});
-        // Code, number, issue date, kind (T issued / R received), B kind,
+        // Code, number, emission date, kind (T issued / R received), B kind,
         // status, agent, currency, note, total, branch.
         invoice(1, "26/00001", {2026, 3, 5}, "T", "truck", "APROVADO", 1, 1, "DEBIT", 100, 1);
         invoice(2, "26/00002", {2026, 3, 10}, "T", "serv", "STANDY BY", 2, 1, "CREDIT", 200, 2);
@@ -156,7 +156,7 @@ TEST_F(InvoiceRelatTest, EachChoiceListsItsInvoices)
         std::function<void(F&)> escolha;
         QList<int> esperado;
     } casos[] = {
-        {"period on the issue date", [](F&) {}, {1, 2, 3, 5}},
+        {"period on the emission date", [](F&) {}, {1, 2, 3, 5}},
         {"settlement date: only settled, by that date", [](F& f) { f.data = F::Liquidacao; }, {6}},
         {"settlement date in April", [](F& f) { f.data = F::Liquidacao; f.de = {2026, 4, 1}; f.ate = {2026, 4, 30}; },
          {5}},
