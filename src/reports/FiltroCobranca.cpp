@@ -4,6 +4,8 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MessageDlg.h"
+#include "platform/ui/RadioGroup.h"
+#include "reports/RelatorioFrame.h"
 #include "session/Session.h"
 #include "session/U_Funcao.h"
 #include "session/U_Msg.h"
@@ -14,6 +16,20 @@
 using namespace Qt::StringLiterals;
 
 namespace filtrocobranca {
+
+Escolha LeEscolha(const relatorio::TF_RelatorioPre& f, const QString& tipo, const QLabel* codigo,
+                  const QLineEdit* nome)
+{
+    Escolha e;
+    e.tipo = tipo;
+    e.data = f.RG_Data->itemIndex();
+    e.de = f.DateEdit1->value();
+    e.ate = f.DateEdit2->value();
+    e.opcao = f.RG_Opcao->itemIndex();
+    e.codigo = codigo->text().toInt();
+    e.texto = nome->text();
+    return e;
+}
 
 void LinhaOpcao(db::Query& q, int opcao, const QString& texto, int codigo, const QString& colunaFornecedor,
                 const QString& param)

@@ -384,13 +384,7 @@ void TF_NDAbertoPre::SB_PesqClick()
 Pesquisa TF_NDAbertoPre::Escolhida() const
 {
     Pesquisa p;
-    p.tipo = Ed_Tipo->text();
-    p.data = RG_Data->itemIndex();
-    p.de = DateEdit1->value();
-    p.ate = DateEdit2->value();
-    p.opcao = RG_Opcao->itemIndex();
-    p.codigo = Ed_Codi->text().toInt();
-    p.texto = Ed_Nome->text();
+    static_cast<filtrocobranca::Escolha&>(p) = filtrocobranca::LeEscolha(*this, Ed_Tipo->text(), Ed_Codi, Ed_Nome);
     return p;
 }
 

@@ -45,15 +45,7 @@ using filtrocobranca::OpRefHouse;
 using filtrocobranca::OpRefMaster;
 using filtrocobranca::OpTodos;
 
-struct Pesquisa {
-    QString tipo; // "truck", "desp" or "serv"
-    int data = DataProcesso;
-    QDate de;
-    QDate ate;
-    int opcao = OpTodos;
-    int codigo = 0; // the party a lookup option chose
-    QString texto;  // the typed start of a reference option
-};
+struct Pesquisa : filtrocobranca::Escolha {};
 
 // The layout of tmp_NDAberto: the ten columns of a charge row and its place
 // within its process.

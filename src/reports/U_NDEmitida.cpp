@@ -287,13 +287,7 @@ void TF_NDEmitidaPre::SB_PesqClick()
 Pesquisa TF_NDEmitidaPre::Escolhida() const
 {
     Pesquisa p;
-    p.tipo = Ed_Tipo->text();
-    p.data = RG_Data->itemIndex();
-    p.de = DateEdit1->value();
-    p.ate = DateEdit2->value();
-    p.opcao = RG_Opcao->itemIndex();
-    p.codigo = EditCodigo->text().toInt();
-    p.texto = EditNome->text();
+    static_cast<filtrocobranca::Escolha&>(p) = filtrocobranca::LeEscolha(*this, Ed_Tipo->text(), EditCodigo, EditNome);
     p.comRecibo = CB_Recibo->isChecked();
     return p;
 }

@@ -36,14 +36,8 @@ using filtrocobranca::OpRefHouse;
 using filtrocobranca::OpRefMaster;
 using filtrocobranca::OpTodos;
 
-struct Pesquisa {
-    QString tipo; // "truck", "desp" or "serv"
-    int data = DataCobranca;
-    QDate de;
-    QDate ate;
-    int opcao = OpTodos;
-    int codigo = 0;  // the party a lookup option chose
-    QString texto;   // the typed start of a reference option
+struct Pesquisa : filtrocobranca::Escolha {
+    Pesquisa() { data = DataCobranca; }
     bool comRecibo = false;
 };
 
