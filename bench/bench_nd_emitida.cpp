@@ -12,7 +12,10 @@
 // search   a month and a year by emission date: the build of tmp_NDEmi, the list's
 //          first 200 rows and its count, beside the bare engine running the
 //          same statements with the same values
-// plan     the building select's plan for each date kind
+// kinds    March by each date kind (trucking houses for "Saída", whose
+//          master leaves): the build of tmp_NDEmi beside the bare engine,
+//          and the building select's plan (PostgreSQL's after VACUUM
+//          ANALYZE, as autovacuum leaves the tables)
 // export   10,000 notices written by the Excel options (client, dates,
 //          notice, Nota Fiscal, two slots, open-ended lines) and saved,
 //          beside the bare engine reading the same rows
@@ -34,6 +37,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <xlsxwriter.h>
 
@@ -46,6 +50,31 @@ using bench::timed;
 namespace {
 
 const QDate kInicioND(2016, 1, 1);
+
+// PostgreSQL plans a settled table, as autovacuum leaves it: with its
+// statistics and its pages marked all-visible, which is what lets the
+// planner read a master's houses from the index alone. A page is marked only
+// once no older transaction may still miss its rows, so while another
+// session's transaction from before the seed is open, VACUUM is repeated.
+void AssentaND(const QSqlDatabase& db, const QStringList& tabelas)
+{
+    QSqlQuery q(db);
+    for (int tentativa = 0;; ++tentativa) {
+        for (const QString& t : tabelas)
+            if (!q.exec(u"VACUUM ANALYZE "_s + t))
+                bench::fail(q, "vacuum");
+        if (!q.exec(u"SELECT MIN(relallvisible::float / GREATEST(relpages, 1)) from pg_class "
+                    u"where oid IN ('S_Servico'::regclass, 'S_Cobranca'::regclass, 'S_Adicional'::regclass)"_s)
+            || !q.next())
+            bench::fail(q, "visibility");
+        const double visivel = q.value(0).toDouble();
+        if (visivel >= 0.95 || tentativa == 24) {
+            std::printf("tables vacuumed: %.0f%% of their pages all-visible\n", 100 * visivel);
+            return;
+        }
+        QThread::sleep(5);
+    }
+}
 
 void semeiaND(db::Connection& c, int processos)
 {
@@ -104,8 +133,8 @@ void semeiaND(db::Connection& c, int processos)
     if (!db.commit())
         throw std::runtime_error("seed: commit failed");
     if (pg)
-        bench::analyze(db, {u"S_TruckMaster"_s, u"S_Servico"_s, u"S_Adicional"_s, u"S_Cobranca"_s, u"NFGeral"_s,
-                            u"S_AdicionalNew"_s, u"A_Moeda"_s});
+        AssentaND(db, {u"S_TruckMaster"_s, u"S_Servico"_s, u"S_Adicional"_s, u"S_Cobranca"_s, u"NFGeral"_s,
+                       u"S_AdicionalNew"_s, u"A_Moeda"_s});
 }
 
 ndemitida::Pesquisa PeriodoND(int data, const QDate& de, const QDate& ate)
@@ -141,6 +170,28 @@ void MontaNua(bench::Bare& bare, db::Query& sel, db::Engine engine)
         bench::fail(b, "insert");
 }
 
+// The build of tmp_NDEmi through the layer and on the bare engine, `runs`
+// times each after a warm-up; `sel` is left holding the building select.
+struct MontagensND {
+    std::vector<double> camada, nua;
+};
+
+MontagensND MedeMontagemND(db::Connection& conn, bench::Bare& bare, db::Query& sel, const ndemitida::Pesquisa& p,
+                           int runs)
+{
+    ndemitida::EscreveSelecao(sel, p);
+    MontagensND m;
+    for (int run = 0; run <= runs; ++run) {
+        const double t = timed([&] { ndemitida::MontaNDEmi(conn, p); });
+        const double b = timed([&] { MontaNua(bare, sel, conn.engine()); });
+        if (run > 0) {
+            m.camada.push_back(t);
+            m.nua.push_back(b);
+        }
+    }
+    return m;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -170,18 +221,9 @@ int main(int argc, char** argv)
                     {"year 2021", QDate(2021, 1, 1), QDate(2021, 12, 31)}};
     for (const auto& per : periodos) {
         const ndemitida::Pesquisa p = PeriodoND(ndemitida::DataCobranca, per.de, per.ate);
-        ndemitida::EscreveSelecao(sel, p);
-        std::vector<double> monta, nuaMonta;
-        for (int run = 0; run <= o.runs; ++run) {
-            const double t = timed([&] { ndemitida::MontaNDEmi(conn, p); });
-            const double b = timed([&] { MontaNua(bare, sel, engine); });
-            if (run > 0) {
-                monta.push_back(t);
-                nuaMonta.push_back(b);
-            }
-        }
+        const MontagensND m = MedeMontagemND(conn, bare, sel, p, o.runs);
         std::printf("%s, by emission date:\n", per.nome);
-        bench::reportRatio("build of tmp_NDEmi", monta, nuaMonta);
+        bench::reportRatio("build of tmp_NDEmi", m.camada, m.nua);
         const bench::SearchFigures f = bench::timeSearch(q, bare, engine, o.runs, [&] {
             q.close();
             q.SQL = QStringList{u"SELECT * from tmp_NDEmi Order by Cob_Numero"_s};
@@ -190,14 +232,20 @@ int main(int argc, char** argv)
         q.close();
     }
 
-    std::printf("plans of the building select (a month):\n");
+    std::printf("each date kind, March 2021: the build and the building select's plan\n");
     static const char* const kTiposND[] = {"Processo", "Saída", "Finalização", "Cobrança", "Vencimento"};
     for (int k = 0; k < 5; ++k) {
-        ndemitida::EscreveSelecao(sel, PeriodoND(k, QDate(2021, 3, 1), QDate(2021, 3, 31)));
+        // Only trucking houses have a master to leave.
+        ndemitida::Pesquisa pk = PeriodoND(k, QDate(2021, 3, 1), QDate(2021, 3, 31));
+        if (k == ndemitida::DataSaida)
+            pk.tipo = u"truck"_s;
+        const MontagensND m = MedeMontagemND(conn, bare, sel, pk, o.runs);
+        std::printf("  %s (%s), %d notices:\n", kTiposND[k], qPrintable(pk.tipo),
+                    conn.scalar(u"SELECT COUNT(*) from tmp_NDEmi"_s).toInt());
+        bench::reportRatio("  build of tmp_NDEmi", m.camada, m.nua);
         QSqlQuery x(bare.db());
         if (!x.exec((pg ? u"EXPLAIN "_s : u"EXPLAIN QUERY PLAN "_s) + bench::withValues(sel, engine)))
             bench::fail(x, "explain");
-        std::printf("  %s:\n", kTiposND[k]);
         while (x.next())
             std::printf("    %s\n", qPrintable(x.value(pg ? 0 : 3).toString()));
     }

@@ -92,7 +92,10 @@ db::TableLayout layoutServico()
         .memo(QStringLiteral("Sv_Observacao"))
         .text(QStringLiteral("Sv_Complexo"))
         .index({QStringLiteral("Sv_Referencia")})
-        .index({QStringLiteral("Sv_CodMaster")})
+        // A master's houses, with their codes in the index itself: the
+        // reports by a master's date reach a period's houses without
+        // reading the process rows.
+        .index({QStringLiteral("Sv_CodMaster"), QStringLiteral("Sv_Codigo")})
         .index({QStringLiteral("Sv_CodDestino")})
         // The process search lists one kind in reference or supplier order
         // and shows its first rows before reading the rest.

@@ -223,7 +223,7 @@ TEST_F(DmTruckTest, LinkColumnsAreIndexedAndASecondMigrationChangesNothing)
         "ix_s_truckdestino_det_codmaster", "ix_s_truckitens_itt_codhouse",     "ix_s_truckncm_nct_coditem",
         "ix_s_truckconhehounac_tchn_codhouse", "ix_s_truckconhehouint_tchi_codhouse",
         "ix_s_truckveiculo_tve_codmaster",  "ix_s_customaster_cum_codmaster",  "ix_s_customasternew_cmn_codmaster",
-        "ix_s_docmaster_dm_mastercod",      "ix_s_container_ct_codmaster",     "ix_s_servico_sv_codmaster",
+        "ix_s_docmaster_dm_mastercod",      "ix_s_container_ct_codmaster",     "ix_s_servico_sv_codmaster_sv_codigo",
         "ix_s_servico_sv_coddestino",       "ix_s_invoice_inv_codmaster",      "ix_s_invoice_inv_codhouse",
         "ix_s_truckmaster_mat_refmaster",   "ix_s_truckmaster_mat_nrmaster",
     };
