@@ -138,8 +138,19 @@ void EscreveSelecao(const Escolha& e, db::Query& q)
     q.SQL = QStringList{u"INSERT INTO "_s + LayoutTemp().engineName() + u" ("_s + colunas + u")"_s,
                         u"SELECT "_s + colunas};
     if (e.periodo == DataProcesso) {
-        q.SQL << u"from S_ServComissao"_s << u"JOIN S_Servico"_s << u"ON Sc_CodServico = Sv_Codigo"_s
+        // The houses of the period, found through the date index, lead; each
+        // one's commission rows are read through their house index. On
+        // PostgreSQL they come from a sub-select it cannot merge (OFFSET 0):
+        // merged, the planner hashes a whole scan of the commissions against
+        // a year's houses, which it costs lower. SQLite keeps the written
+        // order of a CROSS JOIN and reads the same way.
+        const bool pg = session().connection().engine() == db::Engine::PostgreSQL;
+        q.SQL << u"from S_Servico"_s
+              << (pg ? u"CROSS JOIN LATERAL (SELECT * from S_ServComissao where Sc_CodServico = Sv_Codigo OFFSET 0) c"_s
+                     : u"CROSS JOIN S_ServComissao"_s)
               << u"where Sv_TipoParam = :ppTp"_s << u"and Sv_Data >= :DataI"_s << u"and Sv_Data <= :DataF"_s;
+        if (!pg)
+            q.SQL << u"and Sc_CodServico = Sv_Codigo"_s;
     } else {
         // The rows paid in the period, found through each slot's date index,
         // lead the join (CROSS JOIN keeps that order on SQLite).
