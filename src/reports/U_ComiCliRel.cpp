@@ -219,6 +219,20 @@ void Monta(const Escolha& e)
     q.execSql();
     EscreveAchatamento(e, q);
     q.execSql();
+    const QString ordem = SqlOrdemLista(c.engine());
+    if (!ordem.isEmpty())
+        c.exec(ordem);
+}
+
+QString SqlOrdemLista(db::Engine engine)
+{
+    // The list of a temporary table is read on the session's connection,
+    // whole: on SQLite every row would be sorted before the first one shows,
+    // where the index gives them in order. PostgreSQL sends the whole result
+    // to that connection either way, sorted by the server.
+    if (engine != db::Engine::SQLite)
+        return {};
+    return u"CREATE INDEX ix_tmp_comicli_ordem ON "_s + LayoutComiCli().engineName() + u" (Tp_CodServ, Tp_Slot)"_s;
 }
 
 QStringList SqlLista()
