@@ -12,6 +12,7 @@
 //          tmp_Temp, the flattening into tmp_ComiCli, the list's first 200
 //          rows, then its count, beside the bare engine running the same
 //          statements with the same values on temporary tables of its own
+//          (on SQLite both sides then index tmp_ComiCli in the list's order)
 // plan     the engine's plan of the selection for both period kinds
 // export   about 10,000 commissions written with every box ticked (the
 //          beneficiaries read once for the list) and saved, beside plain Qt
@@ -118,6 +119,9 @@ struct BareComissoes {
             if (!b.exec())
                 bench::fail(b, "bare statement");
         }
+        const QString ordem = comicli::SqlOrdemLista(engine);
+        if (!ordem.isEmpty())
+            exec(ordem);
     }
     void primeiras()
     {

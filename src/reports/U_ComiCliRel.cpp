@@ -138,8 +138,19 @@ void EscreveSelecao(const Escolha& e, db::Query& q)
     q.SQL = QStringList{u"INSERT INTO "_s + LayoutTemp().engineName() + u" ("_s + colunas + u")"_s,
                         u"SELECT "_s + colunas};
     if (e.periodo == DataProcesso) {
-        q.SQL << u"from S_ServComissao"_s << u"JOIN S_Servico"_s << u"ON Sc_CodServico = Sv_Codigo"_s
+        // The houses of the period, found through the date index, lead; each
+        // one's commission rows are read through their house index. On
+        // PostgreSQL they come from a sub-select it cannot merge (OFFSET 0):
+        // merged, the planner hashes a whole scan of the commissions against
+        // a year's houses, which it costs lower. SQLite keeps the written
+        // order of a CROSS JOIN and reads the same way.
+        const bool pg = session().connection().engine() == db::Engine::PostgreSQL;
+        q.SQL << u"from S_Servico"_s
+              << (pg ? u"CROSS JOIN LATERAL (SELECT * from S_ServComissao where Sc_CodServico = Sv_Codigo OFFSET 0) c"_s
+                     : u"CROSS JOIN S_ServComissao"_s)
               << u"where Sv_TipoParam = :ppTp"_s << u"and Sv_Data >= :DataI"_s << u"and Sv_Data <= :DataF"_s;
+        if (!pg)
+            q.SQL << u"and Sc_CodServico = Sv_Codigo"_s;
     } else {
         // The rows paid in the period, found through each slot's date index,
         // lead the join (CROSS JOIN keeps that order on SQLite).
@@ -208,6 +219,20 @@ void Monta(const Escolha& e)
     q.execSql();
     EscreveAchatamento(e, q);
     q.execSql();
+    const QString ordem = SqlOrdemLista(c.engine());
+    if (!ordem.isEmpty())
+        c.exec(ordem);
+}
+
+QString SqlOrdemLista(db::Engine engine)
+{
+    // The list of a temporary table is read on the session's connection,
+    // whole: on SQLite every row would be sorted before the first one shows,
+    // where the index gives them in order. PostgreSQL sends the whole result
+    // to that connection either way, sorted by the server.
+    if (engine != db::Engine::SQLite)
+        return {};
+    return u"CREATE INDEX ix_tmp_comicli_ordem ON "_s + LayoutComiCli().engineName() + u" (Tp_CodServ, Tp_Slot)"_s;
 }
 
 QStringList SqlLista()

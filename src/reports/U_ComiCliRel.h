@@ -29,6 +29,7 @@ class QPushButton;
 class QToolButton;
 namespace db {
 class Catalog;
+enum class Engine;
 class Query;
 class TableLayout;
 } // namespace db
@@ -76,6 +77,9 @@ void EscreveAchatamento(const Escolha& e, db::Query& q);
 void Monta(const Escolha& e);
 // The statement the list reads: process order, slot 1 to 4 within one.
 QStringList SqlLista();
+// The index in the list's order that Monta adds to tmp_ComiCli on SQLite
+// once it is filled; empty on PostgreSQL.
+QString SqlOrdemLista(db::Engine engine);
 
 } // namespace comicli
 
