@@ -47,8 +47,9 @@ Descricao MontaDescricaoMercadorias()
     d.tituloLista = u"Mercadoria - Relatório"_s;
     d.contados = u"Item"_s;
     d.tipo = h.tipo;
-    // The unary plus keeps the key test off the primary key, which PostgreSQL
-    // otherwise walked for a year to merge the joins in key order.
+    // The unary plus keeps the key test off the primary key, as in the houses
+    // report: as a key range PostgreSQL walked a year's houses in key order
+    // instead of by their date.
     const QStringList onde = {u"WHERE +Sv_Codigo > 0"_s, u"and Sv_TipoParam = :Tp"_s};
     d.base = QStringList{u"SELECT * from S_Servico"_s,
                          u"LEFT OUTER JOIN S_TruckMaster ON Sv_CodMaster = Mat_Codigo"_s,
