@@ -20,6 +20,8 @@
 //          by the list's own export (the copies read in one statement),
 //          beside plain Qt SQL reading the same rows and libxlsxwriter
 //          writing the same cells
+//
+// TRUCK_BENCH_KEEP=<name> keeps the seeded PostgreSQL schema under that name.
 #include "BareSql.h"
 #include "BenchSession.h"
 #include "TruckSeed.h"
@@ -228,10 +230,16 @@ int main(int argc, char** argv)
         q.close();
     }
 
-    // A month's plans, where the period is a small share of the history.
+    // A month's plans, where the period is a small share of the history;
+    // the goods by each of their date kinds, on that kind's own index.
     for (const auto& b : buscas) {
         relatorio::MontaPesquisa(b.d, periodoMerc(b.data, QDate(2021, 3, 1), QDate(2021, 3, 31)), q);
         std::printf("%s, March 2021:\n", b.nome);
+        bench::printPlan(bare.db(), pg, bench::withValues(q, conn.engine()));
+    }
+    for (int k = 1; k < int(merc.datas.size()); ++k) {
+        relatorio::MontaPesquisa(merc, periodoMerc(k, QDate(2021, 3, 1), QDate(2021, 3, 31)), q);
+        std::printf("goods, %s, March 2021:\n", qPrintable(merc.datas[size_t(k)].texto));
         bench::printPlan(bare.db(), pg, bench::withValues(q, conn.engine()));
     }
 
@@ -271,5 +279,10 @@ int main(int argc, char** argv)
          },
          [&] { exportaNua(bare.db(), q, conn.engine(), pasta.filePath(u"nua2.xlsx"_s), 15); });
     q.close();
+    // TRUCK_BENCH_KEEP=<name>: the seeded PostgreSQL schema is kept under
+    // that name (the session drops only the name it made), to try plans in psql.
+    const QByteArray guarda = qgetenv("TRUCK_BENCH_KEEP");
+    if (pg && !guarda.isEmpty())
+        conn.exec(u"ALTER SCHEMA "_s + conn.settings().schema + u" RENAME TO "_s + QString::fromLatin1(guarda));
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "session/RodapePeriodo.h"
 #include "calendar/U_Periodo.h"
+#include "platform/db/Connection.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Lookup.h"
 #include "platform/db/Query.h"
@@ -168,13 +169,15 @@ QString LinhaExcel::texto(const QString& campo) const
 void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q, const std::function<void(db::Query&)>& proprias)
 {
     q.close();
-    q.SQL = d.base;
+    const bool postgres = q.connection() && q.connection()->engine() == db::Engine::PostgreSQL;
+    q.SQL = postgres && !d.basePostgres.isEmpty() ? d.basePostgres : d.base;
     if (!d.tipo.isEmpty())
         q.paramByName(u"Tp"_s).setAsString(d.tipo);
     const Opcao* opcao = e.opcao >= 0 && e.opcao < int(d.opcoes.size()) ? &d.opcoes[size_t(e.opcao)] : nullptr;
     const bool livre = opcao && opcao->livre();
     if (!(opcao && opcao->semPeriodo()) && e.data >= 0 && e.data < int(d.datas.size())) {
-        q.SQL << d.datas[size_t(e.data)].linhas;
+        const TipoData& tipo = d.datas[size_t(e.data)];
+        q.SQL << (postgres && !tipo.linhasPostgres.isEmpty() ? tipo.linhasPostgres : tipo.linhas);
         // Both limits are whole days and inclusive.
         q.paramByName(u"DataI"_s).setAsDate(e.de);
         q.paramByName(u"DataF"_s).setAsDate(e.ate);

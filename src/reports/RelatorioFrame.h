@@ -57,6 +57,9 @@ namespace relatorio {
 struct TipoData {
     QString texto;
     QStringList linhas;
+    // PostgreSQL's lines where its planner needs another shape (same rows
+    // and parameters); empty: `linhas`.
+    QStringList linhasPostgres = {};
 };
 
 // A filter option. A code option restricts to the record its lookup chose
@@ -178,6 +181,9 @@ struct Descricao {
     QString contados;    // the counted things ("Houses")
     QString tipo;        // the kind word bound to :Tp
     QStringList base;    // the base statement, naming :Tp
+    // PostgreSQL's base where its planner needs another shape to stay on
+    // the indexes (same columns, rows and parameters); empty: `base`.
+    QStringList basePostgres;
     std::vector<TipoData> datas;
     std::vector<Opcao> opcoes;          // item 0 is "Período"
     std::vector<GrupoFiltro> grupos;    // after the branch restriction

@@ -20,6 +20,25 @@ CelulaExcel CelMerc(Celula tipo, const QString& campo, int alinha = 0)
     return {tipo, campo, alinha, nullptr};
 }
 
+// A period reached through a sub-select, "and <key> IN (SELECT ...)", as
+// PostgreSQL should run it for the goods: the sub-select's keys read once
+// ("= ANY (ARRAY(SELECT ...))") and the houses looked up by their index. As
+// a semi-join its planner hashed a year's masters or waybills against every
+// house. Lines of another shape stay as they are (empty result).
+QStringList ChavesDoPeriodoPostgres(const QStringList& linhas)
+{
+    const QString em = u" IN"_s;
+    if (linhas.size() < 2 || !linhas.first().endsWith(em) || !linhas.at(1).startsWith(u'(')
+        || !linhas.last().endsWith(u')'))
+        return {};
+    QStringList r = linhas;
+    r.first().chop(em.size());
+    r.first() += u" = ANY"_s;
+    r[1].insert(0, u"(ARRAY"_s);
+    r.last() += u")"_s;
+    return r;
+}
+
 Descricao MontaDescricaoMercadorias()
 {
     const Descricao& h = DescricaoHouses();
@@ -28,14 +47,32 @@ Descricao MontaDescricaoMercadorias()
     d.tituloLista = u"Mercadoria - Relatório"_s;
     d.contados = u"Item"_s;
     d.tipo = h.tipo;
-    d.base = {u"SELECT * from S_Servico"_s,
-              u"LEFT OUTER JOIN S_TruckMaster ON Sv_CodMaster = Mat_Codigo"_s,
-              u"LEFT OUTER JOIN S_Adicional   ON Sv_Codigo = Adc_CodServ"_s,
-              u"LEFT OUTER JOIN S_TruckItens  ON Sv_Codigo = Itt_CodHouse"_s,
-              u"WHERE Sv_Codigo > 0"_s,
-              u"and Sv_TipoParam = :Tp"_s};
+    // The unary plus keeps the key test off the primary key, as in the houses
+    // report: as a key range PostgreSQL walked a year's houses in key order
+    // instead of by their date.
+    const QStringList onde = {u"WHERE +Sv_Codigo > 0"_s, u"and Sv_TipoParam = :Tp"_s};
+    d.base = QStringList{u"SELECT * from S_Servico"_s,
+                         u"LEFT OUTER JOIN S_TruckMaster ON Sv_CodMaster = Mat_Codigo"_s,
+                         u"LEFT OUTER JOIN S_Adicional   ON Sv_Codigo = Adc_CodServ"_s,
+                         u"LEFT OUTER JOIN S_TruckItens  ON Sv_Codigo = Itt_CodHouse"_s}
+             + onde;
+    // PostgreSQL hashed whole tables of masters, charges and items against a
+    // period's houses; reached laterally (OFFSET 0 keeps each sub-select from
+    // being folded back into a plain join), every house looks its rows up by
+    // their indexes. The columns, in the same order, and the rows are those
+    // of the joins above.
+    d.basePostgres = QStringList{u"SELECT * from S_Servico"_s,
+                                 u"LEFT OUTER JOIN LATERAL (SELECT * from S_TruckMaster"_s,
+                                 u"  where Mat_Codigo = Sv_CodMaster OFFSET 0) mat ON true"_s,
+                                 u"LEFT OUTER JOIN LATERAL (SELECT * from S_Adicional"_s,
+                                 u"  where Adc_CodServ = Sv_Codigo OFFSET 0) adc ON true"_s,
+                                 u"LEFT OUTER JOIN LATERAL (SELECT * from S_TruckItens"_s,
+                                 u"  where Itt_CodHouse = Sv_Codigo OFFSET 0) itt ON true"_s}
+                     + onde;
     // The first nine date kinds of the houses report.
     d.datas.assign(h.datas.begin(), h.datas.begin() + 9);
+    for (TipoData& t : d.datas)
+        t.linhasPostgres = ChavesDoPeriodoPostgres(t.linhas);
     d.opcoes = OpcoesHouses({u"Período"_s, u"Origem"_s, u"Destino"_s, u"Terminal Origem"_s, u"Terminal Destino"_s,
                              u"Transportadora"_s, u"Cliente"_s, u"Ref. Cliente"_s, u"Vendedor"_s, u"Customer"_s});
     d.colunaFilial = h.colunaFilial;

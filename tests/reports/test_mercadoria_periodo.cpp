@@ -133,6 +133,30 @@ TEST_F(MercadoriaPeriodoTest, RowsPerItemAndDateKinds)
     EXPECT_EQ(linhas(ref), (QStringList{u"H1:1"_s, u"H1:2"_s, u"H1:3"_s, u"H4:5"_s}));
 }
 
+// The master's and the charges' columns come with every item row, once per
+// item, through the house's kind and through the master's (keys of a
+// sub-select); a house without a charges row keeps its rows.
+TEST_F(MercadoriaPeriodoTest, MasterAndChargesWithEachItem)
+{
+    conn().exec(u"INSERT INTO S_Adicional (Adc_Codigo, Adc_CodServ) VALUES (7, 1)"_s);
+    for (const int data : {int(MInclusao), int(MCarregamento)}) {
+        relatorio::MontaPesquisa(relatorio::DescricaoMercadorias(), periodo(data, 5), pesqMerc());
+        db::Query& q = pesqMerc();
+        q.open();
+        QStringList r;
+        for (q.first(); !q.eof(); q.next())
+            r << q.fieldByName(u"Sv_Referencia"_s).asString() + u":"_s + q.fieldByName(u"Itt_Codigo"_s).asString()
+                    + u":"_s + q.fieldByName(u"Mat_RefMaster"_s).asString() + u":"_s
+                    + q.fieldByName(u"Adc_Codigo"_s).asString();
+        q.close();
+        r.sort();
+        QStringList esperado{u"H1:1:M1:7"_s, u"H1:2:M1:7"_s, u"H1:3:M1:7"_s, u"H2::M1:"_s};
+        if (data == MInclusao)
+            esperado << u"H3:4:M2:"_s;
+        EXPECT_EQ(r, esperado) << data;
+    }
+}
+
 // Through the screens: the captions, the count box "Item" with three rows of
 // one house repeating its columns, an empty volume for a house without items,
 // and the export refused without right 21.
