@@ -82,4 +82,37 @@ TEST_F(ListPagesTest, RowsWrittenAfterTheFirstPageDoNotShiftTheRest)
     EXPECT_TRUE(keys.contains(3));
 }
 
+TEST_F(ListPagesTest, AListOpenedAgainReadsWhatWasWrittenSince)
+{
+    // The reader keeps a list's statements prepared between opens: each open
+    // still reads the table as it stands then, and a statement that cannot
+    // run still fails with the engine's message.
+    const QString sql = u"SELECT * FROM T_Pagina WHERE Pg_Grupo = :g ORDER BY Pg_Nome, Pg_Codigo"_s;
+    auto keysOf = [&](int group) {
+        Query q(&conn);
+        q.SQL << sql;
+        q.paramByName(u"g"_s).value = group;
+        q.open();
+        QList<int> keys;
+        for (q.first(); !q.eof(); q.next())
+            keys << q.fieldByName(u"Pg_Codigo"_s).asInteger();
+        return keys;
+    };
+    const QList<int> before = keysOf(1);
+    ASSERT_EQ(before.size(), kRows / 3 + 1);
+    conn.exec(u"INSERT INTO T_Pagina (Pg_Codigo, Pg_Grupo, Pg_Nome) VALUES (:c, 1, :n)"_s,
+              {{u"c"_s, kRows + 1}, {u"n"_s, u"A"_s}});
+    conn.exec(u"DELETE FROM T_Pagina WHERE Pg_Codigo = :c"_s, {{u"c"_s, before.last()}});
+    const QList<int> after = keysOf(1);
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.first(), kRows + 1);
+    EXPECT_FALSE(after.contains(before.last()));
+    EXPECT_EQ(keysOf(2).size(), kRows / 3);
+
+    Query bad(&conn);
+    bad.SQL << u"SELECT Pg_Inexistente FROM T_Pagina ORDER BY Pg_Nome"_s;
+    EXPECT_THROW(bad.open(), DbError);
+    EXPECT_THROW(bad.open(), DbError);
+}
+
 } // namespace

@@ -396,6 +396,27 @@ QSqlDatabase Connection::listDatabase(const QString& sql, int* reader)
     return readers_[i]->database();
 }
 
+std::shared_ptr<QSqlQuery> Connection::readerStatement(int reader, const QString& sql)
+{
+    if (engine() != Engine::SQLite || reader < 0 || size_t(reader) >= readers_.size())
+        return nullptr;
+    Connection& r = *readers_[size_t(reader)];
+    // A screen's lists are a few statements; past that the oldest are not
+    // worth tracking one by one.
+    constexpr int kMaxListStatements = 64;
+    auto it = r.listStatements_.find(sql);
+    if (it != r.listStatements_.end())
+        return it.value();
+    auto q = std::make_shared<QSqlQuery>(r.database());
+    q->setForwardOnly(true);
+    if (!q->prepare(sql))
+        return nullptr;
+    if (r.listStatements_.size() >= kMaxListStatements)
+        r.listStatements_.clear();
+    r.listStatements_.insert(sql, q);
+    return q;
+}
+
 void Connection::releaseReader(int reader)
 {
     if (reader >= 0 && size_t(reader) < readerBusy_.size())
@@ -408,6 +429,7 @@ void Connection::close()
     readerBusy_.clear();
     open_ = false;
     stmtCache_.clear();
+    listStatements_.clear();
     scalarTypes_.clear();
     oneShot_.reset();
     cursors_.clear();

@@ -135,6 +135,12 @@ public:
     // releaseReader (-1: the session's own connection).
     QSqlDatabase listDatabase(const QString& sql, int* reader);
     void releaseReader(int reader);
+    // A SQLite reader's statement for `sql`, prepared once and kept (a list
+    // opened again, a keystroke of a locate, runs the same few statements):
+    // only the cursor holding the reader uses it, so it is never shared while
+    // rows stream. Null when `reader` is not a SQLite reader or the statement
+    // does not prepare (the caller then prepares it itself and reports).
+    std::shared_ptr<QSqlQuery> readerStatement(int reader, const QString& sql);
 
     // Queries still fetching rows register here, so SQLite rollbacks and drops can
     // drain them first (the engine would otherwise abort their pending reads).
@@ -183,6 +189,7 @@ private:
     std::set<Query*> cursors_;
     std::set<Query*> editors_;
     QHash<QString, std::shared_ptr<QSqlQuery>> stmtCache_;
+    QHash<QString, std::shared_ptr<QSqlQuery>> listStatements_; // a SQLite reader's
     std::shared_ptr<QSqlQuery> oneShot_;
     QHash<QString, FieldType> scalarTypes_; // first column's type per statement
     bool open_ = false; // the last unprepared statement a caller reads

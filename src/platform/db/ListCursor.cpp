@@ -209,8 +209,9 @@ bool pageable(const QString& text)
 
 } // namespace
 
-ListCursor::ListCursor(Connection& conn, const CompiledSql& stmt, const QVariantList& values, int firstRows)
-    : conn_(conn), firstBatch_(firstRows > 0 ? firstRows : kFirstBatch)
+ListCursor::ListCursor(Connection& conn, const CompiledSql& stmt, const QVariantList& values, int firstRows,
+                       Order order)
+    : conn_(conn), firstBatch_(firstRows > 0 ? firstRows : kFirstBatch), firstPage_(order == Order::Sorted)
 {
     start(stmt, values);
 }
@@ -227,7 +228,7 @@ void ListCursor::start(const CompiledSql& stmt, const QVariantList& values)
     conn_.countStatement();
     db_ = conn_.listDatabase(stmt.text, &reader_);
     QSqlDatabase& db = db_;
-    q_ = std::make_unique<QSqlQuery>(db);
+    q_ = std::make_shared<QSqlQuery>(db);
     // A reader streams the rows as they are read, on either engine. On the
     // session's own PostgreSQL connection the next statement would cut a
     // streamed result short, so there the client receives it whole.
@@ -258,7 +259,7 @@ void ListCursor::start(const CompiledSql& stmt, const QVariantList& values)
 bool ListCursor::startPaged(const CompiledSql& stmt, const QVariantList& values)
 {
     paged_ = false;
-    if (conn_.engine() != Engine::SQLite || reader_ < 0 || !pageable(stmt.text))
+    if (conn_.engine() != Engine::SQLite || reader_ < 0 || !firstPage_ || !pageable(stmt.text))
         return false;
     // One read transaction gives the page and the whole statement one snapshot.
     snapshot_ = db_.transaction();
@@ -272,6 +273,7 @@ bool ListCursor::startPaged(const CompiledSql& stmt, const QVariantList& values)
     wholeValues_ = values;
     pageRows_ = firstBatch_;
     pageRead_ = 0;
+    pageValues_.clear();
     given_.clear();
     givenLeft_ = 0;
     paged_ = true;
@@ -282,8 +284,11 @@ bool ListCursor::startPaged(const CompiledSql& stmt, const QVariantList& values)
 void ListCursor::execOrFail(const QString& text, const QVariantList& values)
 {
     q_->finish();
-    if (!q_->prepare(text))
+    if (auto kept = conn_.readerStatement(reader_, text)) {
+        q_ = std::move(kept);
+    } else if (!q_->prepare(text)) {
         fail(q_->lastError().databaseText().isEmpty() ? q_->lastError().text() : q_->lastError().databaseText());
+    }
     for (int i = 0; i < values.size(); ++i)
         q_->bindValue(i, values[i]);
     if (!q_->exec())
@@ -294,13 +299,22 @@ void ListCursor::execOrFail(const QString& text, const QVariantList& values)
 }
 
 // A row's values as one key, to know it again among the whole statement's rows.
-QByteArray ListCursor::rowIdentity() const
+QByteArray ListCursor::rowIdentity(const QVariant* values) const
 {
     QByteArray key;
     QDataStream out(&key, QIODevice::WriteOnly);
     for (int i = 0; i < record_.count(); ++i)
-        out << q_->value(i);
+        out << values[i];
     return key;
+}
+
+QByteArray ListCursor::rowIdentity() const
+{
+    std::vector<QVariant> row;
+    row.reserve(size_t(record_.count()));
+    for (int i = 0; i < record_.count(); ++i)
+        row.push_back(q_->value(i));
+    return rowIdentity(row.data());
 }
 
 bool ListCursor::nextRow()
@@ -308,9 +322,12 @@ bool ListCursor::nextRow()
     for (;;) {
         if (q_->next()) {
             if (paged_) {
+                // The page's values are kept as they are (shared, not
+                // copied); their keys are made only if the reader goes past
+                // the page, which most lists never do.
                 ++pageRead_;
-                ++given_[rowIdentity()];
-                ++givenLeft_;
+                for (int i = 0; i < record_.count(); ++i)
+                    pageValues_.push_back(q_->value(i));
                 return true;
             }
             if (givenLeft_ > 0) {
@@ -332,6 +349,12 @@ bool ListCursor::nextRow()
             return false;
         // A full page: the rest comes from the whole statement.
         paged_ = false;
+        const int width = record_.count();
+        for (size_t at = 0; width > 0 && at + size_t(width) <= pageValues_.size(); at += size_t(width)) {
+            ++given_[rowIdentity(&pageValues_[at])];
+            ++givenLeft_;
+        }
+        pageValues_.clear();
         execOrFail(whole_.text, wholeValues_);
     }
 }
@@ -407,6 +430,7 @@ void ListCursor::finishStatement()
         q_.reset();
     }
     paged_ = false;
+    pageValues_.clear();
     given_.clear();
     givenLeft_ = 0;
     if (snapshot_) {

@@ -27,10 +27,16 @@ class Connection;
 
 class ListCursor {
 public:
+    // How an ordered statement's rows come: sorted by the engine (a
+    // SQLite reader then gives a first page that stops the sort early), or
+    // read in an index's order from where they start (no sort to stop; a
+    // first page would only cost its read transaction).
+    enum class Order { Sorted, IndexWalk };
     // Runs `stmt` with its parameters' engine values (one per position);
     // throws DbError when the statement fails. `firstRows`: how many rows
     // the first read asks the server for (0: the usual first batch).
-    ListCursor(Connection& conn, const CompiledSql& stmt, const QVariantList& values, int firstRows = 0);
+    ListCursor(Connection& conn, const CompiledSql& stmt, const QVariantList& values, int firstRows = 0,
+               Order order = Order::Sorted);
     ~ListCursor();
     ListCursor(const ListCursor&) = delete;
     ListCursor& operator=(const ListCursor&) = delete;
@@ -53,6 +59,7 @@ private:
     void execOrFail(const QString& text, const QVariantList& values);
     bool nextRow();
     QByteArray rowIdentity() const;
+    QByteArray rowIdentity(const QVariant* values) const;
     void finishStatement();
     bool fetchBatch();
     [[noreturn]] void fail(const QString& message);
@@ -60,7 +67,7 @@ private:
     Connection& conn_;
     int reader_ = -1;
     QSqlDatabase db_;
-    std::unique_ptr<QSqlQuery> q_;
+    std::shared_ptr<QSqlQuery> q_; // a reader's kept statement, or one of its own
     QSqlRecord record_;
     QString serverCursor_; // PostgreSQL: the cursor's name; empty when the rows stream
     int batch_ = 0;        // rows the last FETCH asked for
@@ -74,8 +81,10 @@ private:
     bool snapshot_ = false;
     CompiledSql whole_;
     QVariantList wholeValues_;
+    bool firstPage_ = true;
     int pageRows_ = 0;
     int pageRead_ = 0;
+    std::vector<QVariant> pageValues_; // the page's rows, one after another
     QHash<QByteArray, int> given_;
     int givenLeft_ = 0;
     std::vector<std::pair<CompiledSql, QVariantList>> then_;

@@ -834,7 +834,10 @@ int Query::keyedLocate(int field, const QString& typed)
     try {
         auto open = [conn = conn_, bound, this](const QString& text) {
             const CompiledSql stmt = conn->compile(text);
-            return std::make_unique<ListCursor>(*conn, stmt, boundValues(stmt, bound), kLocateChunk);
+            // The rows from the bound are a range of the column's index,
+            // read in its order.
+            return std::make_unique<ListCursor>(*conn, stmt, boundValues(stmt, bound), kLocateChunk,
+                                                ListCursor::Order::IndexWalk);
         };
         auto then = [&](ListCursor& cursor, const QString& text) {
             const CompiledSql stmt = conn_->compile(text);
