@@ -87,6 +87,10 @@ pg_start() {
     return 1
   fi
 
+  # A throwaway cluster: nothing in it has to survive a crash (no fsync, no
+  # full page images after the checkpoints each database copy makes, commits
+  # not awaited), and each database lives for one test (no autovacuum, whose
+  # every worker is one more server process).
   local port=$PG_FIRST_PORT attempt
   for attempt in 1 2 3 4 5; do
     while port_in_use "$port"; do
@@ -94,7 +98,7 @@ pg_start() {
     done
     pg_started=1
     if pg_as_owner "$PG_BIN/pg_ctl" -D "$pg_dir/data" -l "$pg_dir/log" \
-        -o "-p $port -k $pg_dir -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=200 -c ssl=on -c ssl_cert_file=$pg_dir/tls/server.crt -c ssl_key_file=$pg_dir/tls/server.key" \
+        -o "-p $port -k $pg_dir -c listen_addresses=127.0.0.1 -c fsync=off -c full_page_writes=off -c synchronous_commit=off -c autovacuum=off -c max_connections=200 -c ssl=on -c ssl_cert_file=$pg_dir/tls/server.crt -c ssl_key_file=$pg_dir/tls/server.key" \
         -w start >/dev/null; then
       pg_port=$port
       break
