@@ -99,8 +99,15 @@ void semeiaRec(db::Connection& c, int processos)
     });
     if (!db.commit())
         throw std::runtime_error("seed: commit failed");
-    if (pg)
-        bench::analyze(db, {u"A_Moeda"_s, u"S_TruckMaster"_s, u"S_Servico"_s, u"S_Adicional"_s});
+    // As the server's own vacuum leaves a settled database: statistics, and
+    // pages marked all-visible, so that an index holding every column a
+    // statement reads is answered from the index alone.
+    if (pg) {
+        QSqlQuery vacuum(db);
+        for (const char* t : {"A_Moeda", "S_TruckMaster", "S_Servico", "S_Adicional"})
+            if (!vacuum.exec(u"VACUUM ANALYZE "_s + QLatin1String(t)))
+                bench::fail(vacuum, "vacuum");
+    }
 }
 
 // The value as a literal of the engine, for the plan.
@@ -268,7 +275,7 @@ int main(int argc, char** argv)
         const QString sub = db::statementOf(serv, valores);
         serv.close();
         QString sql = recaberto::SqlRecAberto(sub, recaberto::Lado::Truck);
-        sql = sql.mid(sql.indexOf(u"SELECT t.cod"_s));
+        sql = sql.mid(sql.indexOf(u"\nWITH "_s) + 1);
         std::printf(" %s:\n", qPrintable(d.datas[size_t(data)].texto));
         bench::printPlan(bare.db(), pg,
                          comValoresRec(sql, recaberto::ValoresRecAberto(valores, recaberto::PegaMoedasBase()), engine));
