@@ -99,15 +99,8 @@ void semeiaRec(db::Connection& c, int processos)
     });
     if (!db.commit())
         throw std::runtime_error("seed: commit failed");
-    // As the server's own vacuum leaves a settled database: statistics, and
-    // pages marked all-visible, so that an index holding every column a
-    // statement reads is answered from the index alone.
-    if (pg) {
-        QSqlQuery vacuum(db);
-        for (const char* t : {"A_Moeda", "S_TruckMaster", "S_Servico", "S_Adicional"})
-            if (!vacuum.exec(u"VACUUM ANALYZE "_s + QLatin1String(t)))
-                bench::fail(vacuum, "vacuum");
-    }
+    if (pg)
+        bench::analyze(db, {u"A_Moeda"_s, u"S_TruckMaster"_s, u"S_Servico"_s, u"S_Adicional"_s});
 }
 
 // The value as a literal of the engine, for the plan.

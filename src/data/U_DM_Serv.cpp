@@ -110,11 +110,8 @@ db::TableLayout layoutServico()
     for (const char* data : {"Sv_Data", "Sv_Finaliza"})
         t.index({QLatin1String(data)});
     // ... and by the masters or waybills of a period: the kind alone (the key
-    // follows it in the index) and the kind with the master, the key named
-    // after them so that the houses of a period's masters are found from the
-    // index alone on PostgreSQL too.
-    t.index({QStringLiteral("Sv_TipoParam")})
-        .index({QStringLiteral("Sv_TipoParam"), QStringLiteral("Sv_CodMaster"), QStringLiteral("Sv_Codigo")});
+    // follows it in the index) and the kind with the master.
+    t.index({QStringLiteral("Sv_TipoParam")}).index({QStringLiteral("Sv_TipoParam"), QStringLiteral("Sv_CodMaster")});
     // The master search finds masters by the start of a house reference; the
     // houses report by the start of the client's reference; the processes
     // per period also by the start of the waybill number or follow-up status.

@@ -288,7 +288,7 @@ Descricao BaseRecAberto()
     return d;
 }
 
-Descricao MontaRecAbertoTruck()
+Descricao MontaRecAbertoTruck(db::Engine engine)
 {
     Descricao d = BaseRecAberto();
     d.titulo = u"Recibos em Aberto - Trucking"_s;
@@ -304,9 +304,14 @@ Descricao MontaRecAbertoTruck()
               u"and Sv_TipoParam = :Tp"_s};
     // The master's departure through its masters, so that the engine starts
     // from the departure index rather than from every house of the kind.
+    // PostgreSQL, given the masters as a set, may still read every house of
+    // the kind to match them by hash; given them as one list of codes, it
+    // looks each one up in the master index.
+    const bool lista = engine == db::Engine::PostgreSQL;
     d.datas.push_back({u"Saída Efetiva"_s,
-                       {u"and Sv_CodMaster IN"_s, u"(SELECT Mat_Codigo from S_TruckMaster"_s,
-                        u"  where Mat_SaidaRealDt >= :DataI"_s, u"    and Mat_SaidaRealDt <= :DataF)"_s}});
+                       {lista ? u"and Sv_CodMaster = ANY (ARRAY"_s : u"and Sv_CodMaster IN"_s,
+                        u"(SELECT Mat_Codigo from S_TruckMaster"_s, u"  where Mat_SaidaRealDt >= :DataI"_s,
+                        lista ? u"    and Mat_SaidaRealDt <= :DataF))"_s : u"    and Mat_SaidaRealDt <= :DataF)"_s}});
     Opcao todos{u"Todos"_s, Cadastro::Nenhum, {}, {}};
     todos.semValor = true;
     d.opcoes = {TextoRecAberto(u"Referência"_s, u"Sv_Referencia"_s, true),
@@ -346,8 +351,10 @@ Descricao MontaRecAbertoServ()
 
 const Descricao& DescricaoRecAbertoTruck()
 {
-    static const Descricao d = MontaRecAbertoTruck();
-    return d;
+    // The departure's lines are written for each engine.
+    static const Descricao sqlite = MontaRecAbertoTruck(db::Engine::SQLite);
+    static const Descricao postgres = MontaRecAbertoTruck(db::Engine::PostgreSQL);
+    return session().connection().engine() == db::Engine::PostgreSQL ? postgres : sqlite;
 }
 
 const Descricao& DescricaoRecAbertoServ()
