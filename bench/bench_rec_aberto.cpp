@@ -1,7 +1,7 @@
 // Benchmark (not a test): the open receipts of trucking processes, on a
 // seeded database of processes with their masters and charge rows.
 //
-//   bench_rec_aberto [--rows PROCESSES] [--runs R] [--pg "host=... port=... dbname=... user=..."]
+//   bench_rec_aberto [--rows PROCESSES] [--runs R] [--excel] [--pg "host=... port=... dbname=... user=..."]
 //
 // The PostgreSQL server may also be named by TRUCK_BENCH_PG; without one the
 // run is on SQLite. PROCESSES (1,000,000 unless given; eight in ten trucking
@@ -15,7 +15,7 @@
 //          beside the bare engine running the same statements with the same
 //          values on a connection of its own
 // plan     the engine's plan of the filling statement for each date kind
-// export   the year's list written by the direct export and saved, beside
+// export   (alone with --excel, to profile it) the year's list written by the direct export and saved, beside
 //          plain Qt SQL reading the same list and libxlsxwriter writing the
 //          same cells
 #include "BareSql.h"
@@ -232,7 +232,7 @@ int main(int argc, char** argv)
         QDate de, ate;
     } periodos[] = {{"March 2021", QDate(2021, 3, 1), QDate(2021, 3, 31)},
                     {"year 2021", QDate(2021, 1, 1), QDate(2021, 12, 31)}};
-    for (int data = 0; data < int(d.datas.size()); ++data)
+    for (int data = 0; data < (o.excel ? 0 : int(d.datas.size())); ++data)
         for (const auto& p : periodos) {
             const relatorio::Escolha e = escolha(data, p.de, p.ate);
             std::vector<double> camada, nua;
@@ -259,8 +259,9 @@ int main(int argc, char** argv)
             bench::reportRatio("build, first rows, count", camada, nua);
         }
 
-    std::printf("plans of the filling statement (a month):\n");
-    for (int data = 0; data < int(d.datas.size()); ++data) {
+    if (!o.excel)
+        std::printf("plans of the filling statement (a month):\n");
+    for (int data = 0; data < (o.excel ? 0 : int(d.datas.size())); ++data) {
         relatorio::Escolha e = escolha(data, QDate(2021, 3, 1), QDate(2021, 3, 31));
         e.ordem = -1;
         relatorio::MontaPesquisa(d, e, serv);
@@ -268,7 +269,7 @@ int main(int argc, char** argv)
         const QString sub = db::statementOf(serv, valores);
         serv.close();
         QString sql = recaberto::SqlRecAberto(sub, recaberto::Lado::Truck);
-        sql = sql.mid(sql.indexOf(u"SELECT t.cod"_s));
+        sql = sql.mid(sql.indexOf(u"\nWITH "_s) + 1);
         std::printf(" %s:\n", qPrintable(d.datas[size_t(data)].texto));
         bench::printPlan(bare.db(), pg,
                          comValoresRec(sql, recaberto::ValoresRecAberto(valores, recaberto::PegaMoedasBase()), engine));

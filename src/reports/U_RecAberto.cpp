@@ -97,13 +97,17 @@ QString SqlRecAberto(const QString& sub, Lado lado)
     const QString balde = u"CASE WHEN COALESCE(t.md, 0) = :ppLOC THEN 3 WHEN COALESCE(t.md, 0) = :ppEUR THEN 2"
                           " WHEN COALESCE(t.md, 0) = :ppUSD THEN 1 ELSE 4 END"_s;
     const QString soma = u"SUM(CASE WHEN "_s + balde + u" = %1 THEN t.vlr ELSE 0 END)"_s;
+    // The selection is read once, apart: the master's direction is one
+    // lookup by key per process, not a join the engine may answer by reading
+    // every master, nor a lookup repeated for each of the fourteen slots.
     return u"INSERT INTO "_s + LayoutRecAberto().engineName()
         + u" (Rea_CodServ, Rea_VlrUSD, Rea_VlrEUR, Rea_VlrLOC, Rea_VlrOTH)\n"_s
+        + u"WITH s AS MATERIALIZED (\n"_s + sub + u"\n)\n"_s
         + u"SELECT t.cod, "_s + soma.arg(1) + u", "_s + soma.arg(2) + u", "_s + soma.arg(3) + u", "_s + soma.arg(4)
         + u"\nFROM (SELECT a.Adc_CodServ AS cod, "_s + SlotRecAberto(u"VlrOri"_s) + u" AS vlr, "_s
         + SlotRecAberto(u"Md"_s) + u" AS md, "_s + SlotRecAberto(u"RecDt"_s) + u" AS recdt, COALESCE("_s
         + SlotRecAberto(u"Pgto"_s) + u", '') AS lado, "_s + LadoEsperado(lado) + u" AS esperado\n"_s
-        + u"  FROM (\n"_s + sub + u"\n) s\n"_s
+        + u"  FROM s\n"_s
         + u"  JOIN S_Adicional a ON a.Adc_CodServ = s.Sv_Codigo\n"_s
         + u"  CROSS JOIN ("_s + numeros + u") k\n"_s
         + u"  WHERE a.Adc_Codigo > 0) t\n"_s
@@ -284,20 +288,30 @@ Descricao BaseRecAberto()
     return d;
 }
 
-Descricao MontaRecAbertoTruck()
+Descricao MontaRecAbertoTruck(db::Engine engine)
 {
     Descricao d = BaseRecAberto();
     d.titulo = u"Recibos em Aberto - Trucking"_s;
     d.tituloLista = d.titulo;
     d.tipo = u"truck"_s;
-    d.base = {u"SELECT Sv_Codigo, Sv_TipoParam,"_s, u"Mat_TipoExpImp, Mat_SaidaRealDt"_s, u"from S_Servico"_s,
-              u"LEFT OUTER JOIN S_TruckMaster"_s, u"ON Mat_Codigo = Sv_CodMaster"_s, u"WHERE Sv_Codigo > 0"_s,
+    // The master's direction by its key, so that the period's index alone
+    // chooses the houses (no master is read for the houses left out).
+    d.base = {u"SELECT Sv_Codigo, Sv_TipoParam,"_s,
+              u"(SELECT Mat_TipoExpImp from S_TruckMaster"_s,
+              u"  where Mat_Codigo = Sv_CodMaster) AS Mat_TipoExpImp"_s,
+              u"from S_Servico"_s,
+              u"WHERE Sv_Codigo > 0"_s,
               u"and Sv_TipoParam = :Tp"_s};
     // The master's departure through its masters, so that the engine starts
     // from the departure index rather than from every house of the kind.
+    // PostgreSQL, given the masters as a set, may still read every house of
+    // the kind to match them by hash; given them as one list of codes, it
+    // looks each one up in the master index.
+    const bool lista = engine == db::Engine::PostgreSQL;
     d.datas.push_back({u"Saída Efetiva"_s,
-                       {u"and Sv_CodMaster IN"_s, u"(SELECT Mat_Codigo from S_TruckMaster"_s,
-                        u"  where Mat_SaidaRealDt >= :DataI"_s, u"    and Mat_SaidaRealDt <= :DataF)"_s}});
+                       {lista ? u"and Sv_CodMaster = ANY (ARRAY"_s : u"and Sv_CodMaster IN"_s,
+                        u"(SELECT Mat_Codigo from S_TruckMaster"_s, u"  where Mat_SaidaRealDt >= :DataI"_s,
+                        lista ? u"    and Mat_SaidaRealDt <= :DataF))"_s : u"    and Mat_SaidaRealDt <= :DataF)"_s}});
     Opcao todos{u"Todos"_s, Cadastro::Nenhum, {}, {}};
     todos.semValor = true;
     d.opcoes = {TextoRecAberto(u"Referência"_s, u"Sv_Referencia"_s, true),
@@ -337,8 +351,10 @@ Descricao MontaRecAbertoServ()
 
 const Descricao& DescricaoRecAbertoTruck()
 {
-    static const Descricao d = MontaRecAbertoTruck();
-    return d;
+    // The departure's lines are written for each engine.
+    static const Descricao sqlite = MontaRecAbertoTruck(db::Engine::SQLite);
+    static const Descricao postgres = MontaRecAbertoTruck(db::Engine::PostgreSQL);
+    return session().connection().engine() == db::Engine::PostgreSQL ? postgres : sqlite;
 }
 
 const Descricao& DescricaoRecAbertoServ()
