@@ -168,13 +168,16 @@ QString LinhaExcel::texto(const QString& campo) const
 void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q, const std::function<void(db::Query&)>& proprias)
 {
     q.close();
-    q.SQL = d.base;
-    if (!d.tipo.isEmpty())
-        q.paramByName(u"Tp"_s).setAsString(d.tipo);
     const Opcao* opcao = e.opcao >= 0 && e.opcao < int(d.opcoes.size()) ? &d.opcoes[size_t(e.opcao)] : nullptr;
     const bool livre = opcao && opcao->livre();
-    if (!(opcao && opcao->semPeriodo()) && e.data >= 0 && e.data < int(d.datas.size())) {
-        q.SQL << d.datas[size_t(e.data)].linhas;
+    const TipoData* tipoData = !(opcao && opcao->semPeriodo()) && e.data >= 0 && e.data < int(d.datas.size())
+        ? &d.datas[size_t(e.data)]
+        : nullptr;
+    q.SQL = tipoData && !tipoData->base.isEmpty() ? tipoData->base : d.base;
+    if (!d.tipo.isEmpty())
+        q.paramByName(u"Tp"_s).setAsString(d.tipo);
+    if (tipoData) {
+        q.SQL << tipoData->linhas;
         // Both limits are whole days and inclusive.
         q.paramByName(u"DataI"_s).setAsDate(e.de);
         q.paramByName(u"DataF"_s).setAsDate(e.ate);
