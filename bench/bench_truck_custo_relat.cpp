@@ -96,7 +96,7 @@ void semeiaCustos(db::Connection& c, int masters)
                                << data(dia(i).addDays(10));
                          });
     bench::insertBatched(db, u"A_Moeda"_s, {u"Mo_Codigo"_s, u"Mo_Sigla"_s, u"Mo_Inativo"_s}, 2,
-                         [](int k, QVariantList& v) { v << k << (k == 1 ? u"USD"_s : u"BRL"_s) << false; });
+                         [](int k, QVariantList& v) { v << k << (k == 1 ? u"USD"_s : u"BRL"_s) << 0; });
     if (!db.commit())
         throw std::runtime_error("seed: commit failed");
     if (pg)

@@ -170,14 +170,19 @@ void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q, const std
 {
     q.close();
     const bool postgres = q.connection() && q.connection()->engine() == db::Engine::PostgreSQL;
-    q.SQL = postgres && !d.basePostgres.isEmpty() ? d.basePostgres : d.base;
-    if (!d.tipo.isEmpty())
-        q.paramByName(u"Tp"_s).setAsString(d.tipo);
     const Opcao* opcao = e.opcao >= 0 && e.opcao < int(d.opcoes.size()) ? &d.opcoes[size_t(e.opcao)] : nullptr;
     const bool livre = opcao && opcao->livre();
-    if (!(opcao && opcao->semPeriodo()) && e.data >= 0 && e.data < int(d.datas.size())) {
-        const TipoData& tipo = d.datas[size_t(e.data)];
-        q.SQL << (postgres && !tipo.linhasPostgres.isEmpty() ? tipo.linhasPostgres : tipo.linhas);
+    const TipoData* tipoData = !(opcao && opcao->semPeriodo()) && e.data >= 0 && e.data < int(d.datas.size())
+        ? &d.datas[size_t(e.data)]
+        : nullptr;
+    if (tipoData && !tipoData->base.isEmpty())
+        q.SQL = tipoData->base;
+    else
+        q.SQL = postgres && !d.basePostgres.isEmpty() ? d.basePostgres : d.base;
+    if (!d.tipo.isEmpty())
+        q.paramByName(u"Tp"_s).setAsString(d.tipo);
+    if (tipoData) {
+        q.SQL << (postgres && !tipoData->linhasPostgres.isEmpty() ? tipoData->linhasPostgres : tipoData->linhas);
         // Both limits are whole days and inclusive.
         q.paramByName(u"DataI"_s).setAsDate(e.de);
         q.paramByName(u"DataF"_s).setAsDate(e.ate);

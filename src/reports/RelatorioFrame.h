@@ -26,6 +26,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QCheckBox;
@@ -54,12 +55,21 @@ namespace relatorio {
 
 // A date kind: its radio text and the lines that compare its date with
 // :DataI and :DataF (a date of another table through a sub-select).
+// A kind may start from a statement of its own instead of the description's
+// base (same columns, same rows), for a plan its lines need.
 struct TipoData {
+    TipoData() = default;
+    TipoData(QString t, QStringList l, QStringList b = {})
+        : texto(std::move(t)), linhas(std::move(l)), base(std::move(b))
+    {
+    }
+
     QString texto;
     QStringList linhas;
     // PostgreSQL's lines where its planner needs another shape (same rows
     // and parameters); empty: `linhas`.
     QStringList linhasPostgres = {};
+    QStringList base; // empty: the description's base
 };
 
 // A filter option. A code option restricts to the record its lookup chose

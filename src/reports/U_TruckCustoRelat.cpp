@@ -56,10 +56,21 @@ Descricao MontaDescricaoCustoMaster()
     d.tipo = u"truck"_s;
     d.base = {u"SELECT * from S_TruckMaster"_s, u"LEFT OUTER JOIN S_CustoMaster"_s, u"ON Mat_Codigo = Cum_CodMaster"_s,
               u"LEFT OUTER JOIN S_CostSheet"_s, u"ON Mat_Codigo = Cs_CodMaster"_s, u"where Mat_TipoParam = :Tp"_s};
+    // The payment kind reads the cost rows first, through the slots' date
+    // indexes, and looks each one's master up by key; the same columns in the
+    // same order, and the same rows (a master without cost row has no paid
+    // slot). CROSS JOIN keeps SQLite to that order: without statistics it
+    // would rather walk every master of the kind by a kind index. The keys
+    // picked once more by the sub-select of the payment lines keep
+    // PostgreSQL's estimate small, so it looks the masters up by key too
+    // instead of hashing the whole master table.
     d.datas = {
         {u"Inclusão"_s, PeriodoCustoMaster(u"Mat_InclusaoDt"_s)},
         {u"Saída Efetiva"_s, PeriodoCustoMaster(u"Mat_SaidaRealDt"_s)},
-        {u"Pagamento"_s, conceitos::LinhasPagamento(u"Mat_Codigo"_s, u"S_CustoMaster"_s, u"Cum_CodMaster"_s, u"Cum"_s)},
+        {u"Pagamento"_s, conceitos::LinhasPagamento(u"Mat_Codigo"_s, u"S_CustoMaster"_s, u"Cum_CodMaster"_s, u"Cum"_s),
+         {u"SELECT S_TruckMaster.*, S_CustoMaster.*, S_CostSheet.* from S_CustoMaster"_s,
+          u"CROSS JOIN S_TruckMaster"_s, u"LEFT OUTER JOIN S_CostSheet"_s, u"ON Mat_Codigo = Cs_CodMaster"_s,
+          u"where Mat_Codigo = Cum_CodMaster"_s, u"and Mat_TipoParam = :Tp"_s}},
     };
     d.opcoes = {
         {u"Período"_s, Cadastro::Nenhum, {}, {}},

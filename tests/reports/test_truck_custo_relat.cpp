@@ -25,6 +25,9 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <map>
+#include <utility>
+
 using namespace Qt::StringLiterals;
 using relatorio::Escolha;
 
@@ -213,6 +216,40 @@ TEST_F(TruckCustoRelatTest, SearchFindsItsMasters)
     relatorio::MontaPesquisa(relatorio::DescricaoCustoMaster(), maio(CustoPagamento), pesqCusto());
     EXPECT_TRUE(pesqCusto().SQL.contains(u"or (Cum_Tx14PgtoDt is not null"_s));
     EXPECT_FALSE(pesqCusto().SQL.join(u"\n"_s).contains(u"Cmn_"_s));
+}
+
+// The payment kind reads the cost rows first: its rows carry the same
+// columns, in the same order, and the same values of the master, its cost row
+// and its result sheet (or none) as the inclusion kind's.
+TEST_F(TruckCustoRelatTest, PaymentRowsMatchInclusionRows)
+{
+    const auto linhas = [&](int data) {
+        relatorio::MontaPesquisa(relatorio::DescricaoCustoMaster(), maio(data), pesqCusto());
+        pesqCusto().open();
+        QStringList nomes;
+        for (const db::FieldDef& f : pesqCusto().fieldDefs())
+            nomes << f.name.toLower();
+        std::map<QString, QStringList> porMaster;
+        for (pesqCusto().first(); !pesqCusto().eof(); pesqCusto().next()) {
+            QStringList valores;
+            for (int k = 0; k < pesqCusto().fieldCount(); ++k)
+                valores << pesqCusto().field(k).asString();
+            porMaster[pesqCusto().fieldByName(u"Mat_RefMaster"_s).asString()] = valores;
+        }
+        pesqCusto().close();
+        return std::make_pair(nomes, porMaster);
+    };
+    const auto inclusao = linhas(CustoInclusao);
+    const auto pagamento = linhas(CustoPagamento);
+    EXPECT_EQ(pagamento.first, inclusao.first);
+    ASSERT_EQ(pagamento.second.size(), 3u);
+    for (const auto& [ref, valores] : pagamento.second)
+        EXPECT_EQ(valores, inclusao.second.at(ref)) << qPrintable(ref);
+    // M1 with its result sheet, M2 without one.
+    const int fin = int(inclusao.first.indexOf(u"cs_finaliza"_s));
+    ASSERT_GE(fin, 0);
+    EXPECT_EQ(pagamento.second.at(u"M1"_s).at(fin), u"30/05/2025"_s);
+    EXPECT_EQ(pagamento.second.at(u"M2"_s).at(fin), QString());
 }
 
 // An invalid period with "Origem" and no origin shows both messages and
