@@ -174,7 +174,15 @@ void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q, const std
     const Opcao* opcao = e.opcao >= 0 && e.opcao < int(d.opcoes.size()) ? &d.opcoes[size_t(e.opcao)] : nullptr;
     const bool livre = opcao && opcao->livre();
     if (!(opcao && opcao->semPeriodo()) && e.data >= 0 && e.data < int(d.datas.size())) {
-        q.SQL << d.datas[size_t(e.data)].linhas;
+        const TipoData& tipo = d.datas[size_t(e.data)];
+        if (tipo.chave.isEmpty()) {
+            q.SQL << tipo.linhas;
+        } else {
+            const db::Connection* c = q.connection() ? q.connection() : &session().connection();
+            QStringList linhas = db::keysInSql(c->engine(), tipo.chave, tipo.linhas);
+            linhas.first().prepend(u"and "_s);
+            q.SQL << linhas;
+        }
         // Both limits are whole days and inclusive.
         q.paramByName(u"DataI"_s).setAsDate(e.de);
         q.paramByName(u"DataF"_s).setAsDate(e.ate);

@@ -53,10 +53,13 @@ class RadioGroup;
 namespace relatorio {
 
 // A date kind: its radio text and the lines that compare its date with
-// :DataI and :DataF (a date of another table through a sub-select).
+// :DataI and :DataF (a date of another table through a sub-select). With
+// `chave` set, `linhas` is a sub-select of the keys whose date is in the
+// period, and the rows are reached by `chave` through db::keysInSql.
 struct TipoData {
     QString texto;
     QStringList linhas;
+    QString chave;
 };
 
 // A filter option. A code option restricts to the record its lookup chose
