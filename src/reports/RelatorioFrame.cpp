@@ -169,7 +169,8 @@ QString LinhaExcel::texto(const QString& campo) const
 void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q, const std::function<void(db::Query&)>& proprias)
 {
     q.close();
-    const bool postgres = q.connection() && q.connection()->engine() == db::Engine::PostgreSQL;
+    const db::Engine engine = (q.connection() ? q.connection() : &session().connection())->engine();
+    const bool postgres = engine == db::Engine::PostgreSQL;
     const Opcao* opcao = e.opcao >= 0 && e.opcao < int(d.opcoes.size()) ? &d.opcoes[size_t(e.opcao)] : nullptr;
     const bool livre = opcao && opcao->livre();
     const TipoData* tipoData = !(opcao && opcao->semPeriodo()) && e.data >= 0 && e.data < int(d.datas.size())
@@ -182,7 +183,13 @@ void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q, const std
     if (!d.tipo.isEmpty())
         q.paramByName(u"Tp"_s).setAsString(d.tipo);
     if (tipoData) {
-        q.SQL << (postgres && !tipoData->linhasPostgres.isEmpty() ? tipoData->linhasPostgres : tipoData->linhas);
+        if (tipoData->chave.isEmpty()) {
+            q.SQL << tipoData->linhas;
+        } else {
+            QStringList linhas = db::keysInSql(engine, tipoData->chave, tipoData->linhas);
+            linhas.first().prepend(u"and "_s);
+            q.SQL << linhas;
+        }
         // Both limits are whole days and inclusive.
         q.paramByName(u"DataI"_s).setAsDate(e.de);
         q.paramByName(u"DataF"_s).setAsDate(e.ate);

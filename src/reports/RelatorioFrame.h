@@ -54,22 +54,16 @@ class RadioGroup;
 namespace relatorio {
 
 // A date kind: its radio text and the lines that compare its date with
-// :DataI and :DataF (a date of another table through a sub-select).
-// A kind may start from a statement of its own instead of the description's
-// base (same columns, same rows), for a plan its lines need.
+// :DataI and :DataF (a date of another table through a sub-select). With
+// `chave` set, `linhas` is a sub-select of the keys whose date is in the
+// period, and the rows are reached by `chave` through db::keysInSql. A kind
+// may start from a statement of its own instead of the description's base
+// (same columns, same rows), for a plan its lines need.
 struct TipoData {
-    TipoData() = default;
-    TipoData(QString t, QStringList l, QStringList b = {})
-        : texto(std::move(t)), linhas(std::move(l)), base(std::move(b))
-    {
-    }
-
     QString texto;
     QStringList linhas;
-    // PostgreSQL's lines where its planner needs another shape (same rows
-    // and parameters); empty: `linhas`.
-    QStringList linhasPostgres = {};
-    QStringList base; // empty: the description's base
+    QString chave = {};
+    QStringList base = {}; // empty: the description's base
 };
 
 // A filter option. A code option restricts to the record its lookup chose

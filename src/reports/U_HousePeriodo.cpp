@@ -26,10 +26,12 @@ namespace {
 
 // A master's date through its masters: the houses are then read by their
 // master's key, so neither engine walks every house of the kind.
-QStringList PeriodoMaster(const QString& coluna)
+TipoData PeriodoMaster(const QString& texto, const QString& coluna)
 {
-    return {u"and Sv_CodMaster IN"_s, u"(SELECT Mat_Codigo from S_TruckMaster"_s,
-            u"  where "_s + coluna + u" >= :DataI"_s, u"    and "_s + coluna + u" <= :DataF)"_s};
+    return {texto,
+            {u"SELECT Mat_Codigo from S_TruckMaster"_s, u"  where "_s + coluna + u" >= :DataI"_s,
+             u"    and "_s + coluna + u" <= :DataF"_s},
+            u"Sv_CodMaster"_s};
 }
 
 // The master's direction in words; none of the three leaves the cell empty.
@@ -84,17 +86,19 @@ Descricao MontaDescricaoHouses()
               u"and Sv_TipoParam = :Tp"_s};
     d.datas = {
         {u"Inclusão"_s, PeriodoHouse(u"Sv_Data"_s)},
-        {u"Carregamento"_s, PeriodoMaster(u"Mat_CarregDt"_s)},
-        {u"Previsão de Saída"_s, PeriodoMaster(u"Mat_PrevSaidaDt"_s)},
-        {u"Saída Efetiva"_s, PeriodoMaster(u"Mat_SaidaRealDt"_s)},
+        PeriodoMaster(u"Carregamento"_s, u"Mat_CarregDt"_s),
+        PeriodoMaster(u"Previsão de Saída"_s, u"Mat_PrevSaidaDt"_s),
+        PeriodoMaster(u"Saída Efetiva"_s, u"Mat_SaidaRealDt"_s),
+        // The houses of the waybills of the period, each once, by key.
         {u"C.T.R.C."_s,
-         {u"and Sv_Codigo IN"_s, u"(SELECT Tchn_CodHouse from S_TruckConheHouNac"_s, u"  where Tchn_C_Data >= :DataI"_s,
-          u"    and Tchn_C_Data <= :DataF)"_s}},
+         {u"SELECT Tchn_CodHouse from S_TruckConheHouNac"_s, u"  where Tchn_C_Data >= :DataI"_s,
+          u"    and Tchn_C_Data <= :DataF"_s},
+         u"Sv_Codigo"_s},
         {u"Follow-up 1"_s, PeriodoHouse(u"Sv_FollowUp1Dt"_s)},
         {u"Follow-up 2"_s, PeriodoHouse(u"Sv_FollowUp2Dt"_s)},
-        {u"Dead Line Carga"_s, PeriodoMaster(u"Mat_DLCargaDt"_s)},
-        {u"Dead Line Docs"_s, PeriodoMaster(u"Mat_DLDocDt"_s)},
-        {u"Operacional - MAS"_s, PeriodoMaster(u"Mat_FinalOperDt"_s)},
+        PeriodoMaster(u"Dead Line Carga"_s, u"Mat_DLCargaDt"_s),
+        PeriodoMaster(u"Dead Line Docs"_s, u"Mat_DLDocDt"_s),
+        PeriodoMaster(u"Operacional - MAS"_s, u"Mat_FinalOperDt"_s),
         {u"Operacional - HOU"_s, PeriodoHouse(u"Sv_Finaliza"_s)},
         {u"Operação"_s, PeriodoHouse(u"Sv_Operacao"_s)},
     };

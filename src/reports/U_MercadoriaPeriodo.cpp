@@ -20,25 +20,6 @@ CelulaExcel CelMerc(Celula tipo, const QString& campo, int alinha = 0)
     return {tipo, campo, alinha, nullptr};
 }
 
-// A period reached through a sub-select, "and <key> IN (SELECT ...)", as
-// PostgreSQL should run it for the goods: the sub-select's keys read once
-// ("= ANY (ARRAY(SELECT ...))") and the houses looked up by their index. As
-// a semi-join its planner hashed a year's masters or waybills against every
-// house. Lines of another shape stay as they are (empty result).
-QStringList ChavesDoPeriodoPostgres(const QStringList& linhas)
-{
-    const QString em = u" IN"_s;
-    if (linhas.size() < 2 || !linhas.first().endsWith(em) || !linhas.at(1).startsWith(u'(')
-        || !linhas.last().endsWith(u')'))
-        return {};
-    QStringList r = linhas;
-    r.first().chop(em.size());
-    r.first() += u" = ANY"_s;
-    r[1].insert(0, u"(ARRAY"_s);
-    r.last() += u")"_s;
-    return r;
-}
-
 Descricao MontaDescricaoMercadorias()
 {
     const Descricao& h = DescricaoHouses();
@@ -69,10 +50,9 @@ Descricao MontaDescricaoMercadorias()
                                  u"LEFT OUTER JOIN LATERAL (SELECT * from S_TruckItens"_s,
                                  u"  where Itt_CodHouse = Sv_Codigo OFFSET 0) itt ON true"_s}
                      + onde;
-    // The first nine date kinds of the houses report.
+    // The first nine date kinds of the houses report (those through another
+    // table's date reach the houses by key, as there).
     d.datas.assign(h.datas.begin(), h.datas.begin() + 9);
-    for (TipoData& t : d.datas)
-        t.linhasPostgres = ChavesDoPeriodoPostgres(t.linhas);
     d.opcoes = OpcoesHouses({u"Período"_s, u"Origem"_s, u"Destino"_s, u"Terminal Origem"_s, u"Terminal Destino"_s,
                              u"Transportadora"_s, u"Cliente"_s, u"Ref. Cliente"_s, u"Vendedor"_s, u"Customer"_s});
     d.colunaFilial = h.colunaFilial;

@@ -67,7 +67,7 @@ Descricao MontaDescricaoCustoMaster()
     d.datas = {
         {u"Inclusão"_s, PeriodoCustoMaster(u"Mat_InclusaoDt"_s)},
         {u"Saída Efetiva"_s, PeriodoCustoMaster(u"Mat_SaidaRealDt"_s)},
-        {u"Pagamento"_s, conceitos::LinhasPagamento(u"Mat_Codigo"_s, u"S_CustoMaster"_s, u"Cum_CodMaster"_s, u"Cum"_s),
+        {u"Pagamento"_s, conceitos::LinhasPagamento(u"Mat_Codigo"_s, u"S_CustoMaster"_s, u"Cum_CodMaster"_s, u"Cum"_s), {},
          {u"SELECT S_TruckMaster.*, S_CustoMaster.*, S_CostSheet.* from S_CustoMaster"_s,
           u"CROSS JOIN S_TruckMaster"_s, u"LEFT OUTER JOIN S_CostSheet"_s, u"ON Mat_Codigo = Cs_CodMaster"_s,
           u"where Mat_Codigo = Cum_CodMaster"_s, u"and Mat_TipoParam = :Tp"_s}},

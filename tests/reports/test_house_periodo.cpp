@@ -199,13 +199,20 @@ TEST_F(HousePeriodoTest, EveryChoiceWritesItsLines)
         Escolha e = maio(int(i));
         relatorio::MontaPesquisa(houses(), e, pesq());
         const QString coluna = QLatin1String(colunas[i] ? colunas[i] : "");
+        // A date of another table reaches the houses by key: on PostgreSQL
+        // through the array of the keys, on SQLite through IN.
+        const bool pg = conn().engine() == db::Engine::PostgreSQL;
+        const auto chaves = [pg](const QString& chave, QStringList sub) {
+            return QStringList{u"and "_s + chave + (pg ? u" = ANY(ARRAY("_s : u" IN ("_s)} + sub
+                + QStringList{pg ? u"))"_s : u")"_s};
+        };
         const QStringList periodo = coluna.startsWith(u"Mat_"_s)
-            ? QStringList{u"and Sv_CodMaster IN"_s, u"(SELECT Mat_Codigo from S_TruckMaster"_s,
-                          u"  where %1 >= :DataI"_s.arg(coluna), u"    and %1 <= :DataF)"_s.arg(coluna)}
+            ? chaves(u"Sv_CodMaster"_s, {u"SELECT Mat_Codigo from S_TruckMaster"_s,
+                                         u"  where %1 >= :DataI"_s.arg(coluna), u"    and %1 <= :DataF"_s.arg(coluna)})
             : !coluna.isEmpty()
             ? QStringList{u"and %1 >= :DataI"_s.arg(coluna), u"and %1 <= :DataF"_s.arg(coluna)}
-            : QStringList{u"and Sv_Codigo IN"_s, u"(SELECT Tchn_CodHouse from S_TruckConheHouNac"_s,
-                          u"  where Tchn_C_Data >= :DataI"_s, u"    and Tchn_C_Data <= :DataF)"_s};
+            : chaves(u"Sv_Codigo"_s, {u"SELECT Tchn_CodHouse from S_TruckConheHouNac"_s,
+                                      u"  where Tchn_C_Data >= :DataI"_s, u"    and Tchn_C_Data <= :DataF"_s});
         EXPECT_EQ(pesq().SQL, base + periodo + QStringList{u"Order by Mat_OriPortoNome"_s});
         EXPECT_EQ(pesq().paramByName(u"Tp"_s).value.toString(), u"truck"_s);
         EXPECT_EQ(pesq().paramByName(u"DataF"_s).value.toDate(), QDate(2025, 5, 31));
@@ -333,6 +340,23 @@ TEST_F(HousePeriodoTest, CloseGroupsWaybillAndDestinations)
     e.ordem = 1;
     e.grupos = {};
     EXPECT_EQ(refs(e), (QStringList{u"H3"_s, u"H1"_s, u"H2"_s}));
+}
+
+// A date of another table reaches the houses by key, each house once however
+// many of its waybills fall in the period.
+TEST_F(HousePeriodoTest, OtherTablesDatesReachTheHousesOnce)
+{
+    conn().exec(u"INSERT INTO S_TruckConheHouNac (Tchn_Codigo, Tchn_CodHouse, Tchn_C_Data, Tchn_CTRC_Nr) "
+                u"VALUES (2, 3, :m, 4322), (3, 1, :a, 4323)"_s,
+                {{u"m"_s, QDate(2025, 3, 20)}, {u"a"_s, QDate(2025, 4, 2)}});
+    Escolha e = maio(Ctrc);
+    e.de = QDate(2025, 3, 1);
+    e.ate = QDate(2025, 3, 31);
+    EXPECT_EQ(refs(e), QStringList{u"H3"_s});
+    e.ate = QDate(2025, 4, 30);
+    EXPECT_EQ(ordenadas(e), (QStringList{u"H1"_s, u"H3"_s}));
+    // "Operacional - MAS": masters 2 and 4 closed in May; the zero date is none.
+    EXPECT_EQ(ordenadas(maio(9)), (QStringList{u"H3"_s, u"H7"_s}));
 }
 
 // Option 6 searches every period by the typed start ("%" a wildcard) with

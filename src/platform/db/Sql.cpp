@@ -484,6 +484,15 @@ QString dateSetSql(const QString& column, const QString& param)
     return QStringLiteral("(%1 IS NOT NULL AND %1 > :%2)").arg(column, param);
 }
 
+QStringList keysInSql(Engine engine, const QString& column, const QStringList& subselect)
+{
+    const bool pg = engine == Engine::PostgreSQL;
+    QStringList lines{column + (pg ? QStringLiteral(" = ANY(ARRAY(") : QStringLiteral(" IN ("))};
+    lines << subselect;
+    lines << (pg ? QStringLiteral("))") : QStringLiteral(")"));
+    return lines;
+}
+
 QString textCollation(Engine engine)
 {
     return engine == Engine::PostgreSQL ? QStringLiteral("pt-BR-x-icu") : QStringLiteral("PTBR");

@@ -64,6 +64,12 @@ QString dateEmptySql(const QString& column, const QString& param);
 // The condition "`column` holds a date", on the same terms.
 QString dateSetSql(const QString& column, const QString& param);
 
+// The condition "`column` IN (`subselect`)", written so that each engine
+// reaches the rows key by key through the index on `column`: PostgreSQL reads
+// the keys once into an array (as a plain IN it hashes the whole table against
+// them whenever a parallel scan looks cheaper), SQLite looks each key up.
+QStringList keysInSql(Engine engine, const QString& column, const QStringList& subselect);
+
 // Dates and times as the layer stores them on SQLite and binds them on both.
 QString isoDate(const QDate& d);
 QString isoDateTime(const QDateTime& dt);
