@@ -232,15 +232,17 @@ int main(int argc, char** argv)
         q.close();
     }
 
-    std::printf("each date kind, March 2021: the build and the building select's plan\n");
+    std::printf("each date kind, March 2021 (and the departure date over 2021): the build and the building "
+                "select's plan\n");
     static const char* const kTiposND[] = {"Processo", "Saída", "Finalização", "Cobrança", "Vencimento"};
-    for (int k = 0; k < 5; ++k) {
+    auto medeTipo = [&](int k, const QDate& de, const QDate& ate) {
         // Only trucking houses have a master to leave.
-        ndemitida::Pesquisa pk = PeriodoND(k, QDate(2021, 3, 1), QDate(2021, 3, 31));
+        ndemitida::Pesquisa pk = PeriodoND(k, de, ate);
         if (k == ndemitida::DataSaida)
             pk.tipo = u"truck"_s;
         const MontagensND m = MedeMontagemND(conn, bare, sel, pk, o.runs);
-        std::printf("  %s (%s), %d notices:\n", kTiposND[k], qPrintable(pk.tipo),
+        std::printf("  %s (%s), %s to %s, %d notices:\n", kTiposND[k], qPrintable(pk.tipo),
+                    qPrintable(de.toString(Qt::ISODate)), qPrintable(ate.toString(Qt::ISODate)),
                     conn.scalar(u"SELECT COUNT(*) from tmp_NDEmi"_s).toInt());
         bench::reportRatio("  build of tmp_NDEmi", m.camada, m.nua);
         QSqlQuery x(bare.db());
@@ -248,7 +250,10 @@ int main(int argc, char** argv)
             bench::fail(x, "explain");
         while (x.next())
             std::printf("    %s\n", qPrintable(x.value(pg ? 0 : 3).toString()));
-    }
+    };
+    for (int k = 0; k < 5; ++k)
+        medeTipo(k, QDate(2021, 3, 1), QDate(2021, 3, 31));
+    medeTipo(ndemitida::DataSaida, QDate(2021, 1, 1), QDate(2021, 12, 31));
 
     // An export of about 10,000 notices: settled ones included, so the
     // period alone sets the size.

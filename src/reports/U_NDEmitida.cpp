@@ -98,10 +98,18 @@ void EscreveSelecao(db::Query& q, const Pesquisa& p)
     q.paramByName(u"ppSta1"_s).setAsString(kCanceladoND);
     if (p.data == DataSaida) {
         // A master's date reaches the notices through the masters of the
-        // period and their processes, each by its index.
-        q.SQL << u"  and Cob_CodServico IN (SELECT Sv_Codigo from S_Servico"_s
-              << u"    where Sv_CodMaster IN (SELECT Mat_Codigo from S_TruckMaster"_s
-              << u"      where Mat_SaidaRealDt >= :ppIni and Mat_SaidaRealDt <= :ppFin))"_s;
+        // period and their processes, each by its index: their keys are read
+        // once and looked up key by key, which PostgreSQL would otherwise
+        // weigh against hashing every process when it misjudges how many
+        // processes a master has.
+        const db::Engine engine = (q.connection() ? q.connection() : &session().connection())->engine();
+        QStringList masters = db::keysInSql(engine, u"Sv_CodMaster"_s,
+                                            {u"SELECT Mat_Codigo from S_TruckMaster"_s,
+                                             u"  where Mat_SaidaRealDt >= :ppIni and Mat_SaidaRealDt <= :ppFin"_s});
+        masters.first().prepend(u"    where "_s);
+        QStringList processes = db::keysInSql(engine, u"Cob_CodServico"_s, QStringList{u"SELECT Sv_Codigo from S_Servico"_s} + masters);
+        processes.first().prepend(u"  and "_s);
+        q.SQL << processes;
     } else {
         const QString data = ColunaDataND(p.data);
         q.SQL << u"  and "_s + data + u" >= :ppIni"_s << u"  and "_s + data + u" <= :ppFin"_s;
