@@ -288,7 +288,7 @@ Descricao BaseRecAberto()
     return d;
 }
 
-Descricao MontaRecAbertoTruck(db::Engine engine)
+Descricao MontaRecAbertoTruck()
 {
     Descricao d = BaseRecAberto();
     d.titulo = u"Recibos em Aberto - Trucking"_s;
@@ -302,16 +302,13 @@ Descricao MontaRecAbertoTruck(db::Engine engine)
               u"from S_Servico"_s,
               u"WHERE Sv_Codigo > 0"_s,
               u"and Sv_TipoParam = :Tp"_s};
-    // The master's departure through its masters, so that the engine starts
-    // from the departure index rather than from every house of the kind.
-    // PostgreSQL, given the masters as a set, may still read every house of
-    // the kind to match them by hash; given them as one list of codes, it
-    // looks each one up in the master index.
-    const bool lista = engine == db::Engine::PostgreSQL;
+    // The master's departure through its masters' keys, read once, so that
+    // the engine starts from the departure index rather than from every
+    // house of the kind.
     d.datas.push_back({u"Saída Efetiva"_s,
-                       {lista ? u"and Sv_CodMaster = ANY (ARRAY"_s : u"and Sv_CodMaster IN"_s,
-                        u"(SELECT Mat_Codigo from S_TruckMaster"_s, u"  where Mat_SaidaRealDt >= :DataI"_s,
-                        lista ? u"    and Mat_SaidaRealDt <= :DataF))"_s : u"    and Mat_SaidaRealDt <= :DataF)"_s}});
+                       {u"SELECT Mat_Codigo from S_TruckMaster"_s, u"  where Mat_SaidaRealDt >= :DataI"_s,
+                        u"    and Mat_SaidaRealDt <= :DataF"_s},
+                       u"Sv_CodMaster"_s});
     Opcao todos{u"Todos"_s, Cadastro::Nenhum, {}, {}};
     todos.semValor = true;
     d.opcoes = {TextoRecAberto(u"Referência"_s, u"Sv_Referencia"_s, true),
@@ -351,10 +348,8 @@ Descricao MontaRecAbertoServ()
 
 const Descricao& DescricaoRecAbertoTruck()
 {
-    // The departure's lines are written for each engine.
-    static const Descricao sqlite = MontaRecAbertoTruck(db::Engine::SQLite);
-    static const Descricao postgres = MontaRecAbertoTruck(db::Engine::PostgreSQL);
-    return session().connection().engine() == db::Engine::PostgreSQL ? postgres : sqlite;
+    static const Descricao d = MontaRecAbertoTruck();
+    return d;
 }
 
 const Descricao& DescricaoRecAbertoServ()
