@@ -25,6 +25,7 @@ PG_DB=trucktest
 pg_dir=""        # temporary folder: cluster in data/, socket, server log
 pg_port=""
 pg_started=0
+pool_env=()      # the pooler's address and slot folder, for the suite
 work_dir=""      # captured ctest output
 passed=0
 failed=0
@@ -119,7 +120,57 @@ pg_start() {
   echo "PostgreSQL 15 running on 127.0.0.1:$pg_port in $pg_dir (database $PG_DB)."
 }
 
+# A session pooler in front of the throwaway server, for the suite's migrated
+# databases: on a busy machine a new server process costs a test about as much
+# as copying the template, and through the pooler a test reuses one of a few
+# copies (emptied as it is claimed) and the server processes already serving
+# it. Without pgbouncer the suite copies the template for every test.
+pool_start() {
+  command -v pgbouncer >/dev/null 2>&1 || { echo "pgbouncer not found; each test copies the template."; return 0; }
+  local port=$((pg_port + 1)) i
+  while port_in_use "$port"; do
+    port=$((port + 1))
+  done
+  mkdir -p "$pg_dir/pool" && chmod 777 "$pg_dir/pool" || return 1
+  printf '"postgres" ""\n' >"$pg_dir/pgbouncer.users" || return 1
+  {
+    echo "[databases]"
+    echo "* = host=$pg_dir port=$pg_port"
+    echo "[pgbouncer]"
+    echo "listen_addr = 127.0.0.1"
+    echo "listen_port = $port"
+    echo "unix_socket_dir ="
+    echo "auth_type = trust"
+    echo "auth_file = $pg_dir/pgbouncer.users"
+    echo "pool_mode = session"
+    echo "server_reset_query = DISCARD ALL"
+    echo "max_client_conn = 500"
+    echo "default_pool_size = 50"
+    echo "server_idle_timeout = 60"
+    echo "ignore_startup_parameters = extra_float_digits,options"
+    echo "logfile = $pg_dir/pgbouncer.log"
+    echo "pidfile = $pg_dir/pgbouncer.pid"
+  } >"$pg_dir/pgbouncer.ini" || return 1
+  if is_root; then
+    chown postgres:postgres "$pg_dir/pgbouncer.ini" "$pg_dir/pgbouncer.users" || return 1
+  fi
+  if ! pg_as_owner pgbouncer -d "$pg_dir/pgbouncer.ini" >/dev/null 2>&1; then
+    echo "pgbouncer did not start; each test copies the template."
+    return 0
+  fi
+  for i in $(seq 50); do
+    port_in_use "$port" && break
+    sleep 0.1
+  done
+  pool_env=(TRUCK_TEST_PG_POOL="host=127.0.0.1 port=$port user=postgres sslmode=disable"
+            TRUCK_TEST_PG_POOL_DIR="$pg_dir/pool")
+  echo "pgbouncer on 127.0.0.1:$port in front of it."
+}
+
 pg_stop() {
+  if [[ -n "$pg_dir" && -f "$pg_dir/pgbouncer.pid" ]]; then
+    kill "$(cat "$pg_dir/pgbouncer.pid")" 2>/dev/null || true
+  fi
   if [[ "$pg_started" -eq 1 && -n "$pg_dir" ]]; then
     pg_as_owner "$PG_BIN/pg_ctl" -D "$pg_dir/data" -m fast -w stop >/dev/null 2>&1 || true
   fi
@@ -208,10 +259,10 @@ echo "== SQLite =="
 run_suite -u TRUCK_TEST_PG
 end_phase SQLite
 
-if pg_start; then
+if pg_start && pool_start; then
   echo "== PostgreSQL =="
   run_suite TRUCK_TEST_PG="host=127.0.0.1 port=$pg_port dbname=$PG_DB user=postgres sslmode=disable" \
-    TRUCK_TEST_PG_TLS="$pg_dir/tls"
+    TRUCK_TEST_PG_TLS="$pg_dir/tls" "${pool_env[@]}"
 else
   echo "== PostgreSQL =="
   echo "Could not start the throwaway PostgreSQL server; counting the run as one failure."

@@ -9,7 +9,7 @@ TRUCK_PACKAGES=(
   libsqlite3-dev libpq-dev libsodium-dev libxlsxwriter-dev libcurl4-openssl-dev
   libgtest-dev fonts-liberation2
   poppler-utils python3-openpyxl python3-aiosmtpd
-  postgresql openssl xvfb xauth
+  postgresql pgbouncer openssl xvfb xauth
 )
 
 # Installs whatever in TRUCK_PACKAGES is not installed yet; does nothing (and

@@ -9,6 +9,8 @@ namespace testsupport {
 const QString kServerError = QStringLiteral("Erro na comunicação com o Servidor.\rMsg: ");
 
 ModuleTest::ModuleTest() = default;
+
+ModuleTest::ModuleTest(bool alone) : ts(true, alone) {}
 ModuleTest::~ModuleTest() = default;
 
 void ModuleTest::vigiaMarcas()

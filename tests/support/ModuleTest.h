@@ -19,6 +19,9 @@ class VigiaMarcas;
 class ModuleTest : public ::testing::Test {
 protected:
     ModuleTest();
+    // `alone`: on a database of its own, never a pooled one, for tests that
+    // watch their connections' server processes.
+    explicit ModuleTest(bool alone);
     ~ModuleTest() override;
     void SetUp() override { ts.loginStores(); }
     // Fails the test when a mark was written without the row's stamp

@@ -17,7 +17,13 @@ public:
     // on PostgreSQL a copy of this build's schema, migrated once per server
     // into a template, so a test does not pay a whole migration; on SQLite the
     // same empty file (a migration there is quick), migrated by its session.
-    enum class Contents { Empty, Migrated };
+    // When TRUCK_TEST_PG_POOL names a session pooler in front of the server
+    // (and TRUCK_TEST_PG_POOL_DIR a folder for the slots' locks), a migrated
+    // database is instead one of a few copies reused test after test through
+    // the pooler, emptied back to the template's contents as it is claimed.
+    // MigratedAlone: a migrated copy of its own, reached without the pooler,
+    // for tests that watch their connections' server processes come and go.
+    enum class Contents { Empty, Migrated, MigratedAlone };
     explicit TestDatabase(Contents contents = Contents::Empty);
     ~TestDatabase();
     // Settings for a connection to this database (each call: another connection).
@@ -35,6 +41,10 @@ private:
     // One connection to the server makes the copy and drops it: each new one
     // costs a test as much as the copy itself.
     std::unique_ptr<db::Connection> admin_;
+    // With a pool of reused copies: the lock on the claimed copy's slot, held
+    // until the end of the test (and let go by the system if the test dies).
+    int slotLock_ = -1;
+    bool claimPooledCopy(const QString& pool, const QString& folder);
 };
 
 } // namespace testsupport

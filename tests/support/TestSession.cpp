@@ -7,7 +7,9 @@
 
 namespace testsupport {
 
-TestSession::TestSession(bool connect) : db_(connect ? TestDatabase::Contents::Migrated : TestDatabase::Contents::Empty)
+TestSession::TestSession(bool connect, bool alone)
+    : db_(!connect ? TestDatabase::Contents::Empty
+                   : alone ? TestDatabase::Contents::MigratedAlone : TestDatabase::Contents::Migrated)
 {
     ini_ = dir_.filePath(QStringLiteral("truck.ini"));
     db_.writeSettings(ini_);

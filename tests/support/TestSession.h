@@ -22,8 +22,9 @@ namespace testsupport {
 
 class TestSession {
 public:
-    // `connect`: open the connection and apply the schema now.
-    explicit TestSession(bool connect = true);
+    // `connect`: open the connection and apply the schema now. `alone`: a
+    // database of its own, never a pooled one (TestDatabase::MigratedAlone).
+    explicit TestSession(bool connect = true, bool alone = false);
     ~TestSession();
 
     Session& session() { return *session_; }

@@ -44,6 +44,10 @@ const QString kLiberar = u"Confirma Liberar Série ?"_s;
 
 class EstacoesCTRCTest : public testsupport::ModuleTest {
 protected:
+    // A holder whose connection closed is one whose server process is gone:
+    // a pooler would keep it.
+    EstacoesCTRCTest() : ModuleTest(true) {}
+
     void SetUp() override
     {
         ModuleTest::SetUp();
