@@ -320,8 +320,14 @@ void Connection::open(const ConnectionSettings& settings)
         // notices below warnings, and no JIT compiling. A list's cursor is
         // costed for all its rows, which passes the JIT threshold, and
         // compiling then took 50 to 300 ms of a page that reads in one.
+        // A list reader plans each statement for its values (a kept
+        // statement would otherwise settle on a generic plan after a few
+        // runs, which for a prefix of one character sorts every row it
+        // matches instead of walking the index of the list's order).
         QStringList options{QStringLiteral("connect_timeout=%1").arg(settings.connectTimeoutS),
-                            QStringLiteral("options='-c jit=off -c client_min_messages=warning'")};
+                            QStringLiteral("options='-c jit=off -c client_min_messages=warning%1'")
+                                .arg(settings.readOnly ? QStringLiteral(" -c plan_cache_mode=force_custom_plan")
+                                                       : QString())};
         if (!settings.sslMode.isEmpty())
             options << QStringLiteral("sslmode=") + conninfoValue(settings.sslMode);
         if (!settings.sslRootCert.isEmpty())
@@ -398,7 +404,7 @@ QSqlDatabase Connection::listDatabase(const QString& sql, int* reader)
 
 std::shared_ptr<QSqlQuery> Connection::readerStatement(int reader, const QString& sql)
 {
-    if (engine() != Engine::SQLite || reader < 0 || size_t(reader) >= readers_.size())
+    if (reader < 0 || size_t(reader) >= readers_.size())
         return nullptr;
     Connection& r = *readers_[size_t(reader)];
     // A screen's lists are a few statements; past that the oldest are not
@@ -550,38 +556,81 @@ int Connection::execBound(const CompiledSql& stmt, const std::function<QVariant(
     return rows;
 }
 
-int Connection::exec(const QString& sql, const ParamList& params)
+
+namespace {
+
+// Each parameter's engine value by its name, from `params`.
+std::function<QVariant(const QString&)> valueByName(const Catalog* catalog, const ParamList& params, Engine engine)
 {
-    const CompiledSql stmt = compile(sql);
-    return execCompiled(stmt, [&](const QString& name) {
+    return [catalog, &params, engine](const QString& name) {
         for (const auto& p : params)
             if (p.first.compare(name, Qt::CaseInsensitive) == 0)
-                return bindParam(catalog_, name, p.second, engine());
+                return bindParam(catalog, name, p.second, engine);
         return QVariant();
-    });
+    };
+}
+
+} // namespace
+
+QVariant Connection::firstValue(QSqlQuery& q, const QString& text)
+{
+    QVariant v;
+    if (q.next()) {
+        auto it = scalarTypes_.constFind(text);
+        if (it == scalarTypes_.constEnd()) {
+            const QString col = q.record().fieldName(0);
+            it = scalarTypes_.insert(text, catalog_ ? catalog_->columnType(col) : FieldType::Unknown);
+        }
+        v = fromEngine(q.value(0), *it);
+    }
+    q.finish();
+    return v;
+}
+
+int Connection::exec(const QString& sql, const ParamList& params)
+{
+    return execCompiled(compile(sql), valueByName(catalog_, params, engine()));
 }
 
 QVariant Connection::scalar(const QString& sql, const ParamList& params)
 {
     const CompiledSql stmt = compile(sql);
     QSqlQuery* q = nullptr;
-    execCompiled(stmt, [&](const QString& name) {
-        for (const auto& p : params)
-            if (p.first.compare(name, Qt::CaseInsensitive) == 0)
-                return bindParam(catalog_, name, p.second, engine());
-        return QVariant();
-    }, &q);
-    QVariant v;
-    if (q->next()) {
-        auto it = scalarTypes_.constFind(stmt.text);
-        if (it == scalarTypes_.constEnd()) {
-            const QString col = q->record().fieldName(0);
-            it = scalarTypes_.insert(stmt.text, catalog_ ? catalog_->columnType(col) : FieldType::Unknown);
+    execCompiled(stmt, valueByName(catalog_, params, engine()), &q);
+    return firstValue(*q, stmt.text);
+}
+
+QVariant Connection::readerScalar(const QString& sql, const ParamList& params)
+{
+    const CompiledSql stmt = compile(sql);
+    int reader = -1;
+    listDatabase(stmt.text, &reader);
+    if (reader < 0)
+        return scalar(sql, params);
+    struct Release {
+        Connection& c;
+        int reader;
+        ~Release() { c.releaseReader(reader); }
+    } release{*this, reader};
+    ++statements_;
+    std::shared_ptr<QSqlQuery> q = readerStatement(reader, stmt.text);
+    if (!q) {
+        q = std::make_shared<QSqlQuery>(readers_[size_t(reader)]->database());
+        q->setForwardOnly(true);
+        if (!q->prepare(stmt.text)) {
+            lastError_ = errorText(q->lastError());
+            throw DbError(lastError_);
         }
-        v = fromEngine(q->value(0), *it);
     }
-    q->finish();
-    return v;
+    const auto value = valueByName(catalog_, params, engine());
+    for (int i = 0; i < stmt.params.size(); ++i)
+        q->bindValue(i, value(stmt.params[i]));
+    if (!q->exec()) {
+        lastError_ = errorText(q->lastError());
+        q->finish();
+        throw DbError(lastError_);
+    }
+    return firstValue(*q, stmt.text);
 }
 
 void Connection::begin()

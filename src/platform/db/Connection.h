@@ -78,6 +78,11 @@ public:
     int exec(const QString& sql, const ParamList& params = {});
     // First column of the first row (NULL when no row), read with inferred type.
     QVariant scalar(const QString& sql, const ParamList& params = {});
+    // The same, read on a list reader where the session's connection would
+    // not see other rows (outside a unit, no temporary table): a reader
+    // keeps the statement prepared and, on PostgreSQL, plans it for its
+    // values each time.
+    QVariant readerScalar(const QString& sql, const ParamList& params = {});
     // Runs a compiled statement through the prepared-statement cache; `value` gives
     // each parameter's engine value by its lower-case name. Returns rows changed.
     int execCompiled(const CompiledSql& stmt, const std::function<QVariant(const QString&)>& value,
@@ -135,11 +140,11 @@ public:
     // releaseReader (-1: the session's own connection).
     QSqlDatabase listDatabase(const QString& sql, int* reader);
     void releaseReader(int reader);
-    // A SQLite reader's statement for `sql`, prepared once and kept (a list
-    // opened again, a keystroke of a locate, runs the same few statements):
-    // only the cursor holding the reader uses it, so it is never shared while
-    // rows stream. Null when `reader` is not a SQLite reader or the statement
-    // does not prepare (the caller then prepares it itself and reports).
+    // A reader's statement for `sql`, prepared once and kept (a list opened
+    // again, a keystroke of a locate, runs the same few statements): only
+    // the cursor holding the reader uses it, so it is never shared while
+    // rows stream. Null when `reader` is not a reader or the statement does
+    // not prepare (the caller then prepares it itself and reports).
     std::shared_ptr<QSqlQuery> readerStatement(int reader, const QString& sql);
 
     // Queries still fetching rows register here, so SQLite rollbacks and drops can
@@ -165,6 +170,7 @@ public:
 
 private:
     void rawExec(const QString& sql);
+    QVariant firstValue(QSqlQuery& q, const QString& text);
     void ensureBegun();
     void endUnit(bool committed);
     void registerSqliteFunctions();

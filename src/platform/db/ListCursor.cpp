@@ -211,7 +211,7 @@ bool pageable(const QString& text)
 
 ListCursor::ListCursor(Connection& conn, const CompiledSql& stmt, const QVariantList& values, int firstRows,
                        Order order)
-    : conn_(conn), firstBatch_(firstRows > 0 ? firstRows : kFirstBatch), firstPage_(order == Order::Sorted)
+    : conn_(conn), firstBatch_(firstRows > 0 ? firstRows : kFirstBatch), order_(order)
 {
     start(stmt, values);
 }
@@ -233,38 +233,62 @@ void ListCursor::start(const CompiledSql& stmt, const QVariantList& values)
     // session's own PostgreSQL connection the next statement would cut a
     // streamed result short, so there the client receives it whole.
     q_->setForwardOnly(reader_ >= 0 || conn_.engine() == Engine::SQLite);
+    if (startPaged(stmt, values))
+        return;
     if (reader_ >= 0 && conn_.engine() == Engine::PostgreSQL) {
-        PGconn* pg = pgHandle(db);
-        if (!pg)
-            fail(QStringLiteral("no PostgreSQL connection handle"));
-        static std::atomic<quint64> serial{0};
-        serverCursor_ = QStringLiteral("truck_list_%1").arg(++serial);
-        const PgParams p(values);
-        const QByteArray sql = "DECLARE " + serverCursor_.toLatin1() + " NO SCROLL CURSOR FOR "
-            + numberedPlaceholders(stmt.text);
-        const QString message = beginAndDeclare(pg, sql, p);
-        if (!message.isEmpty()) {
-            // What the failed block left is undone before the reader is used again.
-            rollbackUnawaited(pg);
-            serverCursor_.clear();
-            fail(message);
-        }
-        fetchBatch();
+        declareCursor(stmt.text, values);
         return;
     }
-    if (!startPaged(stmt, values))
-        execOrFail(stmt.text, values);
+    execOrFail(stmt.text, values);
+}
+
+void ListCursor::declareCursor(const QString& text, const QVariantList& values)
+{
+    PGconn* pg = pgHandle(db_);
+    if (!pg)
+        fail(QStringLiteral("no PostgreSQL connection handle"));
+    // A statement of its own: the page before it may be a reader's kept one.
+    if (q_)
+        q_->finish();
+    q_ = std::make_shared<QSqlQuery>(db_);
+    q_->setForwardOnly(true);
+    static std::atomic<quint64> serial{0};
+    serverCursor_ = QStringLiteral("truck_list_%1").arg(++serial);
+    batch_ = inBatch_ = 0;
+    const PgParams p(values);
+    const QByteArray sql = "DECLARE " + serverCursor_.toLatin1() + " NO SCROLL CURSOR FOR " + numberedPlaceholders(text);
+    const QString message = beginAndDeclare(pg, sql, p);
+    if (!message.isEmpty()) {
+        // What the failed block left is undone before the reader is used again.
+        rollbackUnawaited(pg);
+        serverCursor_.clear();
+        fail(message);
+    }
+    fetchBatch();
 }
 
 bool ListCursor::startPaged(const CompiledSql& stmt, const QVariantList& values)
 {
     paged_ = false;
-    if (conn_.engine() != Engine::SQLite || reader_ < 0 || !firstPage_ || !pageable(stmt.text))
+    if (reader_ < 0 || !pageable(stmt.text))
         return false;
-    // One read transaction gives the page and the whole statement one snapshot.
-    snapshot_ = db_.transaction();
-    if (!snapshot_)
+    // SQLite pages a sorted statement, whose sort the LIMIT stops early. A
+    // PostgreSQL reader pages a statement read in its index's order (a
+    // locate's rows from its match): a page with a LIMIT is one kept
+    // statement answered in one round trip, where a server cursor costs its
+    // transaction, its planning and a fetch. The rest of the rows, should
+    // the reader go past the page, come from the cursor after all, in a
+    // snapshot of their own: a row saved meanwhile shows among them, as it
+    // would in a list opened again.
+    const bool sqlite = conn_.engine() == Engine::SQLite;
+    if ((order_ == Order::Sorted) != sqlite)
         return false;
+    if (sqlite) {
+        // One read transaction gives the page and the whole statement one snapshot.
+        snapshot_ = db_.transaction();
+        if (!snapshot_)
+            return false;
+    }
     QString text = stmt.text.trimmed();
     while (text.endsWith(QLatin1Char(';')))
         text = text.chopped(1).trimmed();
@@ -321,6 +345,7 @@ bool ListCursor::nextRow()
 {
     for (;;) {
         if (q_->next()) {
+            ++inBatch_;
             if (paged_) {
                 // The page's values are kept as they are (shared, not
                 // copied); their keys are made only if the reader goes past
@@ -345,6 +370,14 @@ bool ListCursor::nextRow()
             }
             return true;
         }
+        // A full batch of a server cursor: the next batch follows. A short
+        // one was the last.
+        if (!serverCursor_.isEmpty() && !paged_) {
+            if (inBatch_ < batch_)
+                return false;
+            fetchBatch();
+            continue;
+        }
         if (!paged_ || pageRead_ < pageRows_)
             return false;
         // A full page: the rest comes from the whole statement.
@@ -355,7 +388,10 @@ bool ListCursor::nextRow()
             ++givenLeft_;
         }
         pageValues_.clear();
-        execOrFail(whole_.text, wholeValues_);
+        if (conn_.engine() == Engine::PostgreSQL)
+            declareCursor(whole_.text, wholeValues_);
+        else
+            execOrFail(whole_.text, wholeValues_);
     }
 }
 
@@ -386,18 +422,8 @@ bool ListCursor::next()
 {
     if (done_ || !q_)
         return false;
-    if (nextRow()) {
-        ++inBatch_;
+    if (nextRow())
         return true;
-    }
-    // A short batch was the last one.
-    if (!serverCursor_.isEmpty() && inBatch_ == batch_) {
-        fetchBatch();
-        if (q_->next()) {
-            ++inBatch_;
-            return true;
-        }
-    }
     if (!then_.empty()) {
         finishStatement();
         const auto [stmt, values] = then_.front();

@@ -8,7 +8,9 @@
 // statement gives its first page from the same statement with a LIMIT, so
 // the engine keeps only the top rows while it sorts; the whole statement runs
 // only when the reader goes past that page, in the same read snapshot,
-// skipping the rows the page already gave.
+// skipping the rows the page already gave. On PostgreSQL the rows read in an
+// index's order from where they start (a locate's) come the same way: the
+// page is one kept statement, and the cursor is declared only past it.
 #include "Sql.h"
 
 #include <QHash>
@@ -29,8 +31,9 @@ class ListCursor {
 public:
     // How an ordered statement's rows come: sorted by the engine (a
     // SQLite reader then gives a first page that stops the sort early), or
-    // read in an index's order from where they start (no sort to stop; a
-    // first page would only cost its read transaction).
+    // read in an index's order from where they start (no sort to stop: on
+    // SQLite a first page would only cost its read transaction, while a
+    // PostgreSQL reader's first page saves the cursor's round trips).
     enum class Order { Sorted, IndexWalk };
     // Runs `stmt` with its parameters' engine values (one per position);
     // throws DbError when the statement fails. `firstRows`: how many rows
@@ -56,6 +59,7 @@ public:
 private:
     void start(const CompiledSql& stmt, const QVariantList& values);
     bool startPaged(const CompiledSql& stmt, const QVariantList& values);
+    void declareCursor(const QString& text, const QVariantList& values);
     void execOrFail(const QString& text, const QVariantList& values);
     bool nextRow();
     QByteArray rowIdentity() const;
@@ -73,6 +77,7 @@ private:
     int batch_ = 0;        // rows the last FETCH asked for
     int firstBatch_;
     int inBatch_ = 0;      // rows read from it
+    Order order_;
     bool done_ = false;
     // SQLite's first page (see above): the whole statement to run after it,
     // the page's size and rows read, and the rows it gave, by identity,
@@ -81,7 +86,6 @@ private:
     bool snapshot_ = false;
     CompiledSql whole_;
     QVariantList wholeValues_;
-    bool firstPage_ = true;
     int pageRows_ = 0;
     int pageRead_ = 0;
     std::vector<QVariant> pageValues_; // the page's rows, one after another

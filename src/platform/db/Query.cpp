@@ -843,11 +843,11 @@ int Query::keyedLocate(int field, const QString& typed)
             const CompiledSql stmt = conn_->compile(text);
             cursor.then(stmt, boundValues(stmt, bound));
         };
-        // Counts take one round trip on the session's connection.
+        // Counts take one round trip on a reader, planned for their values.
         ParamList counted = bound;
         for (const Param& p : params_)
             counted.emplace_back(p.name, p.value);
-        auto count = [conn = conn_, counted](const QString& sql) { return conn->scalar(sql, counted).toInt(); };
+        auto count = [conn = conn_, counted](const QString& sql) { return conn->readerScalar(sql, counted).toInt(); };
         auto upToSql = [base](const QString& where, int limit) {
             return QStringLiteral("select count(*) from (select 1 from (\n%1\n) q where %2 limit %3) p")
                 .arg(base, where)
