@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -342,7 +343,8 @@ bool TestDatabase::claimPooledCopy(const QString& pool, const QString& folder)
     }
     // The pooler holds the old copy's server processes, and dropping waits
     // for them to go: that happens beside the test, not in it.
-    if (!current.isEmpty())
+    static const QRegularExpression plainName(QStringLiteral("^[a-z0-9_]+$"));
+    if (plainName.match(current).hasMatch())
         QProcess::startDetached(QStringLiteral("psql"),
                                 {qEnvironmentVariable("TRUCK_TEST_PG"), QStringLiteral("-qc"),
                                  QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(current)});
