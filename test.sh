@@ -126,7 +126,10 @@ pg_start() {
 # copies (emptied as it is claimed) and the server processes already serving
 # it. Without pgbouncer the suite copies the template for every test.
 pool_start() {
-  command -v pgbouncer >/dev/null 2>&1 || { echo "pgbouncer not found; each test copies the template."; return 0; }
+  # Debian puts it in /usr/sbin, which a user's PATH may lack.
+  local pgbouncer
+  pgbouncer="$(command -v pgbouncer || echo /usr/sbin/pgbouncer)"
+  [[ -x "$pgbouncer" ]] || { echo "pgbouncer not found; each test copies the template."; return 0; }
   local port=$((pg_port + 1)) i
   while port_in_use "$port"; do
     port=$((port + 1))
@@ -154,7 +157,7 @@ pool_start() {
   if is_root; then
     chown postgres:postgres "$pg_dir/pgbouncer.ini" "$pg_dir/pgbouncer.users" || return 1
   fi
-  if ! pg_as_owner pgbouncer -d "$pg_dir/pgbouncer.ini" >/dev/null 2>&1; then
+  if ! pg_as_owner "$pgbouncer" -d "$pg_dir/pgbouncer.ini" >/dev/null 2>&1; then
     echo "pgbouncer did not start; each test copies the template."
     return 0
   fi
