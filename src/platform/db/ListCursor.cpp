@@ -118,9 +118,9 @@ void rollbackUnawaited(PGconn* pg)
         takeAnswers(pg);
 }
 
-// Opens the reader's transaction and declares the cursor in one round trip;
-// the error text, empty when both went through.
-QString beginAndDeclare(PGconn* pg, const QByteArray& declare, const PgParams& p)
+// Opens the reader's transaction (`begin`) and declares the cursor in one
+// round trip; the error text, empty when both went through.
+QString beginAndDeclare(PGconn* pg, const char* begin, const QByteArray& declare, const PgParams& p)
 {
     takeAnswers(pg);
     QString message;
@@ -132,7 +132,7 @@ QString beginAndDeclare(PGconn* pg, const QByteArray& declare, const PgParams& p
         failed(PQerrorMessage(pg));
         return message;
     }
-    const bool sent = PQsendQueryParams(pg, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1
+    const bool sent = PQsendQueryParams(pg, begin, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1
         && PQsendQueryParams(pg, declare.constData(), int(p.values.size()), nullptr, p.values.data(),
                              p.lengths.data(), p.formats.data(), 0)
             == 1
@@ -207,11 +207,28 @@ bool pageable(const QString& text)
     return depth == 0 && quote.isNull();
 }
 
+// Statement text without the semicolons that may end it.
+QString listTextWithoutEnd(const QString& text)
+{
+    QString t = text.trimmed();
+    while (t.endsWith(QLatin1Char(';')))
+        t = t.chopped(1).trimmed();
+    return t;
+}
+
 } // namespace
 
 ListCursor::ListCursor(Connection& conn, const CompiledSql& stmt, const QVariantList& values, int firstRows,
                        Order order)
     : conn_(conn), firstBatch_(firstRows > 0 ? firstRows : kFirstBatch), firstPage_(order == Order::Sorted)
+{
+    start(stmt, values);
+}
+
+ListCursor::ListCursor(Connection& conn, const CompiledSql& stmt, const QVariantList& values, const CompiledSql& page,
+                       const QVariantList& pageValues)
+    : conn_(conn), firstBatch_(kFirstBatch),
+      page_(std::make_unique<std::pair<CompiledSql, QVariantList>>(page, pageValues))
 {
     start(stmt, values);
 }
@@ -242,7 +259,11 @@ void ListCursor::start(const CompiledSql& stmt, const QVariantList& values)
         const PgParams p(values);
         const QByteArray sql = "DECLARE " + serverCursor_.toLatin1() + " NO SCROLL CURSOR FOR "
             + numberedPlaceholders(stmt.text);
-        const QString message = beginAndDeclare(pg, sql, p);
+        if (page_) {
+            startPgPage(stmt, values);
+            return;
+        }
+        const QString message = beginAndDeclare(pg, "BEGIN", sql, p);
         if (!message.isEmpty()) {
             // What the failed block left is undone before the reader is used again.
             rollbackUnawaited(pg);
@@ -256,20 +277,69 @@ void ListCursor::start(const CompiledSql& stmt, const QVariantList& values)
         execOrFail(stmt.text, values);
 }
 
+// PostgreSQL's first page from a statement of its own: its cursor and the
+// whole statement's, declared when the page is passed, read one snapshot.
+void ListCursor::startPgPage(const CompiledSql& stmt, const QVariantList& values)
+{
+    const auto page = std::move(page_);
+    beginPage(stmt, values, true);
+    const QByteArray sql = "DECLARE " + serverCursor_.toLatin1() + " NO SCROLL CURSOR FOR "
+        + numberedPlaceholders(listTextWithoutEnd(page->first.text) + QStringLiteral("\nLIMIT %1").arg(pageRows_));
+    PGconn* pg = pgHandle(db_);
+    const QString message = beginAndDeclare(pg, "BEGIN ISOLATION LEVEL REPEATABLE READ", sql, PgParams(page->second));
+    if (!message.isEmpty()) {
+        rollbackUnawaited(pg);
+        serverCursor_.clear();
+        fail(message);
+    }
+    fetchBatch();
+}
+
+// The whole statement after PostgreSQL's first page, on a cursor of its own
+// in the page's transaction.
+void ListCursor::declareWhole()
+{
+    PGconn* pg = pgHandle(db_);
+    q_->finish();
+    takeAnswers(pg);
+    serverCursor_ += QStringLiteral("_all");
+    const PgParams p(wholeValues_);
+    const QByteArray sql = "DECLARE " + serverCursor_.toLatin1() + " NO SCROLL CURSOR FOR "
+        + numberedPlaceholders(whole_.text);
+    PGresult* r = PQexecParams(pg, sql.constData(), int(p.values.size()), nullptr, p.values.data(), p.lengths.data(),
+                               p.formats.data(), 0);
+    const bool ok = r && PQresultStatus(r) == PGRES_COMMAND_OK;
+    const QString message = ok ? QString() : QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(pg)).trimmed();
+    PQclear(r);
+    if (!ok)
+        fail(message);
+    batch_ = 0;
+    fetchBatch();
+}
+
 bool ListCursor::startPaged(const CompiledSql& stmt, const QVariantList& values)
 {
     paged_ = false;
+    const auto page = std::move(page_);
     if (conn_.engine() != Engine::SQLite || reader_ < 0 || !firstPage_ || !pageable(stmt.text))
         return false;
     // One read transaction gives the page and the whole statement one snapshot.
     snapshot_ = db_.transaction();
     if (!snapshot_)
         return false;
-    QString text = stmt.text.trimmed();
-    while (text.endsWith(QLatin1Char(';')))
-        text = text.chopped(1).trimmed();
+    beginPage(stmt, values, page != nullptr);
+    if (page)
+        execOrFail(listTextWithoutEnd(page->first.text) + QStringLiteral("\nLIMIT %1").arg(pageRows_), page->second);
+    else
+        execOrFail(whole_.text + QStringLiteral("\nLIMIT %1").arg(pageRows_), values);
+    return true;
+}
+
+// A first page begins: the whole statement is kept for after it.
+void ListCursor::beginPage(const CompiledSql& stmt, const QVariantList& values, bool prefix)
+{
     whole_ = stmt;
-    whole_.text = text;
+    whole_.text = listTextWithoutEnd(stmt.text);
     wholeValues_ = values;
     pageRows_ = firstBatch_;
     pageRead_ = 0;
@@ -277,8 +347,7 @@ bool ListCursor::startPaged(const CompiledSql& stmt, const QVariantList& values)
     given_.clear();
     givenLeft_ = 0;
     paged_ = true;
-    execOrFail(text + QStringLiteral("\nLIMIT %1").arg(pageRows_), values);
-    return true;
+    pagePrefix_ = prefix;
 }
 
 void ListCursor::execOrFail(const QString& text, const QVariantList& values)
@@ -321,6 +390,8 @@ bool ListCursor::nextRow()
 {
     for (;;) {
         if (q_->next()) {
+            // Every row read counts for the batch, the skipped ones too.
+            ++inBatch_;
             if (paged_) {
                 // The page's values are kept as they are (shared, not
                 // copied); their keys are made only if the reader goes past
@@ -345,7 +416,9 @@ bool ListCursor::nextRow()
             }
             return true;
         }
-        if (!paged_ || pageRead_ < pageRows_)
+        // A short page of the whole statement was all of it; a page of its
+        // own statement only ends that statement's rows.
+        if (!paged_ || (pageRead_ < pageRows_ && !pagePrefix_))
             return false;
         // A full page: the rest comes from the whole statement.
         paged_ = false;
@@ -355,7 +428,10 @@ bool ListCursor::nextRow()
             ++givenLeft_;
         }
         pageValues_.clear();
-        execOrFail(whole_.text, wholeValues_);
+        if (serverCursor_.isEmpty())
+            execOrFail(whole_.text, wholeValues_);
+        else
+            declareWhole();
     }
 }
 
@@ -386,17 +462,13 @@ bool ListCursor::next()
 {
     if (done_ || !q_)
         return false;
-    if (nextRow()) {
-        ++inBatch_;
+    if (nextRow())
         return true;
-    }
     // A short batch was the last one.
-    if (!serverCursor_.isEmpty() && inBatch_ == batch_) {
+    while (!serverCursor_.isEmpty() && inBatch_ == batch_) {
         fetchBatch();
-        if (q_->next()) {
-            ++inBatch_;
+        if (nextRow())
             return true;
-        }
     }
     if (!then_.empty()) {
         finishStatement();

@@ -8,7 +8,10 @@
 // statement gives its first page from the same statement with a LIMIT, so
 // the engine keeps only the top rows while it sorts; the whole statement runs
 // only when the reader goes past that page, in the same read snapshot,
-// skipping the rows the page already gave.
+// skipping the rows the page already gave. A list may also name a statement
+// of its own for that page: one whose rows, in order, begin the statement's
+// rows, which the engine reads in an index's order and stops early where the
+// statement itself must be sorted whole (on PostgreSQL as on SQLite).
 #include "Sql.h"
 
 #include <QHash>
@@ -37,6 +40,12 @@ public:
     // the first read asks the server for (0: the usual first batch).
     ListCursor(Connection& conn, const CompiledSql& stmt, const QVariantList& values, int firstRows = 0,
                Order order = Order::Sorted);
+    // Runs `stmt` as above, its first page read from `page` (see the top):
+    // the rows past the page come from `stmt`, in the same snapshot,
+    // skipping the rows the page gave. On the session's own connection
+    // `page` is not used.
+    ListCursor(Connection& conn, const CompiledSql& stmt, const QVariantList& values, const CompiledSql& page,
+               const QVariantList& pageValues);
     ~ListCursor();
     ListCursor(const ListCursor&) = delete;
     ListCursor& operator=(const ListCursor&) = delete;
@@ -56,6 +65,9 @@ public:
 private:
     void start(const CompiledSql& stmt, const QVariantList& values);
     bool startPaged(const CompiledSql& stmt, const QVariantList& values);
+    void startPgPage(const CompiledSql& stmt, const QVariantList& values);
+    void beginPage(const CompiledSql& stmt, const QVariantList& values, bool prefix);
+    void declareWhole();
     void execOrFail(const QString& text, const QVariantList& values);
     bool nextRow();
     QByteArray rowIdentity() const;
@@ -84,6 +96,10 @@ private:
     bool firstPage_ = true;
     int pageRows_ = 0;
     int pageRead_ = 0;
+    // The page is a statement of its own (`page_`, used by the first start
+    // only): a short page does not end the rows.
+    bool pagePrefix_ = false;
+    std::unique_ptr<std::pair<CompiledSql, QVariantList>> page_;
     std::vector<QVariant> pageValues_; // the page's rows, one after another
     QHash<QByteArray, int> given_;
     int givenLeft_ = 0;
