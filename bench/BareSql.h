@@ -115,9 +115,10 @@ private:
 };
 
 // The statement of `q` with its values written in, for the engine's plan.
-inline QString withValues(db::Query& q, db::Engine engine)
+// `sql` (the text of `q` unless given) with the values of `q` written in.
+inline QString withValues(db::Query& q, db::Engine engine, const QString& sql = QString())
 {
-    const db::CompiledSql c = db::compileSql(q.sqlText(), engine);
+    const db::CompiledSql c = db::compileSql(sql.isEmpty() ? q.sqlText() : sql, engine);
     QString text = c.text;
     for (const QString& p : c.params) {
         const QVariant v = q.paramByName(p).value;

@@ -128,6 +128,12 @@ public:
     {
         Session::setCurrent(nullptr);
         session_.reset();
+        // TRUCK_BENCH_KEEP leaves the seeded data for the engine's own shell.
+        if (qEnvironmentVariableIsSet("TRUCK_BENCH_KEEP")) {
+            dir_.setAutoRemove(false);
+            std::printf("kept: %s\n", qPrintable(schema_.isEmpty() ? dir_.filePath(QStringLiteral("bench.db")) : schema_));
+            return;
+        }
         if (!schema_.isEmpty()) {
             db::Connection c;
             c.open(db::ConnectionSettings::fromPgString(pg_));

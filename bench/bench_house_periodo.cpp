@@ -15,6 +15,7 @@
 //          (db::countRows), each beside the bare engine running the same
 //          statement with the same values
 // plan     the engine's plan of every date kind's statement for a month
+//          and, on PostgreSQL, of the first page of a year by origin
 // export   the year's houses written by the Excel options (twelve cells a
 //          row, destination and waybill read once for the list) and saved,
 //          beside plain Qt SQL reading the same columns and libxlsxwriter
@@ -208,6 +209,25 @@ int main(int argc, char** argv)
         std::printf("  %s:\n", qPrintable(d.datas[k].texto));
         while (x.next())
             std::printf("    %s\n", qPrintable(x.value(pg ? 0 : 3).toString()));
+    }
+
+    if (pg) {
+        // A year by origin reads its first page in the order's index.
+        std::printf("plans of the first page (a year):\n");
+        for (const int data : {0, 1, 4}) {
+            relatorio::MontaPesquisa(d, periodo(data, QDate(2021, 1, 1), QDate(2021, 12, 31)), q);
+            const QStringList pagina = q.firstRows();
+            std::printf("  %s:\n", qPrintable(d.datas[size_t(data)].texto));
+            if (pagina.isEmpty()) {
+                std::printf("    (none)\n");
+                continue;
+            }
+            QSqlQuery x(bare.db());
+            if (!x.exec(u"EXPLAIN "_s + bench::withValues(q, conn.engine(), pagina.join(u'\n') + u"\nLIMIT 200"_s)))
+                bench::fail(x, "explain");
+            while (x.next())
+                std::printf("    %s\n", qPrintable(x.value(0).toString()));
+        }
     }
 
     // The year's export.

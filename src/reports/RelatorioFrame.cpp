@@ -169,6 +169,7 @@ QString LinhaExcel::texto(const QString& campo) const
 void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q, const std::function<void(db::Query&)>& proprias)
 {
     q.close();
+    q.setFirstRows({});
     const db::Engine engine = (q.connection() ? q.connection() : &session().connection())->engine();
     const bool postgres = engine == db::Engine::PostgreSQL;
     const Opcao* opcao = e.opcao >= 0 && e.opcao < int(d.opcoes.size()) ? &d.opcoes[size_t(e.opcao)] : nullptr;
@@ -182,14 +183,26 @@ void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q, const std
         q.SQL = postgres && !d.basePostgres.isEmpty() ? d.basePostgres : d.base;
     if (!d.tipo.isEmpty())
         q.paramByName(u"Tp"_s).setAsString(d.tipo);
+    // Where the date lines stand, and their form for the first rows of an
+    // order (see below).
+    qsizetype datasDe = -1, datasAte = -1;
+    QStringList datasPrimeiras;
     if (tipoData) {
+        datasDe = q.SQL.size();
         if (tipoData->chave.isEmpty()) {
             q.SQL << tipoData->linhas;
+            datasPrimeiras = tipoData->linhas;
         } else {
             QStringList linhas = db::keysInSql(engine, tipoData->chave, tipoData->linhas);
             linhas.first().prepend(u"and "_s);
             q.SQL << linhas;
+            // Each row walked is looked up in the sub-select's table by its
+            // key; the array of every key of the period would be searched
+            // through for each row.
+            datasPrimeiras = QStringList{u"and "_s + tipoData->chave + u" IN ("_s} + tipoData->linhas
+                + QStringList{u")"_s};
         }
+        datasAte = q.SQL.size();
         // Both limits are whole days and inclusive.
         q.paramByName(u"DataI"_s).setAsDate(e.de);
         q.paramByName(u"DataF"_s).setAsDate(e.ate);
@@ -212,6 +225,8 @@ void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q, const std
         q.paramByName(u"ppD1"_s).setAsInteger(e.filial);
         q.paramByName(u"ppSen"_s).setAsInteger(e.usuario);
     }
+    // Neither an option nor a branch narrows the period's rows.
+    const bool soPeriodo = datasAte == q.SQL.size();
     for (size_t g = 0; g < d.grupos.size(); ++g) {
         const int item = g < e.grupos.size() ? e.grupos[g] : d.grupos[g].padrao;
         if (item < 0 || item >= int(d.grupos[g].linhas.size()) || d.grupos[g].linhas[size_t(item)].isEmpty())
@@ -224,10 +239,35 @@ void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q, const std
         if (!grupo.parametro.isEmpty() && item < grupo.valores.size())
             q.paramByName(grupo.parametro).setAsString(grupo.valores.at(item));
     }
+    const qsizetype antesProprias = q.SQL.size();
     if (proprias)
         proprias(q);
-    if (e.ordem >= 0 && e.ordem < int(d.ordens.size()))
-        q.SQL << d.ordens[size_t(e.ordem)].linha;
+    if (e.ordem >= 0 && e.ordem < int(d.ordens.size())) {
+        const Ordem& ordem = d.ordens[size_t(e.ordem)];
+        const QStringList condicoes = q.SQL;
+        q.SQL << ordem.linha;
+        const QString externa = u"LEFT OUTER JOIN "_s;
+        const qsizetype juncao = ordem.juncao.isEmpty() ? -1 : condicoes.indexOf(ordem.juncao);
+        // A long period, narrowed by nothing else, is a large share of the
+        // rows: walking the order's index meets a page of them soon, where
+        // sorting reads every one of them first. A short period or a narrow
+        // choice is a small share: its own index reads it at once, and the
+        // walk would pass many rows to meet it.
+        constexpr qint64 kDiasPercorridos = 180;
+        const bool largo = tipoData && e.de.daysTo(e.ate) >= kDiasPercorridos && soPeriodo
+            && antesProprias == condicoes.size();
+        // PostgreSQL sorts the rows without the joined row last, so the
+        // rows of the inner join come first (SQLite sorts them first).
+        if (postgres && largo && juncao >= 0 && juncao < datasDe && ordem.juncao.startsWith(externa)) {
+            QStringList primeiras = condicoes;
+            primeiras[juncao] = u"INNER JOIN "_s + ordem.juncao.mid(externa.size());
+            primeiras.remove(datasDe, datasAte - datasDe);
+            for (qsizetype i = 0; i < datasPrimeiras.size(); ++i)
+                primeiras.insert(datasDe + i, datasPrimeiras[i]);
+            primeiras << u"and "_s + ordem.coluna + u" IS NOT NULL"_s << ordem.linha;
+            q.setFirstRows(primeiras);
+        }
+    }
 }
 
 Complementos LeComplementos(const Descricao& d, db::Query& q, const QSet<QString>& campos)

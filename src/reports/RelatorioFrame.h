@@ -102,6 +102,12 @@ struct GrupoFiltro {
 struct Ordem {
     QString texto;
     QString linha;
+    // An order by `coluna` of a table the base joins by `juncao` (a "LEFT
+    // OUTER JOIN" line): PostgreSQL sorts the rows without a value of it
+    // last, so over a long period the list's first rows are those of the
+    // inner join, read in the order of the column's index (MontaPesquisa).
+    QString coluna = {};
+    QString juncao = {};
 };
 
 struct ColunaGrade {

@@ -140,7 +140,7 @@ Descricao MontaDescricaoHouses()
     d.grupos = {fecho(u"RG_FF_Master"_s, u"Finalização Operacional - Master"_s, u"Mat_FinalOperDt"_s),
                 fecho(u"RG_FF_House"_s, u"Finalização Operacional - House"_s, u"Sv_Finaliza"_s)};
     d.ordens = {
-        {u"Origem"_s, u"Order by Mat_OriPortoNome"_s},
+        {u"Origem"_s, u"Order by Mat_OriPortoNome"_s, u"Mat_OriPortoNome"_s, u"LEFT OUTER JOIN S_TruckMaster"_s},
         // By the port name of the house's destination row.
         {u"Destino"_s, u"Order by (SELECT Det_PortoDesNome from S_TruckDestino where Det_Codigo = Sv_CodDestino)"_s},
         {u"Cliente"_s, u"Order by Sv_ClienteFanta"_s},

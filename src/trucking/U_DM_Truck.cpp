@@ -83,6 +83,8 @@ TableLayout layoutTruckMaster()
     for (const char* data : {"Mat_CarregDt", "Mat_PrevSaidaDt", "Mat_SaidaRealDt", "Mat_DLCargaDt", "Mat_DLDocDt",
                              "Mat_FinalOperDt"})
         t.index({QLatin1String(data)});
+    // The houses per period by origin read their first rows in this order.
+    t.index({u"Mat_OriPortoNome"_s});
     // The master search finds references and document numbers by their start.
     t.searchedByPrefix({u"Mat_RefMaster"_s, u"Mat_NrMaster"_s});
     return t;

@@ -115,4 +115,44 @@ TEST_F(ListPagesTest, AListOpenedAgainReadsWhatWasWrittenSince)
     EXPECT_THROW(bad.open(), DbError);
 }
 
+// A list may read its first page from a statement of its own whose rows
+// begin the list's (here group 0 from its highest key, which the whole
+// statement, tied within the group, need not give first): the page's rows
+// come first, a page shorter than a page's size does not end the list, and
+// the rest comes once each, as the table stood when the list opened.
+TEST_F(ListPagesTest, AFirstPageOfItsOwnStatementBeginsTheList)
+{
+    const struct {
+        const char* pagina;
+        int primeira, naPagina;
+    } casos[] = {
+        {"WHERE Pg_Grupo = 0 ORDER BY Pg_Grupo, Pg_Codigo DESC", 999, 200}, // a page is 200 rows
+        {"WHERE Pg_Grupo = 0 AND Pg_Codigo <= 30 ORDER BY Pg_Grupo, Pg_Codigo DESC", 30, 10},
+        {"WHERE Pg_Grupo = 7 ORDER BY Pg_Grupo", -1, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.pagina);
+        Query q(&conn);
+        q.SQL << u"SELECT * FROM T_Pagina ORDER BY Pg_Grupo"_s;
+        q.setFirstRows({u"SELECT * FROM T_Pagina"_s, QString::fromLatin1(c.pagina)});
+        q.open();
+        Transaction tx(conn);
+        conn.exec(u"INSERT INTO T_Pagina (Pg_Codigo, Pg_Grupo, Pg_Nome) VALUES (:c, -1, 'novo')"_s,
+                  {{u"c"_s, kRows + 1}});
+        conn.exec(u"DELETE FROM T_Pagina WHERE Pg_Codigo = 2"_s);
+        tx.commit();
+        const QList<int> keys = readAll(q);
+        EXPECT_EQ(keys.size(), kRows);
+        EXPECT_EQ(QSet<int>(keys.begin(), keys.end()).size(), kRows);
+        EXPECT_TRUE(keys.contains(2));
+        if (c.primeira > 0)
+            EXPECT_EQ(keys.first(), c.primeira);
+        for (int i = 1; i < c.naPagina; ++i)
+            EXPECT_GT(keys[i - 1], keys[i]) << "row " << i;
+        q.close();
+        conn.exec(u"DELETE FROM T_Pagina WHERE Pg_Codigo = :c"_s, {{u"c"_s, kRows + 1}});
+        conn.exec(u"INSERT INTO T_Pagina (Pg_Codigo, Pg_Grupo, Pg_Nome) VALUES (2, 2, 'N2')"_s);
+    }
+}
+
 } // namespace

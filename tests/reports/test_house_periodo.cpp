@@ -359,6 +359,73 @@ TEST_F(HousePeriodoTest, OtherTablesDatesReachTheHousesOnce)
     EXPECT_EQ(ordenadas(maio(9)), (QStringList{u"H3"_s, u"H7"_s}));
 }
 
+// By origin over a long period PostgreSQL reads the first rows of the
+// masters' inner join in their name order (the houses without master last,
+// as it sorts them); SQLite sorts those houses first and reads as for a
+// month. Either way the rows and their order are the list's.
+TEST_F(HousePeriodoTest, ByOriginOverALongPeriod)
+{
+    const bool pg = conn().engine() == db::Engine::PostgreSQL;
+    conn().exec(u"INSERT INTO S_TruckConheHouNac (Tchn_Codigo, Tchn_CodHouse, Tchn_C_Data, Tchn_CTRC_Nr) "
+                u"VALUES (2, 7, :d, 4322)"_s,
+                {{u"d"_s, QDate(2025, 8, 2)}});
+    const QString semMaster = QString();
+    const struct {
+        int data;
+        QDate de;
+        QStringList origens; // each row's, in order; empty: a house without master
+        QStringList houses;  // sorted
+        bool longo;
+        bool primeiras; // PostgreSQL reads a page of the inner join first
+        int opcao = Periodo;
+        bool direto = true;
+    } casos[] = {
+        {Inclusao, QDate(2025, 1, 1), {u"ARICA"_s, u"ITAJAI"_s, u"SANTOS"_s, u"SANTOS"_s, u"SANTOS"_s, semMaster},
+         {u"H1"_s, u"H2"_s, u"H3"_s, u"H4"_s, u"H5"_s, u"H7"_s}, true, true},
+        {Ctrc, QDate(2025, 1, 1), {u"ITAJAI"_s, u"SANTOS"_s}, {u"H3"_s, u"H7"_s}, true, true},
+        {9, QDate(2025, 1, 1), {u"ITAJAI"_s, u"SANTOS"_s}, {u"H3"_s, u"H7"_s}, true, true},
+        // A month, an option or a branch: as the list's statement reads.
+        {Inclusao, QDate(2025, 5, 1), {u"ARICA"_s, u"ITAJAI"_s, u"SANTOS"_s, u"SANTOS"_s, u"SANTOS"_s, semMaster},
+         {u"H1"_s, u"H2"_s, u"H3"_s, u"H4"_s, u"H5"_s, u"H7"_s}, false, false},
+        {Inclusao, QDate(2025, 1, 1), {u"SANTOS"_s, u"SANTOS"_s, u"SANTOS"_s}, {u"H1"_s, u"H2"_s, u"H7"_s}, true,
+         false, Origem},
+        {Inclusao, QDate(2025, 1, 1), {u"ARICA"_s, u"SANTOS"_s, u"SANTOS"_s, u"SANTOS"_s},
+         {u"H1"_s, u"H2"_s, u"H4"_s, u"H7"_s}, true, false, Periodo, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.data * 1000 + c.opcao * 10 + c.direto);
+        Escolha e = maio(c.data);
+        e.de = c.de;
+        e.ate = c.longo ? QDate(2025, 12, 31) : QDate(2025, 5, 31);
+        e.opcao = c.opcao;
+        e.codigo = 1;
+        e.direto = c.direto;
+        e.filial = 1;
+        e.usuario = 10;
+        relatorio::MontaPesquisa(houses(), e, pesq());
+        const QStringList primeiras = pesq().firstRows();
+        EXPECT_EQ(!primeiras.isEmpty(), pg && c.primeiras);
+        if (!primeiras.isEmpty()) {
+            EXPECT_TRUE(primeiras.contains(u"INNER JOIN S_TruckMaster"_s));
+            EXPECT_EQ(primeiras.mid(primeiras.size() - 2),
+                      (QStringList{u"and Mat_OriPortoNome IS NOT NULL"_s, u"Order by Mat_OriPortoNome"_s}));
+        }
+        QStringList origens = c.origens;
+        if (!pg && origens.last().isEmpty())
+            origens.move(origens.size() - 1, 0);
+        pesq().open();
+        QStringList lidas, houses;
+        for (pesq().first(); !pesq().eof(); pesq().next()) {
+            lidas << pesq().fieldByName(u"Mat_OriPortoNome"_s).asString();
+            houses << pesq().fieldByName(u"Sv_Referencia"_s).asString();
+        }
+        pesq().close();
+        houses.sort();
+        EXPECT_EQ(lidas, origens);
+        EXPECT_EQ(houses, c.houses);
+    }
+}
+
 // Option 6 searches every period by the typed start ("%" a wildcard) with
 // "Data" on its first item and disabled; the list gets "1" and the texts.
 TEST_F(HousePeriodoTest, FreeTextOptionThroughTheScreen)

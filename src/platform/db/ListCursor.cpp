@@ -118,9 +118,9 @@ void rollbackUnawaited(PGconn* pg)
         takeAnswers(pg);
 }
 
-// Opens the reader's transaction and declares the cursor in one round trip;
-// the error text, empty when both went through.
-QString beginAndDeclare(PGconn* pg, const QByteArray& declare, const PgParams& p)
+// Opens the reader's transaction (`begin`) and declares the cursor in one
+// round trip; the error text, empty when both went through.
+QString beginAndDeclare(PGconn* pg, const char* begin, const QByteArray& declare, const PgParams& p)
 {
     takeAnswers(pg);
     QString message;
@@ -132,7 +132,7 @@ QString beginAndDeclare(PGconn* pg, const QByteArray& declare, const PgParams& p
         failed(PQerrorMessage(pg));
         return message;
     }
-    const bool sent = PQsendQueryParams(pg, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1
+    const bool sent = PQsendQueryParams(pg, begin, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1
         && PQsendQueryParams(pg, declare.constData(), int(p.values.size()), nullptr, p.values.data(),
                              p.lengths.data(), p.formats.data(), 0)
             == 1
@@ -207,11 +207,28 @@ bool pageable(const QString& text)
     return depth == 0 && quote.isNull();
 }
 
+// Statement text without the semicolons that may end it.
+QString listTextWithoutEnd(const QString& text)
+{
+    QString t = text.trimmed();
+    while (t.endsWith(QLatin1Char(';')))
+        t = t.chopped(1).trimmed();
+    return t;
+}
+
 } // namespace
 
 ListCursor::ListCursor(Connection& conn, const CompiledSql& stmt, const QVariantList& values, int firstRows,
                        Order order)
     : conn_(conn), firstBatch_(firstRows > 0 ? firstRows : kFirstBatch), order_(order)
+{
+    start(stmt, values);
+}
+
+ListCursor::ListCursor(Connection& conn, const CompiledSql& stmt, const QVariantList& values, const CompiledSql& page,
+                       const QVariantList& pageValues)
+    : conn_(conn), firstBatch_(kFirstBatch),
+      page_(std::make_unique<std::pair<CompiledSql, QVariantList>>(page, pageValues))
 {
     start(stmt, values);
 }
@@ -233,6 +250,10 @@ void ListCursor::start(const CompiledSql& stmt, const QVariantList& values)
     // session's own PostgreSQL connection the next statement would cut a
     // streamed result short, so there the client receives it whole.
     q_->setForwardOnly(reader_ >= 0 || conn_.engine() == Engine::SQLite);
+    if (page_ && reader_ >= 0 && conn_.engine() == Engine::PostgreSQL) {
+        startPgPage(stmt, values);
+        return;
+    }
     if (startPaged(stmt, values))
         return;
     if (reader_ >= 0 && conn_.engine() == Engine::PostgreSQL) {
@@ -257,7 +278,7 @@ void ListCursor::declareCursor(const QString& text, const QVariantList& values)
     batch_ = inBatch_ = 0;
     const PgParams p(values);
     const QByteArray sql = "DECLARE " + serverCursor_.toLatin1() + " NO SCROLL CURSOR FOR " + numberedPlaceholders(text);
-    const QString message = beginAndDeclare(pg, sql, p);
+    const QString message = beginAndDeclare(pg, "BEGIN", sql, p);
     if (!message.isEmpty()) {
         // What the failed block left is undone before the reader is used again.
         rollbackUnawaited(pg);
@@ -267,9 +288,55 @@ void ListCursor::declareCursor(const QString& text, const QVariantList& values)
     fetchBatch();
 }
 
+// PostgreSQL's first page from a statement of its own: its cursor and the
+// whole statement's, declared when the page is passed, read one snapshot.
+void ListCursor::startPgPage(const CompiledSql& stmt, const QVariantList& values)
+{
+    const auto page = std::move(page_);
+    beginPage(stmt, values, true);
+    PGconn* pg = pgHandle(db_);
+    if (!pg)
+        fail(QStringLiteral("no PostgreSQL connection handle"));
+    static std::atomic<quint64> serial{0};
+    serverCursor_ = QStringLiteral("truck_page_%1").arg(++serial);
+    batch_ = inBatch_ = 0;
+    const QByteArray sql = "DECLARE " + serverCursor_.toLatin1() + " NO SCROLL CURSOR FOR "
+        + numberedPlaceholders(listTextWithoutEnd(page->first.text) + QStringLiteral("\nLIMIT %1").arg(pageRows_));
+    const QString message = beginAndDeclare(pg, "BEGIN ISOLATION LEVEL REPEATABLE READ", sql, PgParams(page->second));
+    if (!message.isEmpty()) {
+        rollbackUnawaited(pg);
+        serverCursor_.clear();
+        fail(message);
+    }
+    fetchBatch();
+}
+
+// The whole statement after PostgreSQL's own first page, on a cursor of its
+// own in the page's transaction.
+void ListCursor::declareWhole()
+{
+    PGconn* pg = pgHandle(db_);
+    q_->finish();
+    takeAnswers(pg);
+    serverCursor_ += QStringLiteral("_all");
+    const PgParams p(wholeValues_);
+    const QByteArray sql = "DECLARE " + serverCursor_.toLatin1() + " NO SCROLL CURSOR FOR "
+        + numberedPlaceholders(whole_.text);
+    PGresult* r = PQexecParams(pg, sql.constData(), int(p.values.size()), nullptr, p.values.data(), p.lengths.data(),
+                               p.formats.data(), 0);
+    const bool ok = r && PQresultStatus(r) == PGRES_COMMAND_OK;
+    const QString message = ok ? QString() : QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(pg)).trimmed();
+    PQclear(r);
+    if (!ok)
+        fail(message);
+    batch_ = 0;
+    fetchBatch();
+}
+
 bool ListCursor::startPaged(const CompiledSql& stmt, const QVariantList& values)
 {
     paged_ = false;
+    const auto page = std::move(page_);
     if (reader_ < 0 || !pageable(stmt.text))
         return false;
     // SQLite pages a sorted statement, whose sort the LIMIT stops early. A
@@ -281,7 +348,7 @@ bool ListCursor::startPaged(const CompiledSql& stmt, const QVariantList& values)
     // snapshot of their own: a row saved meanwhile shows among them, as it
     // would in a list opened again.
     const bool sqlite = conn_.engine() == Engine::SQLite;
-    if ((order_ == Order::Sorted) != sqlite)
+    if (!(page && sqlite) && (order_ == Order::Sorted) != sqlite)
         return false;
     if (sqlite) {
         // One read transaction gives the page and the whole statement one snapshot.
@@ -289,20 +356,28 @@ bool ListCursor::startPaged(const CompiledSql& stmt, const QVariantList& values)
         if (!snapshot_)
             return false;
     }
-    QString text = stmt.text.trimmed();
-    while (text.endsWith(QLatin1Char(';')))
-        text = text.chopped(1).trimmed();
+    beginPage(stmt, values, page != nullptr);
+    if (page)
+        execOrFail(listTextWithoutEnd(page->first.text) + QStringLiteral("\nLIMIT %1").arg(pageRows_), page->second);
+    else
+        execOrFail(whole_.text + QStringLiteral("\nLIMIT %1").arg(pageRows_), values);
+    return true;
+}
+
+// A first page begins: the whole statement is kept for after it. `prefix`:
+// the page is a statement of its own, whose short page does not end the rows.
+void ListCursor::beginPage(const CompiledSql& stmt, const QVariantList& values, bool prefix)
+{
     whole_ = stmt;
-    whole_.text = text;
+    whole_.text = listTextWithoutEnd(stmt.text);
     wholeValues_ = values;
     pageRows_ = firstBatch_;
     pageRead_ = 0;
     pageValues_.clear();
     given_.clear();
     givenLeft_ = 0;
+    pagePrefix_ = prefix;
     paged_ = true;
-    execOrFail(text + QStringLiteral("\nLIMIT %1").arg(pageRows_), values);
-    return true;
 }
 
 void ListCursor::execOrFail(const QString& text, const QVariantList& values)
@@ -378,7 +453,9 @@ bool ListCursor::nextRow()
             fetchBatch();
             continue;
         }
-        if (!paged_ || pageRead_ < pageRows_)
+        // A short page of the whole statement was all of it; a page of its
+        // own statement only ends that statement's rows.
+        if (!paged_ || (pageRead_ < pageRows_ && !pagePrefix_))
             return false;
         // A full page: the rest comes from the whole statement.
         paged_ = false;
@@ -388,7 +465,9 @@ bool ListCursor::nextRow()
             ++givenLeft_;
         }
         pageValues_.clear();
-        if (conn_.engine() == Engine::PostgreSQL)
+        if (!serverCursor_.isEmpty())
+            declareWhole();
+        else if (conn_.engine() == Engine::PostgreSQL)
             declareCursor(whole_.text, wholeValues_);
         else
             execOrFail(whole_.text, wholeValues_);

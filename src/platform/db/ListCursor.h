@@ -10,7 +10,10 @@
 // only when the reader goes past that page, in the same read snapshot,
 // skipping the rows the page already gave. On PostgreSQL the rows read in an
 // index's order from where they start (a locate's) come the same way: the
-// page is one kept statement, and the cursor is declared only past it.
+// page is one kept statement, and the cursor is declared only past it. A
+// list may also name a statement of its own for that page: one whose rows,
+// in order, begin the statement's rows, which the engine reads in an index's
+// order and stops early where the statement itself must be sorted whole.
 #include "Sql.h"
 
 #include <QHash>
@@ -40,6 +43,12 @@ public:
     // the first read asks the server for (0: the usual first batch).
     ListCursor(Connection& conn, const CompiledSql& stmt, const QVariantList& values, int firstRows = 0,
                Order order = Order::Sorted);
+    // Runs `stmt` as above, its first page read from `page` (see the top):
+    // the rows past the page come from `stmt`, in the same snapshot,
+    // skipping the rows the page gave. On the session's own connection
+    // `page` is not used.
+    ListCursor(Connection& conn, const CompiledSql& stmt, const QVariantList& values, const CompiledSql& page,
+               const QVariantList& pageValues);
     ~ListCursor();
     ListCursor(const ListCursor&) = delete;
     ListCursor& operator=(const ListCursor&) = delete;
@@ -60,6 +69,9 @@ private:
     void start(const CompiledSql& stmt, const QVariantList& values);
     bool startPaged(const CompiledSql& stmt, const QVariantList& values);
     void declareCursor(const QString& text, const QVariantList& values);
+    void startPgPage(const CompiledSql& stmt, const QVariantList& values);
+    void beginPage(const CompiledSql& stmt, const QVariantList& values, bool prefix);
+    void declareWhole();
     void execOrFail(const QString& text, const QVariantList& values);
     bool nextRow();
     QByteArray rowIdentity() const;
@@ -88,6 +100,10 @@ private:
     QVariantList wholeValues_;
     int pageRows_ = 0;
     int pageRead_ = 0;
+    // The page is a statement of its own (`page_`, used by the first start
+    // only): a short page does not end the rows.
+    bool pagePrefix_ = false;
+    std::unique_ptr<std::pair<CompiledSql, QVariantList>> page_;
     std::vector<QVariant> pageValues_; // the page's rows, one after another
     QHash<QByteArray, int> given_;
     int givenLeft_ = 0;

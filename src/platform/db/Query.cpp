@@ -408,7 +408,12 @@ void Query::open()
     const CompiledSql stmt = conn_->compile(sqlText());
     std::unique_ptr<ListCursor> q;
     try {
-        q = std::make_unique<ListCursor>(*conn_, stmt, boundValues(stmt, {}));
+        if (const QStringList page = firstRows(); !page.isEmpty()) {
+            const CompiledSql pageStmt = conn_->compile(page.join(QLatin1Char('\n')));
+            q = std::make_unique<ListCursor>(*conn_, stmt, boundValues(stmt, {}), pageStmt, boundValues(pageStmt, {}));
+        } else {
+            q = std::make_unique<ListCursor>(*conn_, stmt, boundValues(stmt, {}));
+        }
     } catch (const DbError&) {
         conn_->failUnit();
         throw;

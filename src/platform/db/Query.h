@@ -123,6 +123,16 @@ public:
     void setSql(const QStringList& lines) { SQL = lines; }
     void setSql(const QString& text) { SQL = QStringList{text}; }
     QString sqlText() const { return SQL.join(QLatin1Char('\n')); }
+    // A statement whose rows, in order, begin the rows of SQL, which the
+    // engine can read from an index and stop early where SQL is sorted
+    // whole: a list reads its first page from it (see ListCursor). Used only
+    // while SQL stays as it was when this was given.
+    void setFirstRows(const QStringList& lines)
+    {
+        firstRows_ = lines;
+        firstRowsOf_ = SQL;
+    }
+    QStringList firstRows() const { return firstRowsOf_ == SQL ? firstRows_ : QStringList(); }
 
     // Parameters of the current statement; names match without regard to case.
     Param& paramByName(const QString& name);
@@ -255,6 +265,7 @@ private:
     std::vector<std::shared_ptr<RowBuf>> deleted_;
     std::vector<std::shared_ptr<RowBuf>> pending_; // in the order the changes were posted
     std::unique_ptr<ListCursor> cursor_;
+    QStringList firstRows_, firstRowsOf_;
     // Rows [gapBegin_, gapEnd_) are not read yet (null in rows_): a keyed
     // locate read the list from its match on. They are read in the list's
     // order from the front, or in reverse order from the back.
