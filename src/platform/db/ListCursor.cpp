@@ -119,8 +119,11 @@ void rollbackUnawaited(PGconn* pg)
 }
 
 // Opens the reader's transaction (`begin`) and declares the cursor in one
-// round trip; the error text, empty when both went through.
-QString beginAndDeclare(PGconn* pg, const char* begin, const QByteArray& declare, const PgParams& p)
+// round trip, with a statement of one value between them when `asked` is
+// given (its value in `answer`); the error text, empty when all went through.
+QString beginAndDeclare(PGconn* pg, const char* begin, const QByteArray& declare, const PgParams& p,
+                        const QByteArray* asked = nullptr, const PgParams* askedParams = nullptr,
+                        QString* answer = nullptr)
 {
     takeAnswers(pg);
     QString message;
@@ -133,6 +136,10 @@ QString beginAndDeclare(PGconn* pg, const char* begin, const QByteArray& declare
         return message;
     }
     const bool sent = PQsendQueryParams(pg, begin, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1
+        && (!asked
+            || PQsendQueryParams(pg, asked->constData(), int(askedParams->values.size()), nullptr,
+                                 askedParams->values.data(), askedParams->lengths.data(), askedParams->formats.data(), 0)
+                == 1)
         && PQsendQueryParams(pg, declare.constData(), int(p.values.size()), nullptr, p.values.data(),
                              p.lengths.data(), p.formats.data(), 0)
             == 1
@@ -153,7 +160,9 @@ QString beginAndDeclare(PGconn* pg, const char* begin, const QByteArray& declare
             PQclear(r);
             break;
         }
-        if (status != PGRES_COMMAND_OK && status != PGRES_PIPELINE_ABORTED) {
+        if (status == PGRES_TUPLES_OK && answer && PQntuples(r) > 0 && !PQgetisnull(r, 0, 0))
+            *answer = QString::fromUtf8(PQgetvalue(r, 0, 0));
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_PIPELINE_ABORTED) {
             const char* primary = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
             failed(primary ? primary : PQerrorMessage(pg));
         }
@@ -225,6 +234,14 @@ ListCursor::ListCursor(Connection& conn, const CompiledSql& stmt, const QVariant
     start(stmt, values);
 }
 
+ListCursor::ListCursor(Connection& conn, const CompiledSql& stmt, const QVariantList& values, int firstRows,
+                       const Question& question)
+    : conn_(conn), firstBatch_(firstRows > 0 ? firstRows : kFirstBatch), order_(Order::Sorted),
+      question_(std::make_unique<Question>(question))
+{
+    start(stmt, values);
+}
+
 ListCursor::ListCursor(Connection& conn, const CompiledSql& stmt, const QVariantList& values, const CompiledSql& page,
                        const QVariantList& pageValues)
     : conn_(conn), firstBatch_(kFirstBatch),
@@ -233,9 +250,9 @@ ListCursor::ListCursor(Connection& conn, const CompiledSql& stmt, const QVariant
     start(stmt, values);
 }
 
-void ListCursor::then(const CompiledSql& stmt, const QVariantList& values)
+void ListCursor::then(const CompiledSql& stmt, const QVariantList& values, Order order)
 {
-    then_.emplace_back(stmt, values);
+    then_.push_back({stmt, values, order});
 }
 
 void ListCursor::start(const CompiledSql& stmt, const QVariantList& values)
@@ -278,7 +295,11 @@ void ListCursor::declareCursor(const QString& text, const QVariantList& values)
     batch_ = inBatch_ = 0;
     const PgParams p(values);
     const QByteArray sql = "DECLARE " + serverCursor_.toLatin1() + " NO SCROLL CURSOR FOR " + numberedPlaceholders(text);
-    const QString message = beginAndDeclare(pg, "BEGIN", sql, p);
+    const auto question = std::move(question_);
+    const QByteArray asked = question ? numberedPlaceholders(question->stmt.text) : QByteArray();
+    const PgParams askedParams(question ? question->values : QVariantList());
+    const QString message = question ? beginAndDeclare(pg, "BEGIN", sql, p, &asked, &askedParams, &answer_)
+                                     : beginAndDeclare(pg, "BEGIN", sql, p);
     if (!message.isEmpty()) {
         // What the failed block left is undone before the reader is used again.
         rollbackUnawaited(pg);
@@ -505,9 +526,10 @@ bool ListCursor::next()
         return true;
     if (!then_.empty()) {
         finishStatement();
-        const auto [stmt, values] = then_.front();
+        const Then following = then_.front();
         then_.erase(then_.begin());
-        start(stmt, values);
+        order_ = following.order;
+        start(following.stmt, following.values);
         return next();
     }
     close();

@@ -43,6 +43,17 @@ public:
     // the first read asks the server for (0: the usual first batch).
     ListCursor(Connection& conn, const CompiledSql& stmt, const QVariantList& values, int firstRows = 0,
                Order order = Order::Sorted);
+    // A question about the rows, asked beside them: a statement of one value
+    // that a PostgreSQL reader's cursor sends in the same round trip as its
+    // declaration (see `asked`).
+    struct Question {
+        CompiledSql stmt;
+        QVariantList values;
+    };
+    // Runs `stmt` as the first constructor does, sorted, and asks `question`
+    // with it where the rows come from a PostgreSQL reader's cursor.
+    ListCursor(Connection& conn, const CompiledSql& stmt, const QVariantList& values, int firstRows,
+               const Question& question);
     // Runs `stmt` as above, its first page read from `page` (see the top):
     // the rows past the page come from `stmt`, in the same snapshot,
     // skipping the rows the page gave. On the session's own connection
@@ -54,8 +65,8 @@ public:
     ListCursor& operator=(const ListCursor&) = delete;
 
     // Statements whose rows follow this one's, in order, each run when the
-    // one before has given its last row.
-    void then(const CompiledSql& stmt, const QVariantList& values);
+    // one before has given its last row, their rows coming as `order` says.
+    void then(const CompiledSql& stmt, const QVariantList& values, Order order = Order::Sorted);
 
     // The next row; false at the end (the cursor then holds no resources).
     bool next();
@@ -63,6 +74,8 @@ public:
     const QSqlRecord& record() const { return record_; }
     // True when the rows are read on the session's own connection.
     bool onSession() const { return reader_ < 0; }
+    // The question's answer as its text; null when it was not asked.
+    const QString& answer() const { return answer_; }
     void close();
 
 private:
@@ -107,7 +120,14 @@ private:
     std::vector<QVariant> pageValues_; // the page's rows, one after another
     QHash<QByteArray, int> given_;
     int givenLeft_ = 0;
-    std::vector<std::pair<CompiledSql, QVariantList>> then_;
+    struct Then {
+        CompiledSql stmt;
+        QVariantList values;
+        Order order;
+    };
+    std::vector<Then> then_;
+    std::unique_ptr<Question> question_; // asked by the first declaration only
+    QString answer_;
 };
 
 } // namespace db

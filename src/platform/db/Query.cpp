@@ -746,7 +746,7 @@ bool Query::locate(const QString& fieldList, const QVariantList& values, LocateO
             while (from < known && !matches(*rows_[size_t(from)]))
                 ++from;
             if (from >= known && !fetchedAll()) {
-                const int keyed = keyedLocate(idx[0], typed);
+                const int keyed = keyedLocate(idx[0], typed, known);
                 if (keyed >= 0)
                     from = keyed;
             }
@@ -783,11 +783,13 @@ QVariantList Query::boundValues(const CompiledSql& stmt, const ParamList& extra)
 
 // Reads the list again from the first row that may begin with `typed`, in
 // the list's order made total by the table's key, and leaves the rows
-// before it unread. Returns that row's position, or -1 when the list cannot
+// before it unread. `known`: rows read from the top, none of them a match,
+// so that at least that many come before it. Returns that row's position,
+// or -1 when the list cannot
 // be read so (its order is not the located column, its table's key is not
 // among its fields, it has changes not saved, or it reads on the session's
 // connection) and the caller reads on from the start.
-int Query::keyedLocate(int field, const QString& typed)
+int Query::keyedLocate(int field, const QString& typed, int known)
 {
     if (state_ != DsState::Browse || !pending_.empty() || !deleted_.empty() || !journal_.empty()
         || conn_->depth() > 0 || conn_->settings().readOnly || !conn_->catalog())
@@ -844,10 +846,6 @@ int Query::keyedLocate(int field, const QString& typed)
             return std::make_unique<ListCursor>(*conn, stmt, boundValues(stmt, bound), kLocateChunk,
                                                 ListCursor::Order::IndexWalk);
         };
-        auto then = [&](ListCursor& cursor, const QString& text) {
-            const CompiledSql stmt = conn_->compile(text);
-            cursor.then(stmt, boundValues(stmt, bound));
-        };
         // Counts take one round trip on a reader, planned for their values.
         ParamList counted = bound;
         for (const Param& p : params_)
@@ -874,12 +872,37 @@ int Query::keyedLocate(int field, const QString& typed)
         // walks the index from there, whatever it guesses of the bound. A
         // statement of its own: carried on the rows from the match as one
         // more column, PostgreSQL took 30 ms to plan the cursor.
-        before = count(QStringLiteral("select (%1) + (%2)")
-                           .arg(engine == Engine::SQLite ? upToSql(nullRange, near) : QStringLiteral("select 0"),
-                                upToSql(lowerRange + QStringLiteral(" order by %1 desc").arg(c), near)));
-        after = open(QStringLiteral("select * from (\n%1\n) q where %2 >= %3 order by %2, %4").arg(base, c, at, k));
-        if (engine == Engine::PostgreSQL)
-            then(*after, nulls);
+        // The rows read from the top already show the match far down: its
+        // place is counted once typing stops, as below.
+        before = known >= near
+            ? known
+            : count(QStringLiteral("select (%1) + (%2)")
+                        .arg(engine == Engine::SQLite ? upToSql(nullRange, near) : QStringLiteral("select 0"),
+                             upToSql(lowerRange + QStringLiteral(" order by %1 desc").arg(c), near)));
+        if (engine == Engine::PostgreSQL) {
+            // A cursor, declared for its first rows: the server walks the
+            // column's index from the bound whatever it guesses of the
+            // list's other conditions, where a statement with a LIMIT is
+            // planned for all the rows it expects and may sort them first.
+            // Rows equal in the column may come in any order, as in the
+            // list itself: no row before the bound is read with them. The
+            // rows with no value follow, as PostgreSQL sorts them, from a
+            // statement of their own with a LIMIT: one round trip, only
+            // when there are any.
+            const CompiledSql stmt =
+                conn_->compile(QStringLiteral("select * from (\n%1\n) q where %2 >= %3 order by %2").arg(base, c, at));
+            // Whether there are such rows is asked in the same round trip.
+            const CompiledSql any = conn_->compile(
+                QStringLiteral("select count(*) from (select 1 from (\n%1\n) q where %2 is null limit 1) p").arg(base, c));
+            after = std::make_unique<ListCursor>(*conn_, stmt, boundValues(stmt, bound), kLocateChunk,
+                                                 ListCursor::Question{any, boundValues(any, bound)});
+            if (after->answer() != QLatin1String("0")) {
+                const CompiledSql rest = conn_->compile(nulls);
+                after->then(rest, boundValues(rest, bound), ListCursor::Order::IndexWalk);
+            }
+        } else {
+            after = open(QStringLiteral("select * from (\n%1\n) q where %2 >= %3 order by %2, %4").arg(base, c, at, k));
+        }
         exact = before < near;
         // Past them, the match stands far enough down for now that the rows
         // shown above it are read from its side without reaching the top.

@@ -249,7 +249,7 @@ private:
     std::unique_ptr<ListCursor> openGapCursor(const QList<QPair<CompiledSql, QVariantList>>& sql);
     void forgetGap();
     void dropGap(bool readingBack);
-    int keyedLocate(int field, const QString& typed);
+    int keyedLocate(int field, const QString& typed, int known);
     QVariantList boundValues(const CompiledSql& stmt, const ParamList& extra) const;
     void compileIfChanged();
     void applyOne(RowBuf& row, UpdateKind kind);
