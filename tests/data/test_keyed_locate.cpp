@@ -40,15 +40,22 @@ protected:
                 {{u"c"_s, i}, {u"n"_s, nome}});
     }
     tx.commit();
+    useList(u"SELECT * FROM T_Lista ORDER BY Ls_Nome"_s);
+  }
+
+  // The list's statement, and its names read through.
+  void useList(const QString &sql) {
+    listSql = sql;
+    reference.clear();
     Query all(&conn);
-    all.SQL << u"SELECT * FROM T_Lista ORDER BY Ls_Nome"_s;
+    all.SQL << sql;
     all.open();
     for (all.first(); !all.eof(); all.next())
       reference << all.fieldByName(u"Ls_Nome"_s).asString();
   }
 
   void openList(Query &q) {
-    q.SQL << u"SELECT * FROM T_Lista ORDER BY Ls_Nome"_s;
+    q.SQL << listSql;
     q.open();
   }
 
@@ -62,6 +69,7 @@ protected:
 
   testsupport::LayoutDatabase db{keyedLocateTable()};
   Connection &conn = db.conn;
+  QString listSql;
   QStringList reference; // the names in the list's order
 };
 
@@ -164,6 +172,34 @@ TEST_F(KeyedLocateTest, EveryRowIsThereOnceFromEitherSide) {
     std::sort(keys.begin(), keys.end());
     EXPECT_EQ(int(std::unique(keys.begin(), keys.end()) - keys.begin()), 1500);
     EXPECT_EQ(q.recordCount(), 1500);
+  }
+}
+
+// A list with conditions of its own, with rows with no name and without:
+// the match is the same, and every row is there once, the rows with no
+// name where the engine sorts them.
+TEST_F(KeyedLocateTest, AListWithConditionsStopsThereAndKeepsEveryRow) {
+  for (const QString sql : {u"SELECT * FROM T_Lista WHERE Ls_Codigo > 3 ORDER BY Ls_Nome"_s,
+                            u"SELECT * FROM T_Lista WHERE Ls_Nome IS NOT NULL ORDER BY Ls_Nome"_s}) {
+    SCOPED_TRACE(sql.toStdString());
+    useList(sql);
+    const CountedAtOnce exact(5);
+    for (const char *typed : {"zebra 2", "zz", "Zé 29", "banco 1", "ÉVO"}) {
+      SCOPED_TRACE(typed);
+      Query q(&conn);
+      openList(q);
+      const int at = expectedAt(QString::fromUtf8(typed));
+      ASSERT_EQ(q.locate(u"Ls_Nome"_s, {QString::fromUtf8(typed)}), at >= 0);
+      if (at < 0)
+        continue;
+      EXPECT_EQ(q.fieldByName(u"Ls_Nome"_s).asString(), reference[at]);
+      q.settlePosition();
+      EXPECT_EQ(q.recNo(), at);
+      QStringList names;
+      for (q.first(); !q.eof(); q.next())
+        names << q.fieldByName(u"Ls_Nome"_s).asString();
+      EXPECT_EQ(names, reference);
+    }
   }
 }
 

@@ -837,12 +837,11 @@ int Query::keyedLocate(int field, const QString& typed, int known)
     int before = 0;
     bool exact = true;
     std::function<int()> countLater;
+    bool nullsAfter = true;
     const ParamList bound{{QStringLiteral("truck_lo"), lo}, {QStringLiteral("truck_up"), up}};
     try {
         auto open = [conn = conn_, bound, this](const QString& text) {
             const CompiledSql stmt = conn->compile(text);
-            // The rows from the bound are a range of the column's index,
-            // read in its order.
             return std::make_unique<ListCursor>(*conn, stmt, boundValues(stmt, bound), kLocateChunk,
                                                 ListCursor::Order::IndexWalk);
         };
@@ -879,29 +878,35 @@ int Query::keyedLocate(int field, const QString& typed, int known)
             : count(QStringLiteral("select (%1) + (%2)")
                         .arg(engine == Engine::SQLite ? upToSql(nullRange, near) : QStringLiteral("select 0"),
                              upToSql(lowerRange + QStringLiteral(" order by %1 desc").arg(c), near)));
-        if (engine == Engine::PostgreSQL) {
-            // A cursor, declared for its first rows: the server walks the
-            // column's index from the bound whatever it guesses of the
-            // list's other conditions, where a statement with a LIMIT is
-            // planned for all the rows it expects and may sort them first.
-            // Rows equal in the column may come in any order, as in the
-            // list itself: no row before the bound is read with them. The
-            // rows with no value follow, as PostgreSQL sorts them, from a
-            // statement of their own with a LIMIT: one round trip, only
-            // when there are any.
+        // The rows from the bound are a range of the column's index, read in
+        // its order. Over a list with conditions of its own PostgreSQL may
+        // misjudge how many rows follow the bound: a statement with a LIMIT
+        // is then planned for the few rows it expects, and may read them all
+        // and sort them first. There the rows come from a cursor, which the
+        // server plans for its first rows: it walks the index from the bound.
+        // Rows equal in the column may come in any order, as in the list
+        // itself: no row before the bound is read with them.
+        static const QRegularExpression narrowed(QStringLiteral("\\bwhere\\b"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+        if (engine == Engine::PostgreSQL && narrowed.match(base).hasMatch()) {
             const CompiledSql stmt =
                 conn_->compile(QStringLiteral("select * from (\n%1\n) q where %2 >= %3 order by %2").arg(base, c, at));
-            // Whether there are such rows is asked in the same round trip.
+            // Whether there are rows with no value, which PostgreSQL sorts
+            // last, is asked in the same round trip.
             const CompiledSql any = conn_->compile(
                 QStringLiteral("select count(*) from (select 1 from (\n%1\n) q where %2 is null limit 1) p").arg(base, c));
             after = std::make_unique<ListCursor>(*conn_, stmt, boundValues(stmt, bound), kLocateChunk,
                                                  ListCursor::Question{any, boundValues(any, bound)});
-            if (after->answer() != QLatin1String("0")) {
-                const CompiledSql rest = conn_->compile(nulls);
-                after->then(rest, boundValues(rest, bound), ListCursor::Order::IndexWalk);
-            }
+            if (after->answer() == QLatin1String("0"))
+                nullsAfter = false;
         } else {
             after = open(QStringLiteral("select * from (\n%1\n) q where %2 >= %3 order by %2, %4").arg(base, c, at, k));
+        }
+        // PostgreSQL's rows with no value follow, from a statement of their
+        // own with a LIMIT: one round trip, once the rows before them end.
+        if (engine == Engine::PostgreSQL && nullsAfter) {
+            const CompiledSql rest = conn_->compile(nulls);
+            after->then(rest, boundValues(rest, bound), ListCursor::Order::IndexWalk);
         }
         exact = before < near;
         // Past them, the match stands far enough down for now that the rows
