@@ -4,6 +4,7 @@
 #include "calendar/U_Periodo.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataSource.h"
+#include "platform/db/ListCursor.h"
 #include "platform/db/Lookup.h"
 #include "platform/db/Query.h"
 #include "platform/db/Sql.h"
@@ -19,6 +20,8 @@
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "session/U_Funcao.h"
+
+#include <QRegularExpression>
 #include "session/U_Msg.h"
 
 #include <QCheckBox>
@@ -266,6 +269,30 @@ void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q, const std
                 primeiras.insert(datasDe + i, datasPrimeiras[i]);
             primeiras << u"and "_s + ordem.coluna + u" IS NOT NULL"_s << ordem.linha;
             q.setFirstRows(primeiras);
+        } else if (postgres && !d.chaveLinha.isEmpty()) {
+            // PostgreSQL sorts every column of the rows before the first
+            // comes, and a month of houses with their master and charges
+            // spills to disk to sort. The first page sorts the rows' keys
+            // alone, by the order's value and the key, and reads the rows
+            // of the first keys by key: every row of the list when they
+            // are fewer than a page.
+            static const QRegularExpression colunas(u"^\\s*select\\s+(?!distinct\\b)(.+?)\\s+from\\b"_s,
+                                                    QRegularExpression::CaseInsensitiveOption);
+            // Only rows as they are read: rows grouped, joined by a union or
+            // limited would not be found again by key.
+            static const QRegularExpression reunidas(u"\\b(group\\s+by|having|union|limit|offset)\\b"_s,
+                                                     QRegularExpression::CaseInsensitiveOption);
+            const QRegularExpressionMatch m = colunas.match(condicoes.value(0));
+            if (m.hasMatch() && !reunidas.match(condicoes.join(u'\n')).hasMatch()) {
+                QStringList chaves = condicoes;
+                chaves[0].replace(m.capturedStart(1), m.capturedLength(1), d.chaveLinha);
+                const QString ordemTotal = ordem.linha + u", "_s + d.chaveLinha;
+                QStringList primeiras = condicoes;
+                primeiras << u"and "_s + d.chaveLinha + u" IN ("_s;
+                primeiras += chaves;
+                primeiras << ordemTotal + u" LIMIT %1)"_s.arg(db::ListCursor::firstPageRows) << ordemTotal;
+                q.setFirstRows(primeiras, true);
+            }
         }
     }
 }

@@ -4,6 +4,8 @@
 // page, whatever is written in between.
 #include "support/LayoutDb.h"
 
+#include "platform/db/ListCursor.h"
+
 #include <gtest/gtest.h>
 
 #include <QSet>
@@ -152,6 +154,32 @@ TEST_F(ListPagesTest, AFirstPageOfItsOwnStatementBeginsTheList)
         q.close();
         conn.exec(u"DELETE FROM T_Pagina WHERE Pg_Codigo = :c"_s, {{u"c"_s, kRows + 1}});
         conn.exec(u"INSERT INTO T_Pagina (Pg_Codigo, Pg_Grupo, Pg_Nome) VALUES (2, 2, 'N2')"_s);
+    }
+}
+
+// A page of its own that holds every row it has room for (the keys of the
+// first rows sorted alone, their rows read by key): a short page is the
+// whole list; past a full one the list goes on, each row once.
+TEST_F(ListPagesTest, AWholeFirstPageEndsTheListOnlyWhenShort)
+{
+    for (const int ate : {kRows, 120}) {
+        SCOPED_TRACE(ate);
+        const QString onde = u"WHERE Pg_Codigo <= %1"_s.arg(ate);
+        Query q(&conn);
+        q.SQL << u"SELECT * FROM T_Pagina"_s << onde << u"ORDER BY Pg_Grupo"_s;
+        q.setFirstRows({u"SELECT * FROM T_Pagina"_s, onde, u"and Pg_Codigo IN (SELECT Pg_Codigo FROM T_Pagina"_s, onde,
+                        u"ORDER BY Pg_Grupo, Pg_Codigo LIMIT %1)"_s.arg(ListCursor::firstPageRows),
+                        u"ORDER BY Pg_Grupo, Pg_Codigo"_s},
+                       true);
+        q.open();
+        const QList<int> keys = readAll(q);
+        EXPECT_EQ(keys.size(), ate);
+        EXPECT_EQ(QSet<int>(keys.begin(), keys.end()).size(), ate);
+        // The page's rows in its own order, the first of group 0 first.
+        EXPECT_EQ(keys.first(), 3);
+        for (int i = 1; i < qMin(ate / 3, int(ListCursor::firstPageRows)); ++i)
+            EXPECT_LT(keys[i - 1], keys[i]) << "row " << i;
+        q.close();
     }
 }
 

@@ -376,7 +376,7 @@ TEST_F(HousePeriodoTest, ByOriginOverALongPeriod)
         QStringList origens; // each row's, in order; empty: a house without master
         QStringList houses;  // sorted
         bool longo;
-        bool primeiras; // PostgreSQL reads a page of the inner join first
+        bool primeiras; // PostgreSQL reads a page of the inner join first, else one of keys sorted alone
         int opcao = Periodo;
         bool direto = true;
     } casos[] = {
@@ -384,7 +384,7 @@ TEST_F(HousePeriodoTest, ByOriginOverALongPeriod)
          {u"H1"_s, u"H2"_s, u"H3"_s, u"H4"_s, u"H5"_s, u"H7"_s}, true, true},
         {Ctrc, QDate(2025, 1, 1), {u"ITAJAI"_s, u"SANTOS"_s}, {u"H3"_s, u"H7"_s}, true, true},
         {9, QDate(2025, 1, 1), {u"ITAJAI"_s, u"SANTOS"_s}, {u"H3"_s, u"H7"_s}, true, true},
-        // A month, an option or a branch: as the list's statement reads.
+        // A month, an option or a branch: the list's rows, in its order.
         {Inclusao, QDate(2025, 5, 1), {u"ARICA"_s, u"ITAJAI"_s, u"SANTOS"_s, u"SANTOS"_s, u"SANTOS"_s, semMaster},
          {u"H1"_s, u"H2"_s, u"H3"_s, u"H4"_s, u"H5"_s, u"H7"_s}, false, false},
         {Inclusao, QDate(2025, 1, 1), {u"SANTOS"_s, u"SANTOS"_s, u"SANTOS"_s}, {u"H1"_s, u"H2"_s, u"H7"_s}, true,
@@ -404,11 +404,17 @@ TEST_F(HousePeriodoTest, ByOriginOverALongPeriod)
         e.usuario = 10;
         relatorio::MontaPesquisa(houses(), e, pesq());
         const QStringList primeiras = pesq().firstRows();
-        EXPECT_EQ(!primeiras.isEmpty(), pg && c.primeiras);
-        if (!primeiras.isEmpty()) {
+        EXPECT_EQ(!primeiras.isEmpty(), pg);
+        if (pg && c.primeiras) {
             EXPECT_TRUE(primeiras.contains(u"INNER JOIN S_TruckMaster"_s));
             EXPECT_EQ(primeiras.mid(primeiras.size() - 2),
                       (QStringList{u"and Mat_OriPortoNome IS NOT NULL"_s, u"Order by Mat_OriPortoNome"_s}));
+        } else if (pg) {
+            // Otherwise the keys of the first rows are sorted alone.
+            EXPECT_FALSE(primeiras.contains(u"INNER JOIN S_TruckMaster"_s));
+            EXPECT_TRUE(primeiras.contains(u"and Sv_Codigo IN ("_s));
+            EXPECT_TRUE(primeiras.contains(u"SELECT Sv_Codigo from S_Servico"_s));
+            EXPECT_EQ(primeiras.last(), u"Order by Mat_OriPortoNome, Sv_Codigo"_s);
         }
         QStringList origens = c.origens;
         if (!pg && origens.last().isEmpty())

@@ -16,7 +16,7 @@ namespace db {
 
 namespace {
 
-constexpr int kFirstBatch = 200;
+constexpr int kFirstBatch = ListCursor::firstPageRows;
 constexpr int kLargestBatch = 20000;
 
 // "?" placeholders (outside quotes) as libpq's "$1", "$2", ...
@@ -243,8 +243,8 @@ ListCursor::ListCursor(Connection& conn, const CompiledSql& stmt, const QVariant
 }
 
 ListCursor::ListCursor(Connection& conn, const CompiledSql& stmt, const QVariantList& values, const CompiledSql& page,
-                       const QVariantList& pageValues)
-    : conn_(conn), firstBatch_(kFirstBatch),
+                       const QVariantList& pageValues, bool whole)
+    : conn_(conn), firstBatch_(kFirstBatch), pageWhole_(whole),
       page_(std::make_unique<std::pair<CompiledSql, QVariantList>>(page, pageValues))
 {
     start(stmt, values);
@@ -314,7 +314,7 @@ void ListCursor::declareCursor(const QString& text, const QVariantList& values)
 void ListCursor::startPgPage(const CompiledSql& stmt, const QVariantList& values)
 {
     const auto page = std::move(page_);
-    beginPage(stmt, values, true);
+    beginPage(stmt, values, !pageWhole_);
     PGconn* pg = pgHandle(db_);
     if (!pg)
         fail(QStringLiteral("no PostgreSQL connection handle"));
@@ -377,7 +377,7 @@ bool ListCursor::startPaged(const CompiledSql& stmt, const QVariantList& values)
         if (!snapshot_)
             return false;
     }
-    beginPage(stmt, values, page != nullptr);
+    beginPage(stmt, values, page != nullptr && !pageWhole_);
     if (page)
         execOrFail(listTextWithoutEnd(page->first.text) + QStringLiteral("\nLIMIT %1").arg(pageRows_), page->second);
     else

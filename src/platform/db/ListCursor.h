@@ -32,6 +32,9 @@ class Connection;
 
 class ListCursor {
 public:
+    // The rows of a first page: a page statement of a list's own (see the
+    // second constructor) asks for no fewer.
+    static constexpr int firstPageRows = 200;
     // How an ordered statement's rows come: sorted by the engine (a
     // SQLite reader then gives a first page that stops the sort early), or
     // read in an index's order from where they start (no sort to stop: on
@@ -56,10 +59,11 @@ public:
                const Question& question);
     // Runs `stmt` as above, its first page read from `page` (see the top):
     // the rows past the page come from `stmt`, in the same snapshot,
-    // skipping the rows the page gave. On the session's own connection
-    // `page` is not used.
+    // skipping the rows the page gave. A short page ends the rows only when
+    // `whole`: `page` then gives every row of `stmt` that it has room for.
+    // On the session's own connection `page` is not used.
     ListCursor(Connection& conn, const CompiledSql& stmt, const QVariantList& values, const CompiledSql& page,
-               const QVariantList& pageValues);
+               const QVariantList& pageValues, bool whole = false);
     ~ListCursor();
     ListCursor(const ListCursor&) = delete;
     ListCursor& operator=(const ListCursor&) = delete;
@@ -116,6 +120,7 @@ private:
     // The page is a statement of its own (`page_`, used by the first start
     // only): a short page does not end the rows.
     bool pagePrefix_ = false;
+    bool pageWhole_ = false;
     std::unique_ptr<std::pair<CompiledSql, QVariantList>> page_;
     std::vector<QVariant> pageValues_; // the page's rows, one after another
     QHash<QByteArray, int> given_;

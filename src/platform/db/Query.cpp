@@ -410,7 +410,8 @@ void Query::open()
     try {
         if (const QStringList page = firstRows(); !page.isEmpty()) {
             const CompiledSql pageStmt = conn_->compile(page.join(QLatin1Char('\n')));
-            q = std::make_unique<ListCursor>(*conn_, stmt, boundValues(stmt, {}), pageStmt, boundValues(pageStmt, {}));
+            q = std::make_unique<ListCursor>(*conn_, stmt, boundValues(stmt, {}), pageStmt, boundValues(pageStmt, {}),
+                                             firstRowsWhole_);
         } else {
             q = std::make_unique<ListCursor>(*conn_, stmt, boundValues(stmt, {}));
         }

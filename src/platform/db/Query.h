@@ -124,13 +124,15 @@ public:
     void setSql(const QString& text) { SQL = QStringList{text}; }
     QString sqlText() const { return SQL.join(QLatin1Char('\n')); }
     // A statement whose rows, in order, begin the rows of SQL, which the
-    // engine can read from an index and stop early where SQL is sorted
-    // whole: a list reads its first page from it (see ListCursor). Used only
-    // while SQL stays as it was when this was given.
-    void setFirstRows(const QStringList& lines)
+    // engine can read from an index and stop early, or sort narrower, where
+    // SQL is sorted whole: a list reads its first page from it (see
+    // ListCursor). `whole`: fewer rows than a page are all the rows of SQL.
+    // Used only while SQL stays as it was when this was given.
+    void setFirstRows(const QStringList& lines, bool whole = false)
     {
         firstRows_ = lines;
         firstRowsOf_ = SQL;
+        firstRowsWhole_ = whole;
     }
     QStringList firstRows() const { return firstRowsOf_ == SQL ? firstRows_ : QStringList(); }
 
@@ -266,6 +268,7 @@ private:
     std::vector<std::shared_ptr<RowBuf>> pending_; // in the order the changes were posted
     std::unique_ptr<ListCursor> cursor_;
     QStringList firstRows_, firstRowsOf_;
+    bool firstRowsWhole_ = false;
     // Rows [gapBegin_, gapEnd_) are not read yet (null in rows_): a keyed
     // locate read the list from its match on. They are read in the list's
     // order from the front, or in reverse order from the back.
