@@ -287,10 +287,13 @@ void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q, const std
                 QStringList chaves = condicoes;
                 chaves[0].replace(m.capturedStart(1), m.capturedLength(1), d.chaveLinha);
                 const QString ordemTotal = ordem.linha + u", "_s + d.chaveLinha;
+                chaves << ordemTotal + u" LIMIT %1"_s.arg(db::ListCursor::firstPageRows);
+                // The keys as one array: the rows are looked up by key, however
+                // many the server expects of the list's other conditions.
                 QStringList primeiras = condicoes;
-                primeiras << u"and "_s + d.chaveLinha + u" IN ("_s;
-                primeiras += chaves;
-                primeiras << ordemTotal + u" LIMIT %1)"_s.arg(db::ListCursor::firstPageRows) << ordemTotal;
+                primeiras += db::keysInSql(engine, d.chaveLinha, chaves);
+                primeiras[condicoes.size()].prepend(u"and "_s);
+                primeiras << ordemTotal;
                 q.setFirstRows(primeiras, true);
             }
         }

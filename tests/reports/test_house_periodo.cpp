@@ -412,7 +412,7 @@ TEST_F(HousePeriodoTest, ByOriginOverALongPeriod)
         } else if (pg) {
             // Otherwise the keys of the first rows are sorted alone.
             EXPECT_FALSE(primeiras.contains(u"INNER JOIN S_TruckMaster"_s));
-            EXPECT_TRUE(primeiras.contains(u"and Sv_Codigo IN ("_s));
+            EXPECT_TRUE(primeiras.contains(u"and Sv_Codigo = ANY(ARRAY("_s));
             EXPECT_TRUE(primeiras.contains(u"SELECT Sv_Codigo from S_Servico"_s));
             EXPECT_EQ(primeiras.last(), u"Order by Mat_OriPortoNome, Sv_Codigo"_s);
         }
