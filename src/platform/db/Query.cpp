@@ -786,10 +786,10 @@ QVariantList Query::boundValues(const CompiledSql& stmt, const ParamList& extra)
 // the list's order made total by the table's key, and leaves the rows
 // before it unread. `known`: rows read from the top, none of them a match,
 // so that at least that many come before it. Returns that row's position,
-// or -1 when the list cannot
-// be read so (its order is not the located column, its table's key is not
-// among its fields, it has changes not saved, or it reads on the session's
-// connection) and the caller reads on from the start.
+// or -1 when the list cannot be read so (its order is not the located
+// column, its table's key is not among its fields, it has changes not saved,
+// or it reads on the session's connection) and the caller reads on from the
+// start.
 int Query::keyedLocate(int field, const QString& typed, int known)
 {
     if (state_ != DsState::Browse || !pending_.empty() || !deleted_.empty() || !journal_.empty()
