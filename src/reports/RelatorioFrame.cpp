@@ -20,8 +20,6 @@
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "session/U_Funcao.h"
-
-#include <QRegularExpression>
 #include "session/U_Msg.h"
 
 #include <QCheckBox>
@@ -32,6 +30,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QTime>
 #include <QToolButton>

@@ -298,8 +298,7 @@ void ListCursor::declareCursor(const QString& text, const QVariantList& values)
     const auto question = std::move(question_);
     const QByteArray asked = question ? numberedPlaceholders(question->stmt.text) : QByteArray();
     const PgParams askedParams(question ? question->values : QVariantList());
-    const QString message = question ? beginAndDeclare(pg, "BEGIN", sql, p, &asked, &askedParams, &answer_)
-                                     : beginAndDeclare(pg, "BEGIN", sql, p);
+    const QString message = beginAndDeclare(pg, "BEGIN", sql, p, question ? &asked : nullptr, &askedParams, &answer_);
     if (!message.isEmpty()) {
         // What the failed block left is undone before the reader is used again.
         rollbackUnawaited(pg);

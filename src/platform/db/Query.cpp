@@ -838,14 +838,8 @@ int Query::keyedLocate(int field, const QString& typed, int known)
     int before = 0;
     bool exact = true;
     std::function<int()> countLater;
-    bool nullsAfter = true;
     const ParamList bound{{QStringLiteral("truck_lo"), lo}, {QStringLiteral("truck_up"), up}};
     try {
-        auto open = [conn = conn_, bound, this](const QString& text) {
-            const CompiledSql stmt = conn->compile(text);
-            return std::make_unique<ListCursor>(*conn, stmt, boundValues(stmt, bound), kLocateChunk,
-                                                ListCursor::Order::IndexWalk);
-        };
         // Counts take one round trip on a reader, planned for their values.
         ParamList counted = bound;
         for (const Param& p : params_)
@@ -898,14 +892,16 @@ int Query::keyedLocate(int field, const QString& typed, int known)
                 QStringLiteral("select count(*) from (select 1 from (\n%1\n) q where %2 is null limit 1) p").arg(base, c));
             after = std::make_unique<ListCursor>(*conn_, stmt, boundValues(stmt, bound), kLocateChunk,
                                                  ListCursor::Question{any, boundValues(any, bound)});
-            if (after->answer() == QLatin1String("0"))
-                nullsAfter = false;
         } else {
-            after = open(QStringLiteral("select * from (\n%1\n) q where %2 >= %3 order by %2, %4").arg(base, c, at, k));
+            const CompiledSql stmt = conn_->compile(
+                QStringLiteral("select * from (\n%1\n) q where %2 >= %3 order by %2, %4").arg(base, c, at, k));
+            after = std::make_unique<ListCursor>(*conn_, stmt, boundValues(stmt, bound), kLocateChunk,
+                                                 ListCursor::Order::IndexWalk);
         }
         // PostgreSQL's rows with no value follow, from a statement of their
-        // own with a LIMIT: one round trip, once the rows before them end.
-        if (engine == Engine::PostgreSQL && nullsAfter) {
+        // own with a LIMIT: one round trip, once the rows before them end,
+        // unless the cursor's question found none.
+        if (engine == Engine::PostgreSQL && after->answer() != QLatin1String("0")) {
             const CompiledSql rest = conn_->compile(nulls);
             after->then(rest, boundValues(rest, bound), ListCursor::Order::IndexWalk);
         }
