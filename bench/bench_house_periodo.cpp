@@ -15,7 +15,7 @@
 //          (db::countRows), each beside the bare engine running the same
 //          statement with the same values
 // plan     the engine's plan of every date kind's statement for a month
-//          and, on PostgreSQL, of the first page of a year by origin
+//          and of the first page of a year by origin
 // export   the year's houses written by the Excel options (twelve cells a
 //          row, destination and waybill read once for the list) and saved,
 //          beside plain Qt SQL reading the same columns and libxlsxwriter
@@ -211,7 +211,7 @@ int main(int argc, char** argv)
             std::printf("    %s\n", qPrintable(x.value(pg ? 0 : 3).toString()));
     }
 
-    if (pg) {
+    {
         // A year by origin reads its first page in the order's index.
         std::printf("plans of the first page (a year):\n");
         for (const int data : {0, 1, 4}) {
@@ -223,10 +223,11 @@ int main(int argc, char** argv)
                 continue;
             }
             QSqlQuery x(bare.db());
-            if (!x.exec(u"EXPLAIN "_s + bench::withValues(q, conn.engine(), pagina.join(u'\n') + u"\nLIMIT 200"_s)))
+            if (!x.exec((pg ? u"EXPLAIN "_s : u"EXPLAIN QUERY PLAN "_s)
+                        + bench::withValues(q, conn.engine(), pagina.join(u'\n') + u"\nLIMIT 200"_s)))
                 bench::fail(x, "explain");
             while (x.next())
-                std::printf("    %s\n", qPrintable(x.value(0).toString()));
+                std::printf("    %s\n", qPrintable(x.value(pg ? 0 : 3).toString()));
         }
     }
 

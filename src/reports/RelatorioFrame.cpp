@@ -6,6 +6,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/ListCursor.h"
 #include "platform/db/Lookup.h"
+#include "platform/db/Migrator.h"
 #include "platform/db/Query.h"
 #include "platform/db/Sql.h"
 #include "platform/excel/ListExport.h"
@@ -168,6 +169,70 @@ QString LinhaExcel::texto(const QString& campo) const
     return q_.hasField(campo) ? q_.fieldByName(campo).asString() : QString();
 }
 
+namespace {
+
+// SQLite's first page of a long period in the order of a joined table's
+// column (see Ordem): the rows without the joined row, which SQLite sorts
+// first, found through the base table's index of the join's key; then the
+// rows of the inner join, read in the column's index, each table by the
+// index the order names. Each period sub-select asks about the row read: a
+// list of the period's keys would be built whole before the first row.
+// Empty when the statement is not of the form this reads.
+QStringList PrimeirasSQLite(const QStringList& condicoes, const Ordem& ordem, const TipoData* tipoData,
+                            qsizetype datasDe, qsizetype datasAte, qsizetype juncao, const QString& interna)
+{
+    if (ordem.indices.empty() || ordem.semJuncao.isEmpty())
+        return {};
+    QStringList datas = tipoData->linhas;
+    if (!tipoData->chave.isEmpty()) {
+        static const QRegularExpression selecao(u"^\\s*select\\s+(\\w+)\\s+from\\b"_s,
+                                                QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression filtro(u"\\bwhere\\b"_s, QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression reunidas(u"\\b(group\\s+by|having|union|limit|order\\s+by)\\b"_s,
+                                                 QRegularExpression::CaseInsensitiveOption);
+        const QString sub = datas.join(u'\n');
+        const QRegularExpressionMatch m = selecao.match(datas.value(0));
+        if (!m.hasMatch() || !filtro.match(sub).hasMatch() || reunidas.match(sub).hasMatch())
+            return {};
+        datas.prepend(u"and EXISTS ("_s);
+        datas << u"  and "_s + m.captured(1) + u" = "_s + tipoData->chave + u")"_s;
+    }
+    QStringList semLinha = condicoes;
+    semLinha.remove(datasDe, datasAte - datasDe);
+    for (qsizetype i = 0; i < datas.size(); ++i)
+        semLinha.insert(datasDe + i, datas[i]);
+    QStringList percurso = semLinha;
+    percurso[juncao] = interna;
+    // Each table named by FROM or JOIN before the WHERE reads its index.
+    static const QRegularExpression onde(u"^\\s*where\\b"_s, QRegularExpression::CaseInsensitiveOption);
+    const auto indexada = [](QStringList& linhas, const std::pair<QString, QStringList>& indice) {
+        const QRegularExpression tabela(u"\\b(from|join)\\s+"_s + QRegularExpression::escape(indice.first)
+                                            + u"\\b(\\s+as\\s+\\w+)?"_s,
+                                        QRegularExpression::CaseInsensitiveOption);
+        for (QString& linha : linhas) {
+            if (onde.match(linha).hasMatch())
+                break;
+            const QRegularExpressionMatch m = tabela.match(linha);
+            if (m.hasMatch()) {
+                linha.insert(m.capturedEnd(), u" INDEXED BY "_s + db::indexName(indice.first, indice.second));
+                return true;
+            }
+        }
+        return false;
+    };
+    if (!indexada(semLinha, ordem.indices.front()))
+        return {};
+    for (const auto& indice : ordem.indices)
+        if (!indexada(percurso, indice))
+            return {};
+    const QString limite = u"LIMIT %1)"_s.arg(db::ListCursor::firstPageRows);
+    semLinha << u"and ("_s + ordem.semJuncao + u")"_s << limite;
+    percurso << ordem.linha << limite;
+    return QStringList{u"SELECT * FROM ("_s} + semLinha + QStringList{u"UNION ALL SELECT * FROM ("_s} + percurso;
+}
+
+} // namespace
+
 void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q, const std::function<void(db::Query&)>& proprias)
 {
     q.close();
@@ -250,6 +315,7 @@ void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q, const std
         q.SQL << ordem.linha;
         const QString externa = u"LEFT OUTER JOIN "_s;
         const qsizetype juncao = ordem.juncao.isEmpty() ? -1 : condicoes.indexOf(ordem.juncao);
+        const QString interna = u"INNER JOIN "_s + ordem.juncao.mid(externa.size());
         // A long period, narrowed by nothing else, is a large share of the
         // rows: walking the order's index meets a page of them soon, where
         // sorting reads every one of them first. A short period or a narrow
@@ -262,12 +328,16 @@ void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q, const std
         // rows of the inner join come first (SQLite sorts them first).
         if (postgres && largo && juncao >= 0 && juncao < datasDe && ordem.juncao.startsWith(externa)) {
             QStringList primeiras = condicoes;
-            primeiras[juncao] = u"INNER JOIN "_s + ordem.juncao.mid(externa.size());
+            primeiras[juncao] = interna;
             primeiras.remove(datasDe, datasAte - datasDe);
             for (qsizetype i = 0; i < datasPrimeiras.size(); ++i)
                 primeiras.insert(datasDe + i, datasPrimeiras[i]);
             primeiras << u"and "_s + ordem.coluna + u" IS NOT NULL"_s << ordem.linha;
             q.setFirstRows(primeiras);
+        } else if (!postgres && largo && juncao >= 0 && juncao < datasDe && ordem.juncao.startsWith(externa)) {
+            const QStringList pagina = PrimeirasSQLite(condicoes, ordem, tipoData, datasDe, datasAte, juncao, interna);
+            if (!pagina.isEmpty())
+                q.setFirstRows(pagina);
         } else if (postgres && !d.chaveLinha.isEmpty()) {
             // PostgreSQL sorts every column of the rows before the first
             // comes, and a month of houses with their master and charges

@@ -108,6 +108,15 @@ struct Ordem {
     // inner join, read in the order of the column's index (MontaPesquisa).
     QString coluna = {};
     QString juncao = {};
+    // SQLite walks that index too, but sorts the rows without a value first,
+    // and its planner, which has no statistics of the rows, reads the
+    // period's date index and sorts instead. `indices`: the index each table
+    // of the base is read by in the walk (a table and the columns of one of
+    // its indexes), the base's own table by the join's key; `semJuncao`: the
+    // condition that finds, through that table's index, the rows without
+    // the joined row. Without them the order is sorted on SQLite.
+    std::vector<std::pair<QString, QStringList>> indices = {};
+    QString semJuncao = {};
 };
 
 struct ColunaGrade {

@@ -140,7 +140,16 @@ Descricao MontaDescricaoHouses()
     d.grupos = {fecho(u"RG_FF_Master"_s, u"Finalização Operacional - Master"_s, u"Mat_FinalOperDt"_s),
                 fecho(u"RG_FF_House"_s, u"Finalização Operacional - House"_s, u"Sv_Finaliza"_s)};
     d.ordens = {
-        {u"Origem"_s, u"Order by Mat_OriPortoNome"_s, u"Mat_OriPortoNome"_s, u"LEFT OUTER JOIN S_TruckMaster"_s},
+        // SQLite walks the masters by origin and reaches their houses by the
+        // master's code; the houses without a master come first.
+        {u"Origem"_s,
+         u"Order by Mat_OriPortoNome"_s,
+         u"Mat_OriPortoNome"_s,
+         u"LEFT OUTER JOIN S_TruckMaster"_s,
+         {{u"S_Servico"_s, {u"Sv_CodMaster"_s, u"Sv_Codigo"_s}},
+          {u"S_TruckMaster"_s, {u"Mat_OriPortoNome"_s}},
+          {u"S_Adicional"_s, {u"Adc_CodServ"_s}}},
+         u"(Sv_CodMaster IS NULL or Sv_CodMaster = 0) and Mat_Codigo IS NULL"_s},
         // By the port name of the house's destination row.
         {u"Destino"_s, u"Order by (SELECT Det_PortoDesNome from S_TruckDestino where Det_Codigo = Sv_CodDestino)"_s},
         {u"Cliente"_s, u"Order by Sv_ClienteFanta"_s},

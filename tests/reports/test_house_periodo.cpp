@@ -34,6 +34,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using relatorio::Escolha;
 
@@ -369,6 +371,10 @@ TEST_F(HousePeriodoTest, ByOriginOverALongPeriod)
     conn().exec(u"INSERT INTO S_TruckConheHouNac (Tchn_Codigo, Tchn_CodHouse, Tchn_C_Data, Tchn_CTRC_Nr) "
                 u"VALUES (2, 7, :d, 4322)"_s,
                 {{u"d"_s, QDate(2025, 8, 2)}});
+    // H8 has no master code at all (H5 has code 0).
+    conn().exec(u"INSERT INTO S_Servico (Sv_Codigo, Sv_Referencia, Sv_TipoParam, Sv_Data) "
+                u"VALUES (8, 'H8', 'truck', :d)"_s,
+                {{u"d"_s, QDate(2025, 5, 10)}});
     const QString semMaster = QString();
     const struct {
         int data;
@@ -380,13 +386,15 @@ TEST_F(HousePeriodoTest, ByOriginOverALongPeriod)
         int opcao = Periodo;
         bool direto = true;
     } casos[] = {
-        {Inclusao, QDate(2025, 1, 1), {u"ARICA"_s, u"ITAJAI"_s, u"SANTOS"_s, u"SANTOS"_s, u"SANTOS"_s, semMaster},
-         {u"H1"_s, u"H2"_s, u"H3"_s, u"H4"_s, u"H5"_s, u"H7"_s}, true, true},
+        {Inclusao, QDate(2025, 1, 1),
+         {u"ARICA"_s, u"ITAJAI"_s, u"SANTOS"_s, u"SANTOS"_s, u"SANTOS"_s, semMaster, semMaster},
+         {u"H1"_s, u"H2"_s, u"H3"_s, u"H4"_s, u"H5"_s, u"H7"_s, u"H8"_s}, true, true},
         {Ctrc, QDate(2025, 1, 1), {u"ITAJAI"_s, u"SANTOS"_s}, {u"H3"_s, u"H7"_s}, true, true},
         {9, QDate(2025, 1, 1), {u"ITAJAI"_s, u"SANTOS"_s}, {u"H3"_s, u"H7"_s}, true, true},
         // A month, an option or a branch: the list's rows, in its order.
-        {Inclusao, QDate(2025, 5, 1), {u"ARICA"_s, u"ITAJAI"_s, u"SANTOS"_s, u"SANTOS"_s, u"SANTOS"_s, semMaster},
-         {u"H1"_s, u"H2"_s, u"H3"_s, u"H4"_s, u"H5"_s, u"H7"_s}, false, false},
+        {Inclusao, QDate(2025, 5, 1),
+         {u"ARICA"_s, u"ITAJAI"_s, u"SANTOS"_s, u"SANTOS"_s, u"SANTOS"_s, semMaster, semMaster},
+         {u"H1"_s, u"H2"_s, u"H3"_s, u"H4"_s, u"H5"_s, u"H7"_s, u"H8"_s}, false, false},
         {Inclusao, QDate(2025, 1, 1), {u"SANTOS"_s, u"SANTOS"_s, u"SANTOS"_s}, {u"H1"_s, u"H2"_s, u"H7"_s}, true,
          false, Origem},
         {Inclusao, QDate(2025, 1, 1), {u"ARICA"_s, u"SANTOS"_s, u"SANTOS"_s, u"SANTOS"_s},
@@ -404,8 +412,14 @@ TEST_F(HousePeriodoTest, ByOriginOverALongPeriod)
         e.usuario = 10;
         relatorio::MontaPesquisa(houses(), e, pesq());
         const QStringList primeiras = pesq().firstRows();
-        EXPECT_EQ(!primeiras.isEmpty(), pg);
-        if (pg && c.primeiras) {
+        // SQLite reads a page of its own only for a long period by origin.
+        EXPECT_EQ(!primeiras.isEmpty(), pg || c.primeiras);
+        if (!pg && c.primeiras) {
+            // The houses without a master, then the masters walked by origin.
+            EXPECT_TRUE(primeiras.contains(u"UNION ALL SELECT * FROM ("_s));
+            EXPECT_TRUE(
+                primeiras.contains(u"INNER JOIN S_TruckMaster INDEXED BY ix_s_truckmaster_mat_oriportonome"_s));
+        } else if (pg && c.primeiras) {
             EXPECT_TRUE(primeiras.contains(u"INNER JOIN S_TruckMaster"_s));
             EXPECT_EQ(primeiras.mid(primeiras.size() - 2),
                       (QStringList{u"and Mat_OriPortoNome IS NOT NULL"_s, u"Order by Mat_OriPortoNome"_s}));
@@ -416,9 +430,10 @@ TEST_F(HousePeriodoTest, ByOriginOverALongPeriod)
             EXPECT_TRUE(primeiras.contains(u"SELECT Sv_Codigo from S_Servico"_s));
             EXPECT_EQ(primeiras.last(), u"Order by Mat_OriPortoNome, Sv_Codigo"_s);
         }
+        // SQLite sorts the houses without a master first.
         QStringList origens = c.origens;
-        if (!pg && origens.last().isEmpty())
-            origens.move(origens.size() - 1, 0);
+        if (!pg)
+            std::stable_partition(origens.begin(), origens.end(), [](const QString& o) { return o.isEmpty(); });
         pesq().open();
         QStringList lidas, houses;
         for (pesq().first(); !pesq().eof(); pesq().next()) {

@@ -178,6 +178,11 @@ QString columnDdl(const ColumnDef& c, Engine engine, KeyKind key)
     return ddl;
 }
 
+QString indexName(const QString& table, const QStringList& columns)
+{
+    return QStringLiteral("ix_%1_%2").arg(table, columns.join(QLatin1Char('_'))).toLower();
+}
+
 QString createTableDdl(const TableLayout& t, Engine engine)
 {
     QStringList cols;
@@ -456,7 +461,7 @@ QStringList Migrator::run()
             bringColumns(t);
         }
         for (const auto& ix : t.indexes) {
-            QString name = QStringLiteral("ix_%1_%2").arg(t.table, ix.columns.join(QLatin1Char('_'))).toLower();
+            const QString name = indexName(t.table, ix.columns);
             c_.exec(QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
                         .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), name, t.table, ix.columns.join(QStringLiteral(", "))));
             if (!recorded(QStringLiteral("index:") + name))

@@ -23,6 +23,9 @@ QString columnDdl(const ColumnDef& c, Engine engine, KeyKind key);
 // How `c` is a key of `t`.
 KeyKind keyKind(const TableLayout& t, const ColumnDef& c);
 QString createTableDdl(const TableLayout& t, Engine engine);
+// The name the migrator gives the index of `columns` on `table`, for a
+// statement that names the index it reads.
+QString indexName(const QString& table, const QStringList& columns);
 
 // Session temporary tables live on the one connection.
 void createTempTable(Connection& c, const TableLayout& t);
