@@ -447,6 +447,47 @@ TEST_F(HousePeriodoTest, ByOriginOverALongPeriod)
     }
 }
 
+// Past the first page of a long period by origin the list goes on from its
+// own statement: every house once, in the order's origins, those without a
+// master where the engine sorts them.
+TEST_F(HousePeriodoTest, ALongPeriodByOriginGoesOnPastItsFirstPage)
+{
+    const bool pg = conn().engine() == db::Engine::PostgreSQL;
+    {
+        db::Transaction t(conn());
+        for (int i = 0; i < 300; ++i)
+            conn().exec(u"INSERT INTO S_Servico (Sv_Codigo, Sv_Referencia, Sv_TipoParam, Sv_CodMaster, Sv_Data) "
+                        u"VALUES (:c, :r, 'truck', :m, :d)"_s,
+                        {{u"c"_s, 100 + i},
+                         {u"r"_s, u"X%1"_s.arg(100 + i)},
+                         {u"m"_s, i % 10 == 0 ? QVariant() : QVariant(i % 5)},
+                         {u"d"_s, QDate(2025, 1, 1).addDays(i)}});
+        t.commit();
+    }
+    Escolha e = maio();
+    e.de = QDate(2025, 1, 1);
+    e.ate = QDate(2025, 12, 31);
+    relatorio::MontaPesquisa(houses(), e, pesq());
+    ASSERT_FALSE(pesq().firstRows().isEmpty());
+    pesq().open();
+    QStringList origens, lidas;
+    for (pesq().first(); !pesq().eof(); pesq().next()) {
+        origens << pesq().fieldByName(u"Mat_OriPortoNome"_s).asString();
+        lidas << pesq().fieldByName(u"Sv_Referencia"_s).asString();
+    }
+    pesq().close();
+    // H1..H5, H7 and the 300 (a tenth of them with code 0, a tenth with none).
+    EXPECT_EQ(lidas.size(), 306);
+    EXPECT_EQ(QSet<QString>(lidas.begin(), lidas.end()).size(), 306);
+    const qsizetype semMaster = origens.count(QString());
+    EXPECT_EQ(semMaster, 1 + 30 + 30);
+    QStringList esperadas = origens;
+    std::sort(esperadas.begin(), esperadas.end());
+    if (pg)
+        esperadas = esperadas.mid(semMaster) + esperadas.mid(0, semMaster);
+    EXPECT_EQ(origens, esperadas);
+}
+
 // Option 6 searches every period by the typed start ("%" a wildcard) with
 // "Data" on its first item and disabled; the list gets "1" and the texts.
 TEST_F(HousePeriodoTest, FreeTextOptionThroughTheScreen)
