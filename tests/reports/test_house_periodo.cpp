@@ -126,6 +126,16 @@ protected:
         pesq().close();
         ModuleTest::TearDown();
     }
+    // Every row of the list: its master's origin and its reference.
+    void leOrigens(QStringList& origens, QStringList& referencias)
+    {
+        pesq().open();
+        for (pesq().first(); !pesq().eof(); pesq().next()) {
+            origens << pesq().fieldByName(u"Mat_OriPortoNome"_s).asString();
+            referencias << pesq().fieldByName(u"Sv_Referencia"_s).asString();
+        }
+        pesq().close();
+    }
     static Escolha maio(int data = Inclusao)
     {
         Escolha e;
@@ -434,13 +444,8 @@ TEST_F(HousePeriodoTest, ByOriginOverALongPeriod)
         QStringList origens = c.origens;
         if (!pg)
             std::stable_partition(origens.begin(), origens.end(), [](const QString& o) { return o.isEmpty(); });
-        pesq().open();
         QStringList lidas, houses;
-        for (pesq().first(); !pesq().eof(); pesq().next()) {
-            lidas << pesq().fieldByName(u"Mat_OriPortoNome"_s).asString();
-            houses << pesq().fieldByName(u"Sv_Referencia"_s).asString();
-        }
-        pesq().close();
+        leOrigens(lidas, houses);
         houses.sort();
         EXPECT_EQ(lidas, origens);
         EXPECT_EQ(houses, c.houses);
@@ -469,13 +474,8 @@ TEST_F(HousePeriodoTest, ALongPeriodByOriginGoesOnPastItsFirstPage)
     e.ate = QDate(2025, 12, 31);
     relatorio::MontaPesquisa(houses(), e, pesq());
     ASSERT_FALSE(pesq().firstRows().isEmpty());
-    pesq().open();
     QStringList origens, lidas;
-    for (pesq().first(); !pesq().eof(); pesq().next()) {
-        origens << pesq().fieldByName(u"Mat_OriPortoNome"_s).asString();
-        lidas << pesq().fieldByName(u"Sv_Referencia"_s).asString();
-    }
-    pesq().close();
+    leOrigens(origens, lidas);
     // H1..H5, H7 and the 300 (a tenth of them with code 0, a tenth with none).
     EXPECT_EQ(lidas.size(), 306);
     EXPECT_EQ(QSet<QString>(lidas.begin(), lidas.end()).size(), 306);
