@@ -10,8 +10,9 @@
 // 100,000; every other house has a waybill.
 //
 // search   for a month and a year of three date kinds (the house's entry, the
-//          master's loading, the waybill's date): the frame's statement to
-//          its first 100 rows through the layer, then its count
+//          master's loading, the waybill's date), and the year in each other
+//          order: the frame's statement to its first 100 rows through the
+//          layer, then its count
 //          (db::countRows), each beside the bare engine running the same
 //          statement with the same values
 // plan     the engine's plan of every date kind's statement for a month
@@ -146,59 +147,68 @@ int main(int argc, char** argv)
         const char* nome;
         QDate de, ate;
     } periodos[] = {{"March 2021", QDate(2021, 3, 1), QDate(2021, 3, 31)},
-                    {"year 2021", QDate(2021, 1, 1), QDate(2021, 12, 31)}};
-    for (const int data : {0, 1, 4})
-        for (const auto& p : periodos) {
-            const relatorio::Escolha e = periodo(data, p.de, p.ate);
-            std::vector<double> primeiras, contagem, barePrimeiras, bareContagem;
-            int lidos = 0, contados = 0, bareLidos = 0, bareContados = 0;
-            for (int run = 0; run <= o.runs; ++run) {
-                const double t1 = timed([&] {
-                    relatorio::MontaPesquisa(d, e, q);
-                    db::openHits(q);
-                    bench::readFirst(q, 100);
-                });
-                lidos = q.fetchedCount();
-                const double t2 = timed([&] { contados = db::countRows(q); });
-                db::ParamList valores;
-                const QString sub = db::statementOf(q, valores);
-                const QString texto = q.sqlText();
-                const double b1 = timed([&] {
-                    if (pg) {
-                        bareLidos = bare.firstRows(bench::withValues(q, conn.engine()), {}, 100);
-                        return;
-                    }
-                    QSqlQuery b = bench::prepared(bare.db(), q, texto, conn.engine());
-                    if (!b.exec())
-                        bench::fail(b, "first rows");
-                    const int colunas = b.record().count();
-                    bareLidos = 0;
-                    while (bareLidos < 100 && b.next()) {
-                        for (int k = 0; k < colunas; ++k)
-                            (void)b.value(k);
-                        ++bareLidos;
-                    }
-                });
-                const double b2 = timed([&] {
-                    QSqlQuery b = bench::prepared(bare.db(), q, u"SELECT COUNT(*) FROM (\n"_s + sub + u"\n) contados"_s,
-                                          conn.engine());
-                    if (!b.exec() || !b.next())
-                        bench::fail(b, "count");
-                    bareContados = b.value(0).toInt();
-                });
-                if (run > 0) {
-                    primeiras.push_back(t1);
-                    contagem.push_back(t2);
-                    barePrimeiras.push_back(b1);
-                    bareContagem.push_back(b2);
+                    {"year 2021", QDate(2021, 1, 1), QDate(2021, 12, 31)},
+                    {"year 2030 (no houses)", QDate(2030, 1, 1), QDate(2030, 12, 31)}};
+    // The search of `e` to its first rows, then its count, each beside the bare engine.
+    const auto mede = [&](const relatorio::Escolha& e, const QString& titulo) {
+        std::vector<double> primeiras, contagem, barePrimeiras, bareContagem;
+        int lidos = 0, contados = 0, bareLidos = 0, bareContados = 0;
+        for (int run = 0; run <= o.runs; ++run) {
+            const double t1 = timed([&] {
+                relatorio::MontaPesquisa(d, e, q);
+                db::openHits(q);
+                bench::readFirst(q, 100);
+            });
+            lidos = q.fetchedCount();
+            const double t2 = timed([&] { contados = db::countRows(q); });
+            db::ParamList valores;
+            const QString sub = db::statementOf(q, valores);
+            const QString texto = q.sqlText();
+            const double b1 = timed([&] {
+                if (pg) {
+                    bareLidos = bare.firstRows(bench::withValues(q, conn.engine()), {}, 100);
+                    return;
                 }
-                q.close();
+                QSqlQuery b = bench::prepared(bare.db(), q, texto, conn.engine());
+                if (!b.exec())
+                    bench::fail(b, "first rows");
+                const int colunas = b.record().count();
+                bareLidos = 0;
+                while (bareLidos < 100 && b.next()) {
+                    for (int k = 0; k < colunas; ++k)
+                        (void)b.value(k);
+                    ++bareLidos;
+                }
+            });
+            const double b2 = timed([&] {
+                QSqlQuery b = bench::prepared(bare.db(), q, u"SELECT COUNT(*) FROM (\n"_s + sub + u"\n) contados"_s,
+                                      conn.engine());
+                if (!b.exec() || !b.next())
+                    bench::fail(b, "count");
+                bareContados = b.value(0).toInt();
+            });
+            if (run > 0) {
+                primeiras.push_back(t1);
+                contagem.push_back(t2);
+                barePrimeiras.push_back(b1);
+                bareContagem.push_back(b2);
             }
-            std::printf("%s, %s: rows read %d / %d, counted %d / %d\n", qPrintable(d.datas[size_t(data)].texto),
-                        p.nome, lidos, bareLidos, contados, bareContados);
-            bench::reportRatio("first rows", primeiras, barePrimeiras);
-            bench::reportRatio("count", contagem, bareContagem);
+            q.close();
         }
+        std::printf("%s: rows read %d / %d, counted %d / %d\n", qPrintable(titulo), lidos, bareLidos, contados,
+                    bareContados);
+        bench::reportRatio("first rows", primeiras, barePrimeiras);
+        bench::reportRatio("count", contagem, bareContagem);
+    };
+    for (const int data : {0, 1, 4})
+        for (const auto& p : periodos)
+            mede(periodo(data, p.de, p.ate), d.datas[size_t(data)].texto + u", "_s + QString::fromLatin1(p.nome));
+    // The year in each of the other orders.
+    for (size_t ordem = 1; ordem < d.ordens.size(); ++ordem) {
+        relatorio::Escolha e = periodo(0, periodos[1].de, periodos[1].ate);
+        e.ordem = int(ordem);
+        mede(e, d.datas[0].texto + u", "_s + QString::fromLatin1(periodos[1].nome) + u", by "_s + d.ordens[ordem].texto);
+    }
 
     std::printf("plans (a month):\n");
     for (size_t k = 0; k < d.datas.size(); ++k) {

@@ -171,6 +171,9 @@ QString LinhaExcel::texto(const QString& campo) const
 
 namespace {
 
+// The joined rows SQLite's first page walks at most, in the column's order.
+constexpr int kLinhasPercorridas = 3000;
+
 // SQLite's first page of a long period in the order of a joined table's
 // column (see Ordem): the rows without the joined row, which SQLite sorts
 // first, found through the base table's index of the join's key; then the
@@ -178,6 +181,7 @@ namespace {
 // index the order names. Each period sub-select asks about the row read: a
 // list of the period's keys would be built whole before the first row.
 // Empty when the statement is not of the form this reads.
+
 QStringList PrimeirasSQLite(const QStringList& condicoes, const Ordem& ordem, const TipoData* tipoData,
                             qsizetype datasDe, qsizetype datasAte, qsizetype juncao, const QString& interna)
 {
@@ -201,18 +205,33 @@ QStringList PrimeirasSQLite(const QStringList& condicoes, const Ordem& ordem, co
     semLinha.remove(datasDe, datasAte - datasDe);
     for (qsizetype i = 0; i < datas.size(); ++i)
         semLinha.insert(datasDe + i, datas[i]);
+    // The walk reads a bounded number of the joined rows: a period with few
+    // rows would otherwise be looked for through every joined row. What it
+    // reads begins the list (the column's lowest values, whole), so a page
+    // left short is followed by the list's own statement, which then reads
+    // such a period through its own index.
+    // "INNER JOIN table": a table named otherwise is not walked.
+    const QStringList juntada = interna.split(u' ', Qt::SkipEmptyParts);
+    if (juntada.size() != 3)
+        return {};
+    const QString tabela = juntada[2];
+    const auto percorrida = std::find_if(ordem.indices.begin(), ordem.indices.end(),
+                                         [&](const auto& indice) { return indice.first == tabela; });
+    if (percorrida == ordem.indices.end())
+        return {};
     QStringList percurso = semLinha;
-    percurso[juncao] = interna;
+    percurso[juncao] = u"INNER JOIN (SELECT * FROM %1 INDEXED BY %2 ORDER BY %3 LIMIT %4) %1"_s.arg(
+        tabela, db::indexName(percorrida->first, percorrida->second), ordem.coluna).arg(kLinhasPercorridas);
     // Each table named by FROM or JOIN before the WHERE reads its index.
     static const QRegularExpression onde(u"^\\s*where\\b"_s, QRegularExpression::CaseInsensitiveOption);
     const auto indexada = [](QStringList& linhas, const std::pair<QString, QStringList>& indice) {
-        const QRegularExpression tabela(u"\\b(from|join)\\s+"_s + QRegularExpression::escape(indice.first)
-                                            + u"\\b(\\s+as\\s+\\w+)?"_s,
-                                        QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpression nome(u"\\b(from|join)\\s+"_s + QRegularExpression::escape(indice.first)
+                                          + u"\\b(\\s+as\\s+\\w+)?"_s,
+                                      QRegularExpression::CaseInsensitiveOption);
         for (QString& linha : linhas) {
             if (onde.match(linha).hasMatch())
                 break;
-            const QRegularExpressionMatch m = tabela.match(linha);
+            const QRegularExpressionMatch m = nome.match(linha);
             if (m.hasMatch()) {
                 linha.insert(m.capturedEnd(), u" INDEXED BY "_s + db::indexName(indice.first, indice.second));
                 return true;
@@ -223,7 +242,7 @@ QStringList PrimeirasSQLite(const QStringList& condicoes, const Ordem& ordem, co
     if (!indexada(semLinha, ordem.indices.front()))
         return {};
     for (const auto& indice : ordem.indices)
-        if (!indexada(percurso, indice))
+        if (indice.first != tabela && !indexada(percurso, indice))
             return {};
     const QString limite = u"LIMIT %1)"_s.arg(db::ListCursor::firstPageRows);
     semLinha << u"and ("_s + ordem.semJuncao + u")"_s << limite;

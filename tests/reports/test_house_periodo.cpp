@@ -427,8 +427,9 @@ TEST_F(HousePeriodoTest, ByOriginOverALongPeriod)
         if (!pg && c.primeiras) {
             // The houses without a master, then the masters walked by origin.
             EXPECT_TRUE(primeiras.contains(u"UNION ALL SELECT * FROM ("_s));
-            EXPECT_TRUE(
-                primeiras.contains(u"INNER JOIN S_TruckMaster INDEXED BY ix_s_truckmaster_mat_oriportonome"_s));
+            EXPECT_TRUE(primeiras.join(u'\n').contains(
+                u"INNER JOIN (SELECT * FROM S_TruckMaster INDEXED BY ix_s_truckmaster_mat_oriportonome "
+                u"ORDER BY Mat_OriPortoNome LIMIT "_s));
         } else if (pg && c.primeiras) {
             EXPECT_TRUE(primeiras.contains(u"INNER JOIN S_TruckMaster"_s));
             EXPECT_EQ(primeiras.mid(primeiras.size() - 2),
@@ -472,20 +473,31 @@ TEST_F(HousePeriodoTest, ALongPeriodByOriginGoesOnPastItsFirstPage)
     Escolha e = maio();
     e.de = QDate(2025, 1, 1);
     e.ate = QDate(2025, 12, 31);
-    relatorio::MontaPesquisa(houses(), e, pesq());
-    ASSERT_FALSE(pesq().firstRows().isEmpty());
-    QStringList origens, lidas;
-    leOrigens(origens, lidas);
+    const auto confere = [&](int total) {
+        relatorio::MontaPesquisa(houses(), e, pesq());
+        ASSERT_FALSE(pesq().firstRows().isEmpty());
+        QStringList origens, lidas;
+        leOrigens(origens, lidas);
+        EXPECT_EQ(lidas.size(), total);
+        EXPECT_EQ(QSet<QString>(lidas.begin(), lidas.end()).size(), total);
+        const qsizetype semMaster = origens.count(QString());
+        EXPECT_EQ(semMaster, 1 + 30 + 30);
+        QStringList esperadas = origens;
+        std::sort(esperadas.begin(), esperadas.end());
+        if (pg)
+            esperadas = esperadas.mid(semMaster) + esperadas.mid(0, semMaster);
+        EXPECT_EQ(origens, esperadas);
+    };
     // H1..H5, H7 and the 300 (a tenth of them with code 0, a tenth with none).
-    EXPECT_EQ(lidas.size(), 306);
-    EXPECT_EQ(QSet<QString>(lidas.begin(), lidas.end()).size(), 306);
-    const qsizetype semMaster = origens.count(QString());
-    EXPECT_EQ(semMaster, 1 + 30 + 30);
-    QStringList esperadas = origens;
-    std::sort(esperadas.begin(), esperadas.end());
-    if (pg)
-        esperadas = esperadas.mid(semMaster) + esperadas.mid(0, semMaster);
-    EXPECT_EQ(origens, esperadas);
+    confere(306);
+    // Masters before all the others by origin, more than a walk reads: the
+    // houses of one far down among them come in their place all the same.
+    conn().exec(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3100) "
+                u"INSERT INTO S_TruckMaster (Mat_Codigo, Mat_TipoParam, Mat_OriPortoNome) "
+                u"SELECT 1000 + i, 'truck', 'AAA ' || (10000 + i) FROM n"_s);
+    conn().exec(u"UPDATE S_Servico SET Sv_CodMaster = 1050 WHERE Sv_Codigo IN (101, 102)"_s);
+    conn().exec(u"UPDATE S_Servico SET Sv_CodMaster = 4100 WHERE Sv_Codigo IN (103, 104)"_s);
+    confere(306);
 }
 
 // Option 6 searches every period by the typed start ("%" a wildcard) with
