@@ -10,11 +10,11 @@
 // 100,000; every other house has a waybill.
 //
 // search   for a month and a year of three date kinds (the house's entry, the
-//          master's loading, the waybill's date), and the year in each other
-//          order: the frame's statement to its first 100 rows through the
-//          layer, then its count
-//          (db::countRows), each beside the bare engine running the same
-//          statement with the same values
+//          master's loading, the waybill's date), and the month and the year
+//          in each other order: the frame's statement to its first 100 rows
+//          through the layer, then its count (db::countRows), each beside
+//          the bare engine running the same statement with the same values;
+//          then the month read to its last row in each order
 // plan     the engine's plan of every date kind's statement for a month
 //          and of the first page of a year by origin
 // export   the year's houses written by the Excel options (twelve cells a
@@ -203,11 +203,33 @@ int main(int argc, char** argv)
     for (const int data : {0, 1, 4})
         for (const auto& p : periodos)
             mede(periodo(data, p.de, p.ate), d.datas[size_t(data)].texto + u", "_s + QString::fromLatin1(p.nome));
-    // The year in each of the other orders.
-    for (size_t ordem = 1; ordem < d.ordens.size(); ++ordem) {
-        relatorio::Escolha e = periodo(0, periodos[1].de, periodos[1].ate);
+    // The month and the year in each of the other orders.
+    for (size_t ordem = 1; ordem < d.ordens.size(); ++ordem)
+        for (const auto& p : {periodos[0], periodos[1]}) {
+            relatorio::Escolha e = periodo(0, p.de, p.ate);
+            e.ordem = int(ordem);
+            mede(e, d.datas[0].texto + u", "_s + QString::fromLatin1(p.nome) + u", by "_s + d.ordens[ordem].texto);
+        }
+    // The month read to its last row in each order, as its export reads it.
+    for (size_t ordem = 0; ordem < d.ordens.size(); ++ordem) {
+        relatorio::Escolha e = periodo(0, periodos[0].de, periodos[0].ate);
         e.ordem = int(ordem);
-        mede(e, d.datas[0].texto + u", "_s + QString::fromLatin1(periodos[1].nome) + u", by "_s + d.ordens[ordem].texto);
+        std::vector<double> todas;
+        int n = 0;
+        for (int run = 0; run <= o.runs; ++run) {
+            const double t = timed([&] {
+                relatorio::MontaPesquisa(d, e, q);
+                q.open();
+                for (n = 0, q.first(); !q.eof(); q.next())
+                    ++n;
+            });
+            q.close();
+            if (run > 0)
+                todas.push_back(t);
+        }
+        std::printf("%s, %s, by %s: every row (%d)\n", qPrintable(d.datas[0].texto), periodos[0].nome,
+                    qPrintable(d.ordens[ordem].texto), n);
+        bench::reportRuns("read", todas);
     }
 
     std::printf("plans (a month):\n");

@@ -250,6 +250,39 @@ QStringList PrimeirasSQLite(const QStringList& condicoes, const Ordem& ordem, co
     return QStringList{u"SELECT * FROM ("_s} + semLinha + QStringList{u"UNION ALL SELECT * FROM ("_s} + percurso;
 }
 
+// `linha` ("Order by ...") with each term that names a column kept off
+// SQLite's indexes by a unary "+", which keeps the column's collation.
+// Column numbers and the order of a compound statement, whose terms must
+// name its columns, stay.
+QString OrdemForaDosIndices(const QString& linha, const QStringList& condicoes)
+{
+    static const QRegularExpression inicio(u"^\\s*order\\s+by\\s+"_s, QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression composta(u"\\b(union|intersect|except)\\b"_s,
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = inicio.match(linha);
+    if (!m.hasMatch() || composta.match(condicoes.join(u'\n')).hasMatch())
+        return linha;
+    QStringList termos;
+    int nivel = 0;
+    qsizetype de = m.capturedEnd();
+    for (qsizetype i = de; i <= linha.size(); ++i) {
+        const QChar c = i < linha.size() ? linha.at(i) : QChar(u',');
+        if (c == u'(')
+            ++nivel;
+        else if (c == u')')
+            --nivel;
+        else if (c == u',' && nivel == 0) {
+            termos << linha.mid(de, i - de).trimmed();
+            de = i + 1;
+        }
+    }
+    // Only a term that begins with a name may be read from an index.
+    for (QString& termo : termos)
+        if (!termo.isEmpty() && (termo.front().isLetter() || termo.front() == u'_'))
+            termo.prepend(u'+');
+    return linha.left(m.capturedEnd()) + termos.join(u", "_s);
+}
+
 } // namespace
 
 void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q, const std::function<void(db::Query&)>& proprias)
@@ -331,7 +364,14 @@ void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q, const std
     if (e.ordem >= 0 && e.ordem < int(d.ordens.size())) {
         const Ordem& ordem = d.ordens[size_t(e.ordem)];
         const QStringList condicoes = q.SQL;
-        q.SQL << ordem.linha;
+        // SQLite, which keeps no statistics of the rows, would rather walk
+        // an index of the order's column through every row of its table
+        // than sort the rows the period's own index reads: a month by client
+        // would read the million rows of the client index. There the list's
+        // statement sorts; only a long period's first page (below) is read
+        // in the order as written, which may walk that index.
+        const QString ordenada = postgres ? ordem.linha : OrdemForaDosIndices(ordem.linha, condicoes);
+        q.SQL << ordenada;
         const QString externa = u"LEFT OUTER JOIN "_s;
         const qsizetype juncao = ordem.juncao.isEmpty() ? -1 : condicoes.indexOf(ordem.juncao);
         const QString interna = u"INNER JOIN "_s + ordem.juncao.mid(externa.size());
@@ -357,6 +397,8 @@ void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q, const std
             const QStringList pagina = PrimeirasSQLite(condicoes, ordem, tipoData, datasDe, datasAte, juncao, interna);
             if (!pagina.isEmpty())
                 q.setFirstRows(pagina);
+        } else if (!postgres && largo && ordenada != ordem.linha) {
+            q.setFirstRows(condicoes + QStringList{ordem.linha});
         } else if (postgres && !d.chaveLinha.isEmpty()) {
             // PostgreSQL sorts every column of the rows before the first
             // comes, and a month of houses with their master and charges

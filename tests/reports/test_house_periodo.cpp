@@ -126,12 +126,13 @@ protected:
         pesq().close();
         ModuleTest::TearDown();
     }
-    // Every row of the list: its master's origin and its reference.
-    void leOrigens(QStringList& origens, QStringList& referencias)
+    // Every row of the list: its value of `coluna` (its master's origin
+    // unless told) and its reference.
+    void leOrigens(QStringList& origens, QStringList& referencias, const QString& coluna = u"Mat_OriPortoNome"_s)
     {
         pesq().open();
         for (pesq().first(); !pesq().eof(); pesq().next()) {
-            origens << pesq().fieldByName(u"Mat_OriPortoNome"_s).asString();
+            origens << pesq().fieldByName(coluna).asString();
             referencias << pesq().fieldByName(u"Sv_Referencia"_s).asString();
         }
         pesq().close();
@@ -225,7 +226,9 @@ TEST_F(HousePeriodoTest, EveryChoiceWritesItsLines)
             ? QStringList{u"and %1 >= :DataI"_s.arg(coluna), u"and %1 <= :DataF"_s.arg(coluna)}
             : chaves(u"Sv_Codigo"_s, {u"SELECT Tchn_CodHouse from S_TruckConheHouNac"_s,
                                       u"  where Tchn_C_Data >= :DataI"_s, u"    and Tchn_C_Data <= :DataF"_s});
-        EXPECT_EQ(pesq().SQL, base + periodo + QStringList{u"Order by Mat_OriPortoNome"_s});
+        // SQLite sorts the list's rows rather than walk the order's index.
+        EXPECT_EQ(pesq().SQL, base + periodo + QStringList{pg ? u"Order by Mat_OriPortoNome"_s
+                                                              : u"Order by +Mat_OriPortoNome"_s});
         EXPECT_EQ(pesq().paramByName(u"Tp"_s).value.toString(), u"truck"_s);
         EXPECT_EQ(pesq().paramByName(u"DataF"_s).value.toDate(), QDate(2025, 5, 31));
         pesq().open();
@@ -295,7 +298,11 @@ TEST_F(HousePeriodoTest, EveryChoiceWritesItsLines)
             };
             fecho(m, u"Mat_FinalOperDt"_s);
             fecho(h, u"Sv_Finaliza"_s);
-            esperado << houses().ordens[size_t(e.ordem)].linha;
+            // SQLite keeps a column of the order off its indexes.
+            QString ordem = houses().ordens[size_t(e.ordem)].linha;
+            if (conn().engine() == db::Engine::SQLite && !ordem.contains(u'('))
+                ordem.insert(ordem.indexOf(u" by "_s) + 4, u'+');
+            esperado << ordem;
             EXPECT_EQ(pesq().SQL, esperado);
             pesq().open();
             pesq().close();
@@ -498,6 +505,21 @@ TEST_F(HousePeriodoTest, ALongPeriodByOriginGoesOnPastItsFirstPage)
     conn().exec(u"UPDATE S_Servico SET Sv_CodMaster = 1050 WHERE Sv_Codigo IN (101, 102)"_s);
     conn().exec(u"UPDATE S_Servico SET Sv_CodMaster = 4100 WHERE Sv_Codigo IN (103, 104)"_s);
     confere(306);
+    // By client SQLite's first page reads the order as written, which may
+    // walk the client index; the list's own statement sorts.
+    conn().exec(u"UPDATE S_Servico SET Sv_ClienteFanta = 'CLIENTE ' || (1000 - Sv_Codigo) WHERE Sv_Codigo >= 100"_s);
+    e.ordem = 2;
+    relatorio::MontaPesquisa(houses(), e, pesq());
+    ASSERT_FALSE(pesq().firstRows().isEmpty());
+    if (!pg)
+        EXPECT_EQ(pesq().firstRows().last(), u"Order by Sv_ClienteFanta"_s);
+    EXPECT_EQ(pesq().SQL.last(), pg ? u"Order by Sv_ClienteFanta"_s : u"Order by +Sv_ClienteFanta"_s);
+    QStringList clientes, lidas;
+    leOrigens(clientes, lidas, u"Sv_ClienteFanta"_s);
+    EXPECT_EQ(QSet<QString>(lidas.begin(), lidas.end()).size(), 306);
+    QStringList esperados = clientes;
+    std::sort(esperados.begin(), esperados.end());
+    EXPECT_EQ(clientes, esperados);
 }
 
 // Option 6 searches every period by the typed start ("%" a wildcard) with

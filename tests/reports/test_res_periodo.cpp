@@ -169,9 +169,12 @@ TEST_F(ResPeriodoTest, EveryChoiceWritesItsLines)
             e.ordem = o;
             relatorio::MontaPesquisa(res(), e, pesqRes());
             const QString c = QLatin1String(colunas[d]);
+            // SQLite sorts the list's rows rather than walk the order's index.
+            const bool pg = conn().engine() == db::Engine::PostgreSQL;
             const QStringList esperado = base + QStringList{u"and "_s + c + u" >= :DataI"_s,
                                                             u"and "_s + c + u" <= :DataF"_s,
-                                                            u"Order by "_s + QLatin1String(ordens[o])};
+                                                            (pg ? u"Order by "_s : u"Order by +"_s)
+                                                                + QLatin1String(ordens[o])};
             EXPECT_EQ(pesqRes().SQL, esperado);
             EXPECT_EQ(pesqRes().paramByName(u"DataI"_s).value.toDate(), QDate(2025, 5, 1));
             pesqRes().open();
