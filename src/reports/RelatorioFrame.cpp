@@ -181,7 +181,6 @@ constexpr int kLinhasPercorridas = 3000;
 // index the order names. Each period sub-select asks about the row read: a
 // list of the period's keys would be built whole before the first row.
 // Empty when the statement is not of the form this reads.
-
 QStringList PrimeirasSQLite(const QStringList& condicoes, const Ordem& ordem, const TipoData* tipoData,
                             qsizetype datasDe, qsizetype datasAte, qsizetype juncao, const QString& interna)
 {
@@ -205,11 +204,6 @@ QStringList PrimeirasSQLite(const QStringList& condicoes, const Ordem& ordem, co
     semLinha.remove(datasDe, datasAte - datasDe);
     for (qsizetype i = 0; i < datas.size(); ++i)
         semLinha.insert(datasDe + i, datas[i]);
-    // The walk reads a bounded number of the joined rows: a period with few
-    // rows would otherwise be looked for through every joined row. What it
-    // reads begins the list (the column's lowest values, whole), so a page
-    // left short is followed by the list's own statement, which then reads
-    // such a period through its own index.
     // "INNER JOIN table": a table named otherwise is not walked.
     const QStringList juntada = interna.split(u' ', Qt::SkipEmptyParts);
     if (juntada.size() != 3)
@@ -219,6 +213,11 @@ QStringList PrimeirasSQLite(const QStringList& condicoes, const Ordem& ordem, co
                                          [&](const auto& indice) { return indice.first == tabela; });
     if (percorrida == ordem.indices.end())
         return {};
+    // The walk reads a bounded number of the joined rows: a period with few
+    // rows would otherwise be looked for through every joined row. What it
+    // reads begins the list (the column's lowest values), so a page left
+    // short is followed by the list's own statement, which then reads such
+    // a period through its own index.
     QStringList percurso = semLinha;
     percurso[juncao] = u"INNER JOIN (SELECT * FROM %1 INDEXED BY %2 ORDER BY %3 LIMIT %4) %1"_s.arg(
         tabela, db::indexName(percorrida->first, percorrida->second), ordem.coluna).arg(kLinhasPercorridas);
