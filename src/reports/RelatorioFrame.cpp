@@ -175,50 +175,27 @@ namespace {
 constexpr int kLinhasPercorridas = 3000;
 
 // SQLite's first page of a long period in the order of a joined table's
-// column (see Ordem): the rows without the joined row, which SQLite sorts
-// first, found through the base table's index of the join's key; then the
-// rows of the inner join, read in the column's index, each table by the
-// index the order names. Each period sub-select asks about the row read: a
-// list of the period's keys would be built whole before the first row.
-// Empty when the statement is not of the form this reads.
-QStringList PrimeirasSQLite(const QStringList& condicoes, const Ordem& ordem, const TipoData* tipoData,
-                            qsizetype datasDe, qsizetype datasAte, qsizetype juncao, const QString& interna)
+// column (see Ordem), from `condicoes`, the list's conditions with the
+// period written for a walk: the rows without the joined row, which SQLite
+// sorts first, found through the base table's index of the join's key; then
+// the rows of the inner join with `tabela`, read in the column's index, each
+// table by the index the order names. Empty when the statement is not of
+// the form this reads.
+QStringList PrimeirasSQLite(const QStringList& condicoes, const Ordem& ordem, qsizetype juncao, const QString& tabela)
 {
     if (ordem.indices.empty() || ordem.semJuncao.isEmpty())
         return {};
-    QStringList datas = tipoData->linhas;
-    if (!tipoData->chave.isEmpty()) {
-        static const QRegularExpression selecao(u"^\\s*select\\s+(\\w+)\\s+from\\b"_s,
-                                                QRegularExpression::CaseInsensitiveOption);
-        static const QRegularExpression filtro(u"\\bwhere\\b"_s, QRegularExpression::CaseInsensitiveOption);
-        static const QRegularExpression reunidas(u"\\b(group\\s+by|having|union|limit|order\\s+by)\\b"_s,
-                                                 QRegularExpression::CaseInsensitiveOption);
-        const QString sub = datas.join(u'\n');
-        const QRegularExpressionMatch m = selecao.match(datas.value(0));
-        if (!m.hasMatch() || !filtro.match(sub).hasMatch() || reunidas.match(sub).hasMatch())
-            return {};
-        datas.prepend(u"and EXISTS ("_s);
-        datas << u"  and "_s + m.captured(1) + u" = "_s + tipoData->chave + u")"_s;
-    }
-    QStringList semLinha = condicoes;
-    semLinha.remove(datasDe, datasAte - datasDe);
-    for (qsizetype i = 0; i < datas.size(); ++i)
-        semLinha.insert(datasDe + i, datas[i]);
-    // "INNER JOIN table": a table named otherwise is not walked.
-    const QStringList juntada = interna.split(u' ', Qt::SkipEmptyParts);
-    if (juntada.size() != 3)
-        return {};
-    const QString tabela = juntada[2];
     const auto percorrida = std::find_if(ordem.indices.begin(), ordem.indices.end(),
                                          [&](const auto& indice) { return indice.first == tabela; });
     if (percorrida == ordem.indices.end())
         return {};
+    QStringList semLinha = condicoes;
     // The walk reads a bounded number of the joined rows: a period with few
     // rows would otherwise be looked for through every joined row. What it
     // reads begins the list (the column's lowest values), so a page left
     // short is followed by the list's own statement, which then reads such
     // a period through its own index.
-    QStringList percurso = semLinha;
+    QStringList percurso = condicoes;
     percurso[juncao] = u"INNER JOIN (SELECT * FROM %1 INDEXED BY %2 ORDER BY %3 LIMIT %4) %1"_s.arg(
         tabela, db::indexName(percorrida->first, percorrida->second), ordem.coluna).arg(kLinhasPercorridas);
     // Each table named by FROM or JOIN before the WHERE reads its index.
@@ -247,6 +224,30 @@ QStringList PrimeirasSQLite(const QStringList& condicoes, const Ordem& ordem, co
     semLinha << u"and ("_s + ordem.semJuncao + u")"_s << limite;
     percurso << ordem.linha << limite;
     return QStringList{u"SELECT * FROM ("_s} + semLinha + QStringList{u"UNION ALL SELECT * FROM ("_s} + percurso;
+}
+
+// The period of a date kind on another table (`chave` names the row's key
+// in it) for a walk of an order's index, each row walked looked up in the
+// sub-select's table by its key: on PostgreSQL as IN, which it hashes (the
+// array of every key of the period would be searched through for each
+// row); on SQLite as a correlated EXISTS (an IN list would be built whole
+// before the first row). Empty when the sub-select is not of a form this
+// reads.
+QStringList PeriodoPercorrido(const TipoData& tipo, bool postgres)
+{
+    if (postgres)
+        return QStringList{u"and "_s + tipo.chave + u" IN ("_s} + tipo.linhas + QStringList{u")"_s};
+    static const QRegularExpression selecao(u"^\\s*select\\s+(\\w+)\\s+from\\b"_s,
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression filtro(u"\\bwhere\\b"_s, QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression reunidas(u"\\b(group\\s+by|having|union|limit|order\\s+by)\\b"_s,
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QString sub = tipo.linhas.join(u'\n');
+    const QRegularExpressionMatch m = selecao.match(tipo.linhas.value(0));
+    if (!m.hasMatch() || !filtro.match(sub).hasMatch() || reunidas.match(sub).hasMatch())
+        return {};
+    return QStringList{u"and EXISTS ("_s} + tipo.linhas
+        + QStringList{u"  and "_s + m.captured(1) + u" = "_s + tipo.chave + u")"_s};
 }
 
 // `linha` ("Order by ...") with each term that names a column kept off
@@ -314,11 +315,7 @@ void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q, const std
             QStringList linhas = db::keysInSql(engine, tipoData->chave, tipoData->linhas);
             linhas.first().prepend(u"and "_s);
             q.SQL << linhas;
-            // Each row walked is looked up in the sub-select's table by its
-            // key; the array of every key of the period would be searched
-            // through for each row.
-            datasPrimeiras = QStringList{u"and "_s + tipoData->chave + u" IN ("_s} + tipoData->linhas
-                + QStringList{u")"_s};
+            datasPrimeiras = PeriodoPercorrido(*tipoData, postgres);
         }
         datasAte = q.SQL.size();
         // Both limits are whole days and inclusive.
@@ -373,7 +370,6 @@ void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q, const std
         q.SQL << ordenada;
         const QString externa = u"LEFT OUTER JOIN "_s;
         const qsizetype juncao = ordem.juncao.isEmpty() ? -1 : condicoes.indexOf(ordem.juncao);
-        const QString interna = u"INNER JOIN "_s + ordem.juncao.mid(externa.size());
         // A long period, narrowed by nothing else, is a large share of the
         // rows: walking the order's index meets a page of them soon, where
         // sorting reads every one of them first. A short period or a narrow
@@ -382,18 +378,26 @@ void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q, const std
         constexpr qint64 kDiasPercorridos = 180;
         const bool largo = tipoData && e.de.daysTo(e.ate) >= kDiasPercorridos && soPeriodo
             && antesProprias == condicoes.size();
+        // The walk of a joined table's column: the list's conditions with
+        // the period written for it.
+        const bool percorre = largo && juncao >= 0 && juncao < datasDe && ordem.juncao.startsWith(externa)
+            && !datasPrimeiras.isEmpty();
+        QStringList percorridas;
+        if (percorre) {
+            percorridas = condicoes;
+            percorridas.remove(datasDe, datasAte - datasDe);
+            for (qsizetype i = 0; i < datasPrimeiras.size(); ++i)
+                percorridas.insert(datasDe + i, datasPrimeiras[i]);
+        }
+        const QString juntada = ordem.juncao.mid(externa.size());
         // PostgreSQL sorts the rows without the joined row last, so the
         // rows of the inner join come first (SQLite sorts them first).
-        if (postgres && largo && juncao >= 0 && juncao < datasDe && ordem.juncao.startsWith(externa)) {
-            QStringList primeiras = condicoes;
-            primeiras[juncao] = interna;
-            primeiras.remove(datasDe, datasAte - datasDe);
-            for (qsizetype i = 0; i < datasPrimeiras.size(); ++i)
-                primeiras.insert(datasDe + i, datasPrimeiras[i]);
-            primeiras << u"and "_s + ordem.coluna + u" IS NOT NULL"_s << ordem.linha;
-            q.setFirstRows(primeiras);
-        } else if (!postgres && largo && juncao >= 0 && juncao < datasDe && ordem.juncao.startsWith(externa)) {
-            const QStringList pagina = PrimeirasSQLite(condicoes, ordem, tipoData, datasDe, datasAte, juncao, interna);
+        if (postgres && percorre) {
+            percorridas[juncao] = u"INNER JOIN "_s + juntada;
+            percorridas << u"and "_s + ordem.coluna + u" IS NOT NULL"_s << ordem.linha;
+            q.setFirstRows(percorridas);
+        } else if (!postgres && percorre) {
+            const QStringList pagina = PrimeirasSQLite(percorridas, ordem, juncao, juntada);
             if (!pagina.isEmpty())
                 q.setFirstRows(pagina);
         } else if (!postgres && largo && ordenada != ordem.linha) {
