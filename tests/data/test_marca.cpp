@@ -90,6 +90,30 @@ TEST_F(MarcaTest, AMarkOfAnyCountAndTheDefaultRefusal)
     }
 }
 
+// The unstamped form writes only on a table without the stamp trio (the
+// stamped one is a programming error); the guarded delete takes the row only
+// while its condition holds, and any other count is the mark's refusal.
+TEST_F(MarcaTest, TheUnstampedFormAndTheGuardedDelete)
+{
+    conn().exec(u"INSERT INTO BancoRecibo (BR_CodRecibo, BR_Valor) VALUES (4, 10)"_s);
+    db::Mark m{u"BancoRecibo"_s, u"BR_Valor = 12"_s, u"BR_CodRecibo = 4 AND BR_Valor = 10"_s, {}, 1, u"Mudou"_s};
+    EXPECT_EQ(db::writeMark(conn(), m), 1);
+    try {
+        db::writeMark(conn(), m);
+        FAIL() << "the mark was written twice";
+    } catch (const db::MarkRefused& e) {
+        EXPECT_EQ(e.message(), u"Mudou"_s);
+    }
+    EXPECT_THROW(db::writeMark(conn(), recebe()), std::logic_error);
+
+    db::Mark apaga{u"BancoRecibo"_s, {}, u"BR_CodRecibo = 4 AND BR_Valor = :v"_s, {{u"v"_s, 10}}, 1, u"Mudou"_s};
+    EXPECT_THROW(db::removeMark(conn(), apaga), db::MarkRefused);
+    EXPECT_EQ(count(conn(), u"BancoRecibo"_s), 1);
+    apaga.params = {{u"v"_s, 12}};
+    EXPECT_EQ(db::removeMark(conn(), apaga), 1);
+    EXPECT_EQ(count(conn(), u"BancoRecibo"_s), 0);
+}
+
 // The watcher the writers' table test relies on: a plain UPDATE of a mark
 // is caught, the same mark through GravaMarca is not, nor a write that
 // leaves the marks alone.

@@ -2,14 +2,38 @@
 
 #include "Layout.h"
 
+#include <stdexcept>
+
 namespace db {
+
+namespace {
+
+const TableLayout* layoutOf(Connection& c, const QString& table)
+{
+    const Catalog* cat = c.catalog();
+    return cat ? cat->table(table) : nullptr;
+}
+
+int checked(Connection& c, const Mark& mark, const QString& sql, const ParamList& params)
+{
+    const int rows = c.exec(sql, params);
+    if (mark.expected >= 0 && rows != mark.expected)
+        throw MarkRefused(mark.refusal.isEmpty() ? QStringLiteral("Update failed") : mark.refusal);
+    return rows;
+}
+
+QString engineTable(const TableLayout* layout, const Mark& mark)
+{
+    return layout ? layout->engineName() : mark.table;
+}
+
+} // namespace
 
 int writeMark(Connection& c, const Mark& mark, const MarkStamp& stamp)
 {
     QString sets = mark.sets;
     ParamList params = mark.params;
-    const Catalog* cat = c.catalog();
-    const TableLayout* layout = cat ? cat->table(mark.table) : nullptr;
+    const TableLayout* layout = layoutOf(c, mark.table);
     const QStringList trio = layout ? layout->stampColumns() : QStringList();
     if (trio.size() == 3) {
         sets += QStringLiteral(", %1 = :ppMarcaUsu, %2 = :ppMarcaData, %3 = :ppMarcaHora")
@@ -18,13 +42,29 @@ int writeMark(Connection& c, const Mark& mark, const MarkStamp& stamp)
         params.push_back({QStringLiteral("ppMarcaData"), stamp.date});
         params.push_back({QStringLiteral("ppMarcaHora"), stamp.time});
     }
-    const QString table = layout ? layout->engineName() : mark.table;
-    const int rows = c.exec(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets
-                                + QStringLiteral(" WHERE ") + mark.where,
-                            params);
-    if (mark.expected >= 0 && rows != mark.expected)
-        throw MarkRefused(mark.refusal.isEmpty() ? QStringLiteral("Update failed") : mark.refusal);
-    return rows;
+    return checked(c, mark,
+                   QStringLiteral("UPDATE ") + engineTable(layout, mark) + QStringLiteral(" SET ") + sets
+                       + QStringLiteral(" WHERE ") + mark.where,
+                   params);
+}
+
+int writeMark(Connection& c, const Mark& mark)
+{
+    const TableLayout* layout = layoutOf(c, mark.table);
+    if (layout && layout->stampColumns().size() == 3)
+        throw std::logic_error("writeMark without a stamp on a stamped table: " + mark.table.toStdString());
+    return checked(c, mark,
+                   QStringLiteral("UPDATE ") + engineTable(layout, mark) + QStringLiteral(" SET ") + mark.sets
+                       + QStringLiteral(" WHERE ") + mark.where,
+                   mark.params);
+}
+
+int removeMark(Connection& c, const Mark& mark)
+{
+    return checked(c, mark,
+                   QStringLiteral("DELETE FROM ") + engineTable(layoutOf(c, mark.table), mark)
+                       + QStringLiteral(" WHERE ") + mark.where,
+                   mark.params);
 }
 
 } // namespace db

@@ -30,7 +30,7 @@ struct MarkStamp {
 
 struct Mark {
     QString table;     // a table of the catalog
-    QString sets;      // "col = :p, col2 = :q" (the stamp is added when the layout has one)
+    QString sets;      // "col = :p, col2 = :q" (the stamp is added when the layout has one); unused by removeMark
     QString where;     // the rows, and what must still hold: "Adc_Codigo = :k AND ..."
     ParamList params;
     int expected = 1;  // rows the mark must change; -1: any number (none included)
@@ -41,5 +41,16 @@ struct Mark {
 // changed. Where the table's layout carries the stamp trio it is written with
 // `stamp`. Any count but `expected` throws MarkRefused.
 int writeMark(Connection& c, const Mark& mark, const MarkStamp& stamp);
+
+// The same on a table whose rows carry no stamp of the last change (the agent
+// invoices, the deposits of receipts): the condition alone keeps an older
+// copy out. A table that has the stamp trio is refused as a programming
+// error, since leaving its stamp alone would let an older copy post back.
+int writeMark(Connection& c, const Mark& mark);
+
+// A guarded delete: "DELETE FROM <table> WHERE <where>", the row gone only
+// while what `where` requires still holds; any count but `expected` throws
+// MarkRefused and the caller's unit rolls back.
+int removeMark(Connection& c, const Mark& mark);
 
 } // namespace db
