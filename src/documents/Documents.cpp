@@ -97,9 +97,20 @@ QString proposedName(const PdfSave& save)
 {
     // A reference is typed by users: whatever it holds, the name stays a
     // name inside the folder the dialog opens.
-    QString nome = save.prefix + TiraPontuacao(save.reference) + QStringLiteral(".pdf");
+    const QString extensao = QStringLiteral(".pdf");
+    QString nome = save.prefix + TiraPontuacao(save.reference);
     nome.remove(QLatin1Char('/')).remove(QLatin1Char('\\'));
-    return nome;
+    // Line breaks, NUL and other control characters pasted into a reference
+    // have no place in a file name.
+    nome.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+    // A file name holds 255 bytes at most; a long reference is cut, never
+    // in the middle of a character.
+    while (!nome.isEmpty() && nome.toUtf8().size() + extensao.size() > 255) {
+        nome.chop(1);
+        if (!nome.isEmpty() && nome.back().isHighSurrogate())
+            nome.chop(1);
+    }
+    return nome + extensao;
 }
 
 QString pastaAvisos()

@@ -1010,9 +1010,12 @@ void TF_InvoiceTotal::SB_EMail1Click()
     const TF_Constantes& k = session().constantes();
     const TF_Endereco endereco;
     const QString numero = campoInv("Inv_NumeroInvoice").asString();
+    // The date line's pattern keeps its "de" in every language and ends at the year.
+    const QDate hoje = text::parseDate(k.EDataServ);
+    const QString data = text::weekdayName(hoje, PegaIdioma()) + u", "_s
+                         + u"%1  de %2 de %3"_s.arg(hoje.day()).arg(text::monthName(hoje, PegaIdioma())).arg(hoje.year());
     QStringList corpo{text::capitals(endereco.InvoiceRazao), QString(),
-                      text::capitals(k.ECidade) + u", "_s
-                          + text::capitals(text::longDate(text::parseDate(k.EDataServ), PegaIdioma())),
+                      text::capitals(k.ECidade) + u", "_s + text::capitals(data),
                       QString(), u"****  PLEASE CONFIRM THIS E-MAIL ****"_s, QString()};
     QString para;
     {

@@ -540,6 +540,7 @@ TF_NDEmitidaExcel::TF_NDEmitidaExcel(QWidget* owner) : ui::Form(owner, "F_NDEmit
 
 void TF_NDEmitidaExcel::FormShow()
 {
+    CBN_Cliente->setChecked(true);
     CBN_RefHouse->setText(Tr(u"Referência"_s) + u" House"_s);
     for (int n = 1; n <= 14; ++n)
         CB_HouTx[size_t(n - 1)]->setText(Tr(u"Conceito"_s) + u" "_s + QString::number(n));
@@ -693,7 +694,8 @@ void TF_NDEmitidaExcel::MontaPlanilha(excel::Sheet& s)
                 titulo(local);
             }
         }
-    s.range(4, 1, linhaTitulos, col).setBold().setFontColor(QColor(0, 0, 255));
+    // The head's style runs one cell past its last text.
+    s.range(4, 1, linhaTitulos, col + 1).setBold().setFontColor(QColor(0, 0, 255));
 
     // One row per notice, in the list's order.
     int linha = linhaTitulos;

@@ -234,10 +234,10 @@ TF_CostSheetTaxa::TF_CostSheetTaxa(QWidget* owner, const ListaTaxas& lista, cons
     // text that has not reached the row.
     Panel1->setFocusPolicy(Qt::StrongFocus);
     SB_Incluir = ui::textButton(Panel1, "SB_Incluir", u"Incluir"_s, u"Incluir novo registro"_s);
-    SB_Editar = ui::textButton(Panel1, "SB_Editar", u"Editar"_s, u"Editar Registro Atual"_s);
+    SB_Editar = ui::textButton(Panel1, "SB_Editar", u"Editar"_s, u"Editar registro selecionado"_s);
     SB_Gravar = ui::textButton(Panel1, "SB_Gravar", u"Gravar"_s, u"Grava Alteração"_s);
     SB_Cancel = ui::textButton(Panel1, "SB_Cancel", u"Cancelar"_s, u"Cancela Alteração"_s);
-    SB_Delete = ui::textButton(Panel1, "SB_Delete", u"Apagar"_s, u"Apagar"_s);
+    SB_Delete = ui::textButton(Panel1, "SB_Delete", u"Apagar"_s, u"Deletar registro selecionado"_s);
     SB_Fechar = ui::textButton(Panel1, "SB_Fechar", u"Fechar"_s, u"Fechar"_s);
     auto* painel = new QHBoxLayout(Panel1);
     for (QWidget* w : {SB_Incluir, SB_Editar, SB_Gravar, SB_Cancel, SB_Delete})

@@ -5,6 +5,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Migrator.h"
+#include "platform/db/Query.h"
 #include "platform/db/Sql.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,26 @@ TEST_F(DirectParamsTest, OldValuesAreBoundAsGivenAndScalarsFollowTheColumnToo)
     EXPECT_TRUE(conn.scalar(u"SELECT Nm_Codigo FROM T_Nome WHERE Nm_Nome = :Nm_Nome"_s, {{u"Nm_Nome"_s, u""_s}})
                     .isNull())
         << "an empty text compares as NULL, as a saved one is stored";
+}
+
+// A NUL pasted into a typed text is dropped wherever a value is bound: in a
+// column's value, in an untyped search parameter and in a list's parameter.
+// PostgreSQL's driver would otherwise end the statement at it.
+TEST_F(DirectParamsTest, ANulInATextIsDropped)
+{
+    const QString nul(QChar(0));
+    conn.exec(u"INSERT INTO T_Nome (Nm_Codigo, Nm_Nome) VALUES (1, :Nm_Nome)"_s, {{u"Nm_Nome"_s, u"AB"_s + nul + u"C"_s}});
+    EXPECT_EQ(storedName(1), u"ABC"_s);
+    EXPECT_EQ(conn.scalar(u"SELECT Nm_Codigo FROM T_Nome WHERE Nm_Nome LIKE :ppBusca"_s,
+                          {{u"ppBusca"_s, u"A"_s + nul + u"B%"_s}})
+                  .toInt(),
+              1);
+    Query q(&conn);
+    q.SQL = {u"SELECT Nm_Codigo FROM T_Nome WHERE Nm_Nome >= :ppInicio"_s};
+    q.paramByName(u"ppInicio"_s).setAsString(nul + u"AB"_s);
+    q.open();
+    ASSERT_FALSE(q.eof());
+    EXPECT_EQ(q.fieldByName(u"Nm_Codigo"_s).asInteger(), 1);
 }
 
 TEST(BindParam, TypesFromTheCatalog)

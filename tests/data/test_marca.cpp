@@ -158,6 +158,28 @@ TEST_F(MarcaTest, TheScreensPostOnlyTheMarksTheyOwn)
         {u"S_Cobranca"_s, {}},
         {u"S_Recibo"_s, {}},
         {u"S_TruckConheHouNac"_s, {}},
+        // The settlement and its cancellation own the invoice's marks.
+        {u"S_Invoice"_s, {}},
+        // The settlement detail corrects the rate and the observation by
+        // posting its stamped row; the amount, currency and movement are
+        // written once, with the row.
+        {u"S_InvoicePgto"_s, {u"Ipg_ValorPgto"_s, u"Ipg_MoedaPgto"_s, u"Ipg_CodCtaCor"_s}},
+        // A movement is posted whole by the bank screens, stamped; the
+        // consolidation re-marks a deposit with its stamp.
+        {u"CtaCorBco"_s,
+         {u"Cc_Valor"_s, u"Cc_DebCre"_s, u"Cc_CodBanco"_s, u"Cc_Consolidar"_s, u"Cc_Referencia"_s}},
+        // The balance is only ever added to on the server.
+        {u"Banco"_s, {}},
+        // Only ever inserted by the consolidation and deleted by its undoing.
+        {u"BancoRecibo"_s, {u"BR_NumeroTra"_s, u"BR_Valor"_s}},
+        {u"S_CostSheet"_s,
+         {u"Cs_Finaliza"_s, u"Cs_Auditoria"_s, u"Cs_AudUsuario"_s, u"Cs_AudUsuData"_s, u"Cs_AudUsuHora"_s}},
+        {u"S_Cost_Serv"_s,
+         {u"Cs_Finaliza"_s, u"Cs_Auditoria"_s, u"Cs_AudUsuario"_s, u"Cs_AudUsuData"_s, u"Cs_AudUsuHora"_s}},
+        // The effectuation posts the quotation's stamped row.
+        {u"S_CotaTruck"_s,
+         {u"Cot_Status"_s, u"Cot_Transf_Usuario"_s, u"Cot_Transf_Data"_s, u"Cot_Transf_Hora"_s,
+          u"Cot_Transf_RefMas"_s, u"Cot_Transf_CodHou"_s, u"Cot_Transf_RefHou"_s}},
     };
     ASSERT_EQ(testsupport::tabelasMarcadas().size(), postadas.size());
     for (const testsupport::TabelaMarcada& t : testsupport::tabelasMarcadas())

@@ -130,6 +130,16 @@ TEST_F(DocumentsTest, PdfSaveProposesTheNameAndSaysHowItWent)
     save.prefix = QStringLiteral("TR_");
     save.reference = QStringLiteral("25/00123");
     EXPECT_EQ(documents::proposedName(save), "TR_2500123.pdf");
+    // Control characters pasted into a reference are dropped, and a long one
+    // is cut to a file name's 255 bytes without splitting a character.
+    save.reference = QStringLiteral("25\r\n001") + QChar(0) + QStringLiteral("23\t");
+    EXPECT_EQ(documents::proposedName(save), "TR_2500123.pdf");
+    save.reference = QString(300, QChar(0x00E7));
+    const QString longo = documents::proposedName(save);
+    EXPECT_LE(longo.toUtf8().size(), 255);
+    EXPECT_GE(longo.toUtf8().size(), 254);
+    EXPECT_TRUE(longo.endsWith(QStringLiteral(".pdf")));
+    EXPECT_TRUE(longo.startsWith(QStringLiteral("TR_\u00E7")));
 
     const QString folder = ts.folder() + "/pdf";
     QDir().mkpath(folder);

@@ -399,3 +399,19 @@ TEST_F(InvoiceTotalTest, EmailGoesToTheAgentWithTheNumberAndSignature)
     EXPECT_TRUE(m.corpo.contains(u"11 5555    Fax.: 11 6666"_s));
     EXPECT_EQ(m.corpo.value(4), u"****  PLEASE CONFIRM THIS E-MAIL ****"_s);
 }
+
+// The date line keeps its "de" in English too and ends at the year.
+TEST_F(InvoiceTotalTest, TheEmailsDateLineInEnglish)
+{
+    std::unique_ptr<TF_InvoiceTotal> t;
+    emitida(t);
+    conn().exec(u"INSERT INTO CadSenha (Sen_Codigo, Sen_Nome, Sen_Assina) VALUES (90, 'MARIA', 'Maria Silva')"_s);
+    ts.session().constantes().ECidade = u"Santos"_s;
+    ts.session().constantes().EDataServ = u"06/05/2026"_s;
+    ts.session().constantes().EdTraducao = u"2"_s;
+    auto composer = testsupport::emailFalso();
+    testsupport::Mensagem m;
+    testsupport::respondeEmail(ts.screens(), &m, false);
+    t->SB_EMail1Click();
+    EXPECT_EQ(m.corpo.value(2), u"SANTOS, WEDNESDAY, 6  DE MAY DE 2026"_s);
+}

@@ -414,6 +414,9 @@ protected:
         TF_NDEmitidaExcel x;
         x.setWindowTitle(u"Nota de Despesa sem Recibo - SERVIÇO"_s);
         x.FormShow();
+        // "Cliente" is ticked at show; each case ticks its own columns.
+        EXPECT_TRUE(x.CBN_Cliente->isChecked());
+        x.CBN_Cliente->setChecked(false);
         x.EdQte->setText(u"2"_s);
         x.EdFiltro->setText(u"FILTRO"_s);
         x.RG_Opcao->setItemIndex(modo);
@@ -474,6 +477,22 @@ TEST_F(NDEmitidaExcelTest, SlotGroupsByMode)
     EXPECT_TRUE(v("J6").isNull());
     EXPECT_DOUBLE_EQ(v("K6").toDouble(), 5);
     EXPECT_TRUE(v("L6").isNull());
+}
+
+// The client columns as the options open, and the head's bold blue running
+// one cell past its last text.
+TEST_F(NDEmitidaExcelTest, TheClientColumnsAndTheHeadsStyle)
+{
+    const QString arquivo = exporta([](TF_NDEmitidaExcel& x) { x.CBN_Cliente->setChecked(true); });
+    const QJsonObject cel = testsupport::workbookDump(arquivo).value(u"cells"_s).toObject();
+    const auto c = [&](const char* a) { return cel.value(QLatin1String(a)).toObject(); };
+    EXPECT_EQ(c("B5").value(u"value"_s).toString(), u"Cliente"_s);
+    EXPECT_EQ(c("C5").value(u"value"_s).toString(), u"Ref."_s);
+    for (const char* a : {"A4", "A5", "C5", "D5"}) {
+        EXPECT_TRUE(c(a).value(u"bold"_s).toBool()) << a;
+        EXPECT_EQ(c(a).value(u"colour"_s).toString(), u"0000FF"_s) << a;
+    }
+    EXPECT_FALSE(c("E5").value(u"bold"_s).toBool());
 }
 
 TEST_F(NDEmitidaExcelTest, NotaFiscalListsDatesAndLines)

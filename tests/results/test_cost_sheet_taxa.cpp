@@ -272,4 +272,16 @@ TEST_F(CostSheetTaxaTest, DeleteQuestionCloseQuestionAndCtrlDelete)
     EXPECT_EQ(taxas().state(), db::DsState::Browse);
 }
 
+// Both rate lists name the edit and the delete of their tool bar alike.
+TEST_F(CostSheetTaxaTest, TheToolBarsHints)
+{
+    TF_CostSheetTaxa master;
+    TF_Cost_ServTx servico;
+    for (TF_CostSheetTaxa* f : {&master, static_cast<TF_CostSheetTaxa*>(&servico)}) {
+        EXPECT_EQ(f->SB_Incluir->toolTip(), u"Incluir novo registro"_s);
+        EXPECT_EQ(f->SB_Editar->toolTip(), u"Editar registro selecionado"_s);
+        EXPECT_EQ(f->SB_Delete->toolTip(), u"Deletar registro selecionado"_s);
+    }
+}
+
 } // namespace

@@ -1,7 +1,10 @@
 #include "VigiaMarcas.h"
 
 #include "data/Slots.h"
+#include "data/U_DM_Fin.h"
 #include "data/U_DM_Serv.h"
+#include "invoices/U_DM_Inv.h"
+#include "platform/db/Layout.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSql.h"
 #include "session/Session.h"
@@ -20,7 +23,17 @@ const std::vector<TabelaMarcada>& tabelasMarcadas()
             });
             return out;
         };
-        const QString serv = QStringLiteral("serv"), truck = QStringLiteral("truck");
+        const QString serv = QStringLiteral("serv"), truck = QStringLiteral("truck"), inv = QStringLiteral("inv"),
+                      fin = QStringLiteral("fin");
+        auto lista = [](std::initializer_list<const char*> cols) {
+            QStringList out;
+            for (const char* c : cols)
+                out << QString::fromUtf8(c);
+            return out;
+        };
+        // A result sheet's close and audit, written by the close and the audit.
+        const QStringList fechamento =
+            lista({"Cs_Finaliza", "Cs_Auditoria", "Cs_AudUsuario", "Cs_AudUsuData", "Cs_AudUsuHora"});
         return std::vector<TabelaMarcada>{
             {QStringLiteral("S_Adicional"), QStringLiteral("Adc_Codigo"), QStringLiteral("Adc"),
              porSlot(QStringLiteral("Adc"), {"RecDt", "RecHr", "Taxa", "Reais"}), serv, QStringLiteral("upAdicional")},
@@ -49,6 +62,30 @@ const std::vector<TabelaMarcada>& tabelasMarcadas()
              serv, QStringLiteral("upRecibo")},
             {QStringLiteral("S_TruckConheHouNac"), QStringLiteral("Tchn_Codigo"), QStringLiteral("Tchn"),
              {QStringLiteral("Tchn_CTRC_Nr")}, truck, QStringLiteral("upTrHoNac")},
+            // The agent invoices: the settlement's marks.
+            {QStringLiteral("S_Invoice"), QStringLiteral("Inv_Codigo"), QStringLiteral("Inv"),
+             lista({"Inv_CodPgto", "Inv_PgtoNome"}), inv, QStringLiteral("upInvoice")},
+            // A settlement's amount, currency and bank movement, fixed when it is written.
+            {QStringLiteral("S_InvoicePgto"), QStringLiteral("Ipg_Codigo"), QStringLiteral("Ipg"),
+             lista({"Ipg_ValorPgto", "Ipg_MoedaPgto", "Ipg_CodCtaCor"}), inv, QStringLiteral("upInvPgto")},
+            // The bank: a movement's money and its consolidation, the account's balance.
+            {QStringLiteral("CtaCorBco"), QStringLiteral("Cc_Codigo"), QStringLiteral("Cc"),
+             lista({"Cc_Valor", "Cc_DebCre", "Cc_CodBanco", "Cc_Consolidar", "Cc_Referencia"}), fin,
+             QStringLiteral("upCcBco")},
+            {QStringLiteral("Banco"), QStringLiteral("Bc_Codigo"), QStringLiteral("Bc"), lista({"Bc_Saldo"}), fin,
+             QString()},
+            // A receipt consolidated into a deposit (no stamp of its own).
+            {QStringLiteral("BancoRecibo"), QStringLiteral("BR_CodRecibo"), QStringLiteral("BR"),
+             lista({"BR_NumeroTra", "BR_Valor"}), fin, QStringLiteral("upBcoRec")},
+            {QStringLiteral("S_CostSheet"), QStringLiteral("Cs_Codigo"), QStringLiteral("Cs"), fechamento, fin,
+             QStringLiteral("upCost")},
+            {QStringLiteral("S_Cost_Serv"), QStringLiteral("Cs_Codigo"), QStringLiteral("Cs"), fechamento, fin,
+             QStringLiteral("upCServ")},
+            // A quotation turned into a trucking process.
+            {QStringLiteral("S_CotaTruck"), QStringLiteral("Cot_Codigo"), QStringLiteral("Cot"),
+             lista({"Cot_Status", "Cot_Transf_Usuario", "Cot_Transf_Data", "Cot_Transf_Hora", "Cot_Transf_RefMas",
+                    "Cot_Transf_CodHou", "Cot_Transf_RefHou"}),
+             truck, QStringLiteral("upCotaTru")},
         };
     }();
     return tabelas;
@@ -65,10 +102,21 @@ QStringList marcasPostadas(const TabelaMarcada& t)
                                {"upCobra", &m.upCobra}, {"upRecibo", &m.upRecibo}})
             if (t.atualizacao == QLatin1String(nome))
                 up = u;
+    } else if (t.modulo == QLatin1String("inv")) {
+        TDM_Inv& m = s.inv();
+        for (auto [nome, u] : {std::pair{"upInvoice", &m.upInvoice}, {"upInvPgto", &m.upInvPgto}})
+            if (t.atualizacao == QLatin1String(nome))
+                up = u;
+    } else if (t.modulo == QLatin1String("fin")) {
+        TDM_Fin& m = s.fin();
+        for (auto [nome, u] : {std::pair{"upCcBco", &m.upCcBco}, {"upBcoRec", &m.upBcoRec}, {"upCost", &m.upCost},
+                               {"upCServ", &m.upCServ}})
+            if (t.atualizacao == QLatin1String(nome))
+                up = u;
     } else {
         TDM_Truck& m = s.truck();
         for (auto [nome, u] : {std::pair{"upTrHoNac", &m.upTrHoNac}, {"upCusMas", &m.upCusMas},
-                               {"upCusMasNew", &m.upCusMasNew}})
+                               {"upCusMasNew", &m.upCusMasNew}, {"upCotaTru", &m.upCotaTru}})
             if (t.atualizacao == QLatin1String(nome))
                 up = u;
     }
@@ -76,11 +124,24 @@ QStringList marcasPostadas(const TabelaMarcada& t)
     if (!up)
         return postadas;
     const QString modify = up->ModifySQL.join(QLatin1Char('\n'));
+    // A mark the statement also matches with its old value cannot be posted
+    // back by an older copy: that copy's save fails instead.
     for (const QString& m : t.marcas)
-        if (modify.contains(m + QStringLiteral(" = :") + m, Qt::CaseInsensitive))
+        if (modify.contains(m + QStringLiteral(" = :") + m, Qt::CaseInsensitive)
+            && !modify.contains(QStringLiteral(":OLD_") + m, Qt::CaseInsensitive))
             postadas << m;
     return postadas;
 }
+
+namespace {
+
+bool temCarimbo(db::Connection& c, const TabelaMarcada& t)
+{
+    const db::TableLayout* l = c.catalog() ? c.catalog()->table(t.tabela) : nullptr;
+    return l && l->stampColumns().size() == 3;
+}
+
+} // namespace
 
 VigiaMarcas::VigiaMarcas(db::Connection& c) : c_(c)
 {
@@ -99,11 +160,14 @@ VigiaMarcas::VigiaMarcas(db::Connection& c) : c_(c)
         QStringList mudou;
         for (const QString& m : postadas)
             mudou << difere.arg(m);
-        QStringList carimbo;
-        for (const char* s : {"_Usuario", "_UsuData", "_UsuHora"})
-            carimbo << difere.arg(t.prefixo + QLatin1String(s));
-        const QString quando = QStringLiteral("(%1) AND NOT (%2)").arg(mudou.join(QStringLiteral(" OR ")),
-                                                                      carimbo.join(QStringLiteral(" OR ")));
+        // Without a stamp of its own, any change of a posted mark is caught.
+        QString quando = QStringLiteral("(%1)").arg(mudou.join(QStringLiteral(" OR ")));
+        if (temCarimbo(c, t)) {
+            QStringList carimbo;
+            for (const char* s : {"_Usuario", "_UsuData", "_UsuHora"})
+                carimbo << difere.arg(t.prefixo + QLatin1String(s));
+            quando += QStringLiteral(" AND NOT (%1)").arg(carimbo.join(QStringLiteral(" OR ")));
+        }
         const QString nome = QStringLiteral("vigia_") + t.tabela.toLower();
         if (sqlite)
             c.exec(QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE ON %2 WHEN %3 BEGIN INSERT INTO vigia_marcas "

@@ -6,6 +6,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QDataStream>
+#include <QIODevice>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <atomic>

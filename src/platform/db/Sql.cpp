@@ -381,6 +381,19 @@ QDateTime parseIso(const QString& s, bool* dateOnly)
     return QDateTime(d, t);
 }
 
+namespace {
+
+// A NUL typed or pasted into a text means nothing to either engine, and
+// PostgreSQL's driver would end the statement at it.
+QString withoutNul(QString s)
+{
+    if (s.contains(QChar(0)))
+        s.remove(QChar(0));
+    return s;
+}
+
+} // namespace
+
 QVariant toEngine(const QVariant& value, FieldType type, int size, Engine engine, ValueRole role)
 {
     Q_UNUSED(engine);
@@ -421,9 +434,11 @@ QVariant toEngine(const QVariant& value, FieldType type, int size, Engine engine
         return value.toBool() ? 1 : 0;
     case FieldType::Text:
     case FieldType::Memo: {
-        QString s = value.toString();
-        if (role == ValueRole::Old)
+        if (role == ValueRole::Old) {
+            const QString s = value.toString();
             return s.isNull() ? QVariant() : QVariant(s.isEmpty() ? QString(QLatin1String("")) : s);
+        }
+        QString s = withoutNul(value.toString());
         if (s.isEmpty())
             return QVariant(); // empty text is stored as NULL
         if (size > 0 && s.size() > size)
@@ -464,6 +479,8 @@ QVariant toEngine(const QVariant& value, FieldType type, int size, Engine engine
         return isoDateTime(QDateTime(QDate(1899, 12, 30), value.toTime()));
     case QMetaType::Bool:
         return value.toBool() ? 1 : 0;
+    case QMetaType::QString:
+        return withoutNul(value.toString());
     default:
         return value;
     }

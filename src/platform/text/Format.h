@@ -51,6 +51,9 @@ QDate parseDate(const QString& s);
 QString longDate(const QDate& date, int language);
 // The same without the weekday and the blanks around: "3  de março de 2025".
 QString dayMonthYear(const QDate& date, int language);
+// The weekday's and the month's full names in the language index's words.
+QString weekdayName(const QDate& date, int language);
+QString monthName(const QDate& date, int language);
 
 // The place-and-date line of a document: the place, the separator and the
 // date; with no place (a user without a city), the date alone.
