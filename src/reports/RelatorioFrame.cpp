@@ -690,6 +690,10 @@ TF_RelatorioLista::TF_RelatorioLista(const Descricao& d, const char* nome, const
         grade.push_back(ui::gridColumn(c.campo, c.titulo, c.largura, c.data ? u"dd/MM/yyyy"_s : c.formato));
     DBGrid1->setColumns(std::move(grade));
     DBGrid1->setDataSource(&d.fonte());
+    auto* centrado = new ui::CentredDelegate(DBGrid1);
+    for (size_t i = 0; i < d.grade.size(); ++i)
+        if (d.grade[i].centro)
+            DBGrid1->setItemDelegateForColumn(int(i), centrado);
 
     SB_Abrir = ui::textButton(this, d.botaoAbrir.toLatin1().constData(), d.legendaAbrir, d.dicaAbrir);
     GB_Qte = relatorio::MontaRodapeLista(this, "GB_Qte", d.contados, SB_Abrir, nullptr);

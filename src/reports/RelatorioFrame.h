@@ -125,6 +125,7 @@ struct ColunaGrade {
     int largura = 0;
     bool data = false;
     QString formato; // a display format other than the date's
+    bool centro = false; // the cells centred
 };
 
 // The cell conventions of the exports.

@@ -156,8 +156,9 @@ Descricao MontaDescricaoHouses()
         {u"Vendedor"_s, u"Order by Sv_VendNome"_s},
         {u"Customer"_s, u"Order by Sv_CustNome"_s},
     };
-    d.grade = {{u"Sv_Data"_s, u"Inclusão"_s, 80, true},       {u"Mat_RefMaster"_s, u"Ref. Master"_s, 90, false},
-               {u"Sv_Referencia"_s, u"Ref. House"_s, 90, false}, {u"Sv_NrConhecimento"_s, u"Conhecimento"_s, 120, false},
+    d.grade = {{u"Sv_Data"_s, u"Inclusão"_s, 80, true, {}, true},
+               {u"Mat_RefMaster"_s, u"Ref. Master"_s, 90, false, {}, true},
+               {u"Sv_Referencia"_s, u"Ref. House"_s, 90, false, {}, true}, {u"Sv_NrConhecimento"_s, u"Conhecimento"_s, 120, false},
                {u"Mat_OriPortoNome"_s, u"Origem"_s, 150, false}, {u"Sv_ClienteFanta"_s, u"Cliente"_s, 200, false}};
     d.consulta = []() -> db::Query& { return session().truck().qyPesq; };
     d.fonte = []() -> db::DataSource& { return session().truck().DS_Pesq; };

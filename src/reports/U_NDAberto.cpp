@@ -15,6 +15,7 @@
 #include "platform/db/Sql.h"
 #include "platform/excel/ListExport.h"
 #include "platform/excel/Workbook.h"
+#include "platform/text/Rounding.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Guard.h"
@@ -720,8 +721,10 @@ QHash<QString, double> ndaberto::TaxasCarregadas()
         return taxas;
     for (q.first(); !q.eof(); q.next()) {
         const QString sigla = q.fieldByName(u"Mo_Sigla"_s).asString();
+        // A rate that cannot convert counts as none.
+        const double taxa = q.fieldByName(u"TxDt_Taxa"_s).asFloat();
         if (!sigla.isEmpty() && !taxas.contains(sigla))
-            taxas.insert(sigla, q.fieldByName(u"TxDt_Taxa"_s).asFloat());
+            taxas.insert(sigla, text::usableRate(taxa) ? taxa : 0.0);
     }
     q.first();
     return taxas;

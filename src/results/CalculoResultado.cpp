@@ -192,7 +192,7 @@ const double* taxaDe(const Taxas& taxas, int moeda)
 {
     for (const auto& [m, taxa] : taxas)
         if (m == moeda)
-            return taxa != 0 ? &taxa : nullptr;
+            return text::usableRate(taxa) ? &taxa : nullptr;
     return nullptr;
 }
 

@@ -43,8 +43,10 @@ private:
 
 bool Calculo::confere(const QString& rotulo, const std::vector<Linha>& linhas)
 {
+    // An amount without a currency stops here too, as on the master sheet:
+    // counted as 0 it would change the result without a word.
     for (const Linha& l : linhas)
-        if (l.valor != 0 && l.moeda > 0 && l.moeda != e_.moedaResultado && !taxaDe(e_.cambio, l.moeda)) {
+        if (l.valor != 0 && l.moeda != e_.moedaResultado && !taxaDe(e_.cambio, l.moeda)) {
             r_.parada = Parada::SemTaxaLinha;
             r_.mensagem = rotulo + u"  "_s + e_.traduz(u"Necessário"_s) + u" "_s + e_.traduz(u"Taxa"_s) + u" "_s
                           + e_.traduz(u"Moeda"_s) + u" ("_s + e_.siglas.value(l.moeda) + u") - "_s + l.nome;

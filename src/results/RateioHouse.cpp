@@ -1,5 +1,7 @@
 #include "results/RateioHouse.h"
 
+#include "platform/text/Rounding.h"
+
 using namespace Qt::StringLiterals;
 
 namespace rateio {
@@ -17,10 +19,10 @@ double Converte(const Taxas& t, int moeda, const QString& lado, double valor, Fa
         return 0.0;
     };
     const double taxaLinha = t.folha.contains(moeda) ? t.folha.value(moeda) : t.diarias.value(moeda, 0);
-    if (taxaLinha <= 0)
+    if (!text::usableRate(taxaLinha))
         return anota(moeda);
     const double taxaResultado = t.folha.value(t.moedaResultado, 0);
-    if (taxaResultado <= 0)
+    if (!text::usableRate(taxaResultado))
         return anota(t.moedaResultado);
     return valor * taxaLinha / taxaResultado;
 }

@@ -250,6 +250,10 @@ TF_CostSheetTaxa::TF_CostSheetTaxa(QWidget* owner, const ListaTaxas& lista, cons
                          ui::gridColumn(u"Mo_Sigla"_s, u"Moeda"_s, 70),
                          ui::gridColumn(u"CsTx_Taxa"_s, u"Taxa"_s, 130, kFormatoTaxa)});
     DBGrid1->setDataSource(fonte);
+    // The date and the currency code stand centred under their titles.
+    auto* centrado = new ui::CentredDelegate(DBGrid1);
+    DBGrid1->setItemDelegateForColumn(0, centrado);
+    DBGrid1->setItemDelegateForColumn(1, centrado);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
 
@@ -384,7 +388,9 @@ void TF_CostSheetTaxa::SB_GravarClick()
     if (navegando())
         return;
     db::Query& q = taxas();
-    if (q.fieldByName(u"CsTx_Taxa"_s).asFloat() == 0) {
+    // A rate that is not above zero would turn the currency's amounts
+    // around (or void them) in the result, as the daily rates refuse it too.
+    if (!(q.fieldByName(u"CsTx_Taxa"_s).asFloat() > 0)) {
         Informa(Tr(u"Necessário"_s) + u" "_s + L_TaxaLOC->text());
         DBEdit2->setFocus();
         return;

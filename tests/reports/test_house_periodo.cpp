@@ -32,6 +32,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QToolButton>
+#include "platform/ui/Widgets.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -619,6 +621,11 @@ TEST_F(HousePeriodoTest, ListOpensTheMasterAndGuardsTheExport)
     pesquisa(*f, [&](TF_HousePeriodo& l) {
         EXPECT_EQ(l.L_Qte->text(), u"6"_s);
         EXPECT_EQ(l.GB_Qte->title(), u"Houses"_s);
+        // "Inclusão", "Ref. Master" and "Ref. House" stand centred.
+        for (int coluna = 0; coluna < 6; ++coluna)
+            EXPECT_EQ(dynamic_cast<ui::CentredDelegate*>(l.DBGrid1->itemDelegateForColumn(coluna)) != nullptr,
+                      coluna < 3)
+                << coluna;
         pesq().next();
         int aberto = 0;
         ts.screens().add([&](QWidget&) {

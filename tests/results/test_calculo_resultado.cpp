@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using namespace Qt::StringLiterals;
 using resultado::Cor;
 using resultado::Entrada;
@@ -187,6 +190,28 @@ TEST(CalculoResultado, ConvertsThroughTheSheetsRates)
     propria.houses.push_back(p);
     ASSERT_TRUE(propria.taxas.empty());
     EXPECT_TRUE(text::sameCents(calculado(propria).ResultValor, 5));
+}
+
+// A rate typed below zero, or a zero, infinite or NaN one stored by another
+// program, is no rate: the calculation stops on the line as for a missing
+// one, never turning or voiding the currency's amounts.
+TEST(CalculoResultado, ARateThatCannotConvertIsNoRate)
+{
+    for (const double taxa : {-9.5, 0.0, std::numeric_limits<double>::infinity(), std::nan("")}) {
+        SCOPED_TRACE(taxa);
+        Entrada e = entrada();
+        House h = house();
+        h.taxas[0] = linha(100, EUR, u"COLLECT"_s, u"FRETE"_s);
+        e.houses.push_back(h);
+        e.taxas = {{EUR, taxa}, {USD, 5.0}};
+        const resultado::Resposta r = resultado::calcula(e);
+        EXPECT_EQ(r.parada, Parada::SemTaxaLinha);
+        EXPECT_TRUE(r.mensagem.contains(u"Não há taxa para moeda (EUR)"_s)) << r.mensagem.toStdString();
+        // The result currency's own rate is checked the same way.
+        e.houses.front().taxas[0] = linha(100, USD);
+        e.moedaResultado = EUR;
+        EXPECT_EQ(resultado::calcula(e).parada, Parada::SemTaxaResultado);
+    }
 }
 
 // The first non-zero line without a rate stops the calculation with its

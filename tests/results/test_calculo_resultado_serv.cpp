@@ -132,6 +132,9 @@ TEST(CalculoResultadoServTest, StopsOnTheFirstLineWithoutRate)
              e.custos[4] = linha(1, 9, {}, u"ESTADIA"_s);
          },
          Parada::SemTaxaLinha, u"MASTER:  Necessário Taxa Moeda (R$) - PEDAGIO"_s},
+        {"an amount without a currency",
+         [](Entrada& e) { e.custos[2] = linha(50, 0, {}, u"DESCARGA"_s); },
+         Parada::SemTaxaLinha, u"MASTER:  Necessário Taxa Moeda () - DESCARGA"_s},
         {"open-ended cost", [](Entrada& e) { e.custosNovos = {linha(1, BRL, {}, u"ARMAZENAGEM"_s)}; },
          Parada::SemTaxaLinha, u"MASTER:  Necessário Taxa Moeda (R$) - ARMAZENAGEM"_s},
         {"open-ended charge", [](Entrada& e) { e.taxasNovas = {linha(1, BRL, {}, u"SEGURO"_s)}; },

@@ -7,6 +7,7 @@
 #include "data/U_DM_Fin.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupCombo.h"
+#include "platform/ui/Widgets.h"
 #include "registrations/U_DM_Cad1.h"
 #include "results/U_CostSheetTaxa.h"
 #include "session/U_Constantes.h"
@@ -199,6 +200,7 @@ TEST_F(CostSheetTaxaTest, SaveRefusals)
     };
     const Passo passos[] = {
         {GBP, 0, u"Necessário Taxa R$"_s},
+        {GBP, -9.5, u"Necessário Taxa R$"_s},
         {0, 9.5, u"Necessário Moeda"_s},
         {EUR, 9.5, u"Existe Taxa EUR"_s},
     };
@@ -272,8 +274,9 @@ TEST_F(CostSheetTaxaTest, DeleteQuestionCloseQuestionAndCtrlDelete)
     EXPECT_EQ(taxas().state(), db::DsState::Browse);
 }
 
-// Both rate lists name the edit and the delete of their tool bar alike.
-TEST_F(CostSheetTaxaTest, TheToolBarsHints)
+// Both rate lists name the edit and the delete of their tool bar alike, and
+// centre the date and the currency.
+TEST_F(CostSheetTaxaTest, TheToolBarsHintsAndTheCentredColumns)
 {
     TF_CostSheetTaxa master;
     TF_Cost_ServTx servico;
@@ -281,6 +284,9 @@ TEST_F(CostSheetTaxaTest, TheToolBarsHints)
         EXPECT_EQ(f->SB_Incluir->toolTip(), u"Incluir novo registro"_s);
         EXPECT_EQ(f->SB_Editar->toolTip(), u"Editar registro selecionado"_s);
         EXPECT_EQ(f->SB_Delete->toolTip(), u"Deletar registro selecionado"_s);
+        for (int coluna : {0, 1})
+            EXPECT_NE(dynamic_cast<ui::CentredDelegate*>(f->DBGrid1->itemDelegateForColumn(coluna)), nullptr);
+        EXPECT_EQ(dynamic_cast<ui::CentredDelegate*>(f->DBGrid1->itemDelegateForColumn(2)), nullptr);
     }
 }
 

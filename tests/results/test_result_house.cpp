@@ -32,6 +32,9 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -90,7 +93,7 @@ TEST(RateioHouse, ConversionToTheResultCurrency)
     rateio::Taxas t;
     t.moedaResultado = 1;
     t.folha = {{1, 5.0}, {2, 6.0}};
-    t.diarias = {{3, 2.5}, {2, 99.0}};
+    t.diarias = {{3, 2.5}, {2, 99.0}, {5, std::nan("")}, {6, -2.0}, {7, std::numeric_limits<double>::infinity()}};
     const struct {
         int moeda;
         const char* lado;
@@ -103,6 +106,9 @@ TEST(RateioHouse, ConversionToTheResultCurrency)
         {2, "COLLECT", "", 100, 120, {}},       // sheet rate before the daily one
         {3, "COLLECT", "", 100, 50, {}},        // daily rate
         {4, "COLLECT", "", 100, 0, {4}},        // no rate at all
+        {5, "COLLECT", "", 100, 0, {5}},        // NaN, negative and infinite rates are none
+        {6, "COLLECT", "", 100, 0, {6}},
+        {7, "COLLECT", "", 100, 0, {7}},
         {4, "COLLECT", "", 0, 0, {}},           // a zero line misses nothing
         {2, "PREPAID", "COLLECT", 100, 0, {}},  // the other side
         {4, "PREPAID", "COLLECT", 100, 0, {}},  // the side first, no missing rate

@@ -128,4 +128,9 @@ bool sameCents(double a, double b)
     return toCents(a) == toCents(b);
 }
 
+bool usableRate(double rate)
+{
+    return std::isfinite(rate) && rate > 0;
+}
+
 } // namespace text

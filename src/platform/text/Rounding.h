@@ -39,4 +39,9 @@ qint64 toCents(double v);
 // Amounts are compared in rounded cents, never with == on raw doubles.
 bool sameCents(double a, double b);
 
+// A rate converts only when it is a finite number above zero: a zero,
+// negative, infinite or NaN rate (another program may store one) counts as
+// no rate at all.
+bool usableRate(double rate);
+
 } // namespace text
