@@ -20,6 +20,8 @@
 #include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/Guard.h"
 #include "results/U_CostSheet.h"
+#include "results/U_CostSheetDetalhe.h"
+#include "results/U_CostSheetTaxa.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "session/U_CopiasPrint.h"
@@ -63,6 +65,22 @@ void posicionaMaster(int master)
 void aperta(TF_CostSheet& f, ui::DBNavigator::Button b)
 {
     ui::runGuarded([&] { f.DBNavigator1->BtnClick(b); });
+}
+
+// The current workstation audits the master's sheet through the P/L detail.
+void auditaSheet(const QDate& dia)
+{
+    posicionaMaster(kMaster);
+    db::Query& c = session().fin().qyCost;
+    c.close();
+    c.SQL = QStringList{u"SELECT * from S_CostSheet"_s, u"where Cs_CodMaster = :ppCod"_s};
+    c.paramByName(u"ppCod"_s).setAsInteger(kMaster);
+    c.open();
+    TF_CostSheetDetalhe pl;
+    ui::runGuarded([&] { pl.DBNavigator1->BtnClick(ui::DBNavigator::nbEdit); });
+    c.fieldByName(u"Cs_Auditoria"_s).setAsDate(dia);
+    ui::runGuarded([&] { pl.DBNavigator1->BtnClick(ui::DBNavigator::nbPost); });
+    c.close();
 }
 
 // The screen as the current workstation opens it: shown, its opening run.
@@ -334,10 +352,9 @@ TEST_F(CostSheetScreenTest, AStaleSaveIsRefusedAndAnAuditDateSurvives)
     EXPECT_EQ(historicos(), 1) << "only the other workstation's save";
     EXPECT_EQ(sheet()->fieldByName(u"Cs_Usuario"_s).asString(), u"BIA"_s);
 
-    // The audit date, posted through the P/L detail's own columns.
+    // The audit date, posted through the P/L detail's own columns before
+    // this screen reads the sheet.
     f.reset();
-    f = abreSheet();
-    ts.messages().clear();
     outra.faz([] {
         posicionaMaster(kMaster);
         db::Query& c = session().fin().qyCost;
@@ -351,6 +368,9 @@ TEST_F(CostSheetScreenTest, AStaleSaveIsRefusedAndAnAuditDateSurvives)
         PostaResultado(ColunasAuditoriaResultado());
         c.close();
     });
+    ts.grantRights({40});
+    f = abreSheet();
+    ts.messages().clear();
     aperta(*f, ui::DBNavigator::nbEdit);
     aperta(*f, ui::DBNavigator::nbPost);
     EXPECT_EQ(ts.messages().count(), 0) << ts.messages().lastText().toStdString();
@@ -358,6 +378,85 @@ TEST_F(CostSheetScreenTest, AStaleSaveIsRefusedAndAnAuditDateSurvives)
     EXPECT_EQ(row->fieldByName(u"Cs_Usuario"_s).asString(), u"ANA"_s);
     EXPECT_EQ(row->fieldByName(u"Cs_Auditoria"_s).asDate(), QDate(2025, 6, 9));
     EXPECT_EQ(row->fieldByName(u"Cs_AudUsuario"_s).asString(), u"BIA"_s);
+}
+
+// An edit begun before another workstation audited the sheet cannot save
+// over the audited figures: the save ends in the update error, leaves no
+// stamp and no history row, and the screen shows the sheet as stored.
+TEST_F(CostSheetScreenTest, AnEditBegunBeforeAnAuditIsRefused)
+{
+    criaSheet();
+    ts.grantRights({29, 30});
+    testsupport::SegundaEstacao outra(ts, u"BIA"_s, {40});
+    history::install(&servico);
+
+    auto f = abreSheet();
+    aperta(*f, ui::DBNavigator::nbEdit);
+    outra.faz([] { auditaSheet(QDate(2025, 6, 9)); });
+    EXPECT_TRUE(outra.textos().isEmpty()) << outra.textos().join(u'|').toStdString();
+    ASSERT_EQ(sheet()->fieldByName(u"Cs_Auditoria"_s).asDate(), QDate(2025, 6, 9));
+    const int antes = historicos();
+    mudaFrete(250);
+    ts.messages().clear();
+    aperta(*f, ui::DBNavigator::nbPost);
+    EXPECT_EQ(ts.messages().lastText(), kServerError + u"Update failed"_s);
+    EXPECT_TRUE(text::sameCents(campo("Cs_HoTotais"), 100)) << campo("Cs_HoTotais");
+    EXPECT_TRUE(sheet()->fieldByName(u"Cs_Usuario"_s).isNull());
+    EXPECT_EQ(historicos(), antes);
+    EXPECT_EQ(cost().state(), db::DsState::Browse);
+    EXPECT_EQ(cost().fieldByName(u"Cs_Auditoria"_s).asDate(), QDate(2025, 6, 9)) << "the screen shows the stored sheet";
+    EXPECT_TRUE(text::sameCents(cost().fieldByName(u"Cs_HoTotais"_s).asFloat(), 100));
+}
+
+// The opening works an open sheet out again; a sheet another workstation
+// closed or audited after this one read it keeps its close date and its
+// figures, without a message, and the screen shows it as stored.
+TEST_F(CostSheetScreenTest, TheOpeningLeavesASheetClosedOrAuditedMeanwhile)
+{
+    struct Caso {
+        const char* caso;
+        const char* coluna; // the date the other workstation set
+        std::function<void()> outraFaz;
+    };
+    const Caso casos[] = {
+        {"closed through its screen", "Cs_Finaliza",
+         [] {
+             auto g = abreSheet();
+             aperta(*g, ui::DBNavigator::nbEdit);
+             ASSERT_TRUE(g->DBDateEdit1Enter());
+             session().fin().qyCost.fieldByName(u"Cs_Finaliza"_s).setAsDate(QDate(2025, 6, 9));
+             aperta(*g, ui::DBNavigator::nbPost);
+         }},
+        {"audited through the P/L detail", "Cs_Auditoria", [] { auditaSheet(QDate(2025, 6, 9)); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        conn().exec(u"DELETE FROM S_CostSheet"_s);
+        conn().exec(u"DELETE FROM S_CostSheetTaxa"_s);
+        mudaFrete(100);
+        criaSheet();
+        testsupport::SegundaEstacao outra(ts, u"BIA"_s, {29, 40});
+        history::install(&servico);
+
+        // This workstation reads the open sheet as its opening does...
+        posicionaMaster(kMaster);
+        auto f = std::make_unique<TF_CostSheet>();
+        f->AbreResultadoMaster();
+        AbreTaxasResultado();
+        // ...the other one acts on it, the lines change...
+        outra.faz(c.outraFaz);
+        EXPECT_TRUE(outra.textos().isEmpty()) << outra.textos().join(u'|').toStdString();
+        mudaFrete(250);
+        // ...and this one's opening saves its figures.
+        ts.messages().clear();
+        f->RecalculaAbertura();
+        EXPECT_EQ(ts.messages().count(), 0) << ts.messages().lastText().toStdString();
+        EXPECT_EQ(sheet()->fieldByName(QLatin1String(c.coluna)).asDate(), QDate(2025, 6, 9));
+        EXPECT_TRUE(text::sameCents(campo("Cs_HoTotais"), 100)) << campo("Cs_HoTotais");
+        EXPECT_EQ(cost().state(), db::DsState::Browse);
+        EXPECT_EQ(cost().fieldByName(QLatin1String(c.coluna)).asDate(), QDate(2025, 6, 9))
+            << "the screen shows the stored sheet";
+    }
 }
 
 // The movement buttons, the P/L detail and the receipts by name, and the
