@@ -4,6 +4,7 @@
 // of the close date, a stale save refused with the audit date kept, the
 // movement over the processes, P/L by name, closing, and the rate screen;
 // on both engines.
+#include "AberturaFolha.h"
 #include "support/Copias.h"
 #include "support/Estacao.h"
 #include "support/ModuleTest.h"
@@ -358,50 +359,34 @@ TEST_F(CostServTest, AnEditBegunBeforeAnAuditIsRefused)
 // and its figures, without a message, and the screen shows it as stored.
 TEST_F(CostServTest, TheOpeningLeavesASheetClosedOrAuditedMeanwhile)
 {
-    struct Caso {
-        const char* caso;
-        const char* coluna; // the date the other workstation set
-        std::function<void()> outraFaz;
-    };
-    const Caso casos[] = {
-        {"closed through its screen", "Cs_Finaliza",
-         [] {
-             auto g = abreFolha();
-             aperta(*g, ui::DBNavigator::nbEdit);
-             ASSERT_TRUE(g->DBDateEdit1Enter());
-             session().fin().qyCServ.fieldByName(u"Cs_Finaliza"_s).setAsDate(QDate(2025, 6, 9));
-             aperta(*g, ui::DBNavigator::nbPost);
-         }},
-        {"audited through the P/L detail", "Cs_Auditoria", [] { auditaFolha(QDate(2025, 6, 9)); }},
-    };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.caso);
+    abertura::Folha dados;
+    dados.criaAberta = [this] {
         conn().exec(u"DELETE FROM S_Cost_Serv"_s);
         conn().exec(u"DELETE FROM S_Cost_ServTx"_s);
         mudaFrete(100);
         salvaEmDolar();
-        testsupport::SegundaEstacao outra(ts, u"BIA"_s, {29, 40});
-
-        // This workstation reads the open sheet as its opening does...
+    };
+    dados.le = []() -> std::function<void()> {
         posicionaProcesso();
-        auto f = std::make_unique<TF_Cost_Serv>();
+        std::shared_ptr<TF_Cost_Serv> f = std::make_unique<TF_Cost_Serv>();
         f->Ed_Tipo->setText(u"serv"_s);
         f->AbreResultadoServ();
         AbreTaxasServ();
-        // ...the other one acts on it, the lines change...
-        outra.faz(c.outraFaz);
-        EXPECT_TRUE(outra.textos().isEmpty()) << outra.textos().join(u'|').toStdString();
-        mudaFrete(250);
-        // ...and this one's opening saves its figures.
-        ts.messages().clear();
-        f->RecalculaAbertura();
-        EXPECT_EQ(ts.messages().count(), 0) << ts.messages().lastText().toStdString();
-        EXPECT_EQ(folha()->fieldByName(QLatin1String(c.coluna)).asDate(), QDate(2025, 6, 9));
-        EXPECT_TRUE(text::sameCents(campo("Cs_HoTotais"), 100)) << campo("Cs_HoTotais");
-        EXPECT_EQ(cost().state(), db::DsState::Browse);
-        EXPECT_EQ(cost().fieldByName(QLatin1String(c.coluna)).asDate(), QDate(2025, 6, 9))
-            << "the screen shows the stored sheet";
-    }
+        return [f] { f->RecalculaAbertura(); };
+    };
+    dados.mudaFrete = [this](double v) { mudaFrete(v); };
+    dados.guardada = [this] { return folha(); };
+    dados.tela = [this]() -> db::Query& { return cost(); };
+    abertura::confere(ts, dados,
+                      {{"closed through its screen", "Cs_Finaliza",
+                        [] {
+                            auto g = abreFolha();
+                            aperta(*g, ui::DBNavigator::nbEdit);
+                            ASSERT_TRUE(g->DBDateEdit1Enter());
+                            session().fin().qyCServ.fieldByName(u"Cs_Finaliza"_s).setAsDate(abertura::kDia);
+                            aperta(*g, ui::DBNavigator::nbPost);
+                        }},
+                       {"audited through the P/L detail", "Cs_Auditoria", [] { auditaFolha(abertura::kDia); }}});
 }
 
 TEST_F(CostServTest, MovementPLAndClosing)

@@ -5,6 +5,7 @@
 // post, a stale save refused, the movement, P/L, receipts and closing
 // answers, the print and PDF of what the screen shows, and the workbook with
 // the linked sea-import houses; on both engines.
+#include "AberturaFolha.h"
 #include "support/Copias.h"
 #include "support/Estacao.h"
 #include "support/Fault.h"
@@ -67,8 +68,9 @@ void aperta(TF_CostSheet& f, ui::DBNavigator::Button b)
     ui::runGuarded([&] { f.DBNavigator1->BtnClick(b); });
 }
 
-// The current workstation audits the master's sheet through the P/L detail.
-void auditaSheet(const QDate& dia)
+// The master's queries and TDM_Fin.qyCost on its sheet, as the sheet screen
+// leaves them for the P/L detail.
+db::Query& posicionaSheet()
 {
     posicionaMaster(kMaster);
     db::Query& c = session().fin().qyCost;
@@ -76,6 +78,13 @@ void auditaSheet(const QDate& dia)
     c.SQL = QStringList{u"SELECT * from S_CostSheet"_s, u"where Cs_CodMaster = :ppCod"_s};
     c.paramByName(u"ppCod"_s).setAsInteger(kMaster);
     c.open();
+    return c;
+}
+
+// The current workstation audits the master's sheet through the P/L detail.
+void auditaSheet(const QDate& dia)
+{
+    db::Query& c = posicionaSheet();
     TF_CostSheetDetalhe pl;
     ui::runGuarded([&] { pl.DBNavigator1->BtnClick(ui::DBNavigator::nbEdit); });
     c.fieldByName(u"Cs_Auditoria"_s).setAsDate(dia);
@@ -356,12 +365,7 @@ TEST_F(CostSheetScreenTest, AStaleSaveIsRefusedAndAnAuditDateSurvives)
     // this screen reads the sheet.
     f.reset();
     outra.faz([] {
-        posicionaMaster(kMaster);
-        db::Query& c = session().fin().qyCost;
-        c.close();
-        c.SQL = QStringList{u"SELECT * from S_CostSheet"_s, u"where Cs_CodMaster = :ppCod"_s};
-        c.paramByName(u"ppCod"_s).setAsInteger(kMaster);
-        c.open();
+        db::Query& c = posicionaSheet();
         c.edit();
         c.fieldByName(u"Cs_Auditoria"_s).setAsDate(QDate(2025, 6, 9));
         c.fieldByName(u"Cs_AudUsuario"_s).setAsString(u"BIA"_s);
@@ -413,50 +417,34 @@ TEST_F(CostSheetScreenTest, AnEditBegunBeforeAnAuditIsRefused)
 // figures, without a message, and the screen shows it as stored.
 TEST_F(CostSheetScreenTest, TheOpeningLeavesASheetClosedOrAuditedMeanwhile)
 {
-    struct Caso {
-        const char* caso;
-        const char* coluna; // the date the other workstation set
-        std::function<void()> outraFaz;
-    };
-    const Caso casos[] = {
-        {"closed through its screen", "Cs_Finaliza",
-         [] {
-             auto g = abreSheet();
-             aperta(*g, ui::DBNavigator::nbEdit);
-             ASSERT_TRUE(g->DBDateEdit1Enter());
-             session().fin().qyCost.fieldByName(u"Cs_Finaliza"_s).setAsDate(QDate(2025, 6, 9));
-             aperta(*g, ui::DBNavigator::nbPost);
-         }},
-        {"audited through the P/L detail", "Cs_Auditoria", [] { auditaSheet(QDate(2025, 6, 9)); }},
-    };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.caso);
+    abertura::Folha dados;
+    dados.criaAberta = [this] {
         conn().exec(u"DELETE FROM S_CostSheet"_s);
         conn().exec(u"DELETE FROM S_CostSheetTaxa"_s);
         mudaFrete(100);
         criaSheet();
-        testsupport::SegundaEstacao outra(ts, u"BIA"_s, {29, 40});
+    };
+    dados.le = [this]() -> std::function<void()> {
         history::install(&servico);
-
-        // This workstation reads the open sheet as its opening does...
         posicionaMaster(kMaster);
-        auto f = std::make_unique<TF_CostSheet>();
+        std::shared_ptr<TF_CostSheet> f = std::make_unique<TF_CostSheet>();
         f->AbreResultadoMaster();
         AbreTaxasResultado();
-        // ...the other one acts on it, the lines change...
-        outra.faz(c.outraFaz);
-        EXPECT_TRUE(outra.textos().isEmpty()) << outra.textos().join(u'|').toStdString();
-        mudaFrete(250);
-        // ...and this one's opening saves its figures.
-        ts.messages().clear();
-        f->RecalculaAbertura();
-        EXPECT_EQ(ts.messages().count(), 0) << ts.messages().lastText().toStdString();
-        EXPECT_EQ(sheet()->fieldByName(QLatin1String(c.coluna)).asDate(), QDate(2025, 6, 9));
-        EXPECT_TRUE(text::sameCents(campo("Cs_HoTotais"), 100)) << campo("Cs_HoTotais");
-        EXPECT_EQ(cost().state(), db::DsState::Browse);
-        EXPECT_EQ(cost().fieldByName(QLatin1String(c.coluna)).asDate(), QDate(2025, 6, 9))
-            << "the screen shows the stored sheet";
-    }
+        return [f] { f->RecalculaAbertura(); };
+    };
+    dados.mudaFrete = [this](double v) { mudaFrete(v); };
+    dados.guardada = [this] { return sheet(); };
+    dados.tela = [this]() -> db::Query& { return cost(); };
+    abertura::confere(ts, dados,
+                      {{"closed through its screen", "Cs_Finaliza",
+                        [] {
+                            auto g = abreSheet();
+                            aperta(*g, ui::DBNavigator::nbEdit);
+                            ASSERT_TRUE(g->DBDateEdit1Enter());
+                            session().fin().qyCost.fieldByName(u"Cs_Finaliza"_s).setAsDate(abertura::kDia);
+                            aperta(*g, ui::DBNavigator::nbPost);
+                        }},
+                       {"audited through the P/L detail", "Cs_Auditoria", [] { auditaSheet(abertura::kDia); }}});
 }
 
 // The movement buttons, the P/L detail and the receipts by name, and the
