@@ -1,6 +1,7 @@
 #include "U_DM_Inv.h"
 
 #include "platform/db/Layout.h"
+#include "platform/db/Mark.h"
 #include "platform/db/Sql.h"
 #include "platform/text/Rounding.h"
 #include "session/Session.h"
@@ -339,4 +340,40 @@ bool TDM_Inv::PoeAgenteInvoice(int codigo)
     poe("Inv_AgenteLin2", "Ag_Bairro");
     poe("Inv_AgenteLin3", "Ag_Cid");
     return true;
+}
+
+QDate FechamentoFolhaInvoice(int master, int processo)
+{
+    db::Query q(&session().connection());
+    if (master > 0) {
+        q.SQL = QStringList{u"SELECT Cs_Codigo, Cs_Finaliza from S_CostSheet"_s, u"where Cs_CodMaster = :pp1"_s};
+        q.paramByName(u"pp1"_s).setAsInteger(master);
+    } else {
+        q.SQL = QStringList{u"SELECT Cs_CodReser, Cs_Finaliza from S_Cost_Serv"_s, u"where Cs_CodReser = :pp1"_s};
+        q.paramByName(u"pp1"_s).setAsInteger(processo);
+    }
+    q.open();
+    if (q.eof() || q.field(0).asInteger() <= 0)
+        return {};
+    const QDateTime d = q.fieldByName(u"Cs_Finaliza"_s).asDateTime();
+    return d.isValid() && d.date() > db::emptyDate() ? d.date() : QDate();
+}
+
+void ApagaInvoiceAberta(db::Connection& c, int codigo, const QString& recusa)
+{
+    // An invoice of a master hangs on the master's sheet, any other on its
+    // process's, as FechamentoFolhaInvoice reads them.
+    db::Mark m;
+    m.table = u"S_Invoice"_s;
+    m.where = u"Inv_Codigo = :ppCod AND (Inv_Codpgto IS NULL OR Inv_Codpgto <= 0)"
+              u" AND NOT EXISTS (SELECT 1 FROM S_CostSheet WHERE Inv_CodMaster > 0"
+              u" AND Cs_CodMaster = Inv_CodMaster AND Cs_Codigo > 0 AND "_s
+              + db::dateSetSql(u"Cs_Finaliza"_s, u"ppZero"_s)
+              + u")"
+                u" AND NOT EXISTS (SELECT 1 FROM S_Cost_Serv WHERE (Inv_CodMaster IS NULL OR Inv_CodMaster <= 0)"
+                u" AND Cs_CodReser = Inv_CodHouse AND Cs_CodReser > 0 AND "_s
+              + db::dateSetSql(u"Cs_Finaliza"_s, u"ppZero"_s) + u")"_s;
+    m.params = {{u"ppCod"_s, codigo}, {u"ppZero"_s, db::emptyDate()}};
+    m.refusal = recusa;
+    db::removeMark(c, m);
 }

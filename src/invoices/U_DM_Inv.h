@@ -74,3 +74,15 @@ public:
     // full name). An unknown agent changes nothing; false then.
     bool PoeAgenteInvoice(int codigo);
 };
+
+// The close date of the result sheet an agent invoice hangs on: its master's
+// (S_CostSheet) when `master` is above 0, else its process's (S_Cost_Serv);
+// a null date while that sheet is open or there is none.
+QDate FechamentoFolhaInvoice(int master, int processo);
+
+// Deletes agent invoice `codigo` on `c`, inside the caller's unit, only while
+// it is unsettled and the result sheet it hangs on is not closed, both read
+// where the row goes: a settlement or a close that came after the screen
+// read them keeps the invoice. Otherwise db::MarkRefused(`recusa`) and the
+// caller's unit rolls back.
+void ApagaInvoiceAberta(db::Connection& c, int codigo, const QString& recusa);

@@ -16,6 +16,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Lookup.h"
+#include "platform/db/Mark.h"
 #include "platform/db/Query.h"
 #include "platform/text/Format.h"
 #include "platform/ui/DBComboBox.h"
@@ -79,18 +80,8 @@ QString dataRecebida(const db::Field& f)
 // process's (S_Cost_Serv), "" while open or without sheet.
 QString fechamentoRecebida(int master, int processo)
 {
-    db::Query q(&session().connection());
-    if (master > 0) {
-        q.SQL = QStringList{u"SELECT Cs_Codigo, Cs_Finaliza from S_CostSheet"_s, u"where Cs_CodMaster = :pp1"_s};
-        q.paramByName(u"pp1"_s).setAsInteger(master);
-    } else {
-        q.SQL = QStringList{u"SELECT Cs_CodReser, Cs_Finaliza from S_Cost_Serv"_s, u"where Cs_CodReser = :pp1"_s};
-        q.paramByName(u"pp1"_s).setAsInteger(processo);
-    }
-    q.open();
-    if (q.eof() || q.field(0).asInteger() <= 0)
-        return {};
-    return dataRecebida(q.fieldByName(u"Cs_Finaliza"_s));
+    const QDate data = FechamentoFolhaInvoice(master, processo);
+    return data.isValid() ? text::formatDate(data) : QString();
 }
 
 const char* const kColunasPgtoRecebida[] = {"Inv_PgtoUsuario", "Inv_PgtoUsuData", "Inv_PgtoUsuHora",
@@ -727,17 +718,20 @@ void TF_InvoiceRecebida::SB_DeleteClick()
     if (!TemNivel(u"35"_s))
         return;
     db::Connection& conn = session().connection();
-    const auto paga = [this] { Informa(u"Invoice "_s + Tr(u"Paga"_s) + u"/"_s + Tr(u"Recebida"_s)); };
+    const QString paga = u"Invoice "_s + Tr(u"Paga"_s) + u"/"_s + Tr(u"Recebida"_s);
     // A settled invoice stays: its settlement points at it.
     if (conn.scalar(u"SELECT Inv_Codpgto from S_Invoice where Inv_Codigo = :c"_s, {{u"c"_s, codigo}}).toInt() > 0) {
-        paga();
+        Informa(paga);
         return;
     }
     // A closed sheet freezes the invoices of its master or of its process.
-    const QString fechado =
-        fechamentoRecebida(campoRecebida("Inv_CodMaster").asInteger(), campoRecebida("Inv_CodHouse").asInteger());
-    if (!fechado.isEmpty()) {
-        Informa(Tr(u"Finalização Financeira"_s) + u" - "_s + fechado);
+    const auto fechamento = [this] {
+        const QString data = fechamentoRecebida(campoRecebida("Inv_CodMaster").asInteger(),
+                                                campoRecebida("Inv_CodHouse").asInteger());
+        return data.isEmpty() ? data : Tr(u"Finalização Financeira"_s) + u" - "_s + data;
+    };
+    if (const QString fechado = fechamento(); !fechado.isEmpty()) {
+        Informa(fechado);
         return;
     }
     if (MD.execute(Tr(u"DESEJA EXCLUIR ?"_s), ui::mkConfirmation, PegaIdioma(), ui::Buttons::OkNo) != ui::mrOk)
@@ -747,17 +741,15 @@ void TF_InvoiceRecebida::SB_DeleteClick()
                        == ui::mrOk;
     if (apaga) {
         try {
+            // The settlement and the close are decided again where the row goes.
             db::Transaction unidade(conn);
-            // The settlement mark is tested again where the row goes.
-            const int apagadas = conn.exec(u"DELETE FROM S_Invoice WHERE Inv_Codigo = :c AND "
-                                           u"(Inv_Codpgto IS NULL OR Inv_Codpgto <= 0)"_s,
-                                           {{u"c"_s, codigo}});
-            if (apagadas != 1) {
-                unidade.rollback();
-                paga();
-                return;
-            }
+            ApagaInvoiceAberta(conn, codigo, paga);
             unidade.commit();
+        } catch (const db::MarkRefused& recusa) {
+            // Settled or closed meanwhile: a close is told with its date.
+            const QString fechado = fechamento();
+            Informa(fechado.isEmpty() ? recusa.message() : fechado);
+            return;
         } catch (const db::DbError&) {
             Informa(u"Não foi possível deletar esta fatura."_s);
         }

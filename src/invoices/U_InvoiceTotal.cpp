@@ -14,6 +14,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Lookup.h"
+#include "platform/db/Mark.h"
 #include "platform/db/Query.h"
 #include "platform/text/Format.h"
 #include "platform/text/Rounding.h"
@@ -954,48 +955,38 @@ void TF_InvoiceTotal::SB_DeleteClick()
         return;
     const int codigo = campoInv("Inv_Codigo").asInteger();
     db::Connection& conn = session().connection();
+    const QString paga = u"Invoice "_s + Tr(u"Paga"_s) + u"/"_s + Tr(u"Recebida"_s);
     // A settled invoice stays: its settlement points at it.
     if (conn.scalar(u"SELECT Inv_Codpgto from S_Invoice where Inv_Codigo = :c"_s, {{u"c"_s, codigo}}).toInt() > 0) {
-        Informa(u"Invoice "_s + Tr(u"Paga"_s) + u"/"_s + Tr(u"Recebida"_s));
+        Informa(paga);
         return;
     }
     // The financial close of the master's sheet, or of the process's.
-    db::Query q(&conn);
-    const int master = campoInv("Inv_CodMaster").asInteger();
-    if (master > 0) {
-        q.SQL = QStringList{u"SELECT Cs_Codigo, Cs_Finaliza from S_CostSheet"_s, u"where Cs_CodMaster = :pp1"_s};
-        q.paramByName(u"pp1"_s).setAsInteger(master);
-    } else {
-        q.SQL = QStringList{u"SELECT Cs_CodReser, Cs_Finaliza from S_Cost_Serv"_s, u"where Cs_CodReser = :pp1"_s};
-        q.paramByName(u"pp1"_s).setAsInteger(campoInv("Inv_CodHouse").asInteger());
+    const auto fechamento = [this] {
+        const QDate data = FechamentoFolhaInvoice(campoInv("Inv_CodMaster").asInteger(),
+                                                  campoInv("Inv_CodHouse").asInteger());
+        return data.isValid() ? Tr(u"Finalização Financeira:"_s) + u" "_s + text::formatDate(data) : QString();
+    };
+    if (const QString fechado = fechamento(); !fechado.isEmpty()) {
+        Informa(fechado);
+        return;
     }
-    q.open();
-    if (!q.eof() && q.field(0).asInteger() > 0) {
-        const QString data = dataOuVazio(q.fieldByName(u"Cs_Finaliza"_s));
-        if (!data.isEmpty()) {
-            Informa(Tr(u"Finalização Financeira:"_s) + u" "_s + data);
-            return;
-        }
-    }
-    q.close();
     for (const QString& pergunta :
          {Tr(u"DESEJA EXCLUIR ?"_s), textoMsg(&TF_Msg::Ms_RealExcluir, "DESEJA REALMENTE EXCLUIR ?")})
         if (MD.execute(pergunta, ui::mkConfirmation, PegaIdioma(), ui::Buttons::YesNo) != ui::mrYes)
             return;
-    // The copy and the deletion are one unit; the settlement mark is tested
-    // again where the row is deleted.
+    // The copy and the deletion are one unit; the settlement and the close
+    // are decided again where the row goes.
     try {
         db::Transaction unidade(conn);
         dmInv().CopiaInvoiceApagada(inv);
-        const int apagadas = conn.exec(u"DELETE FROM S_Invoice WHERE Inv_Codigo = :c AND "
-                                       u"(Inv_Codpgto IS NULL OR Inv_Codpgto <= 0)"_s,
-                                       {{u"c"_s, codigo}});
-        if (apagadas != 1) {
-            unidade.rollback();
-            Informa(u"Invoice "_s + Tr(u"Paga"_s) + u"/"_s + Tr(u"Recebida"_s));
-            return;
-        }
+        ApagaInvoiceAberta(conn, codigo, paga);
         unidade.commit();
+    } catch (const db::MarkRefused& recusa) {
+        // Settled or closed meanwhile: a close is told with its date.
+        const QString fechado = fechamento();
+        Informa(fechado.isEmpty() ? recusa.message() : fechado);
+        return;
     } catch (const db::DbError&) {
         Informa(Tr(u"Não foi possível deletar"_s));
         return;

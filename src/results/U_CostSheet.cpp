@@ -514,6 +514,57 @@ void PostaResultado(const QStringList& colunas)
     TDataModule::postOnly(qyCost(), session().fin().upCost, u"S_CostSheet"_s, colunas);
 }
 
+void GravaFolhaEditada(db::Query& folha, db::UpdateSql& up, const QString& tabela, const QStringList& colunas,
+                       const std::function<void()>& releFolha)
+{
+    try {
+        TDataModule::postOnly(folha, up, tabela, colunas, ColunasAuditoriaResultado().mid(1));
+    } catch (const db::SilentAbort&) {
+        // The update error was shown. While the engine still runs the unit
+        // the row is read as stored, so the screen shows what the table holds.
+        if (folha.connection() && !folha.connection()->unitFailed())
+            releFolha();
+        throw;
+    }
+}
+
+bool GravaFolhaAbertura(db::Query& folha, db::UpdateSql& up, const QString& tabela, const QStringList& colunas,
+                        const std::function<void()>& releFolha)
+{
+    QStringList escreve = colunas;
+    escreve.removeIf([](const QString& c) { return c.compare(u"Cs_Finaliza"_s, Qt::CaseInsensitive) == 0; });
+    QStringList compara{u"Cs_Finaliza"_s, u"Cs_Usuario"_s, u"Cs_UsuData"_s, u"Cs_UsuHora"_s};
+    compara << ColunasAuditoriaResultado().mid(1);
+    // The modify matching no row means another workstation closed, audited
+    // or saved the sheet since it was read: nothing this opening got wrong,
+    // so no message. Any other failure goes to the module's own handler.
+    bool recusada = false;
+    const auto tratador = folha.onUpdateError;
+    struct Devolve {
+        db::Query& q;
+        decltype(folha.onUpdateError) tratador;
+        ~Devolve() { q.onUpdateError = tratador; }
+    } devolve{folha, tratador};
+    folha.onUpdateError = [&recusada, tratador](db::Query& q, const db::DbError& e, db::UpdateKind k) {
+        if (k != db::UpdateKind::Modify || e.message() != u"Update failed"_s)
+            return tratador ? tratador(q, e, k) : db::UpdateAction::Fail;
+        recusada = true;
+        q.cancelUpdates();
+        return db::UpdateAction::Abort;
+    };
+    try {
+        db::Transaction unidade(*folha.connection());
+        TDataModule::postOnly(folha, up, tabela, escreve, compara);
+        unidade.commit();
+        return true;
+    } catch (const db::SilentAbort&) {
+        if (!recusada)
+            throw;
+    }
+    releFolha();
+    return false;
+}
+
 int PegaMoedaDolar()
 {
     return MoedaMarcada("Mo_Dolar");
@@ -546,11 +597,17 @@ bool TF_CostSheet::Navegando() const
     return session().fin().DS_Cost.state() == db::DsState::Browse;
 }
 
+int TF_CostSheet::LeFolhaMaster()
+{
+    const int master = session().fin().qyMaster.fieldByName(u"Mat_Codigo"_s).asInteger();
+    abre(qyCost(), {u"SELECT * from S_CostSheet"_s, u"where Cs_CodMaster = :ppCod"_s}, u"ppCod"_s, master);
+    return master;
+}
+
 void TF_CostSheet::AbreResultadoMaster()
 {
     db::Query& cost = qyCost();
-    const int master = session().fin().qyMaster.fieldByName(u"Mat_Codigo"_s).asInteger();
-    abre(cost, {u"SELECT * from S_CostSheet"_s, u"where Cs_CodMaster = :ppCod"_s}, u"ppCod"_s, master);
+    const int master = LeFolhaMaster();
     // No master (a screen opened without its caller's query) gets no sheet.
     if (cost.fieldByName(u"Cs_Codigo"_s).asInteger() != 0 || master <= 0)
         return;
@@ -583,24 +640,37 @@ void TF_CostSheet::FormShow()
     AbreTaxasResultado();
     Status();
     CriaTaxasPadrao();
+    RecalculaAbertura();
+    Status();
+    Panel1->setFocus();
+}
+
+void TF_CostSheet::RecalculaAbertura()
+{
     db::Query& cost = qyCost();
     // Only an open sheet that nobody audited is worked out again: a closed or
     // audited one keeps the figures of its last save.
     const bool aberto = cost.active() && !cost.isEmpty() && !DataPreenchida(cost.fieldByName(u"Cs_Finaliza"_s).asDate())
                         && !DataPreenchida(cost.fieldByName(u"Cs_Auditoria"_s).asDate());
-    if (aberto) {
-        cost.edit();
-        if (cost.fieldByName(u"Cs_ResultMoeda"_s).asInteger() == 0)
-            cost.fieldByName(u"Cs_ResultMoeda"_s).setAsInteger(PegaMoedaDolar());
-        try {
-            SB_CalcularClick();
-            PostaResultado(ColunasFolhaResultado(false));
-        } catch (const db::SilentAbort&) {
-            // The stop was shown; the sheet stays in edit, unsaved.
-        }
+    if (!aberto)
+        return;
+    cost.edit();
+    if (cost.fieldByName(u"Cs_ResultMoeda"_s).asInteger() == 0)
+        cost.fieldByName(u"Cs_ResultMoeda"_s).setAsInteger(PegaMoedaDolar());
+    try {
+        SB_CalcularClick();
+        GravaFolhaAbertura(cost, session().fin().upCost, u"S_CostSheet"_s, ColunasFolhaResultado(false),
+                           [this] { MostraFolhaGravada(); });
+    } catch (const db::SilentAbort&) {
+        // A stop of the calculation was shown; the sheet stays in edit, unsaved.
     }
-    Status();
-    Panel1->setFocus();
+}
+
+void TF_CostSheet::MostraFolhaGravada()
+{
+    LeFolhaMaster();
+    FormataCamposResultado();
+    PintaResultado();
 }
 
 bool TF_CostSheet::FormCloseQuery()
@@ -626,7 +696,8 @@ void TF_CostSheet::DBNavigator1BeforeAction(ui::DBNavigator::Button button)
         // unit: a save the table refuses leaves no history of itself.
         if (cost.state() == db::DsState::Edit)
             history::GravaAlteracaoMaster(*this, cost.fieldByName(u"Cs_Codigo"_s).asString(), u"U_CostSheet"_s);
-        PostaResultado(ColunasFolhaResultado(true));
+        GravaFolhaEditada(cost, session().fin().upCost, u"S_CostSheet"_s, ColunasFolhaResultado(true),
+                          [this] { MostraFolhaGravada(); });
         break;
     }
     default:

@@ -49,6 +49,21 @@ QStringList ColunasAuditoriaResultado();
 // object is the whole table's again afterwards, whatever the outcome.
 void PostaResultado(const QStringList& colunas);
 
+// A result sheet (`folha`, posting through `up` into `tabela`) saved by its
+// own screen, through `colunas` of its own. Both saves match the audit as
+// they read it, so a copy read before an audit never changes the audited
+// figures; `releFolha` then reads the stored row again for the screen.
+// The navigator's save: a refusal shows the update error, the stored row is
+// shown and db::SilentAbort ends the navigator's unit.
+void GravaFolhaEditada(db::Query& folha, db::UpdateSql& up, const QString& tabela, const QStringList& colunas,
+                       const std::function<void()>& releFolha);
+// The opening's save of an open sheet's figures: the close date is left as
+// stored, and a sheet closed, audited or saved by another workstation since
+// it was read is left alone without a message, the stored row shown.
+// Answers whether the figures were saved.
+bool GravaFolhaAbertura(db::Query& folha, db::UpdateSql& up, const QString& tabela, const QStringList& colunas,
+                        const std::function<void()>& releFolha);
+
 // Colours the kind and the value of a result by `valor` judged on its cents:
 // blue above zero, red below, black at zero. Both result sheets show it so.
 void PintaValorResultado(double valor, QWidget* tipo, QWidget* caixaValor);
@@ -172,6 +187,11 @@ public:
     // without one gets it, in the US dollar, posted at once.
     void AbreResultadoMaster();
     void FormataCamposResultado();
+    // An open sheet nobody audited, worked out again and saved without stamp
+    // as the screen opens; a stop of the calculation leaves it in edit.
+    void RecalculaAbertura();
+    // The sheet as the table holds it, shown again (none made).
+    void MostraFolhaGravada();
 
     // The master's slots, the houses, a house's slot tables and open-ended
     // costs, the open-ended master costs and house charges.
@@ -211,6 +231,9 @@ public:
     void PintaResultado();
 
 private:
+    // TDM_Fin.qyCost on the sheet of the master of TDM_Fin.qyMaster, whose
+    // code it answers.
+    int LeFolhaMaster();
     // Reads one slot table's first row into `linhas` (14 or 4 slots of
     // `valor` + n, `moeda` + n and, when given, `lado` + n and `nome` + n).
     void LeSlots(db::Query& q, int quantos, const QString& valor, const QString& moeda, const QString& lado,

@@ -368,9 +368,15 @@ void TF_Cost_Serv::RecalculaAbertura()
     cost.edit();
     GravaTotaisResultado(resposta.totais);
     // No stamp and no history: the figures follow the lines, nobody edited.
-    db::Transaction unidade(session().connection());
-    postaFolha(false);
-    unidade.commit();
+    GravaFolhaAbertura(cost, session().fin().upCServ, u"S_Cost_Serv"_s, ColunasFolhaServ(false),
+                       [this] { MostraFolhaGravada(); });
+}
+
+void TF_Cost_Serv::MostraFolhaGravada()
+{
+    LeFolhaServ();
+    FormataCamposResultado();
+    PintaResultado();
 }
 
 void TF_Cost_Serv::PintaResultado()
@@ -399,7 +405,7 @@ bool TF_Cost_Serv::Navegando() const
     return session().fin().DS_CServ.state() == db::DsState::Browse;
 }
 
-void TF_Cost_Serv::AbreResultadoServ()
+int TF_Cost_Serv::LeFolhaServ()
 {
     db::Query& cost = qyCServ();
     const int processo = CodigoProcesso();
@@ -407,6 +413,13 @@ void TF_Cost_Serv::AbreResultadoServ()
     cost.SQL = QStringList{u"SELECT * from S_Cost_Serv"_s, u"where Cs_CodReser = :ppCod"_s};
     cost.paramByName(u"ppCod"_s).setAsInteger(processo);
     cost.open();
+    return processo;
+}
+
+void TF_Cost_Serv::AbreResultadoServ()
+{
+    db::Query& cost = qyCServ();
+    const int processo = LeFolhaServ();
     if (cost.fieldByName(u"Cs_Codigo"_s).asInteger() != 0 || processo <= 0)
         return;
     db::Transaction unidade(session().connection());
@@ -453,7 +466,8 @@ void TF_Cost_Serv::DBNavigator1BeforeAction(ui::DBNavigator::Button button)
         // the navigator's unit all the same, with the post.
         if (editando)
             history::GravaAlteracaoArquivo(*this, cost.fieldByName(u"Cs_Codigo"_s).asString(), u"U_Cost_Serv"_s);
-        postaFolha(true);
+        GravaFolhaEditada(cost, session().fin().upCServ, u"S_Cost_Serv"_s, ColunasFolhaServ(true),
+                          [this] { MostraFolhaGravada(); });
         break;
     }
     default:

@@ -115,14 +115,19 @@ public:
     void FormataCamposResultado();
     // The colour of the result shown, from the stored Cs_ResultValor.
     void PintaResultado();
+    // Step G on an open sheet saved once through the navigator.
+    void RecalculaAbertura();
+    // The sheet as the table holds it, shown again (none made).
+    void MostraFolhaGravada();
 
 private:
+    // TDM_Fin.qyCServ on the sheet of the current process, whose code it
+    // answers.
+    int LeFolhaServ();
     // The process's lines, the sheet's rates and the signs, read into `e`.
     resultado::serv::Entrada LeEntrada();
     // Writes an answer without a stop into the edited row.
     void GravaTotaisResultado(const resultado::serv::Totais& t);
-    // Step G on an open sheet saved once through the navigator.
-    void RecalculaAbertura();
     [[noreturn]] void Para(const QString& texto, int tipo);
     void Informa(const QString& texto);
     bool Navegando() const;

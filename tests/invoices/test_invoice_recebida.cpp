@@ -4,6 +4,7 @@
 // the invoice list of a master or process.
 #include "support/Copias.h"
 #include "support/EmailFalso.h"
+#include "support/Estacao.h"
 #include "support/ModuleTest.h"
 
 #include "data/U_DM_Serv.h"
@@ -14,6 +15,7 @@
 #include "invoices/U_InvoiceRecebida.h"
 #include "invoices/U_InvoiceTotal.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/MessageStep.h"
 #include "platform/report/Output.h"
 #include "platform/ui/DBComboBox.h"
 #include "platform/ui/DBEdit.h"
@@ -280,6 +282,28 @@ TEST_F(InvoiceRecebidaTest, DeleteNeedsTheRightAnOpenSheetAndTwoAnswers)
     t->SB_DeleteClick();
     EXPECT_EQ(ts.messages().lastText(), u"DESEJA REALMENTE EXCLUIR ?\r\rInvoice AG-1"_s);
     EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM S_Invoice"_s).toInt(), 0);
+}
+
+// The master's sheet closed on another workstation while this one asks its
+// two questions: the close is told with its date and the invoice stays.
+TEST_F(InvoiceRecebidaTest, ASheetClosedDuringTheQuestionsKeepsTheInvoice)
+{
+    std::unique_ptr<TF_InvoiceRecebida> t;
+    gravada(t);
+    conn().exec(u"INSERT INTO S_CostSheet (Cs_Codigo, Cs_CodMaster) VALUES (1, 10)"_s);
+    testsupport::SegundaEstacao outra(ts, u"BIA"_s, {29});
+    ts.messages().clear();
+    ui::runAtNextMessage([&] {
+        outra.faz([] {
+            session().connection().exec(u"UPDATE S_CostSheet SET Cs_Finaliza = :d WHERE Cs_CodMaster = 10"_s,
+                                        {{u"d"_s, QDate(2026, 5, 5)}});
+        });
+    });
+    t->SB_DeleteClick();
+    EXPECT_EQ(ts.messages().count(), 3) << "the two questions, then the refusal";
+    EXPECT_EQ(ts.messages().lastText(), u"Finalização Financeira - 05/05/2026"_s);
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM S_Invoice"_s).toInt(), 1);
+    EXPECT_FALSE(conn().inTransaction());
 }
 
 TEST_F(InvoiceRecebidaTest, AnInvoiceOfAClosedProcessIsNotDeleted)

@@ -2,6 +2,7 @@
 // the checks and the one unit of "Confirmar", the agent and the rates, the
 // status post with its stamps, the deletion and the e-mail.
 #include "support/EmailFalso.h"
+#include "support/Estacao.h"
 #include "support/Fault.h"
 #include "support/ModuleTest.h"
 
@@ -11,6 +12,7 @@
 #include "data/U_DM_Serv.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DBNavigator.h"
+#include "platform/ui/MessageStep.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "trucking/U_DM_Truck.h"
@@ -367,6 +369,58 @@ TEST_F(InvoiceTotalTest, AnInvoiceOfAClosedProcessIsNotDeleted)
     t.SB_DeleteClick();
     EXPECT_EQ(ts.messages().lastText(), u"Finalização Financeira: 30/04/2026"_s);
     EXPECT_EQ(conta(u"SELECT COUNT(*) FROM S_Invoice"_s), 1);
+}
+
+// The sheet an invoice hangs on closed on another workstation while this one
+// asks its two questions: the close is told with its date, and the invoice,
+// its lines and the absence of a copy stay as they were.
+TEST_F(InvoiceTotalTest, ASheetClosedDuringTheQuestionsKeepsTheInvoice)
+{
+    conn().exec(u"INSERT INTO S_CostSheet (Cs_Codigo, Cs_CodMaster) VALUES (1, 10)"_s);
+    conn().exec(u"INSERT INTO S_Cost_Serv (Cs_Codigo, Cs_CodReser) VALUES (1, 70)"_s);
+    struct Caso {
+        const char* caso;
+        const char* fecha; // the other workstation's close
+        std::function<std::unique_ptr<TF_InvoiceTotal>()> tela;
+    };
+    const Caso casos[] = {
+        {"an invoice of a master", "UPDATE S_CostSheet SET Cs_Finaliza = :d WHERE Cs_CodMaster = 10",
+         [this] {
+             std::unique_ptr<TF_InvoiceTotal> t;
+             emitida(t);
+             return t;
+         }},
+        {"an invoice of a process", "UPDATE S_Cost_Serv SET Cs_Finaliza = :d WHERE Cs_CodReser = 70",
+         [this] {
+             conn().exec(u"INSERT INTO S_Invoice (Inv_Codigo, Inv_CodHouse, Inv_NumeroInvoice, Inv_Codpgto) "
+                         u"VALUES (60, 70, '26/00060', 0)"_s);
+             conn().exec(u"INSERT INTO S_InvoiceTotal (It_Codigo, It_FaturaCodigo, It_Linha1) VALUES (60, 60, 'X')"_s);
+             reopen(inv().qyInvoice, u"SELECT * from S_Invoice where Inv_Codigo = 60"_s);
+             auto t = std::make_unique<TF_InvoiceTotal>();
+             t->FormShow();
+             return t;
+         }},
+    };
+    testsupport::SegundaEstacao outra(ts, u"BIA"_s, {29});
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        conn().exec(u"DELETE FROM S_Invoice"_s);
+        conn().exec(u"DELETE FROM S_InvoiceTotal"_s);
+        conn().exec(u"UPDATE S_CostSheet SET Cs_Finaliza = NULL"_s);
+        conn().exec(u"UPDATE S_Cost_Serv SET Cs_Finaliza = NULL"_s);
+        auto t = c.tela();
+        ts.messages().clear();
+        ui::runAtNextMessage([&] {
+            outra.faz([&] { session().connection().exec(QString::fromUtf8(c.fecha), {{u"d"_s, QDate(2026, 5, 5)}}); });
+        });
+        t->SB_DeleteClick();
+        EXPECT_EQ(ts.messages().count(), 3) << "the two questions, then the refusal";
+        EXPECT_EQ(ts.messages().lastText(), u"Finalização Financeira: 05/05/2026"_s);
+        EXPECT_EQ(conta(u"SELECT COUNT(*) FROM S_Invoice"_s), 1);
+        EXPECT_EQ(conta(u"SELECT COUNT(*) FROM S_InvoiceTotal"_s), 1);
+        EXPECT_EQ(conta(u"SELECT COUNT(*) FROM S_InvoiceDelete"_s), 0);
+        EXPECT_FALSE(conn().inTransaction());
+    }
 }
 
 TEST_F(InvoiceTotalTest, EmailFillsTheComposerOrAsksForTheSignature)

@@ -4,6 +4,7 @@
 // of the close date, a stale save refused with the audit date kept, the
 // movement over the processes, P/L by name, closing, and the rate screen;
 // on both engines.
+#include "AberturaFolha.h"
 #include "support/Copias.h"
 #include "support/Estacao.h"
 #include "support/ModuleTest.h"
@@ -18,6 +19,7 @@
 #include "registrations/U_DM_Cad1.h"
 #include "results/U_CostSheetTaxa.h"
 #include "results/U_Cost_Serv.h"
+#include "results/U_Cost_ServPL.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 
@@ -48,6 +50,21 @@ void posicionaProcesso(const QString& onde = u"where Sv_Codigo = 31"_s)
 void aperta(TF_Cost_Serv& f, ui::DBNavigator::Button b)
 {
     ui::runGuarded([&] { f.DBNavigator1->BtnClick(b); });
+}
+
+// The current workstation audits the process's sheet through the P/L detail.
+void auditaFolha(const QDate& dia)
+{
+    db::Query& c = session().fin().qyCServ;
+    c.close();
+    c.SQL = QStringList{u"SELECT * from S_Cost_Serv"_s, u"where Cs_CodReser = :ppCod"_s};
+    c.paramByName(u"ppCod"_s).setAsInteger(kProcesso);
+    c.open();
+    TF_Cost_ServPL pl;
+    ui::runGuarded([&] { pl.DBNavigator1->BtnClick(ui::DBNavigator::nbEdit); });
+    c.fieldByName(u"Cs_Auditoria"_s).setAsDate(dia);
+    ui::runGuarded([&] { pl.DBNavigator1->BtnClick(ui::DBNavigator::nbPost); });
+    c.close();
 }
 
 std::unique_ptr<TF_Cost_Serv> abreFolha()
@@ -298,10 +315,12 @@ TEST_F(CostServTest, AStaleSaveIsRefusedAndAnAuditDateSurvives)
     EXPECT_EQ(folha()->fieldByName(u"Cs_Usuario"_s).asString(), u"BIA"_s);
 
     f.reset();
+    // The P/L detail of another workstation sets the audit date before this
+    // screen reads the sheet.
+    conn().exec(u"UPDATE S_Cost_Serv SET Cs_Auditoria = :d, Cs_AudUsuario = 'BIA'"_s, {{u"d"_s, QDate(2025, 6, 9)}});
+    ts.grantRights({40});
     f = abreFolha();
     ts.messages().clear();
-    // The P/L detail of another workstation sets the audit date.
-    conn().exec(u"UPDATE S_Cost_Serv SET Cs_Auditoria = :d, Cs_AudUsuario = 'BIA'"_s, {{u"d"_s, QDate(2025, 6, 9)}});
     aperta(*f, ui::DBNavigator::nbEdit);
     aperta(*f, ui::DBNavigator::nbPost);
     EXPECT_EQ(ts.messages().count(), 0) << ts.messages().lastText().toStdString();
@@ -309,6 +328,65 @@ TEST_F(CostServTest, AStaleSaveIsRefusedAndAnAuditDateSurvives)
     EXPECT_EQ(row->fieldByName(u"Cs_Usuario"_s).asString(), u"ANA"_s);
     EXPECT_EQ(row->fieldByName(u"Cs_Auditoria"_s).asDate(), QDate(2025, 6, 9));
     EXPECT_EQ(row->fieldByName(u"Cs_AudUsuario"_s).asString(), u"BIA"_s);
+}
+
+// An edit begun before another workstation audited the sheet cannot save
+// over the audited figures: the save ends in the update error and the
+// screen shows the sheet as stored.
+TEST_F(CostServTest, AnEditBegunBeforeAnAuditIsRefused)
+{
+    salvaEmDolar();
+    ts.grantRights({29, 30});
+    testsupport::SegundaEstacao outra(ts, u"BIA"_s, {40});
+    auto f = abreFolha();
+    aperta(*f, ui::DBNavigator::nbEdit);
+    outra.faz([] { auditaFolha(QDate(2025, 6, 9)); });
+    EXPECT_TRUE(outra.textos().isEmpty()) << outra.textos().join(u'|').toStdString();
+    ASSERT_EQ(folha()->fieldByName(u"Cs_Auditoria"_s).asDate(), QDate(2025, 6, 9));
+    mudaFrete(250);
+    ui::runGuarded([&] { f->SB_CalcularClick(); });
+    ts.messages().clear();
+    aperta(*f, ui::DBNavigator::nbPost);
+    EXPECT_EQ(ts.messages().lastText(), kServerError + u"Update failed"_s);
+    EXPECT_TRUE(text::sameCents(campo("Cs_HoTotais"), 100)) << campo("Cs_HoTotais");
+    EXPECT_EQ(cost().state(), db::DsState::Browse);
+    EXPECT_EQ(cost().fieldByName(u"Cs_Auditoria"_s).asDate(), QDate(2025, 6, 9)) << "the screen shows the stored sheet";
+    EXPECT_TRUE(text::sameCents(cost().fieldByName(u"Cs_HoTotais"_s).asFloat(), 100));
+}
+
+// The opening works a saved open sheet out again; a sheet another
+// workstation closed or audited after this one read it keeps its close date
+// and its figures, without a message, and the screen shows it as stored.
+TEST_F(CostServTest, TheOpeningLeavesASheetClosedOrAuditedMeanwhile)
+{
+    abertura::Folha dados;
+    dados.criaAberta = [this] {
+        conn().exec(u"DELETE FROM S_Cost_Serv"_s);
+        conn().exec(u"DELETE FROM S_Cost_ServTx"_s);
+        mudaFrete(100);
+        salvaEmDolar();
+    };
+    dados.le = []() -> std::function<void()> {
+        posicionaProcesso();
+        std::shared_ptr<TF_Cost_Serv> f = std::make_unique<TF_Cost_Serv>();
+        f->Ed_Tipo->setText(u"serv"_s);
+        f->AbreResultadoServ();
+        AbreTaxasServ();
+        return [f] { f->RecalculaAbertura(); };
+    };
+    dados.mudaFrete = [this](double v) { mudaFrete(v); };
+    dados.guardada = [this] { return folha(); };
+    dados.tela = [this]() -> db::Query& { return cost(); };
+    abertura::confere(ts, dados,
+                      {{"closed through its screen", "Cs_Finaliza",
+                        [] {
+                            auto g = abreFolha();
+                            aperta(*g, ui::DBNavigator::nbEdit);
+                            ASSERT_TRUE(g->DBDateEdit1Enter());
+                            session().fin().qyCServ.fieldByName(u"Cs_Finaliza"_s).setAsDate(abertura::kDia);
+                            aperta(*g, ui::DBNavigator::nbPost);
+                        }},
+                       {"audited through the P/L detail", "Cs_Auditoria", [] { auditaFolha(abertura::kDia); }}});
 }
 
 TEST_F(CostServTest, MovementPLAndClosing)

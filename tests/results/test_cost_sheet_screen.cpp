@@ -5,6 +5,7 @@
 // post, a stale save refused, the movement, P/L, receipts and closing
 // answers, the print and PDF of what the screen shows, and the workbook with
 // the linked sea-import houses; on both engines.
+#include "AberturaFolha.h"
 #include "support/Copias.h"
 #include "support/Estacao.h"
 #include "support/Fault.h"
@@ -20,6 +21,8 @@
 #include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/Guard.h"
 #include "results/U_CostSheet.h"
+#include "results/U_CostSheetDetalhe.h"
+#include "results/U_CostSheetTaxa.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "session/U_CopiasPrint.h"
@@ -63,6 +66,30 @@ void posicionaMaster(int master)
 void aperta(TF_CostSheet& f, ui::DBNavigator::Button b)
 {
     ui::runGuarded([&] { f.DBNavigator1->BtnClick(b); });
+}
+
+// The master's queries and TDM_Fin.qyCost on its sheet, as the sheet screen
+// leaves them for the P/L detail.
+db::Query& posicionaSheet()
+{
+    posicionaMaster(kMaster);
+    db::Query& c = session().fin().qyCost;
+    c.close();
+    c.SQL = QStringList{u"SELECT * from S_CostSheet"_s, u"where Cs_CodMaster = :ppCod"_s};
+    c.paramByName(u"ppCod"_s).setAsInteger(kMaster);
+    c.open();
+    return c;
+}
+
+// The current workstation audits the master's sheet through the P/L detail.
+void auditaSheet(const QDate& dia)
+{
+    db::Query& c = posicionaSheet();
+    TF_CostSheetDetalhe pl;
+    ui::runGuarded([&] { pl.DBNavigator1->BtnClick(ui::DBNavigator::nbEdit); });
+    c.fieldByName(u"Cs_Auditoria"_s).setAsDate(dia);
+    ui::runGuarded([&] { pl.DBNavigator1->BtnClick(ui::DBNavigator::nbPost); });
+    c.close();
 }
 
 // The screen as the current workstation opens it: shown, its opening run.
@@ -334,23 +361,20 @@ TEST_F(CostSheetScreenTest, AStaleSaveIsRefusedAndAnAuditDateSurvives)
     EXPECT_EQ(historicos(), 1) << "only the other workstation's save";
     EXPECT_EQ(sheet()->fieldByName(u"Cs_Usuario"_s).asString(), u"BIA"_s);
 
-    // The audit date, posted through the P/L detail's own columns.
+    // The audit date, posted through the P/L detail's own columns before
+    // this screen reads the sheet.
     f.reset();
-    f = abreSheet();
-    ts.messages().clear();
     outra.faz([] {
-        posicionaMaster(kMaster);
-        db::Query& c = session().fin().qyCost;
-        c.close();
-        c.SQL = QStringList{u"SELECT * from S_CostSheet"_s, u"where Cs_CodMaster = :ppCod"_s};
-        c.paramByName(u"ppCod"_s).setAsInteger(kMaster);
-        c.open();
+        db::Query& c = posicionaSheet();
         c.edit();
         c.fieldByName(u"Cs_Auditoria"_s).setAsDate(QDate(2025, 6, 9));
         c.fieldByName(u"Cs_AudUsuario"_s).setAsString(u"BIA"_s);
         PostaResultado(ColunasAuditoriaResultado());
         c.close();
     });
+    ts.grantRights({40});
+    f = abreSheet();
+    ts.messages().clear();
     aperta(*f, ui::DBNavigator::nbEdit);
     aperta(*f, ui::DBNavigator::nbPost);
     EXPECT_EQ(ts.messages().count(), 0) << ts.messages().lastText().toStdString();
@@ -358,6 +382,69 @@ TEST_F(CostSheetScreenTest, AStaleSaveIsRefusedAndAnAuditDateSurvives)
     EXPECT_EQ(row->fieldByName(u"Cs_Usuario"_s).asString(), u"ANA"_s);
     EXPECT_EQ(row->fieldByName(u"Cs_Auditoria"_s).asDate(), QDate(2025, 6, 9));
     EXPECT_EQ(row->fieldByName(u"Cs_AudUsuario"_s).asString(), u"BIA"_s);
+}
+
+// An edit begun before another workstation audited the sheet cannot save
+// over the audited figures: the save ends in the update error, leaves no
+// stamp and no history row, and the screen shows the sheet as stored.
+TEST_F(CostSheetScreenTest, AnEditBegunBeforeAnAuditIsRefused)
+{
+    criaSheet();
+    ts.grantRights({29, 30});
+    testsupport::SegundaEstacao outra(ts, u"BIA"_s, {40});
+    history::install(&servico);
+
+    auto f = abreSheet();
+    aperta(*f, ui::DBNavigator::nbEdit);
+    outra.faz([] { auditaSheet(QDate(2025, 6, 9)); });
+    EXPECT_TRUE(outra.textos().isEmpty()) << outra.textos().join(u'|').toStdString();
+    ASSERT_EQ(sheet()->fieldByName(u"Cs_Auditoria"_s).asDate(), QDate(2025, 6, 9));
+    const int antes = historicos();
+    mudaFrete(250);
+    ts.messages().clear();
+    aperta(*f, ui::DBNavigator::nbPost);
+    EXPECT_EQ(ts.messages().lastText(), kServerError + u"Update failed"_s);
+    EXPECT_TRUE(text::sameCents(campo("Cs_HoTotais"), 100)) << campo("Cs_HoTotais");
+    EXPECT_TRUE(sheet()->fieldByName(u"Cs_Usuario"_s).isNull());
+    EXPECT_EQ(historicos(), antes);
+    EXPECT_EQ(cost().state(), db::DsState::Browse);
+    EXPECT_EQ(cost().fieldByName(u"Cs_Auditoria"_s).asDate(), QDate(2025, 6, 9)) << "the screen shows the stored sheet";
+    EXPECT_TRUE(text::sameCents(cost().fieldByName(u"Cs_HoTotais"_s).asFloat(), 100));
+}
+
+// The opening works an open sheet out again; a sheet another workstation
+// closed or audited after this one read it keeps its close date and its
+// figures, without a message, and the screen shows it as stored.
+TEST_F(CostSheetScreenTest, TheOpeningLeavesASheetClosedOrAuditedMeanwhile)
+{
+    abertura::Folha dados;
+    dados.criaAberta = [this] {
+        conn().exec(u"DELETE FROM S_CostSheet"_s);
+        conn().exec(u"DELETE FROM S_CostSheetTaxa"_s);
+        mudaFrete(100);
+        criaSheet();
+    };
+    dados.le = [this]() -> std::function<void()> {
+        history::install(&servico);
+        posicionaMaster(kMaster);
+        std::shared_ptr<TF_CostSheet> f = std::make_unique<TF_CostSheet>();
+        f->AbreResultadoMaster();
+        AbreTaxasResultado();
+        return [f] { f->RecalculaAbertura(); };
+    };
+    dados.mudaFrete = [this](double v) { mudaFrete(v); };
+    dados.guardada = [this] { return sheet(); };
+    dados.tela = [this]() -> db::Query& { return cost(); };
+    abertura::confere(ts, dados,
+                      {{"closed through its screen", "Cs_Finaliza",
+                        [] {
+                            auto g = abreSheet();
+                            aperta(*g, ui::DBNavigator::nbEdit);
+                            ASSERT_TRUE(g->DBDateEdit1Enter());
+                            session().fin().qyCost.fieldByName(u"Cs_Finaliza"_s).setAsDate(abertura::kDia);
+                            aperta(*g, ui::DBNavigator::nbPost);
+                        }},
+                       {"audited through the P/L detail", "Cs_Auditoria", [] { auditaSheet(abertura::kDia); }}});
 }
 
 // The movement buttons, the P/L detail and the receipts by name, and the
