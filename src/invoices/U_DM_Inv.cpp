@@ -1,6 +1,7 @@
 #include "U_DM_Inv.h"
 
 #include "platform/db/Layout.h"
+#include "platform/db/Lookup.h"
 #include "platform/db/Mark.h"
 #include "platform/db/Sql.h"
 #include "platform/text/Rounding.h"
@@ -359,13 +360,30 @@ QDate FechamentoFolhaInvoice(int master, int processo)
     return d.isValid() && d.date() > db::emptyDate() ? d.date() : QDate();
 }
 
+namespace {
+
+// The settled test of an invoice row, by the settlement's key or its name;
+// never NULL, so that its negation holds for a row with neither.
+const QString kLiquidadaSql =
+    u"(COALESCE(Inv_Codpgto, 0) > 0 OR UPPER(COALESCE(Inv_PgtoNome, '')) = UPPER(:ppLiquidada))"_s;
+
+std::pair<QString, QVariant> liquidada() { return {u"ppLiquidada"_s, u"Liquidada Total"_s}; }
+
+} // namespace
+
+bool InvoiceLiquidada(db::Connection& c, int codigo)
+{
+    return db::exists(c, u"SELECT Inv_Codigo from S_Invoice where Inv_Codigo = :ppCod AND "_s + kLiquidadaSql,
+                      {{u"ppCod"_s, codigo}, liquidada()});
+}
+
 void ApagaInvoiceAberta(db::Connection& c, int codigo, const QString& recusa)
 {
     // An invoice of a master hangs on the master's sheet, any other on its
     // process's, as FechamentoFolhaInvoice reads them.
     db::Mark m;
     m.table = u"S_Invoice"_s;
-    m.where = u"Inv_Codigo = :ppCod AND (Inv_Codpgto IS NULL OR Inv_Codpgto <= 0)"
+    m.where = u"Inv_Codigo = :ppCod AND NOT "_s + kLiquidadaSql + u""
               u" AND NOT EXISTS (SELECT 1 FROM S_CostSheet WHERE Inv_CodMaster > 0"
               u" AND Cs_CodMaster = Inv_CodMaster AND Cs_Codigo > 0 AND "_s
               + db::dateSetSql(u"Cs_Finaliza"_s, u"ppZero"_s)
@@ -373,7 +391,7 @@ void ApagaInvoiceAberta(db::Connection& c, int codigo, const QString& recusa)
                 u" AND NOT EXISTS (SELECT 1 FROM S_Cost_Serv WHERE (Inv_CodMaster IS NULL OR Inv_CodMaster <= 0)"
                 u" AND Cs_CodReser = Inv_CodHouse AND Cs_CodReser > 0 AND "_s
               + db::dateSetSql(u"Cs_Finaliza"_s, u"ppZero"_s) + u")"_s;
-    m.params = {{u"ppCod"_s, codigo}, {u"ppZero"_s, db::emptyDate()}};
+    m.params = {{u"ppCod"_s, codigo}, {u"ppZero"_s, db::emptyDate()}, liquidada()};
     m.refusal = recusa;
     db::removeMark(c, m);
 }

@@ -80,6 +80,11 @@ public:
 // a null date while that sheet is open or there is none.
 QDate FechamentoFolhaInvoice(int master, int processo);
 
+// Whether agent invoice `codigo` is settled as the database holds it: a
+// settlement points at it, or its payment name reads "Liquidada Total"
+// (another program may store the name alone).
+bool InvoiceLiquidada(db::Connection& c, int codigo);
+
 // Deletes agent invoice `codigo` on `c`, inside the caller's unit, only while
 // it is unsettled and the result sheet it hangs on is not closed, both read
 // where the row goes: a settlement or a close that came after the screen

@@ -720,7 +720,7 @@ void TF_InvoiceRecebida::SB_DeleteClick()
     db::Connection& conn = session().connection();
     const QString paga = u"Invoice "_s + Tr(u"Paga"_s) + u"/"_s + Tr(u"Recebida"_s);
     // A settled invoice stays: its settlement points at it.
-    if (conn.scalar(u"SELECT Inv_Codpgto from S_Invoice where Inv_Codigo = :c"_s, {{u"c"_s, codigo}}).toInt() > 0) {
+    if (InvoiceLiquidada(conn, codigo)) {
         Informa(paga);
         return;
     }

@@ -269,7 +269,13 @@ TEST_F(InvoiceRecebidaTest, DeleteNeedsTheRightAnOpenSheetAndTwoAnswers)
     conn().exec(u"UPDATE S_Invoice SET Inv_Codpgto = 3 WHERE Inv_Codigo = :c"_s, {{u"c"_s, codigo}});
     t->SB_DeleteClick();
     EXPECT_EQ(ts.messages().lastText(), u"Invoice Paga/Recebida"_s);
-    conn().exec(u"UPDATE S_Invoice SET Inv_Codpgto = 0 WHERE Inv_Codigo = :c"_s, {{u"c"_s, codigo}});
+    // Settled by its name alone, as another program may store it.
+    conn().exec(u"UPDATE S_Invoice SET Inv_Codpgto = 0, Inv_PgtoNome = 'Liquidada Total' WHERE Inv_Codigo = :c"_s,
+                {{u"c"_s, codigo}});
+    ts.messages().clear();
+    t->SB_DeleteClick();
+    EXPECT_EQ(textos(), QStringList{u"Invoice Paga/Recebida"_s});
+    conn().exec(u"UPDATE S_Invoice SET Inv_PgtoNome = NULL WHERE Inv_Codigo = :c"_s, {{u"c"_s, codigo}});
 
     conn().exec(u"INSERT INTO S_CostSheet (Cs_Codigo, Cs_CodMaster, Cs_Finaliza) VALUES (1, 10, :d)"_s,
                 {{u"d"_s, QDate(2026, 4, 30)}});

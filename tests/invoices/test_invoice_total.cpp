@@ -11,6 +11,7 @@
 #include "invoices/U_InvoiceTotal.h"
 #include "data/U_DM_Serv.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Mark.h"
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/MessageStep.h"
 #include "session/Session.h"
@@ -337,7 +338,16 @@ TEST_F(InvoiceTotalTest, DeleteRightSettledClosedAndTheCopy)
     conn().exec(u"UPDATE S_Invoice SET Inv_Codpgto = 4 WHERE Inv_Codigo = :c"_s, {{u"c"_s, codigo}});
     t->SB_DeleteClick();
     EXPECT_EQ(ts.messages().lastText(), u"Invoice Paga/Recebida"_s);
-    conn().exec(u"UPDATE S_Invoice SET Inv_Codpgto = 0 WHERE Inv_Codigo = :c"_s, {{u"c"_s, codigo}});
+    // Settled by its name alone, as another program may store it: refused by
+    // the check and by the delete's own condition.
+    conn().exec(u"UPDATE S_Invoice SET Inv_Codpgto = 0, Inv_PgtoNome = 'LIQUIDADA TOTAL' WHERE Inv_Codigo = :c"_s,
+                {{u"c"_s, codigo}});
+    ts.messages().clear();
+    t->SB_DeleteClick();
+    EXPECT_EQ(textos(), QStringList{u"Invoice Paga/Recebida"_s});
+    EXPECT_THROW(ApagaInvoiceAberta(conn(), codigo, u"Invoice Paga/Recebida"_s), db::MarkRefused);
+    EXPECT_EQ(conta(u"SELECT COUNT(*) FROM S_Invoice"_s), 1);
+    conn().exec(u"UPDATE S_Invoice SET Inv_PgtoNome = NULL WHERE Inv_Codigo = :c"_s, {{u"c"_s, codigo}});
     conn().exec(u"INSERT INTO S_CostSheet (Cs_Codigo, Cs_CodMaster, Cs_Finaliza) VALUES (1, 10, '2026-04-30')"_s);
     t->SB_DeleteClick();
     EXPECT_EQ(ts.messages().lastText(), u"Finalização Financeira: 30/04/2026"_s);
