@@ -493,6 +493,14 @@ void ConfereEdicaoResultado(db::Query& folha)
         throw db::SilentAbort();
 }
 
+void ConfereFechamentoResultado(db::Query& folha)
+{
+    const db::Field f = folha.fieldByName(u"Cs_Finaliza"_s);
+    const bool mudou = db::Field::toText(f.value(), f.type()) != db::Field::toText(f.oldValue(), f.type());
+    if (mudou && !TemNivel(u"29"_s))
+        throw db::SilentAbort();
+}
+
 QStringList ColunasFolhaResultado(bool comCarimbo)
 {
     QStringList c{u"Cs_Codigo"_s, u"Cs_CodMaster"_s};
@@ -689,6 +697,7 @@ void TF_CostSheet::DBNavigator1BeforeAction(ui::DBNavigator::Button button)
     case ui::DBNavigator::nbPost: {
         if (cost.state() != db::DsState::Edit && cost.state() != db::DsState::Insert)
             return;
+        ConfereFechamentoResultado(cost);
         // A stop of the calculation ends the save with the row still edited.
         SB_CalcularClick();
         CarimbaRegistro(cost, u"Cs"_s);

@@ -70,6 +70,10 @@ void PintaValorResultado(double valor, QWidget* tipo, QWidget* caixaValor);
 // An edit of a result sheet (`folha` on its row): a closed one needs right
 // 30, an audited one right 40; a refusal shows and throws db::SilentAbort.
 void ConfereEdicaoResultado(db::Query& folha);
+// Before a sheet's save: a close date changed without right 29, however it
+// reached the box (typed, dropped, pasted), is refused with the right's
+// message (db::SilentAbort); the row stays in edit.
+void ConfereFechamentoResultado(db::Query& folha);
 
 // The code of the currency flagged as the US dollar; 0 when none is.
 int PegaMoedaDolar();

@@ -460,6 +460,7 @@ void TF_Cost_Serv::DBNavigator1BeforeAction(ui::DBNavigator::Button button)
     case ui::DBNavigator::nbPost: {
         if (cost.state() != db::DsState::Edit && cost.state() != db::DsState::Insert)
             return;
+        ConfereFechamentoResultado(cost);
         const bool editando = cost.state() == db::DsState::Edit;
         CarimbaRegistro(cost, u"Cs"_s);
         // The history key of this sheet records nothing; the call stays in

@@ -295,6 +295,22 @@ TEST_F(CostServTest, TheRightsOfEditAndOfTheCloseDate)
             EXPECT_EQ(ts.messages().lastText(), u"Necessário autorização. (29)"_s);
         aperta(*f, ui::DBNavigator::nbPost);
         EXPECT_EQ(cost().state(), db::DsState::Browse) << "the sheet saves either way";
+        // A date that reaches the box without its focus (dropped onto it) is
+        // refused where the save happens.
+        aperta(*f, ui::DBNavigator::nbEdit);
+        cost().fieldByName(u"Cs_Finaliza"_s).setAsDate(QDate(2025, 6, 9));
+        ts.messages().clear();
+        aperta(*f, ui::DBNavigator::nbPost);
+        if (com29) {
+            EXPECT_EQ(cost().state(), db::DsState::Browse);
+            EXPECT_EQ(folha()->fieldByName(u"Cs_Finaliza"_s).asDate(), QDate(2025, 6, 9));
+            conn().exec(u"UPDATE S_Cost_Serv SET Cs_Finaliza = NULL"_s);
+        } else {
+            EXPECT_EQ(textos(), QStringList{u"Necessário autorização. (29)"_s});
+            EXPECT_EQ(cost().state(), db::DsState::Edit);
+            EXPECT_FALSE(folha()->fieldByName(u"Cs_Finaliza"_s).asDate().isValid());
+            cost().cancel();
+        }
     }
 }
 

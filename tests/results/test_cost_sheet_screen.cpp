@@ -281,6 +281,21 @@ TEST_F(CostSheetScreenTest, TheRightsOfEditAndOfTheCloseDate)
             EXPECT_EQ(ts.messages().lastText(), u"Necessário autorização. (29)"_s);
             EXPECT_EQ(f->focusWidget(), f->Panel1);
         }
+        // A date that reaches the box without its focus (dropped onto it)
+        // is refused where the save happens.
+        cost().fieldByName(u"Cs_Finaliza"_s).setAsDate(QDate(2025, 6, 9));
+        ts.messages().clear();
+        aperta(*f, ui::DBNavigator::nbPost);
+        if (com29) {
+            EXPECT_EQ(cost().state(), db::DsState::Browse);
+            EXPECT_EQ(sheet()->fieldByName(u"Cs_Finaliza"_s).asDate(), QDate(2025, 6, 9));
+            conn().exec(u"UPDATE S_CostSheet SET Cs_Finaliza = NULL"_s);
+        } else {
+            EXPECT_EQ(textos(), QStringList{u"Necessário autorização. (29)"_s});
+            EXPECT_EQ(cost().state(), db::DsState::Edit);
+            EXPECT_FALSE(sheet()->fieldByName(u"Cs_Finaliza"_s).asDate().isValid());
+            cost().cancel();
+        }
     }
 }
 
