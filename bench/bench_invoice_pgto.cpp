@@ -137,10 +137,26 @@ int main(int argc, char** argv)
         bench::printPlan(bare.db(), pg, bench::withValues(q, conn.engine()));
     }
 
-    // One settlement of five open invoices, rolled back each run.
-    QStringList chaves;
-    for (int i = 4; chaves.size() < 5; i += 4)
-        chaves << QString::number(i);
+    // One settlement of five open issued invoices, as the choice lists them,
+    // rolled back each run.
+    std::vector<liquidacao::InvoiceListada> escolhidas;
+    {
+        db::Query l(&conn);
+        l.cachedUpdates = false;
+        for (int i = 4; escolhidas.size() < 5; i += 4) {
+            if (i % 3 == 0)
+                continue;
+            l.close();
+            l.SQL = QStringList{u"SELECT Inv_Codigo, Inv_InvoiceTot, Inv_Moeda, Inv_DebCre, Inv_TipoRecEmi"_s,
+                                u"from S_Invoice where Inv_Codigo = :pp1"_s};
+            l.paramByName(u"pp1"_s).setAsInteger(i);
+            l.open();
+            escolhidas.push_back({i, l.fieldByName(u"Inv_InvoiceTot"_s).asFloat(), l.fieldByName(u"Inv_Moeda"_s).asInteger(),
+                                  l.fieldByName(u"Inv_DebCre"_s).asString(),
+                                  l.fieldByName(u"Inv_TipoRecEmi"_s).asString()});
+        }
+        l.close();
+    }
     std::vector<double> camada, nua;
     for (int run = 0; run <= o.runs; ++run) {
         const double t = timed([&] {
@@ -150,7 +166,7 @@ int main(int argc, char** argv)
             l.valor = 500;
             l.taxa = 5;
             l.moeda = 1;
-            l.invoices = chaves;
+            l.invoices = escolhidas;
             liquidacao::GravaLiquidacaoPgto(l);
             unidade.rollback();
         });
@@ -167,10 +183,13 @@ int main(int argc, char** argv)
                 bench::fail(ins, "insert");
             QSqlQuery up(db);
             up.prepare(u"UPDATE S_Invoice set Inv_CodPgto = ?, Inv_PgtoNome = ? where Inv_Codigo = ? and "
-                       u"(Inv_PgtoNome = ? or Inv_PgtoNome = ? or Inv_PgtoNome = ? or Inv_PgtoNome is null)"_s);
-            for (const QString& k : chaves) {
-                for (const QVariant& v : QVariantList{999999999, u"Liquidada Total"_s, k.toInt(), u"Aberta Total"_s,
-                                                      u"Aberta Parcial"_s, u""_s})
+                       u"(Inv_PgtoNome = ? or Inv_PgtoNome = ? or Inv_PgtoNome = ? or Inv_PgtoNome is null) "
+                       u"and ABS(COALESCE(Inv_InvoiceTot, 0) - ?) < 0.005 and COALESCE(Inv_Moeda, 0) = ? "
+                       u"and COALESCE(Inv_DebCre, '') = ? and COALESCE(Inv_TipoRecEmi, '') = ?"_s);
+            for (const liquidacao::InvoiceListada& e : escolhidas) {
+                for (const QVariant& v : QVariantList{999999999, u"Liquidada Total"_s, e.codigo, u"Aberta Total"_s,
+                                                      u"Aberta Parcial"_s, u""_s, e.total, e.moeda, e.debCre,
+                                                      e.tipoRecEmi})
                     up.addBindValue(v);
                 if (!up.exec() || up.numRowsAffected() != 1)
                     bench::fail(up, "update");

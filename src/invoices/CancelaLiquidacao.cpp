@@ -1,12 +1,15 @@
 #include "invoices/CancelaLiquidacao.h"
 
+#include "invoices/LiquidacaoInvoice.h"
 #include "invoices/MovimentoBanco.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Mark.h"
 #include "platform/db/Query.h"
 #include "platform/text/Rounding.h"
 #include "session/Session.h"
 
 #include <cmath>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -14,12 +17,15 @@ namespace liquidacao {
 
 namespace {
 
-// The settlement or its invoice changed under us: nothing of the unit stays.
-struct LiquidacaoMudou {};
-
-QString mensagemRefazerLiquidacao()
+// A guarded write of the cancellation: the settlement or its invoice
+// changed under us, and nothing of the unit stays. The record stamps are left
+// alone: these columns belong to the settlement, and the screens' saves leave
+// them out and match them.
+db::Mark marcaLiquidacao(const QString& tabela, const QString& sets, const QString& where, db::ParamList params)
 {
-    return Tr(u"Problema na atualização."_s) + u"\r\r"_s + Tr(u"Necessário"_s) + u" "_s + Tr(u"Refazer"_s) + u"."_s;
+    db::Mark m{tabela, sets, where, std::move(params), 1, MensagemRefazer()};
+    m.keepStamp = true;
+    return m;
 }
 
 // The settlement's bank movement, as its reversals copy it.
@@ -75,10 +81,8 @@ Desfecho CancelaInvoice(db::Connection& c, const Cancelamento& p)
         db::Transaction unidade(c);
         // Held to the end of the unit: a second cancellation of this
         // settlement waits here, then sees what this one left.
-        if (c.exec(u"UPDATE S_InvoicePgto set Ipg_Codigo = Ipg_Codigo\nwhere Ipg_Codigo = :pp1"_s,
-                   {{u"pp1"_s, p.pagamento}})
-            != 1)
-            throw LiquidacaoMudou{};
+        db::writeMark(c, marcaLiquidacao(u"S_InvoicePgto"_s, u"Ipg_Codigo = Ipg_Codigo"_s, u"Ipg_Codigo = :pp1"_s,
+                                         {{u"pp1"_s, p.pagamento}}));
 
         db::Query q(&c);
         q.cachedUpdates = false;
@@ -89,18 +93,17 @@ Desfecho CancelaInvoice(db::Connection& c, const Cancelamento& p)
         q.paramByName(u"ppCod"_s).setAsInteger(p.invoice);
         q.open();
         if (q.isEmpty())
-            throw LiquidacaoMudou{};
+            throw db::MarkRefused(MensagemRefazer());
         const double taxa = q.fieldByName(u"Ipg_TaxaMoeda"_s).asFloat();
         const int movimento = q.fieldByName(u"Ipg_CodCtaCor"_s).asInteger();
         const double total = q.fieldByName(u"Inv_InvoiceTot"_s).asFloat();
         const QString numero = q.fieldByName(u"Inv_NumeroInvoice"_s).asString();
         q.close();
 
-        if (c.exec(u"UPDATE S_Invoice set\nInv_CodPgto  = null,\nInv_PgtoNome = null\n"
-                   u"where Inv_Codigo = :ppCod\nand Inv_CodPgto = :ppPg"_s,
-                   {{u"ppCod"_s, p.invoice}, {u"ppPg"_s, p.pagamento}})
-            != 1)
-            throw LiquidacaoMudou{};
+        // The invoice reopened only while it still belongs to this settlement.
+        db::writeMark(c, marcaLiquidacao(u"S_Invoice"_s, u"Inv_CodPgto = null, Inv_PgtoNome = null"_s,
+                                         u"Inv_Codigo = :ppCod and Inv_CodPgto = :ppPg"_s,
+                                         {{u"ppCod"_s, p.invoice}, {u"ppPg"_s, p.pagamento}}));
         d.restantes = c.scalar(u"SELECT COUNT(*) from S_Invoice\nwhere Inv_CodPgto = :ppPg"_s,
                                {{u"ppPg"_s, p.pagamento}})
                           .toInt();
@@ -132,13 +135,17 @@ Desfecho CancelaInvoice(db::Connection& c, const Cancelamento& p)
             }
         }
 
+        // The settlement row goes only with its last invoice.
         if (d.restantes == 0)
-            c.exec(u"DELETE FROM S_InvoicePgto\nwhere Ipg_Codigo = :ppCod"_s, {{u"ppCod"_s, p.pagamento}});
+            db::removeMark(c, marcaLiquidacao(u"S_InvoicePgto"_s, {},
+                                              u"Ipg_Codigo = :ppCod and NOT EXISTS "
+                                              u"(SELECT 1 from S_Invoice where Inv_CodPgto = :ppCod)"_s,
+                                              {{u"ppCod"_s, p.pagamento}}));
         unidade.commit();
         d.ok = true;
-    } catch (const LiquidacaoMudou&) {
+    } catch (const db::MarkRefused& e) {
         d = Desfecho{};
-        d.mensagem = mensagemRefazerLiquidacao();
+        d.mensagem = e.message();
     }
     return d;
 }

@@ -4,11 +4,13 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Layout.h"
 #include "platform/db/Lookup.h"
+#include "platform/db/Mark.h"
 #include "platform/db/Migrator.h"
 #include "platform/db/Query.h"
 #include "session/Session.h"
 #include "session/U_Funcao.h"
 
+#include <algorithm>
 #include <iterator>
 
 using namespace Qt::StringLiterals;
@@ -68,6 +70,12 @@ db::ParamList valoresAbertaPgto()
 {
     return {{u"ppTot"_s, u"Aberta Total"_s}, {u"ppPar"_s, u"Aberta Parcial"_s}, {u"ppBra"_s, QString(u""_s)}};
 }
+
+// A received invoice is settled only once approved; an issued one whatever
+// its status. The choice and the settlement's own mark apply the same rule.
+const char* const kStatusLiquidavel[] = {"APROVADO", "BACEN"};
+
+bool recebidaPgto(const QString& tipoRecEmi) { return tipoRecEmi == u"Recebida"_s; }
 
 } // namespace
 
@@ -137,8 +145,9 @@ QString RecusaEscolhaPgto(const LinhaPgto& linha, const QString& moedaFixa, cons
 {
     if (linha.codigo < 1)
         return Tr(u"Não tem Registro selecionado"_s);
-    // A received invoice is settled only once approved; an issued one whatever its status.
-    if (linha.tipoRecEmi == u"Recebida"_s && linha.status != u"APROVADO"_s && linha.status != u"BACEN"_s)
+    if (recebidaPgto(linha.tipoRecEmi)
+        && std::none_of(std::begin(kStatusLiquidavel), std::end(kStatusLiquidavel),
+                        [&](const char* s) { return linha.status == QString::fromUtf8(s); }))
         return u"Invoice "_s + linha.status;
     if (moedaFixa != u"Md"_s && linha.sigla != moedaFixa)
         return Tr(u"Moeda"_s) + u" Invoice - "_s + Tr(u"Diferente"_s) + u"  "_s + moedaFixa;
@@ -175,9 +184,9 @@ const db::TableLayout& LayoutInvMeioPg()
     return t;
 }
 
-InvoiceNaoAberta::InvoiceNaoAberta(int c)
-    : std::runtime_error("invoice " + std::to_string(c) + " is no longer open"), codigo(c)
+QString MensagemRefazer()
 {
+    return Tr(u"Problema na atualização."_s) + u"\r\r"_s + Tr(u"Necessário"_s) + u" "_s + Tr(u"Refazer"_s) + u"."_s;
 }
 
 namespace {
@@ -239,19 +248,42 @@ int GravaLiquidacaoPgto(const LiquidacaoPgto& l)
     const int codigo = pg.fieldByName(u"Ipg_Codigo"_s).asInteger();
     pg.close();
 
-    // Each invoice is marked only while still open: another workstation that
-    // settled it after this list was read leaves nothing to mark here.
-    const QString marca = u"UPDATE S_Invoice set Inv_CodPgto = :ppValor, Inv_PgtoNome = :ppNome "
-                          u"where Inv_Codigo = :ppCod and "_s
-                          + kAbertaPgto;
-    for (const QString& chave : l.invoices) {
-        const int inv = chave.toInt();
-        db::ParamList p = valoresAbertaPgto();
-        p.push_back({u"ppValor"_s, codigo});
-        p.push_back({u"ppNome"_s, u"Liquidada Total"_s});
-        p.push_back({u"ppCod"_s, inv});
-        if (conn.exec(marca, p) != 1)
-            throw InvoiceNaoAberta(inv);
+    // Each invoice is marked only while it is still what the choice listed:
+    // another workstation that settled it, disapproved it or changed its
+    // total, currency or note kind after the list was read leaves nothing to
+    // mark here. The mark owns these two columns and every screen's save
+    // leaves them out and matches them, so the record stamp stays the user's.
+    for (const InvoiceListada& inv : l.invoices) {
+        db::Mark m;
+        m.table = u"S_Invoice"_s;
+        m.sets = u"Inv_CodPgto = :ppValor, Inv_PgtoNome = :ppNome"_s;
+        // The total is compared to the cent: never doubles for equality, nor
+        // the engines' own rounding.
+        m.where = u"Inv_Codigo = :ppCod and "_s + kAbertaPgto
+                  + u" and ABS(COALESCE(Inv_InvoiceTot, 0) - :ppListado) < 0.005"
+                    u" and COALESCE(Inv_Moeda, 0) = :ppMoeda"
+                    u" and COALESCE(Inv_DebCre, '') = :ppDebCre"
+                    u" and COALESCE(Inv_TipoRecEmi, '') = :ppRecEmi"_s;
+        m.params = valoresAbertaPgto();
+        m.params.push_back({u"ppValor"_s, codigo});
+        m.params.push_back({u"ppNome"_s, u"Liquidada Total"_s});
+        m.params.push_back({u"ppCod"_s, inv.codigo});
+        m.params.push_back({u"ppListado"_s, inv.total});
+        m.params.push_back({u"ppMoeda"_s, inv.moeda});
+        m.params.push_back({u"ppDebCre"_s, inv.debCre});
+        m.params.push_back({u"ppRecEmi"_s, inv.tipoRecEmi});
+        if (recebidaPgto(inv.tipoRecEmi)) {
+            QStringList aprovado;
+            for (const char* status : kStatusLiquidavel) {
+                const QString nome = u"ppSt"_s + QString::number(aprovado.size());
+                aprovado << u"Inv_StatusTipo = :"_s + nome;
+                m.params.push_back({nome, QString::fromUtf8(status)});
+            }
+            m.where += u" and ("_s + aprovado.join(u" or "_s) + u")"_s;
+        }
+        m.refusal = MensagemRefazer();
+        m.keepStamp = true;
+        db::writeMark(conn, m);
     }
     copiaMeiosPgto(codigo, l.moeda);
     unidade.commit();

@@ -8,7 +8,6 @@
 #include <QStringList>
 #include <QVariant>
 
-#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -75,6 +74,15 @@ double ValorLocalPgto(double total, double taxa);
 // The session's list of means of payment of the settlement form (tmp_InvMeioPg).
 const db::TableLayout& LayoutInvMeioPg();
 
+// An invoice as the choice listed it: what the settlement pays it for.
+struct InvoiceListada {
+    int codigo = 0;
+    double total = 0;   // Inv_InvoiceTot, signed
+    int moeda = 0;      // Inv_Moeda
+    QString debCre;     // Inv_DebCre
+    QString tipoRecEmi; // "Emitida" or "Recebida"
+};
+
 // One settlement to write.
 struct LiquidacaoPgto {
     QDate data;
@@ -83,20 +91,19 @@ struct LiquidacaoPgto {
     double taxa = 0;
     int moeda = 0;    // Mo_Codigo
     int codCtaCor = 0; // the bank movement posted with it; 0 abroad
-    QStringList invoices; // keys as text
+    std::vector<InvoiceListada> invoices;
 };
 
-// Thrown when an invoice of the settlement is no longer open (settled
-// meanwhile, or gone): the caller's unit rolls back.
-struct InvoiceNaoAberta : std::runtime_error {
-    explicit InvoiceNaoAberta(int codigo);
-    int codigo;
-};
+// The refusal of a settlement, or of its cancellation, that found its
+// invoices changed since they were read: the user is told to do it again.
+QString MensagemRefazer();
 
 // Writes the payment row (stamped), marks every invoice "Liquidada Total"
-// with its key, each only while still open and exactly one row each, and
-// copies the rows of tmp_InvMeioPg, in one unit (joining the caller's). The
-// key of the payment row.
+// with its key and copies the rows of tmp_InvMeioPg, in one unit (joining
+// the caller's). Each invoice is marked only while it is still as listed:
+// open, of the listed total, currency, note kind and origin, and a received
+// one still approved; anything else throws db::MarkRefused (MensagemRefazer)
+// and the unit rolls back. The key of the payment row.
 int GravaLiquidacaoPgto(const LiquidacaoPgto& l);
 
 } // namespace liquidacao

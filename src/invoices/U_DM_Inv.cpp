@@ -246,9 +246,11 @@ TDM_Inv::TDM_Inv() : TDataModule(u"DM_Inv"_s)
         db::UpdateSql::Options options;
         if (&t.up == &upInvoice) {
             // The settlement and its cancellation write these with their own
-            // statements; an invoice saved from an older copy never puts back
-            // what they wrote.
+            // statements and leave the record stamp alone: an invoice saved
+            // or deleted from a copy read before either never puts back what
+            // they wrote, and fails instead of changing a settled invoice.
             options.modifyExclude << u"Inv_Codpgto"_s << u"Inv_PgtoNome"_s;
+            options.compare = options.modifyExclude;
         }
         t.up.setLayout(declared(table), options);
         usePattern(t.qy, t.up, QString::fromUtf8(t.key), u"dbo."_s + table, &t.ds, &t.mode);

@@ -8,6 +8,7 @@
 #include "invoices/U_LancaBanco.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Lookup.h"
+#include "platform/db/Mark.h"
 #include "platform/db/Migrator.h"
 #include "platform/text/Format.h"
 #include "platform/ui/DateEdit.h"
@@ -30,15 +31,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using ui::named;
 
 namespace {
-
-QString mensagemRefazerPgto()
-{
-    return Tr(u"Problema na atualização."_s) + u"\r\r"_s + Tr(u"Necessário"_s) + u" "_s + Tr(u"Refazer"_s) + u"."_s;
-}
 
 bool emCasaPgto() { return session().constantes().EdExterior == u"False"_s; }
 
@@ -184,8 +182,13 @@ void TF_InvoicePgtoEfetuaT::SB_EfetuarClick()
     l.valor = banco::numeroTexto(E_VlPgto->text()).value_or(0);
     l.taxa = *taxa;
     l.moeda = E_MdPgto->text().toInt();
-    for (int i = 0; i < ListBox1->count(); ++i)
-        l.invoices << ListBox1->item(i)->text();
+    for (int i = 0; i < ListBox1->count(); ++i) {
+        const int chave = ListBox1->item(i)->text().toInt();
+        const auto listada = std::find_if(Listadas.begin(), Listadas.end(),
+                                          [chave](const liquidacao::InvoiceListada& x) { return x.codigo == chave; });
+        if (listada != Listadas.end())
+            l.invoices.push_back(*listada);
+    }
     movimento_ = 0;
     const QString obsAntes = Memo1->toPlainText();
     try {
@@ -198,10 +201,18 @@ void TF_InvoicePgtoEfetuaT::SB_EfetuarClick()
         l.codCtaCor = movimento_;
         liquidacao::GravaLiquidacaoPgto(l);
         unidade.commit();
+    } catch (const db::MarkRefused& e) {
+        // An invoice changed since it was listed: nothing was written, the
+        // refusal is the whole answer.
+        movimento_ = 0;
+        Memo1->setPlainText(obsAntes);
+        Informa(e.message());
+        close();
+        return;
     } catch (...) {
         movimento_ = 0;
         Memo1->setPlainText(obsAntes);
-        Informa(mensagemRefazerPgto());
+        Informa(liquidacao::MensagemRefazer());
         close();
         throw;
     }

@@ -4,9 +4,12 @@
 // posted to a bank account through TF_LancaBanco. The bank movement, the
 // balance, the payment row (which keeps the movement's key) and the invoices'
 // marks are one unit: all written or none. Abroad no bank entry is made.
+#include "invoices/LiquidacaoInvoice.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageDlg.h"
+
+#include <vector>
 
 class QGroupBox;
 class QLabel;
@@ -26,6 +29,10 @@ public:
     // Set by the caller: the keys, the signed total as a plain number text,
     // the currency's Mo_Codigo, the total and the currency as shown.
     QListWidget* ListBox1;
+    // The chosen invoices as they were listed: a key of ListBox1 is settled
+    // only while its invoice is still so, and a key without its listed row
+    // is skipped.
+    std::vector<liquidacao::InvoiceListada> Listadas;
     QLineEdit* E_VlPgto;
     QLineEdit* E_MdPgto;
     QLabel* L_VlOri;

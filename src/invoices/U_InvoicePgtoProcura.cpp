@@ -179,6 +179,7 @@ void TF_InvoicePgtoProcura::EsvaziaEscolha()
 {
     LB_Num->clear();
     LB_Cod->clear();
+    listadas_.clear();
     Edit2->clear();
     L_MdOri->setText(u"Md"_s);
     E_MdOri->setText(u"0"_s);
@@ -198,9 +199,18 @@ void TF_InvoicePgtoProcura::Previsao()
 {
     db::Query& q = listaPgto();
     std::vector<double> totais;
+    listadas_.clear();
     for (int i = 0; i < LB_Cod->count(); ++i)
-        if (q.locate(u"Inv_Codigo"_s, QVariantList{LB_Cod->item(i)->text().toInt()}, {false, false}))
-            totais.push_back(q.fieldByName(u"Inv_InvoiceTot"_s).asFloat());
+        if (q.locate(u"Inv_Codigo"_s, QVariantList{LB_Cod->item(i)->text().toInt()}, {false, false})) {
+            liquidacao::InvoiceListada l;
+            l.codigo = q.fieldByName(u"Inv_Codigo"_s).asInteger();
+            l.total = q.fieldByName(u"Inv_InvoiceTot"_s).asFloat();
+            l.moeda = q.fieldByName(u"Inv_Moeda"_s).asInteger();
+            l.debCre = q.fieldByName(u"Inv_DebCre"_s).asString();
+            l.tipoRecEmi = q.fieldByName(u"Inv_TipoRecEmi"_s).asString();
+            listadas_.push_back(l);
+            totais.push_back(l.total);
+        }
     const double soma = liquidacao::PrevisaoPgto(totais);
     Edit2->setText(text::formatFloat(kValorPgto, soma));
     E_VlOri->setText(QString::number(soma, 'g', 17));
@@ -266,6 +276,7 @@ void TF_InvoicePgtoProcura::SB_LiquidaClick()
         f.SB_Incluir->setEnabled(false);
         for (int i = 0; i < LB_Cod->count(); ++i)
             f.ListBox1->addItem(LB_Cod->item(i)->text());
+        f.Listadas = listadas_;
         f.DateEdit1->setDateText(session().constantes().EDataServ);
         f.L_VlOri->setText(Edit2->text());
         f.L_MdOri->setText(L_MdOri->text());

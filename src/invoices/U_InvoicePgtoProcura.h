@@ -3,8 +3,11 @@
 // user chooses by double click the invoices of one currency settled together,
 // sees their forecast and hands them to TF_InvoicePgtoEfetuaT; the choice
 // lives only here and is emptied after every settlement attempt.
+#include "invoices/LiquidacaoInvoice.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageDlg.h"
+
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -65,4 +68,7 @@ private:
     void Previsao();
     void Reabre();
     int CodigoAtual();
+    // The chosen invoices as the forecast found them in the list: what the
+    // settlement pays, each only while it is still so.
+    std::vector<liquidacao::InvoiceListada> listadas_;
 };

@@ -91,7 +91,8 @@ TEST_F(MarcaTest, AMarkOfAnyCountAndTheDefaultRefusal)
 }
 
 // The unstamped form writes only on a table without the stamp trio (the
-// stamped one is a programming error); the guarded delete takes the row only
+// stamped one is a programming error, unless the mark says its columns are
+// safe from older copies); the guarded delete takes the row only
 // while its condition holds, and any other count is the mark's refusal.
 TEST_F(MarcaTest, TheUnstampedFormAndTheGuardedDelete)
 {
@@ -105,6 +106,15 @@ TEST_F(MarcaTest, TheUnstampedFormAndTheGuardedDelete)
         EXPECT_EQ(e.message(), u"Mudou"_s);
     }
     EXPECT_THROW(db::writeMark(conn(), recebe()), std::logic_error);
+    // A mark whose columns every save leaves out and matches may keep the
+    // row's stamp as its last save left it.
+    db::Mark semCarimbo = recebe();
+    semCarimbo.keepStamp = true;
+    EXPECT_EQ(db::writeMark(conn(), semCarimbo), 1);
+    auto row = readRow(conn(), u"S_Adicional"_s, u"Adc_Codigo"_s, 7);
+    EXPECT_EQ(row->fieldByName(u"Adc_Tx1RecDt"_s).asDate(), QDate(2026, 3, 2));
+    EXPECT_EQ(row->fieldByName(u"Adc_Usuario"_s).asString(), u"ANA"_s);
+    EXPECT_EQ(row->fieldByName(u"Adc_UsuData"_s).asDate(), QDate(2026, 3, 1));
 
     db::Mark apaga{u"BancoRecibo"_s, {}, u"BR_CodRecibo = 4 AND BR_Valor = :v"_s, {{u"v"_s, 10}}, 1, u"Mudou"_s};
     EXPECT_THROW(db::removeMark(conn(), apaga), db::MarkRefused);

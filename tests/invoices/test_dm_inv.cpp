@@ -281,6 +281,8 @@ TEST_F(DmInvTest, AnInvoiceSavedMeanwhileIsNotSavedOver)
         {"Inv_ObsUsu", false, true},     {"Inv_ObsData", false, true},    {"Inv_ObsHora", false, true},
         {"Inv_Usuario", false, true},    {"Inv_UsuHora", false, true},    {"Inv_ObsHora", true, true},
         {"Inv_StatusNome", true, true},  {"Inv_Referencia", false, false},
+        // A settlement, or its cancellation, leaves the stamps alone.
+        {"Inv_Codpgto", false, true},    {"Inv_PgtoNome", false, true},   {"Inv_Codpgto", true, true},
     };
     auto other = otherConnection();
     const TableLayout& t = layout(u"S_Invoice"_s);
@@ -316,29 +318,33 @@ TEST_F(DmInvTest, AnInvoiceSavedMeanwhileIsNotSavedOver)
     }
 }
 
-// The settlement writes Inv_Codpgto and Inv_PgtoNome with its own statement;
-// a later save of an older copy of the invoice keeps them.
+// The settlement writes Inv_Codpgto and Inv_PgtoNome with its own statement
+// and leaves the stamps alone; a save never writes them, and a save of a copy
+// read before the settlement is refused and keeps it.
 TEST_F(DmInvTest, ASaveKeepsTheSettlementWrittenMeanwhile)
 {
     const QString insert = inv().upInvoice.InsertSQL.join(u' ');
     const QString modify = inv().upInvoice.ModifySQL.join(u' ');
+    const QString sets = modify.left(modify.indexOf(u" where "_s));
     EXPECT_TRUE(insert.contains(u"Inv_Codpgto"_s) && insert.contains(u"Inv_PgtoNome"_s));
-    EXPECT_FALSE(modify.contains(u"Inv_Codpgto"_s)) << modify.toStdString();
-    EXPECT_FALSE(modify.contains(u"Inv_PgtoNome"_s));
+    EXPECT_FALSE(sets.contains(u"Inv_Codpgto"_s)) << modify.toStdString();
+    EXPECT_FALSE(sets.contains(u"Inv_PgtoNome"_s));
 
     const int code = novaInvoice();
     auto other = otherConnection();
     other->exec(u"UPDATE S_Invoice SET Inv_Codpgto = 77, Inv_PgtoNome = 'Liquidada Total' WHERE Inv_Codigo = :c"_s,
                 {{u"c"_s, code}});
     Query& q = inv().qyInvoice;
-    q.edit();
-    q.fieldByName(u"Inv_Obs"_s).setAsString(u"conferida"_s);
-    q.post();
-    EXPECT_EQ(ts.messages().count(), 0);
+    ui::runGuarded([&] {
+        q.edit();
+        q.fieldByName(u"Inv_Obs"_s).setAsString(u"conferida"_s);
+        q.post();
+    });
+    EXPECT_EQ(ts.messages().lastText(), kServerError + u"Update failed"_s);
     EXPECT_EQ(le(*other, u"SELECT Inv_Codpgto FROM S_Invoice WHERE Inv_Codigo = :c"_s, code).toInt(), 77);
     EXPECT_EQ(le(*other, u"SELECT Inv_PgtoNome FROM S_Invoice WHERE Inv_Codigo = :c"_s, code).toString(),
               u"Liquidada Total"_s);
-    EXPECT_EQ(le(*other, u"SELECT Inv_Obs FROM S_Invoice WHERE Inv_Codigo = :c"_s, code).toString(), u"conferida"_s);
+    EXPECT_NE(le(*other, u"SELECT Inv_Obs FROM S_Invoice WHERE Inv_Codigo = :c"_s, code).toString(), u"conferida"_s);
 }
 
 // The copy of a deleted invoice: every twin column as stored, empty and zero

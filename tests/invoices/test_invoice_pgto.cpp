@@ -648,6 +648,110 @@ TEST_F(InvoicePgtoTest, TwoWorkstationsSettleOneInvoiceOnce)
     EXPECT_EQ(conn().scalar(u"SELECT Ipg_Usuario FROM S_InvoicePgto"_s).toString(), u"MARIA"_s);
 }
 
+// Another workstation saves a chosen invoice after this one's list was read:
+// disapproved, re-valued, moved to another currency or turned into the other
+// note kind. The settlement pays none of it: no payment row, no movement, the
+// balance as it was, the invoice open and its change kept, the refusal shown.
+TEST_F(InvoicePgtoTest, AnInvoiceChangedSinceItWasListedIsNotSettled)
+{
+    const struct {
+        const char* caso;
+        InvPgto inv;
+        const char* coluna;
+        QVariant valor;
+    } casos[] = {
+        {"disapproved", {1, "R1", 100.00, 1, "Recebida", "APROVADO"}, "Inv_StatusTipo", u"REPROVADO"_s},
+        {"re-valued", {1, "E1", 100.00}, "Inv_InvoiceTot", 150.0},
+        {"another currency", {1, "E1", 100.00}, "Inv_Moeda", 2},
+        {"the other note kind", {1, "E1", 100.00}, "Inv_DebCre", u"CREDIT"_s},
+    };
+    testsupport::SegundaEstacao outra(ts, u"JOAO"_s);
+    constantes(outra.session().constantes());
+    outra.session().constantes().ENome = u"JOAO"_s;
+    const QString sql = u"SELECT * from S_Invoice where Inv_Codigo = 1"_s;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString coluna = QString::fromUtf8(c.coluna);
+        invoice(c.inv);
+        // Both read: this one's list and choice, the other's copy of the invoice.
+        auto t = escolha();
+        escolhe(*t, 1);
+        db::Query& copia = outra.session().inv().qyInvoice;
+        outra.faz([&] { reopen(copia, sql); });
+        // Both act: the other saves its change, then this one settles.
+        outra.faz([&] {
+            copia.edit();
+            copia.fieldByName(coluna).setValue(c.valor);
+            copia.post();
+            copia.close();
+        });
+        efetua(ts.screens(), u"5"_s);
+        confirmaBanco(ts.screens());
+        ts.messages().clear();
+        t->SB_LiquidaClick();
+        EXPECT_EQ(ts.screens().pending(), 0);
+        EXPECT_EQ(textos(),
+                  (QStringList{u"Deseja efetuar Liquidação"_s, u"Problema na atualização.\r\rNecessário Refazer."_s}));
+        nadaGravado({1});
+        EXPECT_EQ(readRow(conn(), u"S_Invoice"_s, u"Inv_Codigo"_s, 1)->fieldByName(coluna).asString(),
+                  c.valor.toString());
+        EXPECT_EQ(t->LB_Num->count(), 0);
+        conn().exec(u"DELETE FROM S_Invoice"_s);
+    }
+}
+
+// The other workstation began editing a received invoice before this one
+// settled it, and saves a new number and status after: refused. The settled
+// invoice keeps its number, status and settlement, and the other's screen
+// shows it as stored.
+TEST_F(InvoicePgtoTest, AnEditBegunBeforeTheSettlementIsNotSaved)
+{
+    // A received debit note, owed to the agent.
+    invoice({1, "R1", -100.00, 1, "Recebida", "APROVADO"});
+    conn().exec(u"UPDATE S_Invoice SET Inv_DebCre = 'DEBIT', Inv_FaturaTipo = 'OTHERS' WHERE Inv_Codigo = 1"_s);
+    testsupport::SegundaEstacao outra(ts, u"JOAO"_s);
+    constantes(outra.session().constantes());
+    outra.session().constantes().ENome = u"JOAO"_s;
+    db::Query& copia = outra.session().inv().qyInvoice;
+    const auto campo = [&copia](const char* nome) { return copia.fieldByName(QString::fromUtf8(nome)); };
+
+    // Both read: this one's choice; the other's screen, in edit.
+    auto t = escolha();
+    escolhe(*t, 1);
+    std::unique_ptr<TF_InvoiceRecebida> r;
+    outra.faz([&] {
+        reopen(copia, u"SELECT * from S_Invoice where Inv_Codigo = 1"_s);
+        r = std::make_unique<TF_InvoiceRecebida>();
+        r->FormShow();
+        r->SB_EditarClick();
+    });
+    ASSERT_EQ(copia.state(), db::DsState::Edit);
+
+    // Both act: this one settles, then the other saves.
+    efetua(ts.screens(), u"5"_s);
+    confirmaBanco(ts.screens());
+    t->SB_LiquidaClick();
+    ASSERT_EQ(pgtoNome(1), u"Liquidada Total"_s);
+    const int pg = conn().scalar(u"SELECT Inv_CodPgto FROM S_Invoice WHERE Inv_Codigo = 1"_s).toInt();
+    outra.faz([&] {
+        campo("Inv_NumeroInvoice").setAsString(u"R1-B"_s);
+        campo("Inv_StatusTipo").setAsString(u"REPROVADO"_s);
+        r->SB_GravarClick();
+        EXPECT_EQ(copia.state(), db::DsState::Browse);
+        EXPECT_EQ(campo("Inv_NumeroInvoice").asString(), u"R1"_s);
+        EXPECT_EQ(campo("Inv_StatusTipo").asString(), u"APROVADO"_s);
+        EXPECT_EQ(campo("Inv_PgtoNome").asString(), u"Liquidada Total"_s);
+        EXPECT_EQ(campo("Inv_Codpgto").asInteger(), pg);
+        r.reset();
+    });
+    EXPECT_EQ(outra.textos().value(outra.textos().size() - 1), testsupport::kServerError + u"Update failed"_s);
+    auto row = readRow(conn(), u"S_Invoice"_s, u"Inv_Codigo"_s, 1);
+    EXPECT_EQ(row->fieldByName(u"Inv_NumeroInvoice"_s).asString(), u"R1"_s);
+    EXPECT_EQ(row->fieldByName(u"Inv_StatusTipo"_s).asString(), u"APROVADO"_s);
+    EXPECT_EQ(row->fieldByName(u"Inv_PgtoNome"_s).asString(), u"Liquidada Total"_s);
+    EXPECT_EQ(row->fieldByName(u"Inv_Codpgto"_s).asInteger(), pg);
+}
+
 // The settlement form's session list lives from its opening to its freeing.
 TEST_F(InvoicePgtoTest, TheMeansOfPaymentListLivesWithTheForm)
 {

@@ -233,17 +233,22 @@ TEST_F(InvoiceRecebidaTest, ASettlementMeanwhileStaysAndAStaleSaveFails)
     std::unique_ptr<TF_InvoiceRecebida> t;
     const int codigo = gravada(t);
     auto outra = otherConnection();
-    // Settled on another workstation after the edit began.
+    // Settled on another workstation after the edit began: the settlement
+    // stays and the edit, begun on the open invoice, is not saved over it.
     t->SB_EditarClick();
     outra->exec(u"UPDATE S_Invoice SET Inv_Codpgto = 4, Inv_PgtoNome = 'LIQ' WHERE Inv_Codigo = :c"_s, {{u"c"_s, codigo}});
     campo("Inv_FaturaTipo").setAsString(u"KB"_s);
+    ts.messages().clear();
     t->SB_GravarClick();
     EXPECT_EQ(le(u"SELECT Inv_Codpgto FROM S_Invoice WHERE Inv_Codigo = :c"_s, codigo).toInt(), 4);
     EXPECT_EQ(le(u"SELECT Inv_PgtoNome FROM S_Invoice WHERE Inv_Codigo = :c"_s, codigo).toString(), u"LIQ"_s);
-    EXPECT_EQ(le(u"SELECT Inv_FaturaTipo FROM S_Invoice WHERE Inv_Codigo = :c"_s, codigo).toString(), u"KB"_s);
+    EXPECT_EQ(le(u"SELECT Inv_FaturaTipo FROM S_Invoice WHERE Inv_Codigo = :c"_s, codigo).toString(), u"OTHERS"_s);
+    EXPECT_EQ(ts.messages().lastText(), testsupport::kServerError + u"Update failed"_s);
+    EXPECT_EQ(campo("Inv_PgtoNome").asString(), u"LIQ"_s) << "the screen shows the row as stored";
 
     // Saved on another workstation after this screen read it.
-    outra->exec(u"UPDATE S_Invoice SET Inv_Codpgto = 0 WHERE Inv_Codigo = :c"_s, {{u"c"_s, codigo}});
+    outra->exec(u"UPDATE S_Invoice SET Inv_Codpgto = 0, Inv_FaturaTipo = 'KB' WHERE Inv_Codigo = :c"_s,
+                {{u"c"_s, codigo}});
     mostra(t, codigo);
     t->SB_EditarClick();
     ASSERT_EQ(inv().qyInvoice.state(), db::DsState::Edit);

@@ -288,11 +288,27 @@ TEST_F(InvoiceTotalTest, StatusPostStampsKeepsTheSettlementAndRefusesAStaleRow)
                 {{u"c"_s, codigo}});
     ts.fixClock(kAgoraInvoice.addSecs(60));
     ts.session().constantes().ENome = u"JOSE"_s;
+    // Its save from the copy read before is refused: the settlement stays
+    // and the settled invoice is not changed.
+    const QString obsAntes = readRow(*outra, u"S_Invoice"_s, u"Inv_Codigo"_s, codigo)->fieldByName(u"Inv_ObsUsu"_s).asString();
+    t->DBNavigator1->BtnClick(ui::DBNavigator::nbEdit);
+    q.fieldByName(u"Inv_Obs"_s).setAsString(u"ok"_s);
+    EXPECT_ANY_THROW(t->DBNavigator1->BtnClick(ui::DBNavigator::nbPost));
+    if (q.state() != db::DsState::Browse)
+        q.cancel();
+    auto linha = readRow(*outra, u"S_Invoice"_s, u"Inv_Codigo"_s, codigo);
+    EXPECT_EQ(linha->fieldByName(u"Inv_Codpgto"_s).asInteger(), 7);
+    EXPECT_EQ(linha->fieldByName(u"Inv_PgtoNome"_s).asString(), u"Liquidada Total"_s);
+    EXPECT_EQ(linha->fieldByName(u"Inv_ObsUsu"_s).asString(), obsAntes);
+    EXPECT_EQ(linha->fieldByName(u"Inv_StatusNome"_s).asString(), QString()) << "the status did not change";
+
+    // A copy read after the settlement saves, stamping the observation.
+    reopen(q, u"SELECT * from S_Invoice where Inv_Codigo = %1"_s.arg(codigo));
     t->DBNavigator1->BtnClick(ui::DBNavigator::nbEdit);
     q.fieldByName(u"Inv_Obs"_s).setAsString(u"ok"_s);
     t->DBNavigator1->BtnClick(ui::DBNavigator::nbPost);
     EXPECT_EQ(ts.messages().lastText(), u"Invoice 26/00001 - APROVADO"_s);
-    auto linha = readRow(*outra, u"S_Invoice"_s, u"Inv_Codigo"_s, codigo);
+    linha = readRow(*outra, u"S_Invoice"_s, u"Inv_Codigo"_s, codigo);
     EXPECT_EQ(linha->fieldByName(u"Inv_Codpgto"_s).asInteger(), 7);
     EXPECT_EQ(linha->fieldByName(u"Inv_PgtoNome"_s).asString(), u"Liquidada Total"_s);
     EXPECT_EQ(linha->fieldByName(u"Inv_ObsUsu"_s).asString(), u"JOSE"_s);

@@ -51,7 +51,7 @@ int writeMark(Connection& c, const Mark& mark, const MarkStamp& stamp)
 int writeMark(Connection& c, const Mark& mark)
 {
     const TableLayout* layout = layoutOf(c, mark.table);
-    if (layout && layout->stampColumns().size() == 3)
+    if (layout && layout->stampColumns().size() == 3 && !mark.keepStamp)
         throw std::logic_error("writeMark without a stamp on a stamped table: " + mark.table.toStdString());
     return checked(c, mark,
                    QStringLiteral("UPDATE ") + engineTable(layout, mark) + QStringLiteral(" SET ") + mark.sets

@@ -35,6 +35,11 @@ struct Mark {
     ParamList params;
     int expected = 1;  // rows the mark must change; -1: any number (none included)
     QString refusal;   // the message of the MarkRefused thrown; empty: "Update failed"
+    // Unstamped form only: the row's stamp of the last change is left alone
+    // on a stamped table, because the columns the mark writes belong to it
+    // alone and every screen's save leaves them out and matches their old
+    // values, so an older copy still fails rather than posting them back.
+    bool keepStamp = false;
 };
 
 // Runs the mark on `c` (inside the caller's unit) and returns the rows it
@@ -42,10 +47,11 @@ struct Mark {
 // `stamp`. Any count but `expected` throws MarkRefused.
 int writeMark(Connection& c, const Mark& mark, const MarkStamp& stamp);
 
-// The same on a table whose rows carry no stamp of the last change (the agent
-// invoices, the deposits of receipts): the condition alone keeps an older
+// The same on a table whose rows carry no stamp of the last change (the deposits
+// of receipts): the condition alone keeps an older
 // copy out. A table that has the stamp trio is refused as a programming
-// error, since leaving its stamp alone would let an older copy post back.
+// error, since leaving its stamp alone would let an older copy post back,
+// unless the mark says the screens' saves already keep its columns safe.
 int writeMark(Connection& c, const Mark& mark);
 
 // A guarded delete: "DELETE FROM <table> WHERE <where>", the row gone only
