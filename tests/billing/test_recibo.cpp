@@ -5,10 +5,12 @@
 // on both engines.
 #include "support/ModuleTest.h"
 #include "support/Copias.h"
+#include "support/Estacao.h"
 #include "support/Fault.h"
 #include "support/Pdf.h"
 
 #include "billing/CalculoRecibo.h"
+#include "billing/GravaCobranca.h"
 #include "billing/U_ReciboPDF.h"
 #include "billing/U_ReciboView.h"
 #include "data/Slots.h"
@@ -640,6 +642,111 @@ TEST_F(ReciboTest, ASlotReceivedMeanwhileRollsTheWholeSaveBack)
     EXPECT_EQ(contador().toInt(), 0);
     EXPECT_TRUE(valor(u"SELECT Adc_Tx1RecDt FROM S_Adicional"_s).isNull());
     EXPECT_TRUE(valor(u"SELECT Adn_PgData FROM S_AdicionalNew"_s).isNull());
+}
+
+// The notice cancelled or the process deleted by another workstation after
+// this one opened the receipt: the save is refused with the notice screen's
+// and the list's words, and nothing of the receipt stays (no row, no number,
+// no mark). On PostgreSQL the notice's cancellation may also be under way,
+// uncommitted, when the save starts: the save waits for it and decides after.
+TEST_F(ReciboTest, ANoticeCancelledOrAProcessDeletedMeanwhileTakesTheSaveBack)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(testsupport::SegundaEstacao&)> outra;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"notice cancelled",
+         [](testsupport::SegundaEstacao& b) {
+             b.faz([&] {
+                 db::Transaction unidade(b.conn());
+                 cobranca::CancelaAviso(b.conn(), kCobra);
+                 unidade.commit();
+             });
+         },
+         "Aviso Cancelado"},
+        {"process deleted",
+         [](testsupport::SegundaEstacao& b) {
+             b.conn().exec(u"DELETE FROM S_Servico WHERE Sv_Codigo = :s"_s, {{u"s"_s, kServ}});
+         },
+         "Não tem Registro selecionado"},
+    };
+    const auto nadaFicou = [this] {
+        EXPECT_EQ(valor(u"SELECT COUNT(*) FROM S_Recibo"_s).toInt(), 0);
+        EXPECT_EQ(contador().toInt(), 0);
+        EXPECT_TRUE(valor(u"SELECT Adc_Tx1RecDt FROM S_Adicional"_s).isNull());
+        EXPECT_TRUE(valor(u"SELECT Adn_PgData FROM S_AdicionalNew"_s).isNull());
+        EXPECT_FALSE(conn().inTransaction());
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto f = novo();
+        f->SB_Recalcula->click();
+        {
+            testsupport::SegundaEstacao b(ts, u"BIA"_s);
+            c.outra(b);
+        }
+        ts.messages().clear();
+        bool gravou = true;
+        ui::runGuarded([&] { gravou = f->GravaRecibo(); });
+        EXPECT_FALSE(gravou);
+        EXPECT_EQ(textos(), QStringList{QString::fromUtf8(c.mensagem)});
+        nadaFicou();
+        f.reset();
+        conn().exec(u"UPDATE S_Cobranca SET Cob_Status = 'Original'"_s);
+        conn().exec(u"UPDATE S_AdicionalNew SET Adn_CodCobra = :c, Adn_PgTaxa = 5"_s, {{u"c"_s, kCobra}});
+        if (valor(u"SELECT COUNT(*) FROM S_Servico"_s).toInt() == 0)
+            conn().exec(u"INSERT INTO S_Servico (Sv_Codigo, Sv_TipoParam, Sv_Referencia, Sv_ClienteCod, Sv_DespCod, "
+                        u"Sv_FilialNome) VALUES (:s, 'truck', '25/00100-T', 50, 0, 'SANTOS')"_s,
+                        {{u"s"_s, kServ}});
+    }
+    if (conn().engine() != db::Engine::PostgreSQL)
+        return;
+
+    // The other workstation's cancellation holds the notice, uncommitted,
+    // and commits once this save waits for a row of it (or is done).
+    SCOPED_TRACE("cancellation under way");
+    auto f = novo();
+    f->SB_Recalcula->click();
+    const QVariant pid = conn().scalar(u"SELECT pg_backend_pid()"_s);
+    const db::ConnectionSettings settings = ts.database().settings();
+    std::atomic<bool> segura{false};
+    std::atomic<bool> feito{false};
+    std::string falha;
+    std::thread bia([&] {
+        try {
+            db::Connection w;
+            w.open(settings);
+            db::Transaction unidade(w);
+            w.exec(u"UPDATE S_Cobranca SET Cob_Status = 'CANCELADO' WHERE Cob_Codigo = :c"_s, {{u"c"_s, kCobra}});
+            w.exec(u"UPDATE S_AdicionalNew SET Adn_CodCobra = NULL, Adn_NumCobra = NULL, Adn_PgTaxa = NULL "
+                   u"WHERE Adn_CodCobra = :c"_s,
+                   {{u"c"_s, kCobra}});
+            segura = true;
+            while (!feito.load()
+                   && w.scalar(u"SELECT COUNT(*) FROM pg_stat_activity WHERE pid = :p AND wait_event_type = 'Lock'"_s,
+                               {{u"p"_s, pid}})
+                           .toInt()
+                       == 0)
+                std::this_thread::yield();
+            unidade.commit();
+        } catch (const std::exception& e) {
+            falha = e.what();
+            segura = true;
+        }
+    });
+    while (!segura.load())
+        std::this_thread::yield();
+    ts.messages().clear();
+    bool gravou = true;
+    ui::runGuarded([&] { gravou = f->GravaRecibo(); });
+    feito = true;
+    bia.join();
+    ASSERT_TRUE(falha.empty()) << falha;
+    EXPECT_FALSE(gravou);
+    EXPECT_EQ(textos(), QStringList{u"Aviso Cancelado"_s});
+    nadaFicou();
 }
 
 // A mark the server refuses takes the receipt and its number back with it.
