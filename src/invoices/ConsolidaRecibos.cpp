@@ -305,22 +305,19 @@ void GravaBancoRecibo(const Recibo& r, const QString& numero)
 // moves with the marks, so an older copy of the movement cannot post back.
 void RemarcaDeposito(int ctaCor, const QString& numero)
 {
-    const TF_Constantes& k = session().constantes();
-    const int n = session().connection().exec(
-        u"UPDATE CtaCorBco set Cc_Historico = :Cc_Historico, Cc_Ref1 = :Cc_Ref1, Cc_Consolidar = :Cc_Consolidar, "
-        u"Cc_Referencia = :Cc_Referencia, Cc_Usuario = :Cc_Usuario, Cc_UsuData = :Cc_UsuData, "
-        u"Cc_UsuHora = :Cc_UsuHora where Cc_Codigo = :ppCod and Cc_Referencia = :ppNaoIdent"_s,
-        {{u"Cc_Historico"_s, u"Consolidar: "_s + numero},
-         {u"Cc_Ref1"_s, u"ConRec"_s},
-         {u"Cc_Consolidar"_s, numero},
-         {u"Cc_Referencia"_s, u"20"_s},
-         {u"Cc_Usuario"_s, k.ENome},
-         {u"Cc_UsuData"_s, k.HojeServidor},
-         {u"Cc_UsuHora"_s, k.AgoraServidor},
-         {u"ppCod"_s, ctaCor},
-         {u"ppNaoIdent"_s, u"10"_s}});
-    if (n != 1)
-        throw db::DbError(u"Update failed"_s);
+    GravaMarca(session().connection(),
+               {u"CtaCorBco"_s,
+                u"Cc_Historico = :Cc_Historico, Cc_Ref1 = :Cc_Ref1, Cc_Consolidar = :Cc_Consolidar, "
+                u"Cc_Referencia = :Cc_Referencia"_s,
+                u"Cc_Codigo = :ppCod and Cc_Referencia = :ppNaoIdent"_s,
+                {{u"Cc_Historico"_s, u"Consolidar: "_s + numero},
+                 {u"Cc_Ref1"_s, u"ConRec"_s},
+                 {u"Cc_Consolidar"_s, numero},
+                 {u"Cc_Referencia"_s, u"20"_s},
+                 {u"ppCod"_s, ctaCor},
+                 {u"ppNaoIdent"_s, u"10"_s}},
+                1,
+                {}});
 }
 
 } // namespace
