@@ -273,8 +273,7 @@ Gravacao GravaCobranca(db::Connection& conn, const Nota& nota)
         // Held to the end of the unit: a second workstation storing a notice
         // of this process waits here, then counts and checks what this one
         // stored.
-        conn.exec(u"UPDATE S_Servico set Sv_Codigo = Sv_Codigo\nwhere Sv_Codigo = :pp1"_s,
-                  {{u"pp1"_s, nota.codServico}});
+        TravaProcesso(conn, nota.codServico);
         confereSlots(conn, nota);
         const int conta = conn.scalar(u"SELECT COUNT(0)vCont from S_Cobranca\nwhere Cob_CodServico = :pp1"_s,
                                       {{u"pp1"_s, nota.codServico}})
@@ -321,6 +320,12 @@ EstadoAviso LeEstadoAviso(db::Connection& conn, int codCobra)
     }
     q.close();
     return e;
+}
+
+bool TravaProcesso(db::Connection& conn, int codServico)
+{
+    return conn.exec(u"UPDATE S_Servico set Sv_Codigo = Sv_Codigo\nwhere Sv_Codigo = :pp1"_s, {{u"pp1"_s, codServico}})
+        == 1;
 }
 
 void TravaAviso(db::Connection& conn, int codCobra)

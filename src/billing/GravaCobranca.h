@@ -73,6 +73,11 @@ struct EstadoAviso {
 };
 EstadoAviso LeEstadoAviso(db::Connection& conn, int codCobra);
 
+// Holds the process row to the end of the caller's unit, so that a notice,
+// a receipt or the delete of the process of another workstation waits here
+// and then reads what this one wrote. False when the process is gone.
+bool TravaProcesso(db::Connection& conn, int codServico);
+
 // Holds the notice row to the end of the caller's unit, so that a second
 // workstation issuing its Nota Fiscal or cancelling it waits here and then
 // reads what this one wrote.

@@ -33,8 +33,10 @@ void EstornaConceitosRecibo();
 // only while the receipt is not cancelled, then the slot marks and the line
 // marks, in one unit, so a write the server refuses leaves the receipt and
 // every mark as they were. A receipt cancelled meanwhile throws
-// db::MarkRefused(`recusa`) with nothing written. The list's copy of the
-// receipt takes the row as stored.
+// db::MarkRefused(`recusa`) with nothing written; one consolidated meanwhile,
+// for a user without the right to cancel consolidated receipts, is refused
+// with that right's message after the rollback (db::SilentAbort). The list's
+// copy of the receipt takes the row as stored.
 void CancelaRecibo(const QString& recusa);
 
 // Puts the receipt's rate, local value and issuing stamp back on the slots it

@@ -1,6 +1,7 @@
 #include "billing/U_ReciboView.h"
 
 #include "billing/CalculoRecibo.h"
+#include "billing/GravaCobranca.h"
 #include "billing/U_ReciboPDF.h"
 #include "calendar/U_Periodo.h"
 #include "company/U_EndFuncoes.h"
@@ -575,6 +576,18 @@ bool TF_ReciboView::ConfereReciboEmitido()
     return false;
 }
 
+QString TF_ReciboView::RecusaDonos(db::Connection& c, int codServico, int codCobra)
+{
+    if (!cobranca::TravaProcesso(c, codServico))
+        return u"Não tem Registro selecionado"_s;
+    if (codCobra <= 0)
+        return {};
+    cobranca::TravaAviso(c, codCobra);
+    if (cobranca::LeEstadoAviso(c, codCobra).cancelado)
+        return Tr(u"Aviso"_s) + u" "_s + Tr(u"Cancelado"_s);
+    return {};
+}
+
 void TF_ReciboView::reabreAdicional()
 {
     db::Query& a = session().serv().qyAdicional;
@@ -620,6 +633,16 @@ bool TF_ReciboView::GravaRecibo()
         // received by another workstation meanwhile takes all of it back, the
         // number included.
         db::Transaction unidade(c);
+        // The process and the notice are held first: a notice cancelled or a
+        // process deleted by another workstation is refused here, and their
+        // cancellation or delete waits for this unit and reads this receipt.
+        const int codCobra = db::currentValue(session().serv().qyCobra, u"Cob_Codigo"_s).toInt();
+        if (const QString recusa = RecusaDonos(c, rc.fieldByName(u"Rc_CodServico"_s).asInteger(), codCobra);
+            !recusa.isEmpty()) {
+            MsgDuplicado = recusa;
+            unidade.rollback();
+            return duplicado();
+        }
         TF_EndFuncoes(this).PegaNumeroRecibo();
         PegaDataServidor();
         rc.fieldByName(u"Rc_Usuario"_s).setAsString(k.ENome);
@@ -628,7 +651,7 @@ bool TF_ReciboView::GravaRecibo()
         rc.post();
         recibo::Baixa b;
         b.codAdicional = db::currentValue(session().serv().qyAdicional, u"Adc_Codigo"_s).toInt();
-        b.codCobra = db::currentValue(session().serv().qyCobra, u"Cob_Codigo"_s).toInt();
+        b.codCobra = codCobra;
         b.codRecibo = rc.fieldByName(u"Rc_Codigo"_s).asInteger();
         b.nrRecibo = rc.fieldByName(u"Rc_NrRecibo"_s).asString();
         b.moedaLocal = rc.fieldByName(u"Rc_TotalMD"_s).asInteger();

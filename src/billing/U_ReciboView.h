@@ -99,6 +99,9 @@ public:
     // and the received marks in one unit. False when it stopped (a duplicate
     // closes the screen with nothing written).
     bool GravaRecibo();
+    // Holds the receipt's process and notice inside the saving unit; the
+    // refusal when the process is gone or the notice cancelled, else empty.
+    static QString RecusaDonos(db::Connection& c, int codServico, int codCobra);
     // The earlier receipt of the process that covers a slot of this one; sets
     // MsgDuplicado and answers true when there is one.
     bool ConfereReciboEmitido();

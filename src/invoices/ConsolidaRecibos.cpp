@@ -1,11 +1,15 @@
 #include "invoices/ConsolidaRecibos.h"
 
+#include "billing/CalculoRecibo.h"
+#include "billing/ReciboEstorno.h"
 #include "data/U_DM_Fin.h"
 #include "invoices/MovimentoBanco.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Errors.h"
 #include "platform/db/KeyGenerator.h"
 #include "platform/db/Layout.h"
+#include "platform/db/Lookup.h"
+#include "platform/db/Mark.h"
 #include "platform/db/Migrator.h"
 #include "platform/db/Query.h"
 #include "platform/text/Format.h"
@@ -236,6 +240,48 @@ QString SorteiaNumeroConsolidacao()
     return NumeroConsolidacao(ano, seq.toLongLong());
 }
 
+QString Recusa(const Recibo& r, const char* estado)
+{
+    return u"Recibo número "_s + r.numero + QString::fromUtf8(estado);
+}
+
+// The receipt is taken only as the list showed it: not cancelled, of the
+// listed total (in cents) and not consolidated yet. Its row is then held to
+// the end of the unit, so a cancellation of another workstation waits for
+// this one and reads what it wrote. The touch changes no column: the
+// receipt's stamp is who issued it.
+void TomaRecibo(db::Connection& c, const Recibo& r)
+{
+    const qint64 centavos = text::toCents(r.valor);
+    const db::Mark marca{
+        u"S_Recibo"_s,
+        u"Rc_Codigo = Rc_Codigo"_s,
+        u"Rc_Codigo = :ppCod AND NOT "_s + recibo::CanceladoSql()
+            + u" AND Rc_VlTotal >= :ppDe AND Rc_VlTotal < :ppAte"_s
+              u" AND Rc_Codigo NOT IN (SELECT BR_CodRecibo from BancoRecibo where BR_TipoImpExp = :ppTipo)"_s,
+        {{u"ppCod"_s, r.codigo},
+         {u"ppDe"_s, (double(centavos) - 0.5) / 100},
+         {u"ppAte"_s, (double(centavos) + 0.5) / 100},
+         {u"ppTipo"_s, kTipoRecibo}},
+        1,
+        {}};
+    try {
+        db::writeMarkKeepingStamp(c, marca);
+    } catch (const db::MarkRefused&) {
+        // Which refusal applies is read from what the database holds now.
+        if (ReciboConsolidado(c, r.codigo))
+            throw db::MarkRefused(Recusa(r, " já Consolidado."));
+        if (!db::exists(c, u"SELECT Rc_Codigo from S_Recibo where Rc_Codigo = :ppCod AND NOT "_s + recibo::CanceladoSql(),
+                        {{u"ppCod"_s, r.codigo}}))
+            throw db::MarkRefused(Recusa(r, " Cancelado."));
+        throw;
+    }
+    // A consolidation that committed while this one waited for the row is
+    // read now, past the statement's own view of the deposits.
+    if (ReciboConsolidado(c, r.codigo))
+        throw db::MarkRefused(Recusa(r, " já Consolidado."));
+}
+
 void GravaBancoRecibo(const Recibo& r, const QString& numero)
 {
     db::Query& q = session().fin().qyBcoRec;
@@ -259,29 +305,29 @@ void GravaBancoRecibo(const Recibo& r, const QString& numero)
 // moves with the marks, so an older copy of the movement cannot post back.
 void RemarcaDeposito(int ctaCor, const QString& numero)
 {
-    const TF_Constantes& k = session().constantes();
-    const int n = session().connection().exec(
-        u"UPDATE CtaCorBco set Cc_Historico = :Cc_Historico, Cc_Ref1 = :Cc_Ref1, Cc_Consolidar = :Cc_Consolidar, "
-        u"Cc_Referencia = :Cc_Referencia, Cc_Usuario = :Cc_Usuario, Cc_UsuData = :Cc_UsuData, "
-        u"Cc_UsuHora = :Cc_UsuHora where Cc_Codigo = :ppCod and Cc_Referencia = :ppNaoIdent"_s,
-        {{u"Cc_Historico"_s, u"Consolidar: "_s + numero},
-         {u"Cc_Ref1"_s, u"ConRec"_s},
-         {u"Cc_Consolidar"_s, numero},
-         {u"Cc_Referencia"_s, u"20"_s},
-         {u"Cc_Usuario"_s, k.ENome},
-         {u"Cc_UsuData"_s, k.HojeServidor},
-         {u"Cc_UsuHora"_s, k.AgoraServidor},
-         {u"ppCod"_s, ctaCor},
-         {u"ppNaoIdent"_s, u"10"_s}});
-    if (n != 1)
-        throw db::DbError(u"Update failed"_s);
+    GravaMarca(session().connection(),
+               {u"CtaCorBco"_s,
+                u"Cc_Historico = :Cc_Historico, Cc_Ref1 = :Cc_Ref1, Cc_Consolidar = :Cc_Consolidar, "
+                u"Cc_Referencia = :Cc_Referencia"_s,
+                u"Cc_Codigo = :ppCod and Cc_Referencia = :ppNaoIdent"_s,
+                {{u"Cc_Historico"_s, u"Consolidar: "_s + numero},
+                 {u"Cc_Ref1"_s, u"ConRec"_s},
+                 {u"Cc_Consolidar"_s, numero},
+                 {u"Cc_Referencia"_s, u"20"_s},
+                 {u"ppCod"_s, ctaCor},
+                 {u"ppNaoIdent"_s, u"10"_s}},
+                1,
+                {}});
 }
 
 } // namespace
 
 QString Consolida(int banco, const std::vector<Recibo>& recibos, const std::vector<Deposito>& depositos)
 {
-    db::Transaction unidade(session().connection());
+    db::Connection& c = session().connection();
+    db::Transaction unidade(c);
+    for (const Recibo& r : recibos)
+        TomaRecibo(c, r);
     const QString numero = SorteiaNumeroConsolidacao();
     for (const Recibo& r : recibos)
         GravaBancoRecibo(r, numero);

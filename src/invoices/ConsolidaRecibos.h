@@ -86,6 +86,8 @@ double SomaDepositos(const std::vector<Deposito>& d);
 QString NumeroConsolidacao(const QString& ano, qint64 seq);
 
 // Consolidates `recibos` against `depositos` on account `banco` in one unit:
+// each receipt taken only while it is as listed (not cancelled, the listed
+// total, not consolidated yet; else db::MarkRefused in the receipt's words),
 // the number drawn, one BancoRecibo row per receipt, the picked deposits
 // re-marked only where still unidentified, the typed ones booked as credits
 // that raise the balance on the server. Any failure rolls all of it back

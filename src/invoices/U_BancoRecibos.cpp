@@ -368,12 +368,25 @@ void TF_BancoRecibos::SB_ConsolidarClick()
                           ui::Buttons::YesNo)
                == ui::mrYes) {
         QString numero;
-        try {
-            numero = consolida::Consolida(Banco, recibos, depositos);
-        } catch (const std::exception& e) {
+        // The unit rolled back: the list and the deposits start again, then
+        // the refusal is told in its own words (an error already shown by
+        // the data module is not told twice).
+        const auto recomeca = [this] {
             RelistaRecibos();
             CriaDeposito();
             MostraSelecao();
+        };
+        try {
+            numero = consolida::Consolida(Banco, recibos, depositos);
+        } catch (const db::SilentAbort&) {
+            recomeca();
+            return;
+        } catch (const db::DbError& e) {
+            recomeca();
+            Erro(e.message());
+            return;
+        } catch (const std::exception& e) {
+            recomeca();
             Erro(QString::fromStdString(e.what()));
             return;
         }

@@ -12,12 +12,14 @@
 #include "billing/U_Adicional.h"
 #include "billing/U_Adicional_New.h"
 #include "billing/U_Recibo2Via.h"
+#include "invoices/ConsolidaRecibos.h"
 #include "data/U_DM_Serv.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageDlg.h"
+#include "platform/ui/MessageStep.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "trucking/U_DM_Truck.h"
@@ -286,6 +288,64 @@ TEST_F(EstacoesReciboTest, AReceiptIsCancelledOnce)
     EXPECT_DOUBLE_EQ(session().serv().qyRecibo.fieldByName(u"Rc_VlTotal"_s).asFloat(), 0);
     EXPECT_EQ(session().serv().qyRecibo.fieldByName(u"Rc_CancUsu"_s).asString(), u"BETO"_s);
     EXPECT_FALSE(conn().inTransaction());
+}
+
+// A's list shows receipt 101 not yet consolidated and A holds the right to
+// cancel such receipts; B consolidates it while A's question is open. Without
+// the right to cancel consolidated receipts A is refused after the question
+// and the receipt and its marks stay; with it the cancellation goes through.
+TEST_F(EstacoesReciboTest, AReceiptConsolidatedWhileItsCancellationIsAskedNeedsTheStrongerRight)
+{
+    conn().exec(u"INSERT INTO Banco (Bc_Codigo, Bc_Numero, Bc_Nome, Bc_Saldo, Bc_Inativo) "
+                u"VALUES (1, '001', 'BANCO UM', 0, :f)"_s,
+                {{u"f"_s, false}});
+    struct Caso {
+        const char* nome;
+        bool direito37;
+        const char* ultima;
+    };
+    const Caso casos[] = {{"without 37", false, "Necessário autorização. (37)"},
+                          {"with 37", true, "Colocar na Agenda, Motivo do Cancelamento."}};
+    const QStringList emitido{u"5"_s, u"500"_s, kEmitido.toString(u"dd/MM/yyyy"_s), kEmitido.toString(u"HH:mm:ss"_s)};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (const char* t : {"BancoRecibo", "CtaCorBco", "Numeros"})
+            conn().exec(u"DELETE FROM "_s + QLatin1String(t));
+        conn().exec(u"UPDATE S_Recibo SET Rc_VlTotal = 500, Rc_CancUsu = NULL, Rc_CancData = NULL, Rc_CancHora = NULL"_s);
+        conn().exec(u"UPDATE S_Adicional SET Adc_Tx1Taxa = 5, Adc_Tx1Reais = 500, Adc_Tx1RecDt = :d, Adc_Tx1RecHr = :h"_s,
+                    {{u"d"_s, kEmitido.date()}, {u"h"_s, kEmitido}});
+        if (c.direito37)
+            ts.grantRights({31, 36, 37});
+        else
+            ts.grantRights({31, 36});
+        posiciona();
+        testsupport::SegundaEstacao b(ts, u"BETO"_s);
+        TF_Recibo2Via fa;
+        fa.show();
+        ASSERT_TRUE(session().serv().qyRecibo.locate(u"Rc_Codigo"_s, {kRecibo}));
+        ts.messages().clear();
+        ui::runAtNextMessage([&] {
+            b.faz([&] {
+                consolida::Consolida(1, {{kRecibo, u"26/00012"_s, 500, u"S"_s, u"26/00020-S"_s, kServico}},
+                                     {{0, 1, kAgora.date(), 500, 0}});
+            });
+        });
+        ui::runGuarded([&] { fa.SB_CancelarClick(); });
+        EXPECT_EQ(textos().value(0), u"Confirma Cancelamento do Recibo número 26/00012 ?"_s);
+        EXPECT_EQ(textos().value(textos().size() - 1), QString::fromUtf8(c.ultima)) << textos().join(u"|"_s).toStdString();
+        EXPECT_EQ(le(u"SELECT COUNT(*) FROM BancoRecibo WHERE BR_CodRecibo = 101"_s).toInt(), 1);
+        auto r = readRow(conn(), u"S_Recibo"_s, u"Rc_Codigo"_s, kRecibo);
+        if (c.direito37) {
+            EXPECT_DOUBLE_EQ(r->fieldByName(u"Rc_VlTotal"_s).asFloat(), 0);
+            EXPECT_EQ(r->fieldByName(u"Rc_CancUsu"_s).asString(), u"ANA"_s);
+            EXPECT_EQ(marcasSlot(1), (QStringList{u"5"_s, QString(), QString(), QString()}));
+        } else {
+            EXPECT_DOUBLE_EQ(r->fieldByName(u"Rc_VlTotal"_s).asFloat(), 500);
+            EXPECT_TRUE(r->fieldByName(u"Rc_CancUsu"_s).isNull());
+            EXPECT_EQ(marcasSlot(1), emitido);
+        }
+        EXPECT_FALSE(conn().inTransaction());
+    }
 }
 
 } // namespace

@@ -5,10 +5,12 @@
 // on both engines.
 #include "support/ModuleTest.h"
 #include "support/Copias.h"
+#include "support/Estacao.h"
 #include "support/Fault.h"
 #include "support/Pdf.h"
 
 #include "billing/CalculoRecibo.h"
+#include "billing/GravaCobranca.h"
 #include "billing/U_ReciboPDF.h"
 #include "billing/U_ReciboView.h"
 #include "data/Slots.h"
@@ -260,6 +262,44 @@ protected:
     QString texto(const QString& arquivo) { return testsupport::pdfPages(arquivo).join(u"\n"_s); }
     QVariant valor(const QString& sql) { return conn().scalar(sql); }
     QVariant contador() { return valor(u"SELECT Recibo FROM S_Numero WHERE Ano = 25"_s); }
+
+    // Another workstation's unit: `escreve` runs on a connection of its own
+    // and the unit stays open while this one saves, until `espera` returns
+    // (`feito` turns true once the save is over). Whether the save stored,
+    // and the other unit's failure if it had one.
+    using Espera = std::function<void(db::Connection&, const std::atomic<bool>& feito)>;
+    struct Disputa {
+        bool gravou = true;
+        std::string falha;
+    };
+    Disputa gravaComOutraSegurando(TF_ReciboView& f, const std::function<void(db::Connection&)>& escreve,
+                                const Espera& espera)
+    {
+        const db::ConnectionSettings settings = ts.database().settings();
+        std::atomic<bool> segura{false};
+        std::atomic<bool> feito{false};
+        Disputa d;
+        std::thread outra([&] {
+            try {
+                db::Connection w;
+                w.open(settings);
+                db::Transaction unidade(w);
+                escreve(w);
+                segura = true;
+                espera(w, feito);
+                unidade.commit();
+            } catch (const std::exception& e) {
+                d.falha = e.what();
+                segura = true;
+            }
+        });
+        while (!segura.load())
+            std::this_thread::yield();
+        ui::runGuarded([&] { d.gravou = f.GravaRecibo(); });
+        feito = true;
+        outra.join();
+        return d;
+    }
 };
 
 // The recalculation's order: each refusal with its message leaves print and
@@ -605,14 +645,9 @@ TEST_F(ReciboTest, ASlotReceivedMeanwhileRollsTheWholeSaveBack)
     ASSERT_FALSE(f->ConfereReciboEmitido());
     // The other workstation's receipt is written but not yet committed when
     // this save starts; it commits while this one waits for its rows.
-    const db::ConnectionSettings settings = ts.database().settings();
-    std::atomic<bool> escrito{false};
-    std::string falha;
-    std::thread bia([&] {
-        try {
-            db::Connection w;
-            w.open(settings);
-            db::Transaction unidade(w);
+    const Disputa d = gravaComOutraSegurando(
+        *f,
+        [](db::Connection& w) {
             const QDateTime hora(kHoje, QTime(9, 0, 0));
             w.exec(u"INSERT INTO S_Recibo (Rc_Codigo, Rc_CodServico, Rc_NrRecibo, Rc_Tx2Valor, Rc_Tx2Real, "
                    u"Rc_VlTotal, Rc_Usuario, Rc_UsuData, Rc_UsuHora) VALUES (900, :s, '25/00009', 300, 300, 300, "
@@ -620,26 +655,104 @@ TEST_F(ReciboTest, ASlotReceivedMeanwhileRollsTheWholeSaveBack)
                    {{u"s"_s, kServ}, {u"d"_s, kHoje}, {u"h"_s, hora}});
             w.exec(u"UPDATE S_Adicional SET Adc_Tx2RecDt = :d, Adc_Tx2RecHr = :h"_s,
                    {{u"d"_s, kHoje}, {u"h"_s, hora}});
-            escrito = true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(400));
-            unidade.commit();
-        } catch (const std::exception& e) {
-            falha = e.what();
-            escrito = true;
-        }
-    });
-    while (!escrito.load())
-        std::this_thread::yield();
-    bool gravou = true;
-    ui::runGuarded([&] { gravou = f->GravaRecibo(); });
-    bia.join();
-    ASSERT_TRUE(falha.empty()) << falha;
-    EXPECT_FALSE(gravou);
+        },
+        [](db::Connection&, const std::atomic<bool>&) { std::this_thread::sleep_for(std::chrono::milliseconds(400)); });
+    ASSERT_TRUE(d.falha.empty()) << d.falha;
+    EXPECT_FALSE(d.gravou);
     EXPECT_EQ(ts.messages().lastText(), u"Recibo já foi emitido em 10/03/2025 as 09:00:00 por BIA"_s);
     EXPECT_EQ(valor(u"SELECT COUNT(*) FROM S_Recibo"_s).toInt(), 1);
     EXPECT_EQ(contador().toInt(), 0);
     EXPECT_TRUE(valor(u"SELECT Adc_Tx1RecDt FROM S_Adicional"_s).isNull());
     EXPECT_TRUE(valor(u"SELECT Adn_PgData FROM S_AdicionalNew"_s).isNull());
+}
+
+// The notice cancelled or the process deleted by another workstation after
+// this one opened the receipt: the save is refused with the notice screen's
+// and the list's words, and nothing of the receipt stays (no row, no number,
+// no mark). On PostgreSQL the notice's cancellation may also be under way,
+// uncommitted, when the save starts: the save waits for it and decides after.
+TEST_F(ReciboTest, ANoticeCancelledOrAProcessDeletedMeanwhileTakesTheSaveBack)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(testsupport::SegundaEstacao&)> outra;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"notice cancelled",
+         [](testsupport::SegundaEstacao& b) {
+             b.faz([&] {
+                 db::Transaction unidade(b.conn());
+                 cobranca::CancelaAviso(b.conn(), kCobra);
+                 unidade.commit();
+             });
+         },
+         "Aviso Cancelado"},
+        {"process deleted",
+         [](testsupport::SegundaEstacao& b) {
+             b.conn().exec(u"DELETE FROM S_Servico WHERE Sv_Codigo = :s"_s, {{u"s"_s, kServ}});
+         },
+         "Não tem Registro selecionado"},
+    };
+    const auto nadaFicou = [this] {
+        EXPECT_EQ(valor(u"SELECT COUNT(*) FROM S_Recibo"_s).toInt(), 0);
+        EXPECT_EQ(contador().toInt(), 0);
+        EXPECT_TRUE(valor(u"SELECT Adc_Tx1RecDt FROM S_Adicional"_s).isNull());
+        EXPECT_TRUE(valor(u"SELECT Adn_PgData FROM S_AdicionalNew"_s).isNull());
+        EXPECT_FALSE(conn().inTransaction());
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto f = novo();
+        f->SB_Recalcula->click();
+        {
+            testsupport::SegundaEstacao b(ts, u"BIA"_s);
+            c.outra(b);
+        }
+        ts.messages().clear();
+        bool gravou = true;
+        ui::runGuarded([&] { gravou = f->GravaRecibo(); });
+        EXPECT_FALSE(gravou);
+        EXPECT_EQ(textos(), QStringList{QString::fromUtf8(c.mensagem)});
+        nadaFicou();
+        f.reset();
+        conn().exec(u"UPDATE S_Cobranca SET Cob_Status = 'Original'"_s);
+        conn().exec(u"UPDATE S_AdicionalNew SET Adn_CodCobra = :c, Adn_PgTaxa = 5"_s, {{u"c"_s, kCobra}});
+        if (valor(u"SELECT COUNT(*) FROM S_Servico"_s).toInt() == 0)
+            conn().exec(u"INSERT INTO S_Servico (Sv_Codigo, Sv_TipoParam, Sv_Referencia, Sv_ClienteCod, Sv_DespCod, "
+                        u"Sv_FilialNome) VALUES (:s, 'truck', '25/00100-T', 50, 0, 'SANTOS')"_s,
+                        {{u"s"_s, kServ}});
+    }
+    if (conn().engine() != db::Engine::PostgreSQL)
+        return;
+
+    // The other workstation's cancellation holds the notice, uncommitted,
+    // and commits once this save waits for a row of it (or is done).
+    SCOPED_TRACE("cancellation under way");
+    auto f = novo();
+    f->SB_Recalcula->click();
+    const QVariant pid = conn().scalar(u"SELECT pg_backend_pid()"_s);
+    ts.messages().clear();
+    const Disputa d = gravaComOutraSegurando(
+        *f,
+        [](db::Connection& w) {
+            w.exec(u"UPDATE S_Cobranca SET Cob_Status = 'CANCELADO' WHERE Cob_Codigo = :c"_s, {{u"c"_s, kCobra}});
+            w.exec(u"UPDATE S_AdicionalNew SET Adn_CodCobra = NULL, Adn_NumCobra = NULL, Adn_PgTaxa = NULL "
+                   u"WHERE Adn_CodCobra = :c"_s,
+                   {{u"c"_s, kCobra}});
+        },
+        [pid](db::Connection& w, const std::atomic<bool>& feito) {
+            while (!feito.load()
+                   && w.scalar(u"SELECT COUNT(*) FROM pg_stat_activity WHERE pid = :p AND wait_event_type = 'Lock'"_s,
+                               {{u"p"_s, pid}})
+                           .toInt()
+                       == 0)
+                std::this_thread::yield();
+        });
+    ASSERT_TRUE(d.falha.empty()) << d.falha;
+    EXPECT_FALSE(d.gravou);
+    EXPECT_EQ(textos(), QStringList{u"Aviso Cancelado"_s});
+    nadaFicou();
 }
 
 // A mark the server refuses takes the receipt and its number back with it.

@@ -10,6 +10,8 @@
 #include "support/Pdf.h"
 #include "support/Python.h"
 
+#include "billing/U_Recibo2Via.h"
+#include "data/U_DM_Serv.h"
 #include "invoices/ConsolidaRecibos.h"
 #include "invoices/MovimentoBanco.h"
 #include "invoices/U_BancoReciboNaoIdent.h"
@@ -21,6 +23,7 @@
 #include "platform/report/Output.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/text/Rounding.h"
 #include "session/Session.h"
@@ -98,8 +101,13 @@ protected:
             r << q.fieldByName(u"RB_CodRec"_s).asInteger();
         return r;
     }
-    static consolida::Recibo rec(int codigo, double valor)
+    // A receipt as the list holds it; stored (paid on kDia) when the
+    // database has none of that key, since a consolidation takes only a
+    // receipt that stands as listed.
+    consolida::Recibo rec(int codigo, double valor)
     {
+        if (conn().scalar(u"SELECT COUNT(*) FROM S_Recibo WHERE Rc_Codigo = :c"_s, {{u"c"_s, codigo}}).toInt() == 0)
+            recibo(codigo, valor, kDia);
         return {codigo, u"R"_s + QString::number(codigo), valor, u"S"_s, u"26/0070-S"_s, 70};
     }
     static consolida::Deposito dep(double valor, int ctaCor = 0)
@@ -505,6 +513,65 @@ TEST_F(ConsolidaTelaTest, Consolidating)
     });
     EXPECT_EQ(count(conn(), u"BancoRecibo"_s), 2);
     EXPECT_TRUE(text::sameCents(saldo(), 2000));
+}
+
+// The list was read, then another workstation cancelled one of the chosen
+// receipts, or consolidated it: the consolidation is refused whole in the
+// receipt's own words (no number, no deposit rows, no movement, the balance
+// as it was), the screen starts again and no server text is shown.
+TEST_F(ConsolidaTelaTest, AReceiptChangedElsewhereAfterTheListRefusesTheWholeConsolidation)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(testsupport::SegundaEstacao&)> outra;
+        const char* mensagem;
+        int numeros; // consolidation numbers drawn in the end (the other's)
+    };
+    const auto cancela = [](testsupport::SegundaEstacao& b) {
+        b.faz([&] {
+            reopen(session().serv().qyServ, u"SELECT * from S_Servico where Sv_Codigo = 70"_s);
+            reopen(session().serv().qyAdicional, u"SELECT * from S_Adicional where Adc_CodServ = 70"_s);
+            TF_Recibo2Via f;
+            f.show();
+            ASSERT_TRUE(session().serv().qyRecibo.locate(u"Rc_Codigo"_s, {1}));
+            ui::runGuarded([&] { f.SB_CancelarClick(); });
+        });
+    };
+    // On the other account, so this one's balance and movements stay A's.
+    const auto consolidaAntes = [this](testsupport::SegundaEstacao& b) {
+        b.faz([&] { consolida::Consolida(2, {rec(1, 300)}, {dep(300)}); });
+    };
+    const Caso casos[] = {{"cancelled", cancela, "Recibo número R1 Cancelado.", 0},
+                          {"consolidated", consolidaAntes, "Recibo número R1 já Consolidado.", 1}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (const char* t : {"BancoRecibo", "CtaCorBco", "Numeros", "S_Recibo"})
+            conn().exec(u"DELETE FROM "_s + QLatin1String(t));
+        conn().exec(u"UPDATE Banco SET Bc_Saldo = 1000 WHERE Bc_Codigo = 1"_s);
+        recibo(1, 300, kPago);
+        recibo(2, 200, kPago);
+        testsupport::SegundaEstacao b(ts, u"JOAO"_s, {36});
+        consolidacao([&](TF_BancoRecibos& t) {
+            escolheConta(t, ts);
+            deposito(t, kDia, u"500,00"_s);
+            seleciona(t.DBGrid1, {0, 1});
+            t.DBGrid1Click();
+            ASSERT_EQ(t.pTotal->text(), u"500,00"_s);
+            c.outra(b);
+            ts.messages().clear();
+            t.SB_Consolidar->click();
+            // The question, then the refusal alone.
+            EXPECT_EQ(textos(), (QStringList{u"Dados válidos Confirma ?"_s, QString::fromUtf8(c.mensagem)}));
+            EXPECT_EQ(t.pQtDep->text(), u"0"_s);
+            EXPECT_EQ(t.L_Total->text(), u"2 = $ 500,00"_s);
+        });
+        EXPECT_FALSE(conn().inTransaction());
+        EXPECT_EQ(valor(u"SELECT COUNT(*) FROM BancoRecibo WHERE BR_CodRecibo = 2"_s).toInt(), 0);
+        EXPECT_EQ(valor(u"SELECT COUNT(*) FROM BancoRecibo"_s).toInt(), c.numeros);
+        EXPECT_EQ(valor(u"SELECT COUNT(*) FROM CtaCorBco WHERE Cc_CodBanco = 1"_s).toInt(), 0);
+        EXPECT_EQ(valor(u"SELECT COALESCE(MAX(RecBcoSeq), 0) FROM Numeros"_s).toInt(), c.numeros);
+        EXPECT_TRUE(text::sameCents(saldo(1), 1000));
+    }
 }
 
 // The unidentified deposits of the chosen account: taken once, three with one

@@ -54,6 +54,13 @@ int writeMark(Connection& c, const Mark& mark, const MarkStamp& stamp);
 // unless the mark says the screens' saves already keep its columns safe.
 int writeMark(Connection& c, const Mark& mark);
 
+// The same on a stamped table whose trio records who created the row (a
+// receipt's issuing stamp, shown and printed as such) rather than who
+// changed it last: the mark leaves the trio as it is. The screens' modify
+// statements leave out the columns such a mark writes, so an older copy of
+// the row cannot post them back.
+int writeMarkKeepingStamp(Connection& c, const Mark& mark);
+
 // A guarded delete: "DELETE FROM <table> WHERE <where>", the row gone only
 // while what `where` requires still holds; any count but `expected` throws
 // MarkRefused and the caller's unit rolls back.
