@@ -117,15 +117,17 @@ void CancelaRecibo(const QString& recusa)
         // then held until the unit ends. Its own stamp is the issuing record
         // (shown as who issued it, copied onto the slots by "Data do Pgto"),
         // so the cancellation writes the cancel stamp alone.
-        db::writeMarkKeepingStamp(
-            c, {u"S_Recibo"_s, u"Rc_VlTotal = 0, Rc_CancUsu = :ppUsu, Rc_CancData = :ppData, Rc_CancHora = :ppHora"_s,
-                u"Rc_Codigo = :ppCod AND NOT "_s + recibo::CanceladoSql(),
-                {{u"ppUsu"_s, k.ENome},
-                 {u"ppData"_s, k.HojeServidor},
-                 {u"ppHora"_s, k.AgoraServidor},
-                 {u"ppCod"_s, codigo}},
-                1,
-                recusa});
+        db::Mark cancela{u"S_Recibo"_s,
+                         u"Rc_VlTotal = 0, Rc_CancUsu = :ppUsu, Rc_CancData = :ppData, Rc_CancHora = :ppHora"_s,
+                         u"Rc_Codigo = :ppCod AND NOT "_s + recibo::CanceladoSql(),
+                         {{u"ppUsu"_s, k.ENome},
+                          {u"ppData"_s, k.HojeServidor},
+                          {u"ppHora"_s, k.AgoraServidor},
+                          {u"ppCod"_s, codigo}},
+                         1,
+                         recusa};
+        cancela.keepStamp = true;
+        db::writeMark(c, cancela);
         // The right was asked before the question; a consolidation committed
         // since (or waited for by the mark above) needs the stronger one.
         if (ReciboConsolidado(c, codigo) && !TemNivelSemAviso(u"37"_s)) {

@@ -253,7 +253,7 @@ QString Recusa(const Recibo& r, const char* estado)
 void TomaRecibo(db::Connection& c, const Recibo& r)
 {
     const qint64 centavos = text::toCents(r.valor);
-    const db::Mark marca{
+    db::Mark marca{
         u"S_Recibo"_s,
         u"Rc_Codigo = Rc_Codigo"_s,
         u"Rc_Codigo = :ppCod AND NOT "_s + recibo::CanceladoSql()
@@ -265,8 +265,10 @@ void TomaRecibo(db::Connection& c, const Recibo& r)
          {u"ppTipo"_s, kTipoRecibo}},
         1,
         {}};
+    // The receipt's trio is its issuing record.
+    marca.keepStamp = true;
     try {
-        db::writeMarkKeepingStamp(c, marca);
+        db::writeMark(c, marca);
     } catch (const db::MarkRefused&) {
         // Which refusal applies is read from what the database holds now.
         if (ReciboConsolidado(c, r.codigo))

@@ -53,14 +53,9 @@ int writeMark(Connection& c, const Mark& mark)
     const TableLayout* layout = layoutOf(c, mark.table);
     if (layout && layout->stampColumns().size() == 3 && !mark.keepStamp)
         throw std::logic_error("writeMark without a stamp on a stamped table: " + mark.table.toStdString());
-    return writeMarkKeepingStamp(c, mark);
-}
-
-int writeMarkKeepingStamp(Connection& c, const Mark& mark)
-{
     return checked(c, mark,
-                   QStringLiteral("UPDATE ") + engineTable(layoutOf(c, mark.table), mark) + QStringLiteral(" SET ")
-                       + mark.sets + QStringLiteral(" WHERE ") + mark.where,
+                   QStringLiteral("UPDATE ") + engineTable(layout, mark) + QStringLiteral(" SET ") + mark.sets
+                       + QStringLiteral(" WHERE ") + mark.where,
                    mark.params);
 }
 

@@ -35,10 +35,12 @@ struct Mark {
     ParamList params;
     int expected = 1;  // rows the mark must change; -1: any number (none included)
     QString refusal;   // the message of the MarkRefused thrown; empty: "Update failed"
-    // Unstamped form only: the row's stamp of the last change is left alone
-    // on a stamped table, because the columns the mark writes belong to it
-    // alone and every screen's save leaves them out and matches their old
-    // values, so an older copy still fails rather than posting them back.
+    // Unstamped form only, on a stamped table: its trio is left as it is,
+    // either because it records who made the row (a receipt's issuer, an
+    // issued invoice's author) or because the mark's columns are the mark's
+    // alone: every screen's save leaves them out (and matches their old
+    // values where they must not be overtaken), so an older copy of the row
+    // still cannot post them back.
     bool keepStamp = false;
 };
 
@@ -47,19 +49,11 @@ struct Mark {
 // `stamp`. Any count but `expected` throws MarkRefused.
 int writeMark(Connection& c, const Mark& mark, const MarkStamp& stamp);
 
-// The same on a table whose rows carry no stamp of the last change (the deposits
-// of receipts): the condition alone keeps an older
-// copy out. A table that has the stamp trio is refused as a programming
-// error, since leaving its stamp alone would let an older copy post back,
-// unless the mark says the screens' saves already keep its columns safe.
+// The same without writing a stamp: on a table whose rows carry none (the
+// deposits of receipts), or on a stamped one whose mark says `keepStamp`.
+// Otherwise a stamped table is refused as a programming error, since
+// leaving its stamp alone could let an older copy post the marks back.
 int writeMark(Connection& c, const Mark& mark);
-
-// The same on a stamped table whose trio records who created the row (a
-// receipt's issuing stamp, shown and printed as such) rather than who
-// changed it last: the mark leaves the trio as it is. The screens' modify
-// statements leave out the columns such a mark writes, so an older copy of
-// the row cannot post them back.
-int writeMarkKeepingStamp(Connection& c, const Mark& mark);
 
 // A guarded delete: "DELETE FROM <table> WHERE <where>", the row gone only
 // while what `where` requires still holds; any count but `expected` throws
