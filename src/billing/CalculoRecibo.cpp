@@ -147,6 +147,16 @@ QString CanceladoSql()
     return QStringLiteral("(Rc_CancUsu IS NOT NULL OR (COALESCE(Rc_VlTotal, 0) = 0 AND COALESCE(Rc_ValorZero, 0) = 0))");
 }
 
+QString DepositoSql(const QString& parametro)
+{
+    return QStringLiteral("Rc_DepCC = :%1").arg(parametro);
+}
+
+QString BalcaoSql(const QString& parametro)
+{
+    return QStringLiteral("(Rc_DepCC IS NULL OR Rc_DepCC <> :%1)").arg(parametro);
+}
+
 bool Cancelado(db::Query& rc)
 {
     if (!rc.fieldByName(QStringLiteral("Rc_CancUsu")).isNull())

@@ -103,6 +103,12 @@ QString CanceladoSql();
 // The same for the current row of a query holding those columns.
 bool Cancelado(db::Query& rc);
 
+// How a receipt was paid, for the lists that filter by it: into the bank
+// account (Rc_DepCC true) or at the counter, which a receipt whose flag was
+// never set was too. `parametro` names the boolean true bound beside it.
+QString DepositoSql(const QString& parametro);
+QString BalcaoSql(const QString& parametro);
+
 // After a mark written beside it (stamp included), a query of this session
 // holding row `codigo` of `tabela` takes the row as the table now holds it,
 // so its own next save is not refused as stale. Nothing when the query is

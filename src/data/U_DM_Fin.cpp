@@ -285,18 +285,19 @@ TableLayout layoutNFDetalhe()
 }
 
 // The receipts a consolidation search found, on the session's connection:
-// the filter builds it, the consolidation removes what it consolidates.
+// the filter builds it, the consolidation removes what it consolidates. The
+// texts copied from the receipts and processes are as wide as theirs.
 TableLayout layoutRecBco()
 {
     TableLayout t(u"RecBco"_s, u"RB"_s, u"RB_CodRec"_s);
     t.temporary = true;
     t.integer(u"RB_CodRec"_s)
-        .text(u"RB_NumRec"_s, 15)
+        .text(u"RB_NumRec"_s)
         .real(u"RB_Valor"_s)
         .text(u"RB_Tipo"_s, 1)
-        .text(u"RB_House"_s, 30)
+        .text(u"RB_House"_s)
         .text(u"RB_Data"_s, 20)
-        .text(u"RB_Emis"_s, 20)
+        .text(u"RB_Emis"_s)
         .integer(u"RB_CodHouse"_s);
     return t;
 }

@@ -33,7 +33,9 @@ db::TableLayout layoutComiTemp()
 }
 
 // One row per listed commission; Tp_Slot keeps the slot order within a
-// process, which the list reads by.
+// process, which the list reads by. The texts are as wide as the columns
+// they are copied from: a long client name or currency sign never stops
+// the search.
 db::TableLayout layoutComiCli()
 {
     db::TableLayout t(u"ComiCli"_s, u"Tp"_s, QString());
@@ -41,13 +43,13 @@ db::TableLayout layoutComiCli()
     t.integer(u"Tp_CodServ"_s)
         .integer(u"Tp_CodMaster"_s)
         .real(u"Tp_Valor"_s)
-        .text(u"Tp_Moeda"_s, 5)
-        .text(u"Tp_Status"_s, 50)
-        .text(u"Tp_CC_Nome"_s, 50)
+        .text(u"Tp_Moeda"_s)
+        .text(u"Tp_Status"_s)
+        .text(u"Tp_CC_Nome"_s)
         .integer(u"Tp_CC_Codi"_s)
-        .text(u"Tp_Refer"_s, 50)
+        .text(u"Tp_Refer"_s)
         .date(u"Tp_Pgto"_s)
-        .text(u"Tp_NrConhe"_s, 50)
+        .text(u"Tp_NrConhe"_s)
         .integer(u"Tp_Slot"_s);
     return t;
 }
@@ -60,14 +62,14 @@ db::TableLayout layoutNDAberto()
     t.temporary = true;
     t.integer(u"T_CodHouse"_s)
         .integer(u"T_CodMaster"_s)
-        .text(u"T_RefHouse"_s, 50)
-        .text(u"T_Cliente"_s, 50)
+        .text(u"T_RefHouse"_s)
+        .text(u"T_Cliente"_s)
         .dateTime(u"T_Inclusao"_s)
         .dateTime(u"T_Finaliza"_s)
-        .text(u"T_Origem"_s, 50)
+        .text(u"T_Origem"_s)
         .real(u"T_Valor"_s)
-        .text(u"T_Moeda"_s, 5)
-        .text(u"T_Nome"_s, 50)
+        .text(u"T_Moeda"_s)
+        .text(u"T_Nome"_s)
         // The charge's place within its process: the slots in order, then
         // the open-ended lines, as the sheet writes them.
         .integer(u"T_Ordem"_s);

@@ -60,13 +60,19 @@ MovimentoOriginal leMovimento(db::Connection& c, int codigo)
 }
 
 // What the earlier reversals of movement `codigo` moved the balance by,
-// signed: each reversal carries the original's key in Cc_Ref2.
-double jaEstornado(db::Connection& c, int codigo)
+// signed: each reversal carries the original's key in Cc_Ref2 and keeps its
+// reference kind and account. The sibling programs write this table too, so
+// a row of theirs that happens to carry the same Cc_Ref2 counts for nothing.
+double jaEstornado(db::Connection& c, int codigo, const MovimentoOriginal& orig)
 {
     return c.scalar(u"SELECT COALESCE(SUM(CASE WHEN Cc_DebCre = 'C' THEN Cc_Valor ELSE -Cc_Valor END), 0)\n"
                     u"from CtaCorBco\n"
-                    u"where Cc_Ref2 = :ppOri and Cc_Codigo <> :ppCod"_s,
-                    {{u"ppOri"_s, QString::number(codigo)}, {u"ppCod"_s, codigo}})
+                    u"where Cc_Ref2 = :ppOri and Cc_Codigo <> :ppCod\n"
+                    u"and COALESCE(Cc_Ref1, '') = :ppRef and Cc_CodBanco = :ppBco"_s,
+                    {{u"ppOri"_s, QString::number(codigo)},
+                     {u"ppCod"_s, codigo},
+                     {u"ppRef"_s, orig.ref1},
+                     {u"ppBco"_s, orig.banco}})
         .toDouble();
 }
 
@@ -114,7 +120,7 @@ Desfecho CancelaInvoice(db::Connection& c, const Cancelamento& p)
             // Signed as the balance moved: the settlement's movement and what
             // its earlier reversals gave back.
             const double movido = orig.debCre == u"D"_s ? -orig.valor : orig.valor;
-            const double devolvido = jaEstornado(c, movimento);
+            const double devolvido = jaEstornado(c, movimento, orig);
             // The last invoice takes whatever is left, so the reversals of a
             // settlement add up to its movement to the cent.
             const double estorno = d.restantes == 0 ? valorEstorno(movido + devolvido)

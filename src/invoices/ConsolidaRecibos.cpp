@@ -77,9 +77,9 @@ QString InsereRecBcoSql(const QDate& de, const QDate& ate, Recebimento tipo, db:
                     u"and   Rc_Pagamento <= :ppF"_s};
     valores = {{u"ppTipo"_s, kTipoRecibo}, {u"ppI"_s, de}, {u"ppF"_s, ate}, {u"ppBR1"_s, kTipoRecibo}};
     if (tipo == Recebimento::Balcao)
-        sql << u"and   Rc_DepCC     <> :ppDep"_s;
+        sql << u"and   "_s + recibo::BalcaoSql(u"ppDep"_s);
     else if (tipo == Recebimento::DepCC)
-        sql << u"and   Rc_DepCC      = :ppDep"_s;
+        sql << u"and   "_s + recibo::DepositoSql(u"ppDep"_s);
     if (tipo != Recebimento::Ambos)
         valores.push_back({u"ppDep"_s, true});
     sql << u"and   Rc_VlTotal <> 0"_s << u"and Rc_Codigo NOT IN (SELECT BR_CodRecibo from BancoRecibo"_s

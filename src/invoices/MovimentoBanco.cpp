@@ -25,7 +25,8 @@ std::optional<double> numeroTexto(const QString& texto)
     t.replace(u',', u'.');
     bool ok = false;
     const double v = QLocale::c().toDouble(t, &ok);
-    if (!ok || !std::isfinite(v))
+    // Beyond the fields' limit a typed number is no amount or rate at all.
+    if (!ok || !std::isfinite(v) || std::fabs(v) > text::kLargestAmount)
         return std::nullopt;
     return v;
 }

@@ -33,14 +33,20 @@ QStringList TiposRecebida(const QString& debCre)
 TotalInvoice CalculaTotal(const std::array<double, 16>& debitos, const std::array<double, 16>& creditos,
                           const QString& debCre)
 {
-    double d = 0.0, c = 0.0;
-    for (double v : debitos)
-        d += v;
-    for (double v : creditos)
-        c += v;
-    d = text::roundHalfEven(d, 2);
-    c = text::roundHalfEven(c, 2);
     TotalInvoice r;
+    if (TemLinhaNegativa(debitos, creditos)) {
+        r.recusa = RecusaTotal::LinhaNegativa;
+        return r;
+    }
+    // A line of zero cents is stored empty, so it adds nothing.
+    const auto soma = [](const std::array<double, 16>& linhas) {
+        double s = 0.0;
+        for (double v : linhas)
+            if (!text::sameCents(v, 0.0))
+                s += v;
+        return s;
+    };
+    const double d = soma(debitos), c = soma(creditos);
     if (text::sameCents(d, 0.0) && text::sameCents(c, 0.0)) {
         r.recusa = RecusaTotal::AmbosZero;
         return r;
@@ -51,18 +57,27 @@ TotalInvoice CalculaTotal(const std::array<double, 16>& debitos, const std::arra
     }
     if (debCre == u"DEBIT"_s) {
         r.grava = true;
-        if (d < c)
+        if (text::toCents(d) < text::toCents(c))
             r.recusa = RecusaTotal::ValorCredit;
         else
-            r.total = text::roundHalfEven(d - c, 2);
+            r.total = d - c;
     } else if (debCre == u"CREDIT"_s) {
         r.grava = true;
-        if (c < d)
+        if (text::toCents(c) < text::toCents(d))
             r.recusa = RecusaTotal::ValorDebit;
         else
-            r.total = text::roundHalfEven(c - d, 2) * -1.0;
+            r.total = -(c - d);
     }
     return r;
+}
+
+bool TemLinhaNegativa(const std::array<double, 16>& debitos, const std::array<double, 16>& creditos)
+{
+    for (const auto* linhas : {&debitos, &creditos})
+        for (double v : *linhas)
+            if (text::toCents(v) < 0)
+                return true;
+    return false;
 }
 
 QString TextoRecusa(RecusaTotal recusa, QString (*tr)(const QString&))
@@ -77,6 +92,8 @@ QString TextoRecusa(RecusaTotal recusa, QString (*tr)(const QString&))
         return tr(u"Erro"_s).toUpper() + u":  "_s + tr(u"Valor"_s) + u" Credit"_s;
     case RecusaTotal::ValorDebit:
         return tr(u"Erro"_s).toUpper() + u":  "_s + tr(u"Valor"_s) + u" Debit"_s;
+    case RecusaTotal::LinhaNegativa:
+        return tr(u"Caracter não permitido"_s);
     case RecusaTotal::Nenhuma:
         break;
     }

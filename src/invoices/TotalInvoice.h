@@ -15,6 +15,7 @@ enum class RecusaTotal {
     Iguais,        // debits equal credits
     ValorCredit,   // DEBIT whose credits are not below its debits
     ValorDebit,    // CREDIT whose debits are not below its credits
+    LinhaNegativa, // a line below zero (pasted past the key filter)
 };
 
 struct TotalInvoice {
@@ -25,10 +26,15 @@ struct TotalInvoice {
     double total = 0.0;
 };
 
-// Debits D and credits C summed in cents; "DEBIT" gives D - C, "CREDIT"
-// -(C - D), each only when its own side is the larger.
+// Debits D and credits C as their lines are stored (a line of less than half
+// a cent is stored empty), compared in cents; "DEBIT" gives D - C, "CREDIT"
+// -(C - D), each only when its own side is the larger, unrounded, so the
+// total is the sum of its stored lines. A line below zero refuses it all.
 TotalInvoice CalculaTotal(const std::array<double, 16>& debitos, const std::array<double, 16>& creditos,
                           const QString& debCre);
+
+// Whether any of the lines is below zero (in cents).
+bool TemLinhaNegativa(const std::array<double, 16>& debitos, const std::array<double, 16>& creditos);
 
 // The amount stored for an invoice received from an agent: the value typed
 // (its sign ignored) rounded to cents half to even, negative for a "DEBIT"

@@ -169,7 +169,7 @@ void TF_InvoicePgtoEfetuaT::SB_EfetuarClick()
         return;
     }
     if (MD.execute(Tr(u"Deseja efetuar"_s) + u" "_s + Tr(u"Liquidação"_s), ui::mkConfirmation, PegaIdioma(),
-                   ui::Buttons::OkNo)
+                   ui::Buttons::OkCancel)
         != ui::mrOk)
         return;
     const bool casa = emCasaPgto();

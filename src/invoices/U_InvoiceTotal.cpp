@@ -622,6 +622,16 @@ void TF_InvoiceTotal::SB_TxClick(int n)
     campoTot(u"It_CodClasse"_s + QString::number(linhaTx_)).setAsInteger(escolha.ConceitoCodigo);
 }
 
+void TF_InvoiceTotal::LeLinhas(std::array<double, 16>& debitos, std::array<double, 16>& creditos)
+{
+    db::Query& tot = dmInv().qyInvTot;
+    if (tot.active())
+        for (int n = 1; n <= 16; ++n) {
+            debitos[size_t(n - 1)] = campoTot(u"It_Debit"_s + QString::number(n)).asFloat();
+            creditos[size_t(n - 1)] = campoTot(u"It_Credit"_s + QString::number(n)).asFloat();
+        }
+}
+
 bool TF_InvoiceTotal::SB_CalcularClick()
 {
     db::Query& inv = dmInv().qyInvoice;
@@ -630,12 +640,7 @@ bool TF_InvoiceTotal::SB_CalcularClick()
         return true;
     }
     std::array<double, 16> debitos{}, creditos{};
-    db::Query& tot = dmInv().qyInvTot;
-    if (tot.active())
-        for (int n = 1; n <= 16; ++n) {
-            debitos[n - 1] = campoTot(u"It_Debit"_s + QString::number(n)).asFloat();
-            creditos[n - 1] = campoTot(u"It_Credit"_s + QString::number(n)).asFloat();
-        }
+    LeLinhas(debitos, creditos);
     const invoice::TotalInvoice r = invoice::CalculaTotal(debitos, creditos, campoInv("Inv_DebCre").asString());
     if (r.grava)
         campoInv("Inv_InvoiceTot").setAsFloat(r.total);
@@ -718,6 +723,16 @@ void TF_InvoiceTotal::SB_ConfirmarClick()
     if (nota != u"DEBIT"_s && nota != u"CREDIT"_s) {
         Informa(Tr(u"Necessário"_s) + u" DEBIT/CREDIT"_s);
         return;
+    }
+    // A line pasted below zero after the total was worked out.
+    {
+        std::array<double, 16> debitos{}, creditos{};
+        LeLinhas(debitos, creditos);
+        if (invoice::TemLinhaNegativa(debitos, creditos)) {
+            Informa(invoice::TextoRecusa(invoice::RecusaTotal::LinhaNegativa, &Tr), ui::mkError);
+            MostraAba(TS_Detalhe);
+            return;
+        }
     }
     if (text::sameCents(campoInv("Inv_InvoiceTot").asFloat(), 0.0)) {
         Informa(Tr(u"Necessário"_s) + u" "_s + Tr(u"Valor"_s), ui::mkError);

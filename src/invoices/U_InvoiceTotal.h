@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <array>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -118,6 +120,8 @@ public:
     void SB_FecharClick();
     // False when the totals were refused.
     bool SB_CalcularClick();
+    // The sixteen debits and credits as the lines hold them now.
+    void LeLinhas(std::array<double, 16>& debitos, std::array<double, 16>& creditos);
     void DBRG_DebCreClick(int item);
     void DBRG_DebCreChange();
     // True when the key is dropped.

@@ -1,5 +1,6 @@
 #include "reports/U_RecEmitido.h"
 
+#include "billing/CalculoRecibo.h"
 #include "data/U_DM_Relat.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Lookup.h"
@@ -199,13 +200,12 @@ std::unique_ptr<relatorio::TF_RelatorioLista> TF_RecEmitidoPre::NovaLista()
 
 void TF_RecEmitidoPre::LinhasProprias(db::Query& q)
 {
-    // A receipt whose flag was never set was not deposited.
     switch (RG_Pgto->itemIndex()) {
     case 0:
-        q.SQL << u"and (Rc_DepCC IS NULL or Rc_DepCC <> :ppTrue)"_s;
+        q.SQL << u"and "_s + recibo::BalcaoSql(u"ppTrue"_s);
         break;
     case 1:
-        q.SQL << u"and Rc_DepCC = :ppTrue"_s;
+        q.SQL << u"and "_s + recibo::DepositoSql(u"ppTrue"_s);
         break;
     default:
         return;

@@ -44,6 +44,13 @@ Soma somaHouse(const House& h, const Taxas& taxas, const QString& siglaLocal)
                     s.semDolar = true;
                     return s;
                 }
+    if (!(taxas.euro > 0))
+        for (const auto* valores : {&h.vendas, &h.custos})
+            for (const Valor& v : *valores)
+                if (v.valor != 0 && v.sigla == kEuro) {
+                    s.semEuro = true;
+                    return s;
+                }
     const auto soma = [&](const std::vector<Valor>& valores) {
         double total = 0;
         for (const Valor& v : valores)

@@ -47,6 +47,9 @@ struct Soma {
     // A non-zero amount would be divided by a dollar rate the house does not
     // have: nothing was summed.
     bool semDolar = false;
+    // The same for a non-zero euro amount without a euro rate: counted as 0
+    // it would change the result without a word.
+    bool semEuro = false;
 };
 
 // The house's sales and costs in US dollars; a zero amount does not count.

@@ -914,6 +914,8 @@ void TF_CostSheet::GeraExcelResultado(excel::Workbook& book)
             soma = resultado::sea::somaHouse(sea, taxas, siglaLocal);
             if (soma.semDolar)
                 Para(Tr(u"Não há taxa do dólar para o house marítimo"_s) + u" "_s + hbl, ui::mkError);
+            if (soma.semEuro)
+                Para(Tr(u"Não há taxa do euro para o house marítimo"_s) + u" "_s + hbl, ui::mkError);
         }
         excel::Range vendas = valor(s, linha, J);
         excel::Range custos = valor(s, linha, K);

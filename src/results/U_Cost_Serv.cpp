@@ -357,6 +357,10 @@ void TF_Cost_Serv::RecalculaAbertura()
         || !DataPreenchida(cost.fieldByName(u"Cs_UsuData"_s).asDate()))
         return;
     const auto resposta = resultado::serv::calcula(LeEntrada(), resultado::serv::Modo::Abertura);
+    // The sheet is put in edit before the calculation, as on the master
+    // sheet: a stop leaves it there, unsaved, for the user to complete the
+    // rates and calculate again or cancel.
+    cost.edit();
     if (resposta.parada != resultado::Parada::Nenhuma) {
         // A line without its rate would drop out of the figures: nothing is
         // saved, the stored figures stay.
@@ -365,7 +369,6 @@ void TF_Cost_Serv::RecalculaAbertura()
                    PegaIdioma());
         return;
     }
-    cost.edit();
     GravaTotaisResultado(resposta.totais);
     // No stamp and no history: the figures follow the lines, nobody edited.
     GravaFolhaAbertura(cost, session().fin().upCServ, u"S_Cost_Serv"_s, ColunasFolhaServ(false),

@@ -134,7 +134,9 @@ TEST_F(ConsolidaTest, WhatAPeriodGathers)
         consolida::Recebimento tipo;
         QList<int> lista;
     };
-    const Caso casos[] = {{consolida::Recebimento::Balcao, {1, 7}},
+    // A receipt whose deposit flag was never set (3) was paid at the counter,
+    // as the issued receipts report counts it.
+    const Caso casos[] = {{consolida::Recebimento::Balcao, {1, 3, 7}},
                           {consolida::Recebimento::DepCC, {2}},
                           {consolida::Recebimento::Ambos, {1, 2, 3, 7}}};
     for (const Caso& c : casos) {
@@ -142,6 +144,17 @@ TEST_F(ConsolidaTest, WhatAPeriodGathers)
         const consolida::Totais t = consolida::MontaRecBco(d, d, c.tipo);
         EXPECT_EQ(listados(), c.lista);
         EXPECT_EQ(t.qte, c.lista.size());
+    }
+    // Texts as long as the stored columns allow are gathered whole.
+    {
+        const QString longo(61, u'N');
+        conn().exec(u"INSERT INTO S_Servico (Sv_Codigo, Sv_Referencia) VALUES (71, :l)"_s, {{u"l"_s, longo}});
+        recibo(8, 800, d, false, 71);
+        conn().exec(u"UPDATE S_Recibo SET Rc_NrRecibo = :l, Rc_Usuario = :l WHERE Rc_Codigo = 8"_s, {{u"l"_s, longo}});
+        consolida::MontaRecBco(d, d, consolida::Recebimento::Ambos);
+        EXPECT_EQ(conn().scalar(u"SELECT RB_House FROM tmp_RecBco WHERE RB_CodRec = 8"_s).toString(), longo);
+        EXPECT_EQ(conn().scalar(u"SELECT RB_NumRec FROM tmp_RecBco WHERE RB_CodRec = 8"_s).toString(), longo);
+        conn().exec(u"DELETE FROM S_Recibo WHERE Rc_Codigo = 8"_s);
     }
     // The consolidated receipt stays out whatever the period.
     const consolida::Totais t = consolida::MontaRecBco(QDate(2000, 1, 1), QDate(2030, 1, 1), consolida::Recebimento::Ambos);
@@ -419,6 +432,8 @@ TEST_F(ConsolidaTelaTest, TypingDeposits)
             {QDate(), "10,00", "False", "Depósitos: Data inválida."},
             {kDia, "dez", "False", "Depósitos: Valor Incorreto"},
             {kDia, "0,004", "False", "Depósitos: Valor Incorreto"},
+            // Beyond the amount fields' limit.
+            {kDia, "1e16", "False", "Depósitos: Valor Incorreto"},
             {kDia.addDays(1), "10,00", "False", "Depósitos: Data maior que Hoje"},
             {kDia.addDays(-31), "10,00", "True", "Data inválida.\r\rMENOR QUE 30 dias"},
         };

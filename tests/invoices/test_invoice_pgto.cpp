@@ -469,7 +469,8 @@ TEST_F(InvoicePgtoTest, NothingIsWrittenUntilTheBankEntryIsConfirmed)
     };
     const Caso casos[] = {
         {"abc", ui::mrOk, false, {u"Taxa inválida"_s}},
-        {"5", ui::mrNo, false, {u"Deseja efetuar Liquidação"_s}},
+        {"1e308", ui::mrOk, false, {u"Taxa inválida"_s}}, // beyond the fields' limit
+        {"5", ui::mrCancel, false, {u"Deseja efetuar Liquidação"_s}},
         {"0", ui::mrOk, false, {u"Deseja efetuar Liquidação"_s, u"Necessário Taxa maior que Zero"_s}},
         {"5", ui::mrOk, true, {u"Deseja efetuar Liquidação"_s}},
     };
@@ -485,6 +486,10 @@ TEST_F(InvoicePgtoTest, NothingIsWrittenUntilTheBankEntryIsConfirmed)
         t->SB_LiquidaClick();
         EXPECT_EQ(ts.screens().pending(), 0);
         EXPECT_EQ(textos(), c.textos);
+        // The question is answered with OK or Cancel.
+        for (const auto& m : ts.messages().shown())
+            if (m.text == u"Deseja efetuar Liquidação"_s)
+                EXPECT_EQ(m.buttons, ui::Buttons::OkCancel);
         nadaGravado({1});
         // The choice is emptied whatever happened.
         EXPECT_EQ(t->LB_Num->count(), 0);

@@ -223,6 +223,13 @@ TEST_F(InvoiceRelatDetTest, TheReversalsAddUpToTheMovementToTheCent)
     invoice(3, u"C"_s, 10.01);
     liquida(71, {1, 2, 3}, 1.333333);
     const double movimento = saldo();
+    // Rows the sibling programs wrote with the same Cc_Ref2, of another
+    // reference kind or on another account, are no reversal of this one.
+    const QString chave =
+        conn().scalar(u"SELECT Ipg_CodCtaCor FROM S_InvoicePgto WHERE Ipg_Codigo = 71"_s).toString();
+    conn().exec(u"INSERT INTO CtaCorBco (Cc_Codigo, Cc_CodBanco, Cc_Ref1, Cc_Ref2, Cc_DebCre, Cc_Valor, Cc_Historico) "
+                u"VALUES (9001, :b, 'OUTRO', :r, 'C', 50, 'IRMA'), (9002, :o, 'INVPGTO', :r, 'D', 7, 'IRMA')"_s,
+                {{u"b"_s, kContaDet}, {u"o"_s, kContaDet + 100}, {u"r"_s, chave}});
     for (int i : {3, 1, 2}) {
         const liquidacao::Desfecho d = liquidacao::CancelaInvoice(conn(), {71, i, u"MARIA"_s});
         ASSERT_TRUE(d.ok);

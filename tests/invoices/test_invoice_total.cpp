@@ -116,6 +116,8 @@ TEST(TotalInvoice, CasesOfTheSixteenLines)
         {"equal", 55.10, 55.10, "DEBIT", R::Iguais, false, 0.0},
         {"no note kind", 100.00, 30.00, "", R::Nenhuma, false, 0.0},
         {"cents", 0.1 + 0.2, 0.0, "DEBIT", R::Nenhuma, true, 0.30},
+        {"a line below zero", -5.0, 0.0, "DEBIT", R::LinhaNegativa, false, 0.0},
+        {"a credit line below zero", 100.0, -0.01, "DEBIT", R::LinhaNegativa, false, 0.0},
     };
     for (const CasoTotal& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -127,6 +129,18 @@ TEST(TotalInvoice, CasesOfTheSixteenLines)
         EXPECT_EQ(r.grava, c.grava);
         EXPECT_TRUE(text::sameCents(r.total, c.total)) << r.total;
     }
+    // The total is the sum of the lines as stored, not rounded to cents; a
+    // line of less than half a cent is stored empty and adds nothing.
+    std::array<double, 16> d{}, k{};
+    d[0] = 1000.005;
+    d[1] = 0.004;
+    k[2] = 0.25;
+    invoice::TotalInvoice r = invoice::CalculaTotal(d, k, u"DEBIT"_s);
+    EXPECT_EQ(r.recusa, R::Nenhuma);
+    EXPECT_DOUBLE_EQ(r.total, 1000.005 - 0.25);
+    r = invoice::CalculaTotal(k, d, u"CREDIT"_s);
+    EXPECT_DOUBLE_EQ(r.total, -(1000.005 - 0.25));
+    EXPECT_EQ(invoice::TextoRecusa(R::LinhaNegativa, &semTr), u"Caracter não permitido"_s);
     EXPECT_EQ(invoice::TextoRecusa(R::ValorDebit, &semTr), u"ERRO:  Valor Debit"_s);
     EXPECT_EQ(invoice::TextoRecusa(R::AmbosZero, &semTr), u"Não foi possível calcular\r\rDEBIT = 0 e CREDIT = 0"_s);
     EXPECT_EQ(invoice::TextoRecusa(R::Iguais, &semTr), u"Não foi possível calcular\r\rDEBIT = CREDIT"_s);
@@ -142,6 +156,19 @@ TEST_F(InvoiceTotalTest, NoteKindChangeResetsTheTotalAndMinusIsRefused)
     EXPECT_TRUE(t->DBEdit7KeyPress(u'-'));
     EXPECT_EQ(ts.messages().lastText(), u"Caracter não permitido"_s);
     EXPECT_FALSE(t->DBEdit7KeyPress(u'5'));
+
+    // A line pasted below zero, past the key filter, is refused at "Calcular"
+    // and at "Confirmar" with the same words, and nothing is issued.
+    t->DBRG_DebCreClick(0);
+    inv().qyInvTot.fieldByName(u"It_Debit2"_s).setAsFloat(-20);
+    ts.messages().clear();
+    EXPECT_FALSE(t->SB_CalcularClick());
+    EXPECT_EQ(textos(), QStringList{u"Caracter não permitido"_s});
+    inv().qyInvoice.fieldByName(u"Inv_Moeda"_s).setAsInteger(1);
+    ts.messages().clear();
+    t->SB_ConfirmarClick();
+    EXPECT_EQ(textos(), QStringList{u"Caracter não permitido"_s});
+    EXPECT_EQ(inv().qyInvoice.state(), db::DsState::Insert);
 }
 
 TEST_F(InvoiceTotalTest, ConfirmStopsInOrderThenIssuesTheInvoice)

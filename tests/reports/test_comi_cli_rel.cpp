@@ -221,6 +221,25 @@ TEST_F(ComiCliRelTest, FlattenedValues)
     EXPECT_EQ(db::countRows(comiCli()), 4);
 }
 
+// Texts as long as the stored columns allow (a currency sign of six
+// characters, a client name and reference of 61) are copied whole.
+TEST_F(ComiCliRelTest, LongStoredTextsAreCopiedWhole)
+{
+    const QString longo(61, u'L');
+    conn().exec(u"UPDATE A_Moeda SET Mo_Sigla = 'SIGLA6' WHERE Mo_Codigo = 1"_s);
+    conn().exec(u"UPDATE S_Servico SET Sv_Referencia = :l, Sv_NrConhecimento = :l WHERE Sv_Codigo = 1"_s,
+                {{u"l"_s, longo}});
+    conn().exec(u"UPDATE S_ServComissao SET Sc_CliNome1 = :l, Sc_Status1 = :l WHERE Sc_Codigo = 1"_s, {{u"l"_s, longo}});
+    comicli::Monta(maio());
+    comiCli().close();
+    comiCli().SQL = comicli::SqlLista();
+    comiCli().open();
+    const auto campo = [](const char* f) { return comiCli().fieldByName(QLatin1String(f)); };
+    EXPECT_EQ(campo("Tp_Moeda").asString(), u"SIGLA6"_s);
+    for (const char* c : {"Tp_Refer", "Tp_NrConhe", "Tp_CC_Nome", "Tp_Status"})
+        EXPECT_EQ(campo(c).asString(), longo) << c;
+}
+
 // An empty value names the option; options 0 to 3 open their lookup at
 // once, titled; 4 and 5 are typed; "Todos" puts "TODOS" back.
 TEST_F(ComiCliRelTest, OptionsLookupsAndChecks)

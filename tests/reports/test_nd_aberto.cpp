@@ -207,6 +207,26 @@ TEST_F(NDAbertoTest, UnbilledChargesFollowTheLiveNotices)
     EXPECT_TRUE(tabela(maio()).empty());
 }
 
+// Texts as long as the stored columns allow (a currency sign of six
+// characters, a client, reference and charge name of 61) are copied whole.
+TEST_F(NDAbertoTest, LongStoredTextsAreCopiedWhole)
+{
+    const QString longo(61, u'X');
+    conn().exec(u"INSERT INTO A_Moeda (Mo_Codigo, Mo_Sigla) VALUES (7, 'SIGLA6')"_s);
+    processo(1, "serv", "SV001");
+    conn().exec(u"UPDATE S_Servico SET Sv_Referencia = :l, Sv_ClienteFanta = :l, Sv_OrigemNome = :l"_s,
+                {{u"l"_s, longo}});
+    taxa(1, 1, longo, 50, 7);
+    ASSERT_TRUE(ndaberto::MontaNDAberto(conn(), maio()));
+    db::Query q(&conn());
+    q.SQL = QStringList{u"SELECT * from tmp_NDAberto"_s};
+    q.open();
+    ASSERT_FALSE(q.eof());
+    EXPECT_EQ(q.fieldByName(u"T_Moeda"_s).asString(), u"SIGLA6"_s);
+    for (const char* c : {"T_RefHouse", "T_Cliente", "T_Origem", "T_Nome"})
+        EXPECT_EQ(q.fieldByName(QLatin1String(c)).asString(), longo) << c;
+}
+
 // The columns of a row: the master and its origin port for a trucking
 // house, none and the process's own origin otherwise; the currency sign, or
 // none for a code without currency; the zero date for no close.

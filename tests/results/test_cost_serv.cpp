@@ -248,7 +248,9 @@ TEST_F(CostServTest, OnlyASavedOpenUnauditedSheetIsWorkedOutAgain)
     auto f = abreFolha();
     EXPECT_EQ(ts.messages().lastText(), u"MASTER:  Necessário Taxa Moeda (R$) - ARMAZENAGEM"_s);
     EXPECT_TRUE(text::sameCents(campo("Cs_HoTotais"), 100));
-    EXPECT_EQ(cost().state(), db::DsState::Browse);
+    // The sheet stays in edit, unsaved, as the master sheet does.
+    EXPECT_EQ(cost().state(), db::DsState::Edit);
+    cost().cancel();
 }
 
 TEST_F(CostServTest, TheRightsOfEditAndOfTheCloseDate)

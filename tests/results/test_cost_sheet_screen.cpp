@@ -767,6 +767,15 @@ TEST_F(CostSheetExcelTest, TheSeaHouseDollarRateFromTheImportRatesOrAStop)
     EXPECT_EQ(arquivos(), antes);
     EXPECT_TRUE(f->SB_Excel->isEnabled());
     EXPECT_EQ(f->ProgressBar1->value(), 0);
+    // Without a euro rate the sea house's euro amounts are told the same way.
+    conn().exec(u"INSERT INTO ImpTaxas (Tx_DataDados, Tx_USDFrete, Tx_EURFrete) VALUES (:d, 4, 0)"_s,
+                {{u"d"_s, QDate(2025, 6, 1)}});
+    conn().exec(u"UPDATE CostImpo SET Ci_TxEuro = 0"_s);
+    ts.messages().clear();
+    f->SB_Excel->click();
+    EXPECT_EQ(ts.messages().lastText(), u"Não há taxa do euro para o house marítimo HBL-1"_s);
+    EXPECT_TRUE(f->ArquivoExcel.isEmpty());
+    EXPECT_EQ(arquivos(), antes);
 }
 
 } // namespace

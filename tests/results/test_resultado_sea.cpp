@@ -49,6 +49,13 @@ TEST(ResultadoSeaTest, AHouseWithoutADollarRateStopsOnlyWhereItWouldDivide)
     EXPECT_TRUE(text::sameCents(s.custos, 50));
 
     EXPECT_TRUE(somaHouse(h, Taxas{0, 6}, u"R$"_s).semDolar);
+    // Without a euro rate a euro amount stops the sum the same way.
+    s = somaHouse(h, Taxas{5, 0}, u"R$"_s);
+    EXPECT_TRUE(s.semEuro);
+    EXPECT_FALSE(s.semDolar);
+    EXPECT_TRUE(text::sameCents(s.vendas, 0));
+    EXPECT_TRUE(text::sameCents(s.custos, 0));
+    EXPECT_FALSE(somaHouse(House{{{100, u"US$"_s}}, {{50, u"R$"_s}}}, Taxas{5, 0}, u"R$"_s).semEuro);
     const House soDolar{{{100, u"US$"_s}, {0, u"EUR"_s}}, {{7, u"GBP"_s}}};
     s = somaHouse(soDolar, Taxas{0, 6}, u"R$"_s);
     EXPECT_FALSE(s.semDolar);

@@ -4,6 +4,7 @@
 #include "LayoutCheck.h"
 #include "ListCursor.h"
 #include "UpdateSql.h"
+#include "platform/text/Rounding.h"
 
 #include <QPointer>
 #include <QRegularExpression>
@@ -99,7 +100,7 @@ QDateTime parseDateText(const QString& text)
 // and summed, rounded and spelled in cents: beyond this a double holds no
 // cents any more, and NaN or an infinity is no amount at all. Such a value,
 // typed, pasted or computed, is refused like a text that is no number.
-constexpr double kLargestNumber = 1e15;
+constexpr double kLargestNumber = text::kLargestAmount;
 
 bool takenNumber(double d)
 {

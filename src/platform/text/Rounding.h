@@ -39,6 +39,10 @@ qint64 toCents(double v);
 // Amounts are compared in rounded cents, never with == on raw doubles.
 bool sameCents(double a, double b);
 
+// The largest magnitude an amount or rate takes. Amounts are doubles summed,
+// rounded and spelled in cents: beyond this a double holds no cents any more.
+constexpr double kLargestAmount = 1e15;
+
 // A rate converts only when it is a finite number above zero: a zero,
 // negative, infinite or NaN rate (another program may store one) counts as
 // no rate at all.

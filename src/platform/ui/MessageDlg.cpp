@@ -63,6 +63,11 @@ QString yesButtonText(int languageIndex)
     return QStringLiteral("Sim");
 }
 
+QString cancelButtonText(int languageIndex)
+{
+    return languageOf(languageIndex) == Language::English ? QStringLiteral("Cancel") : QStringLiteral("Cancelar");
+}
+
 QString noButtonText(int languageIndex)
 {
     switch (languageOf(languageIndex)) {
@@ -97,6 +102,12 @@ std::unique_ptr<QMessageBox> buildMessageBox(const QString& text, int kind, int 
         box->button(QMessageBox::No)->setText(noButtonText(languageIndex));
         box->setDefaultButton(QMessageBox::Yes);
         box->setEscapeButton(QMessageBox::No);
+    } else if (buttons == Buttons::OkCancel) {
+        box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box->button(QMessageBox::Ok)->setText(okButtonText(languageIndex));
+        box->button(QMessageBox::Cancel)->setText(cancelButtonText(languageIndex));
+        box->setDefaultButton(QMessageBox::Ok);
+        box->setEscapeButton(QMessageBox::Cancel);
     } else if (buttons == Buttons::OkNo) {
         box->setStandardButtons(QMessageBox::Ok | QMessageBox::No);
         box->button(QMessageBox::Ok)->setText(okButtonText(languageIndex));
@@ -132,6 +143,8 @@ int MessageDlg::execute(const QString& text, int kind, int languageIndex, Button
     // Closing the box by its title bar counts as the escape answer, "No".
     if (buttons == Buttons::OkNo)
         return box->clickedButton() == box->button(QMessageBox::Ok) ? mrOk : mrNo;
+    if (buttons == Buttons::OkCancel)
+        return box->clickedButton() == box->button(QMessageBox::Ok) ? mrOk : mrCancel;
     return box->clickedButton() == box->button(QMessageBox::Yes) ? mrYes : mrNo;
 }
 

@@ -16,6 +16,7 @@ namespace ui {
 
 // Button results, numbered as the old message component numbered them.
 constexpr int mrOk = 1;
+constexpr int mrCancel = 2;
 constexpr int mrYes = 6;
 constexpr int mrNo = 7;
 
@@ -25,8 +26,9 @@ constexpr int mkError = 1;
 constexpr int mkInformation = 2;
 constexpr int mkConfirmation = 3;
 
-// OkNo: a confirmation answered OK (mrOk) or No (mrNo).
-enum class Buttons { Ok, YesNo, OkNo };
+// OkNo: a confirmation answered OK (mrOk) or No (mrNo); OkCancel: OK (mrOk)
+// or Cancel (mrCancel).
+enum class Buttons { Ok, YesNo, OkNo, OkCancel };
 
 class MessageDlg {
 public:
@@ -41,8 +43,9 @@ public:
 // The caption word of a kind in a language ("Atenção", "Error", ...).
 QString messageCaption(int kind, int languageIndex);
 
-// "OK", "Sim"/"Yes"/"Sí", "Não"/"No"/"No".
+// "OK", "Sim"/"Yes"/"Sí", "Não"/"No"/"No", "Cancelar"/"Cancel"/"Cancelar".
 QString okButtonText(int languageIndex);
+QString cancelButtonText(int languageIndex);
 QString yesButtonText(int languageIndex);
 QString noButtonText(int languageIndex);
 
@@ -71,8 +74,8 @@ public:
     MessageRecorder(const MessageRecorder&) = delete;
     MessageRecorder& operator=(const MessageRecorder&) = delete;
 
-    // Queues the answer of a coming message. With nothing queued an OK or
-    // OK/No box answers mrOk and a Yes/No box mrYes.
+    // Queues the answer of a coming message. With nothing queued an OK,
+    // OK/No or OK/Cancel box answers mrOk and a Yes/No box mrYes.
     void answer(int result);
     int pendingAnswers() const { return int(answers_.size()); }
 
