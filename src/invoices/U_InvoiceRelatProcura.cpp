@@ -218,7 +218,16 @@ void TF_InvoiceRelatProcura::SB_DetalheClick()
     if (codigo == 0)
         return;
     db::Query& q = relatInvoices();
-    if (q.fieldByName(u"Inv_PgtoNome"_s).asString() != u"Liquidada Total"_s) {
+    // The list is as the search read it: a settlement cancelled since (in
+    // the detail or at another workstation) is gone, and the invoice open.
+    const bool liquidada = q.fieldByName(u"Inv_PgtoNome"_s).asString() == u"Liquidada Total"_s
+        && session()
+                   .connection()
+                   .scalar(u"SELECT COUNT(*) from S_Invoice where Inv_Codigo = :c and Inv_CodPgto = :p"_s,
+                           {{u"c"_s, codigo}, {u"p"_s, q.fieldByName(u"Inv_CodPgto"_s).asInteger()}})
+                   .toInt()
+            > 0;
+    if (!liquidada) {
         MD.execute(u"Invoice "_s + Tr(u"Aberta"_s) + u" "_s + Tr(u"Sem"_s) + u" "_s + Tr(u"Liquidação"_s),
                    ui::mkInformation, PegaIdioma());
         return;

@@ -338,6 +338,32 @@ TEST_F(InvoiceRelatTest, TheDetailOfOpenAndSettledInvoices)
     });
 }
 
+// A settlement cancelled after the search is gone: "Detalhe" on its invoice
+// says the invoice is open instead of opening an empty detail.
+TEST_F(InvoiceRelatTest, TheDetailOfASettlementCancelledSinceTheSearchSaysTheInvoiceIsOpen)
+{
+    auto f = filtro();
+    f->DateEdit1->setDateText(u"01/03/2026"_s);
+    f->DateEdit2->setDateText(u"31/03/2026"_s);
+    pesquisa(*f, [&](TF_InvoiceRelatProcura& l) {
+        l.FormShow();
+        ASSERT_TRUE(relat().locate(u"Inv_Codigo"_s, QVariantList{5}));
+        ts.screens().add<TF_InvoiceRelatDet>([&](TF_InvoiceRelatDet& d) {
+            d.qyMostra.first();
+            ts.messages().answer(ui::mrYes);
+            d.SB_CancelaClick();
+            return 0;
+        });
+        l.SB_DetalheClick();
+        ASSERT_EQ(ts.screens().pending(), 0);
+        const qsizetype abertas = ts.screens().opened().size();
+        ts.messages().clear();
+        l.SB_DetalheClick();
+        EXPECT_EQ(ts.screens().opened().size(), abertas) << "no empty detail";
+        EXPECT_EQ(ts.messages().lastText(), u"Invoice Aberta Sem Liquidação"_s);
+    });
+}
+
 // Without right 21 the Excel button refuses.
 TEST_F(InvoiceRelatTest, ExcelNeedsRight21)
 {
