@@ -157,6 +157,12 @@ void TF_FuncaoRotina::EscolheConceito(const QString& modal, const QString& lado,
     q.paramByName(QStringLiteral("ppINA")).setAsBoolean(false);
     q.open();
     const db::CloseOnExit fecha(q);
+    // The list offers one mode and side only; an empty one says which, so
+    // that the user knows what to register.
+    if (q.isEmpty())
+        MD.execute(Tr(QStringLiteral("Nenhuma classe ativa cadastrada como")) + QStringLiteral(" ") + modal
+                       + QStringLiteral(" / ") + lado + QStringLiteral("."),
+                   ui::mkInformation, PegaIdioma());
 
     // The class list (registered by the registrations) answers "OK" or
     // "cancela" in RetornoConceito and the same through its modal result:

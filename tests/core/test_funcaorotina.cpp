@@ -224,6 +224,36 @@ TEST_F(FuncaoRotinaTest, ClassPickerOffersActiveClassesOfTheModeAndSide)
     EXPECT_EQ(ts.screens().pending(), 0);
 }
 
+// The picker lists the active classes of one mode and side only: when it has
+// none it says which it lists; with classes it says nothing.
+TEST_F(FuncaoRotinaTest, AnEmptyClassPickerNamesTheModeAndSideItLists)
+{
+    conn().exec(u"INSERT INTO TxOutClasse (To_Codigo, To_Nome, To_Modal, To_MblHbl, To_Inativo) VALUES "
+                u"(1, 'FRETE', 'TRUCK', 'House', 0), (2, 'SEGURO', 'TRUCK', 'Master', 1), "
+                u"(3, 'ADUANA', 'MARITIMO', 'Master', 0)"_s);
+    const testsupport::SoChamada picker{"TF_TxOutroClasseProcura"};
+    const struct {
+        const char* modal;
+        const char* lado;
+        const char* aviso; // null: none
+    } casos[] = {{"TRUCK", "Master", "Nenhuma classe ativa cadastrada como TRUCK / Master."},
+                 {"AEREO", "House", "Nenhuma classe ativa cadastrada como AEREO / House."},
+                 {"TRUCK", "House", nullptr}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.modal + std::string(" ") + c.lado);
+        ts.messages().clear();
+        TF_FuncaoRotina h;
+        h.EscolheConceito(QString::fromUtf8(c.modal), QString::fromUtf8(c.lado));
+        if (c.aviso) {
+            ASSERT_EQ(ts.messages().count(), 1);
+            EXPECT_EQ(ts.messages().lastText(), QString::fromUtf8(c.aviso));
+        } else {
+            EXPECT_EQ(ts.messages().count(), 0);
+        }
+        EXPECT_TRUE(ts.session().rotina.ConceitoNome.isEmpty());
+    }
+}
+
 // Where the class list is not registered (the session alone), its placeholder
 // answers: nothing is chosen. The real list is driven in the registrations' tests.
 TEST_F(FuncaoRotinaTest, ClassPickerThroughThePlaceholder)
