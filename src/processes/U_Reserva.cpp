@@ -560,6 +560,8 @@ void TF_Reserva::DBNavigator1Click(ui::DBNavigator::Button button)
     MostraModo();
     if (button == ui::DBNavigator::nbInsert || button == ui::DBNavigator::nbCancel)
         AbreAgenda();
+    // The row shown changed or got its code: its invoices are counted anew.
+    ContaInvoices();
 }
 
 void TF_Reserva::MostraValorCIF()
@@ -618,7 +620,9 @@ void TF_Reserva::ContaDocumentos()
 
 void TF_Reserva::ContaInvoices()
 {
-    const int n = Conta(u"SELECT COUNT(0) cont from S_Invoice where Inv_CodHouse = :pp1"_s);
+    // A process not yet saved has no code: house code 0 is a master's
+    // invoice, never this process's.
+    const int n = Codigo() > 0 ? Conta(u"SELECT COUNT(0) cont from S_Invoice where Inv_CodHouse = :pp1"_s) : 0;
     SB_Invoice->setText(u"Invoices "_s + QString::number(n));
 }
 

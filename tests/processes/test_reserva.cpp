@@ -437,6 +437,27 @@ TEST_F(ReservaTest, CountersAndTheObservationMark)
     EXPECT_TRUE(f->SB_Agenda->styleSheet().contains(u"red"_s));
 }
 
+// A master's invoice has house code 0: an empty or new process never counts
+// it, and the count follows the row through a new one and its save.
+TEST_F(ReservaTest, TheInvoiceCountIsOfTheShownProcessOnlyAndFollowsANewOneThroughItsSave)
+{
+    processo(5, u"26/00001-S"_s);
+    conn().exec(u"INSERT INTO S_Invoice (Inv_Codigo, Inv_CodHouse) VALUES (1, 0), (2, 5)"_s);
+    auto vazio = editor(0);
+    EXPECT_EQ(vazio->SB_Invoice->text(), u"Invoices 0"_s) << "an empty process";
+    vazio.reset();
+    auto f = editor(5);
+    EXPECT_EQ(f->SB_Invoice->text(), u"Invoices 1"_s);
+    clica(*f, ui::DBNavigator::nbInsert);
+    EXPECT_EQ(f->SB_Invoice->text(), u"Invoices 0"_s) << "a new process";
+    f->DBEDescricao->setText(u"novo"_s);
+    clica(*f, ui::DBNavigator::nbPost);
+    ASSERT_EQ(sv().state(), db::DsState::Browse) << mensagens().toStdString();
+    const int codigo = sv().fieldByName(u"Sv_Codigo"_s).asInteger();
+    ASSERT_GT(codigo, 0);
+    EXPECT_EQ(f->SB_Invoice->text(), u"Invoices 0"_s) << "the saved process";
+}
+
 TEST_F(ReservaTest, AnAgendaSavedWhileTheEditorIsOpenSurvivesTheNextSaveOfTheProcess)
 {
     processo(5, u"26/00001-S"_s);
