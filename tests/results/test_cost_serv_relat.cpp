@@ -222,6 +222,22 @@ TEST_F(CostServRelatTest, SearchLinesFollowTheChoicesInOrder)
     }
 }
 
+// In English the filter's texts read as English: the period's ends and the
+// cancelled box as whole phrases.
+TEST_F(CostServRelatTest, TheFilterInEnglish)
+{
+    ts.session().translator().setLanguage(1);
+    auto f = filtro(u"serv"_s, u"mas"_s);
+    EXPECT_EQ(f->CB_IncCanc->text(), u"Include Cancelled"_s);
+    QStringList rotulos;
+    for (QLabel* l : f->GB_Periodo->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        rotulos << l->text();
+    EXPECT_TRUE(rotulos.contains(u"From"_s)) << rotulos.join(u'|').toStdString();
+    EXPECT_TRUE(rotulos.contains(u"To"_s)) << rotulos.join(u'|').toStdString();
+    f.reset();
+    ts.session().translator().setLanguage(0);
+}
+
 // Cancelled processes only when asked for, a process without status always;
 // "Ambos" brings both kinds and trucking houses; the financial close counts
 // the sheet's date, and a process without sheet never qualifies.
