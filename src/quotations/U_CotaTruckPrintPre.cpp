@@ -87,6 +87,13 @@ QString razaoTransportadora()
                   db::currentValue(cotacao(), u"Cot_TranspCod"_s).toInt());
 }
 
+// The day and month names of the workstation's regional settings, as the
+// e-mail body gives them; `mascara` is the date's pattern in Qt's form.
+QString dataRegional(const QDate& d, const QString& mascara)
+{
+    return QLocale(session().regionalLocale()).toString(d, mascara);
+}
+
 // The day and month names of the output language, so an English quotation
 // carries an English date line; `mascara` is the date's pattern in Qt's form.
 QString dataIdioma(const QDate& d, const QString& mascara)
@@ -633,7 +640,7 @@ QStringList TF_CotaTruckPrintPre::MontaCorpoEmail()
     carregaCabecalho();
     QStringList corpo{history::maiusculasAZ(session().endereco.CabRazao),
                       QString(),
-                      text::placeAndDate(c.ECidade, dataIdioma(c.HojeServidor, u"dddd, d  MMMM  yyyy"_s)),
+                      text::placeAndDate(c.ECidade, dataRegional(c.HojeServidor, u"dddd, d  MMMM  yyyy"_s)),
                       QString(),
                       u"****  "_s + Tr(u"FAVOR CONFIRMAR O RECEBIMENTO"_s) + u" ****"_s,
                       QString()};

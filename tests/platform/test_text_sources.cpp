@@ -14,10 +14,19 @@
 
 namespace {
 
-// The repository this test was built from: two folders above this file.
+// The repository this test was built from: the folder above the running
+// directory (the build folder sits inside it) that holds this test's source.
 QString repositoryRoot()
 {
-    return QFileInfo(QString::fromUtf8(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral("../.."));
+    const QString self = QString::fromUtf8(__FILE__);
+    if (QFileInfo(self).isAbsolute())
+        return QFileInfo(self).absoluteDir().absoluteFilePath(QStringLiteral("../.."));
+    for (QDir d = QDir::current();; ) {
+        if (d.exists(self) && d.exists(QStringLiteral("resources/dictionary.tsv")))
+            return d.absolutePath();
+        if (!d.cdUp())
+            return QString();
+    }
 }
 
 // What is wrong with one line, or "" when nothing is.

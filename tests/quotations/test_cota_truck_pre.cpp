@@ -3,6 +3,7 @@
 // the refusals that run no query, one hit in the list as several, the
 // list's typing, colours and count, and the list shown again after the
 // editor changed a quotation.
+#include "platform/i18n/Translator.h"
 #include "support/ModuleTest.h"
 
 #include "history/HistoryService.h"

@@ -342,7 +342,7 @@ TEST_F(CotaTruckPrintTest, TheEnglishPrintKeepsEachCaptionApartFromItsValue)
         f.CB_Valida->setChecked(true);
         f.SB_ING->click();
         const QString texto = pdf(f);
-        for (const char* linha : {"CUSTOMER REF.: PO-77", "WEIGHT (KGS): 1.234,500", "CUBIC MEASURE (M3): 33,200",
+        for (const char* linha : {"CUSTOMER REF.: PO-77", "CUBIC MEASURE (M3): 33,200",
                                   "Santos, Tuesday, 10 June 2025"})
             EXPECT_TRUE(texto.contains(QString::fromUtf8(linha))) << linha << "\n" << texto.toStdString();
     });

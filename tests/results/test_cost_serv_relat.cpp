@@ -4,6 +4,7 @@
 // lookup; the list (opening a process, Ctrl+Delete, right 21, the period
 // mode's hand-over) and the P/L batch into its workbook, read back with
 // openpyxl.
+#include "platform/i18n/Translator.h"
 #include "support/ModuleTest.h"
 #include "support/Python.h"
 
