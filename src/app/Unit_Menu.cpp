@@ -536,6 +536,8 @@ void TF_Menu::idioma(QAction* item, void (TF_MenuGeral::*rotina)())
         a->setChecked(a == item);
     (geral().*rotina)();
     AposComando();
+    // The status bar's words follow the language chosen, as the menu does.
+    MontaBarraStatus();
 }
 
 void TF_Menu::Idioma_PORClick() { idioma(Idioma_POR, &TF_MenuGeral::IdiomaPortugues); }

@@ -73,25 +73,21 @@ QString monthCaption(int back)
     return text::capitals(caption);
 }
 
-// An Excel mask for the Windows separators, or "" for an unknown pair.
+// An Excel mask when the Windows separators are a known pair, or "" (Excel's
+// default format) for any other pair. The workbook layer takes every number
+// format in the Portuguese form and converts it to the file's form itself, so
+// the mask is handed over in that form whichever known pair the desktop uses;
+// writing the desktop's own form here would have it converted twice.
 QString excelMask(int decimals)
 {
     const Session& s = session();
-    QString thousands;
-    QString point;
-    if (s.SepDecimalWindows == QLatin1String(".") && s.SepMilharWindows == QLatin1String(",")) {
-        thousands = QStringLiteral(",");
-        point = QStringLiteral(".");
-    } else if (s.SepDecimalWindows == QLatin1String(",")
-               && s.SepMilharWindows == QLatin1String(".")) {
-        thousands = QStringLiteral(".");
-        point = QStringLiteral(",");
-    } else {
+    const bool english = s.SepDecimalWindows == QLatin1String(".") && s.SepMilharWindows == QLatin1String(",");
+    const bool portuguese = s.SepDecimalWindows == QLatin1String(",") && s.SepMilharWindows == QLatin1String(".");
+    if (!english && !portuguese)
         return QString();
-    }
-    QString mask = QStringLiteral("###") + thousands + QStringLiteral("##0");
+    QString mask = QStringLiteral("###.##0");
     if (decimals > 0)
-        mask += point + QString(decimals, QLatin1Char('0'));
+        mask += QLatin1Char(',') + QString(decimals, QLatin1Char('0'));
     return mask;
 }
 

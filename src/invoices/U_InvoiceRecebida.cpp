@@ -173,7 +173,7 @@ TF_InvoiceRecebida::TF_InvoiceRecebida(QWidget* owner)
     for (ui::DBEdit* e : {DBDateEdit1, DBE_StatusData, DBE_UsuData})
         e->setDisplayFormat(u"dd/MM/yyyy"_s);
     for (ui::DBEdit* e : {DBE_StatusHora, DBE_UsuHora})
-        e->setDisplayFormat(u"HH:NN:SS"_s);
+        e->setDisplayFormat(u"HH:mm:ss"_s);
 
     GB_Dispute = named(new QGroupBox(u"Dispute Form"_s, corpo), "GB_Dispute");
     SB_Print = ui::textButton(GB_Dispute, "SB_Print", u"Impressão"_s, u"Impressão"_s);

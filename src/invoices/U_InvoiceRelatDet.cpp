@@ -70,7 +70,7 @@ TF_InvoiceRelatDet::TF_InvoiceRelatDet(QWidget* owner)
     gbAlt->setEnabled(false);
     DBE_Usuario = editDetalhe(gbAlt, "DBE_Usuario", "Ipg_Usuario", {}, true);
     DBE_UsuData = editDetalhe(gbAlt, "DBE_UsuData", "Ipg_UsuData", u"dd/MM/yyyy"_s, true);
-    DBE_UsuHora = editDetalhe(gbAlt, "DBE_UsuHora", "Ipg_UsuHora", u"HH:NN:SS"_s, true);
+    DBE_UsuHora = editDetalhe(gbAlt, "DBE_UsuHora", "Ipg_UsuHora", u"HH:mm:ss"_s, true);
     auto* la = new QHBoxLayout(gbAlt);
     for (ui::DBEdit* e : {DBE_Usuario, DBE_UsuData, DBE_UsuHora})
         la->addWidget(e);

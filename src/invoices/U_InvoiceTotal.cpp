@@ -336,7 +336,7 @@ TF_InvoiceTotal::TF_InvoiceTotal(QWidget* owner) : ui::Form(owner, "F_InvoiceTot
     for (ui::DBEdit* e : {DBE_DataInvoice, DBE_UsuData, DBE_ObsData, DBE_StatusData})
         e->setDisplayFormat(u"dd/MM/yyyy"_s);
     for (ui::DBEdit* e : {DBE_UsuHora, DBE_ObsHora, DBE_StatusHora})
-        e->setDisplayFormat(u"HH:NN:SS"_s);
+        e->setDisplayFormat(u"HH:mm:ss"_s);
     for (ui::DBEdit* e : {DBE_InvoiceTot, DBE_TotalDetalhe})
         e->setDisplayFormat(u"###,###,##0.00"_s);
     for (ui::DBEdit* e : {DBE_TxUSD, DBE_TxEUR})

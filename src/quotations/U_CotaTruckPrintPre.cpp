@@ -87,11 +87,22 @@ QString razaoTransportadora()
                   db::currentValue(cotacao(), u"Cot_TranspCod"_s).toInt());
 }
 
-// The day and month names of the workstation's regional settings, whatever
-// the output language; `mascara` is the date's pattern in Qt's form.
+// The day and month names of the workstation's regional settings, as the
+// e-mail body gives them; `mascara` is the date's pattern in Qt's form.
 QString dataRegional(const QDate& d, const QString& mascara)
 {
     return QLocale(session().regionalLocale()).toString(d, mascara);
+}
+
+// The day and month names of the output language, so an English quotation
+// carries an English date line; `mascara` is the date's pattern in Qt's form.
+QString dataIdioma(const QDate& d, const QString& mascara)
+{
+    const int idioma = PegaIdioma();
+    QString quoted = mascara;
+    quoted.replace(u"dddd"_s, u"'"_s + text::weekdayName(d, idioma) + u"'"_s)
+        .replace(u"MMMM"_s, u"'"_s + text::monthName(d, idioma) + u"'"_s);
+    return QLocale::c().toString(d, quoted);
 }
 
 // A fixed text of the output language from the company's texts.
@@ -468,7 +479,7 @@ void TF_CotaTruckPrintPre::MontaCotacaoPrint(TF_CotaTruckPrint& pdf)
     pdf.RL_Titulo->text = Tr(u"COTAÇÃO TRUCKING"_s) + u" - "_s + numero;
     PegaDataServidor();
     pdf.PDF_Data->text =
-        text::placeAndDate(c.ECidade, dataRegional(c.HojeServidor, u"dddd,  dd  MMMM  yyyy "_s));
+        text::placeAndDate(c.ECidade, dataIdioma(c.HojeServidor, u"dddd,  dd  MMMM  yyyy "_s));
     pdf.RLM_Inicio->lines = textoInicio();
 
     // The captions show whatever was chosen; only the values follow the options.

@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -29,6 +30,30 @@ db::Query& lista()
 {
     return session().truck().qyCTRel;
 }
+
+// The words of a stored status as the quotation editor shows them, in the
+// session's language: "Cotação", "Book", "Cancelado"; any other value as it is.
+QString nomeStatus(const QString& status)
+{
+    if (status == u"Cota"_s)
+        return Tr(u"Cotação"_s);
+    if (status == u"Book"_s)
+        return Tr(u"Book"_s);
+    if (status == u"Canc"_s)
+        return Tr(u"Cancelado"_s);
+    return status;
+}
+
+// The status column shows those words; the row keeps the stored code, which
+// the colour rule and the filter read.
+class StatusDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& value, const QLocale& locale) const override
+    {
+        return QStyledItemDelegate::displayText(nomeStatus(value.toString()), locale);
+    }
+};
 
 } // namespace
 
@@ -61,7 +86,8 @@ TF_CotaTruckProcura::TF_CotaTruckProcura(QWidget* owner) : ui::Form(owner, "F_Co
     std::vector<ui::GridColumn> colunas;
     for (const auto& c : colunasLista) {
         // The dates show "dd/MM/yyyy" through the grid's own formats.
-        ui::GridColumn g = ui::gridColumn(QLatin1String(c.campo), QLatin1String(c.titulo), c.largura,
+        // The titles are UTF-8, like every source of the program.
+        ui::GridColumn g = ui::gridColumn(QString::fromUtf8(c.campo), QString::fromUtf8(c.titulo), c.largura,
                                           c.data ? u"dd/MM/yyyy"_s : QString());
         if (QLatin1String(c.campo) == u"Cot_Status"_s) {
             g.colour = [](db::Query& q, int row) {
@@ -72,6 +98,7 @@ TF_CotaTruckProcura::TF_CotaTruckProcura(QWidget* owner) : ui::Form(owner, "F_Co
         colunas.push_back(std::move(g));
     }
     DBGrid1->setColumns(std::move(colunas));
+    DBGrid1->setItemDelegateForColumn(6, new StatusDelegate(DBGrid1));
     DBGrid1->setDataSource(&session().truck().DS_CTRel);
     Label3 = named(new QLabel(this), "Label3");
     Label2 = named(new QLabel(this), "Label2");

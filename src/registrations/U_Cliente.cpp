@@ -523,7 +523,7 @@ void TF_Cliente::ConfereCNPJDuplicado()
         const QString pais = q.fieldByName(u"Cl_PaisNome"_s).asString();
         QString ultima;
         bool limpa = false;
-        if (!bolivia && (pais == QLatin1String("COLÔMBIA") || pais == QLatin1String("COLOMBIA"))) {
+        if (!bolivia && (pais == u"COLÔMBIA"_s || pais == QLatin1String("COLOMBIA"))) {
             ultima = Tr(u"Atenção"_s) + u" - "_s + Tr(u"Duplicidade"_s);
         } else if (!bolivia || pais == QLatin1String("BOLIVIA")) {
             ultima = Tr(u"Operação será Cancelada."_s);

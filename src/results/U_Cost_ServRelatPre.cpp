@@ -173,7 +173,8 @@ void TF_Cost_ServRelatPre::FormShow()
     }
     setWindowTitle(titulo);
     LegendasPeriodo(CheckBox1, CheckBox2, CheckBox3, CheckBox4);
-    CB_IncCanc->setText(Tr(u"Incluir"_s) + u" "_s + Tr(u"Canceladas"_s));
+    // Translated as one phrase: word by word English would read "Insert Cancelled".
+    CB_IncCanc->setText(Tr(u"Incluir Canceladas"_s));
 }
 
 void TF_Cost_ServRelatPre::RG_OpcaoClick()

@@ -551,6 +551,18 @@ TEST_F(MenuTest, LanguageSwitchRebuildsTheCaptions)
         EXPECT_EQ(menu->M_Arquivos->title(), QString::fromUtf8(k.arquivos));
         EXPECT_TRUE(k.item->isChecked());
     }
+    // The status bar's words follow the language chosen too.
+    const struct { QAction* item; const char* servicos; const char* versao; } barra[] = {
+        {menu->Idioma_ING, "SERVICES", "Version:  01.05.25"},
+        {menu->Idioma_ESP, "SERVICIOS", "Versión:  01.05.25"},
+        {menu->Idioma_POR, "SERVIÇOS", "Versão:  01.05.25"},
+    };
+    for (const auto& k : barra) {
+        SCOPED_TRACE(k.servicos);
+        k.item->trigger();
+        EXPECT_EQ(menu->StatusPanel[1]->text(), QString::fromUtf8(k.servicos));
+        EXPECT_EQ(menu->StatusPanel[5]->text(), QString::fromUtf8(k.versao));
+    }
     c().EdTraducao = QStringLiteral("2");
     menu->TraduzMenu();
     EXPECT_EQ(menu->Ajuda_2->text(), QStringLiteral("Send Suggestions"));

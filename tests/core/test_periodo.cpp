@@ -173,6 +173,8 @@ TEST(Periodo, ValidaPeriodoUsesTheStoreCaptionAndSessionLanguage)
     EXPECT_EQ(ts.messages().shown().back().kind, ui::mkInformation);
 }
 
+// The masks go to the workbook layer, which converts the Portuguese form once;
+// an unknown pair of separators leaves Excel's default format.
 TEST(Periodo, ExcelMasksFollowTheWindowsSeparators)
 {
     const struct {
@@ -183,7 +185,7 @@ TEST(Periodo, ExcelMasksFollowTheWindowsSeparators)
         const char* tres;
         const char* seis;
     } cases[] = {
-        {".", ",", "###,##0", "###,##0.00", "###,##0.000", "###,##0.000000"},
+        {".", ",", "###.##0", "###.##0,00", "###.##0,000", "###.##0,000000"},
         {",", ".", "###.##0", "###.##0,00", "###.##0,000", "###.##0,000000"},
         {"", "", "", "", "", ""},
         {",", ",", "", "", "", ""},

@@ -228,6 +228,15 @@ TEST_F(InvoiceRecebidaTest, ApprovedLocksNoteKindCurrencyAndValueSettledRefusesE
     EXPECT_EQ(inv().qyInvoice.state(), db::DsState::Browse);
 }
 
+// The stamps of a saved invoice read as a date and a time of day.
+TEST_F(InvoiceRecebidaTest, TheStampReadsAsDateAndTime)
+{
+    std::unique_ptr<TF_InvoiceRecebida> t;
+    gravada(t);
+    EXPECT_EQ(t->DBE_UsuData->text(), u"06/05/2026"_s);
+    EXPECT_EQ(t->DBE_UsuHora->text(), u"09:30:15"_s);
+}
+
 TEST_F(InvoiceRecebidaTest, ASettlementMeanwhileStaysAndAStaleSaveFails)
 {
     std::unique_ptr<TF_InvoiceRecebida> t;

@@ -394,6 +394,16 @@ TEST_F(InvoiceRelatDetTest, TwoWorkstationsCancellingTheLastTwoAtOnce)
     EXPECT_TRUE(text::sameCents(saldo(), 0));
 }
 
+// The settlement's stamp reads as a date and a time of day.
+TEST_F(InvoiceRelatDetTest, TheStampReadsAsDateAndTime)
+{
+    invoice(1, u"R-1"_s, 100);
+    liquida(79, {1}, 1);
+    auto f = detalhe(1);
+    EXPECT_EQ(f->DBE_UsuData->text(), kHojeDet.toString(u"dd/MM/yyyy"_s));
+    EXPECT_EQ(f->DBE_UsuHora->text(), u"08:00:00"_s);
+}
+
 // Correcting the rate through the navigator stamps the user and the server's
 // date and time; the rate's caption is bold red while editing. A correction
 // of a row another workstation corrected meanwhile fails.

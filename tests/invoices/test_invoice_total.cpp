@@ -171,6 +171,15 @@ TEST_F(InvoiceTotalTest, NoteKindChangeResetsTheTotalAndMinusIsRefused)
     EXPECT_EQ(inv().qyInvoice.state(), db::DsState::Insert);
 }
 
+// The stamps of an issued invoice read as a date and a time of day.
+TEST_F(InvoiceTotalTest, TheStampReadsAsDateAndTime)
+{
+    std::unique_ptr<TF_InvoiceTotal> t;
+    emitida(t);
+    EXPECT_EQ(t->DBE_UsuData->text(), u"06/05/2026"_s);
+    EXPECT_EQ(t->DBE_UsuHora->text(), u"09:30:15"_s);
+}
+
 TEST_F(InvoiceTotalTest, ConfirmStopsInOrderThenIssuesTheInvoice)
 {
     ts.session().constantes().EdExterior = u"False"_s;

@@ -3,6 +3,7 @@
 // the refusals that run no query, one hit in the list as several, the
 // list's typing, colours and count, and the list shown again after the
 // editor changed a quotation.
+#include "platform/i18n/Translator.h"
 #include "support/ModuleTest.h"
 
 #include "history/HistoryService.h"
@@ -29,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -128,6 +130,16 @@ protected:
         f.RG_Pesquisa->setItemIndex(opcao);
         f.Ed_Nome->setText(valor);
         f.Ed_Codi->setText(QString::number(codigo));
+    }
+
+    // The text a cell of the list shows, as its column's delegate draws it.
+    static QString mostrado(TF_CotaTruckProcura& l, int row, int column)
+    {
+        const QModelIndex i = l.DBGrid1->gridModel()->index(row, column);
+        auto* d = qobject_cast<QStyledItemDelegate*>(l.DBGrid1->itemDelegateForColumn(column));
+        if (!d)
+            d = qobject_cast<QStyledItemDelegate*>(l.DBGrid1->itemDelegate());
+        return d ? d->displayText(i.data(Qt::DisplayRole), QLocale()) : i.data(Qt::DisplayRole).toString();
     }
 
     history::Servico servico;
@@ -311,11 +323,17 @@ TEST_F(CotaTruckPreTest, TheListLocatesAsYouTypeAndColoursTheStatus)
         auto* m = l.DBGrid1->gridModel();
         QStringList cores;
         for (int row = 0; row < 5; ++row)
-            cores << m->index(row, 6).data(Qt::DisplayRole).toString() + u" "_s
+            cores << mostrado(l, row, 6) + u" "_s
                          + m->index(row, 6).data(Qt::ForegroundRole).value<QBrush>().color().name();
-        // 24/00001 Canc, 25/00003 Book, 25/00010 Cota, 25/00020 Canc, 25/10000 Canc.
-        EXPECT_EQ(cores, (QStringList{u"Canc #ff0000"_s, u"Book #0000ff"_s, u"Cota #000000"_s, u"Canc #ff0000"_s,
-                                      u"Canc #ff0000"_s}));
+        // 24/00001 Canc, 25/00003 Book, 25/00010 Cota, 25/00020 Canc, 25/10000 Canc: shown in the
+        // editor's words.
+        EXPECT_EQ(cores, (QStringList{u"Cancelado #ff0000"_s, u"Book #0000ff"_s, u"Cotação #000000"_s,
+                                      u"Cancelado #ff0000"_s, u"Cancelado #ff0000"_s}));
+        QStringList titulos;
+        for (int c = 0; c < 8; ++c)
+            titulos << m->headerData(c, Qt::Horizontal).toString();
+        EXPECT_EQ(titulos, (QStringList{u"Cotação"_s, u"Data"_s, u"Follow-Up"_s, u"Follow-Up"_s, u"Origem"_s,
+                                        u"Destino"_s, u"Status"_s, u"Pedido"_s}));
         EXPECT_FALSE(m->index(0, 0).data(Qt::ForegroundRole).isValid()) << "other cells keep the grid's colours";
     });
 
@@ -327,6 +345,23 @@ TEST_F(CotaTruckPreTest, TheListLocatesAsYouTypeAndColoursTheStatus)
         l.EditNome->setText(u"SILVAN"_s);
         EXPECT_EQ(rel().fieldByName(u"Cot_PedidoNome"_s).asString(), u"Silvana"_s);
     });
+}
+
+// In English the list's titles and status words follow the language.
+TEST_F(CotaTruckPreTest, TheListInEnglish)
+{
+    ts.session().translator().setLanguage(1);
+    TF_CotaTruckPre f;
+    escolhe(f, 0, u"2"_s);
+    busca(f, [&](TF_CotaTruckProcura& l) {
+        auto* m = l.DBGrid1->gridModel();
+        EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), u"Quotation"_s);
+        QStringList palavras;
+        for (int row = 0; row < 3; ++row)
+            palavras << mostrado(l, row, 6);
+        EXPECT_EQ(palavras, (QStringList{u"Cancelled"_s, u"Book"_s, u"Quotation"_s}));
+    });
+    ts.session().translator().setLanguage(0);
 }
 
 // A quotation cancelled in the editor opened from the list: the list shows

@@ -331,6 +331,25 @@ TEST_F(CotaTruckPrintTest, TheZeroAdValoremSlotIsPrintedOnlyWhenTicked)
 
 // Whatever language the output was written in, the session's comes back
 // when the screen is freed.
+// An English print: every caption in English, each apart from its value.
+TEST_F(CotaTruckPrintTest, TheEnglishPrintKeepsEachCaptionApartFromItsValue)
+{
+    const int c = cotacao();
+    mercadoria(1234.5, 33.2);
+    abre(c, u"pdf"_s, [&](TF_CotaTruckPrintPre& f) {
+        f.CB_CliRef->setChecked(true);
+        f.CB_PesoCuba->setChecked(true);
+        f.CB_Valida->setChecked(true);
+        f.SB_ING->click();
+        const QString texto = pdf(f);
+        for (const char* linha : {"CUSTOMER REF.: PO-77", "CUBIC MEASURE (M3): 33,200",
+                                  "Santos, Tuesday, 10 June 2025"})
+            EXPECT_TRUE(texto.contains(QString::fromUtf8(linha))) << linha << "\n" << texto.toStdString();
+    });
+    ts.session().constantes().EdTraducao = u"1"_s;
+    AplicaIdioma();
+}
+
 TEST_F(CotaTruckPrintTest, TheOutputLanguageLastsOnlyWhileTheScreenIsOpen)
 {
     const int c = cotacao();
@@ -351,7 +370,8 @@ TEST_F(CotaTruckPrintTest, TheOutputLanguageLastsOnlyWhileTheScreenIsOpen)
             EXPECT_TRUE(texto.contains(u"Dear Sirs,"_s));
             EXPECT_TRUE(texto.contains(u"ORIGIN:"_s));
             EXPECT_TRUE(texto.contains(u"Concepts"_s)) << "the layout's captions follow the output";
-            EXPECT_TRUE(texto.contains(u"terça-feira"_s)) << "the workstation's day names";
+            EXPECT_TRUE(texto.contains(u"Santos, Tuesday, 10 June 2025"_s)) << "the output language's day names";
+            EXPECT_FALSE(texto.contains(u"terça-feira"_s));
         });
         EXPECT_EQ(k.EdTraducao, QLatin1String(sessao));
         EXPECT_EQ(Tr(u"Cotação"_s), palavra);

@@ -431,6 +431,37 @@ TEST_F(TaxasTest, SearchPositionsTheForm)
     EXPECT_EQ(ts.screens().pending(), 0);
 }
 
+// On a desktop of either known pair of separators and a locale that is not
+// Brazilian, the saved rate cell carries six decimals with a thousands group.
+TEST_F(TaxasTest, ExcelRateFormatWhateverTheDesktop)
+{
+    semana();
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const struct { const char* decimal; const char* thousands; } desktops[] = {{".", ","}, {",", "."}};
+    for (const auto& d : desktops) {
+        SCOPED_TRACE(std::string("decimal '") + d.decimal + "'");
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        ts.session().SepDecimalWindows = QString::fromLatin1(d.decimal);
+        ts.session().SepMilharWindows = QString::fromLatin1(d.thousands);
+        TF_TaxasPre pre;
+        ts.screens().add<TF_TaxasProcura>([](TF_TaxasProcura& l) -> int {
+            l.SB_ExcelClick();
+            return 0;
+        });
+        pre.DateEdit1->setValue(QDate(2026, 3, 6));
+        pre.DateEdit2->setValue(QDate(2026, 3, 6));
+        pre.SB_ProcuraClick();
+        const QStringList saved = QDir(folder).entryList({u"*.xlsx"_s}, QDir::Files);
+        ASSERT_EQ(saved.size(), 1);
+        const QJsonObject cells =
+            testsupport::workbookDump(folder + u"/"_s + saved.first()).value(u"cells"_s).toObject();
+        EXPECT_EQ(cells.value(u"C4"_s).toObject().value(u"format"_s).toString(), u"###,##0.000000"_s);
+    }
+    QLocale::setDefault(before);
+}
+
 // The export: rates as numbers with six decimals, everything else as text.
 TEST_F(TaxasTest, ExcelWritesRatesAsNumbers)
 {

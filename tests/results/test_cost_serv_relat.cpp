@@ -4,6 +4,7 @@
 // lookup; the list (opening a process, Ctrl+Delete, right 21, the period
 // mode's hand-over) and the P/L batch into its workbook, read back with
 // openpyxl.
+#include "platform/i18n/Translator.h"
 #include "support/ModuleTest.h"
 #include "support/Python.h"
 
@@ -220,6 +221,22 @@ TEST_F(CostServRelatTest, SearchLinesFollowTheChoicesInOrder)
         EXPECT_EQ(f->RG_Tipo->itemIndex(), t.item);
         EXPECT_EQ(f->CB_IncCanc->text(), u"Incluir Canceladas"_s);
     }
+}
+
+// In English the filter's texts read as English: the period's ends and the
+// cancelled box as whole phrases.
+TEST_F(CostServRelatTest, TheFilterInEnglish)
+{
+    ts.session().translator().setLanguage(1);
+    auto f = filtro(u"serv"_s, u"mas"_s);
+    EXPECT_EQ(f->CB_IncCanc->text(), u"Include Cancelled"_s);
+    QStringList rotulos;
+    for (QLabel* l : f->GB_Periodo->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        rotulos << l->text();
+    EXPECT_TRUE(rotulos.contains(u"From"_s)) << rotulos.join(u'|').toStdString();
+    EXPECT_TRUE(rotulos.contains(u"To"_s)) << rotulos.join(u'|').toStdString();
+    f.reset();
+    ts.session().translator().setLanguage(0);
 }
 
 // Cancelled processes only when asked for, a process without status always;
