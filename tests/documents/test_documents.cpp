@@ -140,6 +140,7 @@ TEST_F(DocumentsTest, PdfSaveProposesTheNameAndSaysHowItWent)
     EXPECT_GE(longo.toUtf8().size(), 254);
     EXPECT_TRUE(longo.endsWith(QStringLiteral(".pdf")));
     EXPECT_TRUE(longo.startsWith(QStringLiteral("TR_\u00E7")));
+    save.reference = QStringLiteral("25/00123");
 
     const QString folder = ts.folder() + "/pdf";
     QDir().mkpath(folder);
