@@ -240,9 +240,10 @@ QString SorteiaNumeroConsolidacao()
     return NumeroConsolidacao(ano, seq.toLongLong());
 }
 
+// "Recibo número N Cancelado." and the like, in the user's language.
 QString Recusa(const Recibo& r, const char* estado)
 {
-    return u"Recibo número "_s + r.numero + QString::fromUtf8(estado);
+    return Tr(u"Recibo número"_s) + u" "_s + r.numero + u" "_s + Tr(QString::fromUtf8(estado));
 }
 
 // The receipt is taken only as the list showed it: not cancelled, of the
@@ -272,16 +273,16 @@ void TomaRecibo(db::Connection& c, const Recibo& r)
     } catch (const db::MarkRefused&) {
         // Which refusal applies is read from what the database holds now.
         if (ReciboConsolidado(c, r.codigo))
-            throw db::MarkRefused(Recusa(r, " já Consolidado."));
+            throw db::MarkRefused(Recusa(r, "já Consolidado."));
         if (!db::exists(c, u"SELECT Rc_Codigo from S_Recibo where Rc_Codigo = :ppCod AND NOT "_s + recibo::CanceladoSql(),
                         {{u"ppCod"_s, r.codigo}}))
-            throw db::MarkRefused(Recusa(r, " Cancelado."));
+            throw db::MarkRefused(Recusa(r, "Cancelado."));
         throw;
     }
     // A consolidation that committed while this one waited for the row is
     // read now, past the statement's own view of the deposits.
     if (ReciboConsolidado(c, r.codigo))
-        throw db::MarkRefused(Recusa(r, " já Consolidado."));
+        throw db::MarkRefused(Recusa(r, "já Consolidado."));
 }
 
 void GravaBancoRecibo(const Recibo& r, const QString& numero)
