@@ -2,6 +2,11 @@
 // widths, autofit, merges) and the saved .xlsx read back with openpyxl.
 #include "support/Python.h"
 #include "platform/excel/Workbook.h"
+#include "platform/i18n/Dictionary.h"
+#include "platform/i18n/Translator.h"
+#include "platform/sys/Sys.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/MessageDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -721,6 +726,68 @@ TEST(WorkbookSave, SaveAndOpenUsesTheExportFolderAndNeverOverwrites)
     EXPECT_TRUE(QFileInfo(first).fileName().startsWith("Mensagem - HOUSE_"));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 4); // no leftovers
     EXPECT_EQ(cellOf(sheetOf(readBack(second), 0), "A1").value("value").toString(), "x");
+}
+
+TEST(WorkbookSave, SaveAndOpenTellsWhereTheFileIsWhenNoProgramOpensIt)
+{
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath("truck.ini"), QSettings::IniFormat);
+    settings.setValue("paths/export", dir.filePath("exports"));
+    i18n::Dictionary dictionary;
+    ASSERT_TRUE(dictionary.load(":/dictionary.tsv"));
+    i18n::Translator translator;
+    translator.setDictionary(&dictionary);
+    // The hooks come back however the test ends.
+    struct Restore {
+        decltype(ui::formTranslator) translator = ui::formTranslator;
+        decltype(ui::formLanguage) language = ui::formLanguage;
+        ~Restore()
+        {
+            sys::setDesktopOpener(nullptr);
+            ui::formTranslator = translator;
+            ui::formLanguage = language;
+        }
+    } restore;
+    ui::formTranslator = [&] { return &translator; };
+    bool opens = false;
+    QStringList asked;
+    sys::setDesktopOpener([&](const QString& path) {
+        asked << path;
+        return opens;
+    });
+    ui::MessageRecorder messages;
+    Workbook book;
+    book.activeSheet().cell(1, 1).setValue(QStringLiteral("x"));
+
+    const struct {
+        int dictionaryLanguage;
+        int messageLanguage;
+        QString text;
+    } languages[] = {
+        {0, 1, "Não foi possível abrir a planilha. Ela foi salva em:"},
+        {1, 2, "The spreadsheet could not be opened. It was saved in:"},
+        {2, 3, "No fue posible abrir la planilla. Fue guardada en:"},
+    };
+    for (const auto& l : languages) {
+        translator.setLanguage(l.dictionaryLanguage);
+        ui::formLanguage = [&] { return l.messageLanguage; };
+        messages.clear();
+        asked.clear();
+        const QString saved = book.saveAndOpen(settings, QStringLiteral("Lista"));
+        EXPECT_EQ(asked, QStringList{saved}) << "the desktop was asked to open the saved file";
+        ASSERT_EQ(messages.count(), 1) << l.messageLanguage;
+        EXPECT_EQ(messages.shown()[0].text, l.text + "\r" + QDir::toNativeSeparators(saved));
+        EXPECT_EQ(messages.shown()[0].kind, ui::mkInformation);
+        EXPECT_EQ(messages.shown()[0].languageIndex, l.messageLanguage);
+    }
+
+    // A program opened it: nothing to tell.
+    opens = true;
+    messages.clear();
+    asked.clear();
+    const QString saved = book.saveAndOpen(settings, QStringLiteral("Lista"));
+    EXPECT_EQ(asked, QStringList{saved});
+    EXPECT_EQ(messages.count(), 0);
 }
 
 TEST(WorkbookSave, DefaultExportFolderIsInTheDocuments)

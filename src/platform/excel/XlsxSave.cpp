@@ -3,16 +3,16 @@
 #include "platform/excel/Workbook.h"
 
 #include "platform/sys/Sys.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/MessageDlg.h"
 
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSettings>
 #include <QTemporaryFile>
-#include <QUrl>
 
 #include <xlsxwriter.h>
 
@@ -328,8 +328,13 @@ QString Workbook::saveAndOpen(QSettings& settings, const QString& caption) const
         throw Error("No free file name for the export in " + folder.toStdString());
 
     if (settings.value(QStringLiteral("excel/open"), true).toBool()
-        && qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(saved));
+        && qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+        && !sys::openWithDesktop(saved)) {
+        // No program took the workbook: the user is told where to find it.
+        ui::MessageDlg().execute(ui::translate(QStringLiteral("Não foi possível abrir a planilha. Ela foi salva em:"))
+                                     + QStringLiteral("\r") + QDir::toNativeSeparators(saved),
+                                 ui::mkInformation, ui::language());
+    }
     return saved;
 }
 
