@@ -24,10 +24,13 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 using namespace db;
 using testsupport::TestSession;
@@ -275,6 +278,42 @@ TEST_F(DBControlsTest, EditWritesTypedTextAndThePostCarriesIt)
             EXPECT_EQ(stored(1, field), QString::fromUtf8(c.storedAs)) << c.field << " " << c.text << " " << how.toStdString();
             EXPECT_EQ(e->text(), QString::fromUtf8(c.shownAfter)) << c.field << " " << c.text;
         }
+    }
+}
+
+// A screen that writes the row as an amount is typed (a stamp of who typed
+// it, a suggested currency) must not cost the user a key.
+TEST_F(DBControlsTest, AmountKeepsEveryKeyWhileTheScreenWritesTheRow)
+{
+    addThreeRows();
+    qy.open();
+    const struct {
+        int row;            // 0: has a value; 2: no value yet
+        const char* typed;
+        const char* stored;
+    } cases[] = {
+        {2, "600", "600"},
+        {0, "600", "600"},
+        {2, "1.234,5", "1234,5"},
+        {0, "7", "7"},
+    };
+    for (const auto& c : cases) {
+        auto valor = edit(QStringLiteral("Fr_Valor"), QStringLiteral("###,###,##0.00"));
+        QObject::connect(valor.get(), &QLineEdit::textEdited, valor.get(),
+                         [this] { qy.fieldByName(QStringLiteral("Fr_Nome")).setAsString(QStringLiteral("Tocada")); });
+        valor->show();
+        QApplication::setActiveWindow(valor.get());
+        valor->setFocus();
+        qy.moveTo(c.row);
+        qy.edit();
+        // Select-all then type: every key lands and replaces the old text.
+        valor->selectAll();
+        QTest::keyClicks(valor.get(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(valor->text(), QString::fromLatin1(c.typed)) << c.row << " " << c.typed;
+        qy.post();
+        const int code = qy.fieldByName(QStringLiteral("Fr_Codigo")).asInteger();
+        EXPECT_EQ(stored(code, QStringLiteral("Fr_Valor")), QString::fromLatin1(c.stored)) << c.row << " " << c.typed;
+        EXPECT_EQ(stored(code, QStringLiteral("Fr_Nome")), QStringLiteral("Tocada"));
     }
 }
 
@@ -595,6 +634,54 @@ TEST_F(DBControlsTest, GridRowAndQueryRowFollowEachOther)
     qy.close();
     EXPECT_EQ(grid.model()->rowCount(), 0);
     EXPECT_EQ(grid.model()->columnCount(), 0) << "field columns go with the query";
+}
+
+// A grid that lets the user pick several rows behaves as any desktop list:
+// Ctrl+click toggles one row and keeps the others, Shift+click adds the rows
+// from the last row clicked, a plain click picks one row; the query follows the
+// row clicked.
+TEST_F(DBControlsTest, MultiSelectionGridTogglesWithCtrlAndExtendsWithShift)
+{
+    addManyRows(12);
+    qy.open();
+    DBGrid grid;
+    grid.resize(500, 400);
+    grid.setDataSource(&ds);
+    grid.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    grid.show();
+    QApplication::processEvents();
+
+    const auto click = [&](int row, Qt::KeyboardModifiers mods) {
+        const QRect r = grid.visualRect(grid.model()->index(row, 0));
+        ASSERT_TRUE(r.isValid()) << "row " << row << " is not on screen";
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, mods, r.center());
+    };
+    const auto selected = [&] {
+        std::vector<int> rows;
+        for (const QModelIndex& i : grid.selectionModel()->selectedRows())
+            rows.push_back(i.row());
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    const struct {
+        int row;
+        Qt::KeyboardModifiers mods;
+        std::vector<int> after;
+    } clicks[] = {
+        {2, Qt::NoModifier, {2}},
+        {5, Qt::ControlModifier, {2, 5}},
+        {7, Qt::ControlModifier, {2, 5, 7}},
+        {5, Qt::ControlModifier, {2, 7}},
+        {9, Qt::ShiftModifier, {2, 5, 6, 7, 8, 9}},
+        {1, Qt::ControlModifier, {1, 2, 5, 6, 7, 8, 9}},
+        {4, Qt::NoModifier, {4}},
+    };
+    for (const auto& c : clicks) {
+        click(c.row, c.mods);
+        EXPECT_EQ(selected(), c.after) << "click on " << c.row << " with " << int(c.mods);
+        EXPECT_EQ(qy.recNo(), c.row);
+        EXPECT_EQ(grid.currentIndex().row(), c.row);
+    }
 }
 
 TEST_F(DBControlsTest, GridClickPostsTheRowBeingEditedFirst)

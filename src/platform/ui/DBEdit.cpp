@@ -46,6 +46,11 @@ private:
 DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent)
 {
     QLineEdit::setReadOnly(true);
+    // A typed key reaches the field before the screen hears of it: the line
+    // edit tells textEdited first, and a screen that writes the row then
+    // (a stamp, a suggestion) refreshes this edit, which must already find
+    // the key in the field rather than show the old value over it.
+    connect(this, &QLineEdit::textEdited, this, &DBEdit::onTextEdited);
     connect(this, &QLineEdit::textChanged, this, &DBEdit::onTextChanged);
     connect(this, &QLineEdit::editingFinished, this, &DBEdit::onEditingFinished);
 }
@@ -225,8 +230,19 @@ void DBEdit::refresh()
     dirty_ = invalid_ = false;
 }
 
+void DBEdit::onTextEdited(const QString& text)
+{
+    onTextChanged(text);
+    edited_ = true;
+    editedText_ = text;
+}
+
 void DBEdit::onTextChanged(const QString& text)
 {
+    const bool written = edited_ && text == editedText_; // by onTextEdited
+    edited_ = false;
+    if (written)
+        return;
     if (updating_ || !editing())
         return;
     const int fi = fieldIndex();

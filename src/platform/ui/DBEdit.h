@@ -69,6 +69,7 @@ private:
     void display(const QString& text);
     void applyMaxLength(int size);
     void onTextChanged(const QString& text);
+    void onTextEdited(const QString& text);
     void onEditingFinished();
     void bind();
 
@@ -85,6 +86,8 @@ private:
     bool writing_ = false;  // the field is being set from the text
     bool dirty_ = false;    // the text was changed since it was shown
     bool invalid_ = false;  // ... into something the field does not take
+    bool edited_ = false;   // a typed text reached the field before its textChanged
+    QString editedText_;    // ... that text
     QVariant shown_;        // the field's value when the text was shown
     QVariant written_;      // the field's value after the last write from the text
 };

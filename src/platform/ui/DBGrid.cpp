@@ -296,7 +296,11 @@ void DBGrid::followQuery(int row)
     } else {
         const int column = qMax(0, currentIndex().column());
         const QModelIndex at = model_->index(row, column);
-        if (sel->currentIndex() != at || !sel->isRowSelected(row, QModelIndex()))
+        // A click or key in a multi-row grid sets its own selection once the
+        // current row has moved (Ctrl toggles, Shift extends): selecting the
+        // row alone here would undo the user's other rows.
+        const bool viewSelects = row == movedByView_ && selectionMode() != QAbstractItemView::SingleSelection;
+        if (!viewSelects && (sel->currentIndex() != at || !sel->isRowSelected(row, QModelIndex())))
             sel->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         scrollTo(at);
     }
@@ -313,7 +317,9 @@ void DBGrid::onCurrentRowChanged(const QModelIndex& current)
     // Leaving a row being edited posts it, and a post can fail (the screen's
     // checks, the database): the error shows and the grid goes back to the
     // query's row once the click that moved it is over.
+    movedByView_ = current.row();
     runGuarded([&] { q->moveTo(current.row()); });
+    movedByView_ = -1;
     if (q->recNo() != current.row()) {
         QPointer<DBGrid> self(this);
         QTimer::singleShot(0, this, [self] {

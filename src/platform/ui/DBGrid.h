@@ -93,8 +93,8 @@ private:
     int lastRow_ = -1; // current row at the last change
 };
 
-// Whole-row single selection, read-only cells: values are edited in the
-// screen's edits, not in the grid.
+// Whole-row single selection unless the screen asks for more, read-only
+// cells: values are edited in the screen's edits, not in the grid.
 class DBGrid : public QTableView {
     Q_OBJECT
 public:
@@ -113,6 +113,7 @@ private:
 
     DBGridModel* model_;
     bool following_ = false;
+    int movedByView_ = -1; // the row the view itself is moving the query to
 };
 
 } // namespace ui
