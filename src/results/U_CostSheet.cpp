@@ -221,6 +221,8 @@ TF_CostSheet::TF_CostSheet(QWidget* owner) : ui::Form(owner, "F_CostSheet", u"RE
 
     GB_Resultado = ui::named(new QGroupBox(u"RESULTADO:"_s, this), "GB_Resultado");
     DBText1 = caixa(GB_Resultado, "DBText1", cost, u"Cs_ResultTipo"_s);
+    // The result is stored as the Portuguese word; it reads in the user's language.
+    DBText1->setShownAs([](const QString& palavra) { return Tr(palavra); });
     DBEdit36 = caixa(GB_Resultado, "DBEdit36", cost, u"Cs_ResultValor"_s);
     DBLookupComboBox4 = ui::named(new ui::DBLookupCombo(GB_Resultado), "DBLookupComboBox4");
     DBLookupComboBox4->setDataSource(cost);

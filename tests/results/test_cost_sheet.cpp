@@ -5,11 +5,13 @@
 // on both engines.
 #include "support/ModuleTest.h"
 
+#include "data/U_DM_Central.h"
 #include "data/U_DM_Fin.h"
 #include "platform/db/Errors.h"
 #include "platform/text/Rounding.h"
 #include "platform/ui/DBEdit.h"
 #include "results/U_CostSheet.h"
+#include "results/U_CostSheetPDF.h"
 #include "results/U_CostSheetTaxa.h"
 
 #include <QPalette>
@@ -213,6 +215,32 @@ TEST_F(CostSheetTest, ResultColours)
         EXPECT_EQ(f.DBEdit36->palette().color(QPalette::Text), cor);
         EXPECT_EQ(f.DBText1->palette().color(QPalette::Text), cor);
         cost().cancel();
+    }
+}
+
+// The result is stored as the Portuguese word whatever the language; the
+// sheet and its print show it in the user's language.
+TEST_F(CostSheetTest, TheResultWordReadsInTheUsersLanguage)
+{
+    conn().exec(u"INSERT INTO S_CustoMaster (Cum_Codigo, Cum_CodMaster, Cum_Tx1VlrOri, Cum_Tx1Md) VALUES (1, 7, 5, 1)"_s);
+    const struct {
+        const char* idioma;
+        const char* palavra;
+    } casos[] = {{"2", "LOSS"}, {"3", "PÉRDIDA"}, {"1", "PREJUÍZO"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.idioma);
+        ts.session().constantes().EdTraducao = QString::fromLatin1(c.idioma);
+        AplicaIdioma();
+        TF_CostSheet f;
+        editaSheet();
+        EXPECT_FALSE(calcula(f));
+        EXPECT_EQ(cost().fieldByName(u"Cs_ResultTipo"_s).asString(), u"PREJUÍZO"_s);
+        EXPECT_EQ(f.DBText1->text(), QString::fromUtf8(c.palavra));
+        TF_CostSheetPDF pdf;
+        MontaRelatorioResultado(f, pdf);
+        EXPECT_EQ(pdf.RLLabel96->text, QString::fromUtf8(c.palavra));
+        cost().post();
+        EXPECT_EQ(conn().scalar(u"SELECT Cs_ResultTipo FROM S_CostSheet WHERE Cs_Codigo = 70"_s).toString(), u"PREJUÍZO"_s);
     }
 }
 

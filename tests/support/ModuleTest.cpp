@@ -20,8 +20,9 @@ void ModuleTest::vigiaMarcas()
 
 void ModuleTest::TearDown()
 {
-    if (vigia_)
+    if (vigia_) {
         EXPECT_EQ(vigia_->flagrados(), QStringList()) << "a money mark written without the row's stamp";
+    }
 }
 
 std::unique_ptr<db::Connection> ModuleTest::otherConnection()

@@ -77,6 +77,12 @@ void DBEdit::setDisplayFormat(const QString& format)
     reset();
 }
 
+void DBEdit::setShownAs(std::function<QString(const QString&)> shownAs)
+{
+    shownAs_ = std::move(shownAs);
+    reset();
+}
+
 void DBEdit::setCharCase(CharCase c)
 {
     if (case_ == c)
@@ -225,7 +231,8 @@ void DBEdit::refresh()
     // (with its own punctuation) while the field still holds what it gave.
     if (edits && dirty_ && v == written_)
         return;
-    display(fieldText(v, f.type(), format_));
+    const QString text = fieldText(v, f.type(), format_);
+    display(shownAs_ && userReadOnly_ ? shownAs_(text) : text);
     shown_ = written_ = v;
     dirty_ = invalid_ = false;
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 class QKeyEvent;
 
 namespace db {
@@ -36,6 +38,11 @@ public:
     // "true;false" words for booleans (see ui::fieldText).
     void setDisplayFormat(const QString& format);
     const QString& displayFormat() const { return format_; }
+
+    // For an edit the screen keeps read-only: how a stored word reads on the
+    // screen (e.g. a stored word in the user's language). The field is not
+    // changed; an editable edit ignores it, so a shown word never goes back.
+    void setShownAs(std::function<QString(const QString&)> shownAs);
 
     // Upper or Lower converts whatever goes into the edit, typed or pasted.
     void setCharCase(CharCase c);
@@ -77,6 +84,7 @@ private:
     QMetaObject::Connection onState_, onData_, onDataSet_;
     QString field_;
     QString format_;
+    std::function<QString(const QString&)> shownAs_;
     CharCase case_ = Normal;
     bool userReadOnly_ = false;
     int autoMaxLength_ = -1;
