@@ -16,9 +16,18 @@ QString CriaPrimeiroAdministrador()
     db::KeyGenerator keys(c);
     const QString password = sys::randomPassword(8);
     const int codigo = keys.next(QStringLiteral("dbo.CadSenha"));
-    c.exec(QStringLiteral("INSERT INTO CadSenha (SEN_Codigo, SEN_NOME, SEN_ASSINA, SEN_SENHA, Sen_Idioma, Sen_Inativo, Sen_Prazo) "
-                          "VALUES (:c, 'ADMIN', 'Administrador', :h, 1, 0, 30)"),
-           {{QStringLiteral("c"), codigo}, {QStringLiteral("h"), sys::hashPassword(password)}});
+    // The administrator sees every branch: a user of the branch "DIRETO" has
+    // no branch restriction, and that branch is a port the user screen
+    // offers, made here when the database has none yet.
+    QVariant direto = c.scalar(QStringLiteral("SELECT MIN(Po_Codigo) FROM Portos WHERE Po_Nome = 'DIRETO'"));
+    if (direto.isNull()) {
+        direto = keys.next(QStringLiteral("dbo.Portos"));
+        c.exec(QStringLiteral("INSERT INTO Portos (Po_Codigo, Po_Nome) VALUES (:p, 'DIRETO')"), {{QStringLiteral("p"), direto}});
+    }
+    c.exec(QStringLiteral("INSERT INTO CadSenha (SEN_Codigo, SEN_NOME, SEN_ASSINA, SEN_SENHA, Sen_Idioma, Sen_Inativo, Sen_Prazo, "
+                          "FilialCod, Filial) "
+                          "VALUES (:c, 'ADMIN', 'Administrador', :h, 1, 0, 30, :p, 'DIRETO')"),
+           {{QStringLiteral("c"), codigo}, {QStringLiteral("h"), sys::hashPassword(password)}, {QStringLiteral("p"), direto}});
     QStringList cols, vals;
     for (int n = 1; n <= 100; ++n) {
         cols << QStringLiteral("Nivel%1").arg(n);

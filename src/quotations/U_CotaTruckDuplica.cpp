@@ -1,4 +1,5 @@
 #include "quotations/U_CotaTruckDuplica.h"
+#include "quotations/U_CotaTruckTaxa.h"
 
 #include "company/U_EndFuncoes.h"
 #include "platform/db/Connection.h"
@@ -262,7 +263,23 @@ void TF_CotaTruckDuplica::DuplicaTaxasCotacao()
 
 void TF_CotaTruckDuplica::CopiaSlotsTaxasCotacao()
 {
-    CopiaSlots(session().truck().qyCTTaxa, u"Ctt"_s, {"Nome", "Classe", "Valor", "Moeda", "Pgto"});
+    db::Query& taxa = session().truck().qyCTTaxa;
+    CopiaSlots(taxa, u"Ctt"_s, {"Nome", "Classe", "Valor", "Moeda", "Pgto"});
+    // The copy has the installation's percentage, not the source's: the ad
+    // valorem amount is computed anew from the same goods at that
+    // percentage, so the printed percentage and amount agree. Without a
+    // percentage there is no amount; an amount the goods cannot give (mixed
+    // currencies, no CIF value) was typed, and stays.
+    if (taxa.fieldByName(u"Ctt_Tx2Valor"_s).asFloat() == 0)
+        return;
+    const advalorem::Resultado r = cotacao::AdValoremDaCotacao(
+        CodigoOrigemDuplica, cotacaoDuplica().fieldByName(u"Cot_AdValoremPorc"_s).asFloat());
+    if (r.falha == advalorem::Falha::Nenhuma) {
+        taxa.fieldByName(u"Ctt_Tx2Valor"_s).setAsFloat(r.valor);
+        taxa.fieldByName(u"Ctt_Tx2Moeda"_s).setAsInteger(r.moeda);
+    } else if (r.falha == advalorem::Falha::SemPorcentagem) {
+        taxa.fieldByName(u"Ctt_Tx2Valor"_s).setAsFloat(0);
+    }
 }
 
 void TF_CotaTruckDuplica::DuplicaMercadoriasCotacao()

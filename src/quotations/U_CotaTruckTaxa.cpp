@@ -92,25 +92,30 @@ bool TF_CotaTruckTaxa::ConfereSlots()
     return true;
 }
 
-void TF_CotaTruckTaxa::CalculaAdValorem()
+advalorem::Resultado cotacao::AdValoremDaCotacao(int codigo, double porcentagem)
 {
-    if (Navegando()) {
-        Informa(MensagemVisualizar());
-        return;
-    }
     db::Query itens(&session().connection());
     // In the order the lines were made: the oldest line's currency is the reference.
     itens.SQL = QStringList{u"SELECT Cti_ValorCIF, Cti_MoedaCIF from S_CotaTruckItem"_s,
                             u"where Cti_CodCotacao = :pp1"_s, u"Order by Cti_Codigo"_s};
-    itens.paramByName(u"pp1"_s).setAsInteger(
-        db::currentValue(session().truck().qyCotaTru, u"Cot_Codigo"_s).toInt());
+    itens.paramByName(u"pp1"_s).setAsInteger(codigo);
     itens.open();
     std::vector<advalorem::Item> lidos;
     for (; !itens.eof(); itens.next())
         lidos.push_back(
             {itens.fieldByName(u"Cti_ValorCIF"_s).asFloat(), itens.fieldByName(u"Cti_MoedaCIF"_s).asInteger()});
     itens.close();
-    const advalorem::Resultado r = cotacao::CalculaAdValorem(lidos, porcentagemAdValorem());
+    return CalculaAdValorem(lidos, porcentagem);
+}
+
+void TF_CotaTruckTaxa::CalculaAdValorem()
+{
+    if (Navegando()) {
+        Informa(MensagemVisualizar());
+        return;
+    }
+    const advalorem::Resultado r = cotacao::AdValoremDaCotacao(
+        db::currentValue(session().truck().qyCotaTru, u"Cot_Codigo"_s).toInt(), porcentagemAdValorem());
     switch (r.falha) {
     case advalorem::Falha::MoedasDiferentes: Informa(Tr(u"Moedas diferentes."_s)); return;
     case advalorem::Falha::SemPorcentagem: Informa(Tr(u"Necessário"_s) + u" % Ad Valorem"_s); return;

@@ -5,7 +5,14 @@
 // values of the quotation's goods and its percentage. The quotation editor
 // positions the row (creating it when missing) and opens this screen by name;
 // closing drops an edit in progress without a question.
+#include "billing/AdValorem.h"
 #include "quotations/SlotsCotacao.h"
+
+namespace cotacao {
+// The ad valorem of quotation `codigo`'s goods, in the order the lines were
+// made (the oldest line's currency is the reference), at `porcentagem`.
+advalorem::Resultado AdValoremDaCotacao(int codigo, double porcentagem);
+} // namespace cotacao
 
 class TF_CotaTruckTaxa : public cotacao::TelaSlotsCotacao {
     Q_OBJECT

@@ -283,6 +283,13 @@ QString OrdemForaDosIndices(const QString& linha, const QStringList& condicoes)
     return linha.left(m.capturedEnd()) + termos.join(u", "_s);
 }
 
+// A user outside "DIRETO" sees only the rows of the own branch, in a report
+// that has a branch column.
+bool RestritaAFilial(const Descricao& d, const Escolha& e)
+{
+    return !e.direto && !d.colunaFilial.isEmpty();
+}
+
 } // namespace
 
 void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q, const std::function<void(db::Query&)>& proprias)
@@ -333,7 +340,7 @@ void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q, const std
         q.SQL << opcao->linhas;
         q.paramByName(u"pp1"_s).setAsInteger(e.codigo);
     }
-    if (!e.direto && !d.colunaFilial.isEmpty()) {
+    if (RestritaAFilial(d, e)) {
         // One closed condition: the branch port or a port listed for the user.
         q.SQL << u"and ("_s + d.colunaFilial + u" = :ppD1"_s << u"  or "_s + d.colunaFilial + u" IN"_s
               << u"(SELECT SP_CodPorto from SenhaPorto"_s << u"  where SP_CodSenha = :ppSen)"_s << u")"_s;
@@ -665,7 +672,7 @@ void TF_RelatorioPre::SB_IniciarClick()
     if (!MontaLista(e, q))
         return;
     const db::CloseOnExit fecha(q);
-    MostraResultado(q, MD, *lista, lista->L_Qte, lista->EdQte);
+    MostraResultado(q, MD, *lista, lista->L_Qte, lista->EdQte, SemLinhasDaFilial(RestritaAFilial(d_, e)));
 }
 
 void TF_RelatorioPre::DescreveFiltro(TF_RelatorioLista& lista, const Escolha& e)

@@ -650,6 +650,9 @@ void TF_CostSheet::FormShow()
     AbreTaxasResultado();
     Status();
     CriaTaxasPadrao();
+    // The day's rates belong to the list before the first calculation, not
+    // only once the rate screen was opened.
+    CopiaTaxasDiarias();
     RecalculaAbertura();
     Status();
     Panel1->setFocus();

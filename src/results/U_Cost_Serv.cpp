@@ -443,6 +443,9 @@ void TF_Cost_Serv::FormShow()
     FormataCamposResultado();
     AbreTaxasServ();
     CriaTaxasPadraoServ();
+    // The day's rates belong to the list before the first calculation, not
+    // only once the rate screen was opened.
+    IncluiTaxasDia();
     RecalculaAbertura();
     PintaResultado();
     Status();

@@ -231,10 +231,11 @@ void TF_ResultPeriodoPre::SB_IniciarClick()
     lista.L_pp2->setText(Tr(u"Opção"_s) + u": "_s + RG_Opcao->itemText(RG_Opcao->itemIndex()));
     lista.L_De->setText(DateEdit1->dateText());
     lista.L_Ate->setText(DateEdit2->dateText());
-    MontaPesquisaResultado(Filtro(), q);
+    const FiltroResultado f = Filtro();
+    MontaPesquisaResultado(f, q);
     {
         const db::CloseOnExit fecha(q);
-        relatorio::MostraResultado(q, MD, lista, lista.L_Qte, lista.EdQte);
+        relatorio::MostraResultado(q, MD, lista, lista.L_Qte, lista.EdQte, relatorio::SemLinhasDaFilial(!f.direto));
     }
 }
 

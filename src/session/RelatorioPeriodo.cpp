@@ -12,6 +12,7 @@
 #include "platform/ui/Screens.h"
 #include "session/Pesquisa.h"
 #include "session/Session.h"
+#include "session/U_Constantes.h"
 #include "session/U_Funcao.h"
 #include "session/U_Msg.h"
 #include "trucking/U_DM_Truck.h"
@@ -101,10 +102,12 @@ bool ConfereCadastro(ui::MessageDlg& md, Cadastro cadastro, const QString& opcao
     return false;
 }
 
-bool MostraResultado(db::Query& q, ui::MessageDlg& md, QDialog& lista, QLabel* qte, QLineEdit* qteSimples)
+bool MostraResultado(db::Query& q, ui::MessageDlg& md, QDialog& lista, QLabel* qte, QLineEdit* qteSimples,
+                     const QString& semLinhas)
 {
     if (db::openHits(q) == 0) {
-        md.execute(TF_Msg::caption(session().msg().Ms_PesqBranco), ui::mkInformation, PegaIdioma());
+        md.execute(semLinhas.isEmpty() ? TF_Msg::caption(session().msg().Ms_PesqBranco) : semLinhas, ui::mkInformation,
+                   PegaIdioma());
         return false;
     }
     q.first();
@@ -118,6 +121,16 @@ bool MostraResultado(db::Query& q, ui::MessageDlg& md, QDialog& lista, QLabel* q
     });
     ui::showModal(lista);
     return true;
+}
+
+QString SemLinhasDaFilial(bool restrita)
+{
+    if (!restrita)
+        return QString();
+    const QString filial = session().constantes().EFilialNome;
+    return TF_Msg::caption(session().msg().Ms_PesqBranco) + u"\r\r"_s
+           + Tr(u"Somente são pesquisados os registros da filial do usuário:"_s) + u" "_s
+           + (filial.isEmpty() ? Tr(u"(sem filial)"_s) : filial);
 }
 
 int QuantidadeEntregue(db::Query& q, const QLineEdit* qteSimples)

@@ -42,8 +42,17 @@ bool ConfereCadastro(ui::MessageDlg& md, Cadastro cadastro, const QString& opcao
 // Opens `q` on its first row. No row: "Pesquisa em Branco.", false, and the
 // list is not shown. Otherwise `lista` is shown modally; once its first rows
 // show, the count of every hit goes to `qte` ("#,##0") and, as a plain
-// number, to `qteSimples`; true when the list was shown.
-bool MostraResultado(db::Query& q, ui::MessageDlg& md, QDialog& lista, QLabel* qte, QLineEdit* qteSimples);
+// number, to `qteSimples`; true when the list was shown. `semLinhas`, when
+// given, is shown instead of "Pesquisa em Branco.".
+bool MostraResultado(db::Query& q, ui::MessageDlg& md, QDialog& lista, QLabel* qte, QLineEdit* qteSimples,
+                     const QString& semLinhas = QString());
+
+// What an empty search tells a user whose rows were restricted to the own
+// branch (`restrita`): "Pesquisa em Branco." and that only the branch was
+// searched, naming it ("(sem filial)" for a user without one), so that a
+// user who finds nothing knows why. Empty without the restriction, for
+// MostraResultado's own message.
+QString SemLinhasDaFilial(bool restrita);
 
 // The count a list was handed (`qteSimples`), or, before it arrived, the
 // server's count of `q`'s hits.

@@ -370,6 +370,44 @@ TEST_F(LoginTest, FirstAdministratorOfAnEmptyDatabase)
         EXPECT_EQ(c().E_Niv[n], QStringLiteral("True"));
 }
 
+// The first administrator belongs to "DIRETO", which no branch restriction
+// narrows: the port is made when the database has none and taken when it
+// has; the login carries it into the session.
+TEST_F(LoginTest, TheFirstAdministratorSeesEveryBranch)
+{
+    QString senha;
+    for (const bool portoExiste : {false, true}) {
+        SCOPED_TRACE(portoExiste ? "port exists" : "new port");
+        conn().exec(QStringLiteral("DELETE FROM S_CadSenhaNivel"));
+        conn().exec(QStringLiteral("DELETE FROM CadSenha"));
+        conn().exec(QStringLiteral("DELETE FROM Portos"));
+        conn().exec(QStringLiteral("INSERT INTO Portos (Po_Codigo, Po_Nome) VALUES (40, 'SANTOS')"));
+        if (portoExiste)
+            conn().exec(QStringLiteral("INSERT INTO Portos (Po_Codigo, Po_Nome) VALUES (41, 'DIRETO')"));
+        senha = CriaPrimeiroAdministrador();
+        ASSERT_EQ(senha.size(), 8);
+        const QVariant porto = conn().scalar(QStringLiteral("SELECT Po_Codigo FROM Portos WHERE Po_Nome = 'DIRETO'"));
+        ASSERT_TRUE(porto.isValid() && !porto.isNull());
+        if (portoExiste) {
+            EXPECT_EQ(porto.toInt(), 41);
+        } else {
+            EXPECT_NE(porto.toInt(), 40);
+        }
+        EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Portos WHERE Po_Nome = 'DIRETO'")).toInt(), 1);
+        EXPECT_EQ(conn().scalar(QStringLiteral("SELECT Filial FROM CadSenha")).toString(), QStringLiteral("DIRETO"));
+        EXPECT_EQ(conn().scalar(QStringLiteral("SELECT FilialCod FROM CadSenha")).toInt(), porto.toInt());
+    }
+    ts.screens().add<TF_InicioSenha>([](TF_InicioSenha& d) {
+        d.EdSenha->setText(QStringLiteral("MINHA1"));
+        d.EdConfirma->setText(QStringLiteral("MINHA1"));
+        d.SB_ConfirmaClick();
+        return 1;
+    });
+    login(QStringLiteral("ADMIN"), senha);
+    EXPECT_EQ(c().EFilialNome, QStringLiteral("DIRETO"));
+    EXPECT_EQ(c().EFilialCod, QStringLiteral("41"));
+}
+
 TEST_F(LoginTest, AClearTextPasswordOfAnOlderProgramIsHashedAtItsFirstUse)
 {
     // Kept in lower case: the older program's server compared it without regard to case.

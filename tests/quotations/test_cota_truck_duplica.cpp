@@ -302,6 +302,54 @@ TEST_F(CotaTruckCopiaTest, ASourceWithoutSlotRowsGivesTheCopyEmptyOnes)
     EXPECT_EQ(count(conn(), u"S_CotaTruckItem"_s), 0);
 }
 
+// The source's ad valorem was of 0.4 %; the copy takes the installation's
+// percentage, and its ad valorem amount is the same goods' at that
+// percentage. A typed amount the goods cannot give stays.
+TEST_F(CotaTruckCopiaTest, TheCopysAdValoremAmountIsOfItsOwnPercentage)
+{
+    const struct {
+        const char* caso;
+        const char* pais;
+        int segundaMoeda; // of the second goods line
+        double valor;
+        int moeda;
+    } casos[] = {
+        {"0.15 % of 2000", "Brasil", 2, 3.00, 2},
+        {"no percentage in Bolivia", "Bolivia", 2, 0.0, 2},
+        {"mixed currencies: the typed amount", "Brasil", 3, 8.00, 2},
+    };
+    for (const auto& t : casos) {
+        SCOPED_TRACE(t.caso);
+        ts.session().constantes().EdLocPais = QString::fromUtf8(t.pais);
+        // Each case alone, so the copy is the one other quotation.
+        for (const char* t : {"S_CotaTruckItem", "S_CotaTruckTaxa", "S_CotaTruckCusto", "S_CotaTruck"})
+            conn().exec(u"DELETE FROM "_s + QLatin1String(t));
+        const int c = cotacao();
+        conn().exec(u"INSERT INTO S_CotaTruckItem (Cti_Codigo, Cti_CodCotacao, Cti_Item, Cti_ValorCIF, Cti_MoedaCIF) "
+                    u"VALUES (:k1, :c, '1', 1500, 2), (:k2, :c, '2', 500, :m)"_s,
+                    {{u"k1"_s, c * 10 + 1}, {u"k2"_s, c * 10 + 2}, {u"c"_s, c}, {u"m"_s, t.segundaMoeda}});
+        conn().exec(u"INSERT INTO S_CotaTruckTaxa (Ctt_Codigo, Ctt_CodCotacao, Ctt_Tx2Nome, Ctt_Tx2Valor, "
+                    u"Ctt_Tx2Moeda, Ctt_Tx2Pgto) VALUES (:c, :c, 'AD VALOREM', 8, 2, 'P')"_s,
+                    {{u"c"_s, c}});
+        copia(c, [&](TF_CotaTruckDuplica& d) {
+            marca(d, false, true, true);
+            d.SB_OK->click();
+        });
+        const int n = novaCotacao(c);
+        ASSERT_GT(n, 0);
+        auto tax = readRow(conn(), u"S_CotaTruckTaxa"_s, u"Ctt_CodCotacao"_s, n);
+        ASSERT_TRUE(tax);
+        EXPECT_TRUE(text::sameCents(tax->fieldByName(u"Ctt_Tx2Valor"_s).asFloat(), t.valor))
+            << tax->fieldByName(u"Ctt_Tx2Valor"_s).asFloat();
+        EXPECT_EQ(tax->fieldByName(u"Ctt_Tx2Moeda"_s).asInteger(), t.moeda);
+        EXPECT_EQ(tax->fieldByName(u"Ctt_Tx2Nome"_s).asString(), u"AD VALOREM"_s);
+        EXPECT_TRUE(text::sameCents(le(u"SELECT Ctt_Tx2Valor FROM S_CotaTruckTaxa WHERE Ctt_CodCotacao = :c"_s, c)
+                                        .toDouble(),
+                                    8))
+            << "the source keeps its own";
+    }
+}
+
 // "Principal" cannot be unticked: focusing it says it is required and gives
 // the focus away. "Cancelar" copies nothing and the editor stays on the
 // source, browsing.

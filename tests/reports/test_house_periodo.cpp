@@ -7,6 +7,7 @@
 #include "support/Python.h"
 #include "SessaoRelatorio.h"
 
+#include "data/U_DM_Central.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Lookup.h"
@@ -566,6 +567,49 @@ TEST_F(HousePeriodoTest, FreeTextOptionThroughTheScreen)
     f->SB_IniciarClick(); // the script has no list to answer
     EXPECT_EQ(textos(), QStringList{u"Pesquisa em Branco."_s});
     EXPECT_FALSE(pesq().active());
+}
+
+// A branch user whose branch has no row of the period is told, in the
+// user's language, that the search was of that branch only, by its name; a
+// "DIRETO" user, never restricted, gets the plain words.
+TEST_F(HousePeriodoTest, AnEmptySearchOfABranchUserNamesTheBranch)
+{
+    const struct {
+        const char* idioma;
+        const char* filial;
+        const char* codigo;
+        const char* de; // the period's first and last day
+        const char* aviso;
+    } casos[] = {
+        {"1", "DIRETO", "1", "01/01/2024", "Pesquisa em Branco."},
+        {"1", "RECIFE", "50", "01/05/2025",
+         "Pesquisa em Branco.\r\rSomente são pesquisados os registros da filial do usuário: RECIFE"},
+        {"1", "", "", "01/05/2025",
+         "Pesquisa em Branco.\r\rSomente são pesquisados os registros da filial do usuário: (sem filial)"},
+        {"2", "RECIFE", "50", "01/05/2025",
+         "Search Without Results.\r\rOnly the records of the user's branch are searched: RECIFE"},
+        {"3", "", "", "01/05/2025",
+         "Busca sin Resultados.\r\rSolo se buscan los registros de la sucursal del usuario: (sin sucursal)"},
+    };
+    TF_Constantes& k = ts.session().constantes();
+    k.EUsuCodigo = u"99"_s; // no port listed for the user
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.idioma) + " " + c.filial);
+        k.EdTraducao = QString::fromUtf8(c.idioma);
+        AplicaIdioma();
+        k.EFilialNome = QString::fromUtf8(c.filial);
+        k.EFilialCod = QString::fromUtf8(c.codigo);
+        auto f = filtro();
+        const QDate de = QDate::fromString(QString::fromUtf8(c.de), u"dd/MM/yyyy"_s);
+        f->DateEdit1->setDateText(de.toString(u"dd/MM/yyyy"_s));
+        f->DateEdit2->setDateText(de.addMonths(1).addDays(-1).toString(u"dd/MM/yyyy"_s));
+        ts.messages().clear();
+        f->SB_IniciarClick(); // no list to answer
+        EXPECT_EQ(textos(), QStringList{QString::fromUtf8(c.aviso)});
+        EXPECT_FALSE(pesq().active());
+    }
+    k.EdTraducao = u"1"_s;
+    AplicaIdioma();
 }
 
 // A lookup option opens its lookup at once; cancelled, the search stops

@@ -209,6 +209,24 @@ TEST_F(CostServTest, CalcularStopsAndCounts)
     EXPECT_EQ(f->DBText1->palette().color(QPalette::Text), QColor(Qt::blue));
 }
 
+// The day's rates are in the sheet's list from its first opening: a charge in
+// a currency only they give is calculated without the rate screen opened.
+TEST_F(CostServTest, TheFirstOpeningTakesTheDaysRatesSoTheSheetCalculates)
+{
+    conn().exec(u"INSERT INTO A_Taxas (Tx_Codigo, Tx_Data) VALUES (1, :d)"_s, {{u"d"_s, QDate(2025, 6, 9)}});
+    conn().exec(u"INSERT INTO A_TaxasDet (TxDt_Codigo, TxDt_CodTaxa, TxDt_Moeda, TxDt_Taxa) VALUES (1, 1, 4, 10)"_s);
+    conn().exec(u"INSERT INTO S_AdicionalNew (Adn_Codigo, Adn_CodServ, Adn_Nome, Adn_Valor, Adn_Moeda, Adn_PpCc) "
+                u"VALUES (1, 31, 'SEGURO', 7, 4, 'PREPAID')"_s);
+    auto f = abreFolha();
+    EXPECT_EQ(lista(), (std::map<int, double>{{USD, 5}, {EUR, 6}, {GBP, 10}}));
+    aperta(*f, ui::DBNavigator::nbEdit);
+    cost().fieldByName(u"Cs_ResultMoeda"_s).setAsInteger(USD);
+    ts.messages().clear();
+    ui::runGuarded([&] { f->SB_CalcularClick(); });
+    EXPECT_EQ(textos(), QStringList{u"Master não tem Custos cadastrados."_s});
+    EXPECT_TRUE(text::sameCents(cost().fieldByName(u"Cs_PpTotais"_s).asFloat(), 14));
+}
+
 TEST_F(CostServTest, OnlyASavedOpenUnauditedSheetIsWorkedOutAgain)
 {
     struct Caso {

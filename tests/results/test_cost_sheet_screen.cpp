@@ -195,6 +195,21 @@ TEST_F(CostSheetScreenTest, AMasterWithoutASheetGetsOneSavedAtOnce)
     EXPECT_EQ(row->fieldByName(u"Cs_HoTotais"_s).asFloat(), 0) << "nothing worked out was saved";
 }
 
+// The day's rates are in the sheet's list from its first opening: a house
+// charge in a currency only they give is worked out at once (70 GBP at 10
+// is 140 US$ at 5), without the rate screen opened first.
+TEST_F(CostSheetScreenTest, TheFirstOpeningTakesTheDaysRatesSoTheSheetWorksOut)
+{
+    conn().exec(u"INSERT INTO A_Taxas (Tx_Codigo, Tx_Data) VALUES (1, :d)"_s, {{u"d"_s, QDate(2025, 6, 9)}});
+    conn().exec(u"INSERT INTO A_TaxasDet (TxDt_Codigo, TxDt_CodTaxa, TxDt_Moeda, TxDt_Taxa) VALUES (1, 1, 4, 10)"_s);
+    conn().exec(u"UPDATE S_Adicional SET Adc_Tx1VlrOri = 70, Adc_Tx1Md = 4 WHERE Adc_Codigo = 1"_s);
+    auto f = abreSheet();
+    EXPECT_EQ(ts.messages().count(), 0) << ts.messages().lastText().toStdString();
+    EXPECT_EQ(cost().state(), db::DsState::Browse);
+    EXPECT_EQ(conn().scalar(u"SELECT CsTx_Taxa FROM S_CostSheetTaxa WHERE CsTx_Moeda = 4"_s).toDouble(), 10);
+    EXPECT_TRUE(text::sameCents(campo("Cs_HoTotais"), 140)) << campo("Cs_HoTotais");
+}
+
 // Reopening after a house charge changed: an open sheet stores the new
 // figures; a closed one and an audited one keep theirs and only get back the
 // default rate they lack.

@@ -255,6 +255,41 @@ TEST_F(ResultPeriodoTest, RefusalsAndAnEmptySearch)
     EXPECT_EQ(textos(), QStringList{u"Pesquisa em Branco."_s});
 }
 
+// An empty search of a user outside "DIRETO" says the search was of the
+// user's branch alone, naming it; a "DIRETO" user is told the plain words.
+TEST_F(ResultPeriodoTest, AnEmptySearchOfABranchUserNamesTheBranch)
+{
+    const struct {
+        const char* filial;
+        const char* codigo;
+        const char* de; // empty: every date
+        const char* aviso;
+    } casos[] = {
+        {"DIRETO", "1", "01/01/2024", "Pesquisa em Branco."},
+        {"RECIFE", "50", "", "Pesquisa em Branco.\r\rSomente são pesquisados os registros da filial do usuário: RECIFE"},
+        {"", "", "", "Pesquisa em Branco.\r\rSomente são pesquisados os registros da filial do usuário: (sem filial)"},
+    };
+    TF_Constantes& k = ts.session().constantes();
+    k.EUsuCodigo = u"99"_s; // no port listed for the user
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.filial);
+        k.EFilialNome = QString::fromUtf8(c.filial);
+        k.EFilialCod = QString::fromUtf8(c.codigo);
+        auto f = filtro();
+        if (*c.de) {
+            f->DateEdit1->setDateText(QString::fromUtf8(c.de));
+            f->DateEdit2->setDateText(QString::fromUtf8(c.de));
+        } else {
+            f->RG_Data->setItemIndex(FiltroResultado::Todas);
+            f->RG_DataClick();
+        }
+        ts.messages().clear();
+        f->SB_IniciarClick(); // the script has no list to answer
+        EXPECT_EQ(textos(), QStringList{QString::fromUtf8(c.aviso)});
+        EXPECT_FALSE(pesq().active());
+    }
+}
+
 // The count reads with the thousands separator; opening a master leaves the
 // list on its row; Ctrl+Delete deletes nothing; without right 21 the Excel
 // button refuses in both modes.
