@@ -21,6 +21,9 @@ TestSession::TestSession(bool connect, bool alone)
         s.setValue(QStringLiteral("printing/lpoptions"), dir_.filePath(QStringLiteral("cups/lpoptions")));
         // Print jobs become PDF files here; no test reaches a real printer.
         s.setValue(QStringLiteral("printing/testFolder"), dir_.filePath(QStringLiteral("printed")));
+        // No desktop program opens a saved workbook here: a test that wants
+        // the opening (and its "could not open" notice) turns it on.
+        s.setValue(QStringLiteral("excel/open"), false);
         s.sync();
     }
     previous_ = Session::current();

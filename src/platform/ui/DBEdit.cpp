@@ -239,6 +239,10 @@ void DBEdit::refresh()
 
 void DBEdit::onTextEdited(const QString& text)
 {
+    // Only what the edit shows now was typed; a stale or foreign text passed
+    // with the signal changes nothing.
+    if (text != QLineEdit::text())
+        return;
     onTextChanged(text);
     edited_ = true;
     editedText_ = text;
