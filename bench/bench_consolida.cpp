@@ -9,9 +9,9 @@
 //
 // build        the filter's tmp_RecBco for one month of payments (dropped,
 //              created, filled by one INSERT ... SELECT, counted and summed)
-// consolidate  1,000 receipts of that month against one typed deposit: the
-//              number, the BancoRecibo rows, the movement and the balance in
-//              one unit
+// consolidate  1,000 receipts of that month against one typed deposit: each
+//              receipt taken, the number, the BancoRecibo rows, the movement
+//              and the balance in one unit
 // Each beside the same statements run on the bare engine; then the engine's
 // plan of the build's selecting statement.
 #include "BareSql.h"
@@ -21,6 +21,7 @@
 #include "invoices/ConsolidaRecibos.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Layout.h"
+#include "platform/db/Mark.h"
 #include "platform/db/Migrator.h"
 #include "platform/db/Query.h"
 #include "platform/db/Sql.h"
@@ -115,12 +116,34 @@ int montaBare(QSqlDatabase db, db::Engine engine)
     return q.value(0).toInt();
 }
 
-// The bare side of one consolidation: the counter raised, one BancoRecibo row
-// a receipt, the credit movement and the balance, committed together.
+// The bare side of one consolidation: each receipt taken by the layer's own
+// conditional statement (prepared once, one row each), the counter raised,
+// one BancoRecibo row a receipt, the credit movement and the balance,
+// committed together: the rows the layer writes.
 void consolidaBare(QSqlDatabase db, db::Engine engine, const std::vector<consolida::Recibo>& recibos, int primeiroCc)
 {
     if (!db.transaction())
         throw std::runtime_error("bare: no transaction");
+    if (!recibos.empty()) {
+        const db::Mark modelo = consolida::MarcaTomaRecibo(recibos.front());
+        const db::CompiledSql toma =
+            db::compileSql(u"UPDATE S_Recibo SET "_s + modelo.sets + u" WHERE "_s + modelo.where, engine);
+        QSqlQuery t(db);
+        if (!t.prepare(toma.text))
+            bench::fail(t, "prepare take");
+        for (const consolida::Recibo& x : recibos) {
+            const db::Mark marca = consolida::MarcaTomaRecibo(x);
+            for (int k = 0; k < toma.params.size(); ++k)
+                for (const auto& [nome, valor] : marca.params)
+                    if (nome.compare(toma.params[k], Qt::CaseInsensitive) == 0)
+                        t.bindValue(k, valor);
+            if (!t.exec())
+                bench::fail(t, "take");
+            if (t.numRowsAffected() != 1)
+                throw std::runtime_error("bare: a receipt was not taken");
+        }
+        t.finish();
+    }
     QSqlQuery n(db);
     if (!n.exec(u"UPDATE Numeros SET RecBcoSeq = COALESCE(RecBcoSeq, 0) + 1 WHERE RecBcoAno = '26' RETURNING RecBcoSeq"_s)
         || !n.next())

@@ -246,20 +246,21 @@ QString Recusa(const Recibo& r, const char* estado)
     return Tr(u"Recibo número"_s) + u" "_s + r.numero + u" "_s + Tr(QString::fromUtf8(estado));
 }
 
-// The receipt is taken only as the list showed it: not cancelled, of the
-// listed total (in cents) and not consolidated yet. Its row is then held to
-// the end of the unit, so a cancellation of another workstation waits for
-// this one and reads what it wrote. The touch changes no column: the
-// receipt's stamp is who issued it.
-void TomaRecibo(db::Connection& c, const Recibo& r)
+} // namespace
+
+db::Mark MarcaTomaRecibo(const Recibo& r)
 {
     const qint64 centavos = text::toCents(r.valor);
+    // The receipt's own key finds its deposit row, if any: one index look-up
+    // a receipt, where a list of every consolidated receipt would be read
+    // again for each one. The key is never NULL, so nothing else changes.
     db::Mark marca{
         u"S_Recibo"_s,
         u"Rc_Codigo = Rc_Codigo"_s,
         u"Rc_Codigo = :ppCod AND NOT "_s + recibo::CanceladoSql()
             + u" AND Rc_VlTotal >= :ppDe AND Rc_VlTotal < :ppAte"_s
-              u" AND Rc_Codigo NOT IN (SELECT BR_CodRecibo from BancoRecibo where BR_TipoImpExp = :ppTipo)"_s,
+              u" AND NOT EXISTS (SELECT BR_CodRecibo from BancoRecibo where BR_CodRecibo = :ppCod"_s
+              u" and BR_TipoImpExp = :ppTipo)"_s,
         {{u"ppCod"_s, r.codigo},
          {u"ppDe"_s, (double(centavos) - 0.5) / 100},
          {u"ppAte"_s, (double(centavos) + 0.5) / 100},
@@ -268,8 +269,20 @@ void TomaRecibo(db::Connection& c, const Recibo& r)
         {}};
     // The receipt's trio is its issuing record.
     marca.keepStamp = true;
+    return marca;
+}
+
+namespace {
+
+// The receipt is taken only as the list showed it: not cancelled, of the
+// listed total (in cents) and not consolidated yet. Its row is then held to
+// the end of the unit, so a cancellation of another workstation waits for
+// this one and reads what it wrote. The touch changes no column: the
+// receipt's stamp is who issued it.
+void TomaRecibo(db::Connection& c, const Recibo& r)
+{
     try {
-        db::writeMark(c, marca);
+        db::writeMark(c, MarcaTomaRecibo(r));
     } catch (const db::MarkRefused&) {
         // Which refusal applies is read from what the database holds now.
         if (ReciboConsolidado(c, r.codigo))
@@ -285,22 +298,28 @@ void TomaRecibo(db::Connection& c, const Recibo& r)
         throw db::MarkRefused(Recusa(r, "já Consolidado."));
 }
 
-void GravaBancoRecibo(const Recibo& r, const QString& numero)
+// The receipts' BancoRecibo rows: the module's insert statement, prepared
+// once and run for each receipt inside the caller's unit. A failure fails the
+// unit, so no row needs a query of its own or a savepoint.
+void GravaBancoRecibos(db::Connection& c, const std::vector<Recibo>& recibos, const QString& numero)
 {
-    db::Query& q = session().fin().qyBcoRec;
-    q.close();
-    q.SQL = QStringList{u"Select * from BancoRecibo"_s, u"where BR_CodRecibo = 0"_s};
-    q.open();
-    q.insert();
-    q.fieldByName(u"BR_CodRecibo"_s).setAsInteger(r.codigo);
-    q.fieldByName(u"BR_TipoImpExp"_s).setAsString(r.tipo.isEmpty() ? kTipoRecibo : r.tipo);
-    q.fieldByName(u"BR_NumeroTra"_s).setAsString(numero);
-    q.fieldByName(u"BR_NumRec"_s).setAsString(r.numero);
-    q.fieldByName(u"BR_Valor"_s).setAsFloat(r.valor);
-    q.fieldByName(u"BR_House"_s).setAsString(r.house);
-    q.fieldByName(u"BR_CodHouse"_s).setAsInteger(r.codHouse);
-    q.post();
-    q.close();
+    const db::CompiledSql insere = c.compile(session().fin().upBcoRec.InsertSQL.join(u'\n'));
+    for (const Recibo& r : recibos) {
+        const db::ParamList valores{{u"BR_CodRecibo"_s, r.codigo},
+                                    {u"BR_TipoImpExp"_s, r.tipo.isEmpty() ? kTipoRecibo : r.tipo},
+                                    {u"BR_NumeroTra"_s, numero},
+                                    {u"BR_NumRec"_s, r.numero},
+                                    {u"BR_Valor"_s, r.valor},
+                                    {u"BR_House"_s, r.house},
+                                    {u"BR_CodHouse"_s, r.codHouse}};
+        c.execBound(insere, [&](int i) {
+            const QString& nome = insere.params[i];
+            for (const auto& [coluna, valor] : valores)
+                if (coluna.compare(nome, Qt::CaseInsensitive) == 0)
+                    return db::bindParam(c.catalog(), nome, valor, c.engine());
+            return QVariant();
+        });
+    }
 }
 
 // A picked deposit is re-marked only while it is still unidentified: one
@@ -332,8 +351,7 @@ QString Consolida(int banco, const std::vector<Recibo>& recibos, const std::vect
     for (const Recibo& r : recibos)
         TomaRecibo(c, r);
     const QString numero = SorteiaNumeroConsolidacao();
-    for (const Recibo& r : recibos)
-        GravaBancoRecibo(r, numero);
+    GravaBancoRecibos(c, recibos, numero);
     PegaDataServidor();
     for (const Deposito& d : depositos) {
         if (d.ctaCor > 0) {

@@ -3,6 +3,7 @@
 // it (the session's tmp_RecBco), the deposits of one consolidation (the
 // session's tmp_Deposito), the comparison of both totals, and the
 // consolidation itself as one unit.
+#include "platform/db/Mark.h"
 #include "platform/db/Sql.h"
 
 #include <QDate>
@@ -84,6 +85,11 @@ double SomaDepositos(const std::vector<Deposito>& d);
 
 // "25/00042 Serv": the year's two digits, the sequence padded to five.
 QString NumeroConsolidacao(const QString& ano, qint64 seq);
+
+// The mark that takes a receipt for a consolidation: the row touched only
+// while it is as listed (not cancelled, the listed total in cents, not
+// consolidated yet); its issuer's stamp stays.
+db::Mark MarcaTomaRecibo(const Recibo& r);
 
 // Consolidates `recibos` against `depositos` on account `banco` in one unit:
 // each receipt taken only while it is as listed (not cancelled, the listed

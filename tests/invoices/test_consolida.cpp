@@ -234,6 +234,31 @@ TEST_F(ConsolidaTest, AnUnidentifiedDepositIsReMarked)
     EXPECT_TRUE(text::sameCents(saldo(), 1000));
 }
 
+// A consolidation's statements grow by the same few a receipt (its take, the
+// read past a consolidation that committed meanwhile, its row), whatever the
+// number of receipts: no query re-opened nor savepoint a row.
+TEST_F(ConsolidaTest, EachReceiptCostsTheSameThreeStatements)
+{
+    consolida::Consolida(1, {rec(1, 10)}, {dep(10)});
+    const auto statements = [this](std::vector<consolida::Recibo> recibos) {
+        const double total = consolida::SomaRecibos(recibos);
+        const quint64 antes = conn().statementCount();
+        consolida::Consolida(1, recibos, {dep(total)});
+        return conn().statementCount() - antes;
+    };
+    const quint64 um = statements({rec(2, 10)});
+    const quint64 cinco = statements({rec(3, 10), rec(4, 20), rec(5, 30), rec(6, 40), rec(7, 50)});
+    EXPECT_EQ(cinco - um, 4u * 3u);
+    EXPECT_EQ(valor(u"SELECT COUNT(*) FROM BancoRecibo WHERE BR_NumeroTra = '26/00003 Serv' AND BR_TipoImpExp = 'S' "
+                    u"AND BR_House = '26/0070-S' AND BR_CodHouse = 70"_s)
+                  .toInt(),
+              5);
+    EXPECT_TRUE(text::sameCents(valor(u"SELECT SUM(BR_Valor) FROM BancoRecibo WHERE BR_NumeroTra = '26/00003 Serv'"_s)
+                                    .toDouble(),
+                                150));
+    EXPECT_EQ(valor(u"SELECT BR_NumRec FROM BancoRecibo WHERE BR_CodRecibo = 6"_s).toString(), u"R6"_s);
+}
+
 // The year's row counts on and only its own two columns change; a new year
 // starts its own row at 1.
 TEST_F(ConsolidaTest, TheNumberOfTheYear)

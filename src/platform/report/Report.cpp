@@ -63,7 +63,20 @@ public:
             fontSet_ = true;
         }
     }
-    void usePen(const QPen& pen) { painter->setPen(pen); }
+    void usePen(const QPen& pen)
+    {
+        painter->setPen(pen);
+        textPenSet_ = false;
+    }
+    // A text's pen: set only when its colour differs from the last text's.
+    void usePen(const QColor& color)
+    {
+        if (!textPenSet_ || color != textPen_) {
+            painter->setPen(QPen(color));
+            textPen_ = color;
+            textPenSet_ = true;
+        }
+    }
 
     // Clips to the part of the band on this page (only when it is a part).
     void clipToSlice(double from, double to)
@@ -87,6 +100,8 @@ private:
     std::deque<std::pair<QFont, QFontMetricsF>> metrics_; // a deque: what was handed out stays put
     QFont painterFont_;
     bool fontSet_ = false;
+    QColor textPen_;
+    bool textPenSet_ = false;
 };
 
 namespace {
@@ -204,17 +219,33 @@ QString Label::shownText(const RenderContext&) const
     return text;
 }
 
+const Label::Measure& Label::measure(RenderContext& ctx, const QString& shown) const
+{
+    if (measured_ && measuredText_ == shown && measuredStyle_.family == style.family
+        && measuredStyle_.points == style.points && measuredStyle_.bold == style.bold
+        && measuredDefault_ == ctx.report.defaultFont)
+        return measure_;
+    measure_.font = ctx.report.fontOf(style);
+    const QFontMetricsF& fm = ctx.metrics(measure_.font);
+    measure_.width = ctx.px(fm.horizontalAdvance(shown));
+    measure_.height = ctx.px(fm.height());
+    measure_.ascent = ctx.px(fm.ascent());
+    measuredText_ = shown;
+    measuredStyle_ = style;
+    measuredDefault_ = ctx.report.defaultFont;
+    measured_ = true;
+    return measure_;
+}
+
 void Label::paintText(RenderContext& ctx, double from, double to, const QString& text) const
 {
     if (text.isEmpty() || !startsIn(top, from, to))
         return;
-    const QFont f = ctx.report.fontOf(style);
-    const QFontMetricsF& fm = ctx.metrics(f);
-    ctx.useFont(f);
-    ctx.usePen(QPen(style.color));
-    const double baseline = top + ctx.px(fm.ascent());
-    const double x = alignedX(align, laidLeft, laidWidth, textWidth(ctx, f, text));
-    ctx.painter->drawText(ctx.at(x, baseline), text);
+    const Measure& m = measure(ctx, text);
+    ctx.useFont(m.font);
+    ctx.usePen(style.color);
+    const double x = alignedX(align, laidLeft, laidWidth, m.width);
+    ctx.painter->drawText(ctx.at(x, top + m.ascent), text);
 }
 
 Memo::Memo(double left, double top, double width, double height, Align align)
@@ -272,7 +303,7 @@ void Memo::paint(RenderContext& ctx, double from, double to) const
     const QFont f = ctx.report.fontOf(style);
     const QFontMetricsF& fm = ctx.metrics(f);
     ctx.useFont(f);
-    ctx.usePen(QPen(style.color));
+    ctx.usePen(style.color);
     const double ascent = ctx.px(fm.ascent());
     // A fixed memo, or any memo of a band that does not grow, shows the lines
     // that fit.
@@ -473,8 +504,8 @@ void Band::arrange(RenderContext& ctx) const
         const QString shown = l->shownText(ctx);
         if (!l->visible || shown.isEmpty())
             continue;
-        const QFont f = ctx.report.fontOf(l->style);
-        const double w = textWidth(ctx, f, shown);
+        const Label::Measure& m = l->measure(ctx, shown);
+        const double w = m.width;
         if (l->laidWidth <= 0) {
             l->laidWidth = w;
         } else if (w > l->laidWidth + kEpsilon) {
@@ -482,7 +513,7 @@ void Band::arrange(RenderContext& ctx) const
             l->laidLeft -= l->align == Align::Right ? more : l->align == Align::Center ? more / 2 : 0;
             l->laidWidth = w;
         }
-        placed.push_back({l, l->left, l->top, l->top + ctx.px(ctx.metrics(f).height()), w});
+        placed.push_back({l, l->left, l->top, l->top + m.height, w});
     }
     std::vector<double> columns;
     for (const Placed& p : placed)
@@ -668,11 +699,9 @@ std::vector<Report::LaidText> Report::laidTexts(const Band& band) const
             const QString shown = l->shownText(ctx);
             if (shown.isEmpty())
                 continue;
-            const QFont f = fontOf(l->style);
-            const double h = ctx.px(ctx.metrics(f).height());
-            const double w = textWidth(ctx, f, shown);
-            out.push_back({l, shown, QRectF(l->laidLeft, l->top, l->laidWidth, h),
-                           QRectF(alignedX(l->align, l->laidLeft, l->laidWidth, w), l->top, w, h)});
+            const Label::Measure& m = l->measure(ctx, shown);
+            out.push_back({l, shown, QRectF(l->laidLeft, l->top, l->laidWidth, m.height),
+                           QRectF(alignedX(l->align, l->laidLeft, l->laidWidth, m.width), l->top, m.width, m.height)});
         } else if (auto* m = dynamic_cast<const Memo*>(e.get())) {
             if (m->lines.join(QString()).isEmpty())
                 continue;

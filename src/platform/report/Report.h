@@ -95,8 +95,25 @@ public:
     // Where the band's arrangement put the box (its design box until then).
     mutable double laidLeft = 0, laidWidth = 0;
 
+    // A shown text as measured in its resolved font, in layout pixels.
+    struct Measure {
+        QFont font;
+        double width = 0, height = 0, ascent = 0;
+    };
+    // The measure of `shown`, kept while the text, the style and the
+    // report's default font stay: the band is arranged and then drawn, and
+    // the bands of every page show the same labels.
+    const Measure& measure(RenderContext& ctx, const QString& shown) const;
+
 protected:
     void paintText(RenderContext& ctx, double from, double to, const QString& shown) const;
+
+private:
+    mutable Measure measure_;
+    mutable QString measuredText_;
+    mutable TextStyle measuredStyle_;
+    mutable QFont measuredDefault_;
+    mutable bool measured_ = false;
 };
 
 // Lines of text in a box, wrapped at word boundaries to its width. A growing
