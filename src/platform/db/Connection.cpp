@@ -325,8 +325,8 @@ void Connection::open(const ConnectionSettings& settings)
         // for a prefix of one character sorts every row it matches instead
         // of walking the index of the list's order, and counts an empty
         // period, or fills a period's temporary table, by the plan of an
-        // average one (60 to 180 ms where its own plan takes one). The
-        // short statements of a key cost no more to plan each time.
+        // average one. A statement by key pays a few hundredths of a
+        // millisecond to be planned each time, well below its round trip.
         QStringList options{QStringLiteral("connect_timeout=%1").arg(settings.connectTimeoutS),
                             QStringLiteral("options='-c jit=off -c client_min_messages=warning "
                                            "-c plan_cache_mode=force_custom_plan'")};
