@@ -13,7 +13,8 @@
 //          master's loading, the waybill's date), and the month and the year
 //          in each other order: the frame's statement to its first 100 rows
 //          through the layer, then its count (db::countRows), each beside
-//          the bare engine running the same statement with the same values;
+//          the bare engine running the same statements with the same values
+//          (the first rows from the list's first page, with its LIMIT);
 //          then the month read to its last row in each order
 // plan     the engine's plan of every date kind's statement for a month
 //          and of the first page of a year by origin
@@ -25,6 +26,7 @@
 #include "TruckSeed.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/ListCursor.h"
 #include "platform/db/Lookup.h"
 #include "platform/db/Query.h"
 #include "platform/db/Sql.h"
@@ -112,6 +114,46 @@ void semeia(db::Connection& c, int houses)
                             u"S_TruckConheHouNac"_s});
 }
 
+// Reads `n` rows of `sql` (the values of `q` bound) on the bare engine, every
+// column: on PostgreSQL through a server-side cursor, as a list reader reads
+// there; the rows read.
+int linhasNuas(bench::Bare& bare, db::Query& q, db::Engine engine, const QString& sql, int n)
+{
+    if (engine == db::Engine::PostgreSQL)
+        return bare.firstRows(bench::withValues(q, engine, sql), {}, n);
+    QSqlQuery b = bench::prepared(bare.db(), q, sql, engine);
+    if (!b.exec())
+        bench::fail(b, "first rows");
+    const int colunas = b.record().count();
+    int lidas = 0;
+    while (lidas < n && b.next()) {
+        for (int k = 0; k < colunas; ++k)
+            (void)b.value(k);
+        ++lidas;
+    }
+    return lidas;
+}
+
+// The list's first page as the program reads it, run bare: the page
+// statement the frame gave the query (its own statement when it gave none)
+// with the list's LIMIT, on PostgreSQL a page statement through a cursor
+// and the list's own statement through a cursor with no LIMIT, as
+// db::ListCursor reads them; every row of the page, every column. When the
+// layer went on past a short page (`lidos` rows in all), the rows come from
+// the list's own statement, whose first rows are the page's, as they came
+// to the layer.
+int primeiraPaginaNua(bench::Bare& bare, db::Query& q, int lidos)
+{
+    const db::Engine engine = q.connection()->engine();
+    const QStringList pagina = q.firstRows();
+    const QString limite = u"\nLIMIT %1"_s.arg(db::ListCursor::firstPageRows);
+    const QString texto = !pagina.isEmpty()                ? pagina.join(u'\n') + limite
+        : engine == db::Engine::PostgreSQL ? q.sqlText()
+                                           : q.sqlText() + limite;
+    const int lidas = linhasNuas(bare, q, engine, texto, db::ListCursor::firstPageRows);
+    return lidas < lidos ? linhasNuas(bare, q, engine, q.sqlText(), lidos) : lidas;
+}
+
 relatorio::Escolha periodo(int data, const QDate& de, const QDate& ate)
 {
     relatorio::Escolha e;
@@ -163,23 +205,7 @@ int main(int argc, char** argv)
             const double t2 = timed([&] { contados = db::countRows(q); });
             db::ParamList valores;
             const QString sub = db::statementOf(q, valores);
-            const QString texto = q.sqlText();
-            const double b1 = timed([&] {
-                if (pg) {
-                    bareLidos = bare.firstRows(bench::withValues(q, conn.engine()), {}, 100);
-                    return;
-                }
-                QSqlQuery b = bench::prepared(bare.db(), q, texto, conn.engine());
-                if (!b.exec())
-                    bench::fail(b, "first rows");
-                const int colunas = b.record().count();
-                bareLidos = 0;
-                while (bareLidos < 100 && b.next()) {
-                    for (int k = 0; k < colunas; ++k)
-                        (void)b.value(k);
-                    ++bareLidos;
-                }
-            });
+            const double b1 = timed([&] { bareLidos = primeiraPaginaNua(bare, q, lidos); });
             const double b2 = timed([&] {
                 QSqlQuery b = bench::prepared(bare.db(), q, u"SELECT COUNT(*) FROM (\n"_s + sub + u"\n) contados"_s,
                                       conn.engine());

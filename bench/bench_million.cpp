@@ -11,8 +11,9 @@
 // first rows   a list ordered by name opened and its first 200 rows read;
 //              the process's resident memory is read before and after
 // save         one row changed and committed in its own transaction, with a
-//              list of the second table open (its first 200 rows read) and
-//              with no list open
+//              list of the second table open (its first 200 rows read), with
+//              no list open, and right after such a list was read and closed
+//              (the reading itself, without the list held open)
 // prefix       a case-insensitive "name starts with" search, first 200 rows;
 //              the bare figure is the engine's own indexed range query
 // count        every row of the list table counted
@@ -233,9 +234,16 @@ void runBench(const char* label, const Target& target, int rows, int second, int
                 row.commitUpdates();
             });
         };
-        std::vector<double> open, none;
+        std::vector<double> open, none, read;
         for (int r = 0; r < runs * 4; ++r) {
             none.push_back(save());
+            {
+                Query list(&conn);
+                list.SQL << QString::fromLatin1(kOrdered).arg(kSecond);
+                list.open();
+                readFirst(list, 200);
+            }
+            read.push_back(save());
             Query list(&conn);
             list.SQL << QString::fromLatin1(kOrdered).arg(kSecond);
             list.open();
@@ -245,6 +253,7 @@ void runBench(const char* label, const Target& target, int rows, int second, int
                 throw std::runtime_error("the open list lost its place");
         }
         report("one-row save, list of 2nd open", open, none, "(vs no list open; goal: at most 1.50x)");
+        report("one-row save, list read and closed", read, none, "(vs no list open)");
     }
 
     // A prefix search, next to the engine's own indexed range query.

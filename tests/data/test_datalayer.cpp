@@ -16,6 +16,8 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace db;
 using testsupport::TestSession;
 
@@ -713,6 +715,35 @@ TEST_F(DataLayerTest, AnOpenListKeepsItsRowsWhileOtherScreensSave)
     list.open();
     EXPECT_EQ(list.recordCount(), 1001);
     EXPECT_TRUE(list.locate(QStringLiteral("Ci_Nome"), {QStringLiteral("Gravada")}));
+}
+
+} // namespace
+
+namespace {
+
+// On PostgreSQL the session's connection plans a kept statement for the
+// values it is run with, as the list readers do: a generic plan made from
+// earlier runs would count an empty period by the plan of a full one.
+TEST_F(DataLayerTest, PostgreSqlPlansEveryKeptStatementForItsValues)
+{
+    if (conn().engine() != Engine::PostgreSQL)
+        GTEST_SKIP() << "a PostgreSQL setting";
+    const QString show = QStringLiteral("SELECT current_setting('plan_cache_mode')");
+    const struct {
+        const char* where;
+        std::function<QVariant()> read;
+    } cases[] = {
+        {"the session's connection", [&] { return conn().scalar(show); }},
+        {"inside a unit", [&] {
+             Transaction tx(conn());
+             const QVariant v = conn().scalar(show);
+             tx.commit();
+             return v;
+         }},
+        {"a list reader", [&] { return conn().readerScalar(show); }},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.read().toString(), QStringLiteral("force_custom_plan")) << c.where;
 }
 
 } // namespace

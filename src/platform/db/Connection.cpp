@@ -320,14 +320,16 @@ void Connection::open(const ConnectionSettings& settings)
         // notices below warnings, and no JIT compiling. A list's cursor is
         // costed for all its rows, which passes the JIT threshold, and
         // compiling then took 50 to 300 ms of a page that reads in one.
-        // A list reader plans each statement for its values (a kept
-        // statement would otherwise settle on a generic plan after a few
-        // runs, which for a prefix of one character sorts every row it
-        // matches instead of walking the index of the list's order).
+        // Every statement is planned for its values: a kept statement
+        // would otherwise settle on a generic plan after a few runs, which
+        // for a prefix of one character sorts every row it matches instead
+        // of walking the index of the list's order, and counts an empty
+        // period, or fills a period's temporary table, by the plan of an
+        // average one. A statement by key pays a few hundredths of a
+        // millisecond to be planned each time, well below its round trip.
         QStringList options{QStringLiteral("connect_timeout=%1").arg(settings.connectTimeoutS),
-                            QStringLiteral("options='-c jit=off -c client_min_messages=warning%1'")
-                                .arg(settings.readOnly ? QStringLiteral(" -c plan_cache_mode=force_custom_plan")
-                                                       : QString())};
+                            QStringLiteral("options='-c jit=off -c client_min_messages=warning "
+                                           "-c plan_cache_mode=force_custom_plan'")};
         if (!settings.sslMode.isEmpty())
             options << QStringLiteral("sslmode=") + conninfoValue(settings.sslMode);
         if (!settings.sslRootCert.isEmpty())
