@@ -99,36 +99,58 @@ int nextSignificant(const std::vector<Token>& toks, int from)
     return i;
 }
 
+// Parentheses and CASE ... END, as a scan from within a group meets them.
+struct Nesting {
+    enum Step { Level, Closed, Inside };
+    int depth = 0;
+    // Level: `t` opened or closed a level within the group; Closed: it
+    // closed the group the scan began in; Inside: neither.
+    Step take(const QString& sql, const Token& t)
+    {
+        if (t.kind == Token::Other) {
+            const QChar c = sql[t.begin];
+            if (c == QLatin1Char('(')) {
+                ++depth;
+                return Level;
+            }
+            if (c == QLatin1Char(')')) {
+                if (depth == 0)
+                    return Closed;
+                --depth;
+                return Level;
+            }
+        } else if (isWord(sql, t, QLatin1String("case"))) {
+            ++depth;
+            return Level;
+        } else if (depth > 0 && isWord(sql, t, QLatin1String("end"))) {
+            --depth;
+            return Level;
+        }
+        return Inside;
+    }
+};
+
 // The last token of the right operand of the LIKE at `like` (-1 when it has
 // none); `escaped` tells whether the statement gives its own ESCAPE after it.
 int likeOperandEnd(const QString& sql, const std::vector<Token>& toks, int like, bool* escaped)
 {
     *escaped = false;
-    int depth = 0; // parentheses and CASE ... END
+    Nesting nesting;
     int last = -1;
     for (int i = like + 1; i < int(toks.size()); ++i) {
         const Token& t = toks[size_t(i)];
         if (t.kind == Token::Space || t.kind == Token::Comment)
             continue;
-        if (t.kind == Token::Other) {
-            const QChar c = sql[t.begin];
-            if (c == QLatin1Char('(')) {
-                ++depth;
-            } else if (c == QLatin1Char(')')) {
-                if (depth == 0)
-                    break; // closes the group the LIKE stands in
-                --depth;
-            } else if (depth == 0
-                       && (c == QLatin1Char(',') || c == QLatin1Char(';') || c == QLatin1Char('=')
-                           || c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('!'))) {
-                break; // a comparison binds looser than LIKE
-            }
-        } else if (t.kind == Token::Word) {
-            if (isWord(sql, t, QLatin1String("case"))) {
-                ++depth;
-            } else if (depth > 0 && isWord(sql, t, QLatin1String("end"))) {
-                --depth;
-            } else if (depth == 0) {
+        const Nesting::Step step = nesting.take(sql, t);
+        if (step == Nesting::Closed)
+            break; // closes the group the LIKE stands in
+        if (step == Nesting::Inside && nesting.depth == 0) {
+            if (t.kind == Token::Other) {
+                const QChar c = sql[t.begin];
+                if (c == QLatin1Char(',') || c == QLatin1Char(';') || c == QLatin1Char('=') || c == QLatin1Char('<')
+                    || c == QLatin1Char('>') || c == QLatin1Char('!'))
+                    break; // a comparison binds looser than LIKE
+            } else if (t.kind == Token::Word) {
                 if (isWord(sql, t, QLatin1String("escape"))) {
                     *escaped = true;
                     break;
@@ -214,47 +236,40 @@ void placeNulls(const QString& sql, const std::vector<Token>& toks, const Catalo
             plain = true;
             column.clear();
         };
-        int depth = 0; // parentheses and CASE ... END
+        Nesting nesting;
         for (int j = by + 1; j < n; ++j) {
             const Token& t = toks[size_t(j)];
             if (t.kind == Token::Space || t.kind == Token::Comment)
                 continue;
-            if (t.kind == Token::Other) {
+            const Nesting::Step step = nesting.take(sql, t);
+            if (step == Nesting::Closed)
+                break;
+            if (step == Nesting::Level || nesting.depth > 0) {
+                plain = false;
+            } else if (t.kind == Token::Other) {
                 const QChar c = sql[t.begin];
-                if (c == QLatin1Char('(')) {
-                    ++depth;
-                } else if (c == QLatin1Char(')')) {
-                    if (depth == 0)
-                        break;
-                    --depth;
-                } else if (depth == 0 && c == QLatin1Char(',')) {
+                if (c == QLatin1Char(',')) {
                     finish();
                     continue;
-                } else if (depth == 0 && c == QLatin1Char(';')) {
-                    break;
                 }
-                if (depth > 0 || c != QLatin1Char('.'))
+                if (c == QLatin1Char(';'))
+                    break;
+                if (c != QLatin1Char('.'))
                     plain = false;
             } else if (t.kind == Token::Word) {
-                if (isWord(sql, t, QLatin1String("case"))) {
-                    ++depth;
-                } else if (depth > 0 && isWord(sql, t, QLatin1String("end"))) {
-                    --depth;
-                } else if (depth == 0) {
-                    if (std::any_of(std::begin(ends), std::end(ends),
-                                    [&](const char* w) { return isWord(sql, t, QLatin1String(w)); }))
-                        break;
-                    if (isWord(sql, t, QLatin1String("desc"))) {
-                        descending = true;
-                    } else if (isWord(sql, t, QLatin1String("nulls")) || isWord(sql, t, QLatin1String("using"))) {
-                        placed = true;
-                    } else if (!isWord(sql, t, QLatin1String("asc")) && !placed) {
-                        // The last name of "table.column".
-                        if (named && (last < 0 || sql[toks[size_t(last)].begin] != QLatin1Char('.')))
-                            plain = false;
-                        column = sql.mid(t.begin, t.end - t.begin);
-                        named = true;
-                    }
+                if (std::any_of(std::begin(ends), std::end(ends),
+                                [&](const char* w) { return isWord(sql, t, QLatin1String(w)); }))
+                    break;
+                if (isWord(sql, t, QLatin1String("desc"))) {
+                    descending = true;
+                } else if (isWord(sql, t, QLatin1String("nulls")) || isWord(sql, t, QLatin1String("using"))) {
+                    placed = true;
+                } else if (!isWord(sql, t, QLatin1String("asc")) && !placed) {
+                    // The last name of "table.column".
+                    if (named && (last < 0 || sql[toks[size_t(last)].begin] != QLatin1Char('.')))
+                        plain = false;
+                    column = sql.mid(t.begin, t.end - t.begin);
+                    named = true;
                 }
             } else {
                 plain = false;
