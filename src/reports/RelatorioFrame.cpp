@@ -174,6 +174,26 @@ namespace {
 // The joined rows SQLite's first page walks at most, in the column's order.
 constexpr int kLinhasPercorridas = 3000;
 
+// The columns a statement's first line selects (not DISTINCT ones).
+const QRegularExpression& ColunasSelecionadas()
+{
+    static const QRegularExpression colunas(u"^\\s*select\\s+(?!distinct\\b)(.+?)\\s+from\\b"_s,
+                                            QRegularExpression::CaseInsensitiveOption);
+    return colunas;
+}
+
+// The condition, asked once, that the list's conditions give a row at all:
+// a first page that walks an order's index stops at once for a period
+// without any, where it would read the whole walk to find none.
+QString AlgumaLinha(const QStringList& condicoes)
+{
+    QStringList linhas = condicoes;
+    const QRegularExpressionMatch m = ColunasSelecionadas().match(linhas.value(0));
+    if (m.hasMatch())
+        linhas[0].replace(m.capturedStart(1), m.capturedLength(1), u"1"_s);
+    return u"and EXISTS ("_s + linhas.join(u'\n') + u")"_s;
+}
+
 // The first page of a long period in the order of a joined table's column
 // (see Ordem), from `condicoes`, the list's conditions with the period
 // written for a walk: the rows without the joined row, which sort first,
@@ -182,7 +202,7 @@ constexpr int kLinhasPercorridas = 3000;
 // table is read by the index the order names, and the walk is bounded.
 // Empty when the statement is not of the form this reads.
 QStringList PrimeirasPercorridas(const QStringList& condicoes, const Ordem& ordem, qsizetype juncao,
-                                 const QString& tabela, bool postgres)
+                                 const QString& tabela, bool postgres, const QString& algumaLinha)
 {
     if (ordem.semJuncao.isEmpty())
         return {};
@@ -190,7 +210,7 @@ QStringList PrimeirasPercorridas(const QStringList& condicoes, const Ordem& orde
     QStringList semLinha = condicoes;
     semLinha << u"and ("_s + ordem.semJuncao + u")"_s << limite + u" semlinha"_s;
     const auto pagina = [&](QStringList percurso) {
-        percurso << ordem.linha << limite + u" percurso"_s;
+        percurso << algumaLinha << ordem.linha << limite + u" percurso"_s;
         return QStringList{u"SELECT * FROM ("_s} + semLinha + QStringList{u"UNION ALL SELECT * FROM ("_s} + percurso;
     };
     if (postgres) {
@@ -401,11 +421,12 @@ void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q, const std
         }
         const QString juntada = ordem.juncao.mid(externa.size());
         if (percorre) {
-            const QStringList pagina = PrimeirasPercorridas(percorridas, ordem, juncao, juntada, postgres);
+            const QStringList pagina =
+                PrimeirasPercorridas(percorridas, ordem, juncao, juntada, postgres, AlgumaLinha(condicoes));
             if (!pagina.isEmpty())
                 q.setFirstRows(pagina);
         } else if (!postgres && largo && ordenada != ordem.linha) {
-            q.setFirstRows(condicoes + QStringList{ordem.linha});
+            q.setFirstRows(condicoes + QStringList{AlgumaLinha(condicoes), ordem.linha});
         } else if (postgres && !d.chaveLinha.isEmpty()) {
             // PostgreSQL sorts every column of the rows before the first
             // comes, and a month of houses with their master and charges
@@ -413,8 +434,7 @@ void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q, const std
             // alone, by the order's value and the key, and reads the rows
             // of the first keys by key: every row of the list when they
             // are fewer than a page.
-            static const QRegularExpression colunas(u"^\\s*select\\s+(?!distinct\\b)(.+?)\\s+from\\b"_s,
-                                                    QRegularExpression::CaseInsensitiveOption);
+            const QRegularExpression& colunas = ColunasSelecionadas();
             // Only rows as they are read: rows grouped, joined by a union or
             // limited would not be found again by key.
             static const QRegularExpression reunidas(u"\\b(group\\s+by|having|union|limit|offset)\\b"_s,
