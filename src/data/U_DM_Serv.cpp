@@ -101,10 +101,16 @@ db::TableLayout layoutServico()
         // and shows its first rows before reading the rest.
         .index({QStringLiteral("Sv_TipoParam"), QStringLiteral("Sv_Referencia")})
         .index({QStringLiteral("Sv_TipoParam"), QStringLiteral("Sv_FornFanta")})
-        .index({QStringLiteral("Sv_TipoParam"), QStringLiteral("Sv_ClienteFanta")})
+        // With the key last the period reports' first page by client reads
+        // a long period's rows in the index's order, many of one client
+        // included, where PostgreSQL would sort each client's rows.
+        .index({QStringLiteral("Sv_TipoParam"), QStringLiteral("Sv_ClienteFanta"), QStringLiteral("Sv_Codigo")})
         .index({QStringLiteral("Sv_TipoParam"), QStringLiteral("Sv_NrConhecimento")})
         // The service results per period find one kind's processes of a month.
         .index({QStringLiteral("Sv_TipoParam"), QStringLiteral("Sv_Data")});
+    // ... and by seller or customer, the same way.
+    for (const char* nome : {"Sv_VendNome", "Sv_CustNome"})
+        t.index({QStringLiteral("Sv_TipoParam"), QLatin1String(nome), QStringLiteral("Sv_Codigo")});
     // The period reports find one kind's processes by each date they offer.
     for (const char* data : {"Sv_FollowUp1Dt", "Sv_FollowUp2Dt", "Sv_Finaliza", "Sv_Operacao"})
         t.index({QStringLiteral("Sv_TipoParam"), QLatin1String(data)});

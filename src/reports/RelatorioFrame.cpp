@@ -174,22 +174,55 @@ namespace {
 // The joined rows SQLite's first page walks at most, in the column's order.
 constexpr int kLinhasPercorridas = 3000;
 
-// SQLite's first page of a long period in the order of a joined table's
-// column (see Ordem), from `condicoes`, the list's conditions with the
-// period written for a walk: the rows without the joined row, which SQLite
-// sorts first, found through the base table's index of the join's key; then
-// the rows of the inner join with `tabela`, read in the column's index, each
-// table by the index the order names. Empty when the statement is not of
-// the form this reads.
-QStringList PrimeirasSQLite(const QStringList& condicoes, const Ordem& ordem, qsizetype juncao, const QString& tabela)
+// The columns a statement's first line selects (not DISTINCT ones).
+const QRegularExpression& ColunasSelecionadas()
 {
-    if (ordem.indices.empty() || ordem.semJuncao.isEmpty())
+    static const QRegularExpression colunas(u"^\\s*select\\s+(?!distinct\\b)(.+?)\\s+from\\b"_s,
+                                            QRegularExpression::CaseInsensitiveOption);
+    return colunas;
+}
+
+// The condition, asked once, that the list's conditions give a row at all:
+// a first page that walks an order's index stops at once for a period
+// without any, where it would read the whole walk to find none.
+QString AlgumaLinha(const QStringList& condicoes)
+{
+    QStringList linhas = condicoes;
+    const QRegularExpressionMatch m = ColunasSelecionadas().match(linhas.value(0));
+    if (m.hasMatch())
+        linhas[0].replace(m.capturedStart(1), m.capturedLength(1), u"1"_s);
+    return u"and EXISTS ("_s + linhas.join(u'\n') + u")"_s;
+}
+
+// The first page of a long period in the order of a joined table's column
+// (see Ordem), from `condicoes`, the list's conditions with the period
+// written for a walk: the rows without the joined row, which sort first,
+// found through the base table's index of the join's key; then the rows of
+// the inner join with `tabela`, read in the column's index. On SQLite each
+// table is read by the index the order names, and the walk is bounded.
+// Empty when the statement is not of the form this reads.
+QStringList PrimeirasPercorridas(const QStringList& condicoes, const Ordem& ordem, qsizetype juncao,
+                                 const QString& tabela, bool postgres, const QString& algumaLinha)
+{
+    if (ordem.semJuncao.isEmpty())
         return {};
+    const QString limite = u"LIMIT %1)"_s.arg(db::ListCursor::firstPageRows);
+    QStringList semLinha = condicoes;
+    semLinha << u"and ("_s + ordem.semJuncao + u")"_s << limite + u" semlinha"_s;
+    const auto pagina = [&](QStringList percurso) {
+        percurso << algumaLinha << ordem.linha << limite + u" percurso"_s;
+        return QStringList{u"SELECT * FROM ("_s} + semLinha + QStringList{u"UNION ALL SELECT * FROM ("_s} + percurso;
+    };
+    if (postgres) {
+        // The server's statistics choose the walk of the column's index.
+        QStringList percurso = condicoes;
+        percurso[juncao] = u"INNER JOIN "_s + tabela;
+        return pagina(percurso);
+    }
     const auto percorrida = std::find_if(ordem.indices.begin(), ordem.indices.end(),
                                          [&](const auto& indice) { return indice.first == tabela; });
     if (percorrida == ordem.indices.end())
         return {};
-    QStringList semLinha = condicoes;
     // The walk reads a bounded number of the joined rows: a period with few
     // rows would otherwise be looked for through every joined row. What it
     // reads begins the list (the column's lowest values), so a page left
@@ -220,10 +253,7 @@ QStringList PrimeirasSQLite(const QStringList& condicoes, const Ordem& ordem, qs
     for (const auto& indice : ordem.indices)
         if (indice.first != tabela && !indexada(percurso, indice))
             return {};
-    const QString limite = u"LIMIT %1)"_s.arg(db::ListCursor::firstPageRows);
-    semLinha << u"and ("_s + ordem.semJuncao + u")"_s << limite;
-    percurso << ordem.linha << limite;
-    return QStringList{u"SELECT * FROM ("_s} + semLinha + QStringList{u"UNION ALL SELECT * FROM ("_s} + percurso;
+    return pagina(percurso);
 }
 
 // The period of a date kind on another table (`chave` names the row's key
@@ -397,18 +427,13 @@ void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q, const std
                 percorridas.insert(datasDe + i, datasPrimeiras[i]);
         }
         const QString juntada = ordem.juncao.mid(externa.size());
-        // PostgreSQL sorts the rows without the joined row last, so the
-        // rows of the inner join come first (SQLite sorts them first).
-        if (postgres && percorre) {
-            percorridas[juncao] = u"INNER JOIN "_s + juntada;
-            percorridas << u"and "_s + ordem.coluna + u" IS NOT NULL"_s << ordem.linha;
-            q.setFirstRows(percorridas);
-        } else if (!postgres && percorre) {
-            const QStringList pagina = PrimeirasSQLite(percorridas, ordem, juncao, juntada);
+        if (percorre) {
+            const QStringList pagina =
+                PrimeirasPercorridas(percorridas, ordem, juncao, juntada, postgres, AlgumaLinha(condicoes));
             if (!pagina.isEmpty())
                 q.setFirstRows(pagina);
         } else if (!postgres && largo && ordenada != ordem.linha) {
-            q.setFirstRows(condicoes + QStringList{ordem.linha});
+            q.setFirstRows(condicoes + QStringList{AlgumaLinha(condicoes), ordem.linha});
         } else if (postgres && !d.chaveLinha.isEmpty()) {
             // PostgreSQL sorts every column of the rows before the first
             // comes, and a month of houses with their master and charges
@@ -416,8 +441,7 @@ void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q, const std
             // alone, by the order's value and the key, and reads the rows
             // of the first keys by key: every row of the list when they
             // are fewer than a page.
-            static const QRegularExpression colunas(u"^\\s*select\\s+(?!distinct\\b)(.+?)\\s+from\\b"_s,
-                                                    QRegularExpression::CaseInsensitiveOption);
+            const QRegularExpression& colunas = ColunasSelecionadas();
             // Only rows as they are read: rows grouped, joined by a union or
             // limited would not be found again by key.
             static const QRegularExpression reunidas(u"\\b(group\\s+by|having|union|limit|offset)\\b"_s,

@@ -103,18 +103,18 @@ struct Ordem {
     QString texto;
     QString linha;
     // An order by `coluna` of a table the base joins by `juncao` (a "LEFT
-    // OUTER JOIN" line): PostgreSQL sorts the rows without a value of it
-    // last, so over a long period the list's first rows are those of the
-    // inner join, read in the order of the column's index (MontaPesquisa).
+    // OUTER JOIN" line): over a long period the list's first rows are those
+    // without the joined row (which sort first, having no value), found by
+    // `semJuncao`, the condition that finds them through the base table's
+    // index, then those of the inner join, read in the order of the
+    // column's index (MontaPesquisa). Without `semJuncao` the order is sorted.
     QString coluna = {};
     QString juncao = {};
-    // SQLite walks that index too, but sorts the rows without a value first,
-    // and its planner, which has no statistics of the rows, reads the
-    // period's date index and sorts instead. `indices`: the index each table
-    // of the base is read by in the walk (a table and the columns of one of
-    // its indexes), the base's own table by the join's key; `semJuncao`: the
-    // condition that finds, through that table's index, the rows without
-    // the joined row. Without them the order is sorted on SQLite.
+    // SQLite's planner, which has no statistics of the rows, would read the
+    // period's date index and sort instead: `indices` names the index each
+    // table of the base is read by in the walk on SQLite (a table and the
+    // columns of one of its indexes), the base's own table by the join's
+    // key. Without them the order is sorted on SQLite.
     std::vector<std::pair<QString, QStringList>> indices = {};
     QString semJuncao = {};
 };

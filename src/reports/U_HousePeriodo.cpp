@@ -140,8 +140,8 @@ Descricao MontaDescricaoHouses()
     d.grupos = {fecho(u"RG_FF_Master"_s, u"Finalização Operacional - Master"_s, u"Mat_FinalOperDt"_s),
                 fecho(u"RG_FF_House"_s, u"Finalização Operacional - House"_s, u"Sv_Finaliza"_s)};
     d.ordens = {
-        // SQLite walks the masters by origin and reaches their houses by the
-        // master's code; the houses without a master come first.
+        // A long period walks the masters by origin and reaches their houses
+        // by the master's code; the houses without a master come first.
         {u"Origem"_s,
          u"Order by Mat_OriPortoNome"_s,
          u"Mat_OriPortoNome"_s,

@@ -414,6 +414,50 @@ TEST_F(DataLayerTest, MigratorAddsWhatIsMissingAndRecordsIt)
         << "the unique index holds";
 }
 
+// PostgreSQL is told where NULL goes in every ORDER BY term that does not
+// say: first ascending, last descending, as SQLite sorts; a table's key,
+// which holds no NULL unless its table is outer-joined, keeps the order its
+// primary key's index serves. SQLite's text stays as written.
+TEST(StatementText, EveryOrderPutsNullFirst)
+{
+    Catalog catalog;
+    TableLayout t(QStringLiteral("T_Casa"), QStringLiteral("Ca"), QStringLiteral("Ca_Codigo"));
+    t.integer(QStringLiteral("Ca_Codigo")).text(QStringLiteral("Ca_Nome"), 20).integer(QStringLiteral("Ca_CodRua"));
+    catalog.add(t);
+    TableLayout r(QStringLiteral("T_Rua"), QStringLiteral("Ru"), QStringLiteral("Ru_Codigo"));
+    r.integer(QStringLiteral("Ru_Codigo")).text(QStringLiteral("Ru_Nome"), 20);
+    catalog.add(r);
+    const struct {
+        const char* sql;
+        const char* pg;
+    } casos[] = {
+        {"select * from T_Casa order by Ca_Nome", "select * from T_Casa order by Ca_Nome NULLS FIRST"},
+        {"select * from T_Casa order by Ca_Nome asc, Ca_Codigo",
+         "select * from T_Casa order by Ca_Nome asc NULLS FIRST, Ca_Codigo"},
+        {"select * from T_Casa q order by q.Ca_Nome desc, q.Ca_Codigo desc limit 5",
+         "select * from T_Casa q order by q.Ca_Nome desc NULLS LAST, q.Ca_Codigo desc limit 5"},
+        {"select * from T_Casa order by Ca_Nome nulls last", "select * from T_Casa order by Ca_Nome nulls last"},
+        {"select * from T_Casa order by (select Ru_Nome from T_Rua where Ru_Codigo = Ca_CodRua), 2 desc",
+         "select * from T_Casa order by (select Ru_Nome from T_Rua where Ru_Codigo = Ca_CodRua) NULLS FIRST, 2 desc NULLS LAST"},
+        {"select * from (select * from T_Casa order by Ca_Nome limit 3) p order by Ca_CodRua",
+         "select * from (select * from T_Casa order by Ca_Nome NULLS FIRST limit 3) p order by Ca_CodRua NULLS FIRST"},
+        {"select row_number() over (order by Ca_Nome) from T_Casa",
+         "select row_number() over (order by Ca_Nome NULLS FIRST) from T_Casa"},
+        {"select * from T_Casa left outer join T_Rua on Ru_Codigo = Ca_CodRua order by Ru_Codigo, Ca_Codigo",
+         "select * from T_Casa left outer join T_Rua on Ru_Codigo = Ca_CodRua order by Ru_Codigo NULLS FIRST, Ca_Codigo"},
+        {"select * from T_Casa order by case when Ca_Nome is null then 1 else 0 end, Ca_Nome collate \"C\"",
+         "select * from T_Casa order by case when Ca_Nome is null then 1 else 0 end NULLS FIRST, Ca_Nome collate \"C\" NULLS FIRST"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(compileSql(QString::fromUtf8(c.sql), Engine::PostgreSQL, &catalog).text, QString::fromUtf8(c.pg));
+        EXPECT_EQ(compileSql(QString::fromUtf8(c.sql), Engine::SQLite, &catalog).text, QString::fromUtf8(c.sql));
+    }
+    EXPECT_EQ(indexColumn(QStringLiteral("Ca_Nome"), Engine::PostgreSQL, &catalog), QStringLiteral("Ca_Nome NULLS FIRST"));
+    EXPECT_EQ(indexColumn(QStringLiteral("Ca_Codigo"), Engine::PostgreSQL, &catalog), QStringLiteral("Ca_Codigo"));
+    EXPECT_EQ(indexColumn(QStringLiteral("Ca_Nome"), Engine::SQLite, &catalog), QStringLiteral("Ca_Nome"));
+}
+
 TEST(StatementText, ParametersAndDialect)
 {
     const CompiledSql pg = compileSql(QStringLiteral("select ':x' a, b::text from t where n like :pp1 -- :no\n and m = :PP1 or UNLIKE = :pp2"),

@@ -203,6 +203,62 @@ TEST_F(KeyedLocateTest, AListWithConditionsStopsThereAndKeepsEveryRow) {
   }
 }
 
+// Rows with no name sort first on both engines (last when descending), as
+// the old server sorted them; a locate whose match is the first named row
+// reads the rows before it, those without a name, in their place from
+// either side, for a list with conditions of its own and one without, each
+// way of counting the rows before the match.
+TEST_F(KeyedLocateTest, RowsWithNoNameComeFirstAcrossALocate) {
+  const int semNome = 1500 / 97;
+  const struct {
+    const char *sql;
+    bool descending;
+  } listas[] = {
+      {"SELECT * FROM T_Lista ORDER BY Ls_Nome", false},
+      {"SELECT * FROM T_Lista WHERE Ls_Codigo > 3 ORDER BY Ls_Nome", false},
+      {"SELECT * FROM T_Lista ORDER BY Ls_Nome DESC", true},
+  };
+  for (const auto &l : listas) {
+    SCOPED_TRACE(l.sql);
+    useList(QString::fromUtf8(l.sql));
+    const QStringList vazios(semNome, QString());
+    EXPECT_EQ(l.descending ? reference.mid(reference.size() - semNome) : reference.mid(0, semNome), vazios);
+    EXPECT_FALSE((l.descending ? reference[reference.size() - semNome - 1] : reference[semNome]).isEmpty());
+    if (l.descending)
+      continue;
+    for (int atOnce : {400, 5}) {
+      SCOPED_TRACE(atOnce);
+      const CountedAtOnce exact(atOnce);
+      // The first named row.
+      const QString primeiro = reference[semNome];
+      // A match far down first, so that the rows before the next one are
+      // not read yet: that locate is keyed too.
+      Query q(&conn);
+      openList(q);
+      ASSERT_TRUE(q.locate(u"Ls_Nome"_s, {u"zebra"_s}));
+      ASSERT_TRUE(q.locate(u"Ls_Nome"_s, {primeiro}));
+      EXPECT_EQ(q.fieldByName(u"Ls_Nome"_s).asString(), primeiro);
+      QStringList names{primeiro};
+      for (q.prior(); !q.bof(); q.prior())
+        names.prepend(q.fieldByName(u"Ls_Nome"_s).asString());
+      EXPECT_EQ(names, reference.mid(0, semNome + 1));
+      q.settlePosition();
+      EXPECT_EQ(q.recordCount(), reference.size());
+      QStringList all;
+      for (q.first(); !q.eof(); q.next())
+        all << q.fieldByName(u"Ls_Nome"_s).asString();
+      EXPECT_EQ(all, reference);
+      // Counted, the match stands after those rows.
+      Query again(&conn);
+      openList(again);
+      ASSERT_TRUE(again.locate(u"Ls_Nome"_s, {u"zebra"_s}));
+      ASSERT_TRUE(again.locate(u"Ls_Nome"_s, {primeiro}));
+      again.settlePosition();
+      EXPECT_EQ(again.recNo(), semNome);
+    }
+  }
+}
+
 // Read up from a match placed for now: the count comes when the reading
 // reaches the rows not counted, and moves the rows, the current one with
 // them, to their true places; no row is lost or shown twice.

@@ -87,7 +87,7 @@ TEST(StatementText, LikeOnPostgresCarriesAnEmptyEscapeAfterItsPattern)
     } cases[] = {
         {"a like :p", "a ILIKE ? ESCAPE ''"},
         {"a NOT LIKE :p AND b = 1", "a NOT ILIKE ? ESCAPE '' AND b = 1"},
-        {"a LIKE '%' || :p || '%' ORDER BY a", "a ILIKE '%' || ? || '%' ESCAPE '' ORDER BY a"},
+        {"a LIKE '%' || :p || '%' ORDER BY a", "a ILIKE '%' || ? || '%' ESCAPE '' ORDER BY a NULLS FIRST"},
         {"(a LIKE UPPER(:p)) OR b LIKE :q", "(a ILIKE UPPER(?) ESCAPE '') OR b ILIKE ? ESCAPE ''"},
         {"select a LIKE UPPER(:p) || '%', b from t", "select a ILIKE UPPER(?) || '%' ESCAPE '', b from t"},
         {"a LIKE :p ESCAPE '!' and b like :q", "a ILIKE ? ESCAPE '!' and b ILIKE ? ESCAPE ''"},

@@ -17,6 +17,7 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/Screens.h"
+#include "invoices/U_InvoiceRelatPre.h"
 #include "reports/U_HousePeriodo.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
@@ -381,10 +382,10 @@ TEST_F(HousePeriodoTest, OtherTablesDatesReachTheHousesOnce)
     EXPECT_EQ(ordenadas(maio(9)), (QStringList{u"H3"_s, u"H7"_s}));
 }
 
-// By origin over a long period PostgreSQL reads the first rows of the
-// masters' inner join in their name order (the houses without master last,
-// as it sorts them); SQLite sorts those houses first and reads as for a
-// month. Either way the rows and their order are the list's.
+// By origin over a long period the first rows are the houses without
+// master (an empty origin sorts first on both engines), then the masters'
+// inner join in their name order. Either way the rows and their order are
+// the list's.
 TEST_F(HousePeriodoTest, ByOriginOverALongPeriod)
 {
     const bool pg = conn().engine() == db::Engine::PostgreSQL;
@@ -396,6 +397,7 @@ TEST_F(HousePeriodoTest, ByOriginOverALongPeriod)
                 u"VALUES (8, 'H8', 'truck', :d)"_s,
                 {{u"d"_s, QDate(2025, 5, 10)}});
     const QString semMaster = QString();
+    // The houses without a master come first on both engines.
     const struct {
         int data;
         QDate de;
@@ -407,13 +409,13 @@ TEST_F(HousePeriodoTest, ByOriginOverALongPeriod)
         bool direto = true;
     } casos[] = {
         {Inclusao, QDate(2025, 1, 1),
-         {u"ARICA"_s, u"ITAJAI"_s, u"SANTOS"_s, u"SANTOS"_s, u"SANTOS"_s, semMaster, semMaster},
+         {semMaster, semMaster, u"ARICA"_s, u"ITAJAI"_s, u"SANTOS"_s, u"SANTOS"_s, u"SANTOS"_s},
          {u"H1"_s, u"H2"_s, u"H3"_s, u"H4"_s, u"H5"_s, u"H7"_s, u"H8"_s}, true, true},
         {Ctrc, QDate(2025, 1, 1), {u"ITAJAI"_s, u"SANTOS"_s}, {u"H3"_s, u"H7"_s}, true, true},
         {9, QDate(2025, 1, 1), {u"ITAJAI"_s, u"SANTOS"_s}, {u"H3"_s, u"H7"_s}, true, true},
         // A month, an option or a branch: the list's rows, in its order.
         {Inclusao, QDate(2025, 5, 1),
-         {u"ARICA"_s, u"ITAJAI"_s, u"SANTOS"_s, u"SANTOS"_s, u"SANTOS"_s, semMaster, semMaster},
+         {semMaster, semMaster, u"ARICA"_s, u"ITAJAI"_s, u"SANTOS"_s, u"SANTOS"_s, u"SANTOS"_s},
          {u"H1"_s, u"H2"_s, u"H3"_s, u"H4"_s, u"H5"_s, u"H7"_s, u"H8"_s}, false, false},
         {Inclusao, QDate(2025, 1, 1), {u"SANTOS"_s, u"SANTOS"_s, u"SANTOS"_s}, {u"H1"_s, u"H2"_s, u"H7"_s}, true,
          false, Origem},
@@ -441,9 +443,11 @@ TEST_F(HousePeriodoTest, ByOriginOverALongPeriod)
                 u"INNER JOIN (SELECT * FROM S_TruckMaster INDEXED BY ix_s_truckmaster_mat_oriportonome "
                 u"ORDER BY Mat_OriPortoNome LIMIT "_s));
         } else if (pg && c.primeiras) {
+            // The houses without a master, then the masters' inner join by origin.
+            EXPECT_TRUE(primeiras.contains(u"UNION ALL SELECT * FROM ("_s));
             EXPECT_TRUE(primeiras.contains(u"INNER JOIN S_TruckMaster"_s));
             EXPECT_EQ(primeiras.mid(primeiras.size() - 2),
-                      (QStringList{u"and Mat_OriPortoNome IS NOT NULL"_s, u"Order by Mat_OriPortoNome"_s}));
+                      (QStringList{u"Order by Mat_OriPortoNome"_s, u"LIMIT 200) percurso"_s}));
         } else if (pg) {
             // Otherwise the keys of the first rows are sorted alone.
             EXPECT_FALSE(primeiras.contains(u"INNER JOIN S_TruckMaster"_s));
@@ -451,21 +455,108 @@ TEST_F(HousePeriodoTest, ByOriginOverALongPeriod)
             EXPECT_TRUE(primeiras.contains(u"SELECT Sv_Codigo from S_Servico"_s));
             EXPECT_EQ(primeiras.last(), u"Order by Mat_OriPortoNome, Sv_Codigo"_s);
         }
-        // SQLite sorts the houses without a master first.
-        QStringList origens = c.origens;
-        if (!pg)
-            std::stable_partition(origens.begin(), origens.end(), [](const QString& o) { return o.isEmpty(); });
         QStringList lidas, houses;
         leOrigens(lidas, houses);
         houses.sort();
-        EXPECT_EQ(lidas, origens);
+        EXPECT_EQ(lidas, c.origens);
         EXPECT_EQ(houses, c.houses);
+    }
+}
+
+// Every list ordered by a column that may be empty shows the rows without a
+// value first, on both engines, as the old server sorted them: each order
+// of the houses per period over a month and over a long period (whose first
+// page is read apart), and the invoice report by settlement date. Each case
+// gives the rows in groups of equal values, in order.
+TEST_F(HousePeriodoTest, EmptyValuesComeFirstInEveryOrder)
+{
+    // H8 has no master and no client; H4 no client either; seller and
+    // customer only where set.
+    conn().exec(u"INSERT INTO S_Servico (Sv_Codigo, Sv_Referencia, Sv_TipoParam, Sv_Data) "
+                u"VALUES (8, 'H8', 'truck', :d)"_s,
+                {{u"d"_s, QDate(2025, 5, 10)}});
+    conn().exec(u"UPDATE S_Servico SET Sv_ClienteFanta = NULL WHERE Sv_Codigo = 4"_s);
+    conn().exec(u"UPDATE S_Servico SET Sv_VendNome = 'BETO' WHERE Sv_Codigo = 1"_s);
+    conn().exec(u"UPDATE S_Servico SET Sv_VendNome = 'ANA' WHERE Sv_Codigo = 3"_s);
+    conn().exec(u"UPDATE S_Servico SET Sv_CustNome = 'XAVIER' WHERE Sv_Codigo = 7"_s);
+    // Invoices of May: 1 and 4 unsettled, 2 settled on the 20th, 3 on the 10th,
+    // 5 settled without a date.
+    conn().exec(u"INSERT INTO S_InvoicePgto (Ipg_Codigo, Ipg_DtPagamento) VALUES (1, :a), (2, :b), (3, NULL)"_s,
+                {{u"a"_s, QDate(2025, 5, 20)}, {u"b"_s, QDate(2025, 5, 10)}});
+    for (const auto& [codigo, pgto] : {std::pair{1, 0}, std::pair{2, 1}, std::pair{3, 2}, std::pair{4, 0},
+                                        std::pair{5, 3}})
+        conn().exec(u"INSERT INTO S_Invoice (Inv_Codigo, Inv_NumeroInvoice, Inv_DataInvoice, Inv_CodPgto) "
+                    u"VALUES (:c, :n, :d, :p)"_s,
+                    {{u"c"_s, codigo}, {u"n"_s, u"I%1"_s.arg(codigo)}, {u"d"_s, QDate(2025, 5, codigo)},
+                     {u"p"_s, pgto ? QVariant(pgto) : QVariant()}});
+    using Grupos = std::vector<QStringList>;
+    const Grupos origem{{u"H5"_s, u"H8"_s}, {u"H4"_s}, {u"H3"_s}, {u"H1"_s, u"H2"_s, u"H7"_s}};
+    const Grupos destino{{u"H4"_s, u"H5"_s, u"H7"_s, u"H8"_s}, {u"H3"_s}, {u"H1"_s}, {u"H2"_s}};
+    const Grupos cliente{{u"H4"_s, u"H8"_s}, {u"H1"_s}, {u"H2"_s}, {u"H3"_s}, {u"H5"_s}, {u"H7"_s}};
+    const Grupos vendedor{{u"H2"_s, u"H4"_s, u"H5"_s, u"H7"_s, u"H8"_s}, {u"H3"_s}, {u"H1"_s}};
+    const Grupos customer{{u"H1"_s, u"H2"_s, u"H3"_s, u"H4"_s, u"H5"_s, u"H8"_s}, {u"H7"_s}};
+    const Grupos pagamento{{u"I1"_s, u"I4"_s, u"I5"_s}, {u"I3"_s}, {u"I2"_s}};
+    const auto casas = [this](int ordem, bool ano) {
+        return [this, ordem, ano] {
+            Escolha e = maio();
+            if (ano) {
+                e.de = QDate(2025, 1, 1);
+                e.ate = QDate(2025, 12, 31);
+            }
+            e.ordem = ordem;
+            relatorio::MontaPesquisa(relatorio::DescricaoHouses(), e, pesq());
+            return u"Sv_Referencia"_s;
+        };
+    };
+    const struct {
+        const char* nome;
+        std::function<QString()> monta; // writes the statement into pesq(); the field that names a row
+        Grupos grupos;
+    } casos[] = {
+        {"houses by origin, a month", casas(0, false), origem},
+        {"houses by origin, a year", casas(0, true), origem},
+        {"houses by destination, a month", casas(1, false), destino},
+        {"houses by destination, a year", casas(1, true), destino},
+        {"houses by client, a month", casas(2, false), cliente},
+        {"houses by client, a year", casas(2, true), cliente},
+        {"houses by seller, a month", casas(3, false), vendedor},
+        {"houses by seller, a year", casas(3, true), vendedor},
+        {"houses by customer, a month", casas(4, false), customer},
+        {"houses by customer, a year", casas(4, true), customer},
+        {"invoices by settlement date", [this] {
+             FiltroInvoiceRelat f;
+             f.de = QDate(2025, 5, 1);
+             f.ate = QDate(2025, 5, 31);
+             f.ordem = 3;
+             MontaPesquisaInvoiceRelat(f, pesq());
+             return u"Inv_NumeroInvoice"_s;
+         },
+         pagamento},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString campo = c.monta();
+        pesq().open();
+        QStringList linhas;
+        for (pesq().first(); !pesq().eof(); pesq().next())
+            linhas << pesq().fieldByName(campo).asString();
+        pesq().close();
+        Grupos lidos;
+        qsizetype de = 0;
+        for (const QStringList& g : c.grupos) {
+            QStringList lido = linhas.mid(de, g.size());
+            lido.sort();
+            lidos.push_back(lido);
+            de += g.size();
+        }
+        EXPECT_EQ(de, linhas.size());
+        EXPECT_EQ(lidos, c.grupos);
     }
 }
 
 // Past the first page of a long period by origin the list goes on from its
 // own statement: every house once, in the order's origins, those without a
-// master where the engine sorts them.
+// master first.
 TEST_F(HousePeriodoTest, ALongPeriodByOriginGoesOnPastItsFirstPage)
 {
     const bool pg = conn().engine() == db::Engine::PostgreSQL;
@@ -492,10 +583,9 @@ TEST_F(HousePeriodoTest, ALongPeriodByOriginGoesOnPastItsFirstPage)
         EXPECT_EQ(QSet<QString>(lidas.begin(), lidas.end()).size(), total);
         const qsizetype semMaster = origens.count(QString());
         EXPECT_EQ(semMaster, 1 + 30 + 30);
+        // The empty origins first, on both engines.
         QStringList esperadas = origens;
         std::sort(esperadas.begin(), esperadas.end());
-        if (pg)
-            esperadas = esperadas.mid(semMaster) + esperadas.mid(0, semMaster);
         EXPECT_EQ(origens, esperadas);
     };
     // H1..H5, H7 and the 300 (a tenth of them with code 0, a tenth with none).

@@ -89,7 +89,7 @@ public:
                      QSqlQuery** keep = nullptr);
     // The same, with each parameter's value given by its position.
     int execBound(const CompiledSql& stmt, const std::function<QVariant(int)>& valueAt, QSqlQuery** keep = nullptr);
-    CompiledSql compile(const QString& sql) const { return compileSql(sql, engine()); }
+    CompiledSql compile(const QString& sql) const { return compileSql(sql, engine(), catalog_); }
 
     // Transactions nest: only the outermost begin and commit reach the engine; a
     // rollback at any depth rolls the whole unit back and the outer levels fail.

@@ -1,5 +1,7 @@
 #include "Layout.h"
 
+#include <atomic>
+
 namespace db {
 
 TableLayout::TableLayout(QString t, QString p, QString k, QString counter)
@@ -81,8 +83,15 @@ QString TableLayout::engineName() const
     return temporary ? QStringLiteral("tmp_") + table : table;
 }
 
+quint64 Catalog::nextGeneration()
+{
+    static std::atomic<quint64> generations{0};
+    return ++generations;
+}
+
 void Catalog::add(const TableLayout& layout)
 {
+    generation_ = nextGeneration();
     // A table two modules declare (one names the columns it reads, the other
     // the whole table) stays one layout: the columns not declared yet are
     // appended to the first declaration.
@@ -95,6 +104,9 @@ void Catalog::add(const TableLayout& layout)
         for (const auto& c : layout.columns)
             if (!columns_.contains(c.name.toLower()))
                 columns_.insert(c.name.toLower(), c);
+        for (const auto& c : layout.columns)
+            if (c.name.compare(first->key, Qt::CaseInsensitive) != 0)
+                keyOf_.insert(c.name.toLower(), QString());
         return;
     }
     auto shared = std::make_shared<TableLayout>(layout);
@@ -111,7 +123,15 @@ void Catalog::add(const TableLayout& layout)
             it->type = FieldType::Unknown;
         else if (it->size != c.size)
             it->size = qMax(it->size, c.size);
+        const bool key = c.name.compare(layout.key, Qt::CaseInsensitive) == 0;
+        const auto seen = keyOf_.constFind(k);
+        keyOf_.insert(k, key && (seen == keyOf_.constEnd() || !seen->isEmpty()) ? layout.table : QString());
     }
+}
+
+QString Catalog::keyTable(const QString& column) const
+{
+    return keyOf_.value(column.toLower());
 }
 
 const TableLayout* Catalog::table(const QString& name) const

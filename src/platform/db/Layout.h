@@ -96,6 +96,10 @@ public:
     // True when a layout declares `column` searched by prefix (an index on
     // its upper-cased value that prefixRange() conditions use).
     bool prefixSearched(const QString& column) const;
+    // The table whose key `column` is, when every layout that declares the
+    // name declares it as its key (a column that holds no NULL in its own
+    // table); empty otherwise.
+    QString keyTable(const QString& column) const;
     // The layout whose counter (or table) the key generator is asked for.
     const TableLayout* byCounter(const QString& normalisedCounter) const;
     const std::vector<std::shared_ptr<TableLayout>>& tables() const { return tables_; }
@@ -103,13 +107,19 @@ public:
     // Migrator::state()); 0 for the catalogs tests make.
     void setVersion(int version) { version_ = version; }
     int version() const { return version_; }
+    // Different for every catalog and after every change of one, so that
+    // what was worked out from a catalog is never taken for another's.
+    quint64 generation() const { return generation_; }
 
 private:
+    static quint64 nextGeneration();
     int version_ = 0;
+    quint64 generation_ = nextGeneration();
     std::vector<std::shared_ptr<TableLayout>> tables_;
     QHash<QString, std::shared_ptr<TableLayout>> byTable_;
     QHash<QString, std::shared_ptr<TableLayout>> byCounter_;
     QHash<QString, ColumnDef> columns_; // lower-case name -> type (Unknown when ambiguous)
+    QHash<QString, QString> keyOf_;     // lower-case name -> its table while only ever a key, else empty
 };
 
 // The condition that lets a case-insensitive prefix search on `column` use

@@ -120,11 +120,8 @@ void rollbackUnawaited(PGconn* pg)
 }
 
 // Opens the reader's transaction (`begin`) and declares the cursor in one
-// round trip, with a statement of one value between them when `asked` is
-// given (its value in `answer`); the error text, empty when all went through.
-QString beginAndDeclare(PGconn* pg, const char* begin, const QByteArray& declare, const PgParams& p,
-                        const QByteArray* asked = nullptr, const PgParams* askedParams = nullptr,
-                        QString* answer = nullptr)
+// round trip; the error text, empty when all went through.
+QString beginAndDeclare(PGconn* pg, const char* begin, const QByteArray& declare, const PgParams& p)
 {
     takeAnswers(pg);
     QString message;
@@ -137,10 +134,6 @@ QString beginAndDeclare(PGconn* pg, const char* begin, const QByteArray& declare
         return message;
     }
     const bool sent = PQsendQueryParams(pg, begin, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1
-        && (!asked
-            || PQsendQueryParams(pg, asked->constData(), int(askedParams->values.size()), nullptr,
-                                 askedParams->values.data(), askedParams->lengths.data(), askedParams->formats.data(), 0)
-                == 1)
         && PQsendQueryParams(pg, declare.constData(), int(p.values.size()), nullptr, p.values.data(),
                              p.lengths.data(), p.formats.data(), 0)
             == 1
@@ -161,8 +154,6 @@ QString beginAndDeclare(PGconn* pg, const char* begin, const QByteArray& declare
             PQclear(r);
             break;
         }
-        if (status == PGRES_TUPLES_OK && answer && PQntuples(r) > 0 && !PQgetisnull(r, 0, 0))
-            *answer = QString::fromUtf8(PQgetvalue(r, 0, 0));
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_PIPELINE_ABORTED) {
             const char* primary = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
             failed(primary ? primary : PQerrorMessage(pg));
@@ -235,14 +226,6 @@ ListCursor::ListCursor(Connection& conn, const CompiledSql& stmt, const QVariant
     start(stmt, values);
 }
 
-ListCursor::ListCursor(Connection& conn, const CompiledSql& stmt, const QVariantList& values, int firstRows,
-                       const Question& question)
-    : conn_(conn), firstBatch_(firstRows > 0 ? firstRows : kFirstBatch), order_(Order::Sorted),
-      question_(std::make_unique<Question>(question))
-{
-    start(stmt, values);
-}
-
 ListCursor::ListCursor(Connection& conn, const CompiledSql& stmt, const QVariantList& values, const CompiledSql& page,
                        const QVariantList& pageValues, bool whole)
     : conn_(conn), firstBatch_(kFirstBatch), pageWhole_(whole),
@@ -296,10 +279,7 @@ void ListCursor::declareCursor(const QString& text, const QVariantList& values)
     batch_ = inBatch_ = 0;
     const PgParams p(values);
     const QByteArray sql = "DECLARE " + serverCursor_.toLatin1() + " NO SCROLL CURSOR FOR " + numberedPlaceholders(text);
-    const auto question = std::move(question_);
-    const QByteArray asked = question ? numberedPlaceholders(question->stmt.text) : QByteArray();
-    const PgParams askedParams(question ? question->values : QVariantList());
-    const QString message = beginAndDeclare(pg, "BEGIN", sql, p, question ? &asked : nullptr, &askedParams, &answer_);
+    const QString message = beginAndDeclare(pg, "BEGIN", sql, p);
     if (!message.isEmpty()) {
         // What the failed block left is undone before the reader is used again.
         rollbackUnawaited(pg);

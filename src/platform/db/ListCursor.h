@@ -46,17 +46,6 @@ public:
     // the first read asks the server for (0: the usual first batch).
     ListCursor(Connection& conn, const CompiledSql& stmt, const QVariantList& values, int firstRows = 0,
                Order order = Order::Sorted);
-    // A question about the rows, asked beside them: a statement of one value
-    // that a PostgreSQL reader's cursor sends in the same round trip as its
-    // declaration (see `asked`).
-    struct Question {
-        CompiledSql stmt;
-        QVariantList values;
-    };
-    // Runs `stmt` as the first constructor does, sorted, and asks `question`
-    // with it where the rows come from a PostgreSQL reader's cursor.
-    ListCursor(Connection& conn, const CompiledSql& stmt, const QVariantList& values, int firstRows,
-               const Question& question);
     // Runs `stmt` as above, its first page read from `page` (see the top):
     // the rows past the page come from `stmt`, in the same snapshot,
     // skipping the rows the page gave. A short page ends the rows only when
@@ -78,8 +67,6 @@ public:
     const QSqlRecord& record() const { return record_; }
     // True when the rows are read on the session's own connection.
     bool onSession() const { return reader_ < 0; }
-    // The question's answer as its text; null when it was not asked.
-    const QString& answer() const { return answer_; }
     void close();
 
 private:
@@ -131,8 +118,6 @@ private:
         Order order;
     };
     std::vector<Then> then_;
-    std::unique_ptr<Question> question_; // asked by the first declaration only
-    QString answer_;
 };
 
 } // namespace db

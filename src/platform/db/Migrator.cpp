@@ -178,6 +178,19 @@ QString columnDdl(const ColumnDef& c, Engine engine, KeyKind key)
     return ddl;
 }
 
+namespace {
+
+// An index's columns as its engine declares them.
+QString indexColumns(const IndexDef& index, Engine engine, const Catalog& catalog)
+{
+    QStringList columns;
+    for (const QString& c : index.columns)
+        columns << indexColumn(c, engine, &catalog);
+    return columns.join(QStringLiteral(", "));
+}
+
+} // namespace
+
 QString indexName(const QString& table, const QStringList& columns)
 {
     return QStringLiteral("ix_%1_%2").arg(table, columns.join(QLatin1Char('_'))).toLower();
@@ -449,6 +462,15 @@ QStringList Migrator::run()
     c_.exec(pg ? QStringLiteral("CREATE TABLE IF NOT EXISTS truck_schema (item VARCHAR(300) NOT NULL PRIMARY KEY, applied_at TIMESTAMP(0))")
                : QStringLiteral("CREATE TABLE IF NOT EXISTS truck_schema (item TEXT NOT NULL PRIMARY KEY, applied_at TEXT)"));
     engineObjects();
+    // PostgreSQL's indexes as they were made (name, definition).
+    QHash<QString, QString> madeIndexes;
+    if (pg) {
+        QSqlQuery q(c_.database());
+        if (!q.exec(QStringLiteral("SELECT indexname, indexdef FROM pg_indexes WHERE schemaname = current_schema()")))
+            throw DbError(q.lastError().text());
+        while (q.next())
+            madeIndexes.insert(q.value(0).toString().toLower(), q.value(1).toString());
+    }
     for (const auto& tp : cat_.tables()) {
         const TableLayout& t = *tp;
         if (t.temporary)
@@ -462,8 +484,16 @@ QStringList Migrator::run()
         }
         for (const auto& ix : t.indexes) {
             const QString name = indexName(t.table, ix.columns);
+            // PostgreSQL's index made before it declared the NULL placement
+            // of the orders it serves is made again.
+            const QString columns = indexColumns(ix, c_.engine(), cat_);
+            const auto made = madeIndexes.constFind(name);
+            if (made != madeIndexes.constEnd()
+                && made->count(QLatin1String(" NULLS FIRST"), Qt::CaseInsensitive)
+                    != columns.count(QLatin1String(" NULLS FIRST")))
+                c_.exec(QStringLiteral("DROP INDEX %1").arg(name));
             c_.exec(QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
-                        .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), name, t.table, ix.columns.join(QStringLiteral(", "))));
+                        .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), name, t.table, columns));
             if (!recorded(QStringLiteral("index:") + name))
                 record(QStringLiteral("index:") + name);
         }
@@ -494,7 +524,7 @@ QString layoutFingerprint(const Catalog& catalog, Engine engine)
         h.addData(createTableDdl(t, engine).toUtf8());
         h.addData(QStringLiteral("\nkey %1 %2\n").arg(t.key, t.counterName()).toUtf8());
         for (const auto& ix : t.indexes)
-            h.addData(QStringLiteral("index %1 %2\n").arg(ix.unique ? 1 : 0).arg(ix.columns.join(QLatin1Char(','))).toUtf8());
+            h.addData(QStringLiteral("index %1 %2\n").arg(ix.unique ? 1 : 0).arg(indexColumns(ix, engine, catalog)).toUtf8());
         h.addData(QStringLiteral("prefix %1\n").arg(t.prefixSearch.join(QLatin1Char(','))).toUtf8());
     }
     return QString::fromLatin1(h.result().toHex());

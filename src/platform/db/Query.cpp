@@ -817,9 +817,9 @@ int Query::keyedLocate(int field, const QString& typed, int known)
 
     // Every row that may begin with the text sorts at or after the lesser of
     // its lower- and upper-case forms in the column's collation; the rows
-    // before that bound are counted, not read. SQLite sorts NULL first,
-    // PostgreSQL last: those rows are read by statements of their own, so
-    // that each statement reads one range of the column's index in order.
+    // before that bound are counted, not read. NULL sorts first on both
+    // engines: those rows are read by statements of their own, so that each
+    // statement reads one range of the column's index in order.
     const Engine engine = conn_->engine();
     const QString over = QStringLiteral("select * from (\n%1\n) q where ").arg(base);
     // The bound is the lesser of the text's lower- and upper-case forms in
@@ -872,7 +872,7 @@ int Query::keyedLocate(int field, const QString& typed, int known)
         before = known >= near
             ? known
             : count(QStringLiteral("select (%1) + (%2)")
-                        .arg(engine == Engine::SQLite ? upToSql(nullRange, near) : QStringLiteral("select 0"),
+                        .arg(upToSql(nullRange, near),
                              upToSql(lowerRange + QStringLiteral(" order by %1 desc").arg(c), near)));
         // The rows from the bound are a range of the column's index, read in
         // its order. Over a list with conditions of its own PostgreSQL may
@@ -887,24 +887,12 @@ int Query::keyedLocate(int field, const QString& typed, int known)
         if (engine == Engine::PostgreSQL && narrowed.match(base).hasMatch()) {
             const CompiledSql stmt =
                 conn_->compile(QStringLiteral("select * from (\n%1\n) q where %2 >= %3 order by %2").arg(base, c, at));
-            // Whether there are rows with no value, which PostgreSQL sorts
-            // last, is asked in the same round trip.
-            const CompiledSql any = conn_->compile(
-                QStringLiteral("select count(*) from (select 1 from (\n%1\n) q where %2 is null limit 1) p").arg(base, c));
-            after = std::make_unique<ListCursor>(*conn_, stmt, boundValues(stmt, bound), kLocateChunk,
-                                                 ListCursor::Question{any, boundValues(any, bound)});
+            after = std::make_unique<ListCursor>(*conn_, stmt, boundValues(stmt, bound), kLocateChunk);
         } else {
             const CompiledSql stmt = conn_->compile(
                 QStringLiteral("select * from (\n%1\n) q where %2 >= %3 order by %2, %4").arg(base, c, at, k));
             after = std::make_unique<ListCursor>(*conn_, stmt, boundValues(stmt, bound), kLocateChunk,
                                                  ListCursor::Order::IndexWalk);
-        }
-        // PostgreSQL's rows with no value follow, from a statement of their
-        // own with a LIMIT: one round trip, once the rows before them end,
-        // unless the cursor's question found none.
-        if (engine == Engine::PostgreSQL && after->answer() != QLatin1String("0")) {
-            const CompiledSql rest = conn_->compile(nulls);
-            after->then(rest, boundValues(rest, bound), ListCursor::Order::IndexWalk);
         }
         exact = before < near;
         // Past them, the match stands far enough down for now that the rows
@@ -912,7 +900,7 @@ int Query::keyedLocate(int field, const QString& typed, int known)
         if (!exact)
             before = qMax(before, 2 * kChunk + 1);
         if (!exact) {
-            countLater = [count, upTo, base, lowerRange, upperRange, nullRange, engine] {
+            countLater = [count, upTo, base, lowerRange, upperRange, nullRange] {
                 auto rows = [&](const QString& where) {
                     return count(QStringLiteral("select count(*) from (\n%1\n) q%2").arg(base, where));
                 };
@@ -923,7 +911,7 @@ int Query::keyedLocate(int field, const QString& typed, int known)
                     lower = upper < keyedCountWindow ? rows(QString()) - nullRows - upper
                                                      : rows(QStringLiteral(" where ") + lowerRange);
                 }
-                return lower + (engine == Engine::SQLite ? nullRows : 0);
+                return lower + nullRows;
             };
         }
     } catch (const DbError&) {
@@ -940,9 +928,8 @@ int Query::keyedLocate(int field, const QString& typed, int known)
     };
     const QString forward = below + QStringLiteral(" order by %1, %2").arg(c, k);
     const QString backward = below + QStringLiteral(" order by %1 desc, %2 desc").arg(c, k);
-    const bool nullsFirst = engine == Engine::SQLite;
-    QList<QPair<CompiledSql, QVariantList>> frontSql = statements(nullsFirst ? QStringList{nulls, forward} : QStringList{forward});
-    QList<QPair<CompiledSql, QVariantList>> backSql = statements(nullsFirst ? QStringList{backward, nullsBack} : QStringList{backward});
+    QList<QPair<CompiledSql, QVariantList>> frontSql = statements({nulls, forward});
+    QList<QPair<CompiledSql, QVariantList>> backSql = statements({backward, nullsBack});
 
     discardCursor();
     forgetGap();

@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -97,36 +99,58 @@ int nextSignificant(const std::vector<Token>& toks, int from)
     return i;
 }
 
+// Parentheses and CASE ... END, as a scan from within a group meets them.
+struct Nesting {
+    enum Step { Level, Closed, Inside };
+    int depth = 0;
+    // Level: `t` opened or closed a level within the group; Closed: it
+    // closed the group the scan began in; Inside: neither.
+    Step take(const QString& sql, const Token& t)
+    {
+        if (t.kind == Token::Other) {
+            const QChar c = sql[t.begin];
+            if (c == QLatin1Char('(')) {
+                ++depth;
+                return Level;
+            }
+            if (c == QLatin1Char(')')) {
+                if (depth == 0)
+                    return Closed;
+                --depth;
+                return Level;
+            }
+        } else if (isWord(sql, t, QLatin1String("case"))) {
+            ++depth;
+            return Level;
+        } else if (depth > 0 && isWord(sql, t, QLatin1String("end"))) {
+            --depth;
+            return Level;
+        }
+        return Inside;
+    }
+};
+
 // The last token of the right operand of the LIKE at `like` (-1 when it has
 // none); `escaped` tells whether the statement gives its own ESCAPE after it.
 int likeOperandEnd(const QString& sql, const std::vector<Token>& toks, int like, bool* escaped)
 {
     *escaped = false;
-    int depth = 0; // parentheses and CASE ... END
+    Nesting nesting;
     int last = -1;
     for (int i = like + 1; i < int(toks.size()); ++i) {
         const Token& t = toks[size_t(i)];
         if (t.kind == Token::Space || t.kind == Token::Comment)
             continue;
-        if (t.kind == Token::Other) {
-            const QChar c = sql[t.begin];
-            if (c == QLatin1Char('(')) {
-                ++depth;
-            } else if (c == QLatin1Char(')')) {
-                if (depth == 0)
-                    break; // closes the group the LIKE stands in
-                --depth;
-            } else if (depth == 0
-                       && (c == QLatin1Char(',') || c == QLatin1Char(';') || c == QLatin1Char('=')
-                           || c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('!'))) {
-                break; // a comparison binds looser than LIKE
-            }
-        } else if (t.kind == Token::Word) {
-            if (isWord(sql, t, QLatin1String("case"))) {
-                ++depth;
-            } else if (depth > 0 && isWord(sql, t, QLatin1String("end"))) {
-                --depth;
-            } else if (depth == 0) {
+        const Nesting::Step step = nesting.take(sql, t);
+        if (step == Nesting::Closed)
+            break; // closes the group the LIKE stands in
+        if (step == Nesting::Inside && nesting.depth == 0) {
+            if (t.kind == Token::Other) {
+                const QChar c = sql[t.begin];
+                if (c == QLatin1Char(',') || c == QLatin1Char(';') || c == QLatin1Char('=') || c == QLatin1Char('<')
+                    || c == QLatin1Char('>') || c == QLatin1Char('!'))
+                    break; // a comparison binds looser than LIKE
+            } else if (t.kind == Token::Word) {
                 if (isWord(sql, t, QLatin1String("escape"))) {
                     *escaped = true;
                     break;
@@ -147,11 +171,125 @@ int likeOperandEnd(const QString& sql, const std::vector<Token>& toks, int like,
     return last;
 }
 
-CompiledSql compileUncached(const QString& sql, Engine engine)
+// True when `table` is joined by a LEFT, RIGHT or FULL join in the
+// statement: its key may then be NULL in the rows.
+bool outerJoined(const QString& sql, const std::vector<Token>& toks, const QString& table)
+{
+    bool outer = false;
+    for (int i = 0; i < int(toks.size()); ++i) {
+        const Token& t = toks[size_t(i)];
+        if (t.kind != Token::Word)
+            continue;
+        if (isWord(sql, t, QLatin1String("left")) || isWord(sql, t, QLatin1String("right"))
+            || isWord(sql, t, QLatin1String("full"))) {
+            outer = true;
+        } else if (isWord(sql, t, QLatin1String("join"))) {
+            int n = nextSignificant(toks, i + 1);
+            // "dbo." before the name.
+            if (n + 2 < int(toks.size()) && isWord(sql, toks[size_t(n)], QLatin1String("dbo"))
+                && sql[toks[size_t(n + 1)].begin] == QLatin1Char('.'))
+                n += 2;
+            if (outer && n < int(toks.size())
+                && QStringView(sql).mid(toks[size_t(n)].begin, toks[size_t(n)].end - toks[size_t(n)].begin)
+                           .compare(table, Qt::CaseInsensitive)
+                    == 0)
+                return true;
+            outer = false;
+        } else if (!isWord(sql, t, QLatin1String("outer"))) {
+            outer = false;
+        }
+    }
+    return false;
+}
+
+// The NULL placement PostgreSQL is told for each ORDER BY term that gives
+// none (see compileSql), by the token it follows. A term ends at a comma at
+// its own depth, at a closing parenthesis of the group it stands in, at the
+// end of the statement or at a word that ends the ORDER BY (a limit, a
+// locking clause, a window's frame).
+void placeNulls(const QString& sql, const std::vector<Token>& toks, const Catalog* catalog,
+                std::vector<QLatin1String>& after)
+{
+    static const char* const ends[] = {"limit", "offset", "fetch", "for", "union", "intersect", "except",
+                                       "rows", "range", "groups", "window"};
+    const int n = int(toks.size());
+    for (int i = 0; i < n; ++i) {
+        if (!isWord(sql, toks[size_t(i)], QLatin1String("order")))
+            continue;
+        const int by = nextSignificant(toks, i + 1);
+        if (by >= n || !isWord(sql, toks[size_t(by)], QLatin1String("by")))
+            continue;
+        int last = -1;        // the term's last token
+        bool descending = false, placed = false;
+        // A plain column: a name, or names joined by dots, then at most a direction.
+        QString column;
+        bool plain = true, named = false;
+        auto finish = [&] {
+            const bool keyOrder = plain && named && catalog && [&] {
+                const QString table = catalog->keyTable(column);
+                return !table.isEmpty() && !outerJoined(sql, toks, table);
+            }();
+            if (last >= 0 && !placed && !keyOrder)
+                after[size_t(last)] = descending ? QLatin1String(" NULLS LAST") : QLatin1String(" NULLS FIRST");
+            last = -1;
+            descending = placed = named = false;
+            plain = true;
+            column.clear();
+        };
+        Nesting nesting;
+        for (int j = by + 1; j < n; ++j) {
+            const Token& t = toks[size_t(j)];
+            if (t.kind == Token::Space || t.kind == Token::Comment)
+                continue;
+            const Nesting::Step step = nesting.take(sql, t);
+            if (step == Nesting::Closed)
+                break;
+            if (step == Nesting::Level || nesting.depth > 0) {
+                plain = false;
+            } else if (t.kind == Token::Other) {
+                const QChar c = sql[t.begin];
+                if (c == QLatin1Char(',')) {
+                    finish();
+                    continue;
+                }
+                if (c == QLatin1Char(';'))
+                    break;
+                if (c != QLatin1Char('.'))
+                    plain = false;
+            } else if (t.kind == Token::Word) {
+                if (std::any_of(std::begin(ends), std::end(ends),
+                                [&](const char* w) { return isWord(sql, t, QLatin1String(w)); }))
+                    break;
+                if (isWord(sql, t, QLatin1String("desc"))) {
+                    descending = true;
+                } else if (isWord(sql, t, QLatin1String("nulls")) || isWord(sql, t, QLatin1String("using"))) {
+                    placed = true;
+                } else if (!isWord(sql, t, QLatin1String("asc")) && !placed) {
+                    // The last name of "table.column".
+                    if (named && (last < 0 || sql[toks[size_t(last)].begin] != QLatin1Char('.')))
+                        plain = false;
+                    column = sql.mid(t.begin, t.end - t.begin);
+                    named = true;
+                }
+            } else {
+                plain = false;
+            }
+            last = j;
+        }
+        finish();
+    }
+}
+
+CompiledSql compileUncached(const QString& sql, Engine engine, const Catalog* catalog)
 {
     CompiledSql out;
     out.text.reserve(sql.size() + 8);
     const std::vector<Token> toks = tokenize(sql);
+    std::vector<QLatin1String> nullsAfter;
+    if (engine == Engine::PostgreSQL) {
+        nullsAfter.assign(toks.size(), QLatin1String());
+        placeNulls(sql, toks, catalog, nullsAfter);
+    }
     // On PostgreSQL LIKE is written ILIKE, which would take a backslash in the
     // pattern for an escape; SQLite's LIKE has none unless one is given. An
     // empty ESCAPE after the pattern leaves "%" and "_" the only special
@@ -188,27 +326,44 @@ CompiledSql compileUncached(const QString& sql, Engine engine)
         }
         if (!escapeAfter.empty() && escapeAfter[i])
             out.text += QLatin1String(" ESCAPE ''");
+        if (!nullsAfter.empty())
+            out.text += nullsAfter[i];
     }
     return out;
 }
 
 } // namespace
 
-CompiledSql compileSql(const QString& sql, Engine engine)
+CompiledSql compileSql(const QString& sql, Engine engine, const Catalog* catalog)
 {
     // The same few statements are compiled again and again (a key draw or an
-    // update per posted row): keep the recent results, per thread and engine.
+    // update per posted row): keep the recent results, per thread, engine
+    // and catalog.
     constexpr int kMaxCached = 512;
     thread_local QHash<QString, CompiledSql> cache[2];
-    QHash<QString, CompiledSql>& c = cache[engine == Engine::PostgreSQL ? 1 : 0];
+    thread_local quint64 cachedFor[2] = {0, 0};
+    const int e = engine == Engine::PostgreSQL ? 1 : 0;
+    QHash<QString, CompiledSql>& c = cache[e];
+    const quint64 generation = catalog ? catalog->generation() : 0;
+    if (cachedFor[e] != generation) {
+        c.clear();
+        cachedFor[e] = generation;
+    }
     const auto it = c.constFind(sql);
     if (it != c.constEnd())
         return *it;
-    CompiledSql out = compileUncached(sql, engine);
+    CompiledSql out = compileUncached(sql, engine, catalog);
     if (c.size() >= kMaxCached)
         c.clear();
     c.insert(sql, out);
     return out;
+}
+
+QString indexColumn(const QString& column, Engine engine, const Catalog* catalog)
+{
+    if (engine != Engine::PostgreSQL || (catalog && !catalog->keyTable(column).isEmpty()))
+        return column;
+    return column + QLatin1String(" NULLS FIRST");
 }
 
 QStringList parameterNames(const QString& sql)

@@ -24,7 +24,17 @@ struct CompiledSql {
     QStringList params; // lower-case names, one per occurrence
 };
 
-CompiledSql compileSql(const QString& sql, Engine engine);
+// On PostgreSQL every ORDER BY term without a NULL placement of its own is
+// given one: NULL is the smallest value, as on SQLite and on the old server
+// (first in an ascending order, last in a descending one). A term that names
+// a table's key (from `catalog`), not outer-joined, keeps the default, which
+// the key's index serves; every other index declares the same placement
+// (indexColumn).
+CompiledSql compileSql(const QString& sql, Engine engine, const Catalog* catalog = nullptr);
+// An index column as PostgreSQL declares it, in the NULL placement the
+// compiled orders ask for, so that the index serves them; SQLite's own
+// order is that one already.
+QString indexColumn(const QString& column, Engine engine, const Catalog* catalog);
 
 // Named parameter values for statements run directly on the connection.
 using ParamList = std::vector<std::pair<QString, QVariant>>;
