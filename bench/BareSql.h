@@ -18,12 +18,18 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace bench {
@@ -113,6 +119,112 @@ private:
 
     db::Connection conn_;
 };
+
+// The rows of one statement read forward beside another's on the same bare
+// connection, as the layer walks a list beside a second read: on PostgreSQL
+// through a server-side cursor fetched in batches inside the caller's
+// transaction (a streamed statement ends when its connection runs the next
+// one), on SQLite through a forward-only statement.
+class BareRows {
+public:
+    BareRows(QSqlDatabase db, const QString& sql, bool pg) : q_(db), fetch_(db), pg_(pg)
+    {
+        if (!pg_) {
+            q_.setForwardOnly(true);
+            if (!q_.exec(sql))
+                fail(q_, "rows");
+            return;
+        }
+        static int cursors = 0;
+        name_ = QStringLiteral("bare_rows%1").arg(++cursors);
+        if (!q_.exec(QStringLiteral("DECLARE ") + name_ + QStringLiteral(" NO SCROLL CURSOR FOR ") + sql))
+            fail(q_, "declare");
+    }
+    bool next()
+    {
+        if (!pg_)
+            return q_.next();
+        if (fetch_.next())
+            return true;
+        if (done_)
+            return false;
+        // A batch is read whole, so the other cursor's next batch may run.
+        if (!fetch_.exec(QStringLiteral("FETCH FORWARD 2000 FROM ") + name_))
+            fail(fetch_, "fetch");
+        done_ = fetch_.size() < 2000;
+        return fetch_.next();
+    }
+    QVariant value(int column) const { return pg_ ? fetch_.value(column) : q_.value(column); }
+
+private:
+    QSqlQuery q_, fetch_;
+    bool pg_;
+    bool done_ = false;
+    QString name_;
+};
+
+// The resident memory now, in MB (Linux's VmRSS).
+inline double residentMb()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::atof(line.c_str() + 6) / 1024.0; // in kB
+    return 0;
+}
+
+// The peak of the process's resident memory since it started, in MB.
+inline double processPeakMb()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_maxrss) / 1024.0; // in kB on Linux
+}
+
+// The peak of the resident memory while one side runs: sampled every
+// millisecond from its start to stop().
+class PeakSampler {
+public:
+    PeakSampler()
+        : thread_([this] {
+              while (!stop_) {
+                  peak_ = std::max(peak_.load(), residentMb());
+                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+              }
+          })
+    {
+    }
+    ~PeakSampler()
+    {
+        if (thread_.joinable())
+            stop();
+    }
+    double stop()
+    {
+        stop_ = true;
+        thread_.join();
+        return std::max(peak_.load(), residentMb());
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::atomic<double> peak_{0};
+    std::thread thread_;
+};
+
+// The last row each side wrote (1-based), so a side that stops short shows.
+inline void reportRows(int layer, int bare)
+{
+    std::printf("  %-28s %12d %12d%s\n", "last row written", layer, bare, layer == bare ? "" : "  DIFFERENT");
+    std::fflush(stdout);
+}
+
+// The peak resident memory of one side and the other, in MB.
+inline void reportPeak(const char* what, double layer, double bare)
+{
+    std::printf("  %-28s %9.0f MB %9.0f MB %7.2fx\n", what, layer, bare, layer / std::max(bare, 1e-6));
+    std::fflush(stdout);
+}
 
 // The statement of `q` with its values written in, for the engine's plan.
 // `sql` (the text of `q` unless given) with the values of `q` written in.

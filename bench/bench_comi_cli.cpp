@@ -235,6 +235,7 @@ int main(int argc, char** argv)
     const int total = db::countRows(lista);
     nua.monta(e);
     std::vector<double> camada, bareExcel;
+    int ultimaCamada = 0, ultimaNua = 0;
     for (int run = 0; run <= std::min(o.runs, 2); ++run) {
         camada.push_back(timed([&] {
             TF_ComiCliRelExcel x;
@@ -244,6 +245,7 @@ int main(int argc, char** argv)
             excel::Workbook book;
             x.MontaPlanilha(book.activeSheet());
             book.save(pasta.filePath(u"camada.xlsx"_s));
+            ultimaCamada = book.activeSheet().lastRow();
         }));
         bareExcel.push_back(timed([&] {
             QSqlQuery b(bare.db());
@@ -280,12 +282,14 @@ int main(int argc, char** argv)
                 ++r;
             }
             workbook_close(wb);
+            ultimaNua = int(r);
         }));
     }
     camada.erase(camada.begin());
     bareExcel.erase(bareExcel.begin());
     std::printf("export of %d commissions, every box (13 columns):\n", total);
     bench::reportRatio("workbook written and saved", camada, bareExcel);
+    bench::reportRows(ultimaCamada, ultimaNua);
     lista.close();
     return 0;
 }

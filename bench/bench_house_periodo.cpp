@@ -293,8 +293,10 @@ int main(int argc, char** argv)
     relatorio::MontaPesquisa(d, periodo(0, QDate(2021, 1, 1), QDate(2021, 12, 31)), q);
     q.open();
     const int total = db::countRows(q);
-    std::vector<double> camada, nua;
+    std::vector<double> camada, nua, picoCamada, picoNua;
+    int linhasCamada = 0, linhasNua = 0;
     for (int run = 0; run <= std::min(o.runs, 2); ++run) {
+        bench::PeakSampler picoDaCamada;
         camada.push_back(timed([&] {
             TF_HousePeriodoExcel x;
             x.Label2->setText(QString::number(total));
@@ -304,7 +306,10 @@ int main(int argc, char** argv)
             excel::Workbook book;
             x.MontaPlanilha(book.activeSheet());
             book.save(pasta.filePath(u"camada.xlsx"_s));
+            linhasCamada = book.activeSheet().lastRow() - 4;
         }));
+        picoCamada.push_back(picoDaCamada.stop());
+        bench::PeakSampler picoDaNua;
         nua.push_back(timed([&] {
             QSqlQuery b(bare.db());
             b.setForwardOnly(true);
@@ -357,12 +362,17 @@ int main(int argc, char** argv)
                 ++r;
             }
             workbook_close(wb);
+            linhasNua = int(r) - 4;
         }));
+        picoNua.push_back(picoDaNua.stop());
     }
     camada.erase(camada.begin());
     nua.erase(nua.begin());
-    std::printf("export of %d houses, 13 cells a row:\n", total);
+    std::printf("export of %d houses, 13 cells a row: rows written %d / %d, rows the list holds after it %d\n",
+                total, linhasCamada, linhasNua, q.fetchedCount());
     bench::reportRatio("workbook written and saved", camada, nua);
+    bench::reportPeak("peak resident memory", bench::median(picoCamada), bench::median(picoNua));
+    std::printf("process peak resident memory: %.0f MB\n", bench::processPeakMb());
     q.close();
     return 0;
 }

@@ -155,8 +155,9 @@ QDate ateComLinhas(db::Query& q, const relatorio::Descricao& d, int data, const 
 }
 
 // The bare side of an export: the list's statement read with plain Qt SQL,
-// `celulas` string cells a row written with libxlsxwriter.
-void exportaNua(QSqlDatabase db, db::Query& q, db::Engine engine, const QString& arquivo, int celulas)
+// `celulas` string cells a row written with libxlsxwriter; the last row
+// written (1-based).
+int exportaNua(QSqlDatabase db, db::Query& q, db::Engine engine, const QString& arquivo, int celulas)
 {
     QSqlQuery b = bench::prepared(db, q, q.sqlText(), engine);
     if (!b.exec())
@@ -175,15 +176,18 @@ void exportaNua(QSqlDatabase db, db::Query& q, db::Engine engine, const QString&
         ++r;
     }
     workbook_close(wb);
+    return int(r);
 }
 
-// Medians of the layer's and the bare export, after a warm-up.
-void mede(int runs, const char* titulo, const std::function<void()>& camada, const std::function<void()>& nua)
+// Medians of the layer's and the bare export, after a warm-up; each answers
+// the last row it wrote.
+void mede(int runs, const char* titulo, const std::function<int()>& camada, const std::function<int()>& nua)
 {
     std::vector<double> l, b;
+    int ultimaCamada = 0, ultimaNua = 0;
     for (int run = 0; run <= std::min(runs, 2); ++run) {
-        const double tl = timed(camada);
-        const double tb = timed(nua);
+        const double tl = timed([&] { ultimaCamada = camada(); });
+        const double tb = timed([&] { ultimaNua = nua(); });
         if (run > 0) {
             l.push_back(tl);
             b.push_back(tb);
@@ -191,6 +195,7 @@ void mede(int runs, const char* titulo, const std::function<void()>& camada, con
     }
     std::printf("%s\n", titulo);
     bench::reportRatio("workbook written and saved", l, b);
+    bench::reportRows(ultimaCamada, ultimaNua);
 }
 
 } // namespace
@@ -259,8 +264,9 @@ int main(int argc, char** argv)
              excel::Workbook book;
              x.MontaPlanilha(book.activeSheet());
              book.save(pasta.filePath(u"mercadorias.xlsx"_s));
+             return book.activeSheet().lastRow();
          },
-         [&] { exportaNua(bare.db(), q, conn.engine(), pasta.filePath(u"nua1.xlsx"_s), 27); });
+         [&] { return exportaNua(bare.db(), q, conn.engine(), pasta.filePath(u"nua1.xlsx"_s), 27); });
     q.close();
 
     // The deleted houses export: a period of deletions holding 10,000 copies.
@@ -276,8 +282,10 @@ int main(int argc, char** argv)
              l.EdQte->setText(QString::number(total));
              l.L_Qte->setText(QString::number(total));
              l.SB_ExcelClick();
+             // Its saved sheet is not read back: a row per listed copy from row 5.
+             return 4 + total;
          },
-         [&] { exportaNua(bare.db(), q, conn.engine(), pasta.filePath(u"nua2.xlsx"_s), 15); });
+         [&] { return exportaNua(bare.db(), q, conn.engine(), pasta.filePath(u"nua2.xlsx"_s), 15); });
     q.close();
     // TRUCK_BENCH_KEEP=<name>: the seeded PostgreSQL schema is kept under
     // that name (the session drops only the name it made), to try plans in psql.

@@ -41,6 +41,7 @@
 #include <xlsxwriter.h>
 
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -224,8 +225,10 @@ int main(int argc, char** argv)
     taxas.paramByName(u"pp1"_s).setAsDate(kDiaTaxasNDA);
     taxas.open();
     const QHash<QString, double> doDia = ndaberto::TaxasCarregadas();
-    std::vector<double> camada, nua;
+    std::vector<double> camada, nua, picoCamada, picoNua;
+    int linhasCamada = 0, linhasNua = 0;
     for (int run = 0; run <= std::min(o.runs, 2); ++run) {
+        bench::PeakSampler picoDaCamada;
         camada.push_back(timed([&] {
             TF_NDAberto l;
             l.Ed_Tipo->setText(u"serv"_s);
@@ -235,17 +238,19 @@ int main(int argc, char** argv)
             excel::Workbook book;
             l.MontaPlanilha(book.activeSheet(), true, doDia);
             book.save(pasta.filePath(u"camada.xlsx"_s));
+            linhasCamada = book.activeSheet().lastRow() - 5;
         }));
+        picoCamada.push_back(picoDaCamada.stop());
+        bench::PeakSampler picoDaNua;
         nua.push_back(timed([&] {
-            // The same two reads on the bare engine, and the same cells through libxlsxwriter.
-            QSqlQuery b(bare.db());
-            b.setForwardOnly(true);
-            if (!b.exec(ndaberto::SqlListaNDAberto().join(u"\n"_s)))
-                bench::fail(b, "list");
-            QSqlQuery c(bare.db());
-            c.setForwardOnly(true);
-            if (!c.exec(u"SELECT T_CodHouse, T_Nome, T_Valor, T_Moeda from tmp_NDAberto ORDER BY T_CodHouse, T_Ordem"_s))
-                bench::fail(c, "charges");
+            // The same two reads on the bare engine, walked side by side as the
+            // program walks them, and the same cells through libxlsxwriter.
+            if (pg)
+                bare.db().transaction();
+            bench::BareRows b(bare.db(), ndaberto::SqlListaNDAberto().join(u"\n"_s), pg);
+            bench::BareRows c(bare.db(),
+                              u"SELECT T_CodHouse, T_Nome, T_Valor, T_Moeda from tmp_NDAberto ORDER BY T_CodHouse, T_Ordem"_s,
+                              pg);
             const QByteArray nome = pasta.filePath(u"nua.xlsx"_s).toUtf8();
             lxw_workbook* wb = workbook_new(nome.constData());
             lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
@@ -255,15 +260,22 @@ int main(int argc, char** argv)
             format_set_num_format(duas, "#,##0.00");
             lxw_format* dataF = workbook_add_format(wb);
             format_set_num_format(dataF, "dd/mm/yyyy");
+            format_set_align(dataF, LXW_ALIGN_CENTER);
             lxw_row_t row = 5;
+            int anterior = -1;
             bool temCarga = c.next();
             while (b.next()) {
                 const int casa = b.value(0).toInt();
+                if (casa == anterior)
+                    continue;
+                anterior = casa;
                 worksheet_write_string(ws, row, 0, b.value(2).toString().toUtf8().constData(), texto);
-                const QDate inc = b.value(3).toDate();
-                if (inc.isValid()) {
-                    lxw_datetime dt{inc.year(), inc.month(), inc.day(), 0, 0, 0};
-                    worksheet_write_datetime(ws, row, 1, &dt, dataF);
+                for (const auto& [coluna, campo] : {std::pair<lxw_col_t, int>{1, 3}, {2, 1}}) {
+                    const QDate d = b.value(campo).toDate();
+                    if (d.isValid() && d > QDate(1900, 1, 1)) {
+                        lxw_datetime dt{d.year(), d.month(), d.day(), 0, 0, 0};
+                        worksheet_write_datetime(ws, row, coluna, &dt, dataF);
+                    }
                 }
                 worksheet_write_string(ws, row, 3, b.value(5).toString().toUtf8().constData(), texto);
                 worksheet_write_string(ws, row, 4, b.value(6).toString().toUtf8().constData(), texto);
@@ -274,16 +286,22 @@ int main(int argc, char** argv)
                 bool falta = false;
                 for (; temCarga && c.value(0).toInt() == casa; temCarga = c.next()) {
                     const double valor = c.value(2).toDouble();
+                    if (valor == 0)
+                        continue;
                     const QString moeda = c.value(3).toString();
                     const double taxa = doDia.value(moeda, 0);
                     worksheet_write_string(ws, row, col++, c.value(1).toString().toUtf8().constData(), texto);
                     worksheet_write_number(ws, row, col++, valor, duas);
-                    worksheet_write_string(ws, row, col++, moeda.toUtf8().constData(), texto);
+                    if (!moeda.isEmpty())
+                        worksheet_write_string(ws, row, col, moeda.toUtf8().constData(), texto);
+                    ++col;
                     if (taxa != 0)
                         worksheet_write_number(ws, row, col++, taxa, duas);
                     else
                         worksheet_write_string(ws, row, col++, "sem taxa", nullptr);
-                    worksheet_write_number(ws, row, col++, valor * taxa, duas);
+                    if (valor * taxa != 0)
+                        worksheet_write_number(ws, row, col, valor * taxa, duas);
+                    ++col;
                     soma += valor * taxa;
                     falta = falta || taxa == 0;
                 }
@@ -292,13 +310,19 @@ int main(int argc, char** argv)
                 ++row;
             }
             workbook_close(wb);
+            if (pg)
+                bare.db().rollback();
+            linhasNua = int(row) - 5;
         }));
+        picoNua.push_back(picoDaNua.stop());
     }
     camada.erase(camada.begin());
     nua.erase(nua.begin());
-    std::printf("export of %d processes (%d charges) with the rates of a day:\n", total,
-                conn.scalar(u"SELECT COUNT(*) FROM tmp_NDAberto"_s).toInt());
+    std::printf("export of %d processes (%d charges) with the rates of a day: rows written %d / %d\n", total,
+                conn.scalar(u"SELECT COUNT(*) FROM tmp_NDAberto"_s).toInt(), linhasCamada, linhasNua);
     bench::reportRatio("workbook written and saved", camada, nua);
+    bench::reportPeak("peak resident memory", bench::median(picoCamada), bench::median(picoNua));
+    std::printf("process peak resident memory: %.0f MB\n", bench::processPeakMb());
     q.close();
     taxas.close();
     return 0;

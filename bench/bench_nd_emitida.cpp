@@ -267,6 +267,7 @@ int main(int argc, char** argv)
     ndemitida::EscreveSelecao(sel, p);
     MontaNua(bare, sel, engine);
     std::vector<double> camada, nua;
+    int ultimaCamada = 0, ultimaNua = 0;
     for (int run = 0; run <= std::min(o.runs, 2); ++run) {
         camada.push_back(timed([&] {
             TF_NDEmitidaExcel x;
@@ -278,6 +279,7 @@ int main(int argc, char** argv)
             excel::Workbook book;
             x.MontaPlanilha(book.activeSheet());
             book.save(pasta.filePath(u"camada.xlsx"_s));
+            ultimaCamada = book.activeSheet().lastRow();
         }));
         nua.push_back(timed([&] {
             // The same three reads on the bare engine, and the same cells through libxlsxwriter.
@@ -339,12 +341,14 @@ int main(int argc, char** argv)
                 ++row;
             }
             workbook_close(wb);
+            ultimaNua = int(row);
         }));
     }
     camada.erase(camada.begin());
     nua.erase(nua.begin());
     std::printf("export of %d notices:\n", total);
     bench::reportRatio("workbook written and saved", camada, nua);
+    bench::reportRows(ultimaCamada, ultimaNua);
     q.close();
     return 0;
 }

@@ -284,6 +284,7 @@ int main(int argc, char** argv)
     int bLidos = 0, bContados = 0;
     pesquisaNua(escolha(0, QDate(2021, 1, 1), QDate(2021, 12, 31)), lista, bLidos, bContados);
     std::vector<double> camada, nua;
+    int ultimaCamada = 0, ultimaNua = 0;
     for (int run = 0; run <= std::min(o.runs, 2); ++run) {
         camada.push_back(timed([&] {
             TF_RecAbertoTruck l;
@@ -292,6 +293,7 @@ int main(int argc, char** argv)
             excel::Workbook book;
             l.MontaPlanilha(book.activeSheet());
             book.save(pasta.filePath(u"camada.xlsx"_s));
+            ultimaCamada = book.activeSheet().lastRow();
         }));
         nua.push_back(timed([&] {
             QSqlQuery b(bare.db());
@@ -326,12 +328,14 @@ int main(int argc, char** argv)
                 ++r;
             }
             workbook_close(wb);
+            ultimaNua = int(r);
         }));
     }
     camada.erase(camada.begin());
     nua.erase(nua.begin());
     std::printf("export of %d rows (bare %d), 8 cells a row:\n", total, bContados);
     bench::reportRatio("workbook written and saved", camada, nua);
+    bench::reportRows(ultimaCamada, ultimaNua);
     q.close();
     return 0;
 }

@@ -153,6 +153,7 @@ int main(int argc, char** argv)
     const int total = db::countRows(q);
     q.close();
     std::vector<double> camada, nua;
+    int ultimaCamada = 0, ultimaNua = 0;
     for (int run = 0; run <= std::min(o.runs, 2); ++run) {
         camada.push_back(timed([&] {
             TF_RecEmitido lista;
@@ -166,6 +167,7 @@ int main(int argc, char** argv)
             excel::Workbook book;
             lista.MontaPlanilha(book.activeSheet());
             book.save(pasta.filePath(u"camada.xlsx"_s));
+            ultimaCamada = book.activeSheet().lastRow();
             q.close();
         }));
         nua.push_back(timed([&] {
@@ -221,11 +223,13 @@ int main(int argc, char** argv)
                 ++linha;
             }
             workbook_close(wb);
+            ultimaNua = int(linha);
         }));
     }
     camada.erase(camada.begin());
     nua.erase(nua.begin());
     std::printf("export of %d receipts, 15 cells a row:\n", total);
     bench::reportRatio("searched, written and saved", camada, nua);
+    bench::reportRows(ultimaCamada, ultimaNua);
     return 0;
 }

@@ -145,6 +145,7 @@ int main(int argc, char** argv)
     q.open();
     const int total = db::countRows(q);
     std::vector<double> camada, nua;
+    int ultimaCamada = 0, ultimaNua = 0;
     for (int run = 0; run <= std::min(o.runs, 2); ++run) {
         camada.push_back(timed([&] {
             TF_ResPeriodoExcel x;
@@ -155,6 +156,7 @@ int main(int argc, char** argv)
             excel::Workbook book;
             x.MontaPlanilha(book.activeSheet());
             book.save(pasta.filePath(u"camada.xlsx"_s));
+            ultimaCamada = book.activeSheet().lastRow();
         }));
         nua.push_back(timed([&] {
             QSqlQuery b(bare.db());
@@ -224,12 +226,14 @@ int main(int argc, char** argv)
                 ++r;
             }
             workbook_close(wb);
+            ultimaNua = int(r);
         }));
     }
     camada.erase(camada.begin());
     nua.erase(nua.begin());
     std::printf("export of %d processes, 10 cells a row:\n", total);
     bench::reportRatio("workbook written and saved", camada, nua);
+    bench::reportRows(ultimaCamada, ultimaNua);
     q.close();
     return 0;
 }

@@ -261,7 +261,8 @@ void TF_InvoiceRelatProcura::GeraExcel()
 
 int TF_InvoiceRelatProcura::MontaPlanilha(excel::Sheet& sheet)
 {
-    db::Query& q = relatInvoices();
+    // The rows through a pass of their own: the list keeps what it has read.
+    db::ListPass q(relatInvoices());
     sheet.cell(1, 1).setValue(windowTitle());
     sheet.cell(2, 1).setValue(Label3->text() + u" "_s + Label4->text());
     sheet.cell(3, 1).setValue(Label5->text() + u" "_s + Label6->text());

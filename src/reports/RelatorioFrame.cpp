@@ -867,7 +867,9 @@ void TF_RelatorioExcel::SB_ExcelClick()
 
 void TF_RelatorioExcel::MontaPlanilha(excel::Sheet& s)
 {
-    db::Query& q = d_.consulta();
+    // The rows come through a pass of their own over the list's statement:
+    // the on-screen list keeps only what it has read, whatever the period.
+    db::ListPass q(d_.consulta());
     const bool externa = d_.externa && CB_Externo->isChecked();
     const QString titulo = windowTitle() + u" - "_s + Tr(u"De:"_s) + u" "_s + Label5->text() + u" "_s
         + Tr(u"Até:"_s) + u" "_s + Label6->text() + u" - "_s + Label1->text() + u" "_s + Label2->text();

@@ -163,9 +163,11 @@ GrupoFiltro IntegracaoIrma(const QString& colunaCodigo, const QString& modal)
             {modal, modal, QString()}};
 }
 
-void PlanilhaListaIrma(excel::Sheet& s, db::Query& q, const QString& titulo, const QStringList& titulos,
+void PlanilhaListaIrma(excel::Sheet& s, db::Query& lista, const QString& titulo, const QStringList& titulos,
                        const QStringList& campos, QProgressBar* progresso)
 {
+    // The rows through a pass of their own: the list keeps what it has read.
+    db::ListPass q(lista);
     s.cell(1, 1).setValue(titulo + u" - TRUCK"_s);
     for (int c = 0; c < titulos.size(); ++c)
         s.cell(3, c + 1).setValue(titulos.at(c));

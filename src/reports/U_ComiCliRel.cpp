@@ -659,7 +659,8 @@ QHash<int, Beneficiarios> LeBeneficiarios()
 
 void TF_ComiCliRelExcel::MontaPlanilha(excel::Sheet& s)
 {
-    db::Query& q = session().relat().qyComiCli;
+    // The rows through a pass of their own: the list keeps what it has read.
+    db::ListPass q(session().relat().qyComiCli);
     s.cell(1, 1)
         .setValue(windowTitle() + u" - "_s + Label3->text() + u" "_s + Label5->text() + u"  "_s + Label4->text()
                   + u" "_s + Label6->text())

@@ -138,7 +138,9 @@ void TF_Hou_DelPeriodo::SB_ExcelClick()
         exporta.countRows(EdQte->text().toInt());
         const QStringList& lidos = descricao().complementos.at(0).campos;
         const QSet<QString> campos(lidos.begin(), lidos.end());
-        const relatorio::Complementos copia = relatorio::LeComplementos(descricao(), q, campos);
+        // The rows through a pass of their own: the list keeps what it has read.
+        db::ListPass lista(q);
+        const relatorio::Complementos copia = relatorio::LeComplementos(descricao(), lista, campos);
         excel::Workbook book;
         excel::Sheet& s = book.activeSheet();
         {
@@ -156,12 +158,12 @@ void TF_Hou_DelPeriodo::SB_ExcelClick()
             s.cell(4, ++col).setValue(t);
         int linha = 4;
         static const QHash<QString, QVariant> vazio;
-        for (q.first(); !q.eof(); q.next()) {
+        for (lista.first(); !lista.eof(); lista.next()) {
             ++linha;
             ProgressBar1->setValue(ProgressBar1->value() + 1);
-            const auto i = copia.constFind(q.fieldByName(u"Sv_Codigo"_s).asInteger());
+            const auto i = copia.constFind(lista.fieldByName(u"Sv_Codigo"_s).asInteger());
             const QHash<QString, QVariant>& r = i == copia.constEnd() ? vazio : *i;
-            const relatorio::LinhaExcel l(q, &r);
+            const relatorio::LinhaExcel l(lista, &r);
             excel::Range a = s.cell(linha, 1).setNumberFormat(MascaraExcelData());
             a.setHorizontalAlignment(3);
             if (relatorio::DataPreenchida(l.valor(u"Sv_Data"_s)))

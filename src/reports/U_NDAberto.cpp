@@ -501,7 +501,8 @@ void TF_NDAberto::Exporta()
 
 void TF_NDAberto::MontaPlanilha(excel::Sheet& s, bool comTaxa, const QHash<QString, double>& taxas)
 {
-    db::Query& q = session().relat().qyNDAbe;
+    // The rows through a pass of their own: the list keeps what it has read.
+    db::ListPass q(session().relat().qyNDAbe);
     db::Connection& conn = session().connection();
     const QString local = session().constantes().EdLocSigla;
     const QString tipo = Ed_Tipo->text();

@@ -579,7 +579,8 @@ void TF_NDEmitidaExcel::SB_ExcelClick()
 
 void TF_NDEmitidaExcel::MontaPlanilha(excel::Sheet& s)
 {
-    db::Query& q = session().relat().qyNDEmitida;
+    // The rows through a pass of their own: the list keeps what it has read.
+    db::ListPass q(session().relat().qyNDEmitida);
     db::Connection& conn = session().connection();
     const bool sim = RG_Opcao->itemIndex() == 1;
     const QString local = session().constantes().EdLocSigla;

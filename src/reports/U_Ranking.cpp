@@ -467,7 +467,8 @@ void TF_Ranking::SB_ExcelClick()
 
 void TF_Ranking::GeraPlanilhaMensal(excel::Sheet& s)
 {
-    db::Query& q = session().relat().qyRank;
+    // The rows through a pass of their own: the list keeps what it has read.
+    db::ListPass q(session().relat().qyRank);
     const int meses = std::clamp(L_Meses->text().toInt(), 0, ranking::kMaxMeses);
     const int agrupa = EdIntRank->text().toInt();
     const int valor = EdIntTipo->text().toInt();

@@ -522,7 +522,8 @@ void TF_RecAbertoLista::Exporta()
 
 void TF_RecAbertoLista::MontaPlanilha(excel::Sheet& s)
 {
-    db::Query& q = session().relat().qyRecAberto;
+    // The rows through a pass of their own: the list keeps what it has read.
+    db::ListPass q(session().relat().qyRecAberto);
     const int qte = relatorio::QuantidadeEntregue(q, EdQte);
     recaberto::TitulosDireto(s, windowTitle(),
                              LabFiltro->text() + u" - "_s + Label1->text() + u"  "_s + QString::number(qte),

@@ -300,7 +300,8 @@ void TF_RecEmitido::Exporta()
 
 void TF_RecEmitido::MontaPlanilha(excel::Sheet& s)
 {
-    db::Query& q = session().relat().qyRecEmi;
+    // The rows through a pass of their own: the list keeps what it has read.
+    db::ListPass q(session().relat().qyRecEmi);
     recaberto::TitulosDireto(s, windowTitle(), L_Opcao->text() + u" - "_s + L_QuantTotal->text(), L_DataIni->text(),
                              L_DataFin->text());
     const QAbstractItemModel* m = DBGrid1->gridModel();

@@ -393,7 +393,8 @@ void TF_TruckCusto_RelatExcel::SB_ExcelClick()
 
 void TF_TruckCusto_RelatExcel::MontaPlanilha(excel::Sheet& s)
 {
-    db::Query& q = session().truck().qyPesq;
+    // The rows through a pass of their own: the list keeps what it has read.
+    db::ListPass q(session().truck().qyPesq);
     // The currency signs of slots come from the active currencies only.
     const conceitos::Siglas siglas = SiglasAtivas();
     const custoMaster::LinhasAbertas abertas = custoMaster::LeLinhasAbertas(q);

@@ -160,16 +160,18 @@ int TelaExcelResultado::EscreveTitulos(excel::Sheet& s, int linha, const QString
     return ultima;
 }
 
-int TelaExcelResultado::EscreveLinhas(excel::Sheet& s, int titulos, const std::function<int(int linha)>& escreve)
+int TelaExcelResultado::EscreveLinhas(excel::Sheet& s, int titulos,
+                                      const std::function<int(int linha, db::Query& lista)>& escreve)
 {
     const bool externa = CB_Externo->isChecked();
-    db::Query& q = session().truck().qyPesq;
+    // The rows through a pass of their own: the list keeps what it has read.
+    db::ListPass q(session().truck().qyPesq);
     int linha = titulos;
     for (q.first(); !q.eof(); q.next()) {
         ++linha;
         ProgressBar1->setValue(ProgressBar1->value() + 1);
         s.cell(linha, 1).setValue(QString());
-        planilha::BordaLinha(s, externa, linha, escreve(linha));
+        planilha::BordaLinha(s, externa, linha, escreve(linha, q));
     }
     planilha::Finaliza(s, externa, titulos, linha);
     ProgressBar1->setValue(0);

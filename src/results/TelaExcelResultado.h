@@ -25,6 +25,7 @@ class QLineEdit;
 class QProgressBar;
 class QToolButton;
 namespace excel { class Sheet; }
+namespace db { class Query; }
 
 namespace resultado {
 
@@ -78,10 +79,12 @@ protected:
     // The headings from column A in the head's style; answers the last column.
     int EscreveTitulos(excel::Sheet& s, int linha, const QStringList& titulos);
     // The walk of the list's rows from the first, one sheet row each from
-    // the row after the headings: the bar advances, A is written empty,
-    // `escreve` writes the rest of the row and answers its last column, the
-    // external border follows. Then the finish; answers the last row.
-    int EscreveLinhas(excel::Sheet& s, int titulos, const std::function<int(int linha)>& escreve);
+    // the row after the headings, through a pass of its own over the list's
+    // statement (`escreve` reads the row from `lista`; the list keeps what it
+    // has read): the bar advances, A is written empty, `escreve` writes the
+    // rest of the row and answers its last column, the external border
+    // follows. Then the finish; answers the last row.
+    int EscreveLinhas(excel::Sheet& s, int titulos, const std::function<int(int linha, db::Query& lista)>& escreve);
 
 private:
     QGridLayout* grade_;

@@ -268,7 +268,10 @@ void TF_Cost_ServRelat::MontaPL(excel::Sheet& s)
                              L_pp1->text() + u" - "_s + L_pp2->text(),
                              plserv::Lado(db::currentText(q, u"Sv_TipoParam"_s)));
 
-    const int ultima = plserv::EscreveProcessos(s, q, qyBusca, [this] { ProgressBar1->setValue(ProgressBar1->value() + 1); });
+    // The rows through a pass of their own: the list keeps what it has read.
+    db::ListPass linhas(q);
+    const int ultima =
+        plserv::EscreveProcessos(s, linhas, qyBusca, [this] { ProgressBar1->setValue(ProgressBar1->value() + 1); });
     plperiodo::Finaliza(s, ultima);
 }
 

@@ -94,8 +94,7 @@ void TF_Cost_ServRelatExcel::MontaPlanilha(excel::Sheet& s)
     const QHash<int, QVariantList> folhas =
         LePorLista(LeituraFolhas(), u"Sv_Codigo"_s, u"Cs_CodReser"_s,
                    {u"Cs_MaTotais"_s, u"Cs_HoTotais"_s, u"Mo_Sigla"_s, u"Cs_ResultValor"_s});
-    db::Query& q = session().truck().qyPesq;
-    EscreveLinhas(s, h, [&](int linha) {
+    EscreveLinhas(s, h, [&](int linha, db::Query& q) {
         int col = 1;
         for (const ColunaProcesso* c : marcadas) {
             const db::Field f = q.fieldByName(QLatin1String(c->campo));

@@ -293,7 +293,8 @@ void TF_ResultHouRelatExcel::SB_ExcelClick()
 
 QString TF_ResultHouRelatExcel::MontaPlanilha(excel::Sheet& s)
 {
-    db::Query& q = session().relat().qyResult;
+    // The rows through a pass of their own: the list keeps what it has read.
+    db::ListPass q(session().relat().qyResult);
     std::vector<Master> masters;
     for (q.first(); !q.eof(); q.next()) {
         Master m;
@@ -560,7 +561,7 @@ QString TF_ResultHouRelatExcel::MontaPlanilha(excel::Sheet& s)
             ++linha;
         }
     }
-    q.first();
+    session().relat().qyResult.first();
     s.range(1, 2, 3, 2).setFontColorBgr(excel::kRed).setBold();
     s.range(5, 2, 5, excel::columnNumber(u"DZ"_s)).setFontColorBgr(excel::kBlue).setBold();
     s.autoFit(1, excel::columnNumber(u"DZ"_s), 5, linha + 1);

@@ -160,7 +160,7 @@ void TF_ResultPeriodo::LotePL()
 
 void TF_ResultPeriodo::MontaPL(excel::Workbook& book)
 {
-    db::Query& q = session().truck().qyPesq;
+    db::Query& lista = session().truck().qyPesq;
     excel::Sheet& s = book.activeSheet();
     const TF_Endereco endereco;
     plperiodo::Cabecalho cab;
@@ -169,8 +169,11 @@ void TF_ResultPeriodo::MontaPL(excel::Workbook& book)
         + u" - "_s + windowTitle();
     cab.escolhas = L_pp1->text() + u" - "_s + L_pp2->text();
     // The heading's side is the current master's; each row keeps its own.
-    cab.lado = db::currentText(q, u"Mat_TipoExpImp"_s) == u"imp"_s ? u"CC"_s : u"PP"_s;
+    cab.lado = db::currentText(lista, u"Mat_TipoExpImp"_s) == u"imp"_s ? u"CC"_s : u"PP"_s;
     plperiodo::EscreveCabecalho(s, cab);
+
+    // The rows through a pass of their own: the list keeps what it has read.
+    db::ListPass q(lista);
 
     const QHash<int, QDate> finalizacoes = plperiodo::LeFinalizacoes(q, qyBusca);
     const QHash<int, std::vector<plperiodo::Casa>> casas = plperiodo::LeCasas(q, qyBusca);

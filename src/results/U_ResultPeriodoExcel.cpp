@@ -87,8 +87,7 @@ void TF_ResultPeriodoExcel::MontaPlanilha(excel::Sheet& s)
 
     // Every listed master's sheet in one statement, merged in the list's order.
     const QHash<int, QVariantList> folhas = LePorLista(LeituraFolhas(), u"Mat_Codigo"_s, u"Cs_CodMaster"_s, kFigurasMaster);
-    db::Query& q = session().truck().qyPesq;
-    EscreveLinhas(s, h, [&](int linha) {
+    EscreveLinhas(s, h, [&](int linha, db::Query& q) {
         int col = 1;
         const auto texto = [&](const char* campo) {
             resultado::CelulaTexto(s, linha, ++col, q.fieldByName(QLatin1String(campo)).asString());

@@ -205,7 +205,8 @@ void TF_ServCusto_RelatExcel::LeConceitosNew()
 
 void TF_ServCusto_RelatExcel::MontaPlanilha(excel::Sheet& s)
 {
-    db::Query& lista = session().truck().qyPesq;
+    // The rows through a pass of their own: the list keeps what it has read.
+    db::ListPass lista(session().truck().qyPesq);
     conceitos::Filtro filtro;
     filtro.porLinha = RG_Tipo->itemIndex() == 0;
     filtro.soPagos = CB_Opcao->isChecked();

@@ -134,7 +134,8 @@ void TF_LogSenha::SB_ExcelClick()
 
 void TF_LogSenha::GeraExcel()
 {
-    db::Query& q = session().cad1().qyLogSen;
+    // The rows through a pass of their own: the list keeps what it has read.
+    db::ListPass q(session().cad1().qyLogSen);
     excel::Workbook book;
     excel::Sheet& sheet = book.activeSheet();
     sheet.cell(1, 1).setValue(windowTitle());
@@ -182,7 +183,7 @@ void TF_LogSenha::GeraExcel()
             sheet.cell(row, 6 + c).setNumberFormat(QStringLiteral("@")).setValue(
                 q.fieldByName(QLatin1String(textos[c])).asString());
     }
-    q.first();
+    session().cad1().qyLogSen.first();
 
     excel::styleList(sheet, sheet.range(1, 1, 2, 2), sheet.range(4, 1, 4, kColunaZ), row + 2);
     Arquivo = book.saveAndOpen(session().settings(), windowTitle());

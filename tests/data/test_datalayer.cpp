@@ -16,7 +16,9 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 
 using namespace db;
 using testsupport::TestSession;
@@ -84,9 +86,19 @@ protected:
     Catalog catalog;
     TDataModule dm{QStringLiteral("DM_Test")};
     Query qy;
+    // A list over a thousand cities, codes 1001 to 2000, not opened yet.
+    Query& milCidades()
+    {
+        conn().exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+                                   "INSERT INTO T_Cidade (Ci_Codigo, Ci_Nome) SELECT i + 1000, 'Lista' FROM n"));
+        lista_ = std::make_unique<Query>(&conn());
+        return *lista_;
+    }
+
     UpdateSql up;
     DataSource ds;
     QString modo;
+    std::unique_ptr<Query> lista_;
 };
 
 TEST_F(DataLayerTest, InsertDrawsItsKeyOnceAndEditNever)
@@ -731,9 +743,7 @@ namespace {
 // other screens, and shows a saved row once it is opened again.
 TEST_F(DataLayerTest, AnOpenListKeepsItsRowsWhileOtherScreensSave)
 {
-    conn().exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
-                               "INSERT INTO T_Cidade (Ci_Codigo, Ci_Nome) SELECT i + 1000, 'Lista' FROM n"));
-    Query list(&conn());
+    Query& list = milCidades();
     list.SQL << QStringLiteral("SELECT * from T_Cidade order by Ci_Codigo");
     list.open();
     list.moveTo(10);
@@ -788,6 +798,36 @@ TEST_F(DataLayerTest, PostgreSqlPlansEveryKeptStatementForItsValues)
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.read().toString(), QStringLiteral("force_custom_plan")) << c.where;
+}
+
+// A pass over a list's statement (an export's walk) gives every row of the
+// list, in its order and with its parameters, holding no more than a chunk
+// of rows at a time, and leaves the list where it was with the rows it had.
+TEST_F(DataLayerTest, APassOverAListWalksEveryRowHoldingAChunk)
+{
+    Query& list = milCidades();
+    list.SQL << QStringLiteral("SELECT * from T_Cidade where Ci_Codigo > :De order by Ci_Codigo desc");
+    list.paramByName(QStringLiteral("De")).setAsInteger(1100);
+    list.open();
+    list.moveTo(10);
+    const int fetched = list.fetchedCount();
+    ASSERT_LT(fetched, 900);
+
+    ListPass pass(list);
+    int n = 0, mostHeld = 0;
+    for (pass.first(); !pass.eof(); pass.next()) {
+        EXPECT_EQ(pass.recNo(), n);
+        EXPECT_EQ(pass.fieldByName(QStringLiteral("Ci_Codigo")).asInteger(), 2000 - n);
+        mostHeld = std::max(mostHeld, pass.fetchedCount());
+        ++n;
+    }
+    EXPECT_EQ(n, 900);
+    EXPECT_LE(mostHeld, 201) << "the rows behind were let go";
+    EXPECT_THROW(pass.first(), DbError);
+
+    EXPECT_EQ(list.fetchedCount(), fetched);
+    EXPECT_EQ(list.recNo(), 10);
+    EXPECT_EQ(list.fieldByName(QStringLiteral("Ci_Codigo")).asInteger(), 1990);
 }
 
 } // namespace

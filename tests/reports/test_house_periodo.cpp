@@ -13,6 +13,7 @@
 #include "platform/db/Lookup.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Query.h"
+#include "platform/excel/Workbook.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/RadioGroup.h"
@@ -929,6 +930,47 @@ TEST_F(HousePeriodoExcelTest, CellConventions)
     // H7's master says "xyz"; H5 has no master.
     EXPECT_TRUE(c(u"G10"_s).value(u"value"_s).toString().isEmpty());
     EXPECT_TRUE(c(u"G9"_s).value(u"value"_s).toString().isEmpty());
+}
+
+// A list longer than the rows it has read: the export writes every house in
+// the list's order, each cell as the list's row holds it, and the list on
+// screen still holds only the rows it had read.
+TEST_F(HousePeriodoExcelTest, ALongListExportsEveryRowWithoutReadingTheList)
+{
+    conn().exec(u"WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 699) "
+                u"INSERT INTO S_Servico (Sv_Codigo, Sv_Referencia, Sv_TipoParam, Sv_CodMaster, Sv_Data, "
+                u"Sv_ClienteFanta) SELECT 100 + i, 'X' || (100 + i), 'truck', i % 4 + 1, :d, 'CLIENTE ' || (i % 37) "
+                u"FROM n"_s,
+                {{u"d"_s, QDate(2025, 5, 20)}});
+    for (const int ordem : {0, 2}) {
+        SCOPED_TRACE(ordem);
+        Escolha e = maio();
+        e.ordem = ordem;
+        relatorio::MontaPesquisa(houses(), e, pesq());
+        pesq().open();
+        const int lidas = pesq().fetchedCount();
+        ASSERT_LT(lidas, 706);
+        TF_HousePeriodoExcel x;
+        x.FormShow();
+        for (QCheckBox* c : {x.CB_RefHouse, x.CB_Cliente, x.CB_Origem})
+            c->setChecked(true);
+        excel::Workbook book;
+        x.MontaPlanilha(book.activeSheet());
+        EXPECT_EQ(pesq().fetchedCount(), lidas);
+        EXPECT_FALSE(pesq().fetchedAll());
+
+        const excel::Sheet& s = book.activeSheet();
+        ASSERT_EQ(s.lastRow(), 4 + 706);
+        int linha = 4;
+        for (pesq().first(); !pesq().eof(); pesq().next()) {
+            ++linha;
+            EXPECT_EQ(s.value(linha, 2).toString(), pesq().fieldByName(u"Sv_Referencia"_s).asString()) << linha;
+            EXPECT_EQ(s.value(linha, 3).toString(), pesq().fieldByName(u"Mat_OriPortoNome"_s).asString()) << linha;
+            EXPECT_EQ(s.value(linha, 4).toString(), pesq().fieldByName(u"Sv_ClienteFanta"_s).asString()) << linha;
+        }
+        EXPECT_EQ(linha, 4 + 706);
+        pesq().close();
+    }
 }
 
 // The external sheet: logo, company lines, yellow bordered titles on row 9,

@@ -443,6 +443,7 @@ void Query::open()
         fields_.push_back(f);
     }
     rows_.clear();
+    passed_ = 0;
     pending_.clear();
     deleted_.clear();
     cursor_ = std::move(q);
@@ -458,6 +459,24 @@ void Query::open()
     if (afterOpen) afterOpen(*this);
     emit dataSetChanged();
     scrolled();
+}
+
+void Query::openPassOver(const Query& list)
+{
+    close();
+    conn_ = list.conn_;
+    SQL = list.SQL;
+    params_ = list.params_;
+    paramsFor_ = list.paramsFor_;
+    firstRows_ = list.firstRows_;
+    firstRowsOf_ = list.firstRowsOf_;
+    firstRowsWhole_ = list.firstRowsWhole_;
+    cachedUpdates = false;
+    updateObject = nullptr;
+    forwardOnly = true;
+    if (objectName().isEmpty())
+        setObjectName(list.objectName());
+    open();
 }
 
 bool Query::fetchMore(int count)
@@ -518,6 +537,7 @@ void Query::close()
     if (conn_)
         conn_->unregisterEditor(this);
     rows_.clear();
+    passed_ = 0;
     pending_.clear();
     deleted_.clear();
     journal_.clear();
@@ -599,6 +619,8 @@ void Query::scrolled()
 void Query::first()
 {
     CHECK_BROWSE_MODE();
+    if (passed_ > 0)
+        throw DbError(QStringLiteral("%1: a forward-only query cannot go back to its first row").arg(objectName()));
     cur_ = rows_.empty() ? -1 : 0;
     bof_ = true;
     eof_ = rows_.empty() && !fetchMore(kChunk);
@@ -611,6 +633,11 @@ void Query::next()
     CHECK_BROWSE_MODE();
     if (cur_ + 1 < int(rows_.size()) || fetchMore(kChunk)) {
         ++cur_;
+        if (forwardOnly) {
+            // The rows behind are let go; the current one stays at the front.
+            for (; cur_ > 0; --cur_, ++passed_)
+                rows_.pop_front();
+        }
         bof_ = false;
         eof_ = false;
         scrolled();

@@ -142,6 +142,14 @@ public:
 
     bool cachedUpdates = true;
     UpdateSql* updateObject = nullptr;
+    // Rows a walk leaves behind are let go: a pass over a long list to its
+    // end (an export) holds the rows ahead of it, not the list. It moves by
+    // first() before it has moved and by next() only.
+    bool forwardOnly = false;
+    // Opens this query, forward only, on the statement `list` was given (its
+    // text, its first-row statement and its parameters' values), read by a
+    // cursor of its own: the list keeps the rows it holds and reads no more.
+    void openPassOver(const Query& list);
 
     void open();
     void close();
@@ -158,7 +166,8 @@ public:
     bool bof() const { return bof_; }
     bool isEmpty();
     int recordCount();  // fetches every row
-    int recNo() const { return cur_; } // 0-based index of the current row, -1 when none
+    // 0-based index of the current row, -1 when none.
+    int recNo() const { return cur_ < 0 ? -1 : cur_ + passed_; }
     void moveTo(int row);
     // Finds the first row whose fields (";"-separated) equal the values; with
     // partialKey a text matches on its prefix. Moves to it and returns true.
@@ -285,6 +294,7 @@ private:
     std::function<int()> countBefore_;
     QTimer* settleTimer_ = nullptr;
     int cur_ = -1;
+    int passed_ = 0; // rows a forward-only walk let go before rows_[0]
     bool eof_ = true, bof_ = true;
     // Editing state.
     std::shared_ptr<RowBuf> editRow_;   // row being inserted (not yet in rows_)
@@ -302,6 +312,14 @@ private:
     // Parameters.
     QString paramsFor_;
     std::vector<Param> params_;
+};
+
+// A forward-only pass over the statement of a list (see Query::openPassOver),
+// opened at once: an export walks it to its end holding a chunk of rows, and
+// the list on screen keeps the rows it had read.
+class ListPass : public Query {
+public:
+    explicit ListPass(const Query& list) { openPassOver(list); }
 };
 
 } // namespace db
