@@ -18,6 +18,8 @@
 #include "session/U_Funcao.h"
 #include "session/U_Msg.h"
 
+#include <QRegularExpression>
+
 using namespace Qt::StringLiterals;
 
 const QStringList& TitulosAviso()

@@ -4,6 +4,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Widgets.h"
 #include "platform/text/Format.h"
+#include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "session/U_Funcao.h"
 #include "session/U_FuncaoRotina.h"

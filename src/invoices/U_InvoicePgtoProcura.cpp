@@ -12,6 +12,7 @@
 #include "platform/db/Query.h"
 #include "platform/text/Format.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/RadioGroup.h"

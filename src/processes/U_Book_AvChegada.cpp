@@ -12,6 +12,7 @@
 #include "trucking/U_DM_Truck.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 
 using namespace Qt::StringLiterals;

@@ -15,6 +15,7 @@
 #include "registrations/U_Cliente.h"
 #include "session/OneRowScreen.h"
 #include "session/Session.h"
+#include "session/U_Constantes.h"
 #include "session/U_Funcao.h"
 #include "session/U_Msg.h"
 
