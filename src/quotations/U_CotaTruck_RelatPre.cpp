@@ -12,6 +12,7 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui/ScrollPage.h"
 #include "quotations/U_CotaTruck_Relat.h"
 #include "registrations/U_CliFollowUp.h"
 #include "session/RelatorioPeriodo.h"
@@ -138,8 +139,7 @@ TF_CotaTruck_RelatPre::TF_CotaTruck_RelatPre(QWidget* owner)
     EdFollow = named(new QLineEdit(u"EdFollow"_s, this), "EdFollow");
     EdFollow->hide();
 
-    ScrollBox1 = named(new QScrollArea(this), "ScrollBox1");
-    ScrollBox1->setFrameShape(QFrame::NoFrame);
+    ScrollBox1 = named(new ui::ScrollPage(this), "ScrollBox1");
     ScrollBox1->setFocusPolicy(Qt::StrongFocus);
     auto* corpo = new QWidget(ScrollBox1);
 
@@ -199,7 +199,6 @@ TF_CotaTruck_RelatPre::TF_CotaTruck_RelatPre(QWidget* owner)
     caixa->addLayout(linha4);
     ScrollBox1->setWidget(corpo);
     ScrollBox1->setWidgetResizable(true);
-    ScrollBox1->setMinimumSize(corpo->sizeHint());
 
     SB_Iniciar = named(new QPushButton(u"Iniciar Pesquisa"_s, this), "SB_Iniciar");
     SB_Calendario = ui::textButton(this, "SB_Calendario", u"Calendário"_s, u"Calendário"_s);

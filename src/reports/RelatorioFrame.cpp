@@ -17,6 +17,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/Screens.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui/ScrollPage.h"
 #include "session/PlanilhaPeriodo.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
@@ -518,8 +519,7 @@ TF_RelatorioPre::TF_RelatorioPre(const Descricao& d, const char* nome, QWidget* 
     L_Cod = named(new QLabel(this), "L_Cod");
     L_Cod->hide();
 
-    ScrollBox1 = named(new QScrollArea(this), "ScrollBox1");
-    ScrollBox1->setFrameShape(QFrame::NoFrame);
+    ScrollBox1 = named(new ui::ScrollPage(this), "ScrollBox1");
     ScrollBox1->setFocusPolicy(Qt::StrongFocus);
     auto* corpo = new QWidget(ScrollBox1);
 

@@ -227,7 +227,6 @@ TF_NDEmitidaPre::TF_NDEmitidaPre(QWidget* owner)
     SB_Chama->setToolTip(u"Escolhe parametro para esta Pesquisa"_s);
     CB_Recibo = named(new QCheckBox(ScrollBox1->widget()), "CB_Recibo");
     ScrollBox1->widget()->layout()->addWidget(CB_Recibo);
-    ScrollBox1->setMinimumSize(ScrollBox1->widget()->sizeHint());
     Ed_Tipo = named(new QLineEdit(this), "Ed_Tipo");
     Ed_Tipo->hide();
     RG_Data->setItemIndex(DataCobranca);

@@ -8,6 +8,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui/ScrollPage.h"
 #include "results/U_ResultHouRelat.h"
 #include "session/RelatorioPeriodo.h"
 #include "session/Session.h"
@@ -107,8 +108,7 @@ TF_ResultHouRelatPre::TF_ResultHouRelatPre(QWidget* owner)
     Ed_Cod = named(new QLineEdit(this), "Ed_Cod");
     Ed_Cod->hide();
 
-    ScrollBox1 = named(new QScrollArea(this), "ScrollBox1");
-    ScrollBox1->setFrameShape(QFrame::NoFrame);
+    ScrollBox1 = named(new ui::ScrollPage(this), "ScrollBox1");
     ScrollBox1->setFocusPolicy(Qt::StrongFocus);
     auto* corpo = new QWidget(ScrollBox1);
 
@@ -163,7 +163,6 @@ TF_ResultHouRelatPre::TF_ResultHouRelatPre(QWidget* owner)
     caixa->addLayout(linha2);
     ScrollBox1->setWidget(corpo);
     ScrollBox1->setWidgetResizable(true);
-    ScrollBox1->setMinimumSize(corpo->sizeHint());
 
     SB_Iniciar = named(new QPushButton(u"Iniciar Pesquisa"_s, this), "SB_Iniciar");
     SB_Iniciar->setToolTip(u"Inicia Relatório"_s);

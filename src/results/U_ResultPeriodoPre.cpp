@@ -8,6 +8,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui/ScrollPage.h"
 #include "results/U_ResultPeriodo.h"
 #include "session/RelatorioPeriodo.h"
 #include "session/Session.h"
@@ -91,8 +92,7 @@ TF_ResultPeriodoPre::TF_ResultPeriodoPre(QWidget* owner) : ui::Form(owner, Title
     L_Cod = named(new QLabel(this), "L_Cod");
     L_Cod->hide();
 
-    ScrollBox1 = named(new QScrollArea(this), "ScrollBox1");
-    ScrollBox1->setFrameShape(QFrame::NoFrame);
+    ScrollBox1 = named(new ui::ScrollPage(this), "ScrollBox1");
     ScrollBox1->setFocusPolicy(Qt::StrongFocus);
     auto* corpo = new QWidget(ScrollBox1);
 

@@ -30,7 +30,6 @@ void MontaRodapePeriodo(Tela* t, QWidget* corpo)
     using namespace Qt::StringLiterals;
     t->ScrollBox1->setWidget(corpo);
     t->ScrollBox1->setWidgetResizable(true);
-    t->ScrollBox1->setMinimumSize(corpo->sizeHint());
 
     t->SB_Iniciar = ui::named(new QPushButton(u"Iniciar Pesquisa"_s, t), "SB_Iniciar");
     t->SB_Calendario = ui::textButton(t, "SB_Calendario", u"Calendário"_s, u"Calendário"_s);

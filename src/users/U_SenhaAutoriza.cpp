@@ -272,10 +272,16 @@ TF_SenhaAutoriza::TF_SenhaAutoriza(QWidget* owner) : ui::Form(owner, TitleButton
     StatusBar1 = named(new QStatusBar(this), "StatusBar1");
     StatusBar1->setSizeGripEnabled(false);
 
-    auto* esquerda = new QVBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{gbUsuario, gbStatus, gbPorto, gbEmpresa, gbVendedor, gbCoord,
-                                                      gbSenha, GroupBox13})
-        esquerda->addWidget(w);
+    // The user's boxes two by two, so that the screen fits a laptop's height.
+    auto* esquerda = new QGridLayout;
+    const std::initializer_list<QWidget*> caixas{gbUsuario, gbStatus, gbPorto,  gbEmpresa,
+                                                 gbVendedor, gbCoord, gbSenha, GroupBox13};
+    int n = 0;
+    for (QWidget* w : caixas) {
+        esquerda->addWidget(w, n / 2, n % 2);
+        ++n;
+    }
+    esquerda->setRowStretch(n / 2, 1);
     auto* direita = new QVBoxLayout;
     direita->addWidget(GroupBox3, 1);
     direita->addWidget(PageControl1, 2);
@@ -354,7 +360,11 @@ void TF_SenhaAutoriza::mostraCombos()
     auto texto = [ativa](const char* campo) {
         return ativa ? senha().fieldByName(QLatin1String(campo)).asString() : QString();
     };
-    CB_Empresa->setCurrentText(texto("Empresa"));
+    // The row's company; an empty one shows the first company offered, which
+    // the save stores, and one the list does not offer shows none, so the
+    // save keeps it.
+    const QString empresa = texto("Empresa");
+    CB_Empresa->setCurrentIndex(empresa.isEmpty() ? (CB_Empresa->count() > 0 ? 0 : -1) : CB_Empresa->findText(empresa));
     CB_Supervisor->setCurrentText(texto("Supervisor"));
     const int prazo = CB_Prazo->findText(texto("Sen_Prazo").isEmpty() ? QStringLiteral("0") : texto("Sen_Prazo"));
     CB_Prazo->setCurrentIndex(prazo);
@@ -443,9 +453,13 @@ void TF_SenhaAutoriza::antesDaAcao(int botao)
             MD.execute(QString::fromUtf8(texto), ui::mkError, 0);
             throw db::SilentAbort();
         };
+        // The company is the one the screen shows.
+        db::Field empresa = q.fieldByName(QStringLiteral("Empresa"));
+        if (CB_Empresa->currentIndex() >= 0 && empresa.asString() != CB_Empresa->currentText())
+            empresa.setAsString(CB_Empresa->currentText());
         if (q.fieldByName(QStringLiteral("FilialCod")).asInteger() == 0)
             falha("Necessário Porto de Origem/Destino.");
-        if (q.fieldByName(QStringLiteral("Empresa")).asString().isEmpty())
+        if (empresa.asString().isEmpty())
             falha("Necessário Empresa.");
         const bool auth = q.fieldByName(QStringLiteral("Sen_AuthType")).asBoolean();
         if (auth && q.fieldByName(QStringLiteral("Sen_AuthUser")).asString().isEmpty())

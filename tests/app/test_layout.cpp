@@ -7,8 +7,10 @@
 #include "support/Screens.h"
 
 #include "app/AppScreens.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/Screens.h"
 
+#include <QPushButton>
 #include <QScreen>
 #include <gtest/gtest.h>
 
@@ -21,6 +23,11 @@ namespace {
 class LayoutCheckTest : public testsupport::ModuleTest {
 protected:
     LayoutCheckTest() { registerProgramScreens(); }
+    void SetUp() override
+    {
+        ModuleTest::SetUp();
+        testsupport::usuarioLogado(ts);
+    }
 };
 
 // The whole registry, both screens, both languages.
@@ -43,6 +50,31 @@ TEST_F(LayoutCheckTest, EveryScreenFitsAndShowsItsControlsWhole)
     });
     EXPECT_TRUE(found.isEmpty()) << found.join(u"\n"_s).toStdString();
     std::cout << "screens checked: " << checked << " of " << registeredScreens().size() * 4 << std::endl;
+}
+
+// Every report filter, opened by a logged-in user on a laptop in Portuguese
+// and in English: its window as large as its contents ask for, with no scroll
+// bar and no option cut, and the window with its frame within 1366x720.
+TEST_F(LayoutCheckTest, EveryReportFilterOpensAsLargeAsItsContents)
+{
+    QScreen* laptop = testsupport::screenOfSize(testsupport::kLaptop);
+    ASSERT_NE(laptop, nullptr);
+    const auto diretas = testsupport::registerDirectScreens();
+    QStringList found;
+    QSet<QString> filtros;
+    testsupport::forEachScreen(ts, {laptop}, [&](const QString& name, int idioma, QScreen&, QWidget& w) {
+        if (!w.findChild<QPushButton*>(u"SB_Iniciar"_s))
+            return;
+        filtros << name;
+        QStringList faults = testsupport::filterFaults(w);
+        const QSize janela = w.size().grownBy(ui::kWindowFrame);
+        if (janela.width() > testsupport::kLaptop.width() || janela.height() > testsupport::kLaptop.height())
+            faults << u"window with its frame %1x%2"_s.arg(janela.width()).arg(janela.height());
+        for (const QString& f : faults)
+            found << u"%1 [%2]: %3"_s.arg(name, idioma ? u"EN"_s : u"PT"_s, f);
+    });
+    EXPECT_GE(filtros.size(), 15) << "the report filters were reached";
+    EXPECT_TRUE(found.isEmpty()) << found.join(u"\n"_s).toStdString();
 }
 
 } // namespace

@@ -2,13 +2,16 @@
 // the save checks, the home port "DIRETO", profiles and their rights, the
 // password's validity, the counts, the version record and the ports workbook,
 // the buttons that open the other user screens, and right 1 on opening.
+#include "support/LayoutCheck.h"
 #include "support/ModuleTest.h"
+#include "support/Screens.h"
 #include "support/Python.h"
 
 #include "data/U_DM_Geral.h"
 #include "lookups/U_ChamaPre.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/i18n/Translator.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/Guard.h"
@@ -27,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -129,6 +133,8 @@ TEST_F(SenhaAutorizaTest, DeletingUsers)
 TEST_F(SenhaAutorizaTest, SaveChecksInTheirOrder)
 {
     TF_SenhaAutoriza f;
+    // No company to offer: the screen shows none, so a row without one has none.
+    f.CB_Empresa->clear();
     f.FormShow();
     const struct {
         const char* sql;
@@ -296,6 +302,57 @@ TEST_F(SenhaAutorizaTest, VersionRecordAndThePortsWorkbook)
     EXPECT_EQ(cel("G6").value(u"colour"_s).toString(), u"0000FF"_s);
     EXPECT_TRUE(cel("G6").value(u"bold"_s).toBool());
     EXPECT_TRUE(cel("H6").value(u"value"_s).isNull() || cel("H6").isEmpty());
+}
+
+// The screen opens whole on a laptop, in Portuguese and in English: its
+// window with the frame within the 1366x720 a laptop leaves free, no control
+// over another, every button reachable.
+TEST_F(SenhaAutorizaTest, OpensWholeOnALaptop)
+{
+    QScreen* laptop = testsupport::screenOfSize(testsupport::kLaptop);
+    ASSERT_NE(laptop, nullptr);
+    for (const auto& [idioma, codigo] : {std::pair{0, "1"}, std::pair{1, "2"}}) {
+        ts.session().translator().setLanguage(idioma);
+        ts.session().constantes().EdTraducao = QString::fromLatin1(codigo);
+        TF_SenhaAutoriza f;
+        f.setScreen(laptop);
+        f.show();
+        QCoreApplication::sendPostedEvents();
+        ASSERT_TRUE(f.isVisible()) << idioma;
+        const QSize janela = f.frameGeometry().size().expandedTo(f.size() + QSize(8, 34));
+        EXPECT_LE(janela.width(), testsupport::kLaptop.width()) << idioma;
+        EXPECT_LE(janela.height(), testsupport::kLaptop.height()) << idioma;
+        EXPECT_GE(f.height(), f.minimumSizeHint().height()) << "nothing cut to fit";
+        EXPECT_EQ(testsupport::layoutFaults(f, *laptop), QStringList()) << idioma;
+        f.hide();
+    }
+    ts.session().translator().setLanguage(0);
+    ts.session().constantes().EdTraducao = u"1"_s;
+}
+
+// A user without a company shows the company the list offers; the save
+// stores that one rather than refusing for want of a company.
+TEST_F(SenhaAutorizaTest, SavingStoresTheCompanyShown)
+{
+    conn().exec(u"UPDATE CadSenha SET Empresa = NULL WHERE SEN_Codigo = 10"_s);
+    reopen(senha(), TDM_Geral::selectSenha() + u" Order by SEN_Nome"_s);
+    TF_SenhaAutoriza f;
+    f.FormShow();
+    clica(f, DBNavigator::nbEdit);
+    ASSERT_EQ(f.CB_Empresa->currentText(), u"GRUPO TAVRO"_s) << "the company shown";
+    clica(f, DBNavigator::nbPost);
+    EXPECT_FALSE(textos().contains(u"Necessário Empresa."_s)) << ts.messages().lastText().toStdString();
+    EXPECT_EQ(senha().state(), DsState::Browse);
+    EXPECT_EQ(conn().scalar(u"SELECT Empresa FROM CadSenha WHERE SEN_Codigo = 10"_s).toString(), u"GRUPO TAVRO"_s);
+
+    // A company the list does not offer shows none, and a save keeps it.
+    conn().exec(u"UPDATE CadSenha SET Empresa = 'OUTRA' WHERE SEN_Codigo = 10"_s);
+    reopen(senha(), TDM_Geral::selectSenha() + u" Order by SEN_Nome"_s);
+    clica(f, DBNavigator::nbEdit);
+    EXPECT_EQ(f.CB_Empresa->currentText(), QString());
+    clica(f, DBNavigator::nbPost);
+    EXPECT_EQ(senha().state(), DsState::Browse);
+    EXPECT_EQ(conn().scalar(u"SELECT Empresa FROM CadSenha WHERE SEN_Codigo = 10"_s).toString(), u"OUTRA"_s);
 }
 
 // The screen guards itself with right 1, whoever opened it.

@@ -13,6 +13,7 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDate>
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollArea>
@@ -117,6 +118,46 @@ QStringList layoutFaults(QWidget& window, QScreen& screen)
     return out;
 }
 
+
+void usuarioLogado(TestSession& ts)
+{
+    TF_Constantes& c = ts.session().constantes();
+    c.ENome = u"ANA"_s;
+    c.EUsuCodigo = u"1"_s;
+    c.EEmpresa = u"GRUPO TAVRO"_s;
+    c.EFilialNome = u"DIRETO"_s;
+    c.EFilialCod = u"1"_s;
+    c.EVendCod.clear();
+    c.EVendNome.clear();
+    c.EDataServ = QDate::currentDate().toString(u"dd/MM/yyyy"_s);
+}
+
+QStringList filterFaults(QWidget& window)
+{
+    QStringList out;
+    const QSize want = window.sizeHint().expandedTo(window.minimumSizeHint());
+    if (window.width() < want.width() || window.height() < want.height())
+        out << u"window %1x%2, its contents ask for %3x%4"_s.arg(window.width())
+                   .arg(window.height())
+                   .arg(want.width())
+                   .arg(want.height());
+    for (QScrollArea* area : window.findChildren<QScrollArea*>()) {
+        if (!area->isVisible())
+            continue;
+        if (area->horizontalScrollBar()->isVisible() || area->verticalScrollBar()->isVisible())
+            out << u"scroll bar shown in %1"_s.arg(nameOf(area));
+        if (const QWidget* page = area->widget()) {
+            const QSize asks = page->sizeHint();
+            if (page->width() < asks.width() || page->height() < asks.height())
+                out << u"%1 shows its fields in %2x%3 of the %4x%5 they ask for"_s.arg(nameOf(area))
+                           .arg(page->width())
+                           .arg(page->height())
+                           .arg(asks.width())
+                           .arg(asks.height());
+        }
+    }
+    return out;
+}
 
 void forEachScreen(TestSession& ts, const QList<QScreen*>& screens, const ScreenVisit& visit)
 {

@@ -24,6 +24,16 @@ class TestSession;
 // scroll area it lies in); a bound edit narrower than its data.
 QStringList layoutFaults(QWidget& window, QScreen& screen);
 
+// The session's stores filled as a login fills them (the user, his company
+// and branch "DIRETO", the login date today), so that the screens open as a
+// user sees them rather than with the stores' design names.
+void usuarioLogado(TestSession& ts);
+
+// The faults of a report filter (a screen with "Iniciar Pesquisa") shown on
+// `screen`: its window smaller than its contents ask for, a scroll bar shown,
+// or a page whose fields were cut to fit.
+QStringList filterFaults(QWidget& window);
+
 // The screens the editors and lists open directly (not by name), registered
 // under their class names while the guards live, so the registry reaches
 // every screen.

@@ -39,6 +39,7 @@ int main(int argc, char** argv)
         return 1;
     testsupport::TestSession ts;
     ts.loginStores();
+    testsupport::usuarioLogado(ts);
     registerProgramScreens();
     const auto diretas = testsupport::registerDirectScreens();
     QScreen* laptop = testsupport::screenOfSize(testsupport::kLaptop);

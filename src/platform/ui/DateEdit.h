@@ -9,6 +9,9 @@
 #include <QDateEdit>
 #include <QString>
 
+class QKeyEvent;
+class QMouseEvent;
+
 namespace ui {
 
 class DateEdit : public QDateEdit {
@@ -31,6 +34,17 @@ public:
     void clear() override;
 
     static QDate emptyDate() { return db::emptyDate(); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    // An empty edit shows its calendar at this month, not at the "no date".
+    void calendarAtTodayWhenEmpty();
+
+    // The last digit filled its section and the edit moved to the next.
+    bool movedOn_ = false;
 };
 
 } // namespace ui

@@ -3,6 +3,8 @@
 #include "platform/i18n/Translator.h"
 #include "platform/ui/Guard.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
@@ -75,6 +77,10 @@ void Form::fitToScreen()
     if (!where)
         return;
     const QRect room = clientRoom(where->availableGeometry());
+    // The texts the language and the show handler set resize their boxes
+    // through posted layout requests; a scrolling page learns what its fields
+    // want only once those have run.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     if (QLayout* l = layout())
         l->activate();
     // What the layout asks for, or more where the screen chose a size of its

@@ -1,5 +1,6 @@
 #include "platform/ui/ScrollPage.h"
 
+#include <QEvent>
 #include <QScrollBar>
 
 namespace ui {
@@ -19,6 +20,13 @@ QSize ScrollPage::sizeHint() const
         return QScrollArea::sizeHint();
     const int frame = 2 * frameWidth();
     return content->sizeHint().expandedTo(content->minimumSizeHint()) + QSize(frame, frame);
+}
+
+bool ScrollPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == widget() && event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QScrollArea::eventFilter(watched, event);
 }
 
 } // namespace ui

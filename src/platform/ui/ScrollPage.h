@@ -15,6 +15,11 @@ public:
     explicit ScrollPage(QWidget* parent = nullptr, QWidget* content = nullptr);
 
     QSize sizeHint() const override;
+
+protected:
+    // The page's layout changed (a text set, a language applied): the window
+    // around it learns what the page now asks for.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 } // namespace ui
