@@ -1,6 +1,7 @@
 #include "reports/U_RecEmitido.h"
 
 #include "billing/CalculoRecibo.h"
+#include "calendar/U_Periodo.h"
 #include "data/U_DM_Relat.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Lookup.h"
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
