@@ -7,6 +7,7 @@
 #include "billing/U_AdicionalDeducao.h"
 #include "data/U_DM_Serv.h"
 #include "platform/db/Query.h"
+#include "platform/ui/DBEdit.h"
 #include "platform/ui/MessageDlg.h"
 #include "session/Session.h"
 

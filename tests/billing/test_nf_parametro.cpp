@@ -19,6 +19,7 @@
 #include "session/U_Constantes.h"
 #include "trucking/SerieCTRC.h"
 
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLabel>

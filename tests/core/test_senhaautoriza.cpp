@@ -26,6 +26,7 @@
 #include "users/UserScreens.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>

@@ -18,6 +18,7 @@
 #include "session/U_Constantes.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QFile>
 #include <QJsonArray>

@@ -15,6 +15,7 @@
 #include "invoices/U_InvoiceRecebida.h"
 #include "invoices/U_InvoiceTotal.h"
 #include "platform/db/Connection.h"
+#include "platform/text/Rounding.h"
 #include "platform/ui/MessageStep.h"
 #include "platform/report/Output.h"
 #include "platform/ui/DBComboBox.h"

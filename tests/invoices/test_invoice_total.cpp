@@ -12,6 +12,8 @@
 #include "data/U_DM_Serv.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Mark.h"
+#include "platform/text/Rounding.h"
+#include "platform/ui/DBEdit.h"
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/MessageStep.h"
 #include "session/Session.h"
@@ -19,8 +21,8 @@
 #include "trucking/U_DM_Truck.h"
 
 #include <QLineEdit>
-
 #include <QTabWidget>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QItemSelectionModel>
 #include <QJsonArray>
 #include <QJsonObject>

@@ -34,6 +34,7 @@
 #include "trucking/U_DM_Truck.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>

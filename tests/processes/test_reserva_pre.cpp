@@ -27,11 +27,13 @@
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QToolButton>
 #include <gtest/gtest.h>
 

@@ -11,6 +11,7 @@
 #include "invoices/U_InvoiceProcura.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/i18n/Translator.h"
 #include "platform/ui/DBMemo.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Screens.h"
@@ -22,6 +23,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>

@@ -25,6 +25,7 @@
 #include "trucking/U_DM_Truck.h"
 
 #include <QBrush>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>

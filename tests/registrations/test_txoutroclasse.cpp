@@ -28,6 +28,7 @@
 #include <QGroupBox>
 #include <QJsonObject>
 #include <QLabel>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QToolButton>
 

@@ -14,6 +14,7 @@
 #include "platform/db/Lookup.h"
 #include "platform/db/Query.h"
 #include "platform/text/Rounding.h"
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/Screens.h"

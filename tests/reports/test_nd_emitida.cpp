@@ -10,6 +10,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Lookup.h"
 #include "platform/db/Query.h"
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/Screens.h"

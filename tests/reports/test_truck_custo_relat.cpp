@@ -6,6 +6,7 @@
 #include "support/Python.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/Lookup.h"
 #include "platform/db/Query.h"
 #include "platform/excel/Workbook.h"
 #include "platform/ui/DBGrid.h"

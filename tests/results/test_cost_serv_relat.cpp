@@ -8,6 +8,7 @@
 #include "support/ModuleTest.h"
 #include "support/Python.h"
 
+#include "data/U_DM_Serv.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBGrid.h"

@@ -13,6 +13,7 @@
 #include "results/U_CostSheet.h"
 #include "results/U_CostSheetPDF.h"
 #include "results/U_CostSheetTaxa.h"
+#include "session/U_Constantes.h"
 
 #include <QPalette>
 #include <gtest/gtest.h>

@@ -30,6 +30,7 @@
 
 #include <QDir>
 #include <QJsonObject>
+#include <QLabel>
 #include <QProgressBar>
 #include <QToolButton>
 #include <gtest/gtest.h>

@@ -21,6 +21,7 @@
 #include "trucking/U_DM_Truck.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>

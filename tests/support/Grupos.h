@@ -4,6 +4,7 @@
 #include "platform/ui/DBEdit.h"
 #include "session/CustoTela.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QString>
 #include <QWidget>

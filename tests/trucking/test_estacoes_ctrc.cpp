@@ -26,6 +26,7 @@
 #include "trucking/U_TruckConheNacObs.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QThread>
 #include <QToolButton>
 #include <gtest/gtest.h>

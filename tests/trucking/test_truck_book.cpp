@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonDocument>

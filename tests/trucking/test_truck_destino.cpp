@@ -21,6 +21,7 @@
 #include "trucking/U_TruckChamaDestPre.h"
 #include "trucking/U_TruckDestino.h"
 
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>

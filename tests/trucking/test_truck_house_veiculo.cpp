@@ -9,6 +9,7 @@
 #include "data/U_DM_Serv.h"
 #include "history/HistoryService.h"
 #include "platform/db/Query.h"
+#include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"

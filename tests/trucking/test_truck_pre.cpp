@@ -20,6 +20,7 @@
 #include "trucking/U_TruckProcura.h"
 #include "trucking/U_TruckViagem.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QGroupBox>
 #include <QKeyEvent>
