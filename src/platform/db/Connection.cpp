@@ -316,20 +316,7 @@ void Connection::open(const ConnectionSettings& settings)
         db.setDatabaseName(settings.database);
         db.setUserName(settings.user);
         db.setPassword(settings.password);
-        // Set as the connection starts, at no round trip of their own: no
-        // notices below warnings, and no JIT compiling. A list's cursor is
-        // costed for all its rows, which passes the JIT threshold, and
-        // compiling then took 50 to 300 ms of a page that reads in one.
-        // Every statement is planned for its values: a kept statement
-        // would otherwise settle on a generic plan after a few runs, which
-        // for a prefix of one character sorts every row it matches instead
-        // of walking the index of the list's order, and counts an empty
-        // period, or fills a period's temporary table, by the plan of an
-        // average one. A statement by key pays a few hundredths of a
-        // millisecond to be planned each time, well below its round trip.
-        QStringList options{QStringLiteral("connect_timeout=%1").arg(settings.connectTimeoutS),
-                            QStringLiteral("options='-c jit=off -c client_min_messages=warning "
-                                           "-c plan_cache_mode=force_custom_plan'")};
+        QStringList options{QStringLiteral("connect_timeout=%1").arg(settings.connectTimeoutS)};
         if (!settings.sslMode.isEmpty())
             options << QStringLiteral("sslmode=") + conninfoValue(settings.sslMode);
         if (!settings.sslRootCert.isEmpty())
@@ -369,9 +356,24 @@ void Connection::open(const ConnectionSettings& settings)
         if (!tz.isEmpty())
             tryWork([&] { exec(QStringLiteral("SELECT set_config('TimeZone', :tz, false)"), {{QStringLiteral("tz"), tz}}); });
         applyClockSetting();
+        // The session's settings go with the one statement the connection
+        // needs anyway, not with the startup packet: a pooler in front of
+        // the server drops the packet's options, or refuses them.
+        // No notices below warnings, and no JIT compiling: a list's cursor
+        // is costed for all its rows, which passes the JIT threshold, and
+        // compiling then took 50 to 300 ms of a page that reads in one.
+        // Every statement is planned for its values: a kept statement
+        // would otherwise settle on a generic plan after a few runs, which
+        // for a prefix of one character sorts every row it matches instead
+        // of walking the index of the list's order, and counts an empty
+        // period, or fills a period's temporary table, by the plan of an
+        // average one. A statement by key pays a few hundredths of a
+        // millisecond to be planned each time, well below its round trip.
         // upper(), lower() and ILIKE change only ASCII letters under the C
         // character type: "são" would stay "SãO" and accented searches miss.
-        const QString ctype = scalar(QStringLiteral("SHOW lc_ctype")).toString();
+        const QString ctype = scalar(QStringLiteral(
+            "SELECT current_setting('lc_ctype'), set_config('client_min_messages', 'warning', false), "
+            "set_config('jit', 'off', false), set_config('plan_cache_mode', 'force_custom_plan', false)")).toString();
         if (ctype == QLatin1String("C") || ctype == QLatin1String("POSIX")) {
             db = QSqlDatabase(); // the last handle, so that close() can remove the connection
             close();
