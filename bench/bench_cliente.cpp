@@ -22,7 +22,7 @@
 #include "registrations/U_Cliente.h"
 #include "registrations/U_ClientePre.h"
 #include "registrations/U_ClienteProcura.h"
-#include "registrations/U_DM_Cad1.h"
+#include "data/U_DM_Cad1.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 

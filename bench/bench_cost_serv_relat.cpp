@@ -29,7 +29,7 @@
 #include "results/U_Cost_ServRelat.h"
 #include "results/U_Cost_ServRelatPre.h"
 #include "session/Session.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 
 #include <QApplication>
 #include <QSqlQuery>

@@ -30,7 +30,7 @@
 #include "platform/db/Sql.h"
 #include "quotations/U_CotaTruckPre.h"
 #include "session/Session.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 
 #include <QApplication>
 #include <QSqlQuery>

@@ -33,7 +33,7 @@
 #include "platform/excel/Workbook.h"
 #include "reports/U_HousePeriodo.h"
 #include "session/Session.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -19,7 +19,7 @@
 #include "TruckSeed.h"
 
 #include "invoices/LiquidacaoInvoice.h"
-#include "invoices/U_DM_Inv.h"
+#include "data/U_DM_Inv.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Sql.h"

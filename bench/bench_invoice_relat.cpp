@@ -20,7 +20,7 @@
 #include "BenchSession.h"
 #include "TruckSeed.h"
 
-#include "invoices/U_DM_Inv.h"
+#include "data/U_DM_Inv.h"
 #include "invoices/U_InvoiceRelatPre.h"
 #include "invoices/U_InvoiceRelatProcura.h"
 #include "platform/db/Connection.h"

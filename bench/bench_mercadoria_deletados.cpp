@@ -32,7 +32,7 @@
 #include "reports/U_Hou_DelPeriodo.h"
 #include "reports/U_MercadoriaPeriodo.h"
 #include "session/Session.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 
 #include <QApplication>
 #include <QCheckBox>

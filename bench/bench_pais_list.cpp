@@ -22,7 +22,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
-#include "registrations/U_DM_Cad1.h"
+#include "data/U_DM_Cad1.h"
 #include "registrations/U_PaisPre.h"
 #include "registrations/U_PaisProcura.h"
 #include "session/Session.h"

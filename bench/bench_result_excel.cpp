@@ -25,7 +25,7 @@
 #include "results/U_Cost_ServRelatExcel.h"
 #include "results/U_ResultPeriodoExcel.h"
 #include "session/Session.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -26,7 +26,7 @@
 #include "results/U_CostSheetDetalhe.h"
 #include "results/U_ResultPeriodoPre.h"
 #include "session/Session.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 
 #include <QApplication>
 #include <QSqlQuery>

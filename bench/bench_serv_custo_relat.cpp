@@ -29,7 +29,7 @@
 #include "results/U_ServCusto_RelatExcel.h"
 #include "results/U_ServCusto_RelatPre.h"
 #include "session/Session.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -22,7 +22,7 @@
 #include "company/U_Endereco.h"
 #include "platform/db/Connection.h"
 #include "session/Session.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 #include "trucking/U_TruckBook.h"
 
 #include <QApplication>

@@ -30,7 +30,7 @@
 #include "platform/excel/Workbook.h"
 #include "reports/U_TruckCustoRelat.h"
 #include "session/Session.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 
 #include <QApplication>
 #include <QCheckBox>

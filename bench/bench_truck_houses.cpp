@@ -23,7 +23,7 @@
 #include "platform/db/Query.h"
 #include "data/U_DM_Serv.h"
 #include "session/Session.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 #include "trucking/U_Truck.h"
 
 #include <QApplication>

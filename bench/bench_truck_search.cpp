@@ -28,7 +28,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Sql.h"
 #include "session/Session.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 #include "platform/ui/MessageDlg.h"
 #include "trucking/U_Truck.h"
 #include "trucking/U_TruckPre.h"

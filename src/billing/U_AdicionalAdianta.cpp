@@ -22,7 +22,7 @@
 #include "platform/ui/Screens.h"
 #include "platform/ui/Widgets.h"
 #include "registrations/Registration.h"
-#include "registrations/U_DM_Cad1.h"
+#include "data/U_DM_Cad1.h"
 #include "session/OneRowScreen.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"

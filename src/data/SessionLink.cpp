@@ -1,6 +1,7 @@
 #include "data/SessionLink.h"
 
 #include "data/U_DM_Central.h"
+#include "platform/db/Mark.h"
 
 namespace data {
 
@@ -28,6 +29,11 @@ const db::Catalog& catalog()
 QString message(const char* name, const QString& portuguese)
 {
     return link().message(name, portuguese);
+}
+
+db::MarkStamp stamp()
+{
+    return link().stamp();
 }
 
 } // namespace data

@@ -11,6 +11,7 @@
 namespace db {
 class Catalog;
 class Connection;
+struct MarkStamp;
 } // namespace db
 class TDM_Central;
 
@@ -24,6 +25,9 @@ struct SessionLink {
     std::function<QString(const char* name, const QString& portuguese)> message;
     // The session's language code ("1", "2", "3").
     std::function<QString()> languageCode;
+    // The logged-in user and the server's date and time now: the stamp of a
+    // row written.
+    std::function<db::MarkStamp()> stamp;
 };
 
 SessionLink& link();
@@ -32,5 +36,6 @@ TDM_Central& central();
 db::Connection& connection();
 const db::Catalog& catalog();
 QString message(const char* name, const QString& portuguese);
+db::MarkStamp stamp();
 
 } // namespace data

@@ -5,11 +5,11 @@
 #include "data/U_DM_Geral.h"
 #include "data/U_DM_Serv.h"
 #include "platform/db/Query.h"
-#include "registrations/U_DM_Cad1.h"
+#include "data/U_DM_Cad1.h"
 #include "registrations/U_TxOutroClasse.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 
 #include <initializer_list>
 

@@ -3,7 +3,7 @@
 #include "HistoryTables.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
-#include "registrations/U_DM_Cad1.h"
+#include "data/U_DM_Cad1.h"
 #include "session/Session.h"
 
 using namespace Qt::StringLiterals;

@@ -1,7 +1,7 @@
 #pragma once
 // The status bar both invoice screens show: the change or observation stamp
 // on the left (Panel0), the invoice's mode on the right (Panel1).
-#include "invoices/U_DM_Inv.h"
+#include "data/U_DM_Inv.h"
 #include "platform/ui/Widgets.h"
 #include "registrations/Registration.h"
 #include "session/Session.h"

@@ -1,6 +1,6 @@
 #include "invoices/LiquidacaoInvoice.h"
 
-#include "invoices/U_DM_Inv.h"
+#include "data/U_DM_Inv.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Layout.h"
 #include "platform/db/Lookup.h"

@@ -4,7 +4,7 @@
 #include "data/U_DM_Fin.h"
 #include "invoices/LiquidacaoInvoice.h"
 #include "invoices/MovimentoBanco.h"
-#include "invoices/U_DM_Inv.h"
+#include "data/U_DM_Inv.h"
 #include "invoices/U_LancaBanco.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Lookup.h"

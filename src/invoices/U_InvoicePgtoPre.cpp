@@ -2,7 +2,7 @@
 
 #include "calendar/U_Periodo.h"
 #include "invoices/LiquidacaoInvoice.h"
-#include "invoices/U_DM_Inv.h"
+#include "data/U_DM_Inv.h"
 #include "invoices/U_InvoicePgtoProcura.h"
 #include "lookups/U_ChamaPre.h"
 #include "platform/db/Lookup.h"

@@ -3,7 +3,7 @@
 #include "calendar/U_Periodo.h"
 #include "data/U_DM_Serv.h"
 #include "invoices/LiquidacaoInvoice.h"
-#include "invoices/U_DM_Inv.h"
+#include "data/U_DM_Inv.h"
 #include "invoices/U_InvoicePgtoEfetuaT.h"
 #include "invoices/U_InvoiceRecebida.h"
 #include "invoices/U_InvoiceTotal.h"
@@ -19,12 +19,12 @@
 #include "platform/ui/Screens.h"
 #include "platform/ui/Widgets.h"
 #include "registrations/Registration.h"
-#include "registrations/U_DM_Cad1.h"
+#include "data/U_DM_Cad1.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "session/U_Funcao.h"
 #include "session/U_Msg.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

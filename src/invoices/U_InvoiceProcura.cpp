@@ -2,7 +2,7 @@
 
 #include "calendar/U_Periodo.h"
 #include "platform/db/Sql.h"
-#include "invoices/U_DM_Inv.h"
+#include "data/U_DM_Inv.h"
 #include "invoices/U_InvoiceRecebida.h"
 #include "invoices/U_InvoiceTotal.h"
 #include "platform/db/Connection.h"
@@ -19,7 +19,7 @@
 #include "session/U_Constantes.h"
 #include "session/U_Funcao.h"
 #include "session/U_Msg.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

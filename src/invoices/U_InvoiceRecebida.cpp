@@ -10,7 +10,7 @@
 #include "documents/Documents.h"
 #include "invoices/TotalInvoice.h"
 #include "invoices/BarraInvoice.h"
-#include "invoices/U_DM_Inv.h"
+#include "data/U_DM_Inv.h"
 #include "lookups/U_ChamaPre.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataSource.h"
@@ -28,13 +28,13 @@
 #include "platform/ui/Screens.h"
 #include "platform/ui/Widgets.h"
 #include "registrations/Registration.h"
-#include "registrations/U_DM_Cad1.h"
+#include "data/U_DM_Cad1.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "session/U_Funcao.h"
 #include "session/U_FuncaoRotina.h"
 #include "session/U_Msg.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 
 #include <QCheckBox>
 #include <QEvent>

@@ -3,7 +3,7 @@
 #include "calendar/U_Calendario.h"
 #include "invoices/BarraInvoice.h"
 #include "invoices/CancelaLiquidacao.h"
-#include "invoices/U_DM_Inv.h"
+#include "data/U_DM_Inv.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Lookup.h"
 #include "platform/ui/DBEdit.h"

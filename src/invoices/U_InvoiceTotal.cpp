@@ -6,7 +6,7 @@
 #include "data/U_DM_Serv.h"
 #include "data/U_DM_Geral.h"
 #include "invoices/BarraInvoice.h"
-#include "invoices/U_DM_Inv.h"
+#include "data/U_DM_Inv.h"
 #include "invoices/U_InvoiceTotalExcel.h"
 #include "invoices/U_InvoiceTotalPDF.h"
 #include "lookups/U_ChamaPre.h"
@@ -27,13 +27,13 @@
 #include "platform/ui/Screens.h"
 #include "platform/ui/Widgets.h"
 #include "registrations/Registration.h"
-#include "registrations/U_DM_Cad1.h"
+#include "data/U_DM_Cad1.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "session/U_Funcao.h"
 #include "session/U_FuncaoRotina.h"
 #include "session/U_Msg.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

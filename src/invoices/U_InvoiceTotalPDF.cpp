@@ -3,7 +3,7 @@
 #include "company/U_EndTextos.h"
 #include "company/U_Endereco.h"
 #include "documents/Documents.h"
-#include "invoices/U_DM_Inv.h"
+#include "data/U_DM_Inv.h"
 #include "invoices/U_InvoiceTotal.h"
 #include "platform/db/Lookup.h"
 #include "platform/db/Query.h"

@@ -10,7 +10,7 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/Widgets.h"
 #include "registrations/Registration.h"
-#include "registrations/U_DM_Cad1.h"
+#include "data/U_DM_Cad1.h"
 #include "session/Aniversario.h"
 #include "session/Session.h"
 #include "session/U_Funcao.h"

@@ -9,7 +9,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Widgets.h"
 #include "session/Session.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 
 #include <QCheckBox>
 #include <QLabel>

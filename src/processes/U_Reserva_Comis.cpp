@@ -7,7 +7,7 @@
 #include "calendar/U_Periodo.h"
 #include "lookups/U_ChamaClientePre.h"
 #include "registrations/U_Cliente_CC_Bco.h"
-#include "registrations/U_DM_Cad1.h"
+#include "data/U_DM_Cad1.h"
 #include "session/OneRowScreen.h"
 #include "platform/ui/Modal.h"
 #include "platform/db/Lookup.h"

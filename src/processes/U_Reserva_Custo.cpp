@@ -17,7 +17,7 @@
 #include "platform/ui/Screens.h"
 #include "platform/ui/Widgets.h"
 #include "registrations/Registration.h"
-#include "registrations/U_DM_Cad1.h"
+#include "data/U_DM_Cad1.h"
 #include "registrations/U_FornecedorPre.h"
 #include "session/OneRowScreen.h"
 #include "session/Session.h"
@@ -25,7 +25,7 @@
 #include "session/U_Funcao.h"
 #include "session/U_FuncaoRotina.h"
 #include "session/U_Msg.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

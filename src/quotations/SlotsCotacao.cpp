@@ -12,13 +12,13 @@
 #include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Widgets.h"
-#include "registrations/U_DM_Cad1.h"
+#include "data/U_DM_Cad1.h"
 #include "session/OneRowScreen.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "session/U_Funcao.h"
 #include "session/U_FuncaoRotina.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

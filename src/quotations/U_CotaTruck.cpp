@@ -29,7 +29,7 @@
 #include "session/U_Funcao.h"
 #include "session/U_FuncaoRotina.h"
 #include "session/U_Msg.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 #include "trucking/U_TruckViagem.h"
 
 #include <QFrame>

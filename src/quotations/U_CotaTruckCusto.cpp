@@ -12,7 +12,7 @@
 #include "session/OneRowScreen.h"
 #include "session/Session.h"
 #include "session/U_Msg.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 
 #include <QHBoxLayout>
 #include <QLayout>

@@ -16,12 +16,12 @@
 #include "platform/ui/Widgets.h"
 #include "quotations/CalculoCotacao.h"
 #include "registrations/Registration.h"
-#include "registrations/U_DM_Cad1.h"
+#include "data/U_DM_Cad1.h"
 #include "session/OneRowScreen.h"
 #include "session/Session.h"
 #include "session/U_Funcao.h"
 #include "session/U_Msg.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 
 #include <QFrame>
 #include <QGridLayout>

@@ -9,7 +9,7 @@
 #include "quotations/U_CotaTruck.h"
 #include "session/Session.h"
 #include "session/U_Funcao.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -10,7 +10,7 @@
 #include "quotations/U_CotaTruck.h"
 #include "session/Pesquisa.h"
 #include "session/Session.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 
 #include <QColor>
 #include <QGroupBox>

@@ -15,7 +15,7 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/Screens.h"
 #include "platform/ui/Widgets.h"
-#include "registrations/U_DM_Cad1.h"
+#include "data/U_DM_Cad1.h"
 #include "session/OneRowScreen.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"

@@ -6,7 +6,7 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Widgets.h"
-#include "registrations/U_DM_Cad1.h"
+#include "data/U_DM_Cad1.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "session/U_Funcao.h"

@@ -11,7 +11,7 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/Widgets.h"
 #include "registrations/Registration.h"
-#include "registrations/U_DM_Cad1.h"
+#include "data/U_DM_Cad1.h"
 #include "session/OneRowScreen.h"
 #include "session/Session.h"
 #include "session/U_Funcao.h"

@@ -1,7 +1,7 @@
 #include "registrations/U_Embalagem.h"
 
 #include "platform/ui/DBEdit.h"
-#include "registrations/U_DM_Cad1.h"
+#include "data/U_DM_Cad1.h"
 #include "registrations/U_EmbalagemProcura.h"
 #include "session/Session.h"
 

@@ -8,7 +8,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Widgets.h"
-#include "registrations/U_DM_Cad1.h"
+#include "data/U_DM_Cad1.h"
 #include "registrations/U_MotoristaAgenda.h"
 #include "registrations/U_MotoristaExcel.h"
 #include "session/Session.h"

@@ -3,7 +3,7 @@
 #include "data/U_DM_Geral.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBGrid.h"
-#include "registrations/U_DM_Cad1.h"
+#include "data/U_DM_Cad1.h"
 #include "session/Session.h"
 
 #include <QLabel>

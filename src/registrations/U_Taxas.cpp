@@ -14,7 +14,7 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/Widgets.h"
 #include "registrations/Registration.h"
-#include "registrations/U_DM_Cad1.h"
+#include "data/U_DM_Cad1.h"
 #include "registrations/U_TaxasPre.h"
 #include "session/OneRowScreen.h"
 #include "session/Session.h"

@@ -6,7 +6,7 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/Widgets.h"
-#include "registrations/U_DM_Cad1.h"
+#include "data/U_DM_Cad1.h"
 #include "registrations/U_TxOutroClasseProcura.h"
 #include "session/Session.h"
 #include "session/U_Funcao.h"

@@ -10,7 +10,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Widgets.h"
-#include "registrations/U_DM_Cad1.h"
+#include "data/U_DM_Cad1.h"
 #include "registrations/U_TipoVeiculoProcura.h"
 #include "registrations/U_VeiculoAgenda.h"
 #include "registrations/U_VeiculoExcel.h"

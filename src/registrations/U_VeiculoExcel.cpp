@@ -1,6 +1,6 @@
 #include "registrations/U_VeiculoExcel.h"
 
-#include "registrations/U_DM_Cad1.h"
+#include "data/U_DM_Cad1.h"
 #include "session/Session.h"
 
 #include <QCheckBox>

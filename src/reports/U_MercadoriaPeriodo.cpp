@@ -4,7 +4,7 @@
 #include "reports/U_HousePeriodo.h"
 #include "session/Session.h"
 #include "session/U_Funcao.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -13,7 +13,7 @@
 #include "session/PlanilhaPeriodo.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

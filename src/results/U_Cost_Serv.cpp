@@ -15,7 +15,7 @@
 #include "platform/ui/Widgets.h"
 #include "history/History.h"
 #include "registrations/Registration.h"
-#include "registrations/U_DM_Cad1.h"
+#include "data/U_DM_Cad1.h"
 #include "results/U_CostSheet.h"
 #include "results/U_CostSheetTaxa.h"
 #include "results/U_Cost_ServPDF.h"

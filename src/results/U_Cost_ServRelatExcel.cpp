@@ -3,7 +3,7 @@
 #include "platform/db/Query.h"
 #include "platform/excel/Workbook.h"
 #include "session/Session.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -13,7 +13,7 @@
 #include "session/RelatorioPeriodo.h"
 #include "session/Session.h"
 #include "session/U_Funcao.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

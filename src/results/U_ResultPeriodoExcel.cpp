@@ -5,7 +5,7 @@
 #include "platform/excel/Workbook.h"
 #include "results/U_ResultPeriodo.h"
 #include "session/Session.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 
 #include <QCheckBox>
 #include <QLabel>

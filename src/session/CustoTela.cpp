@@ -29,7 +29,7 @@
 #include "platform/ui/Widgets.h"
 #include "platform/text/Format.h"
 #include "registrations/Registration.h"
-#include "registrations/U_DM_Cad1.h"
+#include "data/U_DM_Cad1.h"
 #include "session/OneRowScreen.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"

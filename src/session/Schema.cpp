@@ -7,10 +7,10 @@
 #include "data/U_DM_Relat.h"
 #include "data/U_DM_Serv.h"
 #include "history/HistoryTables.h"
-#include "invoices/U_DM_Inv.h"
+#include "data/U_DM_Inv.h"
 #include "platform/db/Layout.h"
-#include "registrations/U_DM_Cad1.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Cad1.h"
+#include "data/U_DM_Truck.h"
 
 void declareSchema(db::Catalog& catalog)
 {

@@ -2,22 +2,23 @@
 
 #include "company/U_Endereco.h"
 #include "data/SessionLink.h"
+#include "data/U_DM_Cad1.h"
 #include "data/U_DM_Central.h"
 #include "data/U_DM_Fin.h"
 #include "data/U_DM_Geral.h"
+#include "data/U_DM_Inv.h"
 #include "data/U_DM_Relat.h"
 #include "data/U_DM_Serv.h"
+#include "data/U_DM_Truck.h"
 #include "data/UpdateColumnsCheck.h"
-#include "invoices/U_DM_Inv.h"
+#include "platform/db/Mark.h"
 #include "platform/db/Migrator.h"
 #include "platform/sys/Sys.h"
 #include "platform/ui/Form.h"
-#include "registrations/U_DM_Cad1.h"
 #include "session/Schema.h"
 #include "session/U_Constantes.h"
 #include "session/U_Funcao.h"
 #include "session/U_Msg.h"
-#include "trucking/U_DM_Truck.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -55,6 +56,11 @@ Session::Session(const QString& settingsPath)
         return Tr(portuguese);
     };
     link.languageCode = [] { return session().constantes().EdTraducao; };
+    link.stamp = [] {
+        PegaDataServidor();
+        const TF_Constantes& k = session().constantes();
+        return db::MarkStamp{k.ENome, k.HojeServidor, k.AgoraServidor};
+    };
 }
 
 Session::~Session()

@@ -10,7 +10,7 @@
 #include "platform/sys/Sys.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Modal.h"
-#include "registrations/U_DM_Cad1.h"
+#include "data/U_DM_Cad1.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "session/U_Msg.h"

@@ -8,11 +8,11 @@
 #include "platform/ui/DBComboBox.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Screens.h"
-#include "registrations/U_DM_Cad1.h"
+#include "data/U_DM_Cad1.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "session/U_Funcao.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 
 #include <QComboBox>
 

@@ -17,7 +17,7 @@
 #include "session/Session.h"
 #include "session/U_Funcao.h"
 #include "session/U_Msg.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 
 #include <QEvent>
 #include <QFrame>

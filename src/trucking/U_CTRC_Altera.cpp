@@ -11,7 +11,7 @@
 #include "platform/ui/Widgets.h"
 #include "session/Session.h"
 #include "trucking/CalculoConhecimento.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -12,7 +12,7 @@
 #include "platform/ui/Widgets.h"
 #include "session/Session.h"
 #include "session/U_Funcao.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 
 #include <QFrame>
 #include <QGridLayout>

@@ -30,7 +30,7 @@
 #include "trucking/CalculoConhecimento.h"
 #include "trucking/SerieCTRC.h"
 #include "trucking/U_CTRC_Altera.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 #include "trucking/U_TruckConheNacObs.h"
 #include "trucking/U_TruckConheNacOpcao.h"
 #include "trucking/U_End_Conhecimento.h"

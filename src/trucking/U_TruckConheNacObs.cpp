@@ -7,7 +7,7 @@
 #include "platform/ui/Widgets.h"
 #include "session/OneRowScreen.h"
 #include "session/Session.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

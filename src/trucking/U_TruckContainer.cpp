@@ -12,7 +12,7 @@
 #include "session/Session.h"
 #include "session/U_Funcao.h"
 #include "session/U_FuncaoRotina.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -25,7 +25,7 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/Widgets.h"
 #include "registrations/Registration.h"
-#include "registrations/U_DM_Cad1.h"
+#include "data/U_DM_Cad1.h"
 #include "registrations/U_FornecedorPre.h"
 #include "session/CustoTela.h"
 #include "session/OneRowScreen.h"
@@ -35,7 +35,7 @@
 #include "session/U_FuncaoRotina.h"
 #include "session/U_MensagemGeral.h"
 #include "session/U_Msg.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 #include "trucking/U_TruckDestino.h"
 
 #include <QCheckBox>

@@ -19,7 +19,7 @@
 #include "session/U_Constantes.h"
 #include "session/U_Funcao.h"
 #include "session/U_Msg.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 
 #include <QFrame>
 #include <QGridLayout>

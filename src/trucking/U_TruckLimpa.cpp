@@ -9,7 +9,7 @@
 #include "session/OneRowScreen.h"
 #include "session/Session.h"
 #include "session/U_Funcao.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 #include "trucking/U_TruckDestino.h"
 
 #include <QCheckBox>

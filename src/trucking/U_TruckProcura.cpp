@@ -8,7 +8,7 @@
 #include "platform/ui/Widgets.h"
 #include "session/Pesquisa.h"
 #include "session/Session.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -7,7 +7,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/Widgets.h"
-#include "registrations/U_DM_Cad1.h"
+#include "data/U_DM_Cad1.h"
 #include "session/Session.h"
 #include "users/U_LogSenha.h"
 

@@ -23,7 +23,7 @@
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "trucking/TruckingScreens.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -15,7 +15,7 @@
 #include "registrations/RegistrationScreens.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 
 #include <QDialog>
 #include <QLabel>

@@ -15,7 +15,7 @@
 #include "billing/U_NFFat_EmissaoCobranca.h"
 #include "billing/U_ReciboView.h"
 #include "data/U_DM_Serv.h"
-#include "registrations/U_DM_Cad1.h"
+#include "data/U_DM_Cad1.h"
 #include "registrations/U_TxOutroClasse.h"
 #include "platform/db/Lookup.h"
 #include "platform/db/Migrator.h"

@@ -24,7 +24,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/Screens.h"
-#include "registrations/U_DM_Cad1.h"
+#include "data/U_DM_Cad1.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "session/U_CopiasPrint.h"

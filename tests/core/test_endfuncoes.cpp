@@ -7,7 +7,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "session/Session.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 
 #include <QLineEdit>
 #include <gtest/gtest.h>

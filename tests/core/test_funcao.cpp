@@ -5,7 +5,7 @@
 #include "company/U_Endereco.h"
 #include "platform/db/Connection.h"
 #include "platform/sys/Sys.h"
-#include "registrations/U_DM_Cad1.h"
+#include "data/U_DM_Cad1.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "session/U_Funcao.h"

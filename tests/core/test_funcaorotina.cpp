@@ -8,11 +8,11 @@
 #include "platform/i18n/Translator.h"
 #include "platform/ui/Screens.h"
 #include "support/ScreenStandIn.h"
-#include "registrations/U_DM_Cad1.h"
+#include "data/U_DM_Cad1.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "session/U_FuncaoRotina.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 
 #include <QComboBox>
 #include <QLabel>

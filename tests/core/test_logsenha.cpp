@@ -8,7 +8,7 @@
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/RadioGroup.h"
-#include "registrations/U_DM_Cad1.h"
+#include "data/U_DM_Cad1.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "users/U_LogSenha.h"

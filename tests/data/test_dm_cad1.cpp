@@ -8,7 +8,7 @@
 #include "platform/db/KeyGenerator.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Guard.h"
-#include "registrations/U_DM_Cad1.h"
+#include "data/U_DM_Cad1.h"
 #include "session/Session.h"
 
 #include <gtest/gtest.h>

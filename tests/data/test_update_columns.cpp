@@ -10,9 +10,9 @@
 #include "data/UpdateColumnsCheck.h"
 #include "platform/db/LayoutCheck.h"
 #include "platform/db/Migrator.h"
-#include "registrations/U_DM_Cad1.h"
+#include "data/U_DM_Cad1.h"
 #include "session/Session.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 
 #include <gtest/gtest.h>
 

@@ -17,7 +17,7 @@
 #include "platform/ui/DBMemo.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/Screens.h"
-#include "registrations/U_DM_Cad1.h"
+#include "data/U_DM_Cad1.h"
 #include "session/U_Constantes.h"
 #include "users/U_SenhaMostra.h"
 

@@ -12,9 +12,9 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/i18n/Translator.h"
-#include "registrations/U_DM_Cad1.h"
+#include "data/U_DM_Cad1.h"
 #include "session/U_Constantes.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>

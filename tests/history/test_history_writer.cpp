@@ -10,8 +10,8 @@
 #include "platform/db/Query.h"
 #include "platform/i18n/Translator.h"
 #include "data/U_DM_Serv.h"
-#include "trucking/U_DM_Truck.h"
-#include "registrations/U_DM_Cad1.h"
+#include "data/U_DM_Truck.h"
+#include "data/U_DM_Cad1.h"
 #include "session/U_Constantes.h"
 
 #include <QWidget>

@@ -7,7 +7,7 @@
 #include "support/Fault.h"
 #include "support/ModuleTest.h"
 
-#include "invoices/U_DM_Inv.h"
+#include "data/U_DM_Inv.h"
 #include "platform/db/Connection.h"
 #include "platform/db/KeyGenerator.h"
 #include "platform/db/Migrator.h"

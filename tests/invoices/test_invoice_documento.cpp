@@ -7,7 +7,7 @@
 #include "support/Pdf.h"
 #include "support/Python.h"
 
-#include "invoices/U_DM_Inv.h"
+#include "data/U_DM_Inv.h"
 #include "platform/db/Connection.h"
 #include "invoices/U_InvoiceTotal.h"
 #include "invoices/U_InvoiceTotalExcel.h"

@@ -11,7 +11,7 @@
 #include "data/U_DM_Fin.h"
 #include "invoices/BancoScreens.h"
 #include "invoices/LiquidacaoInvoice.h"
-#include "invoices/U_DM_Inv.h"
+#include "data/U_DM_Inv.h"
 #include "invoices/U_InvoicePgtoEfetuaT.h"
 #include "invoices/U_InvoicePgtoPre.h"
 #include "invoices/U_InvoicePgtoProcura.h"
@@ -27,7 +27,7 @@
 #include "platform/ui/Screens.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 #include "data/U_DM_Serv.h"
 
 #include <QLabel>

@@ -10,7 +10,7 @@
 #include "data/U_DM_Serv.h"
 #include "invoices/BancoScreens.h"
 #include "invoices/TotalInvoice.h"
-#include "invoices/U_DM_Inv.h"
+#include "data/U_DM_Inv.h"
 #include "invoices/U_InvoiceProcura.h"
 #include "invoices/U_InvoiceRecebida.h"
 #include "invoices/U_InvoiceTotal.h"
@@ -23,7 +23,7 @@
 #include "platform/ui/Screens.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 
 #include <QCheckBox>
 #include <QLabel>

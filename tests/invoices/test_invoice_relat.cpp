@@ -4,7 +4,7 @@
 #include "support/ModuleTest.h"
 #include "support/Python.h"
 
-#include "invoices/U_DM_Inv.h"
+#include "data/U_DM_Inv.h"
 #include "invoices/U_InvoiceRelatDet.h"
 #include "invoices/U_InvoiceRelatPre.h"
 #include "invoices/U_InvoiceRelatProcura.h"

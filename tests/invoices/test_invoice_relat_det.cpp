@@ -8,7 +8,7 @@
 #include "invoices/CancelaLiquidacao.h"
 #include "invoices/LiquidacaoInvoice.h"
 #include "invoices/MovimentoBanco.h"
-#include "invoices/U_DM_Inv.h"
+#include "data/U_DM_Inv.h"
 #include "invoices/U_InvoiceRelatDet.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"

@@ -7,7 +7,7 @@
 #include "support/ModuleTest.h"
 
 #include "invoices/TotalInvoice.h"
-#include "invoices/U_DM_Inv.h"
+#include "data/U_DM_Inv.h"
 #include "invoices/U_InvoiceTotal.h"
 #include "data/U_DM_Serv.h"
 #include "platform/db/Connection.h"
@@ -18,7 +18,7 @@
 #include "platform/ui/MessageStep.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 
 #include <QLineEdit>
 #include <QTabWidget>

@@ -19,7 +19,7 @@
 #include "processes/U_Book_Avisos.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 
 #include <QCheckBox>
 #include <QFileDialog>

@@ -7,7 +7,7 @@
 #include "processes/ProcessScreens.h"
 #include "processes/U_Incoterms.h"
 #include "session/Session.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 #include "trucking/U_Truck.h"
 
 #include <QGridLayout>

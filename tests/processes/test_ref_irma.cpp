@@ -31,7 +31,7 @@
 #include "session/U_Constantes.h"
 #include "session/U_MensagemGeral.h"
 #include "lookups/U_ChamaPre.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

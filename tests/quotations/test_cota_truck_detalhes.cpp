@@ -24,7 +24,7 @@
 #include "registrations/U_TxOutroClasseProcura.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -18,12 +18,12 @@
 #include "platform/ui/Screens.h"
 #include "quotations/U_CotaTruck.h"
 #include "registrations/U_Cliente.h"
-#include "registrations/U_DM_Cad1.h"
+#include "data/U_DM_Cad1.h"
 #include "registrations/U_Fornecedor.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "session/U_FuncaoRotina.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 #include "trucking/U_TruckViagem.h"
 
 #include <QComboBox>

@@ -22,7 +22,7 @@
 #include "quotations/U_CotaTruckProcura.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 
 #include <QBrush>
 #include <QCoreApplication>

@@ -21,7 +21,7 @@
 #include "quotations/U_CotaTruckPrintPre.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 
 #include <QCheckBox>
 #include <QDir>

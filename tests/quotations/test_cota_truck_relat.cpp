@@ -21,7 +21,7 @@
 #include "registrations/U_CliFollowUp.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

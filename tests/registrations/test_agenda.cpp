@@ -9,7 +9,7 @@
 #include "platform/ui/DBEdit.h"
 #include "registrations/U_Agenda.h"
 #include "registrations/U_AgendaProcura.h"
-#include "registrations/U_DM_Cad1.h"
+#include "data/U_DM_Cad1.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 

@@ -13,7 +13,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Guard.h"
 #include "registrations/Registration.h"
-#include "registrations/U_DM_Cad1.h"
+#include "data/U_DM_Cad1.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 

@@ -18,7 +18,7 @@
 #include "registrations/U_Cidade.h"
 #include "registrations/U_CidadePre.h"
 #include "registrations/U_CidadeProcura.h"
-#include "registrations/U_DM_Cad1.h"
+#include "data/U_DM_Cad1.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "users/U_SenhaMostra.h"

@@ -7,7 +7,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/i18n/Translator.h"
-#include "registrations/U_DM_Cad1.h"
+#include "data/U_DM_Cad1.h"
 #include "registrations/U_MotoristaExcel.h"
 #include "registrations/U_MotoristaPre.h"
 #include "registrations/U_MotoristaProcura.h"

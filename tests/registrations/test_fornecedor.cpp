@@ -17,7 +17,7 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Screens.h"
-#include "registrations/U_DM_Cad1.h"
+#include "data/U_DM_Cad1.h"
 #include "registrations/U_Fornecedor.h"
 #include "registrations/U_FornecedorPre.h"
 #include "registrations/U_FornecedorProcura.h"

@@ -9,7 +9,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
-#include "registrations/U_DM_Cad1.h"
+#include "data/U_DM_Cad1.h"
 #include "registrations/U_Embalagem.h"
 #include "registrations/U_EmbalagemProcura.h"
 #include "registrations/U_Mercadoria.h"

@@ -14,7 +14,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Screens.h"
 #include "registrations/RegistrationScreens.h"
-#include "registrations/U_DM_Cad1.h"
+#include "data/U_DM_Cad1.h"
 #include "registrations/U_Moeda.h"
 #include "registrations/U_MoedaPre.h"
 #include "registrations/U_MoedaProcura.h"

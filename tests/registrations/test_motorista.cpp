@@ -14,7 +14,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Screens.h"
 #include "registrations/RegistrationScreens.h"
-#include "registrations/U_DM_Cad1.h"
+#include "data/U_DM_Cad1.h"
 #include "registrations/U_Motorista.h"
 #include "registrations/U_MotoristaAgenda.h"
 #include "registrations/U_MotoristaPre.h"

@@ -10,7 +10,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Screens.h"
 #include "registrations/RegistrationScreens.h"
-#include "registrations/U_DM_Cad1.h"
+#include "data/U_DM_Cad1.h"
 #include "registrations/U_Pais.h"
 #include "registrations/U_PaisPre.h"
 #include "registrations/U_PaisProcura.h"

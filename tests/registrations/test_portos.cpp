@@ -15,7 +15,7 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/Screens.h"
 #include "registrations/RegistrationScreens.h"
-#include "registrations/U_DM_Cad1.h"
+#include "data/U_DM_Cad1.h"
 #include "registrations/U_Pais.h"
 #include "registrations/U_Portos.h"
 #include "registrations/U_PortosProcura.h"

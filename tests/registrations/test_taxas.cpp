@@ -13,7 +13,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Screens.h"
 #include "registrations/RegistrationScreens.h"
-#include "registrations/U_DM_Cad1.h"
+#include "data/U_DM_Cad1.h"
 #include "registrations/U_Taxas.h"
 #include "registrations/U_TaxasPre.h"
 #include "registrations/U_TaxasProcura.h"

@@ -12,7 +12,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Screens.h"
 #include "registrations/RegistrationScreens.h"
-#include "registrations/U_DM_Cad1.h"
+#include "data/U_DM_Cad1.h"
 #include "registrations/U_Terminal.h"
 #include "registrations/U_TerminalPesquisa.h"
 #include "session/Session.h"

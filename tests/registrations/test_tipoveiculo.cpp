@@ -15,7 +15,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Screens.h"
 #include "registrations/RegistrationScreens.h"
-#include "registrations/U_DM_Cad1.h"
+#include "data/U_DM_Cad1.h"
 #include "registrations/U_TipoVeiculo.h"
 #include "registrations/U_TipoVeiculoPre.h"
 #include "registrations/U_TipoVeiculoProcura.h"

@@ -11,7 +11,7 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Screens.h"
-#include "registrations/U_DM_Cad1.h"
+#include "data/U_DM_Cad1.h"
 #include "registrations/U_Vendedor.h"
 #include "registrations/U_VendedorPre.h"
 #include "registrations/U_VendedorProcura.h"

@@ -16,7 +16,7 @@
 #include "session/U_Constantes.h"
 #include "platform/ui/DBGrid.h"
 #include "trucking/TruckingScreens.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 #include "trucking/U_Truck.h"
 
 #include <QApplication>

@@ -21,7 +21,7 @@
 #include "reports/U_NDAberto.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -19,7 +19,7 @@
 #include "reports/U_NDEmitida.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 
 #include <QApplication>
 #include <QCheckBox>

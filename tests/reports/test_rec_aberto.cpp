@@ -19,7 +19,7 @@
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "trucking/TruckingScreens.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 #include "trucking/U_Truck.h"
 #include "data/U_DM_Serv.h"
 

@@ -16,7 +16,7 @@
 #include "reports/U_TruckCustoRelat.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -16,7 +16,7 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/Guard.h"
-#include "registrations/U_DM_Cad1.h"
+#include "data/U_DM_Cad1.h"
 #include "results/U_CostSheetTaxa.h"
 #include "results/U_Cost_Serv.h"
 #include "results/U_Cost_ServPL.h"

@@ -26,7 +26,7 @@
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "session/U_CopiasPrint.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 
 #include <QDir>
 #include <QJsonObject>

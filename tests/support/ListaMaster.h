@@ -9,7 +9,7 @@
 #include "platform/db/Query.h"
 #include "session/U_Constantes.h"
 #include "trucking/ListaMaster.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 
 #include <QToolButton>
 #include <QVariantMap>

@@ -11,7 +11,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/Guard.h"
 #include "registrations/Registration.h"
-#include "registrations/U_DM_Cad1.h"
+#include "data/U_DM_Cad1.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 

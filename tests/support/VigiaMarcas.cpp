@@ -3,12 +3,12 @@
 #include "data/Slots.h"
 #include "data/U_DM_Fin.h"
 #include "data/U_DM_Serv.h"
-#include "invoices/U_DM_Inv.h"
+#include "data/U_DM_Inv.h"
 #include "platform/db/Layout.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSql.h"
 #include "session/Session.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 
 namespace testsupport {
 

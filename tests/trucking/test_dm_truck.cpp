@@ -10,19 +10,19 @@
 #include "data/U_DM_Fin.h"
 #include "data/U_DM_Geral.h"
 #include "data/U_DM_Serv.h"
-#include "invoices/U_DM_Inv.h"
+#include "data/U_DM_Inv.h"
 #include "platform/db/Connection.h"
 #include "platform/db/KeyGenerator.h"
 #include "platform/db/Layout.h"
 #include "platform/db/Migrator.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Guard.h"
-#include "registrations/U_DM_Cad1.h"
+#include "data/U_DM_Cad1.h"
 #include "session/Schema.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "session/U_Msg.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 
 #include <QLabel>
 #include <gtest/gtest.h>

@@ -21,7 +21,7 @@
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "trucking/SerieCTRC.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 #include "trucking/U_TruckConheNac.h"
 #include "trucking/U_TruckConheNacObs.h"
 

@@ -10,7 +10,7 @@
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/MessageStep.h"
 #include "session/Session.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 #include "trucking/U_Truck.h"
 
 #include <QTabWidget>

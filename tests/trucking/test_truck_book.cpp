@@ -9,7 +9,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DBGrid.h"
 #include "session/U_Constantes.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 #include "trucking/U_TruckBook.h"
 
 #include <QDir>

@@ -32,7 +32,7 @@
 #include "session/U_Funcao.h"
 #include "trucking/EmailConhecimento.h"
 #include "trucking/U_CTRC_PDF.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 #include "trucking/U_End_Conhecimento.h"
 #include "trucking/U_SolColEntPDF.h"
 #include "trucking/U_TruckConheInt.h"

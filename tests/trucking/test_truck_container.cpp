@@ -13,7 +13,7 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "session/U_Constantes.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 #include "trucking/U_Truck.h"
 #include "trucking/U_TruckContainer.h"
 

@@ -12,7 +12,7 @@
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "session/U_CopiasPrint.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 #include "trucking/U_TruckCusto.h"
 #include "trucking/U_TruckCusto_PDF.h"
 #include "trucking/U_TruckCusto_PrePDF.h"

@@ -17,7 +17,7 @@
 #include "platform/ui/Modal.h"
 #include "session/U_Constantes.h"
 #include "support/HistoryProbe.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 #include "trucking/U_TruckChamaDestPre.h"
 #include "trucking/U_TruckDestino.h"
 

@@ -16,7 +16,7 @@
 #include "platform/ui/Screens.h"
 #include "support/ScreenStandIn.h"
 #include "session/U_Constantes.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 #include "trucking/U_Truck.h"
 #include "trucking/U_TruckDoc_Master.h"
 

@@ -14,7 +14,7 @@
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
 #include "session/U_Constantes.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 #include "trucking/U_Truck.h"
 #include "trucking/U_TruckLimpa.h"
 #include "trucking/U_TruckPegaVeiculo.h"

@@ -13,7 +13,7 @@
 #include "platform/ui/Modal.h"
 #include "session/Session.h"
 #include "session/U_CopiasPrint.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 #include "trucking/U_Truck.h"
 #include "trucking/U_TruckPDF.h"
 

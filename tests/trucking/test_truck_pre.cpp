@@ -15,7 +15,7 @@
 #include "platform/ui/Screens.h"
 #include "session/Session.h"
 #include "trucking/TruckingScreens.h"
-#include "trucking/U_DM_Truck.h"
+#include "data/U_DM_Truck.h"
 #include "trucking/U_TruckPre.h"
 #include "trucking/U_TruckProcura.h"
 #include "trucking/U_TruckViagem.h"

@@ -1,12 +1,11 @@
 #include "U_DM_Inv.h"
 
+#include "data/SessionLink.h"
 #include "platform/db/Layout.h"
 #include "platform/db/Lookup.h"
 #include "platform/db/Mark.h"
 #include "platform/db/Sql.h"
 #include "platform/text/Rounding.h"
-#include "session/Session.h"
-#include "session/U_Constantes.h"
 
 using namespace Qt::StringLiterals;
 
@@ -276,8 +275,7 @@ TDM_Inv::TDM_Inv() : TDataModule(u"DM_Inv"_s)
 
 void TDM_Inv::CopiaInvoiceApagada(db::Query& invoice)
 {
-    PegaDataServidor();
-    const TF_Constantes& k = session().constantes();
+    const db::MarkStamp k = data::stamp();
     qyInvDel.close();
     qyInvDel.SQL = QStringList{u"SELECT * from S_InvoiceDelete"_s, u"where Id_Codigo = 0"_s};
     qyInvDel.open();
@@ -297,9 +295,9 @@ void TDM_Inv::CopiaInvoiceApagada(db::Query& invoice)
         qyInvDel.fieldByName(coluna).setValue(origem.value());
     }
     qyInvDel.fieldByName(u"Id_Moeda"_s).setAsString(QString::number(invoice.fieldByName(u"Inv_Moeda"_s).asInteger()));
-    qyInvDel.fieldByName(u"Id_DeleteUsu"_s).setAsString(k.ENome);
-    qyInvDel.fieldByName(u"Id_DeleteUsuData"_s).setAsDate(k.HojeServidor);
-    qyInvDel.fieldByName(u"Id_DeleteUsuHora"_s).setAsDateTime(k.AgoraServidor);
+    qyInvDel.fieldByName(u"Id_DeleteUsu"_s).setAsString(k.user);
+    qyInvDel.fieldByName(u"Id_DeleteUsuData"_s).setAsDate(k.date);
+    qyInvDel.fieldByName(u"Id_DeleteUsuHora"_s).setAsDateTime(k.time);
     qyInvDel.post();
     qyInvDel.close();
 }
@@ -317,7 +315,7 @@ void TDM_Inv::declareLayouts(db::Catalog& catalog)
 
 int TDM_Inv::AgenteFinanceiro(int codigo)
 {
-    db::Query q(&session().connection());
+    db::Query q(&data::connection());
     q.SQL = QStringList{u"SELECT Ag_AgMasterCod from Agente"_s, u"where Ag_Codigo = :ppAg"_s};
     q.paramByName(u"ppAg"_s).setAsInteger(codigo);
     q.open();
@@ -326,7 +324,7 @@ int TDM_Inv::AgenteFinanceiro(int codigo)
 
 bool TDM_Inv::PoeAgenteInvoice(int codigo)
 {
-    db::Query q(&session().connection());
+    db::Query q(&data::connection());
     q.SQL = QStringList{u"SELECT Ag_Codigo, Ag_Fanta, Ag_Nome,"_s, u"Ag_End, Ag_Bairro, Ag_Cid  from Agente"_s,
                         u"where Ag_Codigo = :Param"_s};
     q.paramByName(u"Param"_s).setAsInteger(codigo);
@@ -347,7 +345,7 @@ bool TDM_Inv::PoeAgenteInvoice(int codigo)
 
 QDate FechamentoFolhaInvoice(int master, int processo)
 {
-    db::Query q(&session().connection());
+    db::Query q(&data::connection());
     if (master > 0) {
         q.SQL = QStringList{u"SELECT Cs_Codigo, Cs_Finaliza from S_CostSheet"_s, u"where Cs_CodMaster = :pp1"_s};
         q.paramByName(u"pp1"_s).setAsInteger(master);

@@ -1,7 +1,7 @@
 #include "U_DM_Cad1.h"
 
+#include "data/SessionLink.h"
 #include "platform/db/Layout.h"
-#include "session/Session.h"
 
 using namespace Qt::StringLiterals;
 
@@ -576,11 +576,11 @@ TDM_Cad1::TDM_Cad1() : TDataModule(QStringLiteral("DM_Cad1"))
     DS_OutPor.setDataSet(&qyOutPor);
 
     qyChange.setObjectName(u"qyChange"_s);
-    qyChange.setConnection(&session().connection());
+    qyChange.setConnection(&data::connection());
     DS_Change.setDataSet(&qyChange);
 
     qyBusca.setObjectName(u"qyBusca"_s);
-    qyBusca.setConnection(&session().connection());
+    qyBusca.setConnection(&data::connection());
 }
 
 void TDM_Cad1::AbreMoedasAtivas()
