@@ -14,7 +14,7 @@
 #include "platform/ui/Widgets.h"
 #include "processes/U_Book_AvInstru.h"
 #include "results/ResultPeriodoPL.h"
-#include "session/RelatorioPeriodo.h"
+#include "periodo/RelatorioPeriodo.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "session/U_Funcao.h"

@@ -15,7 +15,7 @@
 #include "platform/ui/ScrollPage.h"
 #include "quotations/U_CotaTruck_Relat.h"
 #include "registrations/U_CliFollowUp.h"
-#include "session/RelatorioPeriodo.h"
+#include "periodo/RelatorioPeriodo.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "session/U_Funcao.h"

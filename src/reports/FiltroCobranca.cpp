@@ -5,7 +5,7 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/RadioGroup.h"
-#include "reports/RelatorioFrame.h"
+#include "periodo/RelatorioFrame.h"
 #include "session/Session.h"
 #include "session/U_Funcao.h"
 #include "session/U_Msg.h"

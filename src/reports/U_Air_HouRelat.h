@@ -6,7 +6,7 @@
 // from the house; its list TF_Air_HouRelat writes its own workbook under
 // right 21 (no options screen, no external head). Every branch's houses are
 // listed.
-#include "reports/RelatorioFrame.h"
+#include "periodo/RelatorioFrame.h"
 
 class QProgressBar;
 

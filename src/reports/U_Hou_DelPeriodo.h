@@ -4,7 +4,7 @@
 // one of eleven criteria, on the period report frame (no branch restriction:
 // every branch's deleted houses are listed). The list TF_Hou_DelPeriodo opens
 // the read-only view of one copy and writes its own workbook under right 21.
-#include "reports/RelatorioFrame.h"
+#include "periodo/RelatorioFrame.h"
 
 class QProgressBar;
 

@@ -4,7 +4,7 @@
 // the search into TDM_Truck.qyPesq; its list TF_HousePeriodo opens a house's
 // master in the trucking editor and, under right 21, the Excel options
 // TF_HousePeriodoExcel.
-#include "reports/RelatorioFrame.h"
+#include "periodo/RelatorioFrame.h"
 
 class QCheckBox;
 

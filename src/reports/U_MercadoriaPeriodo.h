@@ -6,7 +6,7 @@
 // filter TF_MercadoriaPeriodoPre writes the search into TDM_Truck.qyPesq; its
 // list TF_MercadoriaPeriodo opens a house's master in the trucking editor and,
 // under right 21, the Excel options TF_MercadoriaPeriodoExcel.
-#include "reports/RelatorioFrame.h"
+#include "periodo/RelatorioFrame.h"
 
 class QCheckBox;
 

@@ -24,7 +24,7 @@
 #include "platform/ui/Screens.h"
 #include "platform/ui/Widgets.h"
 #include "processes/U_Reserva.h"
-#include "session/RelatorioPeriodo.h"
+#include "periodo/RelatorioPeriodo.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "session/U_Funcao.h"

@@ -7,7 +7,7 @@
 // right 21, writes the charges side by side into a workbook after the options
 // of TF_NDAbertoExcel (original values only, or with the rates of a day).
 #include "reports/FiltroCobranca.h"
-#include "reports/RelatorioFrame.h"
+#include "periodo/RelatorioFrame.h"
 
 #include <QDate>
 #include <QHash>

@@ -5,7 +5,7 @@
 // through TDM_Relat.qyNDEmitida in TF_NDEmitida, which opens the notice's
 // process and, under right 21, the Excel options TF_NDEmitidaExcel.
 #include "reports/FiltroCobranca.h"
-#include "reports/RelatorioFrame.h"
+#include "periodo/RelatorioFrame.h"
 
 #include <QDate>
 #include <QString>

@@ -10,7 +10,7 @@
 // totals (TF_RecAbertoTruckTotal, TF_RecAbertoServTotal) and export the rows
 // straight into a workbook under right 21.
 #include "platform/db/Sql.h"
-#include "reports/RelatorioFrame.h"
+#include "periodo/RelatorioFrame.h"
 
 #include <QString>
 

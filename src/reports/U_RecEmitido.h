@@ -6,7 +6,7 @@
 // branch; the kinds offered follow the menu rights 3 to 5. Its list
 // TF_RecEmitido opens a row's process as the open receipts do and, under
 // right 21, writes its rows straight into a workbook of fifteen columns.
-#include "reports/RelatorioFrame.h"
+#include "periodo/RelatorioFrame.h"
 
 #include <QString>
 

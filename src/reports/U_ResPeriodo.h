@@ -4,7 +4,7 @@
 // "desp"), writes the search into TDM_Geral.qyPesq; its list TF_ResPeriodo
 // opens a process in the process editor and, under right 21, the Excel
 // options TF_ResPeriodoExcel, whose channel column is coloured by its value.
-#include "reports/RelatorioFrame.h"
+#include "periodo/RelatorioFrame.h"
 
 class QCheckBox;
 

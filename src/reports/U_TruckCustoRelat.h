@@ -7,8 +7,8 @@
 // options TF_TruckCusto_RelatExcel, which write each master's cost lines by
 // line or by column.
 #include "platform/db/Query.h"
-#include "reports/RelatorioFrame.h"
-#include "session/ConceitosPeriodo.h"
+#include "periodo/RelatorioFrame.h"
+#include "periodo/ConceitosPeriodo.h"
 
 #include <QDate>
 #include <QHash>

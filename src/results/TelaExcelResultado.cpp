@@ -10,7 +10,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Widgets.h"
 #include "results/ResultPeriodoPL.h"
-#include "session/PlanilhaPeriodo.h"
+#include "periodo/PlanilhaPeriodo.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "data/U_DM_Truck.h"

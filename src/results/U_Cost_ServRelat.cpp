@@ -1,6 +1,6 @@
 #include "results/U_Cost_ServRelat.h"
 
-#include "session/RodapePeriodo.h"
+#include "periodo/RodapePeriodo.h"
 #include "company/U_Endereco.h"
 #include "platform/db/Lookup.h"
 #include "platform/excel/ListExport.h"
@@ -14,7 +14,7 @@
 #include "results/ResultPeriodoPL.h"
 #include "results/U_CostSheetDetalhe.h"
 #include "results/U_Cost_ServPL.h"
-#include "session/RelatorioPeriodo.h"
+#include "periodo/RelatorioPeriodo.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "session/U_Funcao.h"

@@ -8,7 +8,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Screens.h"
 #include "platform/ui/Widgets.h"
-#include "session/RelatorioPeriodo.h"
+#include "periodo/RelatorioPeriodo.h"
 #include "session/Session.h"
 #include "session/U_Funcao.h"
 #include "data/U_DM_Truck.h"

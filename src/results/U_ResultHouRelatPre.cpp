@@ -10,7 +10,7 @@
 #include "platform/ui/Widgets.h"
 #include "platform/ui/ScrollPage.h"
 #include "results/U_ResultHouRelat.h"
-#include "session/RelatorioPeriodo.h"
+#include "periodo/RelatorioPeriodo.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "session/U_Funcao.h"

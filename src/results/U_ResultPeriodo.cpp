@@ -1,6 +1,6 @@
 #include "results/U_ResultPeriodo.h"
 
-#include "session/RodapePeriodo.h"
+#include "periodo/RodapePeriodo.h"
 #include "company/U_Endereco.h"
 #include "platform/db/Lookup.h"
 #include "platform/excel/ListExport.h"
@@ -11,7 +11,7 @@
 #include "platform/ui/Widgets.h"
 #include "results/ResultPeriodoPL.h"
 #include "results/U_CostSheetDetalhe.h"
-#include "session/RelatorioPeriodo.h"
+#include "periodo/RelatorioPeriodo.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "session/U_Funcao.h"

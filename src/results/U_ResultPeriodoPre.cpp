@@ -1,6 +1,6 @@
 #include "results/U_ResultPeriodoPre.h"
 
-#include "session/RodapePeriodo.h"
+#include "periodo/RodapePeriodo.h"
 #include "calendar/U_Periodo.h"
 #include "platform/db/Lookup.h"
 #include "platform/db/Query.h"
@@ -10,7 +10,7 @@
 #include "platform/ui/Widgets.h"
 #include "platform/ui/ScrollPage.h"
 #include "results/U_ResultPeriodo.h"
-#include "session/RelatorioPeriodo.h"
+#include "periodo/RelatorioPeriodo.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "session/U_Funcao.h"

@@ -1,6 +1,6 @@
 #include "results/U_ServCusto_Relat.h"
 
-#include "session/RodapePeriodo.h"
+#include "periodo/RodapePeriodo.h"
 #include "platform/db/Lookup.h"
 #include "platform/db/Query.h"
 #include "platform/excel/ListExport.h"
@@ -12,7 +12,7 @@
 #include "processes/U_Reserva.h"
 #include "results/ResultPeriodoPL.h"
 #include "results/U_ServCusto_RelatExcel.h"
-#include "session/RelatorioPeriodo.h"
+#include "periodo/RelatorioPeriodo.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "session/U_Funcao.h"

@@ -9,7 +9,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageDlg.h"
-#include "session/ConceitosPeriodo.h"
+#include "periodo/ConceitosPeriodo.h"
 
 #include <QDate>
 #include <QHash>

@@ -11,7 +11,7 @@
 #include "platform/excel/Workbook.h"
 #include "results/U_Cost_ServRelatExcel.h"
 #include "results/U_ResultPeriodoExcel.h"
-#include "session/PlanilhaPeriodo.h"
+#include "periodo/PlanilhaPeriodo.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "data/U_DM_Truck.h"

@@ -1,4 +1,4 @@
-#include "session/RelatorioPeriodo.h"
+#include "periodo/RelatorioPeriodo.h"
 
 #include "lookups/U_ChamaClientePre.h"
 #include "lookups/U_ChamaFornPre.h"

@@ -1,4 +1,4 @@
-#include "session/PlanilhaPeriodo.h"
+#include "periodo/PlanilhaPeriodo.h"
 
 #include "calendar/U_Periodo.h"
 #include "company/U_Endereco.h"

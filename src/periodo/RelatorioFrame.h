@@ -14,7 +14,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Screens.h"
-#include "session/RelatorioPeriodo.h"
+#include "periodo/RelatorioPeriodo.h"
 
 #include <QDate>
 #include <QTime>

@@ -1,4 +1,4 @@
-#include "session/ConceitosPeriodo.h"
+#include "periodo/ConceitosPeriodo.h"
 
 #include "calendar/U_Periodo.h"
 #include "platform/db/Query.h"

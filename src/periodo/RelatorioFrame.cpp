@@ -1,6 +1,6 @@
-#include "reports/RelatorioFrame.h"
+#include "periodo/RelatorioFrame.h"
 
-#include "session/RodapePeriodo.h"
+#include "periodo/RodapePeriodo.h"
 #include "calendar/U_Periodo.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataSource.h"
@@ -18,7 +18,7 @@
 #include "platform/ui/Screens.h"
 #include "platform/ui/Widgets.h"
 #include "platform/ui/ScrollPage.h"
-#include "session/PlanilhaPeriodo.h"
+#include "periodo/PlanilhaPeriodo.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "session/U_Funcao.h"
