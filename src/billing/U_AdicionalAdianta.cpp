@@ -5,7 +5,7 @@
 #include "calendar/U_Periodo.h"
 #include "data/U_DM_Fin.h"
 #include "data/U_DM_Serv.h"
-#include "invoices/U_LancaBanco.h"
+#include "bank/U_LancaBanco.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Lookup.h"

@@ -1,7 +1,7 @@
 #include "invoices/CancelaLiquidacao.h"
 
 #include "invoices/LiquidacaoInvoice.h"
-#include "invoices/MovimentoBanco.h"
+#include "bank/MovimentoBanco.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Mark.h"
 #include "platform/db/Query.h"

@@ -3,7 +3,7 @@
 #include "billing/CalculoRecibo.h"
 #include "billing/ReciboEstorno.h"
 #include "data/U_DM_Fin.h"
-#include "invoices/MovimentoBanco.h"
+#include "bank/MovimentoBanco.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Errors.h"
 #include "platform/db/KeyGenerator.h"

@@ -3,7 +3,7 @@
 #include "calendar/U_Periodo.h"
 #include "data/U_DM_Fin.h"
 #include "data/U_DM_Geral.h"
-#include "invoices/U_BancoProcura.h"
+#include "bank/U_BancoProcura.h"
 #include "invoices/U_BancoReciboNaoIdent.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataSource.h"

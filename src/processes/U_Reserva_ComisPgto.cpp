@@ -4,7 +4,7 @@
 #include "data/U_DM_Fin.h"
 #include "data/U_DM_Serv.h"
 #include "history/History.h"
-#include "invoices/U_LancaBanco.h"
+#include "bank/U_LancaBanco.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Lookup.h"
 #include "platform/db/Query.h"

@@ -5,7 +5,7 @@
 #include "billing/U_CustoTxPgto_New.h"
 #include "calendar/U_Periodo.h"
 #include "data/U_DM_Geral.h"
-#include "invoices/U_CustoBcoPgto.h"
+#include "bank/U_CustoBcoPgto.h"
 #include "platform/db/Migrator.h"
 #include "platform/text/Rounding.h"
 #include "platform/ui/Modal.h"

@@ -7,7 +7,7 @@
 #include "company/U_EndFuncoes.h"
 #include "company/U_EndNomes.h"
 #include "data/U_DM_Geral.h"
-#include "invoices/U_CustoBcoPgto.h"
+#include "bank/U_CustoBcoPgto.h"
 #include "lookups/U_ChamaPre.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Migrator.h"

@@ -8,7 +8,7 @@
 #include "billing/U_AdicionalAdianta.h"
 #include "data/U_DM_Fin.h"
 #include "data/U_DM_Serv.h"
-#include "invoices/U_LancaBanco.h"
+#include "bank/U_LancaBanco.h"
 #include "support/Banco.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupCombo.h"

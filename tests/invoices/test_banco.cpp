@@ -8,7 +8,7 @@
 
 #include "data/U_DM_Fin.h"
 #include "data/U_DM_Serv.h"
-#include "invoices/MovimentoBanco.h"
+#include "bank/MovimentoBanco.h"
 #include "platform/db/Query.h"
 #include "platform/text/Rounding.h"
 #include "platform/ui/DBGrid.h"

@@ -13,7 +13,7 @@
 #include "billing/U_Recibo2Via.h"
 #include "data/U_DM_Serv.h"
 #include "invoices/ConsolidaRecibos.h"
-#include "invoices/MovimentoBanco.h"
+#include "bank/MovimentoBanco.h"
 #include "invoices/U_BancoReciboNaoIdent.h"
 #include "invoices/U_BancoRecibos.h"
 #include "invoices/U_BancoRecibosPre.h"

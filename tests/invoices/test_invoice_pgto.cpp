@@ -17,7 +17,7 @@
 #include "invoices/U_InvoicePgtoProcura.h"
 #include "invoices/U_InvoiceRecebida.h"
 #include "invoices/U_InvoiceTotal.h"
-#include "invoices/U_LancaBanco.h"
+#include "bank/U_LancaBanco.h"
 #include "platform/db/Lookup.h"
 #include "platform/db/Migrator.h"
 #include "platform/db/Query.h"

@@ -7,7 +7,7 @@
 
 #include "invoices/CancelaLiquidacao.h"
 #include "invoices/LiquidacaoInvoice.h"
-#include "invoices/MovimentoBanco.h"
+#include "bank/MovimentoBanco.h"
 #include "data/U_DM_Inv.h"
 #include "invoices/U_InvoiceRelatDet.h"
 #include "platform/db/Connection.h"

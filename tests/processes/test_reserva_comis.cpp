@@ -11,7 +11,7 @@
 #include "platform/db/Query.h"
 #include "processes/U_Reserva_Comis.h"
 #include "processes/U_Reserva_ComisPgto.h"
-#include "invoices/U_LancaBanco.h"
+#include "bank/U_LancaBanco.h"
 #include "support/Banco.h"
 #include "lookups/U_ChamaClientePre.h"
 #include "platform/ui/Screens.h"

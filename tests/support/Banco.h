@@ -3,9 +3,9 @@
 // post to, the account picker answered with the highlighted row, the cheque
 // typed and "Confirmar" pressed.
 #include "data/U_DM_Fin.h"
-#include "invoices/U_BancoProcura.h"
-#include "invoices/U_CustoBcoPgto.h"
-#include "invoices/U_LancaBanco.h"
+#include "bank/U_BancoProcura.h"
+#include "bank/U_CustoBcoPgto.h"
+#include "bank/U_LancaBanco.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Modal.h"
 #include "session/Session.h"

@@ -10,7 +10,7 @@
 #include "platform/db/Query.h"
 #include "platform/text/Format.h"
 #include "session/U_Constantes.h"
-#include "invoices/U_CustoBcoPgto.h"
+#include "bank/U_CustoBcoPgto.h"
 #include "session/U_MensagemGeral.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DateEdit.h"

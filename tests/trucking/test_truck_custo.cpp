@@ -11,7 +11,7 @@
 #include "billing/U_CustoTxPgto.h"
 #include "billing/U_CustoTxPgto_New.h"
 #include "data/U_DM_Geral.h"
-#include "invoices/U_CustoBcoPgto.h"
+#include "bank/U_CustoBcoPgto.h"
 #include "platform/text/Rounding.h"
 #include "lookups/U_ChamaPre.h"
 #include "platform/db/Query.h"

@@ -1,4 +1,4 @@
-#include "invoices/MovimentoBanco.h"
+#include "bank/MovimentoBanco.h"
 
 #include "data/DataModule.h"
 #include "data/U_DM_Fin.h"

@@ -1,4 +1,4 @@
-#include "invoices/U_BancoProcura.h"
+#include "bank/U_BancoProcura.h"
 
 #include "data/U_DM_Fin.h"
 #include "platform/db/Query.h"

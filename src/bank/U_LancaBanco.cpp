@@ -1,9 +1,9 @@
-#include "invoices/U_LancaBanco.h"
+#include "bank/U_LancaBanco.h"
 
 #include "data/U_DM_Fin.h"
-#include "invoices/MovimentoBanco.h"
+#include "bank/MovimentoBanco.h"
 #include "calendar/U_Periodo.h"
-#include "invoices/U_BancoProcura.h"
+#include "bank/U_BancoProcura.h"
 #include "platform/db/Query.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Guard.h"

@@ -1,10 +1,10 @@
-#include "invoices/U_CustoBcoPgto.h"
+#include "bank/U_CustoBcoPgto.h"
 
 #include "calendar/U_Periodo.h"
 #include "data/U_DM_Fin.h"
 #include "data/U_DM_Serv.h"
-#include "invoices/MovimentoBanco.h"
-#include "invoices/U_BancoProcura.h"
+#include "bank/MovimentoBanco.h"
+#include "bank/U_BancoProcura.h"
 #include "platform/db/Lookup.h"
 #include "platform/db/Query.h"
 #include "platform/text/Format.h"
