@@ -74,12 +74,16 @@ void preencheMovimento(db::Query& q, const Movimento& m, double valor, const Car
     q.fieldByName(u"Cc_UsuHora"_s).setAsDateTime(carimbo.agora);
 }
 
-// AtualizaSaldoBanco's statement on connection `c`: one statement that adds
-// on the server, so two workstations posting at once both count.
+// The balance of account `banco` moved by `valor` on connection `c`: one
+// statement that adds on the server, so two workstations posting at once both
+// count. The column is read by the update itself (not by a sub-select of an
+// earlier snapshot), and an account without a balance starts from 0.
 void atualizaSaldoEm(db::Connection& c, int banco, double valor)
 {
+    db::Transaction unidade(c);
     c.exec(u"UPDATE Banco set\nBc_Saldo = COALESCE(Bc_Saldo, 0) + :ppVlr\nwhere Bc_Codigo = :ppBco"_s,
            {{u"ppVlr"_s, valor}, {u"ppBco"_s, banco}});
+    unidade.commit();
 }
 
 const QStringList& novoMovimentoSql()
@@ -88,45 +92,56 @@ const QStringList& novoMovimentoSql()
     return sql;
 }
 
-} // namespace
-
-void GravaMovimento(const Movimento& m)
+// The one way a movement is written: through `q`, a query over CtaCorBco
+// whose post draws the key and writes the row, and the balance moved by the
+// same amount on `c`, in one unit (joining the caller's). The movement's key.
+int escreve(db::Connection& c, db::Query& q, const Movimento& m, const Carimbo& carimbo)
 {
     const double valor = text::roundHalfEven(m.valor, 2);
-    db::Transaction unidade(session().connection());
-    PegaDataServidor();
-    const TF_Constantes& c = session().constantes();
-    db::Query& q = session().fin().qyCcBco;
+    db::Transaction unidade(c);
     q.close();
     q.SQL = novoMovimentoSql();
     q.open();
     q.insert();
-    preencheMovimento(q, m, valor, {c.ENome, c.HojeServidor, c.AgoraServidor});
-    q.post();
-    AtualizaSaldoBanco(m.banco, valor);
-    unidade.commit();
-}
-
-int GravaMovimento(db::Connection& c, const Movimento& m, const Carimbo& carimbo)
-{
-    const double valor = text::roundHalfEven(m.valor, 2);
-    db::Transaction unidade(c);
-    db::UpdateSql up(TDataModule::declared(u"CtaCorBco"_s));
-    db::Query q(&c);
-    q.cachedUpdates = true;
-    q.updateObject = &up;
-    q.SQL = novoMovimentoSql();
-    q.open();
-    q.insert();
-    const int codigo = db::KeyGenerator(c).next(u"dbo.CtaCorBco"_s);
-    q.fieldByName(u"Cc_Codigo"_s).setAsInteger(codigo);
     preencheMovimento(q, m, valor, carimbo);
     q.post();
-    q.applyUpdates();
-    q.commitUpdates();
     atualizaSaldoEm(c, m.banco, valor);
+    unidade.commit();
+    return q.fieldByName(u"Cc_Codigo"_s).asInteger();
+}
+
+} // namespace
+
+int GravaMovimento(const Movimento& m)
+{
+    db::Connection& c = session().connection();
+    db::Transaction unidade(c);
+    PegaDataServidor();
+    const TF_Constantes& k = session().constantes();
+    const int codigo = escreve(c, session().fin().qyCcBco, m, {k.ENome, k.HojeServidor, k.AgoraServidor});
     unidade.commit();
     return codigo;
 }
 
+int GravaMovimento(db::Connection& c, const Movimento& m, const Carimbo& carimbo)
+{
+    db::UpdateSql up(TDataModule::declared(u"CtaCorBco"_s));
+    db::Query q(&c);
+    q.cachedUpdates = true;
+    q.updateObject = &up;
+    q.beforePost = [&c](db::Query& novo) {
+        novo.fieldByName(u"Cc_Codigo"_s).setAsInteger(db::KeyGenerator(c).next(u"dbo.CtaCorBco"_s));
+    };
+    q.afterPost = [](db::Query& novo) {
+        novo.applyUpdates();
+        novo.commitUpdates();
+    };
+    return escreve(c, q, m, carimbo);
+}
+
 } // namespace banco
+
+void AtualizaSaldoBanco(int banco, double valor)
+{
+    banco::atualizaSaldoEm(session().connection(), banco, valor);
+}

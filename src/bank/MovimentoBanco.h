@@ -39,11 +39,22 @@ struct Movimento {
     double valor = 0;
 };
 
+// A movement a bank dialog wrote, handed back to its caller: the movement as
+// the dialog handed it to GravaMovimento, its key and the account it went to
+// as the account list showed it.
+struct Lancado {
+    Movimento movimento;
+    int codigo = 0; // Cc_Codigo
+    QString nome;    // Bc_Nome
+    QString agencia; // Bc_Agencia
+    QString conta;   // Bc_Conta
+};
+
 // Writes `m` through TDM_Fin.qyCcBco and moves the account's balance by the
 // same amount rounded to cents, in one unit (joining the caller's when one
 // is open): a failure leaves neither. TDM_Fin.qyCcBco stays on the movement
-// written.
-void GravaMovimento(const Movimento& m);
+// written. The movement's key.
+int GravaMovimento(const Movimento& m);
 
 // Who writes a movement and when, as its stamp records it.
 struct Carimbo {
@@ -58,3 +69,8 @@ struct Carimbo {
 int GravaMovimento(db::Connection& c, const Movimento& m, const Carimbo& carimbo);
 
 } // namespace banco
+
+// Moves account `banco`'s balance by `valor` on the session's connection, in
+// one unit (joining the caller's): one statement that adds on the server, so
+// two workstations posting at once both count.
+void AtualizaSaldoBanco(int banco, double valor);

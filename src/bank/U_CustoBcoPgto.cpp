@@ -50,10 +50,9 @@ TF_CustoBcoPgto::TF_CustoBcoPgto(QWidget* owner) : ui::Form(owner, "F_CustoBcoPg
     L_Valor = named(new QLabel(u"Valor"_s, this), "L_Valor");
     EdTot = named(new QLineEdit(this), "EdTot");
     Ed_DtPg = named(new QLineEdit(this), "Ed_DtPg");
-    EditParam = named(new QLineEdit(this), "EditParam");
     EdRef = named(new QLineEdit(this), "EdRef");
     EdCod = named(new QLineEdit(this), "EdCod");
-    for (QLineEdit* e : {EdTot, Ed_DtPg, EditParam, EdRef, EdCod})
+    for (QLineEdit* e : {EdTot, Ed_DtPg, EdRef, EdCod})
         e->hide();
 
     GB_Banco = named(new QGroupBox(u"Escolher o Banco"_s, this), "GB_Banco");
@@ -225,19 +224,11 @@ void TF_CustoBcoPgto::SB_ConfirmarClick()
     m.ref2 = u"Truck"_s;
     m.ref3 = Codigo();
     m.valor = -Total();
-    banco::GravaMovimento(m);
-    postado_ = true;
-    EditParam->clear();
+    const int codigo = banco::GravaMovimento(m);
+    lancado_ = banco::Lancado{m, codigo, EdNome->text(), EdAgencia->text(), EdConta->text()};
     accept();
 }
 
 void TF_CustoBcoPgto::SB_CancelarClick() { reject(); }
 
 void TF_CustoBcoPgto::SB_FecharClick() { reject(); }
-
-bool TF_CustoBcoPgto::FormCloseQuery()
-{
-    if (!postado_)
-        EditParam->setText(u"Cancela"_s);
-    return true;
-}

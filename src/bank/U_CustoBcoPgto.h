@@ -5,8 +5,12 @@
 // (joining the caller's). Opened with its bank button disabled it only lists
 // the owner's movements. The owner is the one whose reference and code the
 // caller gives in EdRef and EdCod, or else the current row of TDM_Serv.qyServ.
+// The caller reads what was posted from `lancado()`.
+#include "bank/MovimentoBanco.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageDlg.h"
+
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -27,7 +31,6 @@ public:
     QLabel* pValorTotal;  // the total, "###,###,##0.00 "
     QLineEdit* EdTot;     // hidden: the total as number text, the movement's amount
     QLineEdit* Ed_DtPg;   // hidden: the proposed date ("30/12/1899" for none)
-    QLineEdit* EditParam; // hidden result: empty once posted, "Cancela" otherwise
     QLineEdit* EdRef;     // hidden: the owner's reference (empty: the process's)
     QLineEdit* EdCod;     // hidden: the owner's code (empty: the process's)
     QLabel* L_Valor;
@@ -55,8 +58,9 @@ public:
     void SB_ConfirmarClick();
     void SB_CancelarClick();
     void SB_FecharClick();
-    // Any way out but "Confirmar" leaves "Cancela", without a question.
-    bool FormCloseQuery() override;
+    // Any way out but "Confirmar" leaves nothing posted, without a question.
+    // The debit "Confirmar" wrote; none until then.
+    const std::optional<banco::Lancado>& lancado() const { return lancado_; }
 
 private:
     QString Referencia() const;
@@ -64,5 +68,5 @@ private:
     double Total() const;
     void Informa(const QString& texto);
     int banco_ = 0;
-    bool postado_ = false;
+    std::optional<banco::Lancado> lancado_;
 };

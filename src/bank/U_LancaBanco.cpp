@@ -24,8 +24,6 @@
 using namespace Qt::StringLiterals;
 using ui::named;
 
-QString RetornoLancaBanco;
-
 TF_LancaBanco::TF_LancaBanco(QWidget* owner) : ui::Form(owner, "F_LancaBanco", u"Lançamentos"_s)
 {
     QLineEdit** campos[] = {&EdValor, &Edit1, &DEdData, &EdHist, &EdCheque, &EdRef1, &EdDTA, &EdFav,
@@ -98,7 +96,7 @@ TF_LancaBanco::~TF_LancaBanco()
 void TF_LancaBanco::FormShow()
 {
     // Until "Confirmar" has posted, whatever ends the dialog is a user who left.
-    RetornoLancaBanco = u"Cancela"_s;
+    lancado_.reset();
 }
 
 void TF_LancaBanco::Informa(const QString& texto)
@@ -153,9 +151,8 @@ void TF_LancaBanco::SB_ConfirmarClick()
     m.favorecido = EdFav->text();
     m.ref1 = EdRef1->text();
     m.valor = l->valor;
-    banco::GravaMovimento(m);
-    postado_ = true;
-    RetornoLancaBanco = u"OK"_s;
+    const int codigo = banco::GravaMovimento(m);
+    lancado_ = banco::Lancado{m, codigo, EdNome->text(), EdAgencia->text(), EdConta->text()};
     accept();
 }
 
@@ -165,10 +162,7 @@ void TF_LancaBanco::SB_FecharClick() { reject(); }
 
 bool TF_LancaBanco::FormCloseQuery()
 {
-    if (postado_)
+    if (lancado_)
         return true;
-    if (MD.execute(Tr(u"Deseja Cancelar?"_s), ui::mkConfirmation, PegaIdioma(), ui::Buttons::YesNo) != ui::mrYes)
-        return false;
-    RetornoLancaBanco = u"Cancela"_s;
-    return true;
+    return MD.execute(Tr(u"Deseja Cancelar?"_s), ui::mkConfirmation, PegaIdioma(), ui::Buttons::YesNo) == ui::mrYes;
 }

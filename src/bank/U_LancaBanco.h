@@ -1,21 +1,20 @@
 #pragma once
 // The bank entry: one movement to an account the user chooses, described by
 // the caller through the dialog's fields, and the account's balance moved by
-// it. Only "Confirmar" posts and answers "OK"; any other way out answers
-// "Cancela" after its question. The movement and its balance change are one
-// unit, joining the caller's when the caller holds one open. After it closes,
-// TDM_Fin.qyCcBco stays on the movement written and TDM_Fin.qyBanco on the
-// account chosen, until the dialog is freed.
+// it. Only "Confirmar" posts; any other way out leaves nothing posted after
+// its question. The caller reads what was posted from `lancado()`. The
+// movement and its balance change are one unit, joining the caller's when the
+// caller holds one open.
+#include "bank/MovimentoBanco.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageDlg.h"
+
+#include <optional>
 
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
-
-// "OK" once the movement is written, "Cancela" otherwise.
-extern QString RetornoLancaBanco;
 
 class TF_LancaBanco : public ui::Form {
     Q_OBJECT
@@ -49,11 +48,15 @@ public:
     void SB_ConfirmarClick();
     void SB_CancelarClick();
     void SB_FecharClick();
-    // "Deseja Cancelar?" unless the movement was posted; Yes leaves "Cancela".
+    // "Deseja Cancelar?" unless the movement was posted; Yes leaves nothing posted.
     bool FormCloseQuery() override;
+
+    // The movement "Confirmar" wrote; none until then, and none again from
+    // each showing of the dialog.
+    const std::optional<banco::Lancado>& lancado() const { return lancado_; }
 
 private:
     void Informa(const QString& texto);
     int banco_ = 0;
-    bool postado_ = false;
+    std::optional<banco::Lancado> lancado_;
 };

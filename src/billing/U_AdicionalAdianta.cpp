@@ -395,10 +395,9 @@ bool TF_AdicionalAdianta::LancaBancoAdiantamento()
         b.EdCheque->setText(q.fieldByName(u"Adt_Cheque"_s).asString());
         b.EdRef1->setText(u"ADI"_s + Ed_Res->text());
         ui::showModal(b);
-        if (RetornoLancaBanco == u"Cancela"_s)
+        if (!b.lancado())
             return false;
-        // Freeing the dialog closes the account list: its name is read first.
-        q.fieldByName(u"Adt_Banco"_s).setAsString(db::currentText(session().fin().qyBanco, u"Bc_Nome"_s));
+        q.fieldByName(u"Adt_Banco"_s).setAsString(b.lancado()->nome);
     }
     return true;
 }

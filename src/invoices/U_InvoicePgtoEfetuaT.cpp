@@ -144,14 +144,11 @@ bool TF_InvoicePgtoEfetuaT::LancaBancoPgto(double valor)
     b.EdFav->setText(db::currentText(session().inv().qyInvRelat, u"Inv_AgenteFanta"_s));
     b.EdRef1->setText(u"INVPGTO"_s);
     ui::showModal(b);
-    if (RetornoLancaBanco == u"Cancela"_s)
+    const std::optional<banco::Lancado>& lancado = b.lancado();
+    if (!lancado)
         return false;
-    // Freeing the dialog closes the account list: the account and the
-    // movement's key are read first.
-    db::Query& banco = session().fin().qyBanco;
-    movimento_ = db::currentValue(session().fin().qyCcBco, u"Cc_Codigo"_s).toInt();
-    Memo1->appendPlainText(db::currentText(banco, u"Bc_Nome"_s) + u" / "_s + db::currentText(banco, u"Bc_Agencia"_s)
-                           + u" / "_s + db::currentText(banco, u"Bc_Conta"_s));
+    movimento_ = lancado->codigo;
+    Memo1->appendPlainText(lancado->nome + u" / "_s + lancado->agencia + u" / "_s + lancado->conta);
     Memo1->appendPlainText(session().constantes().EdLocSigla + u"  "_s + text::formatFloat(u"#,###,##0.00"_s, valor));
     return true;
 }

@@ -180,6 +180,7 @@ void TF_Reserva_ComisPgto::SB_EfetuarClick()
     // The bank debit and the slot's payment are one unit: a slot that cannot
     // be written leaves no debit behind.
     db::Transaction unidade(session().connection());
+    bool lancado = false;
     {
         TF_LancaBanco b(this);
         b.EdValor->setText(QString::number(Calculo.valor, 'f', 2));
@@ -191,8 +192,9 @@ void TF_Reserva_ComisPgto::SB_EfetuarClick()
         b.EdRef1->setText(u"COMI"_s + ref);
         b.EdDTA->setText(u"PG"_s);
         ui::showModal(b);
+        lancado = b.lancado().has_value();
     }
-    if (RetornoLancaBanco != u"OK"_s)
+    if (!lancado)
         return;
     db::Query& q = linhaComissao();
     q.edit();

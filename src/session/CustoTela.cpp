@@ -795,7 +795,6 @@ bool TelaCusto::LancaBanco(const QString& titulo, double total, const QDate& dat
         return true;
     TF_CustoBcoPgto b(this);
     b.setWindowTitle(titulo);
-    b.EditParam->clear();
     b.pValorTotal->setText(text::formatFloat(u"###,###,##0.00 "_s, total));
     b.EdTot->setText(text::formatFloat(QString(), total));
     b.Ed_DtPg->setText(data.isValid() ? text::formatDate(data) : kDataZero);
@@ -803,7 +802,7 @@ bool TelaCusto::LancaBanco(const QString& titulo, double total, const QDate& dat
     b.EdRef->setText(dono.referencia);
     b.EdCod->setText(dono.codigo);
     ui::showModal(b);
-    Parar = b.EditParam->text();
+    Parar = b.lancado() ? QString() : u"Cancela"_s;
     return Parar.isEmpty();
 }
 
@@ -811,7 +810,7 @@ void TelaCusto::DetalhePagamento(const QString& titulo)
 {
     TF_CustoBcoPgto b(this);
     b.setWindowTitle(titulo);
-    for (QLineEdit* e : {b.EditParam, b.EdTot, b.Ed_DtPg})
+    for (QLineEdit* e : {b.EdTot, b.Ed_DtPg})
         e->clear();
     b.pValorTotal->clear();
     const DonoPagamento dono = DonoBanco();

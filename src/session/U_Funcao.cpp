@@ -225,23 +225,6 @@ QString PegaSiglaMoeda(int codigo)
         .toString();
 }
 
-void AtualizaSaldoBanco(int banco, double valor)
-{
-    // One statement that adds on the server: two workstations posting at once
-    // both count. The column is read by the update itself (not by a sub-select of
-    // an earlier snapshot), and an account without a balance starts from 0.
-    db::Query& q = session().geral().qyBusca;
-    q.close();
-    q.SQL.clear();
-    q.SQL << QStringLiteral("UPDATE Banco set") << QStringLiteral("Bc_Saldo = COALESCE(Bc_Saldo, 0) + :ppVlr")
-          << QStringLiteral("where Bc_Codigo = :ppBco");
-    q.paramByName(QStringLiteral("ppVlr")).setAsFloat(valor);
-    q.paramByName(QStringLiteral("ppBco")).setAsInteger(banco);
-    db::Transaction tx(session().connection());
-    q.execSql();
-    tx.commit();
-}
-
 void MontaCabecalho(const TF_Endereco& e, const QString& documento)
 {
     EnderecoVars& v = session().endereco;

@@ -73,7 +73,6 @@ void MostraUsuario(const QString& nome);
 // card). The session keeps no password: ESenha is emptied.
 void CarregaUsuarioSessao(db::Query& q);
 QString PegaSiglaMoeda(int codigo);
-void AtualizaSaldoBanco(int banco, double valor);
 // Fills the company header variables from a company profile the caller created.
 void MontaCabecalho(const TF_Endereco& endereco, const QString& documento);
 // The newest build date that has ever logged in (invalid before the first).

@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/sys/Sys.h"
 #include "data/U_DM_Cad1.h"
+#include "bank/MovimentoBanco.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "session/U_Funcao.h"

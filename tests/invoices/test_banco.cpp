@@ -138,19 +138,23 @@ TEST_F(BancoTest, ConfirmPostsTheRoundedMovementAndMovesTheBalance)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.valor);
         conn().exec(u"UPDATE Banco SET Bc_Saldo = 100"_s);
-        RetornoLancaBanco = u"OK"_s;
         TF_LancaBanco b;
         b.FormShow();
-        EXPECT_EQ(RetornoLancaBanco, u"Cancela"_s);
+        EXPECT_FALSE(b.lancado());
         EXPECT_FALSE(b.SB_Confirmar->isEnabled());
         preenche(b, QString::fromUtf8(c.valor), QString::fromUtf8(c.mostrado), QString::fromUtf8(c.dta));
         escolhe(b);
         EXPECT_EQ(b.EdNome->text(), u"BANCO UM"_s);
         b.SB_Confirmar->click();
-        EXPECT_EQ(RetornoLancaBanco, u"OK"_s);
+        EXPECT_TRUE(b.lancado());
         EXPECT_EQ(b.result(), QDialog::Accepted);
         db::Query& q = ts.session().fin().qyCcBco;
         const int codigo = q.fieldByName(u"Cc_Codigo"_s).asInteger();
+        // The dialog hands back the movement it wrote and the account it went to.
+        ASSERT_TRUE(b.lancado());
+        EXPECT_EQ(b.lancado()->codigo, codigo);
+        EXPECT_EQ(b.lancado()->nome, u"BANCO UM"_s);
+        EXPECT_TRUE(text::sameCents(b.lancado()->movimento.valor, c.saldo - 100));
         auto r = readRow(conn(), u"CtaCorBco"_s, u"Cc_Codigo"_s, codigo);
         EXPECT_TRUE(text::sameCents(r->fieldByName(u"Cc_Valor"_s).asFloat(), c.cc));
         EXPECT_EQ(r->fieldByName(u"Cc_DebCre"_s).asString(), QString::fromUtf8(c.debCre));
@@ -201,11 +205,11 @@ TEST_F(BancoTest, TheChecksOfConfirm)
         b.SB_Confirmar->click();
         if (*c.mensagem) {
             EXPECT_EQ(textos(), QStringList{QString::fromUtf8(c.mensagem)});
-            EXPECT_EQ(RetornoLancaBanco, u"Cancela"_s);
+            EXPECT_FALSE(b.lancado());
             EXPECT_EQ(movimentos(), antes);
         } else {
             EXPECT_EQ(textos(), QStringList());
-            EXPECT_EQ(RetornoLancaBanco, u"OK"_s);
+            EXPECT_TRUE(b.lancado());
             EXPECT_EQ(movimentos(), antes + 1);
         }
     }
@@ -237,7 +241,7 @@ TEST_F(BancoTest, EveryOtherWayOutAsksAndWritesNothing)
         sai(b);
         EXPECT_FALSE(b.isVisible());
         EXPECT_EQ(textos(), QStringList(2, u"Deseja Cancelar?"_s));
-        EXPECT_EQ(RetornoLancaBanco, u"Cancela"_s);
+        EXPECT_FALSE(b.lancado());
     }
     EXPECT_EQ(movimentos(), 0);
     EXPECT_TRUE(text::sameCents(saldo(), 100));
@@ -260,12 +264,12 @@ TEST_F(BancoTest, TheMovementAndItsBalanceAreOneUnit)
         EXPECT_EQ(movimentos(), 0);
         EXPECT_TRUE(text::sameCents(saldo(), 100));
         EXPECT_TRUE(b.isVisible());
-        EXPECT_EQ(RetornoLancaBanco, u"Cancela"_s);
+        EXPECT_FALSE(b.lancado());
         EXPECT_FALSE(conn().inTransaction());
         b.SB_Confirmar->click();
         EXPECT_EQ(movimentos(), 1);
         EXPECT_TRUE(text::sameCents(saldo(), 110));
-        EXPECT_EQ(RetornoLancaBanco, u"OK"_s);
+        EXPECT_TRUE(b.lancado());
     }
     {
         db::Transaction caller(conn());
@@ -274,7 +278,7 @@ TEST_F(BancoTest, TheMovementAndItsBalanceAreOneUnit)
         preenche(b, u"10"_s, u"10,00"_s, QString());
         escolhe(b);
         b.SB_Confirmar->click();
-        EXPECT_EQ(RetornoLancaBanco, u"OK"_s);
+        EXPECT_TRUE(b.lancado());
     }
     EXPECT_EQ(movimentos(), 1);
     EXPECT_TRUE(text::sameCents(saldo(), 110));
@@ -302,7 +306,7 @@ TEST_F(BancoTest, TwoWorkstationsBothCount)
     b.SB_Confirmar->click();
     outra.faz([&] {
         d->SB_Confirmar->click();
-        EXPECT_EQ(RetornoLancaBanco, u"OK"_s);
+        EXPECT_TRUE(d->lancado());
         d.reset();
     });
     EXPECT_EQ(outra.textos(), QStringList());
@@ -391,7 +395,6 @@ protected:
     void prepara(TF_CustoBcoPgto& b, double total, const QString& data = u"30/12/1899"_s)
     {
         b.setWindowTitle(u"Custos - Pagamento"_s);
-        b.EditParam->clear();
         b.EdTot->setText(QString::number(total, 'g', 15));
         b.Ed_DtPg->setText(data);
         b.FormShow();
@@ -405,7 +408,7 @@ protected:
 
 // The balances shown in their colours (a payment larger than the balance is
 // still accepted), the debit as the process's payment, one movement to the
-// last account chosen, EditParam emptied.
+// last account chosen, handed back as posted.
 TEST_F(CustoBcoPgtoTest, APaymentDebitsTheLastAccountChosen)
 {
     TF_CustoBcoPgto b;
@@ -425,11 +428,13 @@ TEST_F(CustoBcoPgtoTest, APaymentDebitsTheLastAccountChosen)
     EXPECT_EQ(movimentos(), 0);
     b.EdCheque->setText(u"CH1"_s);
     b.SB_Confirmar->click();
-    EXPECT_EQ(b.EditParam->text(), QString());
+    EXPECT_TRUE(b.lancado());
     EXPECT_EQ(b.result(), QDialog::Accepted);
     ASSERT_EQ(movimentos(), 1);
     auto r = readRow(conn(), u"CtaCorBco"_s, u"Cc_Codigo"_s,
                      ts.session().fin().qyCcBco.fieldByName(u"Cc_Codigo"_s).asInteger());
+    ASSERT_TRUE(b.lancado());
+    EXPECT_EQ(b.lancado()->codigo, ts.session().fin().qyCcBco.fieldByName(u"Cc_Codigo"_s).asInteger());
     EXPECT_EQ(r->fieldByName(u"Cc_CodBanco"_s).asInteger(), 1);
     EXPECT_EQ(r->fieldByName(u"Cc_DebCre"_s).asString(), u"D"_s);
     EXPECT_TRUE(text::sameCents(r->fieldByName(u"Cc_Valor"_s).asFloat(), 250));
@@ -490,7 +495,7 @@ TEST_F(CustoBcoPgtoTest, EveryOtherWayOutCancels)
         sai(b);
         EXPECT_FALSE(b.isVisible());
         EXPECT_EQ(textos(), QStringList());
-        EXPECT_EQ(b.EditParam->text(), u"Cancela"_s);
+        EXPECT_FALSE(b.lancado());
     }
     TF_CustoBcoPgto b;
     b.show();

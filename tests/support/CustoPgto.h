@@ -131,8 +131,9 @@ inline void confereDetalhePagamento(ui::ModalScript& telas, QToolButton* detalhe
     telas.add<TF_CustoBcoPgto>([&](TF_CustoBcoPgto& b) {
         aberto = true;
         EXPECT_EQ(b.windowTitle(), titulo);
-        for (QLineEdit* e : {b.EdTot, b.Ed_DtPg, b.EditParam})
+        for (QLineEdit* e : {b.EdTot, b.Ed_DtPg})
             EXPECT_EQ(e->text(), QString()) << e->objectName().toStdString();
+        EXPECT_FALSE(b.lancado());
         EXPECT_EQ(b.pValorTotal->text(), QString());
         EXPECT_FALSE(b.SB_Banco->isEnabled());
         EXPECT_FALSE(b.SB_Confirmar->isEnabled());
