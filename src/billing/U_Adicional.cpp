@@ -4,7 +4,7 @@
 #include "billing/BaixaEspecial.h"
 #include "billing/CalculoRecibo.h"
 #include "billing/U_AdicionalAdianta.h"
-#include "billing/U_CustoTxPgto.h"
+#include "custo/U_CustoTxPgto.h"
 #include "billing/U_Adicional_New.h"
 #include "billing/U_Cobranca.h"
 #include "calendar/U_Periodo.h"

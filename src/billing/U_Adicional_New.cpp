@@ -16,7 +16,7 @@
 #include "platform/ui/Widgets.h"
 #include "registrations/Registration.h"
 #include "data/U_DM_Cad1.h"
-#include "session/CustoTela.h"
+#include "custo/CustoTela.h"
 #include "session/OneRowScreen.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"

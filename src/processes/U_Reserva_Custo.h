@@ -8,7 +8,7 @@
 #include "data/Slots.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBNavigator.h"
-#include "session/CustoTela.h"
+#include "custo/CustoTela.h"
 
 class QLineEdit;
 class QToolButton;

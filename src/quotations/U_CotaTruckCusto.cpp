@@ -8,7 +8,7 @@
 #include "platform/ui/Widgets.h"
 #include "registrations/Registration.h"
 #include "registrations/U_FornecedorPre.h"
-#include "session/CustoTela.h"
+#include "custo/CustoTela.h"
 #include "session/OneRowScreen.h"
 #include "session/Session.h"
 #include "session/U_Msg.h"

@@ -7,7 +7,7 @@
 
 #include "platform/db/Query.h"
 #include "platform/ui/DBNavigator.h"
-#include "session/CustoTela.h"
+#include "custo/CustoTela.h"
 
 #include <QDate>
 #include <QHash>

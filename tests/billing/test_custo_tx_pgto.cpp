@@ -4,8 +4,8 @@
 // may give up); on both engines.
 #include "support/ModuleTest.h"
 
-#include "billing/U_CustoTxPgto.h"
-#include "billing/U_CustoTxPgto_New.h"
+#include "custo/U_CustoTxPgto.h"
+#include "custo/U_CustoTxPgto_New.h"
 #include "data/U_DM_Geral.h"
 #include "platform/ui/Screens.h"
 #include "platform/db/Migrator.h"

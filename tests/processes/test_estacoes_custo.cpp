@@ -8,7 +8,7 @@
 #include "support/Estacao.h"
 #include "support/ModuleTest.h"
 
-#include "billing/U_CustoTxPgto_New.h"
+#include "custo/U_CustoTxPgto_New.h"
 #include "data/U_DM_Fin.h"
 #include "data/U_DM_Serv.h"
 #include "history/History.h"

@@ -8,10 +8,10 @@
 #include "support/Grupos.h"
 #include "support/ModuleTest.h"
 
-#include "billing/U_CustoTxPgto_New.h"
+#include "custo/U_CustoTxPgto_New.h"
 #include "data/U_DM_Geral.h"
 #include "data/U_DM_Serv.h"
-#include "session/CustoTela.h"
+#include "custo/CustoTela.h"
 #include "session/U_MensagemGeral.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBEdit.h"

@@ -5,7 +5,7 @@
 #include "Banco.h"
 #include "TestSession.h"
 
-#include "billing/U_CustoTxPgto.h"
+#include "custo/U_CustoTxPgto.h"
 #include "data/U_DM_Serv.h"
 #include "platform/db/Query.h"
 #include "platform/text/Format.h"

@@ -2,7 +2,7 @@
 // The caption a field stands under: the title of the nearest group box
 // around it; and the groups of the cost screens' slot pages.
 #include "platform/ui/DBEdit.h"
-#include "session/CustoTela.h"
+#include "custo/CustoTela.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -8,8 +8,8 @@
 #include "support/Grupos.h"
 #include "support/ModuleTest.h"
 
-#include "billing/U_CustoTxPgto.h"
-#include "billing/U_CustoTxPgto_New.h"
+#include "custo/U_CustoTxPgto.h"
+#include "custo/U_CustoTxPgto_New.h"
 #include "data/U_DM_Geral.h"
 #include "bank/U_CustoBcoPgto.h"
 #include "platform/text/Rounding.h"

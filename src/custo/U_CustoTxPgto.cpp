@@ -1,4 +1,4 @@
-#include "billing/U_CustoTxPgto.h"
+#include "custo/U_CustoTxPgto.h"
 
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Guard.h"

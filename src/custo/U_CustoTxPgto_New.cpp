@@ -1,4 +1,4 @@
-#include "billing/U_CustoTxPgto_New.h"
+#include "custo/U_CustoTxPgto_New.h"
 
 #include "calendar/U_Periodo.h"
 #include "data/U_DM_Geral.h"

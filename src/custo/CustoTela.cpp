@@ -1,8 +1,8 @@
-#include "session/CustoTela.h"
+#include "custo/CustoTela.h"
 
 #include "data/Slots.h"
-#include "billing/U_CustoTxPgto.h"
-#include "billing/U_CustoTxPgto_New.h"
+#include "custo/U_CustoTxPgto.h"
+#include "custo/U_CustoTxPgto_New.h"
 #include "calendar/U_Periodo.h"
 #include "data/U_DM_Geral.h"
 #include "bank/U_CustoBcoPgto.h"
