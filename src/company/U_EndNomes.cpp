@@ -87,3 +87,9 @@ double TF_EndNomes::ivaPercent(int slot) const
     const double v = t.toDouble(&ok);
     return ok ? v : 0.0;
 }
+
+QStringList NomesImpostosClasse()
+{
+    const TF_EndNomes nomes;
+    return {nomes.Ed_Imp1, nomes.Ed_Imp2, nomes.Ed_Imp3, nomes.Ed_Imp4, nomes.Ed_Imp5};
+}

@@ -37,3 +37,6 @@ public:
     // The tax percentage of a house slot; a text that is not a number counts as 0.
     double ivaPercent(int slot) const;
 };
+
+// The five tax names of the installation (Ed_Imp1 to Ed_Imp5), in order.
+QStringList NomesImpostosClasse();

@@ -28,7 +28,6 @@
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Widgets.h"
 #include "platform/text/Format.h"
-#include "registrations/Registration.h"
 #include "data/U_DM_Cad1.h"
 #include "session/OneRowScreen.h"
 #include "session/Session.h"
@@ -70,7 +69,7 @@ void informa(ui::MessageDlg& md, const QString& texto)
 
 QString visualizar()
 {
-    return cadastro::textoMsg(&TF_Msg::Ms_TblVisualiza, "Tabela no modo Visualizar.");
+    return textoMsg(&TF_Msg::Ms_TblVisualiza, "Tabela no modo Visualizar.");
 }
 
 } // namespace
@@ -472,7 +471,7 @@ bool recusaSaidaLinhas(QTabWidget* paginas, int de, QWidget* aba, bool editando,
         paginas->setCurrentIndex(de);
     }
     informa(md, Tr(u"Conceito"_s) + u" - "_s
-                    + cadastro::textoMsg(&TF_Msg::Ms_TblModoEI, "Tabela no Modo Editar ou Incluir."));
+                    + textoMsg(&TF_Msg::Ms_TblModoEI, "Tabela no Modo Editar ou Incluir."));
     return true;
 }
 
@@ -931,11 +930,11 @@ bool TelaCusto::ConferePagamentoLinhas(const PagamentoLinhas& p)
     db::Query& q = Linhas();
     const QString& px = fontes_.prefixoLinhas;
     if (!q.active() || CampoLinha("Codigo").asInteger() == 0) {
-        Informa(cadastro::textoMsg(&TF_Msg::Ms_NaoTemRegistro, "Não tem Registro selecionado"));
+        Informa(textoMsg(&TF_Msg::Ms_NaoTemRegistro, "Não tem Registro selecionado"));
         return false;
     }
     if (!LinhasNavegando()) {
-        Informa(cadastro::textoMsg(&TF_Msg::Ms_TblModoEI, "Tabela no Modo Editar ou Incluir."));
+        Informa(textoMsg(&TF_Msg::Ms_TblModoEI, "Tabela no Modo Editar ou Incluir."));
         return false;
     }
     const QList<int> linhas = LinhasSelecionadas();
@@ -1065,9 +1064,9 @@ bool TelaCusto::CancelaPagamentoLinha(const QString& tabela, const std::function
     const QString semPagamento = Tr(u"Não tem"_s) + u" "_s + Tr(u"Pagamento"_s);
     QString recusa;
     if (!q.active())
-        recusa = cadastro::textoMsg(&TF_Msg::Ms_NaoTemRegistro, "Não tem Registro selecionado");
+        recusa = textoMsg(&TF_Msg::Ms_NaoTemRegistro, "Não tem Registro selecionado");
     else if (!LinhasNavegando())
-        recusa = cadastro::textoMsg(&TF_Msg::Ms_TblModoEI, "Tabela no Modo Editar ou Incluir.");
+        recusa = textoMsg(&TF_Msg::Ms_TblModoEI, "Tabela no Modo Editar ou Incluir.");
     else if (LinhasSelecionadas().size() > 1)
         recusa = somenteUmConceito();
     else if (CampoLinha("PgtoData").asDate().isNull())

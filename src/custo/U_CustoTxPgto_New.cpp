@@ -9,7 +9,6 @@
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Widgets.h"
-#include "registrations/Registration.h"
 #include "session/OneRowScreen.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
@@ -159,7 +158,7 @@ void TF_CustoTxPgto_New::SB_FecharClick()
 {
     findChild<QWidget*>(u"Panel1"_s)->setFocus();
     if (qyTxNew().state() == db::DsState::Edit) {
-        MD.execute(cadastro::textoMsg(&TF_Msg::Ms_TblModoEI, "Tabela no Modo Editar ou Incluir."), ui::mkInformation,
+        MD.execute(textoMsg(&TF_Msg::Ms_TblModoEI, "Tabela no Modo Editar ou Incluir."), ui::mkInformation,
                    PegaIdioma());
         return;
     }

@@ -6,7 +6,6 @@
 #include "data/U_DM_Serv.h"
 #include "platform/db/Query.h"
 #include "data/U_DM_Cad1.h"
-#include "registrations/U_TxOutroClasse.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "data/U_DM_Truck.h"

@@ -9,7 +9,6 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Widgets.h"
-#include "registrations/Registration.h"
 #include "data/U_DM_Cad1.h"
 #include "session/Aniversario.h"
 #include "session/Session.h"
@@ -28,7 +27,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using cadastro::textoMsg;
 using ui::DBNavigator;
 using ui::named;
 

@@ -80,14 +80,6 @@ bool ValidaDocumento(db::Query& q, const QString& campo, bool cpf, const QString
     return false;
 }
 
-QString textoMsg(QLabel* TF_Msg::*label, const char* texto)
-{
-    Session& s = session();
-    if (s.hasMsg())
-        return TF_Msg::caption(s.msg().*label);
-    return Tr(QString::fromUtf8(texto));
-}
-
 void PoeValores(const Registro& reg, const std::vector<std::pair<QString, QVariant>>& valores)
 {
     db::Query& q = *reg.consulta;

@@ -23,6 +23,7 @@
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/RadioGroup.h"
 #include "session/OneRowScreen.h"
+#include "session/U_Msg.h"
 
 #include <QString>
 #include <QStringList>
@@ -284,9 +285,8 @@ void PoeValores(const Registro& reg, const std::vector<std::pair<QString, QVaria
 // `separador` ("Veículo" + " - " + "Procura").
 QString TraduzPalavras(const QStringList& palavras, const QString& separador = QStringLiteral(" "));
 
-// The caption of a label of the message store, or `texto` translated when the
-// store is not there.
-QString textoMsg(QLabel* TF_Msg::*label, const char* texto);
+// The message store's caption (session/U_Msg.h), as the family's members call it.
+using ::textoMsg;
 
 // A piece of the edit forms, for the forms that are built outside the family
 // (the daily rates) as well: the disabled stamp group "Alteração" over the

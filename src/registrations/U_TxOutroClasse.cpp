@@ -57,12 +57,6 @@ ui::DBRadioGroup* Escolhas(QWidget* pai, const char* nome, const QString& titulo
 
 } // namespace
 
-QStringList NomesImpostosClasse()
-{
-    const TF_EndNomes nomes;
-    return {nomes.Ed_Imp1, nomes.Ed_Imp2, nomes.Ed_Imp3, nomes.Ed_Imp4, nomes.Ed_Imp5};
-}
-
 cadastro::Registro RegistroTxOutroClasse()
 {
     TDM_Cad1& dm = session().cad1();

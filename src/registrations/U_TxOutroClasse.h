@@ -20,9 +20,6 @@ class DBRadioGroup;
 // The charge-class registration as the class list and the form read it.
 cadastro::Registro RegistroTxOutroClasse();
 
-// The five tax names of the installation (Ed_Imp1 to Ed_Imp5), in order.
-QStringList NomesImpostosClasse();
-
 class TF_TxOutroClasse : public cadastro::TF_Cadastro {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #include "registrations/U_TxOutroClasseProcura.h"
 
 #include "calendar/U_Periodo.h"
+#include "company/U_EndNomes.h"
 #include "platform/db/DataSource.h"
 #include "platform/excel/ListExport.h"
 #include "platform/excel/Workbook.h"

@@ -5,7 +5,6 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Widgets.h"
-#include "registrations/Registration.h"
 #include "session/U_Funcao.h"
 #include "session/U_Msg.h"
 
@@ -18,7 +17,6 @@
 
 namespace registro {
 
-using cadastro::textoMsg;
 
 QStatusBar* barraStatus(QWidget* parent, QLabel* (&paineis)[2], int largura0, int largura1)
 {

@@ -50,3 +50,11 @@ QString TF_Msg::caption(const QLabel* label)
 {
     return label->text();
 }
+
+QString textoMsg(QLabel* TF_Msg::*label, const char* texto)
+{
+    Session& s = session();
+    if (s.hasMsg())
+        return TF_Msg::caption(s.msg().*label);
+    return Tr(QString::fromUtf8(texto));
+}

@@ -36,3 +36,7 @@ public:
     // The current caption of a message label.
     static QString caption(const QLabel* label);
 };
+
+// The caption of a label of the message store, or `texto` translated when the
+// store is not there.
+QString textoMsg(QLabel* TF_Msg::*label, const char* texto);

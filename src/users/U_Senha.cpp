@@ -14,7 +14,6 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/Screens.h"
 #include "platform/ui/Widgets.h"
-#include "registrations/Registration.h"
 #include "session/Aniversario.h"
 #include "session/OneRowScreen.h"
 #include "session/Session.h"
@@ -41,7 +40,6 @@
 #include <stdexcept>
 
 using ui::DBNavigator;
-using cadastro::textoMsg;
 using ui::named;
 
 namespace {
