@@ -16,6 +16,7 @@
 #include "platform/ui/Screens.h"
 #include "session/RelatorioPeriodo.h"
 
+#include <QColor>
 #include <QDate>
 #include <QTime>
 #include <QHash>
@@ -117,6 +118,9 @@ struct Ordem {
     // key. Without them the order is sorted on SQLite.
     std::vector<std::pair<QString, QStringList>> indices = {};
     QString semJuncao = {};
+    // The order as written on SQLite too, for a list whose first rows come
+    // from the column's index however long the period (none narrows it).
+    bool comoEscrita = false;
 };
 
 struct ColunaGrade {
@@ -126,6 +130,8 @@ struct ColunaGrade {
     bool data = false;
     QString formato; // a display format other than the date's
     bool centro = false; // the cells centred
+    // The text colour of the cell in `row` (Query::valueAt); none: the grid's.
+    std::function<QColor(db::Query&, int row)> cor = {};
 };
 
 // The cell conventions of the exports.
@@ -368,6 +374,8 @@ protected:
     // What the options screen is given: the frame's names its fields as the
     // houses report does.
     virtual ScreenParams ParametrosExcel() const;
+    // A progress bar under the grid, for a list whose export runs from it.
+    QProgressBar* NovaBarra();
 
 private:
     const Descricao& d_;
