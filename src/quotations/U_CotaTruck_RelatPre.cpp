@@ -37,16 +37,6 @@ namespace relatorio {
 
 namespace {
 
-QStringList PeriodoCota(const QString& coluna)
-{
-    return {u"and "_s + coluna + u" >= :DataI"_s, u"and "_s + coluna + u" <= :DataF"_s};
-}
-
-Opcao CodigoCota(const QString& texto, Cadastro cadastro, const QString& coluna)
-{
-    return {texto, cadastro, {u"and "_s + coluna + u" = :pp1"_s}, {}};
-}
-
 // An order read as written on both engines: with no period narrowing the
 // list, SQLite walks the column's index and meets the first page at once.
 Ordem OrdemCota(const QString& texto, const QString& coluna)
@@ -72,8 +62,8 @@ Descricao MontaDescricaoCotas()
               u"from S_CotaTruck"_s,
               u"where +Cot_Codigo > 0"_s};
     // "Todos" sets no period (the filter hands no date kind).
-    d.datas = {{u"Inclusão"_s, PeriodoCota(u"Cot_IncluData"_s)},
-               {u"Transferência"_s, PeriodoCota(u"Cot_Transf_Data"_s)},
+    d.datas = {{u"Inclusão"_s, LinhasPeriodo(u"Cot_IncluData"_s)},
+               {u"Transferência"_s, LinhasPeriodo(u"Cot_Transf_Data"_s)},
                {u"Todos"_s, {}}};
     Opcao numero{u"Cotação"_s, Cadastro::Nenhum, {}, u"Cot_Numero"_s};
     numero.comPeriodo = true;
@@ -81,13 +71,13 @@ Descricao MontaDescricaoCotas()
     todos.semValor = true;
     d.opcoes = {
         numero,
-        CodigoCota(u"Cliente"_s, Cadastro::Cliente, u"Cot_ClienteCod"_s),
-        CodigoCota(u"Vendedor"_s, Cadastro::Vendedor, u"Cot_VendCod"_s),
-        CodigoCota(u"Customer"_s, Cadastro::Usuario, u"Cot_CustCod"_s),
-        CodigoCota(u"Origem - Local"_s, Cadastro::Porto, u"Cot_OriCod"_s),
-        CodigoCota(u"Destino - Local"_s, Cadastro::Porto, u"Cot_DesCod"_s),
-        CodigoCota(u"Origem - Terminal"_s, Cadastro::Terminal, u"Cot_TermOriCod"_s),
-        CodigoCota(u"Destino - Terminal"_s, Cadastro::Terminal, u"Cot_TermDesCod"_s),
+        OpcaoCodigo(u"Cliente"_s, Cadastro::Cliente, u"Cot_ClienteCod"_s),
+        OpcaoCodigo(u"Vendedor"_s, Cadastro::Vendedor, u"Cot_VendCod"_s),
+        OpcaoCodigo(u"Customer"_s, Cadastro::Usuario, u"Cot_CustCod"_s),
+        OpcaoCodigo(u"Origem - Local"_s, Cadastro::Porto, u"Cot_OriCod"_s),
+        OpcaoCodigo(u"Destino - Local"_s, Cadastro::Porto, u"Cot_DesCod"_s),
+        OpcaoCodigo(u"Origem - Terminal"_s, Cadastro::Terminal, u"Cot_TermOriCod"_s),
+        OpcaoCodigo(u"Destino - Terminal"_s, Cadastro::Terminal, u"Cot_TermDesCod"_s),
         // Either follow-up user.
         {u"Follow-up Nome"_s, Cadastro::Usuario, {u"and (Cot_FUPcod1 = :pp1"_s, u"   or Cot_FUPcod2 = :pp1)"_s}, {}},
         todos,

@@ -121,6 +121,16 @@ QString TituloColuna(const ColunaExcel& c, const QString& titulo, const QCheckBo
 
 } // namespace
 
+QStringList LinhasPeriodo(const QString& coluna)
+{
+    return {u"and "_s + coluna + u" >= :DataI"_s, u"and "_s + coluna + u" <= :DataF"_s};
+}
+
+Opcao OpcaoCodigo(const QString& texto, Cadastro cadastro, const QString& coluna, const QString& parametro)
+{
+    return {texto, cadastro, {u"and "_s + coluna + u" = :"_s + parametro}, {}};
+}
+
 QTime HoraDoValor(const QVariant& v)
 {
     if (v.userType() == QMetaType::QTime)

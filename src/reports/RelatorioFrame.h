@@ -87,6 +87,14 @@ struct Opcao {
     QString inativo;
 };
 
+// The two lines of a date kind comparing `coluna` with :DataI and :DataF.
+QStringList LinhasPeriodo(const QString& coluna);
+// A code option: `coluna` equal to the record its lookup chose, bound as
+// `parametro` (the frame binds :pp1; a report that writes its own search
+// may name another).
+Opcao OpcaoCodigo(const QString& texto, Cadastro cadastro, const QString& coluna,
+                  const QString& parametro = QStringLiteral("pp1"));
+
 // A further filter group of radio items; each item adds its lines, which may
 // compare a date with the empty date through :ppBr.
 struct GrupoFiltro {
