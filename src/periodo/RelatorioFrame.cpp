@@ -121,6 +121,16 @@ QString TituloColuna(const ColunaExcel& c, const QString& titulo, const QCheckBo
 
 } // namespace
 
+QStringList LinhasPeriodo(const QString& coluna)
+{
+    return {u"and "_s + coluna + u" >= :DataI"_s, u"and "_s + coluna + u" <= :DataF"_s};
+}
+
+Opcao OpcaoCodigo(const QString& texto, Cadastro cadastro, const QString& coluna, const QString& parametro)
+{
+    return {texto, cadastro, {u"and "_s + coluna + u" = :"_s + parametro}, {}};
+}
+
 QTime HoraDoValor(const QVariant& v)
 {
     if (v.userType() == QMetaType::QTime)
@@ -404,7 +414,8 @@ void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q, const std
         // would read the million rows of the client index. There the list's
         // statement sorts; only a long period's first page (below) is read
         // in the order as written, which may walk that index.
-        const QString ordenada = postgres ? ordem.linha : OrdemForaDosIndices(ordem.linha, condicoes);
+        const QString ordenada =
+            postgres || ordem.comoEscrita ? ordem.linha : OrdemForaDosIndices(ordem.linha, condicoes);
         q.SQL << ordenada;
         const QString externa = u"LEFT OUTER JOIN "_s;
         const qsizetype juncao = ordem.juncao.isEmpty() ? -1 : condicoes.indexOf(ordem.juncao);
@@ -717,8 +728,10 @@ TF_RelatorioLista::TF_RelatorioLista(const Descricao& d, const char* nome, const
 {
     DBGrid1 = named(new ui::DBGrid(this), "DBGrid1");
     std::vector<ui::GridColumn> grade;
-    for (const ColunaGrade& c : d.grade)
+    for (const ColunaGrade& c : d.grade) {
         grade.push_back(ui::gridColumn(c.campo, c.titulo, c.largura, c.data ? u"dd/MM/yyyy"_s : c.formato));
+        grade.back().colour = c.cor;
+    }
     DBGrid1->setColumns(std::move(grade));
     DBGrid1->setDataSource(&d.fonte());
     auto* centrado = new ui::CentredDelegate(DBGrid1);
@@ -770,6 +783,15 @@ void TF_RelatorioLista::Exporta()
     const excel::ListExport solta({SB_Excel, nullptr, DBGrid1, &q, excel::RowAfter::First});
     q.first();
     openScreen(telaExcel_, ParametrosExcel(), this);
+}
+
+QProgressBar* TF_RelatorioLista::NovaBarra()
+{
+    auto* barra = named(new QProgressBar(this), "ProgressBar1");
+    barra->setValue(0);
+    if (auto* box = qobject_cast<QVBoxLayout*>(layout()))
+        box->insertWidget(box->indexOf(DBGrid1) + 1, barra);
+    return barra;
 }
 
 ScreenParams TF_RelatorioLista::ParametrosExcel() const

@@ -16,6 +16,7 @@
 #include "platform/ui/Screens.h"
 #include "periodo/RelatorioPeriodo.h"
 
+#include <QColor>
 #include <QDate>
 #include <QTime>
 #include <QHash>
@@ -86,6 +87,14 @@ struct Opcao {
     QString inativo;
 };
 
+// The two lines of a date kind comparing `coluna` with :DataI and :DataF.
+QStringList LinhasPeriodo(const QString& coluna);
+// A code option: `coluna` equal to the record its lookup chose, bound as
+// `parametro` (the frame binds :pp1; a report that writes its own search
+// may name another).
+Opcao OpcaoCodigo(const QString& texto, Cadastro cadastro, const QString& coluna,
+                  const QString& parametro = QStringLiteral("pp1"));
+
 // A further filter group of radio items; each item adds its lines, which may
 // compare a date with the empty date through :ppBr.
 struct GrupoFiltro {
@@ -117,6 +126,9 @@ struct Ordem {
     // key. Without them the order is sorted on SQLite.
     std::vector<std::pair<QString, QStringList>> indices = {};
     QString semJuncao = {};
+    // The order as written on SQLite too, for a list whose first rows come
+    // from the column's index however long the period (none narrows it).
+    bool comoEscrita = false;
 };
 
 struct ColunaGrade {
@@ -126,6 +138,8 @@ struct ColunaGrade {
     bool data = false;
     QString formato; // a display format other than the date's
     bool centro = false; // the cells centred
+    // The text colour of the cell in `row` (Query::valueAt); none: the grid's.
+    std::function<QColor(db::Query&, int row)> cor = {};
 };
 
 // The cell conventions of the exports.
@@ -368,6 +382,8 @@ protected:
     // What the options screen is given: the frame's names its fields as the
     // houses report does.
     virtual ScreenParams ParametrosExcel() const;
+    // A progress bar under the grid, for a list whose export runs from it.
+    QProgressBar* NovaBarra();
 
 private:
     const Descricao& d_;

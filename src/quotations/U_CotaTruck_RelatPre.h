@@ -1,27 +1,22 @@
 #pragma once
-// The filter of the quotations per period: a search key (a number typed as
-// its start, or a registration chosen through its lookup), the period of
-// inclusion or of transfer, the status, the follow-up dates, the trip type
-// and the order. The search goes into TDM_Relat.qyCota and its list
-// TF_CotaTruck_Relat shows it. Every branch's quotations are listed.
-#include "platform/ui/Form.h"
-#include "platform/ui/MessageDlg.h"
+// The filter of the quotations per period, on the period report frame: a
+// search key (a number typed as its start, or a registration chosen through
+// its lookup), the period of inclusion or of transfer, the status, the
+// follow-up dates, the trip type and the order. The search goes into
+// TDM_Relat.qyCota and its list TF_CotaTruck_Relat shows it. Every branch's
+// quotations are listed.
+#include "periodo/RelatorioFrame.h"
 
 #include <QDate>
 #include <QString>
 
 class QCheckBox;
-class QGroupBox;
-class QLabel;
 class QLineEdit;
-class QPushButton;
-class QScrollArea;
-class QToolButton;
-namespace db { class Query; }
-namespace ui {
-class DateEdit;
-class RadioGroup;
-} // namespace ui
+
+namespace relatorio {
+// The quotations report as the frame runs it.
+const Descricao& DescricaoCotas();
+} // namespace relatorio
 
 // The search as the filter's choices give it.
 struct FiltroCotaRelat {
@@ -43,40 +38,23 @@ struct FiltroCotaRelat {
     int ordem = 0;  // number, client name
 };
 
-// Writes the search into `q` from fixed lines, in the order key, period,
-// status, follow-up, trip type, order, every value bound.
+// Writes the search into `q` from the description's lines: key, period,
+// status, trip type, follow-up, order, every value bound.
 void MontaPesquisaCotaRelat(const FiltroCotaRelat& f, db::Query& q);
 
-class TF_CotaTruck_RelatPre : public ui::Form {
+class TF_CotaTruck_RelatPre : public relatorio::TF_RelatorioPre {
     Q_OBJECT
 public:
     explicit TF_CotaTruck_RelatPre(QWidget* owner = nullptr);
-    ~TF_CotaTruck_RelatPre() override;
 
-    QScrollArea* ScrollBox1;
-    ui::RadioGroup* RG_Pesquisa;
-    QGroupBox* GB_Nome;
-    QLineEdit* Ed_Nome;
-    QToolButton* SB_Chama;
-    QLabel* Ed_Codi; // the chosen code, hidden
-    ui::RadioGroup* RG_Data;
+    ui::RadioGroup* RG_Pesquisa; // the frame's option group
+    QToolButton* SB_Chama;       // its lookup button
+    QLabel* Ed_Codi;             // the chosen code, hidden
     QGroupBox* GB_Periodo;
-    ui::DateEdit* DateEdit1;
-    ui::DateEdit* DateEdit2;
-    QCheckBox* CheckBox1;
-    QCheckBox* CheckBox2;
-    QCheckBox* CheckBox3;
-    QCheckBox* CheckBox4;
     ui::RadioGroup* RG_Situacao;
     ui::RadioGroup* RG_Viagem;
     QCheckBox* CB_FollowUp;
     QLineEdit* EdFollow; // the follow-up kind, hidden
-    ui::RadioGroup* RG_Ordenar;
-    QPushButton* SB_Iniciar;
-    QToolButton* SB_Fechar;
-    QToolButton* SB_Calendario;
-    QToolButton* SB_Calculadora;
-    ui::MessageDlg MD;
 
     // The follow-up dates of the chooser.
     QDate DtDe;
@@ -84,15 +62,20 @@ public:
 
     void FormShow() override;
     void RG_DataClick();
-    void RG_PesquisaClick();
-    void SB_ChamaClick();
+    void RG_PesquisaClick() { RG_OpcaoClick(); }
+    void SB_ChamaClick() { SB_PesqClick(); }
     void CB_FollowUpClick();
-    void SB_IniciarClick();
-    void SB_FecharClick();
+
+    void RG_OpcaoClick() override;
+    void SB_PesqClick() override;
 
     // The choices of the screen as a search (the server date read first).
     FiltroCotaRelat Filtro() const;
 
-private:
-    bool Valida();
+protected:
+    std::unique_ptr<relatorio::TF_RelatorioLista> NovaLista() override;
+    bool ConfereFiltro() override;
+    void DescreveFiltro(relatorio::TF_RelatorioLista& lista, const relatorio::Escolha& e) override;
+    bool MontaLista(const relatorio::Escolha& e, db::Query& q) override;
+    void PreparaLista(relatorio::TF_RelatorioLista& lista, const relatorio::Escolha& e) override;
 };

@@ -11,7 +11,7 @@
 //
 // The period group, its presets, the period check, the lookups, the hand-over
 // to the list, the master's opening and the right test are the period
-// report frame's (session/RelatorioPeriodo.h, reports/RelatorioFrame.h).
+// report frame's (periodo/RelatorioPeriodo.h, periodo/RelatorioFrame.h).
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageDlg.h"
 

@@ -11,7 +11,7 @@
 // groups. The table is dropped before each build and after the grid closes.
 //
 // The right test, the export's hand-over of its button, grid and bar and the
-// workbook writing are the period report frame's (reports/RelatorioFrame.h,
+// workbook writing are the period report frame's (periodo/RelatorioFrame.h,
 // platform/excel/ListExport.h).
 #include "platform/db/Connection.h"
 #include "platform/db/Sql.h"

@@ -13,6 +13,7 @@
 #include "processes/U_Reserva.h"
 #include "results/ResultPeriodoPL.h"
 #include "results/U_CostSheetDetalhe.h"
+#include "results/U_Cost_ServRelatPre.h"
 #include "results/U_Cost_ServPL.h"
 #include "periodo/RelatorioPeriodo.h"
 #include "session/Session.h"
@@ -143,103 +144,43 @@ QString PalavraTipo(const QString& tipo)
 
 } // namespace
 
-TF_Cost_ServRelat::TF_Cost_ServRelat(QWidget* owner) : ui::Form(owner, "F_Cost_ServRelat", u"Result"_s)
+void AbreProcessoResultado(QWidget* owner, int processo)
+{
+    const QString tipo = db::currentText(session().truck().qyPesq, u"Sv_TipoParam"_s);
+    AbreReserva(owner, processo, tipo, PalavraTipo(tipo));
+}
+
+TF_Cost_ServRelat::TF_Cost_ServRelat(QWidget* owner)
+    : relatorio::TF_RelatorioLista(relatorio::DescricaoResultadoServ(), "F_Cost_ServRelat",
+                                   u"TF_Cost_ServRelatExcel"_s, owner)
 {
     qyBusca.setObjectName(u"qyBusca"_s);
     qyBusca.setConnection(&session().connection());
     qyBusca.cachedUpdates = false;
-
-    DBGrid1 = named(new ui::DBGrid(this), "DBGrid1");
-    const struct {
-        const char* campo;
-        const char* titulo;
-        int largura;
-        bool data;
-    } colunas[] = {
-        {"Sv_Data", "Inclusão", 89, true},         {"Sv_Referencia", "Referência", 100, false},
-        {"Sv_ClienteFanta", "Cliente", 151, false}, {"Sv_NrConhecimento", "Conhecimento", 130, false},
-        {"Sv_RecebidaDt", "Recebida", 89, true},   {"Sv_EntregaDt", "Entrega", 89, true},
-        {"Sv_Finaliza", "Operacional", 89, true},  {"Cs_Finaliza", "Financeira", 89, true},
-        {"Cs_Auditoria", "Auditoria", 89, true},
-    };
-    std::vector<ui::GridColumn> grade;
-    for (const auto& c : colunas)
-        grade.push_back(ui::gridColumn(QLatin1String(c.campo), QString::fromUtf8(c.titulo), c.largura,
-                                       c.data ? u"dd/MM/yyyy"_s : QString()));
-    DBGrid1->setColumns(std::move(grade));
-    DBGrid1->setDataSource(&session().truck().DS_Pesq);
-
     EdPar = named(new QLineEdit(this), "EdPar");
     EdPar->hide();
-    SB_Reserva = ui::textButton(this, "SB_Reserva", u"Reserva"_s, u"Visualiza o House selecionado"_s);
-    ProgressBar1 = named(new QProgressBar(this), "ProgressBar1");
-    ProgressBar1->setValue(0);
-    GB_Quant = relatorio::MontaRodapeLista(this, "GB_Quant", u"Quant"_s, SB_Reserva, ProgressBar1);
-    resize(900, 480);
-
-    connect(SB_Reserva, &QToolButton::clicked, this, ui::guard([this] { SB_ReservaClick(); }));
-    connect(SB_Fechar, &QToolButton::clicked, this, [this] { SB_FecharClick(); });
-    // Ctrl+Delete deletes no row of the list.
-    listKeys({DBGrid1});
-    registerTexts();
+    SB_Reserva = SB_Abrir;
+    GB_Quant = named(GB_Qte, "GB_Quant");
+    ProgressBar1 = NovaBarra();
 }
 
-TF_Cost_ServRelat::~TF_Cost_ServRelat()
+void TF_Cost_ServRelat::Exporta()
 {
-    DBGrid1->setDataSource(nullptr);
-}
-
-void TF_Cost_ServRelat::FormShow()
-{
-    db::Query& q = session().truck().qyPesq;
-    if (q.active())
-        q.first();
-}
-
-void TF_Cost_ServRelat::SB_ReservaClick()
-{
-    db::Query& lista = session().truck().qyPesq;
-    const QVariant codigo = db::currentValue(lista, u"Sv_Codigo"_s);
-    if (!codigo.isValid())
-        return;
-    const QString tipo = db::currentText(lista, u"Sv_TipoParam"_s);
-    AbreReserva(this, codigo.toInt(), tipo, PalavraTipo(tipo));
-}
-
-void TF_Cost_ServRelat::SB_ExcelClick()
-{
-    // The Excel output of a report screen is under right 21 in both modes.
-    if (!TemNivel(u"21"_s))
-        return;
     if (EdPar->text() == u"mas"_s)
-        AbreExcelPeriodo();
+        TF_RelatorioLista::Exporta();
     else if (EdPar->text() == u"pl"_s)
         LotePL();
 }
 
-void TF_Cost_ServRelat::AbreExcelPeriodo()
+ScreenParams TF_Cost_ServRelat::ParametrosExcel() const
 {
-    db::Query& q = session().truck().qyPesq;
-    const excel::ListExport solta({SB_Excel, nullptr, DBGrid1, &q, excel::RowAfter::First});
-    q.first();
-    openScreen(u"TF_Cost_ServRelatExcel"_s,
-               {{u"Caption"_s, windowTitle()},
-                {u"L_De"_s, L_De->text()},
-                {u"L_Ate"_s, L_Ate->text()},
-                {u"L_Qte"_s, EdQte->text()},
-                {u"Ed_pp1"_s, L_pp1->text()},
-                {u"Ed_pp2"_s, L_pp2->text()}},
-               this);
-}
-
-bool TF_Cost_ServRelat::ConfereMoedas()
-{
-    return plperiodo::ConfereMoedasLote(MD);
+    return {{u"Caption"_s, windowTitle()},  {u"L_De"_s, L_De->text()},     {u"L_Ate"_s, L_Ate->text()},
+            {u"L_Qte"_s, EdQte->text()},     {u"Ed_pp1"_s, L_pp1->text()}, {u"Ed_pp2"_s, L_pp2->text()}};
 }
 
 void TF_Cost_ServRelat::LotePL()
 {
-    if (!ConfereMoedas())
+    if (!plperiodo::ConfereMoedasLote(MD))
         return;
     db::Query& q = session().truck().qyPesq;
     const int quantidade = relatorio::QuantidadeEntregue(q, EdQte);
@@ -273,9 +214,4 @@ void TF_Cost_ServRelat::MontaPL(excel::Sheet& s)
     const int ultima =
         plserv::EscreveProcessos(s, linhas, qyBusca, [this] { ProgressBar1->setValue(ProgressBar1->value() + 1); });
     plperiodo::Finaliza(s, ultima);
-}
-
-void TF_Cost_ServRelat::SB_FecharClick()
-{
-    close();
 }

@@ -1,11 +1,11 @@
 #pragma once
 // The list of the service and dispatch results per period over the open
-// TDM_Truck.qyPesq its filter wrote: a process opens in the process editor;
+// TDM_Truck.qyPesq its filter wrote, on the period report frame: a process
+// opens in the process editor;
 // the Excel button, under right 21, hands the list to the Excel options in
 // period mode ("mas") or runs the P/L batch into a workbook ("pl").
 #include "platform/db/Query.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/MessageDlg.h"
+#include "periodo/RelatorioFrame.h"
 
 #include <QDate>
 #include <QString>
@@ -52,42 +52,33 @@ QString Lado(const QString& tipo);
 
 } // namespace plserv
 
-class TF_Cost_ServRelat : public ui::Form {
+// Opens process `processo`, the list's current row, in the process editor
+// titled by its kind.
+void AbreProcessoResultado(QWidget* owner, int processo);
+
+class TF_Cost_ServRelat : public relatorio::TF_RelatorioLista {
     Q_OBJECT
 public:
     explicit TF_Cost_ServRelat(QWidget* owner = nullptr);
-    ~TF_Cost_ServRelat() override;
 
-    ui::DBGrid* DBGrid1;
-    QLabel* L_pp1;
-    QLabel* L_pp2;
-    QLabel* Label2;
-    QLabel* L_De;
-    QLabel* Label4;
-    QLabel* L_Ate;
     QGroupBox* GB_Quant;
-    QLabel* L_Qte;
-    QLineEdit* EdQte;
     QLineEdit* EdPar;
     QToolButton* SB_Reserva;
-    QToolButton* SB_Excel;
-    QToolButton* SB_Calculadora;
-    QToolButton* SB_Fechar;
     QProgressBar* ProgressBar1;
     db::Query qyBusca;
-    ui::MessageDlg MD;
 
     // The workbook the last P/L batch saved.
     QString ArquivoExcel;
 
-    void FormShow() override;
-    void SB_ReservaClick();
-    void SB_ExcelClick();
-    void SB_FecharClick();
+    void SB_ReservaClick() { SB_AbrirClick(); }
+    void SB_FecharClick() { close(); }
+
+protected:
+    // The period mode opens the Excel options; the P/L mode runs the batch.
+    void Exporta() override;
+    ScreenParams ParametrosExcel() const override;
 
 private:
-    void AbreExcelPeriodo();
     void LotePL();
-    bool ConfereMoedas();
     void MontaPL(excel::Sheet& s);
 };

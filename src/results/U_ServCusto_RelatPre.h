@@ -1,28 +1,21 @@
 #pragma once
-// The filter of the service or dispatch cost lines per period, for the kind
-// the menu gives in EdPar ("desp" or "serv"): the period and the date it
-// applies to (entry, operational close, or a payment of any of the fourteen
-// cost slots), one origin, client or supplier, and the order. The search
-// goes into TDM_Truck.qyPesq over every branch, and its list
-// TF_ServCusto_Relat shows it.
-#include "platform/ui/Form.h"
-#include "platform/ui/MessageDlg.h"
+// The filter of the service or dispatch cost lines per period, on the
+// period report frame, for the kind the menu gives in EdPar ("desp" or
+// "serv"): the period and the date it applies to (entry, operational close,
+// or a payment of any of the fourteen cost slots), one origin, client or
+// supplier, and the order. The search goes into TDM_Truck.qyPesq over every
+// branch, and its list TF_ServCusto_Relat shows it.
+#include "periodo/RelatorioFrame.h"
 
 #include <QDate>
 #include <QString>
 
-class QCheckBox;
-class QGroupBox;
-class QLabel;
 class QLineEdit;
-class QPushButton;
-class QScrollArea;
-class QToolButton;
-namespace db { class Query; }
-namespace ui {
-class DateEdit;
-class RadioGroup;
-} // namespace ui
+
+namespace relatorio {
+// The cost lines report as the frame runs it.
+const Descricao& DescricaoServCusto();
+} // namespace relatorio
 
 // The search as the filter's choices give it.
 struct FiltroServCusto {
@@ -38,46 +31,25 @@ struct FiltroServCusto {
     Ordem ordem = Referencia;
 };
 
-// Writes the search into `q` from fixed lines, in the order base, kind,
-// period, option, order, every value bound.
+// Writes the search into `q` from the description's lines, in the order
+// base, kind, period, option, order, every value bound.
 void MontaPesquisaServCusto(const FiltroServCusto& f, db::Query& q);
 
-class TF_ServCusto_RelatPre : public ui::Form {
+class TF_ServCusto_RelatPre : public relatorio::TF_RelatorioPre {
     Q_OBJECT
 public:
     explicit TF_ServCusto_RelatPre(QWidget* owner = nullptr);
-    ~TF_ServCusto_RelatPre() override;
 
     QLineEdit* EdPar; // "desp" or "serv"
-    QScrollArea* ScrollBox1;
     QGroupBox* GB_Periodo;
-    ui::DateEdit* DateEdit1;
-    ui::DateEdit* DateEdit2;
-    QCheckBox* CheckBox1;
-    QCheckBox* CheckBox2;
-    QCheckBox* CheckBox3;
-    QCheckBox* CheckBox4;
-    ui::RadioGroup* RG_Data;
-    ui::RadioGroup* RG_Opcao;
-    QGroupBox* GB_Nome;
-    QLineEdit* Ed_Nome;
-    QToolButton* SB_Pesq;
-    QLabel* L_Cod;
-    ui::RadioGroup* RG_Ordenar;
-    QPushButton* SB_Iniciar;
-    QToolButton* SB_Fechar;
-    QToolButton* SB_Calendario;
-    QToolButton* SB_Calculadora;
-    ui::MessageDlg MD;
 
     void FormShow() override;
-    void RG_OpcaoClick();
-    void SB_PesqClick();
-    void SB_IniciarClick();
-    void SB_FecharClick();
 
-    // False after its messages (both may show).
-    bool ValidaFiltro();
     // The choices of the screen as a search.
     FiltroServCusto Filtro() const;
+
+protected:
+    std::unique_ptr<relatorio::TF_RelatorioLista> NovaLista() override;
+    void PreparaLista(relatorio::TF_RelatorioLista& lista, const relatorio::Escolha& e) override;
+    bool MontaLista(const relatorio::Escolha& e, db::Query& q) override;
 };

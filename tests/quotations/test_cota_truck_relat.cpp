@@ -23,9 +23,11 @@
 #include "session/U_Constantes.h"
 #include "data/U_DM_Truck.h"
 
+#include <QBrush>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -313,6 +315,35 @@ TEST_F(CotaRelatTest, ListOpensAQuotationAndGuardsTheExport)
         ts.messages().clear();
         l.SB_ExcelClick();
         EXPECT_EQ(textos(), QStringList{u"Necessário autorização. (21)"_s});
+    });
+}
+
+// The list's grid: its columns, the status cell in the status's colour
+// (the other cells the grid's own), and Enter opens the current quotation.
+TEST_F(CotaRelatTest, TheListColoursTheStatusAndEnterOpens)
+{
+    const ScopedScreen editor(u"TF_CotaTruck"_s, ScreenFactory());
+    auto f = filtro();
+    pesquisa(*f, [&](TF_CotaTruck_Relat& l) {
+        ASSERT_EQ(l.DBGrid1->columns().size(), 8u);
+        EXPECT_EQ(l.DBGrid1->columns().at(3).field, u"Cot_Status"_s);
+        auto* m = l.DBGrid1->gridModel();
+        QStringList cores;
+        for (int row = 0; row < 4; ++row)
+            cores << m->index(row, 3).data(Qt::ForegroundRole).value<QBrush>().color().name();
+        // 24/00005 Canc, 25/00100 Cota, 25/00101 Book, 25/00102 Book.
+        EXPECT_EQ(cores, (QStringList{u"#ff0000"_s, u"#000000"_s, u"#0000ff"_s, u"#0000ff"_s}));
+        EXPECT_FALSE(m->index(0, 0).data(Qt::ForegroundRole).isValid());
+
+        cotas().next();
+        QString aberto;
+        ts.screens().add([&](QWidget&) {
+            aberto = session().truck().qyCotaTru.fieldByName(u"Cot_Numero"_s).asString();
+            return 0;
+        });
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(l.DBGrid1, &enter);
+        EXPECT_EQ(aberto, u"25/00100"_s);
     });
 }
 
