@@ -185,14 +185,13 @@ const QRegularExpression& ColunasSelecionadas()
 
 // The condition, asked once, that the list's conditions give a row at all:
 // a first page that walks an order's index stops at once for a period
-// without any, where it would read the whole walk to find none.
+// without any, where it would read the whole walk to find none. It selects
+// the list's own columns: SQLite then plans it as it plans the list, through
+// the period's own index, where for a constant it chose an index that covers
+// the kind alone and read every row of the kind to find none.
 QString AlgumaLinha(const QStringList& condicoes)
 {
-    QStringList linhas = condicoes;
-    const QRegularExpressionMatch m = ColunasSelecionadas().match(linhas.value(0));
-    if (m.hasMatch())
-        linhas[0].replace(m.capturedStart(1), m.capturedLength(1), u"1"_s);
-    return u"and EXISTS ("_s + linhas.join(u'\n') + u")"_s;
+    return u"EXISTS ("_s + condicoes.join(u'\n') + u")"_s;
 }
 
 // The first page of a long period in the order of a joined table's column
@@ -211,7 +210,7 @@ QStringList PrimeirasPercorridas(const QStringList& condicoes, const Ordem& orde
     QStringList semLinha = condicoes;
     semLinha << u"and ("_s + ordem.semJuncao + u")"_s << limite + u" semlinha"_s;
     const auto pagina = [&](QStringList percurso) {
-        percurso << algumaLinha << ordem.linha << limite + u" percurso"_s;
+        percurso << u"and "_s + algumaLinha << ordem.linha << limite + u" percurso"_s;
         return QStringList{u"SELECT * FROM ("_s} + semLinha + QStringList{u"UNION ALL SELECT * FROM ("_s} + percurso;
     };
     if (postgres) {
@@ -228,19 +227,25 @@ QStringList PrimeirasPercorridas(const QStringList& condicoes, const Ordem& orde
     // rows would otherwise be looked for through every joined row. What it
     // reads begins the list (the column's lowest values), so a page left
     // short is followed by the list's own statement, which then reads such
-    // a period through its own index.
+    // a period through its own index. A period without rows reads none of
+    // them: SQLite would read them all before it asks the question.
     QStringList percurso = condicoes;
-    percurso[juncao] = u"INNER JOIN (SELECT * FROM %1 INDEXED BY %2 ORDER BY %3 LIMIT %4) %1"_s.arg(
-        tabela, db::indexName(percorrida->first, percorrida->second), ordem.coluna).arg(kLinhasPercorridas);
-    // Each table named by FROM or JOIN before the WHERE reads its index.
+    percurso[juncao] = u"INNER JOIN (SELECT * FROM %1 INDEXED BY %2 ORDER BY %3 LIMIT (CASE WHEN %4 THEN %5 ELSE 0 END)) %1"_s.arg(
+        tabela, db::indexName(percorrida->first, percorrida->second), ordem.coluna, algumaLinha,
+        QString::number(kLinhasPercorridas));
+    // Each table named by FROM or JOIN before the WHERE reads its index
+    // (not those the walked table's line names in its question).
     static const QRegularExpression onde(u"^\\s*where\\b"_s, QRegularExpression::CaseInsensitiveOption);
-    const auto indexada = [](QStringList& linhas, const std::pair<QString, QStringList>& indice) {
+    const auto indexada = [juncao](QStringList& linhas, const std::pair<QString, QStringList>& indice) {
         const QRegularExpression nome(u"\\b(from|join)\\s+"_s + QRegularExpression::escape(indice.first)
                                           + u"\\b(\\s+as\\s+\\w+)?"_s,
                                       QRegularExpression::CaseInsensitiveOption);
-        for (QString& linha : linhas) {
+        for (qsizetype i = 0; i < linhas.size(); ++i) {
+            QString& linha = linhas[i];
             if (onde.match(linha).hasMatch())
                 break;
+            if (i == juncao && linha.startsWith(u"INNER JOIN ("_s))
+                continue;
             const QRegularExpressionMatch m = nome.match(linha);
             if (m.hasMatch()) {
                 linha.insert(m.capturedEnd(), u" INDEXED BY "_s + db::indexName(indice.first, indice.second));
@@ -431,10 +436,14 @@ void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q, const std
         if (percorre) {
             const QStringList pagina =
                 PrimeirasPercorridas(percorridas, ordem, juncao, juntada, postgres, AlgumaLinha(condicoes));
+            // PostgreSQL's walk is not bounded: a short page is every row of
+            // the list, and the list's own statement is not run after it (a
+            // cursor over it, planned to start fast, would walk the order's
+            // index through every row to find none of an empty period).
             if (!pagina.isEmpty())
-                q.setFirstRows(pagina);
+                q.setFirstRows(pagina, postgres);
         } else if (!postgres && largo && ordenada != ordem.linha) {
-            q.setFirstRows(condicoes + QStringList{AlgumaLinha(condicoes), ordem.linha});
+            q.setFirstRows(condicoes + QStringList{u"and "_s + AlgumaLinha(condicoes), ordem.linha});
         } else if (postgres && !d.chaveLinha.isEmpty()) {
             // PostgreSQL sorts every column of the rows before the first
             // comes, and a month of houses with their master and charges
