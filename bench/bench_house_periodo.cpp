@@ -17,7 +17,7 @@
 //          (the first rows from the list's first page, with its LIMIT);
 //          then the month read to its last row in each order
 // plan     the engine's plan of every date kind's statement for a month
-//          and of the first page of a year by origin
+//          and of the first page of a year by origin and by destination
 // export   the year's houses written by the Excel options (twelve cells a
 //          row, destination and waybill read once for the list) and saved,
 //          beside plain Qt SQL reading the same columns and libxlsxwriter
@@ -46,6 +46,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -270,12 +271,15 @@ int main(int argc, char** argv)
     }
 
     {
-        // A year by origin reads its first page in the order's index.
+        // A year by origin or destination reads its first page in the order's index.
         std::printf("plans of the first page (a year):\n");
-        for (const int data : {0, 1, 4}) {
-            relatorio::MontaPesquisa(d, periodo(data, QDate(2021, 1, 1), QDate(2021, 12, 31)), q);
+        for (const auto& [data, ordem] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{4, 0}, std::pair{0, 1}}) {
+            relatorio::Escolha e = periodo(data, QDate(2021, 1, 1), QDate(2021, 12, 31));
+            e.ordem = ordem;
+            relatorio::MontaPesquisa(d, e, q);
             const QStringList pagina = q.firstRows();
-            std::printf("  %s:\n", qPrintable(d.datas[size_t(data)].texto));
+            std::printf("  %s, by %s:\n", qPrintable(d.datas[size_t(data)].texto),
+                        qPrintable(d.ordens[size_t(ordem)].texto));
             if (pagina.isEmpty()) {
                 std::printf("    (none)\n");
                 continue;

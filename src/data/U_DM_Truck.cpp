@@ -106,6 +106,8 @@ TableLayout layoutTruckDestino()
         t.date(m + u"Dt"_s).time(m + u"Hr"_s);
     }
     withStamp(t, 8).index({u"Det_CodMaster"_s});
+    // The houses per period by destination read their first rows in this order.
+    t.index({u"Det_PortoDesNome"_s});
     return t;
 }
 

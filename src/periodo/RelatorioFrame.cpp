@@ -195,23 +195,61 @@ const QRegularExpression& ColunasSelecionadas()
 
 // The condition, asked once, that the list's conditions give a row at all:
 // a first page that walks an order's index stops at once for a period
-// without any, where it would read the whole walk to find none.
+// without any, where it would read the whole walk to find none. It selects
+// the list's own columns: SQLite then plans it as it plans the list, through
+// the period's own index, where for a constant it chose an index that covers
+// the kind alone and read every row of the kind to find none.
 QString AlgumaLinha(const QStringList& condicoes)
 {
-    QStringList linhas = condicoes;
-    const QRegularExpressionMatch m = ColunasSelecionadas().match(linhas.value(0));
-    if (m.hasMatch())
-        linhas[0].replace(m.capturedStart(1), m.capturedLength(1), u"1"_s);
-    return u"and EXISTS ("_s + linhas.join(u'\n') + u")"_s;
+    return u"EXISTS ("_s + condicoes.join(u'\n') + u")"_s;
+}
+
+// Where a statement's conditions begin.
+const QRegularExpression& Onde()
+{
+    static const QRegularExpression onde(u"^\\s*where\\b"_s, QRegularExpression::CaseInsensitiveOption);
+    return onde;
+}
+
+// The columns of a statement that selects every column of plain tables, as
+// its tables name them ("S_Servico.*, S_TruckMaster.*"), in the order SELECT
+// * gives them: a statement that joins a table of its own beside them reads
+// the same columns. Empty for any other statement (columns listed, a table
+// read through a sub-select or under another name).
+QString ColunasDaBase(const QStringList& condicoes)
+{
+    const QRegularExpressionMatch m = ColunasSelecionadas().match(condicoes.value(0));
+    if (!m.hasMatch() || m.captured(1).trimmed() != u"*"_s)
+        return {};
+    static const QRegularExpression nomeada(u"\\b(from|join)\\b"_s, QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression tabela(u"\\b(?:from|join)\\s+(\\w+)(?=\\s*$|\\s+on\\b)"_s,
+                                           QRegularExpression::CaseInsensitiveOption);
+    QStringList tabelas;
+    for (const QString& linha : condicoes) {
+        if (Onde().match(linha).hasMatch())
+            break;
+        if (linha.contains(u'('))
+            return {};
+        // Every table the line names is a plain one.
+        qsizetype nomes = 0;
+        for (auto i = nomeada.globalMatch(linha); i.hasNext(); i.next())
+            ++nomes;
+        for (auto i = tabela.globalMatch(linha); i.hasNext(); --nomes)
+            tabelas << i.next().captured(1) + u".*"_s;
+        if (nomes != 0)
+            return {};
+    }
+    return tabelas.join(u", "_s);
 }
 
 // The first page of a long period in the order of a joined table's column
 // (see Ordem), from `condicoes`, the list's conditions with the period
 // written for a walk: the rows without the joined row, which sort first,
 // found through the base table's index of the join's key; then the rows of
-// the inner join with `tabela`, read in the column's index. On SQLite each
-// table is read by the index the order names, and the walk is bounded.
-// Empty when the statement is not of the form this reads.
+// the inner join with `tabela` (the base's join, or the order's own at
+// `juncao`), read in the column's index. On SQLite each table is read by
+// the index the order names, and the walk is bounded. Empty when the
+// statement is not of the form this reads.
 QStringList PrimeirasPercorridas(const QStringList& condicoes, const Ordem& ordem, qsizetype juncao,
                                  const QString& tabela, bool postgres, const QString& algumaLinha)
 {
@@ -220,15 +258,29 @@ QStringList PrimeirasPercorridas(const QStringList& condicoes, const Ordem& orde
     const QString limite = u"LIMIT %1)"_s.arg(db::ListCursor::firstPageRows);
     QStringList semLinha = condicoes;
     semLinha << u"and ("_s + ordem.semJuncao + u")"_s << limite + u" semlinha"_s;
-    const auto pagina = [&](QStringList percurso) {
-        percurso << algumaLinha << ordem.linha << limite + u" percurso"_s;
+    // The inner join's statement, its join line at `juncao` left to fill.
+    QStringList juntas = condicoes;
+    if (!ordem.ligacao.isEmpty()) {
+        const QString colunas = ColunasDaBase(condicoes);
+        if (colunas.isEmpty())
+            return {};
+        const QRegularExpressionMatch m = ColunasSelecionadas().match(juntas[0]);
+        juntas[0].replace(m.capturedStart(1), m.capturedLength(1), colunas);
+        juntas.insert(juncao, QString());
+        juntas.insert(juncao + 1, ordem.ligacao);
+    }
+    const auto pagina = [&](const QString& juntada) {
+        QStringList percurso = juntas;
+        percurso[juncao] = u"INNER JOIN "_s + juntada;
+        return percurso;
+    };
+    const auto unidas = [&](QStringList percurso) {
+        percurso << u"and "_s + algumaLinha << u"Order by "_s + ordem.coluna << limite + u" percurso"_s;
         return QStringList{u"SELECT * FROM ("_s} + semLinha + QStringList{u"UNION ALL SELECT * FROM ("_s} + percurso;
     };
     if (postgres) {
         // The server's statistics choose the walk of the column's index.
-        QStringList percurso = condicoes;
-        percurso[juncao] = u"INNER JOIN "_s + tabela;
-        return pagina(percurso);
+        return unidas(pagina(tabela));
     }
     const auto percorrida = std::find_if(ordem.indices.begin(), ordem.indices.end(),
                                          [&](const auto& indice) { return indice.first == tabela; });
@@ -238,19 +290,24 @@ QStringList PrimeirasPercorridas(const QStringList& condicoes, const Ordem& orde
     // rows would otherwise be looked for through every joined row. What it
     // reads begins the list (the column's lowest values), so a page left
     // short is followed by the list's own statement, which then reads such
-    // a period through its own index.
-    QStringList percurso = condicoes;
-    percurso[juncao] = u"INNER JOIN (SELECT * FROM %1 INDEXED BY %2 ORDER BY %3 LIMIT %4) %1"_s.arg(
-        tabela, db::indexName(percorrida->first, percorrida->second), ordem.coluna).arg(kLinhasPercorridas);
-    // Each table named by FROM or JOIN before the WHERE reads its index.
-    static const QRegularExpression onde(u"^\\s*where\\b"_s, QRegularExpression::CaseInsensitiveOption);
-    const auto indexada = [](QStringList& linhas, const std::pair<QString, QStringList>& indice) {
+    // a period through its own index. A period without rows reads none of
+    // them: SQLite would read them all before it asks the question.
+    QStringList percurso = pagina(
+        u"(SELECT * FROM %1 INDEXED BY %2 ORDER BY %3 LIMIT (CASE WHEN %4 THEN %5 ELSE 0 END)) %1"_s.arg(
+            tabela, db::indexName(percorrida->first, percorrida->second), ordem.coluna, algumaLinha,
+            QString::number(kLinhasPercorridas)));
+    // Each table named by FROM or JOIN before the WHERE reads its index
+    // (not those the walked table's line names in its question).
+    const auto indexada = [juncao](QStringList& linhas, const std::pair<QString, QStringList>& indice) {
         const QRegularExpression nome(u"\\b(from|join)\\s+"_s + QRegularExpression::escape(indice.first)
                                           + u"\\b(\\s+as\\s+\\w+)?"_s,
                                       QRegularExpression::CaseInsensitiveOption);
-        for (QString& linha : linhas) {
-            if (onde.match(linha).hasMatch())
+        for (qsizetype i = 0; i < linhas.size(); ++i) {
+            QString& linha = linhas[i];
+            if (Onde().match(linha).hasMatch())
                 break;
+            if (i == juncao && linha.startsWith(u"INNER JOIN ("_s))
+                continue;
             const QRegularExpressionMatch m = nome.match(linha);
             if (m.hasMatch()) {
                 linha.insert(m.capturedEnd(), u" INDEXED BY "_s + db::indexName(indice.first, indice.second));
@@ -264,7 +321,7 @@ QStringList PrimeirasPercorridas(const QStringList& condicoes, const Ordem& orde
     for (const auto& indice : ordem.indices)
         if (indice.first != tabela && !indexada(percurso, indice))
             return {};
-    return pagina(percurso);
+    return unidas(percurso);
 }
 
 // The period of a date kind on another table (`chave` names the row's key
@@ -291,15 +348,20 @@ QStringList PeriodoPercorrido(const TipoData& tipo, bool postgres)
         + QStringList{u"  and "_s + m.captured(1) + u" = "_s + tipo.chave + u")"_s};
 }
 
-// `linha` ("Order by ...") with each term that names a column kept off
-// SQLite's indexes by a unary "+", which keeps the column's collation.
-// Column numbers and the order of a compound statement, whose terms must
-// name its columns, stay.
-QString OrdemForaDosIndices(const QString& linha, const QStringList& condicoes)
+// `linha` ("Order by ...") as SQLite reads it: a term that is a sub-select
+// sorts in the names' collation, as a column's value does (SQLite would
+// compare the sub-select's value by its bytes, where PostgreSQL takes its
+// column's collation). With `foraDosIndices` each term that names a column
+// is also kept off SQLite's indexes by a unary "+", which keeps the
+// column's collation. Column numbers and the order of a compound
+// statement, whose terms must name its columns, stay.
+QString OrdemSQLite(const QString& linha, const QStringList& condicoes, bool foraDosIndices)
 {
     static const QRegularExpression inicio(u"^\\s*order\\s+by\\s+"_s, QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression composta(u"\\b(union|intersect|except)\\b"_s,
                                              QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression subSelecao(u"^\\(\\s*select\\b"_s, QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression colada(u"\\bcollate\\b"_s, QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = inicio.match(linha);
     if (!m.hasMatch() || composta.match(condicoes.join(u'\n')).hasMatch())
         return linha;
@@ -317,10 +379,25 @@ QString OrdemForaDosIndices(const QString& linha, const QStringList& condicoes)
             de = i + 1;
         }
     }
-    // Only a term that begins with a name may be read from an index.
-    for (QString& termo : termos)
-        if (!termo.isEmpty() && (termo.front().isLetter() || termo.front() == u'_'))
+    for (QString& termo : termos) {
+        if (termo.isEmpty())
+            continue;
+        if (subSelecao.match(termo).hasMatch() && !colada.match(termo).hasMatch()) {
+            // After the parenthesis that closes the sub-select.
+            nivel = 0;
+            for (qsizetype i = 0; i < termo.size(); ++i) {
+                if (termo.at(i) == u'(') {
+                    ++nivel;
+                } else if (termo.at(i) == u')' && --nivel == 0) {
+                    termo.insert(i + 1, db::collateClause(db::Engine::SQLite));
+                    break;
+                }
+            }
+        } else if (foraDosIndices && (termo.front().isLetter() || termo.front() == u'_')) {
+            // Only a term that begins with a name may be read from an index.
             termo.prepend(u'+');
+        }
+    }
     return linha.left(m.capturedEnd()) + termos.join(u", "_s);
 }
 
@@ -414,11 +491,16 @@ void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q, const std
         // would read the million rows of the client index. There the list's
         // statement sorts; only a long period's first page (below) is read
         // in the order as written, which may walk that index.
-        const QString ordenada =
-            postgres || ordem.comoEscrita ? ordem.linha : OrdemForaDosIndices(ordem.linha, condicoes);
+        const bool sqlite = !postgres && !ordem.comoEscrita;
+        const QString escrita = sqlite ? OrdemSQLite(ordem.linha, condicoes, false) : ordem.linha;
+        const QString ordenada = sqlite ? OrdemSQLite(ordem.linha, condicoes, true) : ordem.linha;
         q.SQL << ordenada;
         const QString externa = u"LEFT OUTER JOIN "_s;
-        const qsizetype juncao = ordem.juncao.isEmpty() ? -1 : condicoes.indexOf(ordem.juncao);
+        // The base's join of the order's table, or where the order's own
+        // join goes: after the base's first table.
+        qsizetype juncao = ordem.juncao.isEmpty() ? -1 : condicoes.indexOf(ordem.juncao);
+        if (juncao < 0 && !ordem.juncao.isEmpty() && !ordem.ligacao.isEmpty())
+            juncao = 1;
         // A long period, narrowed by nothing else, is a large share of the
         // rows: walking the order's index meets a page of them soon, where
         // sorting reads every one of them first. A short period or a narrow
@@ -439,13 +521,17 @@ void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q, const std
                 percorridas.insert(datasDe + i, datasPrimeiras[i]);
         }
         const QString juntada = ordem.juncao.mid(externa.size());
-        if (percorre) {
-            const QStringList pagina =
-                PrimeirasPercorridas(percorridas, ordem, juncao, juntada, postgres, AlgumaLinha(condicoes));
-            if (!pagina.isEmpty())
-                q.setFirstRows(pagina);
-        } else if (!postgres && largo && ordenada != ordem.linha) {
-            q.setFirstRows(condicoes + QStringList{AlgumaLinha(condicoes), ordem.linha});
+        const QStringList pagina = percorre
+            ? PrimeirasPercorridas(percorridas, ordem, juncao, juntada, postgres, AlgumaLinha(condicoes))
+            : QStringList();
+        if (!pagina.isEmpty()) {
+            // PostgreSQL's walk is not bounded: a short page is every row of
+            // the list, and the list's own statement is not run after it (a
+            // cursor over it, planned to start fast, would walk the order's
+            // index through every row to find none of an empty period).
+            q.setFirstRows(pagina, postgres);
+        } else if (!postgres && largo && ordenada != escrita) {
+            q.setFirstRows(condicoes + QStringList{u"and "_s + AlgumaLinha(condicoes), escrita});
         } else if (postgres && !d.chaveLinha.isEmpty()) {
             // PostgreSQL sorts every column of the rows before the first
             // comes, and a month of houses with their master and charges

@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
+using ui::named;
 
 TF_CotaTruck_Relat::TF_CotaTruck_Relat(QWidget* owner)
     : relatorio::TF_RelatorioLista(relatorio::DescricaoCotas(), "F_CotaTruck_Relat", u"TF_CotaTruck_RelatExcel"_s,

@@ -150,8 +150,19 @@ Descricao MontaDescricaoHouses()
           {u"S_TruckMaster"_s, {u"Mat_OriPortoNome"_s}},
           {u"S_Adicional"_s, {u"Adc_CodServ"_s}}},
          u"(Sv_CodMaster IS NULL or Sv_CodMaster = 0) and Mat_Codigo IS NULL"_s},
-        // By the port name of the house's destination row.
-        {u"Destino"_s, u"Order by (SELECT Det_PortoDesNome from S_TruckDestino where Det_Codigo = Sv_CodDestino)"_s},
+        // By the port name of the house's destination row. A long period
+        // walks the destinations by name and reaches their houses by the
+        // destination's key; the houses without a destination row come first.
+        {u"Destino"_s,
+         u"Order by (SELECT Det_PortoDesNome from S_TruckDestino where Det_Codigo = Sv_CodDestino)"_s,
+         u"Det_PortoDesNome"_s,
+         u"LEFT OUTER JOIN S_TruckDestino"_s,
+         {{u"S_Servico"_s, {u"Sv_CodDestino"_s}},
+          {u"S_TruckDestino"_s, {u"Det_PortoDesNome"_s}},
+          {u"S_Adicional"_s, {u"Adc_CodServ"_s}}},
+         u"(Sv_CodDestino IS NULL or Sv_CodDestino <= 0) and NOT EXISTS "
+         u"(SELECT Det_Codigo from S_TruckDestino where Det_Codigo = Sv_CodDestino)"_s,
+         u"ON Det_Codigo = Sv_CodDestino"_s},
         {u"Cliente"_s, u"Order by Sv_ClienteFanta"_s},
         {u"Vendedor"_s, u"Order by Sv_VendNome"_s},
         {u"Customer"_s, u"Order by Sv_CustNome"_s},

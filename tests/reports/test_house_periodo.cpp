@@ -28,12 +28,14 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QSet>
 #include <QToolButton>
 #include "platform/ui/Widgets.h"
 
@@ -303,10 +305,13 @@ TEST_F(HousePeriodoTest, EveryChoiceWritesItsLines)
             };
             fecho(m, u"Mat_FinalOperDt"_s);
             fecho(h, u"Sv_Finaliza"_s);
-            // SQLite keeps a column of the order off its indexes.
+            // SQLite keeps a column of the order off its indexes, and sorts
+            // a sub-select's value in the names' collation.
             QString ordem = houses().ordens[size_t(e.ordem)].linha;
             if (conn().engine() == db::Engine::SQLite && !ordem.contains(u'('))
                 ordem.insert(ordem.indexOf(u" by "_s) + 4, u'+');
+            else if (conn().engine() == db::Engine::SQLite)
+                ordem += u" COLLATE PTBR"_s;
             esperado << ordem;
             EXPECT_EQ(pesq().SQL, esperado);
             pesq().open();
@@ -614,6 +619,81 @@ TEST_F(HousePeriodoTest, ALongPeriodByOriginGoesOnPastItsFirstPage)
     QStringList esperados = clientes;
     std::sort(esperados.begin(), esperados.end());
     EXPECT_EQ(clientes, esperados);
+}
+
+// Past the first page of a long period by destination the list goes on
+// from its own statement: every house once, the houses without a
+// destination row first, then by the destination's port name in the
+// names' collation (case and accents after the letters) on both engines.
+TEST_F(HousePeriodoTest, ALongPeriodByDestinationGoesOnPastItsFirstPage)
+{
+    const bool pg = conn().engine() == db::Engine::PostgreSQL;
+    // The destinations of the houses below: in the collation's order ÁGUA,
+    // ARICA, santos, SÃO PAULO, ZÁRATE (their bytes would put ARICA before
+    // ÁGUA and SÃO PAULO before santos); one without a name.
+    const QStringList nomes = {u"santos"_s, u"ÁGUA"_s, u"ZÁRATE"_s, u"SÃO PAULO"_s, u"ARICA"_s, QString()};
+    for (int k = 0; k < nomes.size(); ++k)
+        conn().exec(u"INSERT INTO S_TruckDestino (Det_Codigo, Det_CodMaster, Det_PortoDesNome) VALUES (:c, 1, :n)"_s,
+                    {{u"c"_s, 10 + k}, {u"n"_s, nomes[k].isNull() ? QVariant() : QVariant(nomes[k])}});
+    // Each listed house's destination name; empty without one.
+    QHash<QString, QString> destino{{u"H1"_s, u"BUENOS AIRES"_s}, {u"H2"_s, u"MONTEVIDEO"_s}, {u"H3"_s, u"ARICA"_s},
+                                    {u"H4"_s, {}}, {u"H5"_s, {}}, {u"H7"_s, {}}};
+    {
+        db::Transaction t(conn());
+        for (int i = 0; i < 300; ++i) {
+            // A tenth without a destination code, a tenth with code 0.
+            const QVariant codigo = i % 10 == 0 ? QVariant() : i % 10 == 1 ? QVariant(0) : QVariant(10 + i % 6);
+            conn().exec(u"INSERT INTO S_Servico (Sv_Codigo, Sv_Referencia, Sv_TipoParam, Sv_CodDestino, Sv_Data) "
+                        u"VALUES (:c, :r, 'truck', :d, :dt)"_s,
+                        {{u"c"_s, 100 + i}, {u"r"_s, u"X%1"_s.arg(100 + i)}, {u"d"_s, codigo},
+                         {u"dt"_s, QDate(2025, 1, 1).addDays(i)}});
+            destino.insert(u"X%1"_s.arg(100 + i), codigo.isNull() || codigo.toInt() == 0 ? QString() : nomes[i % 6]);
+        }
+        t.commit();
+    }
+    const QStringList ordem = {QString(),      u"AAA"_s,   u"ÁGUA"_s,      u"ARICA"_s, u"BUENOS AIRES"_s,
+                               u"MONTEVIDEO"_s, u"santos"_s, u"SÃO PAULO"_s, u"ZÁRATE"_s};
+    // A name's place in the collation's order (the walk's "AAA ..." names as one).
+    const auto lugar = [&](const QString& nome) {
+        return ordem.indexOf(nome.startsWith(u"AAA "_s) ? u"AAA"_s : nome);
+    };
+    Escolha e = maio();
+    e.de = QDate(2025, 1, 1);
+    e.ate = QDate(2025, 12, 31);
+    e.ordem = 1;
+    const auto confere = [&] {
+        relatorio::MontaPesquisa(houses(), e, pesq());
+        // The first page walks the destinations by name.
+        const QString primeiras = pesq().firstRows().join(u'\n');
+        EXPECT_TRUE(primeiras.contains(
+            pg ? u"INNER JOIN S_TruckDestino"_s
+               : u"INNER JOIN (SELECT * FROM S_TruckDestino INDEXED BY ix_s_truckdestino_det_portodesnome "
+                 u"ORDER BY Det_PortoDesNome LIMIT "_s))
+            << primeiras.toStdString();
+        QStringList ignoradas, lidas;
+        leOrigens(ignoradas, lidas);
+        EXPECT_EQ(lidas.size(), 306);
+        EXPECT_EQ(QSet<QString>(lidas.begin(), lidas.end()).size(), 306);
+        int antes = 0;
+        for (const QString& ref : lidas) {
+            const int aqui = lugar(destino.value(ref));
+            EXPECT_GE(aqui, antes) << ref.toStdString() << " " << destino.value(ref).toStdString();
+            antes = aqui;
+        }
+    };
+    confere();
+    // Destinations before all the others by name, more than a walk reads:
+    // the houses of one far down among them come in their place all the same.
+    conn().exec(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3100) "
+                u"INSERT INTO S_TruckDestino (Det_Codigo, Det_CodMaster, Det_PortoDesNome) "
+                u"SELECT 1000 + i, 1, 'AAA ' || (10000 + i) FROM n"_s);
+    conn().exec(u"UPDATE S_Servico SET Sv_CodDestino = 1050 WHERE Sv_Codigo IN (102, 103)"_s);
+    conn().exec(u"UPDATE S_Servico SET Sv_CodDestino = 4100 WHERE Sv_Codigo IN (104, 105)"_s);
+    for (const int c : {102, 103})
+        destino.insert(u"X%1"_s.arg(c), u"AAA 11050"_s);
+    for (const int c : {104, 105})
+        destino.insert(u"X%1"_s.arg(c), u"AAA 14100"_s);
+    confere();
 }
 
 // Option 6 searches every period by the typed start ("%" a wildcard) with
