@@ -419,6 +419,7 @@ void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q, const std
     const Opcao* opcao = e.opcao >= 0 && e.opcao < int(d.opcoes.size()) ? &d.opcoes[size_t(e.opcao)] : nullptr;
     const bool livre = opcao && opcao->livre();
     const TipoData* tipoData = !(opcao && opcao->semPeriodo()) && e.data >= 0 && e.data < int(d.datas.size())
+            && !d.datas[size_t(e.data)].todas()
         ? &d.datas[size_t(e.data)]
         : nullptr;
     if (tipoData && !tipoData->base.isEmpty())
@@ -673,6 +674,7 @@ TF_RelatorioPre::TF_RelatorioPre(const Descricao& d, const char* nome, QWidget* 
     caixa->addLayout(escolhas);
     caixa->addLayout(grupos);
     relatorio::MontaRodapePeriodo(this, corpo);
+    connect(RG_Data, &ui::RadioGroup::itemClicked, this, ui::guard([this] { RG_DataClick(); }));
     // Enter in the name runs the search.
     listKeys({Ed_Nome}, [this] { SB_IniciarClick(); });
     registerTexts();
@@ -696,6 +698,18 @@ bool TF_RelatorioPre::OpcaoLivre() const
     return i > 0 && i < int(d_.opcoes.size()) && d_.opcoes[size_t(i)].semPeriodo();
 }
 
+bool TF_RelatorioPre::DataTodas() const
+{
+    const int i = RG_Data->itemIndex();
+    return i >= 0 && i < int(d_.datas.size()) && d_.datas[size_t(i)].todas();
+}
+
+void TF_RelatorioPre::RG_DataClick()
+{
+    relatorio::HabilitaPeriodo(!DataTodas() && !OpcaoLivre(), DateEdit1, DateEdit2,
+                               {CheckBox1, CheckBox2, CheckBox3, CheckBox4});
+}
+
 bool TF_RelatorioPre::MontaLista(const Escolha& e, db::Query& q)
 {
     MontaPesquisa(d_, e, q, [this](db::Query& c) { LinhasProprias(c); });
@@ -713,7 +727,7 @@ void TF_RelatorioPre::RG_OpcaoClick()
     RG_Data->setEnabled(true);
     const int i = RG_Opcao->itemIndex();
     GB_Nome->setTitle(RG_Opcao->itemText(i));
-    relatorio::HabilitaPeriodo(true, DateEdit1, DateEdit2, {CheckBox1, CheckBox2, CheckBox3, CheckBox4});
+    relatorio::HabilitaPeriodo(!DataTodas(), DateEdit1, DateEdit2, {CheckBox1, CheckBox2, CheckBox3, CheckBox4});
     const Opcao* opcao = i >= 0 && i < int(d_.opcoes.size()) ? &d_.opcoes[size_t(i)] : nullptr;
     if (OpcaoLivre()) {
         // A typed start searches without a period.
@@ -765,8 +779,8 @@ Escolha TF_RelatorioPre::Filtro() const
 
 bool TF_RelatorioPre::ConfereFiltro()
 {
-    const bool livre = OpcaoLivre();
-    const bool periodoRecusado = !livre && !ValidaPeriodo(DateEdit1->dateText(), DateEdit2->dateText()).isEmpty();
+    const bool semPeriodo = OpcaoLivre() || DataTodas();
+    const bool periodoRecusado = !semPeriodo && !ValidaPeriodo(DateEdit1->dateText(), DateEdit2->dateText()).isEmpty();
     if (periodoRecusado && !d_.checaTudo)
         return false;
     const int i = RG_Opcao->itemIndex();
@@ -826,7 +840,11 @@ TF_RelatorioLista::TF_RelatorioLista(const Descricao& d, const char* nome, const
             DBGrid1->setItemDelegateForColumn(int(i), centrado);
 
     SB_Abrir = ui::textButton(this, d.botaoAbrir.toLatin1().constData(), d.legendaAbrir, d.dicaAbrir);
-    GB_Qte = relatorio::MontaRodapeLista(this, "GB_Qte", d.contados, SB_Abrir, nullptr);
+    if (d.barraLista) {
+        ProgressBar1 = named(new QProgressBar(this), "ProgressBar1");
+        ProgressBar1->setValue(0);
+    }
+    GB_Qte = relatorio::MontaRodapeLista(this, "GB_Qte", d.contados, SB_Abrir, ProgressBar1);
     resize(900, 480);
 
     connect(SB_Abrir, &QToolButton::clicked, this, ui::guard([this] { SB_AbrirClick(); }));
@@ -871,13 +889,17 @@ void TF_RelatorioLista::Exporta()
     openScreen(telaExcel_, ParametrosExcel(), this);
 }
 
-QProgressBar* TF_RelatorioLista::NovaBarra()
+void TF_RelatorioLista::EscreveLote(int linhas, const std::function<void(excel::Workbook&)>& monta)
 {
-    auto* barra = named(new QProgressBar(this), "ProgressBar1");
-    barra->setValue(0);
-    if (auto* box = qobject_cast<QVBoxLayout*>(layout()))
-        box->insertWidget(box->indexOf(DBGrid1) + 1, barra);
-    return barra;
+    db::Query& q = d_.consulta();
+    // However the batch ends, the button, the grid and the bar come back.
+    excel::ListExport exporta({SB_Excel, ProgressBar1, DBGrid1, &q, excel::RowAfter::First});
+    excel::writeOrSay(MD, [&] {
+        exporta.countRows(linhas, 0);
+        excel::Workbook book;
+        monta(book);
+        ArquivoExcel = book.saveAndOpen(session().settings(), windowTitle());
+    });
 }
 
 ScreenParams TF_RelatorioLista::ParametrosExcel() const

@@ -45,6 +45,7 @@ class Query;
 namespace excel {
 class Range;
 class Sheet;
+class Workbook;
 } // namespace excel
 namespace ui {
 class DBGrid;
@@ -59,12 +60,15 @@ namespace relatorio {
 // `chave` set, `linhas` is a sub-select of the keys whose date is in the
 // period, and the rows are reached by `chave` through db::keysInSql. A kind
 // may start from a statement of its own instead of the description's base
-// (same columns, same rows), for a plan its lines need.
+// (same columns, same rows), for a plan its lines need. A kind without lines
+// searches every date: choosing it empties and turns off the period, which
+// is then not checked.
 struct TipoData {
     QString texto;
     QStringList linhas;
     QString chave = {};
     QStringList base = {}; // empty: the description's base
+    bool todas() const { return linhas.isEmpty(); }
 };
 
 // A filter option. A code option restricts to the record its lookup chose
@@ -237,6 +241,8 @@ struct Descricao {
     QString dicaAbrir = QStringLiteral("Visualiza o House selecionado");
     QString campoAbrir = QStringLiteral("Mat_Codigo");
     std::function<void(QWidget*, int)> abre = AbreMaster;
+    // The list shows a progress bar, for a workbook it writes itself.
+    bool barraLista = false;
     // The export.
     std::vector<ColunaExcel> excel;
     std::vector<Complemento> complementos;
@@ -320,6 +326,9 @@ public:
     // A report whose option, lookup or search steps depart from the frame's
     // replaces the handler.
     virtual void RG_OpcaoClick();
+    // A date kind without lines turns the period off; any other turns it on,
+    // unless the option searches without one.
+    void RG_DataClick();
     virtual void SB_PesqClick();
     virtual void SB_IniciarClick();
     void SB_FecharClick();
@@ -347,6 +356,7 @@ protected:
 
 private:
     bool OpcaoLivre() const;
+    bool DataTodas() const;
     const Descricao& d_;
 };
 
@@ -371,7 +381,11 @@ public:
     QToolButton* SB_Excel;
     QToolButton* SB_Calculadora;
     QToolButton* SB_Fechar;
+    QProgressBar* ProgressBar1 = nullptr; // with the description's `barraLista`
     ui::MessageDlg MD;
+
+    // The workbook the list's own batch last saved.
+    QString ArquivoExcel;
 
     void FormShow() override;
     // A report whose row opening departs from the frame's replaces it.
@@ -387,8 +401,11 @@ protected:
     // What the options screen is given: the frame's names its fields as the
     // houses report does.
     virtual ScreenParams ParametrosExcel() const;
-    // A progress bar under the grid, for a list whose export runs from it.
-    QProgressBar* NovaBarra();
+    // A workbook the list writes itself over its `linhas` rows (a batch, in
+    // place of the options screen): `monta` fills it, the bar counts, and the
+    // button, the grid and the bar come back however it ends; ArquivoExcel
+    // names what was saved.
+    void EscreveLote(int linhas, const std::function<void(excel::Workbook&)>& monta);
 
 private:
     const Descricao& d_;

@@ -27,7 +27,6 @@ TF_CotaTruck_Relat::TF_CotaTruck_Relat(QWidget* owner)
     SB_AbrirProcesso = SB_Abrir;
     SB_Excel->setToolTip(u"Excel"_s);
     SB_Calculadora->hide();
-    ProgressBar1 = NovaBarra();
 
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -49,6 +49,7 @@ Ordem OrdemCota(const QString& texto, const QString& coluna)
 Descricao MontaDescricaoCotas()
 {
     Descricao d;
+    d.barraLista = true;
     d.titulo = u"TRUCK - Cotação Relatório"_s;
     d.tituloLista = u"Cotação"_s;
     d.contados = u"Qtd"_s;

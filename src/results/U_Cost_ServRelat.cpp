@@ -161,7 +161,6 @@ TF_Cost_ServRelat::TF_Cost_ServRelat(QWidget* owner)
     EdPar->hide();
     SB_Reserva = SB_Abrir;
     GB_Quant = named(GB_Qte, "GB_Quant");
-    ProgressBar1 = NovaBarra();
 }
 
 void TF_Cost_ServRelat::Exporta()

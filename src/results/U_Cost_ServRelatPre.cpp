@@ -29,6 +29,7 @@ namespace {
 Descricao MontaDescricaoResultadoServ()
 {
     Descricao d;
+    d.barraLista = true;
     d.titulo = u"Relatório - Resultado"_s;
     d.tituloLista = u"Result"_s;
     d.contados = u"Quant"_s;

@@ -1,14 +1,10 @@
 #include "results/U_ResultHouRelatPre.h"
 
-#include "calendar/U_Periodo.h"
 #include "data/U_DM_Relat.h"
-#include "platform/db/Lookup.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DateEdit.h"
-#include "platform/ui/Guard.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/Widgets.h"
-#include "platform/ui/ScrollPage.h"
 #include "results/U_ResultHouRelat.h"
 #include "periodo/RelatorioPeriodo.h"
 #include "session/Session.h"
@@ -16,56 +12,81 @@
 #include "session/U_Funcao.h"
 #include "session/U_Msg.h"
 
-#include <QCheckBox>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-using ui::named;
+
+namespace relatorio {
 
 namespace {
 
-const char* const kColunas[] = {
-    "SELECT ",
-    "Mat_Codigo,      Mat_OriPortoNome, Mat_Carga,",
-    "Mat_CarregDt,    Mat_RefMaster,",
-    "Mat_OriTermNome, Mat_AgenteNome,",
-    "Mat_PrevSaidaDt, Mat_SaidaRealDt,",
-    "Mat_InclusaoDt,  Mat_FinalOperDt,",
-    "Mat_TipoExpImp,  Mat_OriTranspNome,",
-    "Cs_Codigo, Cs_Finaliza, Cs_ResultMoeda",
-    "from S_TruckMaster",
-    "LEFT OUTER JOIN S_CostSheet",
-    "ON Mat_Codigo = Cs_CodMaster",
-    "WHERE Mat_TipoParam = :Tp",
-};
-const char* const kDatas[] = {"Mat_InclusaoDt", "Mat_SaidaRealDt", "Cs_Finaliza", "Mat_FinalOperDt"};
-const char* const kOpcoes[] = {
-    nullptr,
-    "and Mat_OriPortoCod = :pp1",
-    "and Mat_OriTermCod = :pp1",
-    "and Mat_OriTranspCod = :pp1",
-    "and Mat_Codigo IN (SELECT Sv_CodMaster from S_Servico where Sv_VendCod = :pp1)",
-};
-const char* const kCargas[] = {"LCL", "FCL", "Granel"};
-const char* const kOrdens[] = {"Order by Mat_RefMaster", "Order by Mat_OriPortoNome"};
-
-relatorio::Cadastro CadastroDoFiltro(int opcao)
+Descricao MontaDescricaoResultHouse()
 {
-    switch (opcao) {
-    case FiltroHouse::Origem: return relatorio::Cadastro::Porto;
-    case FiltroHouse::Terminal: return relatorio::Cadastro::Terminal;
-    case FiltroHouse::Transportadora: return relatorio::Cadastro::Fornecedor;
-    case FiltroHouse::Vendedor: return relatorio::Cadastro::Vendedor;
-    default: return relatorio::Cadastro::Nenhum;
-    }
+    Descricao d;
+    d.titulo = u"Resultado por House (Rateio)"_s;
+    d.tituloLista = u"Result"_s;
+    d.contados = u"Master"_s;
+    d.tipo = u"truck"_s;
+    d.base = {u"SELECT "_s,
+              u"Mat_Codigo,      Mat_OriPortoNome, Mat_Carga,"_s,
+              u"Mat_CarregDt,    Mat_RefMaster,"_s,
+              u"Mat_OriTermNome, Mat_AgenteNome,"_s,
+              u"Mat_PrevSaidaDt, Mat_SaidaRealDt,"_s,
+              u"Mat_InclusaoDt,  Mat_FinalOperDt,"_s,
+              u"Mat_TipoExpImp,  Mat_OriTranspNome,"_s,
+              u"Cs_Codigo, Cs_Finaliza, Cs_ResultMoeda"_s,
+              u"from S_TruckMaster"_s,
+              u"LEFT OUTER JOIN S_CostSheet"_s,
+              u"ON Mat_Codigo = Cs_CodMaster"_s,
+              u"WHERE Mat_TipoParam = :Tp"_s};
+    const std::pair<QString, QString> datas[] = {{u"Inclusão"_s, u"Mat_InclusaoDt"_s},
+                                                 {u"Saída Efetiva"_s, u"Mat_SaidaRealDt"_s},
+                                                 {u"Finalização Financeira"_s, u"Cs_Finaliza"_s},
+                                                 {u"Finalização Operacional"_s, u"Mat_FinalOperDt"_s}};
+    for (const auto& [texto, coluna] : datas)
+        d.datas.push_back({texto, {u"and "_s + coluna + u" >= :DataI"_s, u"and "_s + coluna + u" <= :DataF"_s}});
+    d.opcoes = {
+        {u"Período"_s, Cadastro::Nenhum, {}, {}},
+        {u"Origem"_s, Cadastro::Porto, {u"and Mat_OriPortoCod = :pp1"_s}, {}},
+        {u"Terminal"_s, Cadastro::Terminal, {u"and Mat_OriTermCod = :pp1"_s}, {}},
+        {u"Transportadora"_s, Cadastro::Fornecedor, {u"and Mat_OriTranspCod = :pp1"_s}, {}},
+        // A master with any house of the seller, once.
+        {u"Vendedor"_s, Cadastro::Vendedor,
+         {u"and Mat_Codigo IN (SELECT Sv_CodMaster from S_Servico where Sv_VendCod = :pp1)"_s}, {}},
+    };
+    // The side of the amounts is the export's; the load kind narrows the search.
+    const QStringList carga{u"and Mat_Carga = :ppCa"_s};
+    d.grupos = {{u"RG_Valores"_s,
+                 u"Valores"_s,
+                 {u"Somente COLLECT"_s, u"Somente PREPAID"_s, u"Todos"_s},
+                 2,
+                 {},
+                 {},
+                 {u"COLLECT"_s, u"PREPAID"_s}},
+                {u"RG_Carga"_s,
+                 u"Carga"_s,
+                 {u"LCL"_s, u"FCL"_s, u"Granel"_s, u"ALL"_s},
+                 3,
+                 {carga, carga, carga, {}},
+                 u"ppCa"_s,
+                 {u"LCL"_s, u"FCL"_s, u"Granel"_s}}};
+    d.ordens = {{u"Referência - Master"_s, u"Order by Mat_RefMaster"_s},
+                {u"Origem"_s, u"Order by Mat_OriPortoNome"_s}};
+    d.grade = {{u"Mat_RefMaster"_s, u"Ref Master"_s, 90},         {u"Mat_OriPortoNome"_s, u"Origem"_s, 140},
+               {u"Mat_OriTermNome"_s, u"Terminal"_s, 140},        {u"Mat_InclusaoDt"_s, u"Inclusão"_s, 83, true},
+               {u"Mat_SaidaRealDt"_s, u"Saída"_s, 83, true},      {u"Cs_Finaliza"_s, u"Finalização"_s, 83, true}};
+    d.consulta = []() -> db::Query& { return session().relat().qyResult; };
+    d.fonte = []() -> db::DataSource& { return session().relat().DS_Result; };
+    d.botaoAbrir = u"SB_AbrirProcesso"_s;
+    d.legendaAbrir = u"Book"_s;
+    d.dicaAbrir = u"Visualiza Processo deste Book"_s;
+    d.barraLista = true;
+    return d;
 }
 
 // The edition that opens on the user's own seller.
@@ -77,142 +98,76 @@ bool VendedorDoUsuario()
 
 } // namespace
 
+const Descricao& DescricaoResultHouse()
+{
+    static const Descricao d = MontaDescricaoResultHouse();
+    return d;
+}
+
+} // namespace relatorio
+
 void MontaPesquisaHouse(const FiltroHouse& f, db::Query& q)
 {
+    const relatorio::Descricao& d = relatorio::DescricaoResultHouse();
     q.close();
-    q.SQL.clear();
-    for (const char* l : kColunas)
-        q.SQL << QString::fromUtf8(l);
-    q.paramByName(u"Tp"_s).setAsString(u"truck"_s);
-    const QString data = QLatin1String(kDatas[f.data]);
+    q.SQL = d.base;
+    q.paramByName(u"Tp"_s).setAsString(d.tipo);
+    q.SQL << d.datas.at(size_t(f.data)).linhas;
     // Both ends are whole days and inclusive.
-    q.SQL << u"and "_s + data + u" >= :DataI"_s << u"and "_s + data + u" <= :DataF"_s;
     q.paramByName(u"DataI"_s).setAsDate(f.de);
     q.paramByName(u"DataF"_s).setAsDate(f.ate);
     if (f.opcao != FiltroHouse::Periodo) {
-        q.SQL << QLatin1String(kOpcoes[f.opcao]);
+        q.SQL << d.opcoes.at(size_t(f.opcao)).linhas;
         q.paramByName(u"pp1"_s).setAsInteger(f.codigo);
     }
     if (!f.carga.isEmpty()) {
-        q.SQL << u"and Mat_Carga = :ppCa"_s;
-        q.paramByName(u"ppCa"_s).setAsString(f.carga);
+        const relatorio::GrupoFiltro& carga = d.grupos.at(1);
+        q.SQL << carga.linhas.front();
+        q.paramByName(carga.parametro).setAsString(f.carga);
     }
-    q.SQL << QLatin1String(kOrdens[f.ordem]);
+    q.SQL << d.ordens.at(size_t(f.ordem)).linha;
 }
 
 TF_ResultHouRelatPre::TF_ResultHouRelatPre(QWidget* owner)
-    : ui::Form(owner, TitleButtons::None, ShowHandler::EveryShow)
+    : relatorio::TF_RelatorioPre(relatorio::DescricaoResultHouse(), "F_ResultHouRelatPre", owner)
 {
-    setObjectName(u"F_ResultHouRelatPre"_s);
-    setWindowTitle(u"Resultado por House (Rateio)"_s);
-    Ed_Cod = named(new QLineEdit(this), "Ed_Cod");
-    Ed_Cod->hide();
-
-    ScrollBox1 = named(new ui::ScrollPage(this), "ScrollBox1");
-    ScrollBox1->setFocusPolicy(Qt::StrongFocus);
-    auto* corpo = new QWidget(ScrollBox1);
-
-    RG_Filtro = new ui::RadioGroup(u"RG_Filtro"_s, u"Filtro:"_s,
-                                   {u"Período"_s, u"Origem"_s, u"Terminal"_s, u"Transportadora"_s, u"Vendedor"_s}, 2,
-                                   corpo);
-    RG_Filtro->setItemIndex(FiltroHouse::Periodo);
-    GB_Nome = named(new QGroupBox(u"Período:"_s, corpo), "GB_Nome");
-    Ed_Nome = named(new QLineEdit(GB_Nome), "Ed_Nome");
-    Ed_Nome->setReadOnly(true);
-    ui::forceUpperCase(Ed_Nome);
-    SB_Chama = ui::textButton(GB_Nome, "SB_Chama", u"..."_s, u"Escolhe parametro para esta Pesquisa"_s);
-    SB_Chama->setEnabled(false);
-    auto* nome = new QHBoxLayout(GB_Nome);
-    nome->addWidget(Ed_Nome, 1);
-    nome->addWidget(SB_Chama);
-
-    RG_Periodo = new ui::RadioGroup(
-        u"RG_Periodo"_s, u"Período:"_s,
-        {u"Inclusão"_s, u"Saída Efetiva"_s, u"Finalização Financeira"_s, u"Finalização Operacional"_s}, 1, corpo);
-    RG_Periodo->setItemIndex(FiltroHouse::Inclusao);
-    GB_Datas = named(new QGroupBox(corpo), "GB_Datas");
-    DateEdit1 = named(new ui::DateEdit(GB_Datas), "DateEdit1");
-    DateEdit2 = named(new ui::DateEdit(GB_Datas), "DateEdit2");
-    DateEdit1->clear();
-    DateEdit2->clear();
-    CheckBox1 = named(new QCheckBox(GB_Datas), "CheckBox1");
-    CheckBox2 = named(new QCheckBox(GB_Datas), "CheckBox2");
-    CheckBox3 = named(new QCheckBox(GB_Datas), "CheckBox3");
-    CheckBox4 = named(new QCheckBox(GB_Datas), "CheckBox4");
-    DispoePeriodo(GB_Datas, u"De"_s, DateEdit1, u"Até"_s, DateEdit2, CheckBox1, CheckBox2, CheckBox3, CheckBox4);
-
-    RG_Ordenar = new ui::RadioGroup(u"RG_Ordenar"_s, u"Ordenar:"_s, {u"Referência - Master"_s, u"Origem"_s}, 1, corpo);
+    RG_Filtro = ui::named(RG_Opcao, "RG_Filtro");
+    RG_Periodo = ui::named(RG_Data, "RG_Periodo");
+    GB_Datas = ui::named(GroupBox1, "GB_Datas");
+    SB_Chama = ui::named(SB_Pesq, "SB_Chama");
+    Ed_Cod = ui::named(L_Cod, "Ed_Cod");
+    RG_Valores = Grupos.at(0);
+    RG_Carga = Grupos.at(1);
+    // This screen's own captions and first order.
+    RG_Filtro->setTitle(u"Filtro:"_s);
+    RG_Periodo->setTitle(u"Período:"_s);
+    GB_Datas->setTitle(QString());
+    GB_Nome->setTitle(u"Período:"_s);
+    RG_Ordenar->setTitle(u"Ordenar:"_s);
     RG_Ordenar->setItemIndex(FiltroHouse::OrigemNome);
-    RG_Valores = new ui::RadioGroup(u"RG_Valores"_s, u"Valores"_s,
-                                    {u"Somente COLLECT"_s, u"Somente PREPAID"_s, u"Todos"_s}, 1, corpo);
-    RG_Valores->setItemIndex(2);
-    RG_Carga = new ui::RadioGroup(u"RG_Carga"_s, u"Carga"_s, {u"LCL"_s, u"FCL"_s, u"Granel"_s, u"ALL"_s}, 2, corpo);
-    RG_Carga->setItemIndex(3);
-
-    auto* linha1 = new QHBoxLayout;
-    linha1->addWidget(RG_Filtro);
-    linha1->addWidget(RG_Periodo);
-    auto* linha2 = new QHBoxLayout;
-    linha2->addWidget(RG_Ordenar);
-    linha2->addWidget(RG_Valores);
-    linha2->addWidget(RG_Carga);
-    auto* caixa = new QVBoxLayout(corpo);
-    caixa->addLayout(linha1);
-    caixa->addWidget(GB_Nome);
-    caixa->addWidget(GB_Datas);
-    caixa->addLayout(linha2);
-    ScrollBox1->setWidget(corpo);
-    ScrollBox1->setWidgetResizable(true);
-
-    SB_Iniciar = named(new QPushButton(u"Iniciar Pesquisa"_s, this), "SB_Iniciar");
+    SB_Chama->setToolTip(u"Escolhe parametro para esta Pesquisa"_s);
     SB_Iniciar->setToolTip(u"Inicia Relatório"_s);
-    SB_Calendario = ui::textButton(this, "SB_Calendario", u"Calendário"_s, u"Calendário"_s);
-    SB_Calculadora = ui::textButton(this, "SB_Calculadora", u"Calculadora"_s, u"Calculadora"_s);
-    SB_Fechar = ui::textButton(this, "SB_Fechar", u"Fechar"_s, u"Fechar"_s);
-    auto* botoes = new QHBoxLayout;
-    botoes->addWidget(SB_Iniciar);
-    botoes->addStretch();
-    botoes->addWidget(SB_Calendario);
-    botoes->addWidget(SB_Calculadora);
-    botoes->addWidget(SB_Fechar);
-    auto* box = new QVBoxLayout(this);
-    box->addWidget(ScrollBox1, 1);
-    box->addLayout(botoes);
-
-    LigaPeriodo(CheckBox1, CheckBox2, CheckBox3, CheckBox4, DateEdit1, DateEdit2);
-    connect(RG_Filtro, &ui::RadioGroup::itemClicked, this, ui::guard([this] { RG_FiltroClick(); }));
-    connect(SB_Chama, &QToolButton::clicked, this, ui::guard([this] { SB_ChamaClick(); }));
-    connect(SB_Iniciar, &QPushButton::clicked, this, ui::guard([this] { SB_IniciarClick(); }));
-    connect(SB_Calendario, &QToolButton::clicked, this, ui::guard([] { AbreCalendario(); }));
-    connect(SB_Calculadora, &QToolButton::clicked, this, ui::guard([] { AbreCalculadora(); }));
-    connect(SB_Fechar, &QToolButton::clicked, this, [this] { SB_FecharClick(); });
     registerTexts();
-}
-
-TF_ResultHouRelatPre::~TF_ResultHouRelatPre()
-{
-    session().relat().qyResult.close();
 }
 
 void TF_ResultHouRelatPre::FormShow()
 {
-    LegendasPeriodo(CheckBox1, CheckBox2, CheckBox3, CheckBox4);
+    TF_RelatorioPre::FormShow();
     RG_Valores->item(0)->setText(Tr(u"Somente"_s) + u" COLLECT"_s);
     RG_Valores->item(1)->setText(Tr(u"Somente"_s) + u" PREPAID"_s);
     RG_Valores->item(2)->setText(Tr(u"Todos"_s));
     RG_Valores->setItemIndex(2);
     Ed_Nome->setText(Tr(u"Período"_s));
-    setWindowTitle(Tr(u"Resultado por House (Rateio)"_s));
     RG_Ordenar->item(0)->setText(Tr(u"Referência"_s) + u" - Master"_s);
     // A default of the edition; the user may still choose another filter.
-    if (VendedorDoUsuario()) {
+    if (relatorio::VendedorDoUsuario()) {
         RG_Filtro->setItemIndex(FiltroHouse::Vendedor);
         RG_FiltroClick();
     }
     Ed_Nome->setFocus();
 }
 
-void TF_ResultHouRelatPre::RG_FiltroClick()
+void TF_ResultHouRelatPre::RG_OpcaoClick()
 {
     const int opcao = RG_Filtro->itemIndex();
     GB_Nome->setTitle(RG_Filtro->itemText(opcao));
@@ -222,7 +177,7 @@ void TF_ResultHouRelatPre::RG_FiltroClick()
         // Ed_Cod keeps what it held; this filter does not read it.
         SB_Chama->setEnabled(false);
         Ed_Nome->setText(Tr(u"Período"_s));
-    } else if (opcao == FiltroHouse::Vendedor && VendedorDoUsuario()) {
+    } else if (opcao == FiltroHouse::Vendedor && relatorio::VendedorDoUsuario()) {
         const TF_Constantes& k = session().constantes();
         Ed_Cod->setText(k.EVendCod);
         Ed_Nome->setText(k.EVendNome);
@@ -233,88 +188,79 @@ void TF_ResultHouRelatPre::RG_FiltroClick()
     ScrollBox1->setFocus();
 }
 
-void TF_ResultHouRelatPre::SB_ChamaClick()
+void TF_ResultHouRelatPre::SB_PesqClick()
 {
     Ed_Nome->clear();
     Ed_Cod->clear();
     const int opcao = RG_Filtro->itemIndex();
-    QLabel codigo;
-    if (relatorio::EscolheCadastro(this, CadastroDoFiltro(opcao), Tr(RG_Filtro->itemText(opcao)), &codigo, Ed_Nome))
-        Ed_Cod->setText(codigo.text());
+    if (opcao >= 0 && opcao < int(descricao().opcoes.size()))
+        relatorio::EscolheCadastro(this, descricao().opcoes[size_t(opcao)].cadastro, Tr(RG_Filtro->itemText(opcao)),
+                                   Ed_Cod, Ed_Nome);
 }
 
-bool TF_ResultHouRelatPre::Valida()
+bool TF_ResultHouRelatPre::ConfereFiltro()
 {
-    ScrollBox1->setFocus();
+    // The first refusal speaks and takes the focus where it lies.
     const TF_Msg& msg = session().msg();
-    if (!DateEdit1->value().isValid()) {
-        MD.execute(TF_Msg::caption(msg.Ms_DtIniInval), ui::mkError, PegaIdioma());
-        DateEdit1->setFocus();
-        return false;
-    }
-    if (!DateEdit2->value().isValid()) {
-        MD.execute(TF_Msg::caption(msg.Ms_DtFinInval), ui::mkError, PegaIdioma());
-        DateEdit2->setFocus();
-        return false;
-    }
-    if (DateEdit2->value() < DateEdit1->value()) {
-        MD.execute(TF_Msg::caption(msg.Ms_DtIniMaiorFinal), ui::mkInformation, PegaIdioma());
-        DateEdit1->setFocus();
-        return false;
-    }
-    if (Ed_Nome->text().isEmpty()) {
-        MD.execute(TF_Msg::caption(msg.Ms_NecEscolher) + u" "_s + RG_Filtro->itemText(RG_Filtro->itemIndex()),
-                   ui::mkInformation, PegaIdioma());
-        Ed_Nome->setFocus();
-        return false;
-    }
+    const struct {
+        bool recusa;
+        QString texto;
+        int tipo;
+        QWidget* foco;
+    } passos[] = {
+        {!DateEdit1->value().isValid(), TF_Msg::caption(msg.Ms_DtIniInval), ui::mkError, DateEdit1},
+        {!DateEdit2->value().isValid(), TF_Msg::caption(msg.Ms_DtFinInval), ui::mkError, DateEdit2},
+        {DateEdit2->value() < DateEdit1->value(), TF_Msg::caption(msg.Ms_DtIniMaiorFinal), ui::mkInformation,
+         DateEdit1},
+        {Ed_Nome->text().isEmpty(),
+         TF_Msg::caption(msg.Ms_NecEscolher) + u" "_s + RG_Filtro->itemText(RG_Filtro->itemIndex()),
+         ui::mkInformation, Ed_Nome},
+    };
+    for (const auto& p : passos)
+        if (p.recusa) {
+            MD.execute(p.texto, p.tipo, PegaIdioma());
+            p.foco->setFocus();
+            return false;
+        }
     return true;
-}
-
-FiltroHouse TF_ResultHouRelatPre::Filtro() const
-{
-    FiltroHouse f;
-    f.data = FiltroHouse::Data(qBound(0, RG_Periodo->itemIndex(), 3));
-    f.de = DateEdit1->value();
-    f.ate = DateEdit2->value();
-    f.opcao = FiltroHouse::Opcao(qBound(0, RG_Filtro->itemIndex(), 4));
-    f.codigo = Ed_Cod->text().toInt();
-    const int carga = RG_Carga->itemIndex();
-    f.carga = carga >= 0 && carga < 3 ? QLatin1String(kCargas[carga]) : QString();
-    f.ordem = FiltroHouse::Ordem(qBound(0, RG_Ordenar->itemIndex(), 1));
-    return f;
 }
 
 QString TF_ResultHouRelatPre::Lado() const
 {
-    switch (RG_Valores->itemIndex()) {
-    case 0: return u"COLLECT"_s;
-    case 1: return u"PREPAID"_s;
-    default: return {};
-    }
+    return descricao().grupos.front().valores.value(RG_Valores->itemIndex());
 }
 
-void TF_ResultHouRelatPre::SB_IniciarClick()
+std::unique_ptr<relatorio::TF_RelatorioLista> TF_ResultHouRelatPre::NovaLista()
 {
-    if (!Valida())
-        return;
-    db::Query& q = session().relat().qyResult;
-    MontaPesquisaHouse(Filtro(), q);
-    const db::CloseOnExit fecha(q);
-    TF_ResultHouRelat lista(this);
-    lista.setWindowTitle(windowTitle());
-    lista.L_De->setText(DateEdit1->dateText());
-    lista.L_Ate->setText(DateEdit2->dateText());
-    const int opcao = RG_Filtro->itemIndex();
-    lista.L_pp1->setText(RG_Filtro->itemText(opcao) + u" "_s + Ed_Nome->text());
-    lista.L_pp2->setText(RG_Periodo->itemText(RG_Periodo->itemIndex()));
-    lista.RG_Filtro->setText(QString::number(opcao));
-    lista.Ed_Cod->setText(Ed_Cod->text());
-    lista.Edit_Pgto->setText(Lado());
-    relatorio::MostraResultado(q, MD, lista, lista.L_Qte, lista.EdQte);
+    return std::make_unique<TF_ResultHouRelat>(this);
 }
 
-void TF_ResultHouRelatPre::SB_FecharClick()
+void TF_ResultHouRelatPre::DescreveFiltro(relatorio::TF_RelatorioLista& lista, const relatorio::Escolha& e)
 {
-    close();
+    lista.L_pp1->setText(RG_Filtro->itemText(e.opcao) + u" "_s + Ed_Nome->text());
+    lista.L_pp2->setText(RG_Periodo->itemText(e.data));
+}
+
+void TF_ResultHouRelatPre::PreparaLista(relatorio::TF_RelatorioLista& lista, const relatorio::Escolha& e)
+{
+    auto& l = static_cast<TF_ResultHouRelat&>(lista);
+    l.setWindowTitle(windowTitle());
+    l.RG_Filtro->setText(QString::number(e.opcao));
+    l.Ed_Cod->setText(Ed_Cod->text());
+    l.Edit_Pgto->setText(Lado());
+}
+
+bool TF_ResultHouRelatPre::MontaLista(const relatorio::Escolha& e, db::Query& q)
+{
+    FiltroHouse f;
+    f.data = FiltroHouse::Data(qBound(0, e.data, int(FiltroHouse::FinalizaOperacional)));
+    f.de = e.de;
+    f.ate = e.ate;
+    f.opcao = FiltroHouse::Opcao(qBound(0, e.opcao, int(FiltroHouse::Vendedor)));
+    f.codigo = e.codigo;
+    const relatorio::GrupoFiltro& carga = descricao().grupos.at(1);
+    f.carga = carga.valores.value(e.grupos.size() > 1 ? e.grupos[1] : carga.padrao);
+    f.ordem = FiltroHouse::Ordem(qBound(0, e.ordem, int(FiltroHouse::OrigemNome)));
+    MontaPesquisaHouse(f, q);
+    return true;
 }

@@ -1,26 +1,16 @@
 #pragma once
-// The filter of the results per house ("Resultado por House (Rateio)"): the
-// trucking masters of a period, by the date chosen, restricted to an origin
-// port, terminal, carrier or a seller with a house on the master, and the
-// load kind. The search goes into TDM_Relat.qyResult and its list
-// TF_ResultHouRelat shows it; every branch's masters are listed.
-#include "platform/ui/Form.h"
-#include "platform/ui/MessageDlg.h"
+// The filter of the results per house ("Resultado por House (Rateio)"), on
+// the period report frame: the trucking masters of a period, by the date
+// chosen, restricted to an origin port, terminal, carrier or a seller with a
+// house on the master, and the load kind. The search goes into
+// TDM_Relat.qyResult and its list TF_ResultHouRelat shows it; every branch's
+// masters are listed.
+#include "periodo/RelatorioFrame.h"
 
 #include <QDate>
 #include <QString>
 
-class QCheckBox;
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
-class QScrollArea;
-class QToolButton;
 namespace db { class Query; }
-namespace ui {
-class DateEdit;
-class RadioGroup;
-} // namespace ui
 
 // The search as the filter's choices give it.
 struct FiltroHouse {
@@ -36,49 +26,42 @@ struct FiltroHouse {
     Ordem ordem = OrigemNome;
 };
 
-// Writes the search into `q` from fixed lines: kind, period, option, load,
-// order, every value bound.
+namespace relatorio {
+// The results per house as the frame shows them.
+const Descricao& DescricaoResultHouse();
+} // namespace relatorio
+
+// Writes the search into `q` from the description's lines: kind, period,
+// option, load, order, every value bound.
 void MontaPesquisaHouse(const FiltroHouse& f, db::Query& q);
 
-class TF_ResultHouRelatPre : public ui::Form {
+class TF_ResultHouRelatPre : public relatorio::TF_RelatorioPre {
     Q_OBJECT
 public:
     explicit TF_ResultHouRelatPre(QWidget* owner = nullptr);
-    ~TF_ResultHouRelatPre() override;
 
-    QScrollArea* ScrollBox1;
-    ui::RadioGroup* RG_Filtro;
-    QGroupBox* GB_Nome;
-    QLineEdit* Ed_Nome;
-    QToolButton* SB_Chama;
-    QLineEdit* Ed_Cod;
-    ui::RadioGroup* RG_Periodo;
-    QGroupBox* GB_Datas;
-    ui::DateEdit* DateEdit1;
-    ui::DateEdit* DateEdit2;
-    QCheckBox* CheckBox1;
-    QCheckBox* CheckBox2;
-    QCheckBox* CheckBox3;
-    QCheckBox* CheckBox4;
-    ui::RadioGroup* RG_Ordenar;
+    // The frame's widgets by this screen's names.
+    ui::RadioGroup* RG_Filtro;  // the options
+    QToolButton* SB_Chama;      // the lookup button
+    QLabel* Ed_Cod;             // the hidden code
+    ui::RadioGroup* RG_Periodo; // the date kinds
+    QGroupBox* GB_Datas;        // the period
     ui::RadioGroup* RG_Valores;
     ui::RadioGroup* RG_Carga;
-    QPushButton* SB_Iniciar;
-    QToolButton* SB_Fechar;
-    QToolButton* SB_Calendario;
-    QToolButton* SB_Calculadora;
-    ui::MessageDlg MD;
 
     void FormShow() override;
-    void RG_FiltroClick();
-    void SB_ChamaClick();
-    void SB_IniciarClick();
-    void SB_FecharClick();
+    void RG_OpcaoClick() override;
+    void RG_FiltroClick() { RG_OpcaoClick(); }
+    void SB_PesqClick() override;
+    void SB_ChamaClick() { SB_PesqClick(); }
 
-    FiltroHouse Filtro() const;
     // "COLLECT", "PREPAID" or empty, from RG_Valores.
     QString Lado() const;
 
-private:
-    bool Valida();
+protected:
+    std::unique_ptr<relatorio::TF_RelatorioLista> NovaLista() override;
+    bool ConfereFiltro() override;
+    void DescreveFiltro(relatorio::TF_RelatorioLista& lista, const relatorio::Escolha& e) override;
+    bool MontaLista(const relatorio::Escolha& e, db::Query& q) override;
+    void PreparaLista(relatorio::TF_RelatorioLista& lista, const relatorio::Escolha& e) override;
 };

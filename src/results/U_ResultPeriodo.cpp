@@ -3,29 +3,23 @@
 #include "periodo/RodapePeriodo.h"
 #include "company/U_Endereco.h"
 #include "platform/db/Lookup.h"
-#include "platform/excel/ListExport.h"
 #include "platform/excel/Workbook.h"
-#include "platform/ui/DBGrid.h"
-#include "platform/ui/Guard.h"
-#include "platform/ui/Screens.h"
 #include "platform/ui/Widgets.h"
 #include "results/ResultPeriodoPL.h"
 #include "results/U_CostSheetDetalhe.h"
 #include "periodo/RelatorioPeriodo.h"
+#include "results/U_ResultPeriodoPre.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "session/U_Funcao.h"
 #include "session/U_Msg.h"
 #include "data/U_DM_Truck.h"
 
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 using ui::named;
@@ -41,49 +35,17 @@ QString PalavraDirecao(const QString& tipo)
     return {};
 }
 
-TF_ResultPeriodo::TF_ResultPeriodo(QWidget* owner) : ui::Form(owner, "F_ResultPeriodo", u"Result"_s)
+TF_ResultPeriodo::TF_ResultPeriodo(QWidget* owner)
+    : relatorio::TF_RelatorioLista(relatorio::DescricaoResultado(), "F_ResultPeriodo", u"TF_ResultPeriodoExcel"_s,
+                                   owner)
 {
     qyBusca.setObjectName(u"qyBusca"_s);
     qyBusca.setConnection(&session().connection());
     qyBusca.cachedUpdates = false;
-
-    DBGrid1 = named(new ui::DBGrid(this), "DBGrid1");
-    const struct {
-        const char* campo;
-        const char* titulo;
-        int largura;
-        bool data;
-    } colunas[] = {
-        {"Mat_InclusaoDt", "Inclusão", 89, true},    {"Mat_RefMaster", "Ref. Master", 89, false},
-        {"Mat_NrMaster", "Número", 130, false},      {"Mat_SaidaRealDt", "Saida", 89, true},
-        {"Mat_FinalOperDt", "Operacional", 89, true}, {"Cs_Finaliza", "Financeira", 89, true},
-        {"Cs_Auditoria", "Auditoria", 89, true},     {"Mat_OriPortoNome", "Origem", 151, false},
-    };
-    std::vector<ui::GridColumn> grade;
-    for (const auto& c : colunas)
-        grade.push_back(ui::gridColumn(QLatin1String(c.campo), QString::fromUtf8(c.titulo), c.largura,
-                                       c.data ? u"dd/MM/yyyy"_s : QString()));
-    DBGrid1->setColumns(std::move(grade));
-    DBGrid1->setDataSource(&session().truck().DS_Pesq);
-
+    GB_Master = named(GB_Qte, "GB_Master");
+    SB_Master = SB_Abrir;
     EdPar = named(new QLineEdit(this), "EdPar");
     EdPar->hide();
-    SB_Master = ui::textButton(this, "SB_Master", u"Master"_s, u"Visualiza o House selecionado"_s);
-    ProgressBar1 = named(new QProgressBar(this), "ProgressBar1");
-    ProgressBar1->setValue(0);
-    GB_Master = relatorio::MontaRodapeLista(this, "GB_Master", u"Master"_s, SB_Master, ProgressBar1);
-    resize(900, 480);
-
-    connect(SB_Master, &QToolButton::clicked, this, ui::guard([this] { SB_MasterClick(); }));
-    connect(SB_Fechar, &QToolButton::clicked, this, [this] { SB_FecharClick(); });
-    // Ctrl+Delete deletes no row of the list.
-    listKeys({DBGrid1});
-    registerTexts();
-}
-
-TF_ResultPeriodo::~TF_ResultPeriodo()
-{
-    DBGrid1->setDataSource(nullptr);
 }
 
 void TF_ResultPeriodo::FormShow()
@@ -92,70 +54,33 @@ void TF_ResultPeriodo::FormShow()
     setWindowTitle(u"Result"_s + u" - "_s + Tr(u"Relatório"_s) + u" - "_s + modo);
     if (EdPar->text() == u"PL"_s)
         SB_Excel->setText(QString());
-    db::Query& q = session().truck().qyPesq;
-    if (q.active())
-        q.first();
+    TF_RelatorioLista::FormShow();
 }
 
-void TF_ResultPeriodo::SB_MasterClick()
+void TF_ResultPeriodo::Exporta()
 {
-    db::Query& lista = session().truck().qyPesq;
-    const QVariant codigo = db::currentValue(lista, u"Mat_Codigo"_s);
-    if (!codigo.isValid())
-        return;
-    // The list keeps its row.
-    relatorio::AbreMaster(this, codigo.toInt());
-}
-
-void TF_ResultPeriodo::SB_ExcelClick()
-{
-    // The Excel output of a report screen is under right 21 in both modes.
-    if (!TemNivel(u"21"_s))
-        return;
     if (EdPar->text() == u"Mas"_s)
-        AbreExcelMaster();
+        TF_RelatorioLista::Exporta();
     else if (EdPar->text() == u"PL"_s)
         LotePL();
 }
 
-void TF_ResultPeriodo::AbreExcelMaster()
+ScreenParams TF_ResultPeriodo::ParametrosExcel() const
 {
-    db::Query& q = session().truck().qyPesq;
-    const excel::ListExport solta({SB_Excel, nullptr, DBGrid1, &q, excel::RowAfter::First});
-    q.first();
-    openScreen(u"TF_ResultPeriodoExcel"_s,
-               {{u"Caption"_s, windowTitle()},
-                {u"L_De"_s, L_De->text()},
-                {u"L_Ate"_s, L_Ate->text()},
-                {u"L_Qte"_s, EdQte->text()},
-                {u"Ed_pp1"_s, L_pp1->text()},
-                {u"Ed_pp2"_s, L_pp2->text()}},
-               this);
-}
-
-bool TF_ResultPeriodo::ConfereMoedas()
-{
-    return plperiodo::ConfereMoedasLote(MD);
+    return {{u"Caption"_s, windowTitle()}, {u"L_De"_s, L_De->text()},     {u"L_Ate"_s, L_Ate->text()},
+            {u"L_Qte"_s, EdQte->text()},   {u"Ed_pp1"_s, L_pp1->text()}, {u"Ed_pp2"_s, L_pp2->text()}};
 }
 
 void TF_ResultPeriodo::LotePL()
 {
-    if (!ConfereMoedas())
+    if (!plperiodo::ConfereMoedasLote(MD))
         return;
-    db::Query& q = session().truck().qyPesq;
-    const int quantidade = relatorio::QuantidadeEntregue(q, EdQte);
+    const int quantidade = relatorio::QuantidadeEntregue(session().truck().qyPesq, EdQte);
     if (quantidade <= 0) {
         MD.execute(TF_Msg::caption(session().msg().Ms_NaoTemRegistro), ui::mkInformation, PegaIdioma());
         return;
     }
-    // However the batch ends, the button, the grid and the bar come back.
-    excel::ListExport exporta({SB_Excel, ProgressBar1, DBGrid1, &q, excel::RowAfter::First});
-    excel::writeOrSay(MD, [&] {
-        exporta.countRows(quantidade, 0);
-        excel::Workbook book;
-        MontaPL(book);
-        ArquivoExcel = book.saveAndOpen(session().settings(), windowTitle());
-    });
+    EscreveLote(quantidade, [this](excel::Workbook& book) { MontaPL(book); });
 }
 
 void TF_ResultPeriodo::MontaPL(excel::Workbook& book)
@@ -194,9 +119,4 @@ void TF_ResultPeriodo::MontaPL(excel::Workbook& book)
         ++linha;
     }
     plperiodo::Finaliza(s, linha - 1);
-}
-
-void TF_ResultPeriodo::SB_FecharClick()
-{
-    close();
 }

@@ -1,27 +1,15 @@
 #pragma once
-// The filter of the trucking master results per period, in master mode
-// ("Mas") or P/L mode ("PL"): the period and the date it applies to, an
-// origin port, terminal or carrier, the direction and the order. The search
-// goes into TDM_Truck.qyPesq, restricted to the user's branch, and its list
-// TF_ResultPeriodo shows it.
-#include "platform/ui/Form.h"
-#include "platform/ui/MessageDlg.h"
+// The filter of the trucking master results per period, on the period report
+// frame, in master mode ("Mas") or P/L mode ("PL"): the period and the date
+// it applies to ("ALL": every date), an origin port, terminal or carrier, the
+// direction and the order. The search goes into TDM_Truck.qyPesq, restricted
+// to the user's branch, and its list TF_ResultPeriodo shows it.
+#include "periodo/RelatorioFrame.h"
 
 #include <QDate>
 #include <QString>
 
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QScrollArea;
-class QToolButton;
 namespace db { class Query; }
-namespace ui {
-class DateEdit;
-class RadioGroup;
-} // namespace ui
 
 // The search as the filter's choices give it.
 struct FiltroResultado {
@@ -40,49 +28,29 @@ struct FiltroResultado {
     Ordem ordem = Referencia;
 };
 
-// Writes the search into `q` from fixed lines, in the order kind, period,
-// option, direction, branch, order, every value bound.
+namespace relatorio {
+// The master results report as the frame shows it.
+const Descricao& DescricaoResultado();
+} // namespace relatorio
+
+// Writes the search into `q` from the description's lines, in the order
+// kind, period, option, direction, branch, order, every value bound.
 void MontaPesquisaResultado(const FiltroResultado& f, db::Query& q);
 
-class TF_ResultPeriodoPre : public ui::Form {
+class TF_ResultPeriodoPre : public relatorio::TF_RelatorioPre {
     Q_OBJECT
 public:
     explicit TF_ResultPeriodoPre(QWidget* owner = nullptr);
-    ~TF_ResultPeriodoPre() override;
 
     QLineEdit* EdPar; // "Mas" or "PL"
-    QScrollArea* ScrollBox1;
-    QGroupBox* GB_Periodo;
-    ui::DateEdit* DateEdit1;
-    ui::DateEdit* DateEdit2;
-    QCheckBox* CheckBox1;
-    QCheckBox* CheckBox2;
-    QCheckBox* CheckBox3;
-    QCheckBox* CheckBox4;
-    ui::RadioGroup* RG_Data;
-    ui::RadioGroup* RG_Opcao;
-    QGroupBox* GB_Nome;
-    QLineEdit* Ed_Nome;
-    QToolButton* SB_Pesq;
-    QLabel* L_Cod;
+    QGroupBox* GB_Periodo; // the frame's period group
     ui::RadioGroup* RG_Modal;
-    ui::RadioGroup* RG_Ordenar;
-    QPushButton* SB_Iniciar;
-    QToolButton* SB_Fechar;
-    QToolButton* SB_Calendario;
-    QToolButton* SB_Calculadora;
-    ui::MessageDlg MD;
 
     void FormShow() override;
-    void RG_DataClick();
-    void RG_OpcaoClick();
-    void SB_PesqClick();
-    void SB_IniciarClick();
-    void SB_FecharClick();
 
-    // The choices of the screen as a search.
-    FiltroResultado Filtro() const;
-
-private:
-    bool Valida();
+protected:
+    std::unique_ptr<relatorio::TF_RelatorioLista> NovaLista() override;
+    void DescreveFiltro(relatorio::TF_RelatorioLista& lista, const relatorio::Escolha& e) override;
+    bool MontaLista(const relatorio::Escolha& e, db::Query& q) override;
+    void PreparaLista(relatorio::TF_RelatorioLista& lista, const relatorio::Escolha& e) override;
 };

@@ -71,7 +71,6 @@ TF_ServCusto_Relat::TF_ServCusto_Relat(QWidget* owner)
     GB_Quant->setObjectName(u"GB_Quant"_s);
     Ed_Data = named(new QLineEdit(this), "Ed_Data");
     Ed_Data->hide();
-    ProgressBar1 = NovaBarra();
     resize(860, 480);
 }
 

@@ -27,6 +27,7 @@ namespace {
 Descricao MontaDescricaoServCusto()
 {
     Descricao d;
+    d.barraLista = true;
     d.titulo = u"Relatório - Custos"_s;
     d.tituloLista = u"Custos"_s;
     d.contados = u"Reserva"_s;

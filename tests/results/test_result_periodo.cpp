@@ -6,6 +6,7 @@
 #include "support/Python.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/Lookup.h"
 #include "platform/db/Query.h"
 #include "platform/excel/Workbook.h"
 #include "platform/ui/DBGrid.h"
@@ -174,6 +175,26 @@ TEST_F(ResultPeriodoTest, SearchLinesFollowTheChoicesInOrder)
         q.open();
         q.close();
     }
+}
+
+// A date kind without lines searches every date: the frame writes neither
+// period lines nor period values for it.
+TEST_F(ResultPeriodoTest, AKindWithoutLinesSearchesEveryDate)
+{
+    relatorio::Descricao d;
+    d.tipo = u"truck"_s;
+    d.base = {u"SELECT * from S_TruckMaster"_s, u"WHERE Mat_TipoParam = :Tp"_s};
+    d.datas = {{u"Inclusão"_s, {u"and Mat_InclusaoDt >= :DataI"_s, u"and Mat_InclusaoDt <= :DataF"_s}},
+               {u"ALL"_s, {}}};
+    d.opcoes = {{u"Período"_s, relatorio::Cadastro::Nenhum, {}, {}}};
+    relatorio::Escolha e;
+    e.data = 1;
+    relatorio::MontaPesquisa(d, e, pesq());
+    EXPECT_EQ(pesq().SQL, d.base);
+    EXPECT_EQ(nomesParametros(pesq()), QStringList{u"Tp"_s});
+    pesq().open();
+    EXPECT_EQ(db::countRows(pesq()), 3);
+    pesq().close();
 }
 
 // The period is inclusive of its end day, a master without a sheet is listed
