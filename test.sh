@@ -248,6 +248,11 @@ if ! scripts/check_layers.sh; then
   echo "0 passed, 1 failed"
   exit 1
 fi
+if ! scripts/check_architecture.sh; then
+  echo "ARCHITECTURE.md names a file or member the tree does not have."
+  echo "0 passed, 1 failed"
+  exit 1
+fi
 end_phase install
 if ! truck_build; then
   echo "Build failed."

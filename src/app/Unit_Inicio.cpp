@@ -350,7 +350,7 @@ bool TF_Inicio::ConfereTrocaSenha()
     const QDate login = text::parseDate(s.constantes().EDataServ);
     const int prazo = q.fieldByName(QStringLiteral("Sen_Prazo")).asInteger();
     const QDate altera = q.fieldByName(QStringLiteral("Sen_Altera")).asDate();
-    // An empty change date is the old zero date: always too old.
+    // An empty change date is the zero date: always too old.
     const QDate base = altera.isValid() ? altera : QDate(1899, 12, 30);
     bool ok = true;
     if (prazo > 0 && base.addDays(prazo) < login) {
@@ -443,7 +443,7 @@ void TF_Inicio::BB_InicioClick()
         c.EdTraducao = QString::number(idioma);
     const int codigo = qyBusca.fieldByName(QStringLiteral("Sen_Codigo")).asInteger();
     qyBusca.close();
-    // A password kept in the clear by an older program is hashed at its first good use.
+    // A password kept in the clear is hashed at its first good use.
     if (!sys::isPasswordHash(stored))
         s.connection().exec(QStringLiteral("UPDATE CadSenha SET Sen_Senha = :h WHERE SEN_Codigo = :c"),
                             {{QStringLiteral("h"), sys::hashPassword(EditSenha->text())}, {QStringLiteral("c"), codigo}});

@@ -14,10 +14,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The old zero date, as a column without a date may hold it, reads as none.
+// The zero date, as a column without a date may hold it, reads as none.
 QDate dataRecebida(const QDate& d)
 {
-    return d.isValid() && d > db::emptyDate() ? d : QDate();
+    return db::dateSet(d) ? d : QDate();
 }
 
 } // namespace

@@ -61,7 +61,7 @@ DadosAdiantamento leAdiantamento(int codigo)
     if (!q.isEmpty()) {
         const auto f = [&q](const char* nome) { return q.fieldByName(QLatin1String(nome)); };
         const QDate d = f("Adt_Data").asDate();
-        a.data = d.isValid() && d > db::emptyDate() ? d : QDate();
+        a.data = db::dateSet(d) ? d : QDate();
         a.original = f("Adt_ValorOrig").asFloat();
         a.moeda = f("Adt_Moeda").asInteger();
         a.taxa = f("Adt_Taxa").asFloat();

@@ -1,6 +1,7 @@
 #include "billing/GravaCobranca.h"
 
 #include "data/DataModule.h"
+#include "data/Moedas.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Errors.h"
 #include "platform/db/KeyGenerator.h"
@@ -17,13 +18,6 @@ using namespace Qt::StringLiterals;
 namespace cobranca {
 
 namespace {
-
-int moedaMarcada(db::Connection& conn, const char* flag)
-{
-    return conn
-        .scalar(u"SELECT Mo_Codigo from A_Moeda\nwhere "_s + QLatin1String(flag) + u" = :ppLOC"_s, {{u"ppLOC"_s, true}})
-        .toInt();
-}
 
 // Thrown inside the storing unit when the notice can no longer be stored as
 // calculated; the unit rolls back.
@@ -49,7 +43,7 @@ void confereSlots(db::Connection& conn, const Nota& nota)
             continue;
         if (cobrados[size_t(n)])
             throw Conflito{};
-        // The old zero date is no receipt: the notice offered the slot.
+        // The zero date is no receipt: the notice offered the slot.
         recebidos << db::dateSetSql(slot::coluna(u"Adc"_s, n, u"RecDt"_s), u"ppVazia"_s);
     }
     if (recebidos.isEmpty())
@@ -177,7 +171,7 @@ const QString kCancelado = u"CANCELADO"_s;
 
 QString PegaMoedaLocal(db::Connection& conn, int* codigo)
 {
-    *codigo = moedaMarcada(conn, "Mo_Local");
+    *codigo = moeda::marcadas(conn).local;
     if (*codigo > 0)
         return {};
     return Tr(u"Necessário"_s) + u" "_s + Tr(u"Moeda"_s) + u" "_s + Tr(u"Nacional"_s) + u" - "_s
@@ -186,7 +180,7 @@ QString PegaMoedaLocal(db::Connection& conn, int* codigo)
 
 QString PegaMoedaDolar(db::Connection& conn, int* codigo)
 {
-    *codigo = moedaMarcada(conn, "Mo_Dolar");
+    *codigo = moeda::marcadas(conn).dolar;
     if (*codigo >= 1)
         return {};
     return Tr(u"Necessário"_s) + u" "_s + Tr(u"Moeda"_s) + u" US$"_s;

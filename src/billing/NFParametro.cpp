@@ -13,13 +13,6 @@
 
 namespace nfparametro {
 
-bool Placeholder::AbreParametroProcura(QWidget& owner, const QString& caption)
-{
-    record({caption, &session().fin().qyNFPar});
-    return openScreen(QStringLiteral("TF_NF_ParametroProcura"), {{QStringLiteral("Caption"), caption}}, &owner)
-           == QDialog::Accepted;
-}
-
 bool Servico::AbreParametroProcura(QWidget& owner, const QString& caption)
 {
     TF_NF_ParametroProcura lista(&owner);

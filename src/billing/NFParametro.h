@@ -1,8 +1,7 @@
 #pragma once
 // The document series of the branches as the other areas call them. The
 // program start installs the billing area's own service (the pick list
-// TF_NF_ParametroProcura); tests keep the placeholder, which records what it
-// was asked and opens the registry's window by name, unless they install it.
+// TF_NF_ParametroProcura).
 #include "platform/sys/ServiceSlot.h"
 
 #include <QString>
@@ -15,12 +14,6 @@ class Query;
 
 namespace nfparametro {
 
-// One call of the series pick list: its caption and the query it was shown over.
-struct ChamadaProcura {
-    QString caption;
-    const db::Query* series = nullptr;
-};
-
 class Service {
 public:
     virtual ~Service() = default;
@@ -30,17 +23,9 @@ public:
     virtual bool AbreParametroProcura(QWidget& owner, const QString& caption) = 0;
 };
 
-// The list has no cancel of its own, but the window that stands in for it
-// chooses nothing: closed, it answers that no series was chosen.
-class Placeholder : public Service, public CallLog<ChamadaProcura> {
-public:
-    bool AbreParametroProcura(QWidget& owner, const QString& caption) override;
-};
-
-using Slot = ServiceSlot<Service, Placeholder>;
+using Slot = ServiceSlot<Service>;
 inline Service& service() { return Slot::get(); }
 inline void install(Service* s) { Slot::install(s); }
-inline Placeholder& placeholder() { return Slot::placeholder(); }
 
 inline bool AbreParametroProcura(QWidget& owner, const QString& caption)
 {

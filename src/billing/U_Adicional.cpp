@@ -10,6 +10,7 @@
 #include "calendar/U_Periodo.h"
 #include "company/U_EndFuncoes.h"
 #include "company/U_EndNomes.h"
+#include "data/Moedas.h"
 #include "data/Slots.h"
 #include "data/U_DM_Serv.h"
 #include "platform/db/Connection.h"
@@ -17,6 +18,7 @@
 #include "platform/db/Lookup.h"
 #include "platform/db/Mark.h"
 #include "platform/db/Query.h"
+#include "platform/db/Sql.h"
 #include "platform/text/Format.h"
 #include "platform/ui/DBComboBox.h"
 #include "platform/ui/DBEdit.h"
@@ -90,11 +92,11 @@ void reabre(db::Query& q, const QStringList& sql, int codigo)
     q.open();
 }
 
-// A date column that holds no date reads null, as the old zero date read 0.
+// A date column that holds no date reads null, as does the zero date.
 QDate dataValida(const QVariant& v)
 {
     const QDate d = v.toDate();
-    return d.isValid() && d > QDate(1899, 12, 30) ? d : QDate();
+    return db::dateSet(d) ? d : QDate();
 }
 
 } // namespace
@@ -476,15 +478,8 @@ void TF_Adicional::CompletaTaxa(int n)
         return;
     if (campoSlot(n, "Md").asInteger() <= 0) {
         // The local currency, found in the list of active currencies.
-        db::Query& moedas = session().cad1().qyMoeda;
-        if (moedas.active()) {
-            for (moedas.first(); !moedas.eof(); moedas.next()) {
-                if (moedas.fieldByName(u"Mo_Local"_s).asBoolean()) {
-                    campoSlot(n, "Md").setAsInteger(moedas.fieldByName(u"Mo_Codigo"_s).asInteger());
-                    break;
-                }
-            }
-        }
+        if (const int local = moeda::localNaLista(session().cad1().qyMoeda))
+            campoSlot(n, "Md").setAsInteger(local);
     }
     if (campoSlot(n, "Pgto").asString().isEmpty())
         campoSlot(n, "Pgto").setAsString(u"PREPAID"_s);
@@ -770,10 +765,7 @@ std::optional<double> TF_Adicional::PegaTaxaBaixa(int moeda, const QString& sigl
 
 bool TF_Adicional::AplicaBaixaEspecial()
 {
-    const int local = session()
-                          .connection()
-                          .scalar(u"SELECT Mo_Codigo from A_Moeda\nwhere Mo_Local =:ppMo"_s, {{u"ppMo"_s, true}})
-                          .toInt();
+    const int local = moeda::marcadas(session().connection()).local;
     PegaDataServidor();
     // Every rate is asked before the row changes, so a rate given up leaves it as it was.
     const std::optional<baixa::Plano> plano = baixa::Planeja(leSlots(), local, [this](int n) {

@@ -8,6 +8,7 @@
 #include "billing/U_BoletoEmissao.h"
 #include "billing/U_CobrancaPreNEW.h"
 #include "billing/U_NFFat_EmissaoCobranca.h"
+#include "data/Moedas.h"
 #include "data/Slots.h"
 #include "data/U_DM_Serv.h"
 #include "platform/db/Connection.h"
@@ -15,6 +16,7 @@
 #include "platform/db/Mark.h"
 #include "platform/db/Migrator.h"
 #include "platform/db/Query.h"
+#include "platform/db/Sql.h"
 #include "platform/text/Format.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
@@ -69,13 +71,6 @@ int codigoServico()
 QVariant campoSlot(int n, const char* campo)
 {
     return db::currentValue(taxas(), slot::coluna(u"Adc"_s, n, QLatin1String(campo)));
-}
-
-// A date column that holds no date reads null, as the old zero date read 0.
-bool dataPreenchida(const QVariant& v)
-{
-    const QDate d = v.toDate();
-    return d.isValid() && d > db::emptyDate();
 }
 
 QString palavras(std::initializer_list<const char16_t*> ps)
@@ -280,7 +275,7 @@ void TF_Cobranca::HabilitaTaxas()
 {
     const slot::Marcas cobrados = slot::cobrados(session().connection(), codigoServico());
     for (int n = 1; n <= Slots; ++n) {
-        const bool recebido = dataPreenchida(campoSlot(n, "RecDt"));
+        const bool recebido = db::dateSet(campoSlot(n, "RecDt").toDate());
         CB_Tx[n]->setEnabled(!recebido && campoSlot(n, "VlrOri").toDouble() != 0);
         if (cobrados[size_t(n)]) {
             CB_Tx[n]->setEnabled(false);
@@ -436,7 +431,7 @@ QString TF_Cobranca::RecusaCancelamento()
     if (e.existe && !e.notaFiscal && !e.cancelado) {
         for (int n = 1; n <= Slots && !e.recebido; ++n)
             e.recebido = db::currentFloat(q, slot::coluna(u"Cob"_s, n, u"Orig"_s)) != 0
-                && dataPreenchida(campoSlot(n, "RecDt"));
+                && db::dateSet(campoSlot(n, "RecDt").toDate());
         // A line settled by a receipt keeps its notice: cancelling would
         // take from the receipt the notice and rate it was billed at.
         e.recebido = e.recebido
@@ -592,7 +587,7 @@ bool TF_Cobranca::ConfereRecebidos()
     QString recebido;
     for (int n = 1; n <= Slots && recebido.isEmpty(); ++n)
         if (db::currentFloat(cobra(), slot::coluna(u"Cob"_s, n, u"Reais"_s)) != 0
-            && dataPreenchida(campoSlot(n, "RecDt")))
+            && db::dateSet(campoSlot(n, "RecDt").toDate()))
             recebido = campoSlot(n, "Nome").toString();
     if (recebido.isEmpty())
         for (const recibo::LinhaAberta& l : linhasDoAviso())
@@ -628,10 +623,7 @@ void TF_Cobranca::SB_ReciboClick()
     rc.open();
     rc.insert();
     rc.fieldByName(u"Rc_TotalMD"_s)
-        .setAsInteger(session()
-                          .connection()
-                          .scalar(u"SELECT Mo_Codigo from A_Moeda\nwhere Mo_Local = :ppLOC"_s, {{u"ppLOC"_s, true}})
-                          .toInt());
+        .setAsInteger(moeda::marcadas(session().connection()).local);
     PreparaRecibo();
     rc.fieldByName(u"Rc_ValorCheque"_s).setAsFloat(db::currentFloat(cobra(), u"Cob_ValorTotal"_s));
     const TF_Constantes& c = session().constantes();
@@ -675,7 +667,7 @@ double TF_Cobranca::CopiaTaxasRecibo()
     double parcial = 0;
     slot::paraCada([&](int n) {
         const double reais = db::currentFloat(cobra(), slot::coluna(u"Cob"_s, n, u"Reais"_s));
-        if (reais == 0 || dataPreenchida(campoSlot(n, "RecDt")))
+        if (reais == 0 || db::dateSet(campoSlot(n, "RecDt").toDate()))
             return;
         rc.fieldByName(slot::coluna(u"Rc"_s, n, u"Nome"_s)).setAsString(campoSlot(n, "Nome").toString());
         for (auto [destino, origem] : {std::pair{u"Valor"_s, u"Orig"_s}, std::pair{u"Taxa"_s, u"Taxa"_s},

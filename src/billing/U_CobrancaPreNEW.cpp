@@ -8,6 +8,7 @@
 #include "platform/db/Lookup.h"
 #include "platform/db/Migrator.h"
 #include "platform/db/Query.h"
+#include "platform/db/Sql.h"
 #include "platform/text/Format.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Guard.h"
@@ -40,12 +41,6 @@ db::Query& ran()
 QString tabela()
 {
     return TF_CobrancaPreNEW::LayoutNewConceito().engineName();
-}
-
-bool dataPreenchida(const db::Field& f)
-{
-    const QDate d = f.asDate();
-    return d.isValid() && d > db::emptyDate();
 }
 
 const QColor kVermelho(Qt::red);
@@ -195,7 +190,7 @@ void TF_CobrancaPreNEW::CarregaNewConceito()
         l.recebida = f("CodRecibo").asInteger() != 0;
         l.pagoReal = f("PgReal").asFloat();
         l.moedaLocal = qyBusca.fieldByName(u"Mo_Sigla"_s).asString() == sigla;
-        const bool pago = dataPreenchida(f("PgData"));
+        const bool pago = db::dateSet(f("PgData").asDate());
         const QString lado = f("PpCc").asString();
         conn.exec(insere,
                   {{u"RanT_Codigo"_s, f("Codigo").asInteger()},

@@ -117,12 +117,6 @@ ui::DBEdit* campoRecibo(QWidget* pai, const char* nome, const QString& coluna, b
     return e;
 }
 
-// A date is set when it is later than the old zero date.
-bool temData(const QDate& d)
-{
-    return d.isValid() && d > db::emptyDate();
-}
-
 // The duplicate message of a slot received without a receipt of the process
 // (written off by hand meanwhile): its date and time, no user.
 QString MarcaRecebida(const recibo::Baixa& b)
@@ -133,7 +127,7 @@ QString MarcaRecebida(const recibo::Baixa& b)
     a.open();
     for (const recibo::SlotRecebido& s : b.cobertos) {
         const QDate dia = a.fieldByName(slot::coluna(u"Adc"_s, s.n, u"RecDt"_s)).asDate();
-        if (temData(dia))
+        if (db::dateSet(dia))
             return u"Recibo já foi emitido em "_s + text::formatDate(dia) + u" as "_s
                 + text::formatTime(a.fieldByName(slot::coluna(u"Adc"_s, s.n, u"RecHr"_s)).asDateTime().time())
                 + u" por "_s;
@@ -528,7 +522,7 @@ void TF_ReciboView::SB_RecalculaClick()
         return;
     }
     // 7.
-    if (rc.fieldByName(u"Rc_DepCC"_s).asBoolean() && !temData(rc.fieldByName(u"Rc_DepCCData"_s).asDate())) {
+    if (rc.fieldByName(u"Rc_DepCC"_s).asBoolean() && !db::dateSet(rc.fieldByName(u"Rc_DepCCData"_s).asDate())) {
         informa(u"Necessário Data do Depósito em C/C."_s);
         DBDateEdit1->setFocus();
         return;
@@ -876,8 +870,8 @@ void TF_ReciboView::MontaReciboPDF(TF_ReciboPDF& pdf)
     pdf.PDF_Cheque->text = rc.fieldByName(u"Rc_Cheque"_s).asString();
     pdf.PDF_Banco->text = rc.fieldByName(u"Rc_Banco"_s).asString();
     const QDate deposito = rc.fieldByName(u"Rc_DepCCData"_s).asDate();
-    pdf.Tit_DtPgto->text = temData(deposito) ? u"DATA PGTO:"_s : QString();
-    pdf.PDF_DtPgto->text = temData(deposito) ? text::formatDate(deposito) : QString();
+    pdf.Tit_DtPgto->text = db::dateSet(deposito) ? u"DATA PGTO:"_s : QString();
+    pdf.PDF_DtPgto->text = db::dateSet(deposito) ? text::formatDate(deposito) : QString();
 
     // 10. Second-copy marks.
     if (SegundaVia) {

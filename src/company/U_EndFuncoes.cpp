@@ -1,9 +1,8 @@
 #include "company/U_EndFuncoes.h"
 
+#include "data/NumeroAnual.h"
 #include "data/U_DM_Serv.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Errors.h"
-#include "platform/db/KeyGenerator.h"
 #include "platform/db/Query.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
@@ -17,9 +16,9 @@ namespace {
 
 const char* const kColunas[] = {"Numero", "Recibo", "Master", "Invoice", "CotaTruck"};
 
-QString coluna(TF_EndFuncoes::Contador c)
+numero::Contador contador(TF_EndFuncoes::Contador c)
 {
-    return QLatin1String(kColunas[int(c)]);
+    return {QStringLiteral("S_Numero"), QStringLiteral("Ano"), QLatin1String(kColunas[int(c)])};
 }
 
 QLineEdit* campo(QWidget* owner, const char* name)
@@ -64,7 +63,7 @@ TF_EndFuncoes::TF_EndFuncoes(QWidget* owner)
 
 QString TF_EndFuncoes::FormataNumero(const QString& yy, qint64 n)
 {
-    return yy + QLatin1Char('/') + QString::number(n).rightJustified(5, QLatin1Char('0'));
+    return numero::formata(yy, n);
 }
 
 QString TF_EndFuncoes::PegaNumero(Contador c)
@@ -72,7 +71,7 @@ QString TF_EndFuncoes::PegaNumero(Contador c)
     Session& s = session();
     // 1. The year of the server's clock now, not of the login.
     PegaDataServidor();
-    const QString yy = QString::number(s.constantes().HojeServidor.year()).rightJustified(4, QLatin1Char('0')).mid(2, 2);
+    const QString yy = numero::anoCurto(s.constantes().HojeServidor);
 
     // 2.-3. The year row: created when missing, its NULL counters set to 0.
     db::Query& nr = s.serv().qyServNr;
@@ -89,27 +88,22 @@ QString TF_EndFuncoes::PegaNumero(Contador c)
 
     // 4.-5. Raised and read by one statement in one transaction: the number read
     // is the one this statement wrote, whatever other workstations do.
-    const QString col = coluna(c);
     db::Transaction tx(s.connection());
-    const QVariant n = s.connection().scalar(
-        QStringLiteral("UPDATE S_Numero SET %1 = COALESCE(%1, 0) + 1 WHERE Ano = :ppAno RETURNING %1").arg(col),
-        {{QStringLiteral("ppAno"), yy.toInt()}});
-    if (n.isNull())
-        throw db::DbError(QStringLiteral("S_Numero: no row for the year ") + yy);
+    const qint64 n = numero::proximo(s.connection(), contador(c), yy.toInt());
     tx.commit();
     // 6.
-    return FormataNumero(yy, n.toLongLong());
+    return numero::formata(yy, n);
 }
 
 void TF_EndFuncoes::CriaNumeroAno(const QString& yy)
 {
     // Two workstations drawing the first number of a year at once: the unique
     // year keeps one row, and the second creator uses it.
-    db::Connection& c = session().connection();
-    const int codigo = db::KeyGenerator(c).next(QStringLiteral("dbo.S_Numero"));
-    c.exec(QStringLiteral("INSERT INTO S_Numero (Codigo, Ano, Numero, Recibo, Master, Invoice, CotaTruck) "
-                          "VALUES (:ppCod, :ppAno, 0, 0, 0, 0, 0) ON CONFLICT (Ano) DO NOTHING"),
-           {{QStringLiteral("ppCod"), codigo}, {QStringLiteral("ppAno"), yy.toInt()}});
+    QStringList zeros;
+    for (const char* col : kColunas)
+        zeros << QLatin1String(col);
+    numero::criaAno(session().connection(), contador(Contador::Numero), QStringLiteral("dbo.S_Numero"), yy.toInt(),
+                    zeros);
 }
 
 void TF_EndFuncoes::ZeraNumerosNulos()

@@ -209,14 +209,6 @@ TableLayout layoutInvoiceRecDet()
     return t;
 }
 
-bool dataPreenchida(const db::Field& f)
-{
-    if (f.isNull())
-        return false;
-    const QDate d = f.type() == db::FieldType::Date ? f.asDate() : f.asDateTime().date();
-    return d.isValid() && d > db::emptyDate();
-}
-
 } // namespace
 
 TDM_Inv::TDM_Inv() : TDataModule(u"DM_Inv"_s)
@@ -290,7 +282,7 @@ void TDM_Inv::CopiaInvoiceApagada(db::Query& invoice)
             continue;
         const db::FieldType tipo = origem.type();
         const bool data = tipo == db::FieldType::Date || tipo == db::FieldType::Time || tipo == db::FieldType::DateTime;
-        if (data && !dataPreenchida(origem))
+        if (data && !db::dateSet(origem.asDate()))
             continue;
         qyInvDel.fieldByName(coluna).setValue(origem.value());
     }

@@ -6,9 +6,7 @@
 // The screens call the free functions below; they go to the installed
 // service. The program start installs the area's own service
 // (HistoryService.h), which writes the rows of the five families and shows
-// the change lists. Without it the placeholder records each call (routine,
-// code, unit key, memo lines and, for the lists, the reference) and writes
-// nothing; a change list opens the registry's "not in this version" window.
+// the change lists.
 #include "platform/sys/ServiceSlot.h"
 
 #include <QStringList>
@@ -47,40 +45,9 @@ public:
                                        const QString& referencia) = 0;
 };
 
-// One call the placeholder received.
-struct Call {
-    QString routine; // "GravaAlteracaoArquivo", "MostraAlteracoesCliente", ...
-    QString codigo;
-    QString unit;
-    QStringList memo;
-    QString referencia;
-    QString parametro;
-};
-
-class Placeholder : public Service, public CallLog<Call> {
-public:
-    void GravaAlteracaoArquivo(QWidget&, const QString& codigo, const QString& unit, const QStringList& memo) override;
-    void GravaAlteracaoCliente(QWidget&, const QString& codigo, const QString& unit) override;
-    void GravaAlteracaoInvoice(QWidget&, const QString& codigo, const QString& unit, const QStringList& memo) override;
-    void GravaAlteracaoMaster(QWidget&, const QString& codigo, const QString& unit, const QStringList& memo) override;
-    void GravaAlteracaoHouse(QWidget&, const QString& codigo, const QString& unit, const QStringList& memo,
-                             const QString& parametro) override;
-    void MostraAlteracoesArquivo(QWidget&, const QString& codigo, const QString& unit,
-                                 const QString& referencia) override;
-    void MostraAlteracoesCliente(QWidget&, const QString& codigo, const QString& unit,
-                                 const QString& referencia) override;
-    void MostraAlteracoesInvoice(QWidget&, const QString& codigo, const QString& unit,
-                                 const QString& referencia) override;
-    void MostraAlteracoesMaster(QWidget&, const QString& codigo, const QString& unit,
-                                const QString& referencia) override;
-    void MostraAlteracoesHouse(QWidget&, const QString& codigo, const QString& unit,
-                               const QString& referencia) override;
-};
-
-using Slot = ServiceSlot<Service, Placeholder>;
+using Slot = ServiceSlot<Service>;
 inline Service& service() { return Slot::get(); }
 inline void install(Service* s) { Slot::install(s); }
-inline Placeholder& placeholder() { return Slot::placeholder(); }
 
 inline void GravaAlteracaoArquivo(QWidget& owner, const QString& codigo, const QString& unit,
                                   const QStringList& memo = {})

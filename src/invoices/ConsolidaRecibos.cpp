@@ -2,11 +2,10 @@
 
 #include "billing/CalculoRecibo.h"
 #include "billing/ReciboEstorno.h"
+#include "data/NumeroAnual.h"
 #include "data/U_DM_Fin.h"
 #include "bank/MovimentoBanco.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Errors.h"
-#include "platform/db/KeyGenerator.h"
 #include "platform/db/Layout.h"
 #include "platform/db/Lookup.h"
 #include "platform/db/Mark.h"
@@ -211,7 +210,7 @@ double SomaDepositos(const std::vector<Deposito>& d)
 
 QString NumeroConsolidacao(const QString& ano, qint64 seq)
 {
-    return ano + u"/"_s + QString::number(seq).rightJustified(5, u'0') + u" Serv"_s;
+    return numero::formata(ano, seq) + u" Serv"_s;
 }
 
 namespace {
@@ -224,20 +223,11 @@ QString SorteiaNumeroConsolidacao()
 {
     db::Connection& c = session().connection();
     PegaDataServidor();
-    const QString ano =
-        QString::number(session().constantes().HojeServidor.year()).rightJustified(4, u'0').mid(2, 2);
-    const db::ParamList p{{u"ppAno"_s, ano}};
-    if (c.scalar(u"SELECT Codigo from Numeros where RecBcoAno = :ppAno"_s, p).isNull()) {
-        const int codigo = db::KeyGenerator(c).next(u"dbo.Numeros"_s);
-        c.exec(u"INSERT INTO Numeros (Codigo, RecBcoAno, RecBcoSeq) VALUES (:ppCod, :ppAno, 0) "
-               u"ON CONFLICT (RecBcoAno) DO NOTHING"_s,
-               {{u"ppCod"_s, codigo}, {u"ppAno"_s, ano}});
-    }
-    const QVariant seq = c.scalar(
-        u"UPDATE Numeros SET RecBcoSeq = COALESCE(RecBcoSeq, 0) + 1 WHERE RecBcoAno = :ppAno RETURNING RecBcoSeq"_s, p);
-    if (seq.isNull())
-        throw db::DbError(u"Numeros: no row for the year "_s + ano);
-    return NumeroConsolidacao(ano, seq.toLongLong());
+    const QString ano = numero::anoCurto(session().constantes().HojeServidor);
+    const numero::Contador consolidacao{u"Numeros"_s, u"RecBcoAno"_s, u"RecBcoSeq"_s};
+    if (c.scalar(u"SELECT Codigo from Numeros where RecBcoAno = :ppAno"_s, {{u"ppAno"_s, ano}}).isNull())
+        numero::criaAno(c, consolidacao, u"dbo.Numeros"_s, ano, {u"RecBcoSeq"_s});
+    return NumeroConsolidacao(ano, numero::proximo(c, consolidacao, ano));
 }
 
 // "Recibo número N Cancelado." and the like, in the user's language.

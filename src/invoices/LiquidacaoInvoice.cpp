@@ -7,6 +7,7 @@
 #include "platform/db/Mark.h"
 #include "platform/db/Migrator.h"
 #include "platform/db/Query.h"
+#include "platform/db/Sql.h"
 #include "session/Session.h"
 #include "session/U_Funcao.h"
 
@@ -218,7 +219,7 @@ void copiaMeiosPgto(int codigo, int moeda)
             mp.fieldByName(coluna).setValue(lista.fieldByName(coluna).value());
         }
         const QDate vencto = lista.fieldByName(u"IpMp_Vencto"_s).asDate();
-        if (vencto.isValid() && vencto > db::emptyDate())
+        if (db::dateSet(vencto))
             mp.fieldByName(u"IpMp_Vencto"_s).setAsDate(vencto);
         mp.fieldByName(u"IpMp_DepCC"_s).setAsBoolean(false);
         mp.fieldByName(u"IpMp_Moeda"_s).setAsInteger(moeda);

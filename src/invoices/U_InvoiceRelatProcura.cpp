@@ -8,6 +8,7 @@
 #include "invoices/U_InvoiceTotal.h"
 #include "platform/db/Lookup.h"
 #include "platform/db/Query.h"
+#include "platform/db/Sql.h"
 #include "platform/excel/ListExport.h"
 #include "platform/excel/Workbook.h"
 #include "platform/text/Format.h"
@@ -49,7 +50,7 @@ QString dataTextoInvRelat(const db::Field& f)
     if (f.isNull())
         return {};
     const QDate d = f.type() == db::FieldType::Date ? f.asDate() : f.asDateTime().date();
-    return d.isValid() && d > db::emptyDate() ? text::formatDate(d) : QString();
+    return db::dateSet(d) ? text::formatDate(d) : QString();
 }
 
 } // namespace

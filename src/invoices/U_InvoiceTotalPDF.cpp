@@ -7,6 +7,7 @@
 #include "invoices/U_InvoiceTotal.h"
 #include "platform/db/Lookup.h"
 #include "platform/db/Query.h"
+#include "platform/db/Sql.h"
 #include "platform/text/Format.h"
 #include "platform/text/Rounding.h"
 #include "platform/ui/ButtonOffWhile.h"
@@ -56,7 +57,7 @@ DadosInvoice CarregaDadosInvoice(const TF_InvoiceTotal& tela)
     d.numero = campoNotaInvoice("Inv_NumeroInvoice");
     d.debCre = campoNotaInvoice("Inv_DebCre");
     const QDate data = inv.fieldByName(u"Inv_DataInvoice"_s).asDate();
-    d.data = data.isValid() && data > db::emptyDate() ? data : QDate();
+    d.data = db::dateSet(data) ? data : QDate();
     d.agenteFanta = campoNotaInvoice("Inv_AgenteFanta");
     d.agenteLin = {campoNotaInvoice("Inv_AgenteLin1"), campoNotaInvoice("Inv_AgenteLin2"),
                    campoNotaInvoice("Inv_AgenteLin3")};

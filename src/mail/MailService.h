@@ -1,6 +1,6 @@
 #pragma once
 // The mail area's own service: the contact e-mail registry opens TF_EmailCad.
-// The program start installs it; tests keep the placeholder unless they
+// The program start installs it; tests keep their call recorder unless they
 // install it.
 #include "mail/Mail.h"
 

@@ -233,8 +233,8 @@ QString TelaAviso::Master(const char* campo)
 
 QDate SemDataVazia(const QDate& data)
 {
-    // The old zero date and anything up to the empty date mean "no date".
-    return data.isValid() && data > db::emptyDate() ? data : QDate();
+    // The zero date and anything up to the empty date mean "no date".
+    return db::dateSet(data) ? data : QDate();
 }
 
 QDate TelaAviso::DataMaster(const char* campo)

@@ -42,7 +42,7 @@ QString campo(const char* nome)
 QString dataCampo(db::Query& q, const char* nome)
 {
     const QDate d = q.fieldByName(QLatin1String(nome)).asDate();
-    return d.isValid() && d > db::emptyDate() ? d.toString(u"dd/MM/yyyy"_s) : QString();
+    return db::dateSet(d) ? d.toString(u"dd/MM/yyyy"_s) : QString();
 }
 
 QString dataCampo(const char* nome)

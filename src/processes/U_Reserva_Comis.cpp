@@ -1,4 +1,5 @@
 #include "processes/U_Reserva_Comis.h"
+#include "platform/db/Sql.h"
 #include "processes/U_Reserva_ComisPgto.h"
 
 #include "data/DataModule.h"
@@ -221,7 +222,7 @@ void TF_Reserva_Comis::FormShow()
                               .scalar(u"SELECT Cs_Finaliza from S_CostSheet\nwhere Cs_CodMaster = :ppMas"_s,
                                       {{u"ppMas"_s, master}})
                               .toDate();
-        if (fim.isValid() && fim > QDate(1899, 12, 30))
+        if (db::dateSet(fim))
             FinalizaMaster = fim;
     }
     MostraSlot();
@@ -283,7 +284,7 @@ void TF_Reserva_Comis::Botoes()
 bool TF_Reserva_Comis::ConfereLiquidada()
 {
     const QDate pago = qyComi().fieldByName(Col("DtPgto")).asDate();
-    if (pago.isValid() && pago > QDate(1899, 12, 30)) {
+    if (db::dateSet(pago)) {
         MD.execute(Tr(u"Comissão"_s) + u" "_s + Tr(u"Liquidada"_s), ui::mkInformation, PegaIdioma());
         return false;
     }

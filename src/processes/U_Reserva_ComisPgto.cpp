@@ -1,4 +1,5 @@
 #include "processes/U_Reserva_ComisPgto.h"
+#include "platform/db/Sql.h"
 #include "processes/U_Reserva_Comis.h"
 
 #include "data/U_DM_Fin.h"
@@ -87,7 +88,7 @@ void TF_Reserva_ComisPgto::FormShow()
                    db::currentValue(session().serv().qyServ, u"Sv_Referencia"_s).toString());
     StatusPanel[1]->setText(session().fin().ModoComi);
     const QDate pago = linhaComissao().fieldByName(Col("DtPgto")).asDate();
-    if (pago.isValid() && pago > QDate(1899, 12, 30)) {
+    if (db::dateSet(pago)) {
         SB_Calcula->setEnabled(false);
         SB_Apagar->setEnabled(true);
         DateEdit1->setReadOnly(true);

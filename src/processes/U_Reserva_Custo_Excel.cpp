@@ -36,7 +36,7 @@ enum : int { A = 1, B = 2, E = 5, H = 8, I = 9, K = 11, X = 24 };
 QString dataTexto(const db::Field& f)
 {
     const QDate d = f.asDate();
-    return d.isValid() && d > db::emptyDate() ? d.toString(u"dd/MM/yyyy"_s) : QString();
+    return db::dateSet(d) ? d.toString(u"dd/MM/yyyy"_s) : QString();
 }
 
 // A label of the process block: bold, left, text.
@@ -172,7 +172,7 @@ void EscreveCabecalhoProcesso(excel::Sheet& s)
     rotulo(s, 4, colCusto::A, Tr(u"Data"_s));
     s.range(4, colCusto::B, 4, colCusto::E).merge().setHorizontalAlignment(excel::AlignLeft).setNumberFormat(MascaraExcelData());
     const QDate data = session().serv().qyServ.fieldByName(u"Sv_Data"_s).asDate();
-    if (data.isValid() && data > db::emptyDate())
+    if (db::dateSet(data))
         s.cell(4, colCusto::B).setValue(data);
 
     rotulo(s, 5, colCusto::A, Tr(u"Descrição"_s));

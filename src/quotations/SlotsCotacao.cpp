@@ -146,7 +146,7 @@ bool TelaSlotsCotacao::Navegando() const
     return Linha().state() != db::DsState::Edit;
 }
 
-// NULL reads 0, as the old "empty" of a number column did.
+// NULL reads 0: a number column without a value counts as zero.
 bool TelaSlotsCotacao::SemValor(int n) const
 {
     return CampoSlot(n, "Valor").asFloat() == 0;

@@ -100,12 +100,6 @@ QWidget* comBotoes(QWidget* campo, std::initializer_list<QWidget*> botoes)
     return linha;
 }
 
-// A date above the empty date, as the old "greater than zero" tests meant.
-bool dataPreenchida(const QDate& d)
-{
-    return d.isValid() && d > db::emptyDate();
-}
-
 QString palavras(std::initializer_list<const char*> termos)
 {
     return PalavrasCotacao(termos);
@@ -479,7 +473,7 @@ void TF_CotaTruck::SB_EditarClick()
         Informa(textoMsg(&TF_Msg::Ms_NaoTemRegistro, "Não tem Registro selecionado"));
         return;
     }
-    if (dataPreenchida(db::currentValue(q, u"Cot_Transf_Data"_s).toDate())) {
+    if (db::dateSet(db::currentValue(q, u"Cot_Transf_Data"_s).toDate())) {
         Informa(palavras({"Cotação", "já Transferida"}));
         return;
     }
@@ -535,7 +529,7 @@ void TF_CotaTruck::SB_GravarClick()
                     history::GravaAlteracaoMaster(*this, codigo, u"U_CotaTruck_Obs"_s, f.asString().split(u'\n'));
             }
         }
-        if (!dataPreenchida(q.fieldByName(u"Cot_IncluData"_s).asDate())) {
+        if (!db::dateSet(q.fieldByName(u"Cot_IncluData"_s).asDate())) {
             const TF_Constantes& c = session().constantes();
             q.fieldByName(u"Cot_IncluData"_s).setAsDate(c.HojeServidor);
             q.fieldByName(u"Cot_IncluHora"_s).setAsDateTime(c.AgoraServidor);

@@ -78,7 +78,7 @@ void copia(db::Query& destino, const QString& para, db::Query& origem, const QSt
         break;
     case db::FieldType::Date: {
         const QDate data = f.asDate();
-        if (data.isValid() && data > db::emptyDate())
+        if (db::dateSet(data))
             d.setAsDate(data);
         else
             d.clear();

@@ -66,7 +66,7 @@ QString validade()
     if (!q.active() || q.isEmpty())
         return QString();
     const QDate d = q.fieldByName(u"Cot_Validade"_s).asDate();
-    return d.isValid() && d > db::emptyDate() ? text::formatDate(d) : QString();
+    return db::dateSet(d) ? text::formatDate(d) : QString();
 }
 
 // One value of a registration read by its code; empty when no row matches.

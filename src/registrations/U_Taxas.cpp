@@ -1,5 +1,6 @@
 #include "registrations/U_Taxas.h"
 
+#include "data/Moedas.h"
 #include "data/U_DM_Geral.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Errors.h"
@@ -309,7 +310,7 @@ void TF_Taxas::IncluiTaxaLocal()
 {
     const int codigo = CodigoData();
     db::Connection& conn = session().connection();
-    const int local = conn.scalar(u"SELECT Mo_Codigo from A_Moeda\nwhere Mo_Local = :pp1"_s, {{u"pp1"_s, true}}).toInt();
+    const int local = moeda::marcadas(conn).local;
     if (local <= 0)
         return;
     if (db::exists(conn, u"SELECT TxDt_Codigo from A_TaxasDet\nwhere TxDt_CodTaxa = :pp1\nand   TxDt_Moeda = :pp2"_s,

@@ -4,6 +4,7 @@
 #include "lookups/U_ChamaPre.h"
 #include "platform/db/Lookup.h"
 #include "platform/db/Query.h"
+#include "platform/db/Sql.h"
 #include "platform/i18n/Translator.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"
@@ -31,13 +32,6 @@ using cadastro::ColunaPesquisa;
 using cadastro::Valor;
 
 namespace {
-
-// A driver's risk date counts only when it is set: the empty date is NULL or
-// not after 01/01/1900.
-bool dataDefinida(const QDate& d)
-{
-    return d.isValid() && d > QDate(1900, 1, 1);
-}
 
 } // namespace
 
@@ -345,7 +339,7 @@ void TF_Veiculo::SB_MotoClick()
         for (const auto& [dele, doVeiculo] : datas) {
             const QDate data = m.fieldByName(QString::fromUtf8(dele)).asDate();
             const db::Field campo = q.fieldByName(QString::fromUtf8(doVeiculo));
-            if (dataDefinida(data))
+            if (db::dateSet(data))
                 campo.setAsDate(data);
             else
                 campo.clear();

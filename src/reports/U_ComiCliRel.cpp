@@ -713,7 +713,7 @@ void TF_ComiCliRelExcel::MontaPlanilha(excel::Sheet& s)
             const QDate pgto = q.fieldByName(u"Tp_Pgto"_s).asDate();
             excel::Range c = s.cell(linha, ++col);
             c.setNumberFormat(u"@"_s);
-            if (pgto.isValid() && pgto > db::emptyDate())
+            if (db::dateSet(pgto))
                 c.setValue(pgto.toString(u"dd/MM/yyyy"_s));
         }
         if (CB_Comi->isChecked())

@@ -429,7 +429,7 @@ void DataOuNadaND(const db::Field& f, excel::Range c)
 {
     c.setNumberFormat(MascaraExcelData());
     const QDate d = f.asDate();
-    if (d.isValid() && d > db::emptyDate())
+    if (db::dateSet(d))
         c.setValue(d);
 }
 

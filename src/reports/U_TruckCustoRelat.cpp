@@ -191,21 +191,16 @@ namespace custoMaster {
 
 LinhasAbertas LeLinhasAbertas(db::Query& lista)
 {
-    db::ParamList valores;
-    const QString sub = db::statementOf(lista, valores);
     db::Query q(&session().connection());
     q.cachedUpdates = false;
-    q.SQL = QStringList{
-        u"SELECT Cmn_CodMaster, Cmn_Codigo, Cmn_Nome, Cmn_Valor, Cmn_PpCc, Cmn_ForneNome, Cmn_PgtoValor, Cmn_PgtoData,"_s,
-        u"       MdOri.Mo_Sigla as Cmn_SiglaOri, MdPgt.Mo_Sigla as Cmn_SiglaPgto"_s,
-        u"from S_CustoMasterNew"_s,
-        u"LEFT OUTER JOIN A_Moeda MdOri ON Cmn_Moeda = MdOri.Mo_Codigo"_s,
-        u"LEFT OUTER JOIN A_Moeda MdPgt ON Cmn_PgtoMoeda = MdPgt.Mo_Codigo"_s,
-        u"where Cmn_CodMaster IN (SELECT Mat_Codigo FROM ("_s + sub + u") lst)"_s,
-        u"order by Cmn_CodMaster, Cmn_Codigo"_s};
-    for (const auto& [nome, v] : valores)
-        q.paramByName(nome).setValue(v);
-    q.open();
+    db::openOverList(lista, q,
+                     {u"SELECT Cmn_CodMaster, Cmn_Codigo, Cmn_Nome, Cmn_Valor, Cmn_PpCc, Cmn_ForneNome, Cmn_PgtoValor, Cmn_PgtoData,"_s,
+                      u"       MdOri.Mo_Sigla as Cmn_SiglaOri, MdPgt.Mo_Sigla as Cmn_SiglaPgto"_s,
+                      u"from S_CustoMasterNew"_s,
+                      u"LEFT OUTER JOIN A_Moeda MdOri ON Cmn_Moeda = MdOri.Mo_Codigo"_s,
+                      u"LEFT OUTER JOIN A_Moeda MdPgt ON Cmn_PgtoMoeda = MdPgt.Mo_Codigo"_s,
+                      u"where Cmn_CodMaster IN (:lista)"_s, u"order by Cmn_CodMaster, Cmn_Codigo"_s},
+                     u"Mat_Codigo"_s);
     const db::CloseOnExit fecha(q);
     LinhasAbertas r;
     for (q.first(); !q.eof(); q.next()) {
@@ -218,7 +213,7 @@ LinhasAbertas LeLinhasAbertas(db::Query& lista)
         l.fornecedor = q.fieldByName(u"Cmn_ForneNome"_s).asString();
         l.pago = q.fieldByName(u"Cmn_PgtoValor"_s).asFloat();
         const QDate pago = q.fieldByName(u"Cmn_PgtoData"_s).asDate();
-        l.pagoEm = pago.isValid() && pago > db::emptyDate() ? pago : QDate();
+        l.pagoEm = db::dateSet(pago) ? pago : QDate();
         r[q.fieldByName(u"Cmn_CodMaster"_s).asInteger()].push_back(std::move(l));
     }
     return r;
@@ -248,7 +243,7 @@ const CaixaCustoMaster kCaixasCustoMaster[] = {
 QString DataTextoCustoMaster(const db::Field& f)
 {
     const QDate d = f.asDate();
-    return d.isValid() && d > db::emptyDate() ? d.toString(u"dd/MM/yyyy"_s) : QString();
+    return db::dateSet(d) ? d.toString(u"dd/MM/yyyy"_s) : QString();
 }
 
 // The value of master box i of the current row, as the sheet writes it.

@@ -1,5 +1,6 @@
 #include "results/CalculoPL.h"
 
+#include "platform/db/Sql.h"
 #include "platform/text/Format.h"
 #include "platform/text/Rounding.h"
 
@@ -76,7 +77,7 @@ Resposta calcula(const Entrada& e, const Traduz& tr)
         if (c.pago == 0) {
             comAbe.de(c.moeda, e.moedaLocal, e.moedaDolar) += c.valor;
             t.Situacao = u"Parcial"_s;
-        } else if (dataPreenchida(c.pagamento)) {
+        } else if (db::dateSet(c.pagamento)) {
             t.ComPaga += c.pago;
         }
         // Paid without a date: the original only.
@@ -98,7 +99,7 @@ void somaInvoices(const std::vector<Invoice>& invoices, int moedaDolar, TotaisCo
         const bool dolar = i.moeda == moedaDolar;
         (dolar ? t.InvOriUsd : t.InvOriOutras) += i.total;
         const double liquidado = i.taxaPagamento > 0 ? i.taxaPagamento * i.total : 0;
-        const bool datada = dataPreenchida(i.pagamento);
+        const bool datada = db::dateSet(i.pagamento);
         if (liquidado == 0) {
             if (datada)
                 memo << u"ERRO: Invoice "_s + i.numero + u" "_s + traduz(tr, u"Não tem taxa de pagamento"_s);
@@ -116,15 +117,10 @@ void somaInvoices(const std::vector<Invoice>& invoices, int moedaDolar, TotaisCo
 
 void recebimentoNotaFiscal(const NotaFiscal& nf, double& recebido, QStringList& memo)
 {
-    if (dataPreenchida(nf.emissao) && nf.emissao.year() > 2019)
+    if (db::dateSet(nf.emissao) && nf.emissao.year() > 2019)
         recebido = nf.recebido;
     if (nf.saldo > 0)
         memo << u"HOUSE Recebimento em Aberto R$ "_s + text::formatFloat(u"###,###,##0.00"_s, nf.saldo);
-}
-
-bool dataPreenchida(const QDate& d)
-{
-    return d.isValid() && d > QDate(1899, 12, 30);
 }
 
 QStringList linhasEmAberto(const TotaisComuns& t, const Traduz& tr)

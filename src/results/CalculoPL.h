@@ -136,9 +136,6 @@ void somaInvoices(const std::vector<Invoice>& invoices, int moedaDolar, TotaisCo
 // Nota Fiscal payments; a balance still due adds its memo line.
 void recebimentoNotaFiscal(const NotaFiscal& nf, double& recebido, QStringList& memo);
 
-// A date the old layer counted as set (after 30/12/1899).
-bool dataPreenchida(const QDate& d);
-
 // The result is shown blue from zero up and red below, judged on its cents.
 bool resultadoAzul(double resultado);
 

@@ -30,11 +30,6 @@ bool zero(double v)
     return text::sameCents(v, 0.0);
 }
 
-bool temData(const QDate& d)
-{
-    return d.isValid() && d > db::emptyDate();
-}
-
 } // namespace
 
 // Writes a head text centred, merging `ate` when given.
@@ -73,7 +68,7 @@ void celulaTexto(excel::Sheet& s, int linha, const char* coluna, const QString& 
 
 void celulaData(excel::Sheet& s, int linha, const char* coluna, const QDate& d)
 {
-    if (temData(d))
+    if (db::dateSet(d))
         s.cell(linha, col(coluna))
             .setNumberFormat(u"@"_s)
             .setValue(d.toString(u"dd/MM/yyyy"_s))
@@ -223,19 +218,6 @@ void Finaliza(excel::Sheet& s, int ultimaLinha)
     s.autoFit(1, col("BA"), 5, ultimaLinha + 2);
 }
 
-void AbreSobreLista(db::Query& lista, db::Query& busca, const QStringList& sql, const QString& chave)
-{
-    db::ParamList valores;
-    const QString sub = db::statementOf(lista, valores);
-    busca.close();
-    busca.SQL.clear();
-    for (const QString& l : sql)
-        busca.SQL << QString(l).replace(u":lista"_s, u"SELECT "_s + chave + u" FROM (\n"_s + sub + u"\n) lst"_s);
-    for (const auto& [nome, v] : valores)
-        busca.paramByName(nome).setValue(v);
-    busca.open();
-}
-
 namespace {
 
 // The set close date of each row `sql` reads over the list, by its key.
@@ -243,11 +225,11 @@ QHash<int, QDate> LeDatas(db::Query& lista, db::Query& busca, const QStringList&
                           const QString& colChave)
 {
     QHash<int, QDate> datas;
-    AbreSobreLista(lista, busca, sql, chaveLista);
+    db::openOverList(lista, busca, sql, chaveLista);
     const db::CloseOnExit fecha(busca);
     for (busca.first(); !busca.eof(); busca.next()) {
         const QDate d = busca.fieldByName(u"Cs_Finaliza"_s).asDate();
-        if (temData(d))
+        if (db::dateSet(d))
             datas.insert(busca.fieldByName(colChave).asInteger(), d);
     }
     return datas;
@@ -272,11 +254,12 @@ QHash<int, QDate> LeFinalizacoesServ(db::Query& lista, db::Query& busca)
 QHash<int, std::vector<Casa>> LeCasas(db::Query& lista, db::Query& busca)
 {
     QHash<int, std::vector<Casa>> casas;
-    AbreSobreLista(lista, busca,
-                   {u"SELECT"_s, u"Sv_CodMaster, Sv_ClienteCod,  Sv_VendCod,  Cl_CGC, Cl_Fanta, Ve_Fantasia"_s,
-                    u"from S_Servico"_s, u"LEFT OUTER JOIN Cliente  ON Sv_ClienteCod  = Cl_Codigo"_s,
-                    u"LEFT OUTER JOIN Vendedor ON Sv_VendCod     = Ve_Codigo"_s,
-                    u"where Sv_CodMaster IN (:lista)"_s, u"Order by Sv_CodMaster, Sv_Codigo"_s});
+    db::openOverList(lista, busca,
+                     {u"SELECT"_s, u"Sv_CodMaster, Sv_ClienteCod,  Sv_VendCod,  Cl_CGC, Cl_Fanta, Ve_Fantasia"_s,
+                      u"from S_Servico"_s, u"LEFT OUTER JOIN Cliente  ON Sv_ClienteCod  = Cl_Codigo"_s,
+                      u"LEFT OUTER JOIN Vendedor ON Sv_VendCod     = Ve_Codigo"_s,
+                      u"where Sv_CodMaster IN (:lista)"_s, u"Order by Sv_CodMaster, Sv_Codigo"_s},
+                     u"Mat_Codigo"_s);
     const db::CloseOnExit fecha(busca);
     for (busca.first(); !busca.eof(); busca.next()) {
         Casa c;

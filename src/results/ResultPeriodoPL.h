@@ -5,6 +5,7 @@
 // and forecast, and a summary of the clients and sellers of its houses.
 // The close dates and the houses of every listed master are read once each,
 // before the rows are written, whatever the number of masters.
+#include "platform/db/Lookup.h"
 #include "results/CalculoPL.h"
 
 #include <QDate>
@@ -65,10 +66,13 @@ bool ConfereMoedasLote(ui::MessageDlg& md);
 // Colours and widths once the last row is written.
 void Finaliza(excel::Sheet& s, int ultimaLinha);
 
-// Opens `busca` on `sql`, where ":lista" stands for the keys `chave` of the
-// rows `lista` finds (its statement read as a subquery, its values bound again).
-void AbreSobreLista(db::Query& lista, db::Query& busca, const QStringList& sql,
-                    const QString& chave = QStringLiteral("Mat_Codigo"));
+// db::openOverList with the master's key as the default, for the period
+// workbooks that still call it by this name.
+inline void AbreSobreLista(db::Query& lista, db::Query& busca, const QStringList& sql,
+                           const QString& chave = QStringLiteral("Mat_Codigo"))
+{
+    db::openOverList(lista, busca, sql, chave);
+}
 // The pieces the master's and the process's P/L workbooks share: a column by
 // its letters; the merged rows 1 to 3 (A:I); a head text centred, merged up
 // to `ate` when given; the ORIGINAL and ABERTO heads of rows 6 and 7 over

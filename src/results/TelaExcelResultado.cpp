@@ -127,7 +127,7 @@ QHash<int, QVariantList> TelaExcelResultado::LePorLista(const QStringList& sql, 
 {
     db::Query busca(&session().connection());
     busca.cachedUpdates = false;
-    plperiodo::AbreSobreLista(session().truck().qyPesq, busca, sql, chaveLista);
+    db::openOverList(session().truck().qyPesq, busca, sql, chaveLista);
     ++Consultas;
     const db::CloseOnExit fecha(busca);
     QHash<int, QVariantList> linhas;
@@ -188,7 +188,7 @@ void CelulaTexto(excel::Sheet& s, int linha, int coluna, const QString& texto, b
 
 void CelulaData(excel::Sheet& s, int linha, int coluna, const QDate& data, bool centrado)
 {
-    const bool definida = data.isValid() && data > db::emptyDate();
+    const bool definida = db::dateSet(data);
     CelulaTexto(s, linha, coluna, definida ? data.toString(u"dd/MM/yyyy"_s) : QString(), centrado);
 }
 

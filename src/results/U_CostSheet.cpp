@@ -3,7 +3,9 @@
 #include "calendar/U_Periodo.h"
 #include "company/U_EndNomes.h"
 #include "data/DataModule.h"
+#include "data/Moedas.h"
 #include "data/U_DM_Fin.h"
+#include "platform/db/Sql.h"
 #include "platform/excel/ListExport.h"
 #include "platform/excel/Workbook.h"
 #include "platform/text/Format.h"
@@ -489,9 +491,9 @@ void PintaValorResultado(double valor, QWidget* tipo, QWidget* caixaValor)
 
 void ConfereEdicaoResultado(db::Query& folha)
 {
-    if (DataPreenchida(folha.fieldByName(u"Cs_Finaliza"_s).asDate()) && !TemNivel(u"30"_s))
+    if (db::dateSet(folha.fieldByName(u"Cs_Finaliza"_s).asDate()) && !TemNivel(u"30"_s))
         throw db::SilentAbort();
-    if (DataPreenchida(folha.fieldByName(u"Cs_Auditoria"_s).asDate()) && !TemNivel(u"40"_s))
+    if (db::dateSet(folha.fieldByName(u"Cs_Auditoria"_s).asDate()) && !TemNivel(u"40"_s))
         throw db::SilentAbort();
 }
 
@@ -575,11 +577,6 @@ bool GravaFolhaAbertura(db::Query& folha, db::UpdateSql& up, const QString& tabe
     return false;
 }
 
-int PegaMoedaDolar()
-{
-    return MoedaMarcada("Mo_Dolar");
-}
-
 void TF_CostSheet::FormataCamposResultado()
 {
     for (const auto& coluna : resultado::Totais{}.colunas())
@@ -623,7 +620,7 @@ void TF_CostSheet::AbreResultadoMaster()
         return;
     cost.insert();
     cost.fieldByName(u"Cs_CodMaster"_s).setAsInteger(master);
-    cost.fieldByName(u"Cs_ResultMoeda"_s).setAsInteger(PegaMoedaDolar());
+    cost.fieldByName(u"Cs_ResultMoeda"_s).setAsInteger(moeda::marcadas(session().connection()).dolar);
     PostaResultado(ColunasFolhaResultado(false));
 }
 
@@ -663,13 +660,13 @@ void TF_CostSheet::RecalculaAbertura()
     db::Query& cost = qyCost();
     // Only an open sheet that nobody audited is worked out again: a closed or
     // audited one keeps the figures of its last save.
-    const bool aberto = cost.active() && !cost.isEmpty() && !DataPreenchida(cost.fieldByName(u"Cs_Finaliza"_s).asDate())
-                        && !DataPreenchida(cost.fieldByName(u"Cs_Auditoria"_s).asDate());
+    const bool aberto = cost.active() && !cost.isEmpty() && !db::dateSet(cost.fieldByName(u"Cs_Finaliza"_s).asDate())
+                        && !db::dateSet(cost.fieldByName(u"Cs_Auditoria"_s).asDate());
     if (!aberto)
         return;
     cost.edit();
     if (cost.fieldByName(u"Cs_ResultMoeda"_s).asInteger() == 0)
-        cost.fieldByName(u"Cs_ResultMoeda"_s).setAsInteger(PegaMoedaDolar());
+        cost.fieldByName(u"Cs_ResultMoeda"_s).setAsInteger(moeda::marcadas(session().connection()).dolar);
     try {
         SB_CalcularClick();
         GravaFolhaAbertura(cost, session().fin().upCost, u"S_CostSheet"_s, ColunasFolhaResultado(false),
@@ -885,7 +882,7 @@ void TF_CostSheet::GeraExcelResultado(excel::Workbook& book)
     s.cell(1, A).setValue(Tr(u"Resultado"_s) + u" Trucking"_s);
     QString referencia = u"Ref. Master:  "_s + refMaster;
     const QDate finaliza = qyCost().fieldByName(u"Cs_Finaliza"_s).asDate();
-    if (DataPreenchida(finaliza))
+    if (db::dateSet(finaliza))
         referencia += u"    "_s + Tr(u"Finalização"_s) + u": "_s + text::formatDate(finaliza);
     s.cell(2, A).setValue(referencia);
     const QString titulos[] = {u"House"_s,      Tr(u"Conceito"_s), Tr(u"Receita"_s), Tr(u"Moeda"_s), Tr(u"Despesa"_s),
@@ -1085,7 +1082,7 @@ int TF_CostSheet::EscreveMasterExcel(excel::Sheet& s, int linha, double totalSea
     // The final result in dollars, two rows below.
     linha = ultima + 2;
     double final = 0;
-    if (resultado::sea::resultadoFinal(totalSea, custos, m, taxasDaFolha(), PegaMoedaDolar(), final)) {
+    if (resultado::sea::resultadoFinal(totalSea, custos, m, taxasDaFolha(), moeda::marcadas(session().connection()).dolar, final)) {
         s.cell(linha, B).setValue(u"Result Final:"_s).setFontColorBgr(excel::kBlue).setBold();
         valor(s, linha, C).setValue(final);
         s.cell(linha, D).setValue(u"USD"_s);

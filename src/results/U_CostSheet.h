@@ -75,9 +75,6 @@ void ConfereEdicaoResultado(db::Query& folha);
 // message (db::SilentAbort); the row stays in edit.
 void ConfereFechamentoResultado(db::Query& folha);
 
-// The code of the currency flagged as the US dollar; 0 when none is.
-int PegaMoedaDolar();
-
 class TF_CostSheet : public ui::Form {
     Q_OBJECT
 public:

@@ -73,27 +73,6 @@ void linhasDasHouses(db::Connection& c, const QString& tabela, const QString& pr
 
 } // namespace
 
-MoedasPL PegaMoedasPL(db::Connection& c)
-{
-    MoedasPL m;
-    db::Query q;
-    q.setConnection(&c);
-    q.cachedUpdates = false;
-    q.SQL = QStringList{u"SELECT Mo_Codigo, Mo_Local, Mo_Dolar from A_Moeda"_s,
-                        u"where Mo_Local = :ppLoc or Mo_Dolar = :ppUSD"_s, u"Order by Mo_Codigo"_s};
-    q.paramByName(u"ppLoc"_s).setAsBoolean(true);
-    q.paramByName(u"ppUSD"_s).setAsBoolean(true);
-    q.open();
-    for (; !q.eof(); q.next()) {
-        if (m.local == 0 && q.fieldByName(u"Mo_Local"_s).asBoolean())
-            m.local = q.fieldByName(u"Mo_Codigo"_s).asInteger();
-        if (m.dolar == 0 && q.fieldByName(u"Mo_Dolar"_s).asBoolean())
-            m.dolar = q.fieldByName(u"Mo_Codigo"_s).asInteger();
-    }
-    q.close();
-    return m;
-}
-
 bool ConfereMoedasPL(MoedasPL& m, ui::MessageDlg& md)
 {
     const QString necessario = Tr(u"Necessário"_s) + u" "_s + Tr(u"Cadastrar"_s) + u" "_s + Tr(u"Moeda"_s) + u" "_s;

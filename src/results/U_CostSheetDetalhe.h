@@ -8,6 +8,7 @@
 // date of the master's result sheet (TDM_Fin.DS_Cost), posted through its
 // own four columns only.
 #include "platform/ui/DBNavigator.h"
+#include "data/Moedas.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageDlg.h"
 #include "results/CalculoPL.h"
@@ -31,11 +32,11 @@ class DBEdit;
 
 // The currencies the detail groups by: the local one and the US dollar (0
 // when none is flagged). One statement.
-struct MoedasPL {
-    int local = 0;
-    int dolar = 0;
-};
-MoedasPL PegaMoedasPL(db::Connection& c);
+using MoedasPL = moeda::Marcadas;
+inline MoedasPL PegaMoedasPL(db::Connection& c)
+{
+    return moeda::marcadas(c);
+}
 // The interactive check: each missing currency says so ("Necessário
 // Cadastrar Moeda Local" / "... USD"); then both codes are 0 and false.
 bool ConfereMoedasPL(MoedasPL& m, ui::MessageDlg& md);

@@ -1,11 +1,13 @@
 #include "results/U_CostSheetTaxa.h"
 
+#include "data/Moedas.h"
 #include "data/U_DM_Fin.h"
 #include "data/U_DM_Serv.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Lookup.h"
 #include "platform/db/Query.h"
+#include "platform/db/Sql.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupCombo.h"
@@ -108,9 +110,10 @@ void criaPadrao(const Lista& l)
     const int sheet = codigoSheet(l);
     const double taxaDolar = FreteImportacao("Tx_USDFrete");
     const double taxaEuro = FreteImportacao("Tx_EURFrete");
-    const int dolar = MoedaMarcada("Mo_Dolar");
-    const int euro = MoedaMarcada("Mo_Euro");
-    const int local = l.linhaLocal ? MoedaMarcada("Mo_Local") : 0;
+    const moeda::Marcadas marcadas = moeda::marcadas(session().connection());
+    const int dolar = marcadas.dolar;
+    const int euro = marcadas.euro;
+    const int local = l.linhaLocal ? marcadas.local : 0;
     // The list as stored: a row another screen added since counts.
     abreLista(l);
     bool temDolar = false, temEuro = false, temLocal = false;
@@ -177,19 +180,6 @@ const ListaTaxas kListaServ{[]() -> db::Query& { return session().fin().qyTxCSer
                             "S_Cost_Serv",
                             "CsTx_CodCost",
                             false};
-
-int MoedaMarcada(const char* flag)
-{
-    return session()
-        .connection()
-        .scalar(u"SELECT Mo_Codigo from A_Moeda\nwhere %1 = :pp1"_s.arg(QLatin1String(flag)), {{u"pp1"_s, true}})
-        .toInt();
-}
-
-bool DataPreenchida(const QDate& d)
-{
-    return d.isValid() && d > QDate(1899, 12, 30);
-}
 
 void AbreTaxasResultado()
 {
@@ -346,7 +336,7 @@ bool TF_CostSheetTaxa::SheetFechado()
                                           + u"\nwhere Cs_Codigo = :pp1"_s,
                                       {{u"pp1"_s, codigoSheet(lista_)}})
                               .toDate();
-    if (!DataPreenchida(fechado))
+    if (!db::dateSet(fechado))
         return false;
     Informa(Tr(u"Existe"_s) + u" "_s + Tr(u"Finalização Financeira"_s));
     return true;

@@ -95,16 +95,9 @@ public:
     explicit TF_Cost_ServTx(QWidget* owner = nullptr);
 };
 
-// The code of the currency flagged `flag` ("Mo_Dolar", "Mo_Euro",
-// "Mo_Local": a fixed column name); 0 when none is.
-int MoedaMarcada(const char* flag);
-
 // The import freight rate of the latest date that has one (`coluna`:
 // "Tx_USDFrete" or "Tx_EURFrete", a fixed column name); 0 when none.
 double FreteImportacao(const char* coluna);
-
-// A close or audit date is set: not empty and not the old zero date.
-bool DataPreenchida(const QDate& d);
 
 // Opens TDM_Fin.qyTxCost on the rates of the sheet current in TDM_Fin.qyCost,
 // with each currency's sign and flags.

@@ -7,6 +7,7 @@
 #include "data/U_DM_Serv.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Errors.h"
+#include "platform/db/Sql.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/Guard.h"
@@ -354,9 +355,9 @@ void TF_Cost_Serv::RecalculaAbertura()
         return;
     // Only a sheet saved once through the navigator, neither closed nor
     // audited, is worked out again: the others keep their stored figures.
-    if (DataPreenchida(cost.fieldByName(u"Cs_Finaliza"_s).asDate())
-        || DataPreenchida(cost.fieldByName(u"Cs_Auditoria"_s).asDate())
-        || !DataPreenchida(cost.fieldByName(u"Cs_UsuData"_s).asDate()))
+    if (db::dateSet(cost.fieldByName(u"Cs_Finaliza"_s).asDate())
+        || db::dateSet(cost.fieldByName(u"Cs_Auditoria"_s).asDate())
+        || !db::dateSet(cost.fieldByName(u"Cs_UsuData"_s).asDate()))
         return;
     const auto resposta = resultado::serv::calcula(LeEntrada(), resultado::serv::Modo::Abertura);
     // The sheet is put in edit before the calculation, as on the master

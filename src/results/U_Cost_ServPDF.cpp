@@ -3,6 +3,7 @@
 #include "data/U_DM_Fin.h"
 #include "data/U_DM_Serv.h"
 #include "platform/db/Query.h"
+#include "platform/db/Sql.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBLookupCombo.h"
 #include "results/U_CostSheetPDF.h"
@@ -22,7 +23,7 @@ report::Label& valor(report::Band& b, double left, double top, double width, rep
 
 QString dataTexto(const QDate& d)
 {
-    return d.isValid() && d > QDate(1899, 12, 30) ? d.toString(u"dd/MM/yyyy"_s) : QString();
+    return db::dateSet(d) ? d.toString(u"dd/MM/yyyy"_s) : QString();
 }
 
 } // namespace

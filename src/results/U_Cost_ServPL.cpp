@@ -6,6 +6,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
+#include "platform/db/Sql.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Widgets.h"
@@ -196,7 +197,7 @@ void TF_Cost_ServPL::FormShow()
     pResult->clear();
     L_PT->clear();
     const QDate fecho = session().fin().qyCServ.fieldByName(u"Cs_Finaliza"_s).asDate();
-    if (pl::dataPreenchida(fecho))
+    if (db::dateSet(fecho))
         pFinalizacao->setText(fecho.toString(u"dd/MM/yyyy"_s));
     RotulaMoedaLocal();
     ZeraTotais();

@@ -91,7 +91,7 @@ void PegaDataServidor()
 void AbreCalculadora()
 {
     // The desktop calculators bring their open window forward themselves when
-    // started again, as the old program did by looking the window up.
+    // started again.
     sys::startDetached(session().settings().value(QStringLiteral("programs/calculator"),
                                                   QStringLiteral("gnome-calculator")).toString());
 }

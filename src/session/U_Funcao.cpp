@@ -5,6 +5,7 @@
 #include "data/U_DM_Geral.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Errors.h"
+#include "platform/db/Sql.h"
 #include "platform/excel/ListExport.h"
 #include "platform/excel/Workbook.h"
 #include "platform/sys/Sys.h"
@@ -194,7 +195,7 @@ void MostraUsuario(const QString& nome)
     db::Query& q = s.funcao().qyBusca;
     q.close();
     q.SQL.clear();
-    // The old server compared names without regard to case.
+    // Names are compared without regard to case.
     q.SQL << QStringLiteral("SELECT") << QStringLiteral("Sen_Codigo, Sen_Assina, Sen_Departamento,")
           << QStringLiteral("Sen_Nome,   Sen_Cidade, Sen_Telefone,") << QStringLiteral("Sen_Fax,    Sen_Email")
           << QStringLiteral("from CadSenha") << QStringLiteral("where UPPER(SEN_Nome) = UPPER(:ppNm)");
@@ -273,7 +274,7 @@ QDate checaData(const QString& column, const QString& table, const QString& keyC
                         .scalar(QStringLiteral("SELECT %1 from %2\nwhere %3 = :%4").arg(column, table, keyColumn, param),
                                 {{param, code}})
                         .toDate();
-    if (!d.isValid() || d <= QDate(1899, 12, 30))
+    if (!db::dateSet(d))
         return QDate();
     s.funcao().MD.execute(caption + QLatin1Char(' ') + text::formatDate(d), ui::mkInformation, PegaIdioma());
     return d;

@@ -28,15 +28,10 @@ db::Query& linhaConhecimento()
 
 } // namespace
 
-bool ConhecimentoTemData(const QDate& data)
-{
-    return data.isValid() && data > db::emptyDate();
-}
-
 QString LocalDataConhecimento(const QString& cidade, const QDate& data, int idioma)
 {
     const QString local = cidade.isEmpty() ? session().constantes().ECidade : cidade;
-    if (!ConhecimentoTemData(data))
+    if (!db::dateSet(data))
         return local;
     const QString de = u"  "_s + text::dateConnective(idioma) + u"  "_s;
     return text::placeAndDate(local, text::weekdayName(data, idioma) + u", "_s + QString::number(data.day()) + de

@@ -30,9 +30,6 @@ public:
     void MontaConhecimento(TF_CTRC_PDF& pdf);
 };
 
-// Whether the waybill's date is set (a zero date reads as none).
-bool ConhecimentoTemData(const QDate& data);
-
 // The city and date line of the waybill: the city (the user's when the
 // waybill names none), then ", " and the long date when there is one.
 QString LocalDataConhecimento(const QString& cidade, const QDate& data, int idioma);

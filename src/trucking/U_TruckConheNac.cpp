@@ -926,7 +926,7 @@ void TF_TruckConheNac::SB_EditClick()
     Botoes(true);
     q.edit();
     PegaDataServidor();
-    if (!ConhecimentoTemData(q.fieldByName(u"Tchn_C_Data"_s).asDate()))
+    if (!db::dateSet(q.fieldByName(u"Tchn_C_Data"_s).asDate()))
         q.fieldByName(u"Tchn_C_Data"_s).setAsDate(session().constantes().HojeServidor);
     MostraModo();
 }
@@ -1114,7 +1114,7 @@ void TF_TruckConheNac::SB_PDFClick()
         Informa(textoMsg(&TF_Msg::Ms_TblModoEI, "Tabela no Modo Editar ou Incluir."));
         return;
     }
-    if (!ConhecimentoTemData(q.fieldByName(u"Tchn_C_Data"_s).asDate())) {
+    if (!db::dateSet(q.fieldByName(u"Tchn_C_Data"_s).asDate())) {
         Informa(Tr(u"Necessário"_s) + u" "_s + Tr(u"Data"_s));
         return;
     }

@@ -1,4 +1,6 @@
 #include "trucking/U_TruckCusto.h"
+#include "data/Moedas.h"
+#include "platform/db/Sql.h"
 #include "trucking/U_TruckCusto_PrePDF.h"
 
 #include "custo/U_CustoTxPgto.h"
@@ -77,7 +79,7 @@ db::Field campoSlot(int n, const char* campo)
     return qyCusto().fieldByName(colunaSlot(n, campo));
 }
 
-// A field that is NULL reads 0, as the old "empty" of a number column did.
+// A field that is NULL reads 0: a number column without a value is zero.
 bool semValor(int n)
 {
     return campoSlot(n, "VlrOri").asFloat() == 0;
@@ -126,7 +128,7 @@ void TF_TruckCusto::FormShow()
                           .scalar(u"SELECT Cs_Finaliza from S_CostSheet\nwhere Cs_CodMaster = :ppCod"_s,
                                   {{u"ppCod"_s, q.fieldByName(u"Cum_CodMaster"_s).asInteger()}})
                           .toDate();
-    DataFinaliza = fim.isValid() && fim > QDate(1899, 12, 30) ? fim : QDate();
+    DataFinaliza = db::dateSet(fim) ? fim : QDate();
     session().cad1().AbreMoedasAtivas();
     FormataCampos();
     GB_Pgto->setTitle(Tr(u"Pgto"_s) + u" "_s + Tr(u"Valor"_s) + u" ("_s + session().constantes().EdLocSigla + u")"_s);
@@ -467,10 +469,7 @@ void TF_TruckCusto::BaixaEspecial()
 void TF_TruckCusto::AplicaBaixaEspecial()
 {
     db::Query& q = qyCusto();
-    const int local = session()
-                          .connection()
-                          .scalar(u"SELECT Mo_Codigo from A_Moeda\nwhere Mo_Local =:ppMo"_s, {{u"ppMo"_s, true}})
-                          .toInt();
+    const int local = moeda::marcadas(session().connection()).local;
     PegaDataServidor();
     q.edit();
     CarimbaRegistro(q, u"Cum"_s);

@@ -46,11 +46,11 @@ db::Query& qyVeiculos()
     return session().truck().qyTrVei;
 }
 
-// `para` takes `de` only when `de` is a date (the old "greater than zero"),
+// `para` takes `de` only when `de` is a set date,
 // so an empty date never wipes one.
 void copiaDataPreenchida(const QDate& de, const db::Field& para)
 {
-    if (de.isValid() && de > db::emptyDate())
+    if (db::dateSet(de))
         para.setAsDate(de);
 }
 

@@ -31,7 +31,7 @@ public:
 // Ten pages of ten check boxes DBCB_N1 .. DBCB_N100, each bound to the boolean
 // field <stem><n> of a data source's current row. A box follows its field; a
 // click changes the field only while the row is edited or inserted (otherwise
-// the box goes back to the stored value), as the old data-aware boxes did.
+// the box goes back to the stored value), so a refused change never stays on screen.
 class PaginasNivel : public QTabWidget {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 // Tests start from the program's own screen registrations, and the harness
 // names what a test left changed in the process (and puts it back), so a
 // test that leaks into the next one fails on its own.
+#include "support/CallRecorders.h"
 #include "support/Isolation.h"
 
 #include "mail/Mail.h"
@@ -29,7 +30,7 @@ TEST(Isolation, ASnapshotNamesWhatWasLeftChangedAndPutsItBack)
     registerScreen(u"TF_Portos"_s, outra);      // another factory under the same name
     registerScreen(u"TF_NovaTela"_s, outra);    // a name the program does not register
     unregisterScreen(u"TF_Terminal"_s);         // a program screen forgotten
-    mail::Placeholder servico;
+    mail::CallRecorder servico;
     mail::install(&servico);
     db::Query::keyedCountWindow = 3;
     {
@@ -43,7 +44,7 @@ TEST(Isolation, ASnapshotNamesWhatWasLeftChangedAndPutsItBack)
     EXPECT_EQ(antes.changes(), QStringList());
     EXPECT_FALSE(isScreenRegistered(u"TF_NovaTela"_s));
     EXPECT_TRUE(isScreenRegistered(u"TF_Terminal"_s));
-    EXPECT_EQ(&mail::Slot::get(), &mail::Slot::placeholder());
+    EXPECT_EQ(&mail::Slot::get(), &mail::recorder());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // database that cannot be reached says why, the schema is migrated only when
 // it is behind and only by a role that may change it, the first
 // administrator's password is shown once, and the SQLite file is its owner's.
+#include "support/CallRecorders.h"
 #include "support/FileAccess.h"
 #include "support/TestDb.h"
 #include "support/TestSession.h"
@@ -261,7 +262,7 @@ TEST_F(StartTest, TheChangeHistoryWritesItsOwnRowsOnlyWhileTheProgramRuns)
     ASSERT_TRUE(start(iniFor(db, QStringLiteral("history.ini"))));
     EXPECT_NE(dynamic_cast<history::Servico*>(&history::service()), nullptr);
     program.reset();
-    EXPECT_EQ(&history::service(), &history::placeholder()) << "later sessions in the same process see the placeholder";
+    EXPECT_EQ(&history::service(), &history::recorder()) << "later sessions in the same process see the call recorder";
 }
 
 TEST_F(StartTest, TheAttachmentsScreenOpensOnlyWhileTheProgramRuns)
@@ -270,7 +271,7 @@ TEST_F(StartTest, TheAttachmentsScreenOpensOnlyWhileTheProgramRuns)
     ASSERT_TRUE(start(iniFor(db, QStringLiteral("attachments.ini"))));
     EXPECT_NE(dynamic_cast<attachments::Servico*>(&attachments::service()), nullptr);
     program.reset();
-    EXPECT_EQ(&attachments::service(), &attachments::placeholder()) << "later sessions in the same process see the placeholder";
+    EXPECT_EQ(&attachments::service(), &attachments::recorder()) << "later sessions in the same process see the call recorder";
 }
 
 TEST_F(StartTest, TheMailScreensAreTheRealOnesOnlyWhileTheProgramRuns)
@@ -280,7 +281,7 @@ TEST_F(StartTest, TheMailScreensAreTheRealOnesOnlyWhileTheProgramRuns)
     EXPECT_NE(dynamic_cast<mail::Servico*>(&mail::service()), nullptr);
     EXPECT_TRUE(isScreenRegistered(QStringLiteral("TF_Email")));
     program.reset();
-    EXPECT_EQ(&mail::service(), &mail::placeholder());
+    EXPECT_EQ(&mail::service(), &mail::recorder());
 }
 
 TEST_F(StartTest, ANewSqliteFileIsOpenToItsOwnerOnly)

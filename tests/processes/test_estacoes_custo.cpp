@@ -4,6 +4,7 @@
 // cleared when it is no longer the one asked about; the slots' payments held
 // by the stale-save guard; an approved commission emptied only with right 38,
 // as the database holds it.
+#include "support/CallRecorders.h"
 #include "support/CustoPgto.h"
 #include "support/Estacao.h"
 #include "support/ModuleTest.h"
@@ -280,7 +281,7 @@ protected:
         ts.fixClock(QDateTime(QDate(2026, 3, 9), QTime(8, 0)));
         ts.session().constantes().ENome = u"MARIA"_s;
         ts.grantRights({});
-        history::placeholder().clear();
+        history::recorder().clear();
         conn().exec(u"INSERT INTO S_Servico (Sv_Codigo, Sv_Referencia) VALUES (501, '26/00501')"_s);
         for (const auto& [codigo, sigla] : {std::pair{1, "US$"}, std::pair{2, "R$"}})
             conn().exec(u"INSERT INTO A_Moeda (Mo_Codigo, Mo_Sigla, Mo_Inativo, Mo_Local) VALUES (:c, :s, :i, :l)"_s,
@@ -340,7 +341,7 @@ TEST_F(EstacoesComissaoTest, EmptyingAStoredApprovedSlotNeedsRight38)
             });
         ASSERT_EQ(coluna("Sc_Status1").toString(), u"APROVADO"_s);
         const QString usuario = coluna("Sc_Usuario").toString();
-        history::placeholder().clear();
+        history::recorder().clear();
 
         ts.messages().clear();
         fa->DBE_VlrOri->setText(u"0"_s);
@@ -354,7 +355,7 @@ TEST_F(EstacoesComissaoTest, EmptyingAStoredApprovedSlotNeedsRight38)
         EXPECT_DOUBLE_EQ(coluna("Sc_ValorOri1").toDouble(), 100);
         EXPECT_EQ(coluna("Sc_CliNome1").toString(), u"ACME"_s);
         EXPECT_EQ(coluna("Sc_Usuario").toString(), usuario);
-        EXPECT_TRUE(history::placeholder().calls().empty());
+        EXPECT_TRUE(history::recorder().calls().empty());
         fa->SB_Cancel->click();
         fa.reset();
         b.faz([&] { fb.reset(); });

@@ -2,6 +2,7 @@
 // pickers over seeded sibling tables, the filter screen's checks and empty
 // results, the transfer of a house into a process or a trucking house, and
 // the link group of the process editor.
+#include "support/CallRecorders.h"
 #include "support/Fault.h"
 #include "support/ModuleTest.h"
 #include "support/ReservaEditor.h"
@@ -60,7 +61,7 @@ protected:
         c.EUsuCodigo = u"12"_s;
         c.ENome = u"ANA"_s;
         c.ECidade = u"SANTOS"_s;
-        history::placeholder().clear();
+        history::recorder().clear();
         semeia();
     }
 
@@ -719,7 +720,7 @@ TEST_F(LigacaoTest, ALinkIsProtectedAndItsCancellationIsWrittenWithTheSave)
     // Cancelled, then the edit given up: no history, the link stays.
     const auto linhas = [] {
         int n = 0;
-        for (const history::Call& c : history::placeholder().calls())
+        for (const history::Call& c : history::recorder().calls())
             if (c.unit == u"U_Reserva_Agenda"_s)
                 n += int(c.memo.size());
         return n;
@@ -746,7 +747,7 @@ TEST_F(LigacaoTest, ALinkIsProtectedAndItsCancellationIsWrittenWithTheSave)
     clica(*f, ui::DBNavigator::nbPost);
     EXPECT_EQ(linhas(), 4);
     QStringList memo;
-    for (const history::Call& c : history::placeholder().calls())
+    for (const history::Call& c : history::recorder().calls())
         if (c.unit == u"U_Reserva_Agenda"_s)
             memo = c.memo;
     ASSERT_EQ(memo.size(), 4);

@@ -2,6 +2,7 @@
 // by kind, the save's refusals in order, the history and stamp of an edit,
 // the movement notices, the direction handed on, the close question, the
 // goods summary, the counters, and an agenda saved meanwhile.
+#include "support/CallRecorders.h"
 #include "support/Fault.h"
 #include "support/ModuleTest.h"
 
@@ -49,7 +50,7 @@ protected:
         TF_Constantes& c = ts.session().constantes();
         c.EUsuCodigo = u"12"_s;
         c.ECidade = u"SANTOS"_s;
-        history::placeholder().clear();
+        history::recorder().clear();
     }
     void TearDown() override { history::install(nullptr); }
 

@@ -3,6 +3,7 @@
 // writes only its own slot, the client and account picks, the lock of the
 // master's financial close, the closing questions, and the slot's payment
 // made, shown and deleted.
+#include "support/CallRecorders.h"
 #include "support/ModuleTest.h"
 
 #include "data/U_DM_Fin.h"
@@ -38,7 +39,7 @@ protected:
         ModuleTest::SetUp();
         ts.fixClock(QDateTime(QDate(2026, 3, 9), QTime(8, 0)));
         ts.session().constantes().ENome = u"MARIA"_s;
-        history::placeholder().clear();
+        history::recorder().clear();
         conn().exec(u"INSERT INTO S_Servico (Sv_Codigo, Sv_Referencia) VALUES (501, '26/00501')"_s);
         for (const auto& [codigo, sigla] : {std::pair{1, "US$"}, std::pair{2, "R$"}})
             conn().exec(u"INSERT INTO A_Moeda (Mo_Codigo, Mo_Sigla, Mo_Inativo, Mo_Local) VALUES (:c, :s, :i, :l)"_s,
@@ -122,14 +123,14 @@ TEST_F(ReservaComisTest, FirstSaveMakesTheRowWithoutHistoryLaterSavesWriteOneAnd
     EXPECT_EQ(count(conn(), u"S_ServComissao"_s), 1);
     EXPECT_EQ(coluna(u"Sc_ValorOri1"_s).toDouble(), -10.5);
     EXPECT_EQ(coluna(u"Sc_StatusUsu1"_s).toString(), u"MARIA"_s);
-    EXPECT_TRUE(history::placeholder().calls().empty());
+    EXPECT_TRUE(history::recorder().calls().empty());
 
     auto g = tela(2);
     grava(*g, 2, u"20"_s, u"STAND BY"_s);
     EXPECT_EQ(count(conn(), u"S_ServComissao"_s), 1);
-    ASSERT_EQ(history::placeholder().calls().size(), 1u);
-    EXPECT_EQ(history::placeholder().calls()[0].unit, u"U_Reserva_Comis"_s);
-    EXPECT_EQ(history::placeholder().calls()[0].parametro, u"2"_s);
+    ASSERT_EQ(history::recorder().calls().size(), 1u);
+    EXPECT_EQ(history::recorder().calls()[0].unit, u"U_Reserva_Comis"_s);
+    EXPECT_EQ(history::recorder().calls()[0].parametro, u"2"_s);
     EXPECT_TRUE(coluna(u"Sc_StatusUsu2"_s).isNull());
 
     grava(*f, 1, u"0"_s, u"APROVADO"_s);
@@ -221,8 +222,8 @@ TEST_F(ReservaComisTest, APaymentPostsTheBankDebitAndTheSlotAsOneUnit)
     paga(true);
     EXPECT_EQ(coluna(u"Sc_VlrPgto1"_s).toDouble(), 1000.0);
     EXPECT_EQ(count(conn(), u"CtaCorBco"_s), 1);
-    ASSERT_FALSE(history::placeholder().calls().empty());
-    EXPECT_EQ(history::placeholder().calls().back().memo.value(0), u"Pagamento # 1:"_s);
+    ASSERT_FALSE(history::recorder().calls().empty());
+    EXPECT_EQ(history::recorder().calls().back().memo.value(0), u"Pagamento # 1:"_s);
 }
 
 TEST_F(ReservaComisTest, TheClientAndAccountPicksNeedEditingAndAClientAndTakeTheTickedAccount)
@@ -372,11 +373,11 @@ TEST_F(ReservaComisTest, ClosingAPendingChangeAsksTheModeFollowsAndTheHistoryLis
             comissaoAprovada(false);
     }
 
-    history::placeholder().clear();
+    history::recorder().clear();
     auto h = tela(1);
     h->SB_Alteracao->click();
-    ASSERT_EQ(history::placeholder().calls().size(), 1u);
-    const history::Call& c = history::placeholder().calls().front();
+    ASSERT_EQ(history::recorder().calls().size(), 1u);
+    const history::Call& c = history::recorder().calls().front();
     EXPECT_EQ((QStringList{c.routine, c.codigo, c.unit, c.referencia}),
               (QStringList{u"MostraAlteracoesHouse"_s, u"501"_s, u"U_Reserva_Comis"_s,
                            u"Comissão Cliente - House 26/00501"_s}));
@@ -450,9 +451,9 @@ TEST_F(ReservaComisTest, APaymentStoresTheCentsStampsTheRowAndWritesItsDetail)
     EXPECT_EQ(coluna(u"Sc_VlrPgto1"_s).toDouble(), 512.34);
     EXPECT_EQ(coluna(u"Sc_MdPgto1"_s).toInt(), 2);
     EXPECT_EQ(coluna(u"Sc_Usuario"_s).toString(), u"MARIA"_s);
-    ASSERT_EQ(history::placeholder().calls().size(), 1u);
-    EXPECT_EQ(history::placeholder().calls()[0].unit, u"U_Reserva_ComisPgtoDel"_s);
-    EXPECT_EQ(history::placeholder().calls()[0].memo,
+    ASSERT_EQ(history::recorder().calls().size(), 1u);
+    EXPECT_EQ(history::recorder().calls()[0].unit, u"U_Reserva_ComisPgtoDel"_s);
+    EXPECT_EQ(history::recorder().calls()[0].memo,
               (QStringList{u"Pagamento # 1:"_s, u"Taxa: 5,123400"_s, u"Valor: 512,34"_s, u"Moeda: R$"_s,
                            u"Data: 09/03/2026"_s}));
 }
@@ -473,7 +474,7 @@ TEST_F(ReservaComisTest, DeletingAPaymentNeedsRight38AndTwoYesesAndKeepsTheSlotA
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.respostas.size());
         ts.grantRights(c.direito ? std::initializer_list<int>{38} : std::initializer_list<int>{});
-        history::placeholder().clear();
+        history::recorder().clear();
         ts.messages().clear();
         auto p = pagamento();
         for (int r : c.respostas)
@@ -484,9 +485,9 @@ TEST_F(ReservaComisTest, DeletingAPaymentNeedsRight38AndTwoYesesAndKeepsTheSlotA
                                                : QStringList{u"Necessário autorização. (38)"_s};
         EXPECT_EQ(textos(), esperado);
         EXPECT_EQ(coluna(u"Sc_DtPgto1"_s).isNull(), c.apaga);
-        EXPECT_EQ(history::placeholder().calls().size(), c.apaga ? 1u : 0u);
+        EXPECT_EQ(history::recorder().calls().size(), c.apaga ? 1u : 0u);
     }
-    EXPECT_EQ(history::placeholder().calls()[0].memo,
+    EXPECT_EQ(history::recorder().calls()[0].memo,
               (QStringList{u"Pagamento Cancelado # 1:"_s, u"Taxa: 5,123400"_s, u"Valor: 512,34"_s, u"Moeda: R$"_s,
                            u"Data: 08/03/2026"_s}));
     for (const char* c : {"Sc_TxPgto1", "Sc_VlrPgto1", "Sc_MdPgto1"})

@@ -1,6 +1,7 @@
 // The documents of a process: the date and name checks, the history of an
 // edit and of a delete under the process (none when the server refuses the
 // delete), the workbook, and the process's attachments; on both engines.
+#include "support/CallRecorders.h"
 #include "support/Fault.h"
 #include "support/HistoryProbe.h"
 #include "support/ListaMaster.h"
@@ -46,7 +47,7 @@ protected:
         conn().exec(u"INSERT INTO S_Servico (Sv_Codigo, Sv_Referencia, Sv_TipoParam) VALUES (5, '26/00001-S', 'serv')"_s);
         AbreServ(5);
         history::install(&historico);
-        attachments::placeholder().clear();
+        attachments::recorder().clear();
     }
     void TearDown() override { history::install(nullptr); }
 
@@ -193,10 +194,10 @@ TEST_F(ReservaDocHouseTest, AttachmentsBelongToTheProcessButNeedADocumentListed)
         f.SB_Anexo->click();
         EXPECT_EQ(ts.messages().lastText(), u"Tabela no Modo Editar ou Incluir."_s);
         clica(f, DBNavigator::nbCancel);
-        EXPECT_TRUE(attachments::placeholder().calls().empty());
+        EXPECT_TRUE(attachments::recorder().calls().empty());
         f.SB_Anexo->click();
-        ASSERT_EQ(attachments::placeholder().calls().size(), 1u);
-        const auto& p = attachments::placeholder().calls().front().params;
+        ASSERT_EQ(attachments::recorder().calls().size(), 1u);
+        const auto& p = attachments::recorder().calls().front().params;
         EXPECT_EQ(p.value(u"Ed_Unit"_s), u"U_Truck_House"_s);
         EXPECT_EQ(p.value(u"Ed_Codi"_s), u"5"_s);
         EXPECT_EQ(p.value(u"Ed_TP1"_s), u"Trucking - House - 26/00001-S"_s);

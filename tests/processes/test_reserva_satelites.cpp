@@ -1,6 +1,7 @@
 // The process editor's satellite buttons: the one charges or costs row made
 // on the first opening, the client the charges need, the documents count
 // after its screen, the agenda's mark, and what each screen is opened with.
+#include "support/CallRecorders.h"
 #include "support/ListaMaster.h"
 #include "support/ModuleTest.h"
 #include "support/ScreenStandIn.h"
@@ -42,8 +43,8 @@ protected:
         ModuleTest::SetUp();
         ts.fixClock(QDateTime(QDate(2026, 3, 9), QTime(8, 0)));
         ts.session().constantes().ENome = u"MARIA"_s;
-        history::placeholder().clear();
-        attachments::placeholder().clear();
+        history::recorder().clear();
+        attachments::recorder().clear();
         TF_Indisponivel::clearRecords();
     }
 
@@ -165,16 +166,16 @@ TEST_F(ReservaSatelitesTest, EachScreenIsOpenedWithItsParameters)
                           {7, "truck", {}, {}}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.tipo);
-        attachments::placeholder().clear();
-        history::placeholder().clear();
+        attachments::recorder().clear();
+        history::recorder().clear();
         TF_Indisponivel::clearRecords();
         auto f = editor(c.codigo, QString::fromLatin1(c.tipo));
         f->SB_Anexo->click();
         if (c.unit.isEmpty()) {
-            EXPECT_TRUE(attachments::placeholder().calls().empty());
+            EXPECT_TRUE(attachments::recorder().calls().empty());
         } else {
-            ASSERT_EQ(attachments::placeholder().calls().size(), 1u);
-            const auto& p = attachments::placeholder().calls().front().params;
+            ASSERT_EQ(attachments::recorder().calls().size(), 1u);
+            const auto& p = attachments::recorder().calls().front().params;
             EXPECT_EQ(p.value(u"Ed_Unit"_s), c.unit);
             EXPECT_EQ(p.value(u"Ed_Codi"_s), QString::number(c.codigo));
             EXPECT_EQ(p.value(u"Ed_TP1"_s), c.titulo);
@@ -204,8 +205,8 @@ TEST_F(ReservaSatelitesTest, EachScreenIsOpenedWithItsParameters)
         // The change list opens while editing too, under the process's own key.
         ui::runGuarded([&f] { f->DBNavigator1->BtnClick(DBNavigator::nbEdit); });
         f->SB_ChangeHou->click();
-        ASSERT_EQ(history::placeholder().calls().size(), 1u);
-        const history::Call& h = history::placeholder().calls().front();
+        ASSERT_EQ(history::recorder().calls().size(), 1u);
+        const history::Call& h = history::recorder().calls().front();
         EXPECT_EQ(h.routine, u"MostraAlteracoesHouse"_s);
         EXPECT_EQ(h.codigo, QString::number(c.codigo));
         EXPECT_EQ(h.unit, u"U_Reserva"_s);
@@ -249,9 +250,9 @@ TEST_F(ReservaSatelitesTest, OnALaptopScreenEveryOnwardButtonShowsAndAnswersItsC
             r << ts.screens().opened();
             for (const auto& m : ts.messages().shown())
                 r << m.text;
-            if (!attachments::placeholder().calls().empty())
+            if (!attachments::recorder().calls().empty())
                 r << u"Anexos"_s;
-            for (const auto& h : history::placeholder().calls())
+            for (const auto& h : history::recorder().calls())
                 r << h.routine;
             return r;
         };
@@ -287,8 +288,8 @@ TEST_F(ReservaSatelitesTest, OnALaptopScreenEveryOnwardButtonShowsAndAnswersItsC
             TF_Indisponivel::clearRecords();
             ts.screens().clear();
             ts.messages().clear();
-            attachments::placeholder().clear();
-            history::placeholder().clear();
+            attachments::recorder().clear();
+            history::recorder().clear();
             QTest::mouseClick(c.botao, Qt::LeftButton, {}, c.botao->visibleRegion().boundingRect().center());
             EXPECT_TRUE(rastro().contains(c.efeito)) << rastro().join(u" | "_s).toStdString();
         }

@@ -1,5 +1,6 @@
 // Clients: the fourteen-mode search and its two targets, the record's rights,
 // save checks, tax-number rules, delete guard, memo and change history.
+#include "support/CallRecorders.h"
 #include "support/RegistrationTest.h"
 
 #include "history/History.h"
@@ -42,8 +43,8 @@ protected:
     ClienteTest()
     {
         ts.grantRights({25, 26, 27});
-        history::placeholder().clear();
-        mail::placeholder().clear();
+        history::recorder().clear();
+        mail::recorder().clear();
     }
 
     // A client with its code, fantasy name and further columns.
@@ -416,7 +417,7 @@ TEST_F(ClienteTest, NewClientDefaultsChecksAndHistory)
         q.fieldByName(u"Cl_PaisNome"_s).setAsString(u"CHILE"_s);
         clica(f, DBNavigator::nbPost);
         EXPECT_EQ(q.state(), db::DsState::Browse);
-        EXPECT_TRUE(history::placeholder().calls().empty()) << "an insert records no history";
+        EXPECT_TRUE(history::recorder().calls().empty()) << "an insert records no history";
 
         clica(f, DBNavigator::nbEdit);
         q.fieldByName(u"Cl_End"_s).setAsString(u"RUA 1"_s);
@@ -429,8 +430,8 @@ TEST_F(ClienteTest, NewClientDefaultsChecksAndHistory)
     const int codigo = conn().scalar(u"SELECT Cl_Codigo FROM Cliente"_s).toInt();
     EXPECT_GT(codigo, 0);
     EXPECT_EQ(conn().scalar(u"SELECT Cl_Usuario FROM Cliente"_s).toString(), u"PEDRO"_s);
-    ASSERT_EQ(history::placeholder().calls().size(), 1u);
-    const history::Call& h = history::placeholder().calls().front();
+    ASSERT_EQ(history::recorder().calls().size(), 1u);
+    const history::Call& h = history::recorder().calls().front();
     EXPECT_EQ(h.routine, u"GravaAlteracaoCliente"_s);
     EXPECT_EQ(h.codigo, QString::number(codigo));
     EXPECT_EQ(h.unit, u"U_Cli_Edi"_s);
@@ -584,7 +585,7 @@ TEST_F(ClienteTest, DeleteGuardAndMemo)
         noCliente(u"ACME"_s, [&](TF_Cliente& f) { clica(f, DBNavigator::nbDelete); });
         ASSERT_EQ(ts.messages().count(), 1) << "refused before the questions";
         EXPECT_EQ(ts.messages().lastText(), QString::fromUtf8(c.mensagem));
-        EXPECT_TRUE(history::placeholder().calls().empty());
+        EXPECT_TRUE(history::recorder().calls().empty());
         for (const char* t : {"Reserva", "Chegada", "A_Master", "A_House", "S_Servico"})
             conn().exec(u"DELETE FROM "_s + QString::fromUtf8(t));
         conn().exec(u"DELETE FROM Cliente WHERE Cl_Codigo = 10"_s);
@@ -600,7 +601,7 @@ TEST_F(ClienteTest, DeleteGuardAndMemo)
         noCliente(u"ACME"_s, [&](TF_Cliente& f) { clica(f, DBNavigator::nbDelete); });
         EXPECT_EQ(ts.messages().count(), no + 1);
         EXPECT_EQ(clientes(), 1);
-        EXPECT_TRUE(history::placeholder().calls().empty());
+        EXPECT_TRUE(history::recorder().calls().empty());
     }
 
     ts.messages().clear();
@@ -609,7 +610,7 @@ TEST_F(ClienteTest, DeleteGuardAndMemo)
     EXPECT_EQ(ts.messages().shown().at(0).text, u"DESEJA EXCLUIR ?"_s);
     EXPECT_EQ(ts.messages().shown().at(1).text, u"Opção válida   DESEJA REALMENTE EXCLUIR ?"_s);
     EXPECT_EQ(clientes(), 0);
-    const auto& calls = history::placeholder().calls();
+    const auto& calls = history::recorder().calls();
     ASSERT_EQ(calls.size(), 3u);
     const QStringList linhas{u"Cadastro Cliente: Registro Deletado (TRUCK)"_s, u"Cadastro Cliente: Código Interno: 9"_s,
                              u"Cadastro Cliente: ACME"_s};
@@ -643,18 +644,18 @@ TEST_F(ClienteTest, ButtonsOfTheRecord)
         c.setPosition(2);
         EXPECT_NE(c.charFormat().fontWeight(), QFont::Bold);
         f.SB_EmailClick();
-        ASSERT_EQ(mail::placeholder().calls().size(), 1u);
+        ASSERT_EQ(mail::recorder().calls().size(), 1u);
         const QMap<QString, QString> esperado{{u"ECodCli"_s, u"8"_s},
                                               {u"ENomeTbl"_s, u"Cliente"_s},
                                               {u"Caption"_s, u"Cliente: E-Mail"_s},
                                               {u"Label3"_s, u"Cliente:  ACME"_s}};
-        EXPECT_EQ(mail::placeholder().calls().front().params, esperado);
+        EXPECT_EQ(mail::recorder().calls().front().params, esperado);
 
         f.SB_ChangeClick();
-        ASSERT_EQ(history::placeholder().calls().size(), 1u);
-        EXPECT_EQ(history::placeholder().calls().front().routine, u"MostraAlteracoesCliente"_s);
-        EXPECT_EQ(history::placeholder().calls().front().unit, u"U_Cli_Edi"_s);
-        EXPECT_EQ(history::placeholder().calls().front().referencia, u"ACME"_s);
+        ASSERT_EQ(history::recorder().calls().size(), 1u);
+        EXPECT_EQ(history::recorder().calls().front().routine, u"MostraAlteracoesCliente"_s);
+        EXPECT_EQ(history::recorder().calls().front().unit, u"U_Cli_Edi"_s);
+        EXPECT_EQ(history::recorder().calls().front().referencia, u"ACME"_s);
 
         QString codigo;
         ts.screens().add([&](QWidget& w) -> int {

@@ -2,6 +2,7 @@
 // and filed in the client's history on save), its notes (RTF, only the five
 // notes columns written) and the two choosers other areas open: the bank
 // account of a commission and the follow-up period.
+#include "support/CallRecorders.h"
 #include "support/RegistrationTest.h"
 
 #include "data/U_DM_Geral.h"
@@ -49,7 +50,7 @@ protected:
     ClienteDadosTest()
     {
         registraCadastros();
-        history::placeholder().clear();
+        history::recorder().clear();
         conn().exec(u"INSERT INTO Vendedor (Ve_Codigo, Ve_Fantasia) VALUES (3, 'VENDE EXPO'), (4, 'VENDE IMPO')"_s);
         conn().exec(u"INSERT INTO Cliente (Cl_Codigo, Cl_Fanta, Cl_Nome, Cl_ContExpo, Cl_ContImpo, Cl_VendExpo, "
                     u"Cl_VendImpo, Cl_Usuario, Cl_UsuData, Cl_Memo) "
@@ -138,7 +139,7 @@ TEST_F(ClienteDadosTest, FinancialRowCreatedOnceStampedOnSave)
     EXPECT_EQ(financeiro("ClFi_Obs2").toString(), u"pagar dia 5"_s);
     EXPECT_EQ(financeiro("ClFi_Usu").toString(), u"PEDRO"_s);
     EXPECT_EQ(financeiro("ClFi_UsuData").toDate(), QDate(2025, 6, 7));
-    const auto& calls = history::placeholder().calls();
+    const auto& calls = history::recorder().calls();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].routine, u"GravaAlteracaoCliente"_s);
     EXPECT_EQ(calls[0].codigo, u"7"_s) << "the client's code, not the financial row's";
@@ -155,7 +156,7 @@ TEST_F(ClienteDadosTest, FinancialRowCreatedOnceStampedOnSave)
         EXPECT_EQ(ts.messages().lastText(), u"Não tem Registro selecionado"_s);
     }, 99);
     EXPECT_EQ(linhas(99), 0);
-    EXPECT_EQ(history::placeholder().calls().size(), 1u) << "no change list without a client";
+    EXPECT_EQ(history::recorder().calls().size(), 1u) << "no change list without a client";
     abre<TF_ClienteAgenda>("TF_ClienteAgenda", [&](TF_ClienteAgenda& f) {
         ts.messages().clear();
         clica(f, DBNavigator::nbEdit);
@@ -186,8 +187,8 @@ TEST_F(ClienteDadosTest, FinancialClientButtonChangesAndClosing)
         EXPECT_TRUE(sql.contains(u"where Cl_Codigo = :pp1"_s)) << sql.toStdString();
 
         f.SB_ChangeClick();
-        ASSERT_EQ(history::placeholder().calls().size(), 1u);
-        const history::Call& lista = history::placeholder().calls()[0];
+        ASSERT_EQ(history::recorder().calls().size(), 1u);
+        const history::Call& lista = history::recorder().calls()[0];
         EXPECT_EQ(lista.routine, u"MostraAlteracoesCliente"_s);
         EXPECT_EQ(lista.codigo, u"7"_s);
         EXPECT_EQ(lista.unit, u"U_CliFinanceiro"_s);
@@ -263,7 +264,7 @@ TEST_F(ClienteDadosTest, NotesSaveOnlyTheNotesAsRtf)
     EXPECT_EQ(cliente("Cl_Usuario").toString(), u"ANA"_s);
     EXPECT_EQ(cliente("Cl_UsuData").toDate(), QDate(2020, 1, 2));
     EXPECT_EQ(cliente("Cl_Fanta").toString(), u"ACME"_s);
-    EXPECT_TRUE(history::placeholder().calls().empty()) << "the notes write no history";
+    EXPECT_TRUE(history::recorder().calls().empty()) << "the notes write no history";
     EXPECT_FALSE(ts.session().cad1().qyCliMe.active());
 
     abre<TF_ClienteAgenda>("TF_ClienteAgenda", [&](TF_ClienteAgenda& f) {

@@ -2,6 +2,7 @@
 // number is tested by the person type in a Brazilian installation; accounts
 // payable and this system's own rows hold a supplier back; the family's rights
 // guard every button.
+#include "support/CallRecorders.h"
 #include "support/Registration.h"
 #include "support/Python.h"
 #include "support/TestSession.h"
@@ -359,16 +360,16 @@ TEST_F(FornecedorTest, LookupsEmailsAndAttachments)
 {
     fornecedor(901, "ALFA", "ALFA FANT");
     conn().exec(u"INSERT INTO Bandeira (Codigo, Pais) VALUES (7, 'CHILE')"_s);
-    attachments::placeholder().clear();
+    attachments::recorder().clear();
     TF_Indisponivel::clearRecords();
     noFornecedor("ALFA", [&](TF_Fornecedor& f) {
         f.BB_PaisClick();
         EXPECT_EQ(ts.messages().lastText(), u"Tabela no modo Visualizar."_s);
         f.SB_AnexoClick();
-        ASSERT_EQ(attachments::placeholder().calls().size(), 1u);
+        ASSERT_EQ(attachments::recorder().calls().size(), 1u);
         const QMap<QString, QString> esperado{
             {u"Ed_Unit"_s, u"U_Fornecedor"_s}, {u"Ed_Codi"_s, u"901"_s}, {u"Ed_TP1"_s, u"Fornecedor - ALFA FANT"_s}};
-        EXPECT_EQ(attachments::placeholder().calls().front().params, esperado);
+        EXPECT_EQ(attachments::recorder().calls().front().params, esperado);
         // The placeholder (no service installed) tells the user the screen is not in this version.
         ASSERT_FALSE(TF_Indisponivel::records().isEmpty());
         EXPECT_EQ(TF_Indisponivel::records().back().className, u"TF_VincularDocs"_s);

@@ -1,5 +1,6 @@
 // Drivers: the filter, the list, the edit form with its CPF rule, unique short
 // name, city and country pickers, and the notes window.
+#include "support/CallRecorders.h"
 #include "support/RegistrationTest.h"
 #include "support/TestSession.h"
 
@@ -296,7 +297,7 @@ TEST_F(MotoristaTest, NotesWindow)
     EXPECT_EQ(coluna(1, "Mot_Agenda").toString(), u"exame em dia\nCNH ok"_s);
     EXPECT_EQ(historico, QStringList{u"1/U_MotoristaAgenda"_s});
     // The whole new notes are the history's memo.
-    const auto& chamadas = dynamic_cast<history::Placeholder&>(history::service()).calls();
+    const auto& chamadas = dynamic_cast<history::CallRecorder&>(history::service()).calls();
     ASSERT_FALSE(chamadas.empty());
     EXPECT_EQ(chamadas.back().memo, (QStringList{u"exame em dia"_s, u"CNH ok"_s}));
     EXPECT_EQ(mostrados, QStringList{u"1/U_MotoristaAgenda/ZE"_s});

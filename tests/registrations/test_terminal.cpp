@@ -1,5 +1,6 @@
 // Terminals: an edit form opened on the caller's query, with its locate list,
 // the total, right 24 for the delete, the refusals and the contact e-mails.
+#include "support/CallRecorders.h"
 #include "support/HistoryProbe.h"
 #include "support/Registration.h"
 #include "support/TestSession.h"
@@ -236,13 +237,13 @@ TEST_F(TerminalTest, ContactEmailsOfTheTerminal)
     email(3, 1, "Cliente");
     email(4, 2, "Terminal");
     // The registry sees the terminal's contact rows open while it shows.
-    struct Registro : mail::Placeholder {
+    struct Registro : mail::CallRecorder {
         TDM_Cad1* dm = nullptr;
         int linhas = -1;
         void AbreEmailCad(QWidget& owner, const QString& codigo, const QString& tabela, const QString& caption,
                           const QString& titulo) override
         {
-            Placeholder::AbreEmailCad(owner, codigo, tabela, caption, titulo);
+            CallRecorder::AbreEmailCad(owner, codigo, tabela, caption, titulo);
             db::Query& q = dm->qyEmail;
             linhas = 0;
             for (q.first(); !q.eof(); q.next())

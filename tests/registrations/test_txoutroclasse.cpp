@@ -2,6 +2,7 @@
 // its two modes (registration list and picker of EscolheConceito) and the
 // Excel list, through their handlers, with the rows they leave and the
 // messages shown.
+#include "support/CallRecorders.h"
 #include "support/Python.h"
 #include "support/RegistrationTest.h"
 
@@ -50,7 +51,7 @@ protected:
         ts.grantRights({21, 34, 93});
         ts.fixClock(QDateTime(QDate(2026, 3, 9), QTime(10, 20, 30)));
         conn().exec(u"INSERT INTO Portos (Po_Codigo, Po_Nome) VALUES (1, 'SANTOS'), (2, 'ITAJAI'), (3, 'PARANAGUA')"_s);
-        history::placeholder().clear();
+        history::recorder().clear();
     }
 
     // Fixture keys stay clear of the keys the screens draw.
@@ -189,7 +190,7 @@ TEST_F(ClasseTest, FormAsDesigned)
     EXPECT_EQ(ts.messages().count(), 2);
     for (const auto& m : ts.messages().shown())
         EXPECT_EQ(m.text, u"Não tem Registro selecionado"_s);
-    EXPECT_TRUE(history::placeholder().calls().empty());
+    EXPECT_TRUE(history::recorder().calls().empty());
 }
 
 // Without right 34 every navigator button is refused; the ports still work
@@ -233,8 +234,8 @@ TEST_F(ClasseTest, Right34GuardsEveryNavigatorButton)
         f.SB_ChangeClick();
         EXPECT_EQ(ts.messages().count(), 0);
     });
-    ASSERT_EQ(history::placeholder().calls().size(), 1u);
-    const history::Call& c = history::placeholder().calls()[0];
+    ASSERT_EQ(history::recorder().calls().size(), 1u);
+    const history::Call& c = history::recorder().calls()[0];
     EXPECT_EQ(c.routine, u"MostraAlteracoesArquivo"_s);
     EXPECT_EQ(c.codigo, u"101"_s);
     EXPECT_EQ(c.unit, u"U_TxOutroClasse"_s);
@@ -291,7 +292,7 @@ TEST_F(ClasseTest, RequiredFieldsReportTheFirstMissing)
     EXPECT_EQ(contagem(u"SELECT COUNT(*) FROM TxOutClasse"_s), 1);
     EXPECT_EQ(conn().scalar(u"SELECT To_CtaContabil FROM TxOutClasse"_s).toString(), u"0"_s);
     EXPECT_EQ(conn().scalar(u"SELECT To_Modal FROM TxOutClasse"_s).toString(), u"MARITIMO"_s);
-    EXPECT_TRUE(history::placeholder().calls().empty()) << "an insert records no change";
+    EXPECT_TRUE(history::recorder().calls().empty()) << "an insert records no change";
 }
 
 // Mode, name, MBL/HBL and EXP/IMP together are unique, inactive classes

@@ -1,12 +1,14 @@
 #include "support/HistoryProbe.h"
 
+#include "support/CallRecorders.h"
+
 #include "platform/db/Query.h"
 
 namespace testsupport {
 
 namespace {
 
-class Probe : public history::Placeholder {
+class Probe : public history::CallRecorder {
 public:
     GravaHistorico grava;
     MostraHistorico mostra;
@@ -14,14 +16,14 @@ public:
     void GravaAlteracaoArquivo(QWidget& owner, const QString& codigo, const QString& unit,
                                const QStringList& memo) override
     {
-        Placeholder::GravaAlteracaoArquivo(owner, codigo, unit, memo);
+        CallRecorder::GravaAlteracaoArquivo(owner, codigo, unit, memo);
         if (grava)
             grava(owner, codigo, unit);
     }
     void MostraAlteracoesArquivo(QWidget& owner, const QString& codigo, const QString& unit,
                                  const QString& referencia) override
     {
-        Placeholder::MostraAlteracoesArquivo(owner, codigo, unit, referencia);
+        CallRecorder::MostraAlteracoesArquivo(owner, codigo, unit, referencia);
         if (mostra)
             mostra(owner, codigo, unit, referencia);
     }

@@ -1,7 +1,7 @@
 #pragma once
 // Lets a test see each change-history call as it happens, while the row is
 // still being saved: the routine given runs inside the call. Null puts the
-// plain placeholder back.
+// plain call recorder back.
 #include "history/History.h"
 
 #include <QStringList>

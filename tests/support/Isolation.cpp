@@ -1,3 +1,4 @@
+#include "support/CallRecorders.h"
 #include "support/Isolation.h"
 
 #include "app/AppScreens.h"
@@ -25,12 +26,12 @@ namespace testsupport {
 namespace {
 
 // The installed service of each slot another area offers (null: the
-// placeholder answers).
+// call recorder answers).
 template <class Slot>
 const void* installed()
 {
     const void* s = &Slot::get();
-    return s == &Slot::placeholder() ? nullptr : s;
+    return s == Slot::fallback() ? nullptr : s;
 }
 
 const char* const kEnvironment[] = {"XDG_STATE_HOME", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME",

@@ -1,6 +1,7 @@
 // Writes a picture of every screen the program opens by name, as it opens on
 // a laptop, in Portuguese and in English, with an index page:
 // helper_gallery <folder>. Prints the number of pictures.
+#include "support/CallRecorders.h"
 #include "support/LayoutCheck.h"
 #include "support/Screens.h"
 #include "support/TestSession.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv)
     const QDir out(QString::fromLocal8Bit(argv[1]));
     if (!out.mkpath(QStringLiteral(".")))
         return 1;
+    testsupport::instalaGravadores();
     testsupport::TestSession ts;
     ts.loginStores();
     testsupport::usuarioLogado(ts);

@@ -1,6 +1,7 @@
 // Test entry: a Qt application on the offscreen platform, with Qt's test paths so
 // that no test touches the user's own files or settings.
 #include "platform/db/LayoutCheck.h"
+#include "support/CallRecorders.h"
 #include "support/Isolation.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +46,7 @@ int main(int argc, char** argv)
     // object when it opens, as the start-up check does for the others.
     db::setCheckUpdateColumnsAtOpen(true);
     ::testing::InitGoogleTest(&argc, argv);
+    testsupport::instalaGravadores();
     testsupport::installIsolationCheck();
     return RUN_ALL_TESTS();
 }

@@ -3,6 +3,7 @@
 // other, whose older copy cannot undo the number; a lock whose holder
 // stopped does not block numbering for good, a live holder still does, and
 // an administrator may release it; on both engines.
+#include "support/CallRecorders.h"
 #include "support/Estacao.h"
 #include "support/ModuleTest.h"
 
@@ -68,7 +69,7 @@ protected:
                     "VALUES (10, 'truck', 7, 'REF-10', 5)"_s);
         conn().exec(u"INSERT INTO S_Adicional (Adc_Codigo, Adc_CodServ, Adc_Tx1Nome, Adc_Tx1VlrOri, Adc_Tx1Md) "
                     "VALUES (10, 10, 'FRETE', 1000, 1)"_s);
-        nfparametro::placeholder().clear();
+        nfparametro::recorder().clear();
         // The waybill exists before anyone numbers it.
         tela(ts.screens());
         ts.messages().clear();

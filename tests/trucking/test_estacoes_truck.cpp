@@ -1,6 +1,7 @@
 // A house deleted on one workstation while another stores a billing notice
 // or a receipt for it: the delete asks its links again in its own unit, with
 // the process row locked, so the money stored meanwhile stops it.
+#include "support/CallRecorders.h"
 #include "support/Estacao.h"
 #include "support/ModuleTest.h"
 
@@ -30,7 +31,7 @@ protected:
         ModuleTest::SetUp();
         vigiaMarcas();
         ts.fixClock(QDateTime(QDate(2026, 3, 9), QTime(8, 15, 30)));
-        history::placeholder().clear();
+        history::recorder().clear();
         ts.grantRights({32});
         conn().exec(u"INSERT INTO S_TruckMaster (Mat_Codigo, Mat_TipoParam, Mat_TipoExpImp, Mat_RefMaster) "
                     u"VALUES (9, 'truck', 'exp', '26/00012')"_s);

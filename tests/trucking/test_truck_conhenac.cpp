@@ -3,6 +3,7 @@
 // row; the calculation on the screen and its compare dialog; the edit
 // buttons, the freight side and the parties; the numbering from a "CTRC"
 // series and the observations of a numbered waybill; on both engines.
+#include "support/CallRecorders.h"
 #include "support/Fault.h"
 #include "support/TestSession.h"
 
@@ -463,7 +464,7 @@ protected:
     {
         TruckConheNacTest::SetUp();
         exec(u"UPDATE NFParametro SET NFP_PortoNome = 'SANTOS', NFP_NumNF = 41 WHERE NFP_Codigo = 1"_s);
-        nfparametro::placeholder().clear();
+        nfparametro::recorder().clear();
         tela(10);
         ts.messages().clear();
         ts.screens().clear();
@@ -496,7 +497,7 @@ TEST_F(CTRCNumeroTest, OneSeriesAtFortyOneGivesFortyTwoWithTheServersDate)
         EXPECT_FALSE(f.SB_Edit->isEnabled());
     });
     EXPECT_EQ(mensagens(), (QStringList{u"Confirma Finalizar ?"_s, u"SANTOS - Confirma C.T.R.C. Nr.: 42  em 06/05/2026"_s}));
-    EXPECT_TRUE(nfparametro::placeholder().calls().empty());
+    EXPECT_TRUE(nfparametro::recorder().calls().empty());
     EXPECT_EQ(serie("NFP_NumNF").toInt(), 42);
     EXPECT_TRUE(serie("NFP_Lock").toString().isEmpty());
     EXPECT_EQ(coluna(10, u"Tchn_CTRC_Nr"_s).toInt(), 42);
@@ -532,9 +533,9 @@ TEST_F(CTRCNumeroTest, TwoSeriesOpenThePickListAndTheChosenBranchIsNamed)
         EXPECT_TRUE(q.locate(u"NFP_PortoNome"_s, {u"CAMPINAS"_s}));
         return 1;
     });
-    ASSERT_EQ(nfparametro::placeholder().calls().size(), 1u);
-    EXPECT_EQ(nfparametro::placeholder().calls()[0].caption, u"Parametros - Filial  C.T.R.C."_s);
-    EXPECT_EQ(nfparametro::placeholder().calls()[0].series, &ts.session().fin().qyNFPar);
+    ASSERT_EQ(nfparametro::recorder().calls().size(), 1u);
+    EXPECT_EQ(nfparametro::recorder().calls()[0].caption, u"Parametros - Filial  C.T.R.C."_s);
+    EXPECT_EQ(nfparametro::recorder().calls()[0].series, &ts.session().fin().qyNFPar);
     EXPECT_EQ(mensagens().value(1), u"CAMPINAS - Confirma C.T.R.C. Nr.: 8  em 06/05/2026"_s);
     EXPECT_EQ(serie("NFP_NumNF", 3).toInt(), 8);
     EXPECT_EQ(serie("NFP_NumNF", 1).toInt(), 41);
@@ -569,7 +570,7 @@ TEST_F(CTRCNumeroTest, TheSeriesListOfTheProgramNumbersFromTheRowLeftCurrent)
             procura->SpeedButton1Click();
         return 1;
     });
-    EXPECT_TRUE(nfparametro::placeholder().calls().empty());
+    EXPECT_TRUE(nfparametro::recorder().calls().empty());
     EXPECT_EQ(serie("NFP_NumNF", 3).toInt(), 8);
     EXPECT_EQ(serie("NFP_NumNF", 1).toInt(), 41);
     EXPECT_EQ(coluna(10, u"Tchn_CTRC_Nr"_s).toInt(), 8);

@@ -3,6 +3,7 @@
 // totals and what refreshes them, the delete that a house refuses, the close
 // question, the caller's refusals, and the destination lookup of the house
 // page; on both engines.
+#include "support/CallRecorders.h"
 #include "support/Fault.h"
 #include "support/ModuleTest.h"
 
@@ -337,10 +338,10 @@ TEST_F(TruckDestinoTest, EmptyMasterAnswersNoRecordAndShowsBlankTotals)
 
     destino(31, 7, u"SANTOS"_s, u"TECON"_s);
     reopen(destinos(), u"SELECT * from S_TruckDestino where Det_CodMaster = 7"_s);
-    history::placeholder().clear();
+    history::recorder().clear();
     f.SB_ChangeClick();
-    ASSERT_EQ(history::placeholder().calls().size(), 1u);
-    const history::Call& c = history::placeholder().calls().back();
+    ASSERT_EQ(history::recorder().calls().size(), 1u);
+    const history::Call& c = history::recorder().calls().back();
     EXPECT_EQ(c.routine, u"MostraAlteracoesMaster"_s);
     EXPECT_EQ(c.codigo, u"31"_s);
     EXPECT_EQ(c.unit, u"U_Truck_Destino"_s);

@@ -5,6 +5,7 @@
 // trip type, the opening by class name; and the house page as shown: the
 // current house with its destination, agenda, CIF total and notices, and the
 // master's cargo and CIF totals and counts.
+#include "support/CallRecorders.h"
 #include "support/Fault.h"
 #include "support/ModuleTest.h"
 
@@ -68,7 +69,7 @@ protected:
     {
         ModuleTest::SetUp();
         ts.fixClock(kAgora);
-        history::placeholder().clear();
+        history::recorder().clear();
     }
     void TearDown() override { history::install(nullptr); }
 
@@ -175,7 +176,7 @@ TEST_F(TruckEditorTest, NewMasterStartsNationalAndItsFirstSaveDrawsTheYearlyRefe
     EXPECT_TRUE(f->StatusPanel[0]->text().startsWith(u"Alteração:  "_s + ts.session().constantes().ENome
                                                      + u" - 09/03/2026 - 08:15"_s))
         << f->StatusPanel[0]->text().toStdString();
-    EXPECT_TRUE(history::placeholder().calls().empty()) << "a new master writes no history";
+    EXPECT_TRUE(history::recorder().calls().empty()) << "a new master writes no history";
     EXPECT_TRUE(f->SB_Incluir->isEnabled());
     EXPECT_FALSE(f->SB_Gravar->isEnabled());
 
@@ -1838,26 +1839,26 @@ TEST_F(TruckLinksTest, NoticesAttachmentsAndHistoryOpenWithTheirParameters)
     EXPECT_EQ(TF_Indisponivel::records().front().params, avisos);
     EXPECT_EQ(f->SB_Avisos->text(), u"Avisos 1"_s);
 
-    history::placeholder().clear();
+    history::recorder().clear();
     f->SB_ChangeHou->click();
     f->PageControl1->setCurrentWidget(f->TabMaster);
     f->SB_Change->click();
-    ASSERT_EQ(history::placeholder().calls().size(), 2u);
-    EXPECT_EQ(history::placeholder().calls()[0].unit, u"U_Truck_House"_s);
-    EXPECT_EQ(history::placeholder().calls()[0].codigo, u"501"_s);
-    EXPECT_EQ(history::placeholder().calls()[0].referencia, u"26/00100-T"_s);
-    EXPECT_EQ(history::placeholder().calls()[1].unit, u"U_Truck_Geral"_s);
-    EXPECT_EQ(history::placeholder().calls()[1].referencia, u"26/00012"_s);
+    ASSERT_EQ(history::recorder().calls().size(), 2u);
+    EXPECT_EQ(history::recorder().calls()[0].unit, u"U_Truck_House"_s);
+    EXPECT_EQ(history::recorder().calls()[0].codigo, u"501"_s);
+    EXPECT_EQ(history::recorder().calls()[0].referencia, u"26/00100-T"_s);
+    EXPECT_EQ(history::recorder().calls()[1].unit, u"U_Truck_Geral"_s);
+    EXPECT_EQ(history::recorder().calls()[1].referencia, u"26/00012"_s);
 
-    attachments::placeholder().clear();
+    attachments::recorder().clear();
     qy().edit();
     ts.messages().clear();
     f->SB_Anexo->click();
     EXPECT_EQ(mensagens(), u"Tabela no Modo Editar ou Incluir."_s);
     qy().cancel();
     f->SB_Anexo->click();
-    ASSERT_EQ(attachments::placeholder().calls().size(), 1u);
-    const ScreenCall& anexo = attachments::placeholder().calls().front();
+    ASSERT_EQ(attachments::recorder().calls().size(), 1u);
+    const ScreenCall& anexo = attachments::recorder().calls().front();
     EXPECT_EQ(anexo.params.value(u"Ed_Unit"_s), u"U_Truck_Truck"_s);
     EXPECT_EQ(anexo.params.value(u"Ed_Codi"_s), u"9"_s);
     EXPECT_EQ(anexo.params.value(u"Ed_TP1"_s), u"Trucking - Master - 26/00012"_s);
@@ -1894,15 +1895,15 @@ protected:
             f << u"pedida "_s + t;
         for (const auto& m : ts.messages().shown())
             f << u"aviso "_s + m.text;
-        for (const auto& c : history::placeholder().calls())
+        for (const auto& c : history::recorder().calls())
             f << u"historico "_s + c.unit;
-        for (const ScreenCall& c : attachments::placeholder().calls())
+        for (const ScreenCall& c : attachments::recorder().calls())
             f << u"anexo "_s + c.params.value(u"Ed_Unit"_s);
         ts.screens().clear();
         TF_Indisponivel::clearRecords();
         ts.messages().clear();
-        history::placeholder().clear();
-        attachments::placeholder().clear();
+        history::recorder().clear();
+        attachments::recorder().clear();
         return f;
     }
 };

@@ -59,6 +59,21 @@ QString statementOf(Query& q, ParamList& values)
     return linhas.join(QLatin1Char('\n'));
 }
 
+void openOverList(Query& list, Query& into, const QStringList& sql, const QString& key)
+{
+    ParamList values;
+    const QString sub = statementOf(list, values);
+    into.close();
+    into.SQL.clear();
+    for (const QString& l : sql)
+        into.SQL << QString(l).replace(QStringLiteral(":lista"),
+                                       QStringLiteral("SELECT ") + key + QStringLiteral(" FROM (\n") + sub
+                                           + QStringLiteral("\n) lst"));
+    for (const auto& [name, v] : values)
+        into.paramByName(name).setValue(v);
+    into.open();
+}
+
 int countRows(Query& q)
 {
     ParamList valores;

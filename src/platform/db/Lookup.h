@@ -23,6 +23,11 @@ int countRows(Query& q);
 // through. Empty when `q` has no statement or no connection.
 QString statementOf(Query& q, ParamList& values);
 
+// Opens `into` on `sql`, where ":lista" stands for the keys `key` of the rows
+// `list` finds (its statement read as a subquery, its values bound again):
+// columns read for every row of a list in one statement, whatever its rows.
+void openOverList(Query& list, Query& into, const QStringList& sql, const QString& key);
+
 // A typed text searched as the start of `column`, "%" and "_" being the
 // wildcards they are in every search of the program: the condition
 // "`column` Like :`param`" over the typed text followed by "%", and, where

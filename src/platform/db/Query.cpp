@@ -608,7 +608,7 @@ void Query::scrolled()
     emit recordChanged();
 }
 
-// Moving while a row is being edited posts it first, as the old layer did.
+// Moving while a row is being edited posts it first.
 #define CHECK_BROWSE_MODE()                                                   \
     do {                                                                      \
         requireActive();                                                      \

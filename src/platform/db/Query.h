@@ -51,7 +51,7 @@ struct RowBuf {
     const QVariant& oldAt(size_t i) const { return old.empty() ? cur[i] : old[i]; }
 };
 
-// A value read as the old layer read it: NULL is 0, "" or the empty date; a
+// A value read by type: NULL is 0, "" or the empty date; a
 // boolean reads "True"/"False" as text.
 class Field {
 public:

@@ -646,6 +646,11 @@ QDate emptyDate()
     return QDate(1900, 1, 1);
 }
 
+bool dateSet(const QDate& d)
+{
+    return d.isValid() && d > emptyDate();
+}
+
 QString dateEmptySql(const QString& column, const QString& param)
 {
     return QStringLiteral("(%1 IS NULL OR %1 <= :%2)").arg(column, param);

@@ -17,7 +17,7 @@ enum class Engine { SQLite, PostgreSQL };
 
 // A statement ready for the engine: ":name" parameters replaced by "?", in order
 // of occurrence, and the dialect applied (LIKE on PostgreSQL is ILIKE, so text
-// comparisons ignore case as on the old server, with an empty ESCAPE unless the
+// comparisons ignore case on both engines, with an empty ESCAPE unless the
 // statement gives one, so that only "%" and "_" are special as on SQLite).
 struct CompiledSql {
     QString text;
@@ -25,7 +25,7 @@ struct CompiledSql {
 };
 
 // On PostgreSQL every ORDER BY term without a NULL placement of its own is
-// given one: NULL is the smallest value, as on SQLite and on the old server
+// given one: NULL is the smallest value on both engines
 // (first in an ascending order, last in a descending one). A term that names
 // a table's key (from `catalog`), not outer-joined, keeps the default, which
 // the key's index serves; every other index declares the same placement
@@ -52,7 +52,7 @@ QStringList parameterNames(const QString& sql);
 enum class ValueRole { New, Old };
 
 // Program value -> engine value. `type` is the declared column type when known
-// (Unknown otherwise); `size` cuts longer texts as the old server silently did.
+// (Unknown otherwise); `size` cuts longer texts silently.
 QVariant toEngine(const QVariant& value, FieldType type, int size, Engine engine, ValueRole role = ValueRole::New);
 // The engine value of a parameter given by name, without a column type: one
 // named after a column the catalog knows (one type across its tables) is
@@ -65,9 +65,12 @@ QVariant bindParam(const Catalog* catalog, const QString& name, const QVariant& 
 // Engine value -> program value of the declared type (Unknown: inferred).
 QVariant fromEngine(const QVariant& raw, FieldType type);
 
-// The empty date: NULL, or a date not after 01/01/1900 (the old layer's zero
-// date, 30/12/1899, among them), which the old "greater than zero" tests meant.
+// The empty date: NULL, or a date not after 01/01/1900 (the zero date
+// 30/12/1899 among them); a date is set only after it.
 QDate emptyDate();
+// A date is set: a valid date after emptyDate(). Every screen and sheet
+// decides "has a date" here.
+bool dateSet(const QDate& d);
 // The condition "`column` holds the empty date", with `param` bound to
 // emptyDate(); never a comparison with an empty text.
 QString dateEmptySql(const QString& column, const QString& param);

@@ -19,7 +19,7 @@ void UpdateSql::setLayout(const TableLayout& layout, const Options& options)
             setCols << c;
 
     // The key locates the row; every further where column compares NULL-safely,
-    // so a NULL read from the server still matches as it did on the old server.
+    // so a NULL read from the server still matches.
     // Where the statement writes the stamp of the last change, the stamp read
     // must still be there: a row another workstation saved meanwhile is not
     // overwritten but fails with "Update failed".

@@ -6,7 +6,7 @@
 // memory until the end: sheets of sparse rows of cells, each cell with a value
 // and an interned style. save() writes it as .xlsx through libxlsxwriter, rows
 // in order; saveAndOpen() puts it into the user's export folder and opens it
-// with the desktop, as the old program left Excel on screen.
+// with the desktop, so the user sees the workbook at once.
 //
 // Colours come from the callers in Windows order (0x00BBGGRR: 255 is red) and
 // number formats in the Portuguese spreadsheet form ("###.##0,00",
@@ -92,7 +92,7 @@ Area parseArea(const QString& text);
 // Checks the bounds (1 .. kMaxRow, 1 .. kMaxColumn) and orders the corners.
 Area makeArea(int row1, int col1, int row2, int col2);
 
-// Excel's values of the automation interface, as the old code passed them.
+// Excel's own values for these settings.
 enum HorizontalAlignment : int {
     AlignGeneral = 1,
     AlignLeft = 2,
@@ -163,7 +163,7 @@ struct Picture {
 class Sheet;
 class Workbook;
 
-// A block of cells of one sheet, as the old code addressed Excel's Range: the
+// A block of cells of one sheet, like Excel's Range: the
 // setters apply to every cell of it (blank cells become styled blank cells),
 // the getters read its top-left cell. A whole-column or whole-row range styles
 // only the cells in use, never a million blanks.
@@ -285,8 +285,8 @@ public:
     // The merged block holding the cell; nullptr when it is not merged.
     const Area* mergeAt(int row, int col) const;
 
-    // Places an image with its top-left corner at the cell (the old code
-    // pasted the company logo from the clipboard at the active cell).
+    // Places an image with its top-left corner at the cell (the company
+    // logo goes at the active cell).
     void insertPicture(int row, int col, const QImage& image, double xScale = 1.0, double yScale = 1.0,
                        QPoint offset = QPoint());
     const std::vector<Picture>& pictures() const { return pictures_; }

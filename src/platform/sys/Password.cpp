@@ -37,8 +37,8 @@ bool verifyPassword(const QString& stored, const QString& password)
         const QByteArray h = stored.toLatin1();
         return crypto_pwhash_str_verify(h.constData(), pw.constData(), static_cast<unsigned long long>(pw.size())) == 0;
     }
-    // A password an older program kept in the clear was compared by its
-    // server without regard to case: it is compared so until it is rehashed.
+    // A password kept in the clear is compared without regard to case
+    // until it is rehashed.
     const QByteArray s = stored.toUpper().toUtf8();
     const QByteArray typed = password.toUpper().toUtf8();
     if (s.isEmpty() || s.size() != typed.size())

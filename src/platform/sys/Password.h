@@ -7,7 +7,7 @@ namespace sys {
 QString hashPassword(const QString& password);
 // True when `password` matches `stored`. A stored value that is not a hash
 // string (a row from before hashing) is compared in constant time and without
-// regard to case, as the older program's server compared it.
+// regard to case: a password kept in the clear was never case-sensitive.
 bool verifyPassword(const QString& stored, const QString& password);
 bool isPasswordHash(const QString& stored);
 // A hash with the parameters hashPassword uses, of a password nobody knows

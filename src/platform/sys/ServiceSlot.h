@@ -1,25 +1,25 @@
 #pragma once
-// A service one area offers the others through an interface: the installed
-// implementation, or the area's placeholder while none is installed. Tests
-// and the area that builds the real service install theirs.
-#include <QMap>
-#include <QString>
+// A service one area offers the others through an interface. The program
+// start installs each area's own implementation; a caller reaching a slot
+// with nothing installed is a wiring fault of the program's start and throws.
+// Tests put a stand-in behind every slot (`setFallback`) that answers
+// while nothing is installed, and install their own where they need one.
+#include <stdexcept>
 
-#include <vector>
-
-class QWidget;
-
-template <class Service, class Placeholder>
+template <class Service>
 class ServiceSlot {
 public:
-    static Placeholder& placeholder()
+    static Service& get()
     {
-        static Placeholder p;
-        return p;
+        if (Service* s = slot() ? slot() : fallbackSlot())
+            return *s;
+        throw std::logic_error("service used before the program start installed it");
     }
-    static Service& get() { return slot() ? *slot() : placeholder(); }
-    // Not owned; null puts the placeholder back.
+    // Not owned; null puts the fallback back.
     static void install(Service* s) { slot() = s; }
+    // Not owned: what answers while nothing is installed.
+    static void setFallback(Service* s) { fallbackSlot() = s; }
+    static Service* fallback() { return fallbackSlot(); }
 
 private:
     static Service*& slot()
@@ -27,28 +27,9 @@ private:
         static Service* s = nullptr;
         return s;
     }
+    static Service*& fallbackSlot()
+    {
+        static Service* s = nullptr;
+        return s;
+    }
 };
-
-// The calls a placeholder received, for the tests that check them.
-template <class Call>
-class CallLog {
-public:
-    const std::vector<Call>& calls() const { return calls_; }
-    void clear() { calls_.clear(); }
-
-    void record(Call c) { calls_.push_back(std::move(c)); }
-
-private:
-    std::vector<Call> calls_;
-};
-
-// A screen a placeholder stands in for: its name and the fields it was
-// opened with.
-struct ScreenCall {
-    QString routine;
-    QMap<QString, QString> params;
-};
-
-// Records the call of a screen not built yet and opens the registry's
-// placeholder under its name, so the user learns it is not in this version.
-void openUnavailable(CallLog<ScreenCall>& log, QWidget& owner, ScreenCall call);

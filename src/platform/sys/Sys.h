@@ -101,7 +101,7 @@ QString runtimeFolder();
 
 // One running copy per desktop session: a top-level window of a given class and
 // caption is announced through a local socket named from both, so another copy
-// can find it the way the old program looked a window up by class and caption.
+// can find the running one by class and caption.
 // The socket lives in runtimeFolder(), where no other user can place or reach one.
 class WindowToken {
 public:

@@ -14,7 +14,7 @@ QString formatDate(const QDate& date);         // "dd/MM/yyyy"
 QString formatTime(const QTime& time);         // "HH:mm:ss"
 QString formatDateTime(const QDateTime& when); // "dd/MM/yyyy HH:mm:ss"
 
-// Formats `v` by a mask in the old FormatFloat form, e.g. "###,###,##0.00",
+// Formats `v` by a picture mask, e.g. "###,###,##0.00",
 // "#,##0", "0.000000":
 //   '0'  a digit always written; '#' a digit written only when significant
 //        (in the decimals: only when not a trailing zero);

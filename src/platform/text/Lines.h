@@ -1,5 +1,5 @@
 #pragma once
-// The lines of a memo's text as the old memo counted them.
+// The lines of a memo's text as the stored memos count them.
 #include <QString>
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The two rounding rules money is computed with. Each call site names the rule
-// the old code used: the program's own rounding, or the database server's
+// its amount follows: the program's own rounding, or the database server's
 // ROUND (never the database's ROUND itself: the engines round halves
 // differently).
 //

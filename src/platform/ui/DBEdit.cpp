@@ -301,7 +301,7 @@ void DBEdit::onEditingFinished()
 
 void DBEdit::keyPressEvent(QKeyEvent* event)
 {
-    // A number field takes only what can make a number, as the old edits did;
+    // A number field takes only what can make a number;
     // shortcuts and control keys pass.
     const QString typed = event->text();
     const int fi = fieldIndex();

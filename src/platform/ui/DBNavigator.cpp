@@ -22,7 +22,7 @@ DBNavigator::DBNavigator(QWidget* parent) : QWidget(parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    // The old navigator drew glyphs; these are the marks closest to them.
+    // Each button shows a mark for its action.
     static const char* const marks[buttonCount] = {"+", "-", "\xE2\x96\xB2", "\xE2\x9C\x93", "\xE2\x9C\x97"};
     for (int i = 0; i < buttonCount; ++i) {
         auto* b = new QToolButton(this);
@@ -59,7 +59,7 @@ db::Query* DBNavigator::query() const
     return link_.query();
 }
 
-// As the old navigator: Insert while the query is open (the form decides
+// The buttons enabled: Insert while the query is open (the form decides
 // whether an insert may start during an edit), Delete on a row, Edit while
 // not editing, Post and Cancel while editing.
 void DBNavigator::updateButtons()

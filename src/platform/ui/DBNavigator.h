@@ -37,7 +37,7 @@ public:
     QToolButton* button(Button b) const { return buttons_[b]; }
 
     // The navigator's own question before a delete ("Excluir registro?",
-    // OK/Cancel in the old component, here Yes/No); off unless a form asks.
+    // Yes/No); off unless a form asks.
     bool ConfirmDelete = false;
 
     std::function<void(Button)> BeforeAction;

@@ -36,7 +36,7 @@ void frame3D(QPainter& p, int l, int t, int r, int b, const QColor& top, const Q
 
 void drawTextAt(QPainter& p, const QFontMetrics& fm, int x, int y, const QString& s)
 {
-    // (x, y) is the top-left corner of the text cell, as the old canvas placed text.
+    // (x, y) is the top-left corner of the text cell, where text is placed.
     p.drawText(QPoint(x, y + fm.ascent()), s);
 }
 

@@ -13,7 +13,7 @@ namespace ui {
 // The text of `value` (a value as the query holds it) of a field of `type`.
 // Without a format it is what Field::asString reads: "" for NULL, "True"/"False",
 // dates "dd/MM/yyyy" (a date-time with its time when it has one), floats with ","
-// as the decimal point. A format, as the old layer's display formats were set:
+// as the decimal point. A display format is set as:
 //   Float, Integer  a text::formatFloat mask ("###,###,##0.00");
 //   Date, DateTime, Time  a date/time pattern in Qt's letters ("MM/yyyy");
 //   Bool  "true text;false text" ("Sim;Não").

@@ -2,7 +2,7 @@
 // The platform's standard exception box. Every screen handler connected to a
 // signal goes through guard(): an exception must never unwind into Qt's event
 // loop (Qt cannot carry it and the program would end); the user sees its text
-// in an error box instead, as the old framework showed an unhandled exception.
+// in an error box instead, and the program goes on.
 #include <functional>
 #include <tuple>
 #include <type_traits>

@@ -1,6 +1,6 @@
 #pragma once
-// Hints stay up as long as the old program kept them (its hint pause), not
-// Qt's length-dependent few seconds.
+// Hints stay up for the program's fixed hint pause, not Qt's
+// length-dependent few seconds.
 class QApplication;
 
 namespace ui {

@@ -14,7 +14,7 @@ class QWidget;
 
 namespace ui {
 
-// Button results, numbered as the old message component numbered them.
+// Button results, numbered as the screens compare them (fixed values).
 constexpr int mrOk = 1;
 constexpr int mrCancel = 2;
 constexpr int mrYes = 6;

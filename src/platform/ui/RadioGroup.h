@@ -1,5 +1,5 @@
 #pragma once
-// Radio groups read by index as the old radio group was: a plain one for the
+// Radio groups read by index (0 the first item): a plain one for the
 // choices of a screen and one bound to a field of a data source.
 #include "platform/ui/FieldLink.h"
 
@@ -18,7 +18,7 @@ class Query;
 
 namespace ui {
 
-// A titled group of radio items, read by index as the old radio group was.
+// A titled group of radio items, read by index.
 class RadioGroup : public QGroupBox {
     Q_OBJECT
 public:

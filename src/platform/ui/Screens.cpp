@@ -287,7 +287,9 @@ TF_Indisponivel::TF_Indisponivel(const QString& name, const ScreenParams& values
     : ui::Form(owner, "F_Indisponivel", QString()), className(name), params(values)
 {
     const QString funcao = functionName(name, values);
-    L_Mensagem = unavailableNotice(this);
+    L_Mensagem = new QLabel(QStringLiteral("Tela não disponível nesta versão."), this);
+    L_Mensagem->setObjectName(QStringLiteral("L_Mensagem"));
+    L_Mensagem->setStyleSheet(QStringLiteral("font-weight: bold;"));
     setWindowTitle(funcao.isEmpty() ? L_Mensagem->text() : funcao);
     L_Tela = new QLabel(funcao.isEmpty() ? QStringLiteral("Esta função não está disponível nesta versão.") : funcao,
                         this);
@@ -306,19 +308,6 @@ TF_Indisponivel::TF_Indisponivel(const QString& name, const ScreenParams& values
     connect(BB_Fechar, &QPushButton::clicked, this, &QDialog::reject);
     unavailableRecords().append(UnavailableScreen{name, values});
     registerTexts();
-}
-
-void recordUnavailable(const QString& className, const ScreenParams& params)
-{
-    unavailableRecords().append(UnavailableScreen{className, params});
-}
-
-QLabel* unavailableNotice(QWidget* parent)
-{
-    auto* l = new QLabel(QStringLiteral("Tela não disponível nesta versão."), parent);
-    l->setObjectName(QStringLiteral("L_Mensagem"));
-    l->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    return l;
 }
 
 const QList<UnavailableScreen>& TF_Indisponivel::records()

@@ -129,9 +129,3 @@ public:
     static void clearRecords();
 };
 
-// A screen that keeps the fields of its calling protocol while its own area
-// has not built it records each opening here, among the placeholders' calls,
-// with the values it was given.
-void recordUnavailable(const QString& className, const ScreenParams& params);
-// The bold "not in this version" line such a screen shows.
-QLabel* unavailableNotice(QWidget* parent);
