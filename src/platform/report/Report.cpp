@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImageReader>
 #include <QPaintDevice>
 #include <QPainter>
@@ -18,9 +19,34 @@ namespace {
 constexpr double kEpsilon = 1e-6;
 } // namespace
 
+// One font as the report measures it, with the widths of the texts measured
+// in it so far (in measuring units).
+struct MeasuredFont {
+    MeasuredFont(const QFont& font, const QPaintDevice* device)
+        : font(font), metrics(font, device), height(metrics.height()), ascent(metrics.ascent())
+    {
+    }
+    QFont font;
+    QFontMetricsF metrics;
+    double height, ascent;
+    QHash<QString, double> widths;
+
+    double width(const QString& text)
+    {
+        auto i = widths.constFind(text);
+        if (i == widths.constEnd())
+            i = widths.insert(text, metrics.horizontalAdvance(text));
+        return *i;
+    }
+};
+
+struct Report::Measures {
+    std::deque<MeasuredFont> fonts; // a deque: what was handed out stays put
+};
+
 // What a layout pass measures with and a paint pass draws on: the fonts'
-// metrics at one fixed resolution, the painter and its device's scale, the
-// page and the band being drawn.
+// metrics at one fixed resolution (the report's own, kept across passes),
+// the painter and its device's scale, the page and the band being drawn.
 class RenderContext {
 public:
     RenderContext(const Report& report, QPainter* painter = nullptr) : report(report), painter(painter)
@@ -41,14 +67,17 @@ public:
     // Text is measured at one fine resolution whatever the output, so the
     // PDF, the printer and the preview break lines and pages alike.
     static constexpr double kMeasureDpi = 1200;
-    const QFontMetricsF& metrics(const QFont& font)
+    MeasuredFont& measured(const QFont& font)
     {
-        for (auto& m : metrics_)
-            if (m.first == font)
-                return m.second;
-        metrics_.emplace_back(font, QFontMetricsF(font, measuringDevice()));
-        return metrics_.back().second;
+        if (!report.measures_)
+            report.measures_ = std::make_unique<Report::Measures>();
+        std::deque<MeasuredFont>& fonts = report.measures_->fonts;
+        for (auto& m : fonts)
+            if (m.font == font)
+                return m;
+        return fonts.emplace_back(font, measuringDevice());
     }
+    const QFontMetricsF& metrics(const QFont& font) { return measured(font).metrics; }
     // Measured lengths in layout pixels.
     static double px(double measured) { return measured * 96.0 / kMeasureDpi; }
     static double measured(double pixels) { return pixels * kMeasureDpi / 96.0; }
@@ -97,7 +126,6 @@ private:
         return &image;
     }
 
-    std::deque<std::pair<QFont, QFontMetricsF>> metrics_; // a deque: what was handed out stays put
     QFont painterFont_;
     bool fontSet_ = false;
     QColor textPen_;
@@ -113,7 +141,7 @@ bool startsIn(double y, double from, double to)
 
 double textWidth(RenderContext& ctx, const QFont& font, const QString& text)
 {
-    return ctx.px(ctx.metrics(font).horizontalAdvance(text));
+    return ctx.px(ctx.measured(font).width(text));
 }
 
 // The x of a text of `width` aligned in the box [left, left + boxWidth).
@@ -226,10 +254,10 @@ const Label::Measure& Label::measure(RenderContext& ctx, const QString& shown) c
         && measuredDefault_ == ctx.report.defaultFont)
         return measure_;
     measure_.font = ctx.report.fontOf(style);
-    const QFontMetricsF& fm = ctx.metrics(measure_.font);
-    measure_.width = ctx.px(fm.horizontalAdvance(shown));
-    measure_.height = ctx.px(fm.height());
-    measure_.ascent = ctx.px(fm.ascent());
+    MeasuredFont& measured = ctx.measured(measure_.font);
+    measure_.width = ctx.px(measured.width(shown));
+    measure_.height = ctx.px(measured.height);
+    measure_.ascent = ctx.px(measured.ascent);
     measuredText_ = shown;
     measuredStyle_ = style;
     measuredDefault_ = ctx.report.defaultFont;

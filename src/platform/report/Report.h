@@ -309,7 +309,13 @@ public:
     std::vector<LaidText> laidTexts(const Band& band) const;
 
 private:
+    friend class RenderContext;
     std::vector<std::unique_ptr<Band>> bands_;
+    // What the report's texts measured, kept while the report lives: the
+    // metrics of each font and, by font and text, the widths, which the bands
+    // of a long report repeat (dates, statuses, the same names).
+    struct Measures;
+    mutable std::unique_ptr<Measures> measures_;
 };
 
 } // namespace report
