@@ -130,14 +130,14 @@ struct Ordem {
     // key. Without them the order is sorted on SQLite.
     std::vector<std::pair<QString, QStringList>> indices = {};
     QString semJuncao = {};
-    // The order as written on SQLite too, for a list whose first rows come
-    // from the column's index however long the period (none narrows it).
-    bool comoEscrita = false;
     // An order by a value of a table the base does not join (a sub-select
     // of `coluna` in `linha`): `ligacao` is the join's ON line. The walk
     // joins the table itself after the base's first table and reads only
     // the base's columns, where the base is plain tables read whole.
     QString ligacao = {};
+    // The order as written on SQLite too, for a list whose first rows come
+    // from the column's index however long the period (none narrows it).
+    bool comoEscrita = false;
 };
 
 struct ColunaGrade {

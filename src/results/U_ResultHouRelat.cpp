@@ -2,6 +2,7 @@
 
 #include "data/U_DM_Relat.h"
 #include "platform/db/Query.h"
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/Widgets.h"
 #include "periodo/RelatorioPeriodo.h"
 #include "session/Session.h"
