@@ -149,8 +149,7 @@ QDate DataDoValor(const QVariant& v)
 
 bool DataPreenchida(const QVariant& v)
 {
-    const QDate d = DataDoValor(v);
-    return d.isValid() && d > db::emptyDate();
+    return db::dateSet(DataDoValor(v));
 }
 
 QString DataCurta(const LinhaExcel& l, const QString& campo)

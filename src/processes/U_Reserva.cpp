@@ -946,6 +946,17 @@ void AbreReserva(QWidget* owner, int codigo, const QString& tipo, const QString&
     serv().close();
 }
 
+QString PalavraTipoProcesso(const QString& tipo)
+{
+    if (tipo == u"serv"_s)
+        return Tr(u"Serviço"_s);
+    if (tipo == u"desp"_s)
+        return Tr(u"Despacho"_s);
+    if (tipo == u"truck"_s)
+        return u"Trucking"_s;
+    return {};
+}
+
 void TF_Reserva::ListaIntegracaoEnter()
 {
     db::Query& q = serv();

@@ -253,3 +253,7 @@ void MostraReserva(QWidget* owner, const QString& tipo, const QString& titulo, c
 // "truck"; an empty text leaves the design text), shown modally and freed;
 // qyServ is closed after.
 void AbreReserva(QWidget* owner, int codigo, const QString& tipo, const QString& titulo);
+
+// A process kind's word as a screen's title shows it ("Serviço", "Despacho",
+// "Trucking"); nothing for any other kind.
+QString PalavraTipoProcesso(const QString& tipo);

@@ -16,7 +16,6 @@ public:
     QGroupBox* GB_Qtd;
     QLabel* L_Qt;
     QToolButton* SB_AbrirProcesso;
-    QProgressBar* ProgressBar1;
 
     void SB_AbrirProcessoClick() { SB_AbrirClick(); }
     void SB_FecharClick() { close(); }

@@ -62,12 +62,6 @@ QString StatusPlanilha(const QString& status)
     return {};
 }
 
-// A date column set only when the stored date is set.
-bool DataPreenchida(const QDate& d)
-{
-    return d.isValid() && d > db::emptyDate();
-}
-
 } // namespace
 
 QStringList SqlPlanilhaCotas(const QString& ordem)
@@ -325,7 +319,7 @@ int TF_CotaTruck_RelatExcel::MontaPlanilha(excel::Sheet& s)
             excel::Range r = s.cell(linha, col++);
             r.setNumberFormat(data);
             const QDate d = busca.fieldByName(nome).asDate();
-            if (DataPreenchida(d))
+            if (db::dateSet(d))
                 r.setValue(d);
         };
         const auto escreveValor = [&](double v) {

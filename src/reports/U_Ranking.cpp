@@ -2,6 +2,7 @@
 
 #include "calendar/U_Periodo.h"
 #include "data/U_DM_Relat.h"
+#include "platform/db/Sql.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Lookup.h"
@@ -359,7 +360,7 @@ QLineEdit* EditOcultoRanking(QWidget* dono, const char* nome)
 // A stored date as the sheet writes it: text "dd/MM/yyyy", only when set.
 void EscreveDataRanking(excel::Range c, const QDate& d)
 {
-    if (d.isValid() && relatorio::DataPreenchida(d)) {
+    if (db::dateSet(d)) {
         c.setNumberFormat(u"@"_s);
         c.setValue(d.toString(u"dd/MM/yyyy"_s));
     }

@@ -129,25 +129,10 @@ int EscreveProcessos(excel::Sheet& s, db::Query& lista, db::Query& busca, const 
 
 } // namespace plserv
 
-namespace {
-
-QString PalavraTipo(const QString& tipo)
-{
-    if (tipo == u"desp"_s)
-        return Tr(u"Despacho"_s);
-    if (tipo == u"serv"_s)
-        return Tr(u"Serviço"_s);
-    if (tipo == u"truck"_s)
-        return u"Trucking"_s;
-    return {};
-}
-
-} // namespace
-
 void AbreProcessoResultado(QWidget* owner, int processo)
 {
     const QString tipo = db::currentText(session().truck().qyPesq, u"Sv_TipoParam"_s);
-    AbreReserva(owner, processo, tipo, PalavraTipo(tipo));
+    AbreReserva(owner, processo, tipo, PalavraTipoProcesso(tipo));
 }
 
 TF_Cost_ServRelat::TF_Cost_ServRelat(QWidget* owner)
@@ -187,14 +172,7 @@ void TF_Cost_ServRelat::LotePL()
         MD.execute(TF_Msg::caption(session().msg().Ms_NaoTemRegistro), ui::mkInformation, PegaIdioma());
         return;
     }
-    // However the batch ends, the button, the grid and the bar come back.
-    excel::ListExport exporta({SB_Excel, ProgressBar1, DBGrid1, &q, excel::RowAfter::First});
-    excel::writeOrSay(MD, [&] {
-        exporta.countRows(quantidade, 0);
-        excel::Workbook book;
-        MontaPL(book.activeSheet());
-        ArquivoExcel = book.saveAndOpen(session().settings(), windowTitle());
-    });
+    EscreveLote(quantidade, [this](excel::Workbook& book) { MontaPL(book.activeSheet()); });
 }
 
 void TF_Cost_ServRelat::MontaPL(excel::Sheet& s)

@@ -64,11 +64,7 @@ public:
     QGroupBox* GB_Quant;
     QLineEdit* EdPar;
     QToolButton* SB_Reserva;
-    QProgressBar* ProgressBar1;
     db::Query qyBusca;
-
-    // The workbook the last P/L batch saved.
-    QString ArquivoExcel;
 
     void SB_ReservaClick() { SB_AbrirClick(); }
     void SB_FecharClick() { close(); }

@@ -41,17 +41,6 @@ QString TituloReservaCusto(const QString& tipo)
     return {};
 }
 
-QString TituloGBServCusto(const QString& tipo)
-{
-    if (tipo == u"serv"_s)
-        return Tr(u"Serviço"_s);
-    if (tipo == u"desp"_s)
-        return Tr(u"Despacho"_s);
-    if (tipo == u"truck"_s)
-        return u"Trucking"_s;
-    return {};
-}
-
 } // namespace
 
 void AbreProcessoCusto(QWidget* owner, int processo)
@@ -59,7 +48,7 @@ void AbreProcessoCusto(QWidget* owner, int processo)
     const QString tipo = db::currentText(session().truck().qyPesq, u"Sv_TipoParam"_s);
     AbreServ(processo);
     // The editor's caption and its process box are titled apart.
-    MostraReserva(owner, tipo, TituloReservaCusto(tipo), {}, TituloGBServCusto(tipo));
+    MostraReserva(owner, tipo, TituloReservaCusto(tipo), {}, PalavraTipoProcesso(tipo));
     session().serv().qyServ.close();
 }
 

@@ -15,7 +15,6 @@ public:
     QGroupBox* GB_Quant;
     QLineEdit* Ed_Data; // "0", "1" or "2": the date the period applied to
     QToolButton* SB_Master;
-    QProgressBar* ProgressBar1;
 
     void FormShow() override;
     void SB_MasterClick() { SB_AbrirClick(); }

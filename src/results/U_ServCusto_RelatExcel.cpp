@@ -37,11 +37,6 @@ constexpr int kPrimeiraLinhaCusto = 5;
 // The columns fitted at the end: A to EP.
 constexpr int kUltimaColunaCusto = 146;
 
-bool DataServCusto(const QDate& d)
-{
-    return d.isValid() && d > db::emptyDate();
-}
-
 void TextoServCusto(excel::Sheet& s, int linha, int coluna, const QString& t)
 {
     s.cell(linha, coluna).setNumberFormat(u"@"_s).setValue(t);
@@ -49,7 +44,7 @@ void TextoServCusto(excel::Sheet& s, int linha, int coluna, const QString& t)
 
 QString DataTextoServCusto(const QDate& d)
 {
-    return DataServCusto(d) ? d.toString(u"dd/MM/yyyy"_s) : QString();
+    return db::dateSet(d) ? d.toString(u"dd/MM/yyyy"_s) : QString();
 }
 
 } // namespace
@@ -198,7 +193,7 @@ void TF_ServCusto_RelatExcel::LeConceitosNew()
         c.fornecedor = qyBusca.fieldByName(u"Csn_ForneNome"_s).asString();
         c.pago = qyBusca.fieldByName(u"Csn_PgtoValor"_s).asFloat();
         const QDate pago = qyBusca.fieldByName(u"Csn_PgtoData"_s).asDate();
-        c.pagoEm = DataServCusto(pago) ? pago : QDate();
+        c.pagoEm = db::dateSet(pago) ? pago : QDate();
         conceitosNew_[qyBusca.fieldByName(u"Csn_CodServ"_s).asInteger()].push_back(std::move(c));
     }
 }
