@@ -5,6 +5,7 @@
 #include "data/U_DM_Serv.h"
 #include "bank/MovimentoBanco.h"
 #include "bank/U_BancoProcura.h"
+#include "bank/U_LancaBanco.h"
 #include "platform/db/Lookup.h"
 #include "platform/db/Query.h"
 #include "platform/text/Format.h"
@@ -96,21 +97,13 @@ TF_CustoBcoPgto::TF_CustoBcoPgto(QWidget* owner) : ui::Form(owner, "F_CustoBcoPg
     DBGrid1->setDataSource(&session().fin().DS_Mostra);
     listKeys({DBGrid1});
 
-    SB_Calendario = ui::textButton(this, "SB_Calendario", u"Calendário"_s, u"Calendário"_s);
-    SB_Calculadora = ui::textButton(this, "SB_Calculadora", u"Calculadora"_s, u"Calculadora"_s);
-    SB_Confirmar = named(new QPushButton(u"Confirmar"_s, this), "SB_Confirmar");
-    SB_Cancelar = named(new QPushButton(u"Cancelar"_s, this), "SB_Cancelar");
-    SB_Fechar = named(new QPushButton(u"Fechar"_s, this), "SB_Fechar");
-    auto* botoes = new QHBoxLayout;
-    botoes->addWidget(SB_Calendario);
-    botoes->addWidget(SB_Calculadora);
-    botoes->addStretch();
-    for (QPushButton* b : {SB_Confirmar, SB_Cancelar, SB_Fechar}) {
-        b->setAutoDefault(false);
-        botoes->addWidget(b);
-    }
-    SB_Confirmar->setEnabled(false);
-    SB_Cancelar->setEnabled(false);
+    const banco::BotoesLancamento bl = banco::MontaBotoesLancamento(this);
+    SB_Calendario = bl.calendario;
+    SB_Calculadora = bl.calculadora;
+    SB_Confirmar = bl.confirmar;
+    SB_Cancelar = bl.cancelar;
+    SB_Fechar = bl.fechar;
+    QHBoxLayout* botoes = bl.linha;
 
     auto* box = new QVBoxLayout(this);
     box->addWidget(GB_Banco);

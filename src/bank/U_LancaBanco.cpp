@@ -24,6 +24,31 @@
 using namespace Qt::StringLiterals;
 using ui::named;
 
+namespace banco {
+
+BotoesLancamento MontaBotoesLancamento(QWidget* tela)
+{
+    BotoesLancamento b{};
+    b.calendario = ui::textButton(tela, "SB_Calendario", u"Calendário"_s, u"Calendário"_s);
+    b.calculadora = ui::textButton(tela, "SB_Calculadora", u"Calculadora"_s, u"Calculadora"_s);
+    b.confirmar = named(new QPushButton(u"Confirmar"_s, tela), "SB_Confirmar");
+    b.cancelar = named(new QPushButton(u"Cancelar"_s, tela), "SB_Cancelar");
+    b.fechar = named(new QPushButton(u"Fechar"_s, tela), "SB_Fechar");
+    b.linha = new QHBoxLayout;
+    b.linha->addWidget(b.calendario);
+    b.linha->addWidget(b.calculadora);
+    b.linha->addStretch();
+    for (QPushButton* p : {b.confirmar, b.cancelar, b.fechar}) {
+        p->setAutoDefault(false);
+        b.linha->addWidget(p);
+    }
+    b.confirmar->setEnabled(false);
+    b.cancelar->setEnabled(false);
+    return b;
+}
+
+} // namespace banco
+
 TF_LancaBanco::TF_LancaBanco(QWidget* owner) : ui::Form(owner, "F_LancaBanco", u"Lançamentos"_s)
 {
     QLineEdit** campos[] = {&EdValor, &Edit1, &DEdData, &EdHist, &EdCheque, &EdRef1, &EdDTA, &EdFav,
@@ -55,22 +80,13 @@ TF_LancaBanco::TF_LancaBanco(QWidget* owner) : ui::Form(owner, "F_LancaBanco", u
                     {"Cheque", EdCheque, 2, 0, 1},
                     {"Favorecido", EdFav, 3, 0, 3}});
 
-    SB_Calendario = ui::textButton(this, "SB_Calendario", u"Calendário"_s, u"Calendário"_s);
-    SB_Calculadora = ui::textButton(this, "SB_Calculadora", u"Calculadora"_s, u"Calculadora"_s);
-    SB_Confirmar = named(new QPushButton(u"Confirmar"_s, this), "SB_Confirmar");
-    SB_Cancelar = named(new QPushButton(u"Cancelar"_s, this), "SB_Cancelar");
-    SB_Fechar = named(new QPushButton(u"Fechar"_s, this), "SB_Fechar");
-    auto* botoes = new QHBoxLayout;
-    botoes->addWidget(SB_Calendario);
-    botoes->addWidget(SB_Calculadora);
-    botoes->addStretch();
-    for (QPushButton* b : {SB_Confirmar, SB_Cancelar, SB_Fechar}) {
-        b->setAutoDefault(false);
-        botoes->addWidget(b);
-    }
-    // Posting needs an account.
-    SB_Confirmar->setEnabled(false);
-    SB_Cancelar->setEnabled(false);
+    const banco::BotoesLancamento bl = banco::MontaBotoesLancamento(this);
+    SB_Calendario = bl.calendario;
+    SB_Calculadora = bl.calculadora;
+    SB_Confirmar = bl.confirmar;
+    SB_Cancelar = bl.cancelar;
+    SB_Fechar = bl.fechar;
+    QHBoxLayout* botoes = bl.linha;
 
     auto* box = new QVBoxLayout(this);
     box->addWidget(GB_Banco);

@@ -11,6 +11,27 @@
 
 #include <optional>
 
+class QHBoxLayout;
+class QPushButton;
+class QToolButton;
+
+namespace banco {
+
+// The button row of a dialog that posts a movement: calendar and calculator
+// on the left, "Confirmar", "Cancelar" and "Fechar" on the right. Posting
+// needs an account, so "Confirmar" and "Cancelar" start disabled.
+struct BotoesLancamento {
+    QToolButton* calendario;
+    QToolButton* calculadora;
+    QPushButton* confirmar;
+    QPushButton* cancelar;
+    QPushButton* fechar;
+    QHBoxLayout* linha;
+};
+BotoesLancamento MontaBotoesLancamento(QWidget* tela);
+
+} // namespace banco
+
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
