@@ -59,7 +59,7 @@ struct Totais {
 Totais totaliza(const QString& filial, double tribNao, double tribSim, const std::array<double, Impostos>& impostos,
                 double adiantamento);
 
-// A document number checked as the old validators did. `vazio`: no digits
+// A document number (CPF or CNPJ) checked by its check digits. `vazio`: no digits
 // after the punctuation is dropped (nothing to test).
 struct Documento {
     bool vazio = false;

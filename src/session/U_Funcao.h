@@ -79,8 +79,8 @@ void MontaCabecalho(const TF_Endereco& endereco, const QString& documento);
 QDate VersaoMaisNova();
 bool ConfereVersao();
 
-// The financial-close or audit date of a result sheet; an invalid date (the
-// old 0) when not set, after a message when set.
+// The financial-close or audit date of a result sheet; an invalid date when
+// not set, after a message when set.
 QDate ChecaFinalizacaoMaster(int master);
 QDate ChecaAuditoriaMaster(int master);
 QDate ChecaFinalizacaoReserva(int reserva);

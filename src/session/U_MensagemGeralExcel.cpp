@@ -14,7 +14,7 @@
 
 namespace {
 
-// Blanks and control characters off both ends, as the old Trim did.
+// Blanks and control characters (every code up to the space) off both ends.
 QString trimBlanks(const QString& s)
 {
     int b = 0;

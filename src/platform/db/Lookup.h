@@ -50,8 +50,8 @@ TypedPrefix typedPrefix(const Query& q, const QString& column, const QString& pa
 // is the list's, once its first rows show.
 int openHits(Query& q);
 
-// A field of the current row of `q`, as the old persistent fields read while
-// the query was closed: no value, the empty text or 0.
+// A field of the current row of `q`; a closed query reads no value, the
+// empty text or 0.
 QVariant currentValue(Query& q, const QString& field);
 QString currentText(Query& q, const QString& field);
 double currentFloat(Query& q, const QString& field);

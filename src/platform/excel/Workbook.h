@@ -1,5 +1,5 @@
 #pragma once
-// Workbooks in place of the old Excel automation.
+// The workbooks the exports write.
 //
 // The exports write values first and style ranges afterwards, read column
 // widths back and widen the narrow ones, so the workbook is a model kept in

@@ -9,7 +9,7 @@ namespace ui {
 // Shows the field of the current row ("True" ticked) and follows the data
 // source. A click changes the field only while the dataset is being edited or
 // inserted; otherwise the box keeps its state (the click is still reported
-// through clicked(), as the old control reported it).
+// through clicked(), so a screen's handler runs on every click).
 class DBCheckBox : public QCheckBox {
     Q_OBJECT
 public:

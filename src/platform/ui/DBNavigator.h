@@ -17,8 +17,7 @@ class Query;
 
 namespace ui {
 
-// The navigator of the edit forms, in place of the old data navigator: only
-// the buttons Insert, Delete, Edit, Post and Cancel. A click runs
+// The navigator of the edit forms: only the buttons Insert, Delete, Edit, Post and Cancel. A click runs
 // BeforeAction (which stops the action by throwing db::SilentAbort), then the
 // action on the data source's query, then OnClick.
 class DBNavigator : public QWidget {

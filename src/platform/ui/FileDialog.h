@@ -1,6 +1,6 @@
 #pragma once
-// The one door to the file dialogs: a save or open dialog built from the old
-// dialog's properties and an open dialog of several files, opened through
+// The one door to the file dialogs: a save or open dialog built from its
+// properties (title, filter, folder, name) and an open dialog of several files, opened through
 // ui::showModal. A test answers it as any other screen, with
 // answerFileDialog(dialog, path) in its step.
 #include <QString>

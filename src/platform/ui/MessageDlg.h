@@ -49,8 +49,8 @@ QString cancelButtonText(int languageIndex);
 QString yesButtonText(int languageIndex);
 QString noButtonText(int languageIndex);
 
-// The texts keep the old line break character "\r" (alone or as "\r\n"); the
-// box wants "\n".
+// The stored texts break lines with "\r" (alone or as "\r\n"); the box
+// wants "\n".
 QString messageBoxText(const QString& text);
 
 // Builds the box execute() runs, without running it (so tests can look at it).
