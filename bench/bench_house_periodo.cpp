@@ -2,7 +2,7 @@
 // on a seeded database of trucking houses with their masters, destinations,
 // charges and road waybills.
 //
-//   bench_house_periodo [--rows HOUSES] [--runs R] [--pg "host=... port=... dbname=... user=..."]
+//   bench_house_periodo [--rows HOUSES] [--runs R] [--pg "host=... port=... dbname=... user=..."] [--export]
 //
 // The PostgreSQL server may also be named by TRUCK_BENCH_PG; without one the
 // run is on SQLite. HOUSES (1,000,000 unless given) are spread over ten years
@@ -21,7 +21,7 @@
 // export   the year's houses written by the Excel options (twelve cells a
 //          row, destination and waybill read once for the list) and saved,
 //          beside plain Qt SQL reading the same columns and libxlsxwriter
-//          writing the same cells
+//          writing the same cells; with --export only this part runs
 #include "BenchSession.h"
 #include "TruckSeed.h"
 
@@ -227,70 +227,73 @@ int main(int argc, char** argv)
         bench::reportRatio("first rows", primeiras, barePrimeiras);
         bench::reportRatio("count", contagem, bareContagem);
     };
-    for (const int data : {0, 1, 4})
-        for (const auto& p : periodos)
-            mede(periodo(data, p.de, p.ate), d.datas[size_t(data)].texto + u", "_s + QString::fromLatin1(p.nome));
-    // The month and the year in each of the other orders.
-    for (size_t ordem = 1; ordem < d.ordens.size(); ++ordem)
-        for (const auto& p : {periodos[0], periodos[1]}) {
-            relatorio::Escolha e = periodo(0, p.de, p.ate);
-            e.ordem = int(ordem);
-            mede(e, d.datas[0].texto + u", "_s + QString::fromLatin1(p.nome) + u", by "_s + d.ordens[ordem].texto);
-        }
-    // The month read to its last row in each order, as its export reads it.
-    for (size_t ordem = 0; ordem < d.ordens.size(); ++ordem) {
-        relatorio::Escolha e = periodo(0, periodos[0].de, periodos[0].ate);
-        e.ordem = int(ordem);
-        std::vector<double> todas;
-        int n = 0;
-        for (int run = 0; run <= o.runs; ++run) {
-            const double t = timed([&] {
-                relatorio::MontaPesquisa(d, e, q);
-                q.open();
-                for (n = 0, q.first(); !q.eof(); q.next())
-                    ++n;
-            });
-            q.close();
-            if (run > 0)
-                todas.push_back(t);
-        }
-        std::printf("%s, %s, by %s: every row (%d)\n", qPrintable(d.datas[0].texto), periodos[0].nome,
-                    qPrintable(d.ordens[ordem].texto), n);
-        bench::reportRuns("read", todas);
-    }
-
-    std::printf("plans (a month):\n");
-    for (size_t k = 0; k < d.datas.size(); ++k) {
-        relatorio::MontaPesquisa(d, periodo(int(k), QDate(2021, 3, 1), QDate(2021, 3, 31)), q);
-        QSqlQuery x(bare.db());
-        if (!x.exec((pg ? u"EXPLAIN "_s : u"EXPLAIN QUERY PLAN "_s) + bench::withValues(q, conn.engine())))
-            bench::fail(x, "explain");
-        std::printf("  %s:\n", qPrintable(d.datas[k].texto));
-        while (x.next())
-            std::printf("    %s\n", qPrintable(x.value(pg ? 0 : 3).toString()));
-    }
-
-    {
-        // A year by origin or destination reads its first page in the order's index.
-        std::printf("plans of the first page (a year):\n");
-        for (const auto& [data, ordem] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{4, 0}, std::pair{0, 1}}) {
-            relatorio::Escolha e = periodo(data, QDate(2021, 1, 1), QDate(2021, 12, 31));
-            e.ordem = ordem;
-            relatorio::MontaPesquisa(d, e, q);
-            const QStringList pagina = q.firstRows();
-            std::printf("  %s, by %s:\n", qPrintable(d.datas[size_t(data)].texto),
-                        qPrintable(d.ordens[size_t(ordem)].texto));
-            if (pagina.isEmpty()) {
-                std::printf("    (none)\n");
-                continue;
+    if (!app.arguments().contains(u"--export"_s)) {
+        for (const int data : {0, 1, 4})
+            for (const auto& p : periodos)
+                mede(periodo(data, p.de, p.ate), d.datas[size_t(data)].texto + u", "_s + QString::fromLatin1(p.nome));
+        // The month and the year in each of the other orders.
+        for (size_t ordem = 1; ordem < d.ordens.size(); ++ordem)
+            for (const auto& p : {periodos[0], periodos[1]}) {
+                relatorio::Escolha e = periodo(0, p.de, p.ate);
+                e.ordem = int(ordem);
+                mede(e, d.datas[0].texto + u", "_s + QString::fromLatin1(p.nome) + u", by "_s + d.ordens[ordem].texto);
             }
+        // The month read to its last row in each order, as its export reads it.
+        for (size_t ordem = 0; ordem < d.ordens.size(); ++ordem) {
+            relatorio::Escolha e = periodo(0, periodos[0].de, periodos[0].ate);
+            e.ordem = int(ordem);
+            std::vector<double> todas;
+            int n = 0;
+            for (int run = 0; run <= o.runs; ++run) {
+                const double t = timed([&] {
+                    relatorio::MontaPesquisa(d, e, q);
+                    q.open();
+                    for (n = 0, q.first(); !q.eof(); q.next())
+                        ++n;
+                });
+                q.close();
+                if (run > 0)
+                    todas.push_back(t);
+            }
+            std::printf("%s, %s, by %s: every row (%d)\n", qPrintable(d.datas[0].texto), periodos[0].nome,
+                        qPrintable(d.ordens[ordem].texto), n);
+            bench::reportRuns("read", todas);
+        }
+
+        std::printf("plans (a month):\n");
+        for (size_t k = 0; k < d.datas.size(); ++k) {
+            relatorio::MontaPesquisa(d, periodo(int(k), QDate(2021, 3, 1), QDate(2021, 3, 31)), q);
             QSqlQuery x(bare.db());
-            if (!x.exec((pg ? u"EXPLAIN "_s : u"EXPLAIN QUERY PLAN "_s)
-                        + bench::withValues(q, conn.engine(), pagina.join(u'\n') + u"\nLIMIT 200"_s)))
+            if (!x.exec((pg ? u"EXPLAIN "_s : u"EXPLAIN QUERY PLAN "_s) + bench::withValues(q, conn.engine())))
                 bench::fail(x, "explain");
+            std::printf("  %s:\n", qPrintable(d.datas[k].texto));
             while (x.next())
                 std::printf("    %s\n", qPrintable(x.value(pg ? 0 : 3).toString()));
         }
+
+        {
+            // A year by origin or destination reads its first page in the order's index.
+            std::printf("plans of the first page (a year):\n");
+            for (const auto& [data, ordem] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{4, 0}, std::pair{0, 1}}) {
+                relatorio::Escolha e = periodo(data, QDate(2021, 1, 1), QDate(2021, 12, 31));
+                e.ordem = ordem;
+                relatorio::MontaPesquisa(d, e, q);
+                const QStringList pagina = q.firstRows();
+                std::printf("  %s, by %s:\n", qPrintable(d.datas[size_t(data)].texto),
+                            qPrintable(d.ordens[size_t(ordem)].texto));
+                if (pagina.isEmpty()) {
+                    std::printf("    (none)\n");
+                    continue;
+                }
+                QSqlQuery x(bare.db());
+                if (!x.exec((pg ? u"EXPLAIN "_s : u"EXPLAIN QUERY PLAN "_s)
+                            + bench::withValues(q, conn.engine(), pagina.join(u'\n') + u"\nLIMIT 200"_s)))
+                    bench::fail(x, "explain");
+                while (x.next())
+                    std::printf("    %s\n", qPrintable(x.value(pg ? 0 : 3).toString()));
+            }
+        }
+
     }
 
     // The year's export.

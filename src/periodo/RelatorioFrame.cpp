@@ -39,6 +39,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 using ui::named;
@@ -111,6 +112,40 @@ void EscreveCelula(excel::Range c, const CelulaExcel& def, const LinhaExcel& lin
     }
 }
 
+// The fields of the complements the export reads for `campos`.
+QSet<QString> CamposComplementares(const Descricao& d, const QSet<QString>& campos)
+{
+    QSet<QString> r;
+    for (const Complemento& c : d.complementos)
+        if (std::any_of(c.campos.begin(), c.campos.end(), [&](const QString& f) { return campos.contains(f); }))
+            for (const QString& f : c.campos)
+                r.insert(f);
+    return r;
+}
+
+// The columns of `lista` the export's pass reads: the row's key and each of
+// `campos` the list has. A field neither in the list nor among the
+// complements' is a cell naming what no statement gives.
+QStringList ColunasDaPassagem(const Descricao& d, const db::Query& lista, const QSet<QString>& campos,
+                              const QSet<QString>& complementares)
+{
+    QStringList nomes(campos.begin(), campos.end());
+    nomes.sort();
+    QStringList colunas;
+    if (!d.chaveLinha.isEmpty())
+        colunas << d.chaveLinha;
+    for (const QString& c : nomes) {
+        if (lista.hasField(c)) {
+            if (!colunas.contains(c, Qt::CaseInsensitive))
+                colunas << c;
+        } else if (!complementares.contains(c)) {
+            throw std::logic_error(
+                QStringLiteral("%1: no statement of the export gives %2").arg(lista.objectName(), c).toStdString());
+        }
+    }
+    return colunas;
+}
+
 QString TituloColuna(const ColunaExcel& c, const QString& titulo, const QCheckBox* caixa)
 {
     if (titulo.isEmpty())
@@ -158,6 +193,15 @@ QString DataCurta(const LinhaExcel& l, const QString& campo)
     return DataPreenchida(v) ? DataDoValor(v).toString(u"dd/MM/yyyy"_s) : QString();
 }
 
+int LinhaExcel::indice(const QString& campo) const
+{
+    const int i = q_.fieldIndex(campo);
+    if (i < 0 && complementares_ && !complementares_->contains(campo))
+        throw std::logic_error(
+            QStringLiteral("%1: the export reads %2, which no ticked cell names").arg(q_.objectName(), campo).toStdString());
+    return i;
+}
+
 QVariant LinhaExcel::valor(const QString& campo) const
 {
     if (comp_) {
@@ -165,18 +209,22 @@ QVariant LinhaExcel::valor(const QString& campo) const
         if (i != comp_->constEnd())
             return *i;
     }
-    if (q_.hasField(campo)) {
-        const db::Field f = q_.fieldByName(campo);
-        return f.isNull() ? QVariant() : f.value();
-    }
-    return {};
+    const int i = indice(campo);
+    if (i < 0)
+        return {};
+    const db::Field f = q_.field(i);
+    return f.isNull() ? QVariant() : f.value();
 }
 
 QString LinhaExcel::texto(const QString& campo) const
 {
-    if (comp_ && comp_->contains(campo))
-        return comp_->value(campo).toString();
-    return q_.hasField(campo) ? q_.fieldByName(campo).asString() : QString();
+    if (comp_) {
+        const auto i = comp_->constFind(campo);
+        if (i != comp_->constEnd())
+            return i->toString();
+    }
+    const int i = indice(campo);
+    return i < 0 ? QString() : q_.field(i).asString();
 }
 
 namespace {
@@ -996,24 +1044,32 @@ void TF_RelatorioExcel::SB_ExcelClick()
 
 void TF_RelatorioExcel::MontaPlanilha(excel::Sheet& s)
 {
-    // The rows come through a pass of their own over the list's statement:
-    // the on-screen list keeps only what it has read, whatever the period.
-    db::ListPass q(d_.consulta());
+    // The ticked columns, the fields their cells read, and those of them the
+    // complements give.
+    std::vector<const ColunaExcel*> marcadas;
+    QSet<QString> campos;
+    for (size_t i = 0; i < caixas_.size(); ++i)
+        if (caixas_[i]->isChecked()) {
+            marcadas.push_back(&d_.excel[i]);
+            for (const CelulaExcel& c : d_.excel[i].celulas) {
+                campos.insert(c.campo);
+                for (const QString& f : c.le)
+                    campos.insert(f);
+            }
+        }
+    const QSet<QString> complementares = CamposComplementares(d_, campos);
+    // The rows come through a pass of their own over the list's statement,
+    // reading only the fields the cells name: the on-screen list keeps only
+    // what it has read, whatever the period.
+    const QStringList colunas = ColunasDaPassagem(d_, d_.consulta(), campos, complementares);
+    db::ListPass q(d_.consulta(), colunas);
+    ColunasLidas = q.narrowed() ? colunas : QStringList();
     const bool externa = d_.externa && CB_Externo->isChecked();
     const QString titulo = windowTitle() + u" - "_s + Tr(u"De:"_s) + u" "_s + Label5->text() + u" "_s
         + Tr(u"Até:"_s) + u" "_s + Label6->text() + u" - "_s + Label1->text() + u" "_s + Label2->text();
     const int linhaTitulos =
         planilha::EscreveCabecalho(s, externa, titulo, EditParam1->text() + u" - "_s + EditParam2->text());
 
-    // The ticked columns and the complements they read.
-    std::vector<const ColunaExcel*> marcadas;
-    QSet<QString> campos;
-    for (size_t i = 0; i < caixas_.size(); ++i)
-        if (caixas_[i]->isChecked()) {
-            marcadas.push_back(&d_.excel[i]);
-            for (const CelulaExcel& c : d_.excel[i].celulas)
-                campos.insert(c.campo);
-        }
     const Complementos complemento = LeComplementos(d_, q, campos);
 
     // The titles.
@@ -1028,17 +1084,17 @@ void TF_RelatorioExcel::MontaPlanilha(excel::Sheet& s)
 
     // One row per list row.
     int linha = linhaTitulos;
-    const bool comComplemento = !complemento.isEmpty();
+    const int chave = complemento.isEmpty() ? -1 : q.fieldByName(d_.chaveLinha).index();
     for (q.first(); !q.eof(); q.next()) {
         ++linha;
         ProgressBar1->setValue(ProgressBar1->value() + 1);
         const QHash<QString, QVariant>* extra = nullptr;
-        if (comComplemento) {
-            const auto i = complemento.constFind(q.fieldByName(d_.chaveLinha).asInteger());
+        if (chave >= 0) {
+            const auto i = complemento.constFind(q.field(chave).asInteger());
             if (i != complemento.constEnd())
                 extra = &*i;
         }
-        const LinhaExcel valores(q, extra);
+        const LinhaExcel valores(q, extra, q.narrowed() ? &complementares : nullptr);
         int col = 1;
         for (const ColunaExcel* c : marcadas)
             for (const CelulaExcel& cel : c->celulas)

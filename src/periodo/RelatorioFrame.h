@@ -170,17 +170,27 @@ QTime HoraDoValor(const QVariant& v);
 bool DataPreenchida(const QVariant& v);
 
 // The values an export row reads: the list's current row, then the
-// complements read for it.
+// complements read for it. With `complementares` (the fields the complements
+// were read for) the row is a pass of the columns the cells declared: a field
+// neither in it nor among those is a cell reading what it did not declare,
+// and throws std::logic_error rather than leave the cell empty.
 class LinhaExcel {
 public:
-    LinhaExcel(db::Query& q, const QHash<QString, QVariant>* complemento) : q_(q), comp_(complemento) {}
+    LinhaExcel(db::Query& q, const QHash<QString, QVariant>* complemento,
+               const QSet<QString>* complementares = nullptr)
+        : q_(q), comp_(complemento), complementares_(complementares)
+    {
+    }
     QVariant valor(const QString& campo) const;
     QString texto(const QString& campo) const;
     db::Query& consulta() const { return q_; }
 
 private:
+    // The field's index in the row; -1 when it is not there.
+    int indice(const QString& campo) const;
     db::Query& q_;
     const QHash<QString, QVariant>* comp_;
+    const QSet<QString>* complementares_;
 };
 
 struct CelulaExcel {
@@ -192,6 +202,9 @@ struct CelulaExcel {
     // A cell a report writes by a rule of its own (format, value, colours),
     // in place of the convention.
     std::function<void(excel::Range&, const LinhaExcel&)> escreve;
+    // The fields `calcula` or `escreve` read beyond `campo`: the export reads
+    // only the fields its ticked cells name.
+    QStringList le = {};
 };
 
 // A date of the row as a short text ("dd/MM/yyyy"); empty when not set.
@@ -436,6 +449,9 @@ public:
 
     // The workbook the last export saved.
     QString ArquivoExcel;
+    // The columns the last export read of the list's rows; empty when it
+    // read them whole (a statement whose select list it cannot narrow).
+    QStringList ColunasLidas;
 
     // The box of column `nome`.
     QCheckBox* Caixa(const QString& nome) const;

@@ -42,6 +42,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 using relatorio::Escolha;
@@ -1049,6 +1051,140 @@ TEST_F(HousePeriodoExcelTest, ALongListExportsEveryRowWithoutReadingTheList)
             EXPECT_EQ(s.value(linha, 4).toString(), pesq().fieldByName(u"Sv_ClienteFanta"_s).asString()) << linha;
         }
         EXPECT_EQ(linha, 4 + 706);
+        pesq().close();
+    }
+}
+
+// The export reads only the columns its ticked boxes name (and the row's
+// key), and writes what it wrote reading every column: over a list with
+// many rows equal in its order, past its first page, in a month by client
+// and in a year by origin and by destination (whose first pages walk an
+// index through a compound statement), each box exported alone writes the
+// cells the same box writes among all the boxes, and the rows come in the
+// list's order.
+TEST_F(HousePeriodoExcelTest, EachBoxAloneWritesWhatItWritesAmongAllBoxes)
+{
+    conn().exec(u"WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 699) "
+                u"INSERT INTO S_Servico (Sv_Codigo, Sv_Referencia, Sv_TipoParam, Sv_CodMaster, Sv_CodDestino, "
+                u"Sv_Data, Sv_ClienteFanta, Sv_NrConhecimento, Sv_PlacaVei_2, Sv_NrVol, Sv_Peso, Sv_VendNome, "
+                u"Sv_IntegraRef, Sv_StatusServico) "
+                u"SELECT 100 + i, 'X' || (100 + i), 'truck', i % 4 + 1, i % 4, :d, 'CLIENTE ' || (i % 37), "
+                u"'C' || (i % 11), 'P' || (i % 3), i % 7, (i % 5) * 1.25, 'VEND ' || (i % 2), 'R' || i, 'S' || (i % 6) "
+                u"FROM n"_s,
+                {{u"d"_s, QDate(2025, 5, 20)}});
+    conn().exec(u"UPDATE S_TruckMaster SET Mat_OriTermNome = 'TERM' || Mat_Codigo, Mat_Carga = 'FCL', "
+                u"Mat_CarregDt = :d, Mat_CarregHr = :h, Mat_AgenteNome = 'AG' || Mat_Codigo WHERE Mat_Codigo < 3"_s,
+                {{u"d"_s, QDate(2025, 5, 2)}, {u"h"_s, QDateTime(QDate(1899, 12, 30), QTime(10, 30))}});
+    conn().exec(u"INSERT INTO S_TruckConheHouNac (Tchn_Codigo, Tchn_CodHouse, Tchn_C_Data, Tchn_CTRC_Nr) "
+                u"VALUES (2, 105, :d, 55), (3, 300, :d, 66)"_s,
+                {{u"d"_s, QDate(2025, 5, 15)}});
+    // The sheet's cells of the 706 houses from column `de` on, `colunas` wide.
+    using Celulas = std::vector<std::tuple<QVariant, QString, bool>>;
+    const auto celulas = [](const excel::Sheet& s, int de, int colunas) {
+        Celulas r;
+        for (int linha = 5; linha <= 4 + 706; ++linha)
+            for (int c = de; c < de + colunas; ++c)
+                r.emplace_back(s.value(linha, c), s.style(linha, c).numberFormat, s.hasCell(linha, c));
+        return r;
+    };
+    const struct {
+        int ordem;
+        QDate de, ate;
+    } listas[] = {{2, QDate(2025, 5, 1), QDate(2025, 5, 31)},
+                  {0, QDate(2025, 1, 1), QDate(2025, 12, 31)},
+                  {1, QDate(2025, 1, 1), QDate(2025, 12, 31)}};
+    for (const auto& l : listas) {
+        SCOPED_TRACE(l.ordem);
+        Escolha e = maio();
+        e.ordem = l.ordem;
+        e.de = l.de;
+        e.ate = l.ate;
+        relatorio::MontaPesquisa(houses(), e, pesq());
+        pesq().open();
+        excel::Workbook todas;
+        TF_HousePeriodoExcel x;
+        x.FormShow();
+        for (QCheckBox* c : x.Caixas())
+            c->setChecked(true);
+        x.MontaPlanilha(todas.activeSheet());
+        EXPECT_FALSE(x.ColunasLidas.isEmpty());
+        EXPECT_LT(x.ColunasLidas.size(), pesq().fieldCount() / 2);
+        const excel::Sheet& s = todas.activeSheet();
+        ASSERT_EQ(s.lastRow(), 4 + 706);
+        // The rows in the list's order: column E is the house's reference.
+        int linha = 4;
+        for (pesq().first(); !pesq().eof(); pesq().next())
+            EXPECT_EQ(s.value(++linha, 5).toString(), pesq().fieldByName(u"Sv_Referencia"_s).asString()) << linha;
+        EXPECT_EQ(linha, 4 + 706);
+
+        int coluna = 2;
+        for (size_t i = 0; i < houses().excel.size(); ++i) {
+            const relatorio::ColunaExcel& caixa = houses().excel[i];
+            SCOPED_TRACE(caixa.caixa.toStdString());
+            const int largura = int(caixa.celulas.size());
+            TF_HousePeriodoExcel so;
+            so.FormShow();
+            so.Caixas()[i]->setChecked(true);
+            excel::Workbook sozinha;
+            so.MontaPlanilha(sozinha.activeSheet());
+            // The row's key and the fields of the box's cells the list has.
+            QStringList lidas{u"Sv_Codigo"_s};
+            for (const relatorio::CelulaExcel& c : caixa.celulas)
+                if (pesq().hasField(c.campo) && !lidas.contains(c.campo))
+                    lidas << c.campo;
+            lidas.sort();
+            QStringList colunas = so.ColunasLidas;
+            colunas.sort();
+            EXPECT_EQ(colunas, lidas);
+            EXPECT_LE(sozinha.activeSheet().lastRow(), 4 + 706);
+            EXPECT_TRUE(celulas(sozinha.activeSheet(), 2, largura) == celulas(s, coluna, largura));
+            coluna += largura;
+        }
+        pesq().close();
+    }
+}
+
+// A cell that reads a field it does not name fails the export instead of
+// writing an empty cell, as does a cell naming a field no statement gives;
+// a field the cell declares it reads is read.
+TEST_F(HousePeriodoExcelTest, ACellReadingWhatItDoesNotNameFailsTheExport)
+{
+    conn().exec(u"UPDATE S_Servico SET Sv_Descricao = 'CAIXAS' WHERE Sv_Codigo = 1"_s);
+    const auto descricao = [](const QString& campo, const QStringList& le) {
+        relatorio::Descricao d = houses();
+        relatorio::CelulaExcel cel{relatorio::Celula::Simples, campo, 0,
+                                   [](const relatorio::LinhaExcel& l) { return l.texto(u"Sv_Descricao"_s); }};
+        cel.le = le;
+        d.excel = {{u"CB_Descricao"_s, u"Descrição"_s, {{}}, {cel}}};
+        return d;
+    };
+    const struct {
+        const char* caso;
+        relatorio::Descricao d;
+        bool falha;
+    } casos[] = {
+        {"reads a field it does not name", descricao(u"Sv_Referencia"_s, {}), true},
+        {"names a field no statement gives", descricao(u"Sv_Nenhum"_s, {u"Sv_Descricao"_s}), true},
+        {"declares the field it reads", descricao(u"Sv_Referencia"_s, {u"Sv_Descricao"_s}), false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Escolha e = maio();
+        e.ordem = 2;
+        relatorio::MontaPesquisa(c.d, e, pesq());
+        pesq().open();
+        relatorio::TF_RelatorioExcel x(c.d, "F_DescricaoExcel");
+        x.FormShow();
+        x.Caixa(u"CB_Descricao"_s)->setChecked(true);
+        excel::Workbook book;
+        if (c.falha) {
+            EXPECT_THROW(x.MontaPlanilha(book.activeSheet()), std::logic_error);
+        } else {
+            x.MontaPlanilha(book.activeSheet());
+            // H1 is the first client.
+            EXPECT_EQ(book.activeSheet().value(5, 2).toString(), u"CAIXAS"_s);
+            EXPECT_TRUE(book.activeSheet().value(6, 2).toString().isEmpty());
+        }
         pesq().close();
     }
 }

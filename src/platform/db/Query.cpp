@@ -12,6 +12,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -461,7 +462,71 @@ void Query::open()
     scrolled();
 }
 
+namespace {
+
+// `lines` with the select list of each SELECT at the top of the statement
+// (the first line's, and that of each compound branch that begins a line,
+// "UNION ALL SELECT * FROM (") as `columns`. Empty when such a list is not
+// plain columns and stars (an expression would lose its name), or when a
+// compound branch stands anywhere else.
+QStringList narrowedSelect(const QStringList& lines, const QString& columns)
+{
+    static const QRegularExpression head(
+        QStringLiteral("^\\s*(union\\s+all\\s+|union\\s+)?select\\s+(?!distinct\\b)(.+?)\\s+from\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression plain(
+        QStringLiteral("^\\s*(\\*|\\w+\\.\\*|\\w+(\\.\\w+)?)(\\s*,\\s*(\\*|\\w+\\.\\*|\\w+(\\.\\w+)?))*\\s*$"));
+    static const QRegularExpression compound(QStringLiteral("\\b(union|intersect|except)\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    QStringList out = lines;
+    int depth = 0;
+    QChar quote;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        QString& line = out[i];
+        // The line as it reads at the top of the statement: what stands in
+        // parentheses or quotes blanked.
+        QString top = line;
+        const int depthAtStart = depth;
+        for (qsizetype k = 0; k < line.size(); ++k) {
+            const QChar c = line.at(k);
+            const bool inside = depth > 0 || !quote.isNull();
+            if (!quote.isNull()) {
+                if (c == quote)
+                    quote = QChar();
+            } else if (c == u'\'' || c == u'"') {
+                quote = c;
+            } else if (c == u'(') {
+                ++depth;
+            } else if (c == u')') {
+                --depth;
+            }
+            if (inside || c == u'(' || c == u'\'' || c == u'"')
+                top[k] = u' ';
+        }
+        const QRegularExpressionMatch m = depthAtStart == 0 ? head.match(line) : QRegularExpressionMatch();
+        const bool branch = m.hasMatch() && !m.captured(1).isEmpty();
+        qsizetype compounds = 0;
+        for (auto it = compound.globalMatch(top); it.hasNext(); it.next())
+            ++compounds;
+        if (compounds != (branch ? 1 : 0))
+            return {};
+        if (i == 0 || branch) {
+            if (!m.hasMatch() || !plain.match(m.captured(2)).hasMatch())
+                return {};
+            line.replace(m.capturedStart(2), m.capturedLength(2), columns);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 void Query::openPassOver(const Query& list)
+{
+    openPassOver(list, {});
+}
+
+bool Query::openPassOver(const Query& list, const QStringList& columns)
 {
     close();
     conn_ = list.conn_;
@@ -471,12 +536,34 @@ void Query::openPassOver(const Query& list)
     firstRows_ = list.firstRows_;
     firstRowsOf_ = list.firstRowsOf_;
     firstRowsWhole_ = list.firstRowsWhole_;
+    bool narrowed = false;
+    // Each column once among the list's: a name two tables share would be
+    // ambiguous on its own.
+    const auto once = [&](const QString& name) {
+        return std::count_if(list.fields_.begin(), list.fields_.end(), [&](const FieldDef& f) {
+                   return f.name.compare(name, Qt::CaseInsensitive) == 0;
+               })
+            == 1;
+    };
+    if (!columns.isEmpty() && std::all_of(columns.begin(), columns.end(), once)) {
+        const QString selected = columns.join(QStringLiteral(", "));
+        const QStringList page = list.firstRows();
+        const QStringList whole = narrowedSelect(list.SQL, selected);
+        const QStringList pageNarrowed = page.isEmpty() ? QStringList() : narrowedSelect(page, selected);
+        if (!whole.isEmpty() && page.isEmpty() == pageNarrowed.isEmpty()) {
+            SQL = whole;
+            firstRows_ = pageNarrowed;
+            firstRowsOf_ = SQL;
+            narrowed = true;
+        }
+    }
     cachedUpdates = false;
     updateObject = nullptr;
     forwardOnly = true;
     if (objectName().isEmpty())
         setObjectName(list.objectName());
     open();
+    return narrowed;
 }
 
 bool Query::fetchMore(int count)

@@ -150,6 +150,12 @@ public:
     // text, its first-row statement and its parameters' values), read by a
     // cursor of its own: the list keeps the rows it holds and reads no more.
     void openPassOver(const Query& list);
+    // The same pass reading only `columns` of the rows (names of the list's
+    // own columns, each once among them): the select list of the statement
+    // and of its first-row statement, and of each branch of a compound one,
+    // narrowed to them. A statement whose select list is not plain columns
+    // and stars is read whole. Returns whether the pass was narrowed.
+    bool openPassOver(const Query& list, const QStringList& columns);
 
     void open();
     void close();
@@ -320,6 +326,12 @@ private:
 class ListPass : public Query {
 public:
     explicit ListPass(const Query& list) { openPassOver(list); }
+    ListPass(const Query& list, const QStringList& columns) { narrowed_ = openPassOver(list, columns); }
+    // The pass reads only the columns it was given.
+    bool narrowed() const { return narrowed_; }
+
+private:
+    bool narrowed_ = false;
 };
 
 } // namespace db
