@@ -10,6 +10,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Sql.h"
 #include "platform/excel/ListExport.h"
+#include "platform/text/Rounding.h"
 #include "platform/excel/Workbook.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DateEdit.h"
@@ -109,6 +110,12 @@ void EscreveCelula(excel::Range c, const CelulaExcel& def, const LinhaExcel& lin
         c.setValue(v);
         break;
     }
+    case Celula::Valor: {
+        const double v = linha.valor(def.campo).toDouble();
+        if (!text::sameCents(v, 0.0))
+            c.setNumberFormat(MascaraExcelDuasCasas()).setValue(v);
+        break;
+    }
     }
 }
 
@@ -196,7 +203,8 @@ QString DataCurta(const LinhaExcel& l, const QString& campo)
 int LinhaExcel::indice(const QString& campo) const
 {
     const int i = q_.fieldIndex(campo);
-    if (i < 0 && complementares_ && !complementares_->contains(campo))
+    // A cell that names no field (a blank or a separator) reads nothing.
+    if (i < 0 && complementares_ && !campo.isEmpty() && !complementares_->contains(campo))
         throw std::logic_error(
             QStringLiteral("%1: the export reads %2, which no ticked cell names").arg(q_.objectName(), campo).toStdString());
     return i;
@@ -610,7 +618,7 @@ void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q, const std
     }
 }
 
-Complementos LeComplementos(const Descricao& d, db::Query& q, const QSet<QString>& campos)
+Complementos LeComplementos(const Descricao& d, db::Query& q, const QSet<QString>& campos, int* lidas)
 {
     Complementos complemento;
     for (const Complemento& c : d.complementos) {
@@ -627,6 +635,8 @@ Complementos LeComplementos(const Descricao& d, db::Query& q, const QSet<QString
         for (const auto& [nome, v] : valores)
             busca.paramByName(nome).setValue(v);
         busca.open();
+        if (lidas)
+            ++*lidas;
         const db::CloseOnExit fecha(busca);
         for (busca.first(); !busca.eof(); busca.next()) {
             auto& linha = complemento[busca.fieldByName(c.chave).asInteger()];
@@ -971,11 +981,12 @@ TF_RelatorioExcel::TF_RelatorioExcel(const Descricao& d, const char* nome, QWidg
     EditParam2->hide();
     GroupBox2 = named(new QGroupBox(this), "GroupBox2");
     auto* grade = new QGridLayout(GroupBox2);
-    const int porColuna = int((d.excel.size() + 2) / 3);
+    const int porColuna = d.caixasPorColuna > 0 ? d.caixasPorColuna : int((d.excel.size() + 2) / 3);
     for (size_t i = 0; i < d.excel.size(); ++i) {
         auto* c = named(new QCheckBox(d.excel[i].legenda, GroupBox2), d.excel[i].caixa.toLatin1().constData());
         caixas_.push_back(c);
-        grade->addWidget(c, int(i) % porColuna, int(i) / porColuna);
+        const int lugar = d.excel[i].lugar >= 0 ? d.excel[i].lugar : int(i);
+        grade->addWidget(c, lugar % porColuna, lugar / porColuna);
     }
     CB_TodosCampos = named(new QCheckBox(u"Todos"_s, GroupBox2), "CB_TodosCampos");
     grade->addWidget(CB_TodosCampos, porColuna, 0);
@@ -1042,21 +1053,32 @@ void TF_RelatorioExcel::SB_ExcelClick()
     });
 }
 
+QString TF_RelatorioExcel::TituloPlanilha() const
+{
+    return windowTitle() + u" - "_s + Tr(u"De:"_s) + u" "_s + Label5->text() + u" "_s + Tr(u"Até:"_s) + u" "_s
+        + Label6->text() + u" - "_s + Label1->text() + u" "_s + Label2->text();
+}
+
 void TF_RelatorioExcel::MontaPlanilha(excel::Sheet& s)
 {
     // The ticked columns, the fields their cells read, and those of them the
     // complements give.
     std::vector<const ColunaExcel*> marcadas;
     QSet<QString> campos;
+    const auto le = [&campos](const CelulaExcel& c) {
+        if (!c.campo.isEmpty()) // a cell of its own text reads no field
+            campos.insert(c.campo);
+        for (const QString& f : c.le)
+            campos.insert(f);
+    };
     for (size_t i = 0; i < caixas_.size(); ++i)
         if (caixas_[i]->isChecked()) {
             marcadas.push_back(&d_.excel[i]);
-            for (const CelulaExcel& c : d_.excel[i].celulas) {
-                campos.insert(c.campo);
-                for (const QString& f : c.le)
-                    campos.insert(f);
-            }
+            for (const CelulaExcel& c : d_.excel[i].celulas)
+                le(c);
         }
+    for (const CelulaExcel& c : d_.finais)
+        le(c);
     const QSet<QString> complementares = CamposComplementares(d_, campos);
     // The rows come through a pass of their own over the list's statement,
     // reading only the fields the cells name: the on-screen list keeps only
@@ -1065,21 +1087,27 @@ void TF_RelatorioExcel::MontaPlanilha(excel::Sheet& s)
     db::ListPass q(d_.consulta(), colunas);
     ColunasLidas = q.narrowed() ? colunas : QStringList();
     const bool externa = d_.externa && CB_Externo->isChecked();
-    const QString titulo = windowTitle() + u" - "_s + Tr(u"De:"_s) + u" "_s + Label5->text() + u" "_s
-        + Tr(u"Até:"_s) + u" "_s + Label6->text() + u" - "_s + Label1->text() + u" "_s + Label2->text();
     const int linhaTitulos =
-        planilha::EscreveCabecalho(s, externa, titulo, EditParam1->text() + u" - "_s + EditParam2->text());
+        planilha::EscreveCabecalho(s, externa, TituloPlanilha(), EditParam1->text() + u" - "_s + EditParam2->text());
 
-    const Complementos complemento = LeComplementos(d_, q, campos);
+    Consultas = 0;
+    const Complementos complemento = LeComplementos(d_, q, campos, &Consultas);
 
     // The titles.
     s.cell(linhaTitulos, 1).setValue(u"."_s);
     int coluna = 1;
     for (const ColunaExcel* c : marcadas) {
         const QCheckBox* caixa = d_.tituloDaCaixa ? caixas_[size_t(c - d_.excel.data())] : nullptr;
-        for (const QString& t : c->titulos)
-            s.cell(linhaTitulos, ++coluna).setValue(TituloColuna(*c, t, caixa));
+        for (const QString& t : c->titulos) {
+            excel::Range r = s.cell(linhaTitulos, ++coluna);
+            r.setValue(TituloColuna(*c, t, caixa));
+            if (c->tituloCentrado)
+                r.setHorizontalAlignment(excel::AlignCenter);
+        }
     }
+    if (d_.titulosFinais)
+        for (const QString& t : d_.titulosFinais())
+            s.cell(linhaTitulos, ++coluna).setValue(t);
     planilha::EstilizaTitulos(s, externa, linhaTitulos, coluna);
 
     // One row per list row.
@@ -1095,15 +1123,19 @@ void TF_RelatorioExcel::MontaPlanilha(excel::Sheet& s)
                 extra = &*i;
         }
         const LinhaExcel valores(q, extra, q.narrowed() ? &complementares : nullptr);
+        if (d_.colunaAVazia)
+            s.cell(linha, 1).setValue(QString());
         int col = 1;
         for (const ColunaExcel* c : marcadas)
             for (const CelulaExcel& cel : c->celulas)
                 EscreveCelula(s.cell(linha, ++col), cel, valores);
+        for (const CelulaExcel& cel : d_.finais)
+            EscreveCelula(s.cell(linha, ++col), cel, valores);
         planilha::BordaLinha(s, externa, linha, col);
     }
 
     planilha::Finaliza(s, externa, linhaTitulos, linha);
-    if (externa) {
+    if (externa && d_.assinatura) {
         s.select(s.cell(linhaTitulos, 2).area());
         planilha::EscreveAssinatura(s, linha);
     }

@@ -161,6 +161,7 @@ enum class Celula {
     InteiroSempre, // integer mask; 0 written too
     TresCasas,    // three decimals; the same for 0
     InteiroTexto, // integer mask set, then the value as text
+    Valor,        // two-decimal mask; an amount of no cent leaves the cell empty and unformatted
 };
 
 // A stored date or time as the exports read it, whatever the engine gave;
@@ -219,6 +220,10 @@ struct ColunaExcel {
     QStringList titulos;
     std::vector<CelulaExcel> celulas;
     bool todos = true; // ticked and cleared by "Todos"
+    // The heading cell centred.
+    bool tituloCentrado = false;
+    // The box's place in the grid where it is not the sheet's order (-1).
+    int lugar = -1;
 };
 
 // Fields a report's export reads beyond its list, in one statement over the
@@ -269,6 +274,17 @@ struct Descricao {
     // An option without its record says "Necessário Escolher" and the
     // option's text (the frame's: "Necessário").
     bool escolher = false;
+    // Columns every row carries after the ticked ones, whatever is ticked (a
+    // report's figures): their titles, asked for as the sheet is written and
+    // written as given, and their cells.
+    std::function<QStringList()> titulosFinais;
+    std::vector<CelulaExcel> finais;
+    // Column A of every row written as an empty text.
+    bool colunaAVazia = false;
+    // An external sheet closes with the user's signature.
+    bool assinatura = true;
+    // The boxes in each column of the grid; 0: a third of them.
+    int caixasPorColuna = 0;
 };
 
 // The filter's choices as a search.
@@ -296,7 +312,8 @@ void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q,
 // list's statement in `q`, keyed by the list's `chaveLinha`: one statement
 // per complement, whatever the number of rows.
 using Complementos = QHash<int, QHash<QString, QVariant>>;
-Complementos LeComplementos(const Descricao& d, db::Query& q, const QSet<QString>& campos);
+// `lidas`, when given, counts the statements run.
+Complementos LeComplementos(const Descricao& d, db::Query& q, const QSet<QString>& campos, int* lidas = nullptr);
 
 // The first description line: "Data" and the date kind (none for a
 // free-text option), then the option's text.
@@ -452,6 +469,8 @@ public:
     // The columns the last export read of the list's rows; empty when it
     // read them whole (a statement whose select list it cannot narrow).
     QStringList ColunasLidas;
+    // The statements the last export ran besides its pass over the list.
+    int Consultas = 0;
 
     // The box of column `nome`.
     QCheckBox* Caixa(const QString& nome) const;
@@ -464,6 +483,11 @@ public:
     // Writes the shared head (internal or external, `planilha::`), the
     // titles, one row per list row and the finish.
     void MontaPlanilha(excel::Sheet& s);
+
+protected:
+    // The sheet's title line: the caption, the period and the count as the
+    // frame words them; a report that words it otherwise replaces it.
+    virtual QString TituloPlanilha() const;
 
 private:
     const Descricao& d_;

@@ -1,109 +1,71 @@
 #include "results/U_Cost_ServRelatExcel.h"
 
-#include "platform/db/Query.h"
-#include "platform/excel/Workbook.h"
+#include "results/U_Cost_ServRelatPre.h"
 #include "session/Session.h"
-#include "data/U_DM_Truck.h"
 
 #include <QCheckBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QProgressBar>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// A process column: its box and the list's field; a date is written only
-// when set.
-struct ColunaProcesso {
-    QCheckBox* TF_Cost_ServRelatExcel::*caixa;
-    const char* campo;
-    bool data;
-};
+relatorio::Descricao MontaDescricao()
+{
+    // A process column: its box, its caption and the list's field; a date
+    // is written only when set. Each heading is the box's caption.
+    const struct {
+        const char* caixa;
+        QString legenda;
+        QString campo;
+        bool data;
+    } colunas[] = {
+        {"CB_IncHouse", u"Inclusão"_s, u"Sv_Data"_s, true},
+        {"CB_Refer", u"Referência"_s, u"Sv_Referencia"_s, false},
+        {"CB_Conhe", u"Conhecimento"_s, u"Sv_NrConhecimento"_s, false},
+        {"CB_Rece", u"Recebida"_s, u"Sv_RecebidaDt"_s, true},
+        {"CB_Entre", u"Entrega"_s, u"Sv_EntregaDt"_s, true},
+        {"CB_Cliente", u"Cliente"_s, u"Sv_ClienteFanta"_s, false},
+        {"CB_Forne", u"Fornecedor"_s, u"Sv_FornFanta"_s, false},
+        {"CB_Despa", u"Despachante"_s, u"Sv_DespFanta"_s, false},
+        {"CB_Opera", u"Operacional"_s, u"Sv_Finaliza"_s, true},
+        {"CB_Financeira", u"Financeira"_s, u"Cs_Finaliza"_s, true},
+        {"CB_Auditoria", u"Auditoria"_s, u"Cs_Auditoria"_s, true},
+        {"CB_Vende", u"Vendedor"_s, u"Sv_VendNome"_s, false},
+        {"CB_Custom", u"Customer"_s, u"Sv_CustNome"_s, false},
+    };
+    std::vector<relatorio::ColunaExcel> caixas;
+    for (const auto& c : colunas)
+        caixas.push_back({QLatin1String(c.caixa), c.legenda, {QString()},
+                          {c.data ? resultado::CelulaData(c.campo) : resultado::CelulaTexto(c.campo)}});
+    const auto titulos = [] {
+        return QStringList{u"."_s, Tr(u"Custo"_s) + u"/"_s + Tr(u"TOTAIS"_s), u"."_s,
+                           Tr(u"Taxas"_s) + u"/"_s + Tr(u"TOTAIS"_s), u"."_s, Tr(u"Moeda"_s), Tr(u"RESULTADO"_s)};
+    };
+    return resultado::DescricaoExcel(relatorio::DescricaoResultadoServ(), std::move(caixas),
+                                     {7, u"Sv_Codigo"_s, TF_Cost_ServRelatExcel::LeituraFolhas(), u"Cs_CodReser"_s,
+                                      {{u"Cs_MaTotais"_s}, {u"Cs_HoTotais"_s}}, titulos});
+}
 
-const ColunaProcesso kColunasProcesso[] = {
-    {&TF_Cost_ServRelatExcel::CB_IncHouse, "Sv_Data", true},
-    {&TF_Cost_ServRelatExcel::CB_Refer, "Sv_Referencia", false},
-    {&TF_Cost_ServRelatExcel::CB_Conhe, "Sv_NrConhecimento", false},
-    {&TF_Cost_ServRelatExcel::CB_Rece, "Sv_RecebidaDt", true},
-    {&TF_Cost_ServRelatExcel::CB_Entre, "Sv_EntregaDt", true},
-    {&TF_Cost_ServRelatExcel::CB_Cliente, "Sv_ClienteFanta", false},
-    {&TF_Cost_ServRelatExcel::CB_Forne, "Sv_FornFanta", false},
-    {&TF_Cost_ServRelatExcel::CB_Despa, "Sv_DespFanta", false},
-    {&TF_Cost_ServRelatExcel::CB_Opera, "Sv_Finaliza", true},
-    {&TF_Cost_ServRelatExcel::CB_Financeira, "Cs_Finaliza", true},
-    {&TF_Cost_ServRelatExcel::CB_Auditoria, "Cs_Auditoria", true},
-    {&TF_Cost_ServRelatExcel::CB_Vende, "Sv_VendNome", false},
-    {&TF_Cost_ServRelatExcel::CB_Custom, "Sv_CustNome", false},
-};
+const relatorio::Descricao& DescricaoResultadoServExcel()
+{
+    static const relatorio::Descricao d = MontaDescricao();
+    return d;
+}
 
 } // namespace
 
 TF_Cost_ServRelatExcel::TF_Cost_ServRelatExcel(QWidget* owner)
-    : TelaExcelResultado(owner, "F_Cost_ServRelatExcel", u"Excel"_s, u"Quant"_s, u"GERAL:"_s)
+    : TelaExcelResultado(DescricaoResultadoServExcel(), "F_Cost_ServRelatExcel", owner)
 {
-    constexpr int porColuna = 7;
-    CB_IncHouse = NovaColuna("CB_IncHouse", u"Inclusão"_s, porColuna);
-    CB_Refer = NovaColuna("CB_Refer", u"Referência"_s, porColuna);
-    CB_Conhe = NovaColuna("CB_Conhe", u"Conhecimento"_s, porColuna);
-    CB_Rece = NovaColuna("CB_Rece", u"Recebida"_s, porColuna);
-    CB_Entre = NovaColuna("CB_Entre", u"Entrega"_s, porColuna);
-    CB_Cliente = NovaColuna("CB_Cliente", u"Cliente"_s, porColuna);
-    CB_Forne = NovaColuna("CB_Forne", u"Fornecedor"_s, porColuna);
-    CB_Despa = NovaColuna("CB_Despa", u"Despachante"_s, porColuna);
-    CB_Opera = NovaColuna("CB_Opera", u"Operacional"_s, porColuna);
-    CB_Financeira = NovaColuna("CB_Financeira", u"Financeira"_s, porColuna);
-    CB_Auditoria = NovaColuna("CB_Auditoria", u"Auditoria"_s, porColuna);
-    CB_Vende = NovaColuna("CB_Vende", u"Vendedor"_s, porColuna);
-    CB_Custom = NovaColuna("CB_Custom", u"Customer"_s, porColuna);
+    NomeiaCaixas({&CB_IncHouse, &CB_Refer, &CB_Conhe, &CB_Rece, &CB_Entre, &CB_Cliente, &CB_Forne, &CB_Despa,
+                  &CB_Opera, &CB_Financeira, &CB_Auditoria, &CB_Vende, &CB_Custom});
     CB_Refer->setChecked(true);
-    registerTexts();
-}
-
-std::vector<QCheckBox*> TF_Cost_ServRelatExcel::Colunas() const
-{
-    std::vector<QCheckBox*> caixas;
-    for (const ColunaProcesso& c : kColunasProcesso)
-        caixas.push_back(this->*c.caixa);
-    return caixas;
 }
 
 QStringList TF_Cost_ServRelatExcel::LeituraFolhas()
 {
+    // A process's lowest sheet is the one written: read last, it is the one kept.
     return {u"SELECT S_Cost_Serv.*, Mo_Sigla from S_Cost_Serv"_s, u"LEFT OUTER JOIN A_Moeda"_s,
-           u"ON Cs_ResultMoeda = Mo_Codigo"_s, u"where Cs_CodReser IN (:lista)"_s,
-           u"Order by Cs_CodReser, Cs_Codigo"_s};
-}
-
-void TF_Cost_ServRelatExcel::MontaPlanilha(excel::Sheet& s)
-{
-    const int h = EscreveCabecalho(s);
-    QStringList titulos{u"."_s};
-    std::vector<const ColunaProcesso*> marcadas;
-    for (const ColunaProcesso& c : kColunasProcesso)
-        if ((this->*c.caixa)->isChecked()) {
-            marcadas.push_back(&c);
-            titulos << (this->*c.caixa)->text();
-        }
-    titulos << u"."_s << Tr(u"Custo"_s) + u"/"_s + Tr(u"TOTAIS"_s) << u"."_s
-            << Tr(u"Taxas"_s) + u"/"_s + Tr(u"TOTAIS"_s) << u"."_s << Tr(u"Moeda"_s) << Tr(u"RESULTADO"_s);
-    EscreveTitulos(s, h, titulos);
-
-    // Every listed process's sheet in one statement, merged in the list's order.
-    const QHash<int, QVariantList> folhas =
-        LePorLista(LeituraFolhas(), u"Sv_Codigo"_s, u"Cs_CodReser"_s,
-                   {u"Cs_MaTotais"_s, u"Cs_HoTotais"_s, u"Mo_Sigla"_s, u"Cs_ResultValor"_s});
-    EscreveLinhas(s, h, [&](int linha, db::Query& q) {
-        int col = 1;
-        for (const ColunaProcesso* c : marcadas) {
-            const db::Field f = q.fieldByName(QLatin1String(c->campo));
-            if (c->data)
-                resultado::CelulaData(s, linha, ++col, f.asDate());
-            else
-                resultado::CelulaTexto(s, linha, ++col, f.asString());
-        }
-        return resultado::CelulasFolha(s, linha, col, folhas.value(q.fieldByName(u"Sv_Codigo"_s).asInteger()),
-                                       {{0}, {1}}, 2, 3);
-    });
+            u"ON Cs_ResultMoeda = Mo_Codigo"_s, u"where Cs_CodReser IN (:lista)"_s,
+            u"Order by Cs_CodReser, Cs_Codigo DESC"_s};
 }

@@ -27,9 +27,8 @@ public:
     QCheckBox* CB_Custom;
 
     // The process columns in the order the sheet writes them.
-    std::vector<QCheckBox*> Colunas() const;
+    std::vector<QCheckBox*> Colunas() const { return Caixas(); }
 
-    void MontaPlanilha(excel::Sheet& s) override;
     // The one read of the listed rows' result sheets, ":lista" standing for
     // the list's keys.
     static QStringList LeituraFolhas();

@@ -26,9 +26,8 @@ public:
     QCheckBox* CB_Auditoria;
 
     // The general columns in the order the sheet writes them.
-    std::vector<QCheckBox*> Colunas() const;
+    std::vector<QCheckBox*> Colunas() const { return Caixas(); }
 
-    void MontaPlanilha(excel::Sheet& s) override;
     // The one read of the listed rows' result sheets, ":lista" standing for
     // the list's keys.
     static QStringList LeituraFolhas();

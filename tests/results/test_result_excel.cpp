@@ -290,6 +290,97 @@ TEST_F(ResultadoExcelTest, ProcessesExternalRows)
     EXPECT_GE(look.value(u"widths"_s).toObject().value(u"C"_s).toDouble(), 14.0);
 }
 
+// Every general column ticked, in the sheet's order with the boxes'
+// captions, the date headings centred and the others not; a master with
+// two sheets (listed once per sheet) writes its lowest sheet's figures.
+TEST_F(ResultadoExcelTest, MastersEveryColumnAndTheLowestSheet)
+{
+    conn().exec(u"INSERT INTO S_CostSheet (Cs_Codigo, Cs_CodMaster, Cs_MaFrete, Cs_MaTotais, Cs_ResultMoeda, "
+                u"Cs_ResultValor) VALUES (5, 1, 999, 999, 1, 888)"_s);
+    listaMasters();
+    TF_ResultPeriodoExcel t;
+    preenche(t, false);
+    t.L_Qte->setText(u"4"_s);
+    for (QCheckBox* c : t.Colunas())
+        c->setChecked(true);
+    const QJsonObject look = exporta(t);
+    EXPECT_EQ(linhaDe(look, 4, 15),
+              (QStringList{u"."_s, u"Inclusão"_s, u"Ref. Master"_s, u"Documento"_s, u"Origem"_s, u"Terminal"_s,
+                           u"Transportadora"_s, u"Modalidade"_s, u"Saida"_s, u"Operacional"_s, u"Financeira"_s,
+                           u"Auditoria"_s, u"Agente"_s, u"."_s, u"M/FRETE"_s}));
+    const struct {
+        const char* celula;
+        const char* alinha;
+    } titulos[] = {{"B4", "center"}, {"C4", ""}, {"H4", ""}, {"I4", "center"}, {"J4", "center"},
+                   {"K4", "center"}, {"L4", "center"}, {"M4", ""}, {"O4", ""}};
+    for (const auto& c : titulos)
+        EXPECT_EQ(celula(look, QString::fromLatin1(c.celula)).value(u"align"_s).toString(),
+                  QString::fromLatin1(c.alinha))
+            << c.celula;
+    for (int linha : {5, 6}) {
+        EXPECT_EQ(valorEm(look, excel::cellAddress(linha, 3)).toString(), u"25/00001"_s);
+        EXPECT_EQ(valorEm(look, excel::cellAddress(linha, 15)).toDouble(), 100) << "the lowest sheet's freight";
+        EXPECT_EQ(valorEm(look, excel::cellAddress(linha, 28)).toDouble(), -17.5) << "the lowest sheet's result";
+    }
+    EXPECT_EQ(valorEm(look, u"J5"_s).toString(), u"20/05/2025"_s);
+    EXPECT_EQ(valorEm(look, u"AA5"_s).toString(), u"US$"_s);
+    EXPECT_EQ(celula(look, u"AA5"_s).value(u"align"_s).toString(), u"center"_s);
+    EXPECT_EQ(celula(look, u"AA5"_s).value(u"format"_s).toString(), u"@"_s);
+    EXPECT_EQ(valorEm(look, u"AB4"_s).toString(), u"RESULTADO"_s);
+    EXPECT_TRUE(valorEm(look, u"AC4"_s).isUndefined());
+}
+
+// Every process column ticked: dates as text, neither they nor their
+// headings centred; a process with two sheets writes its lowest sheet's.
+TEST_F(ResultadoExcelTest, ProcessesEveryColumnAndTheLowestSheet)
+{
+    conn().exec(u"INSERT INTO S_Cost_Serv (Cs_Codigo, Cs_CodReser, Cs_MaTotais, Cs_HoTotais, Cs_ResultMoeda, "
+                u"Cs_ResultValor) VALUES (5, 1, 999, 999, 1, 888)"_s);
+    listaProcessos();
+    TF_Cost_ServRelatExcel t;
+    preenche(t, false);
+    for (QCheckBox* c : t.Colunas())
+        c->setChecked(true);
+    const QJsonObject look = exporta(t);
+    EXPECT_EQ(linhaDe(look, 4, 16),
+              (QStringList{u"."_s, u"Inclusão"_s, u"Referência"_s, u"Conhecimento"_s, u"Recebida"_s, u"Entrega"_s,
+                           u"Cliente"_s, u"Fornecedor"_s, u"Despachante"_s, u"Operacional"_s, u"Financeira"_s,
+                           u"Auditoria"_s, u"Vendedor"_s, u"Customer"_s, u"."_s, u"Custo/TOTAIS"_s}));
+    for (const char* c : {"B4", "J4", "J5"})
+        EXPECT_EQ(celula(look, QString::fromLatin1(c)).value(u"align"_s).toString(), QString()) << c;
+    EXPECT_EQ(valorEm(look, u"J5"_s).toString(), u"20/05/2025"_s);
+    EXPECT_EQ(celula(look, u"J5"_s).value(u"format"_s).toString(), u"@"_s);
+    for (int linha : {5, 6}) {
+        EXPECT_EQ(valorEm(look, excel::cellAddress(linha, 3)).toString(), u"S-001"_s);
+        EXPECT_EQ(valorEm(look, excel::cellAddress(linha, 16)).toDouble(), 40) << "the lowest sheet's costs";
+        EXPECT_EQ(valorEm(look, excel::cellAddress(linha, 21)).toDouble(), 15.25) << "the lowest sheet's result";
+    }
+}
+
+// An external sheet of either screen ends with its last row: no signature.
+TEST_F(ResultadoExcelTest, ExternalSheetsEndWithTheirRows)
+{
+    TF_Constantes& k = ts.session().constantes();
+    k.EAssinatura = u"ANA"_s;
+    k.EDepartamento = u"FINANCEIRO"_s;
+    const auto semAssinatura = [](const QJsonObject& look) {
+        EXPECT_EQ(look.value(u"maxrow"_s).toInt(), 12);
+        const QJsonObject cells = look.value(u"cells"_s).toObject();
+        for (auto i = cells.begin(); i != cells.end(); ++i)
+            EXPECT_NE(i.value().toObject().value(u"value"_s).toString(), u"ANA"_s) << i.key().toStdString();
+    };
+    listaMasters();
+    {
+        TF_ResultPeriodoExcel t;
+        preenche(t, true);
+        semAssinatura(exporta(t));
+    }
+    listaProcessos();
+    TF_Cost_ServRelatExcel t;
+    preenche(t, true);
+    semAssinatura(exporta(t));
+}
+
 // The signature block of an external sheet: two empty rows, the closing,
 // an empty row, then the user's lines.
 TEST_F(ResultadoExcelTest, SignatureBlockBelowTheRows)
