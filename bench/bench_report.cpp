@@ -7,14 +7,17 @@
 // column header of five captions, N detail bands of 16 px with five labels
 // each (code, name, date, an amount aligned right, a status) and a page footer
 // with "Page: # / #". The bare variant draws the same texts at the same places
-// with drawText, breaking pages where the layer does (so both write the same
-// pages), and measures the amounts to align them right as the layer does.
-// Each variant runs R times (alternating); the medians are reported.
+// with drawText, in the same fonts and pens, setting each only where the layer
+// does; it breaks pages where the layer does (as many rows as fit above the
+// footer, so both write the same rows on the same pages) and measures the
+// amounts and page numbers to align them right as the layer does. Each
+// variant runs R times (alternating); the medians are reported.
 #include "Bench.h"
 #include "platform/report/Output.h"
 #include "platform/report/Report.h"
 
 #include <QElapsedTimer>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPageLayout>
@@ -23,6 +26,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -49,6 +53,7 @@ std::vector<Row> rowsOf(int n)
 
 const double kColumnX[] = {0, 70, 330, 420, 560};
 constexpr double kAmountRight = 540;
+constexpr double kHeaderHeight = 60, kColumnsHeight = 20, kRowHeight = 16, kFooterHeight = 20;
 
 double runLayer(const std::vector<Row>& rows, const QString& path, int* pages)
 {
@@ -56,23 +61,23 @@ double runLayer(const std::vector<Row>& rows, const QString& path, int* pages)
     clock.start();
     report::Report r;
     r.creator = QStringLiteral("Truck");
-    report::Band& header = r.pageHeader(60);
+    report::Band& header = r.pageHeader(kHeaderHeight);
     header.label(0, 4, QStringLiteral("GRUPO TAVRO")).font(16, true);
     header.rule(0, 32, r.bandWidth());
     header.label(0, 38, QStringLiteral("AV. PAULISTA, 1000 - SÃO PAULO - SP - BRASIL")).font(8);
-    report::Band& columns = r.columnHeader(20);
+    report::Band& columns = r.columnHeader(kColumnsHeight);
     const char* titles[] = {"Código", "Nome", "Data", "Valor", "Status"};
     for (int c = 0; c < 5; ++c)
         columns.label(kColumnX[c], 2, QString::fromUtf8(titles[c])).font(10, true);
     for (const Row& row : rows) {
-        report::Band& d = r.detail(16);
+        report::Band& d = r.detail(kRowHeight);
         d.label(kColumnX[0], 0, row.code);
         d.label(kColumnX[1], 0, row.name);
         d.label(kColumnX[2], 0, row.date);
         d.label(kColumnX[3], 0, row.amount, Align::Right, kAmountRight - kColumnX[3]);
         d.label(kColumnX[4], 0, row.status);
     }
-    r.pageFooter(20).field(report::SystemField::Kind::PageNumber, 0, 2, r.bandWidth(), Align::Right);
+    r.pageFooter(kFooterHeight).field(report::SystemField::Kind::PageNumber, 0, 2, r.bandWidth(), Align::Right);
     if (!report::savePdf(r, path))
         std::fprintf(stderr, "layer: the PDF was not written\n");
     const double ms = clock.nsecsElapsed() / 1e6;
@@ -80,7 +85,21 @@ double runLayer(const std::vector<Row>& rows, const QString& path, int* pages)
     return ms;
 }
 
-double runBare(const std::vector<Row>& rows, const QString& path, int pages)
+// The rows on a page: as many as fit between the column header and the page
+// footer, as the layer places them.
+int rowsPerPage()
+{
+    const double margin = report::Report::fromMillimetres(10);
+    const double room = report::Report::kPageHeight - margin - kFooterHeight - (margin + kHeaderHeight + kColumnsHeight);
+    return std::max(1, int(std::floor((room + 1e-6) / kRowHeight)));
+}
+
+int pagesOf(const std::vector<Row>& rows)
+{
+    return std::max(1, int((rows.size() + size_t(rowsPerPage()) - 1) / size_t(rowsPerPage())));
+}
+
+double runBare(const std::vector<Row>& rows, const QString& path)
 {
     QElapsedTimer clock;
     clock.start();
@@ -91,7 +110,7 @@ double runBare(const std::vector<Row>& rows, const QString& path, int pages)
     const double k = writer.resolution() / 96.0;
     const double margin = report::Report::fromMillimetres(10);
     const double width = report::Report::kPageWidth - 2 * margin;
-    const double footerTop = report::Report::kPageHeight - margin - 20;
+    const double footerTop = report::Report::kPageHeight - margin - kFooterHeight;
     QFont normal(QStringLiteral("Arial"));
     normal.setPointSizeF(10);
     QFont bold = normal;
@@ -100,26 +119,38 @@ double runBare(const std::vector<Row>& rows, const QString& path, int pages)
     big.setPointSizeF(16);
     QFont small = normal;
     small.setPointSizeF(8);
-    const double ascentNormal = QFontMetricsF(normal, &writer).ascent();
-    const int perPage = int(std::max<size_t>(1, (rows.size() + size_t(pages) - 1) / size_t(pages)));
-    auto text = [&](const QFont& f, double x, double y, const QString& s) {
-        p.setFont(f);
-        p.drawText(QPointF((margin + x) * k, y * k + QFontMetricsF(f, &writer).ascent()), s);
+    // Each font's metrics once, as the layer keeps them.
+    const QFontMetricsF fm(normal, &writer);
+    const double ascentNormal = fm.ascent();
+    const double ascentBold = QFontMetricsF(bold, &writer).ascent();
+    const double ascentBig = QFontMetricsF(big, &writer).ascent();
+    const double ascentSmall = QFontMetricsF(small, &writer).ascent();
+    const QPen rulePen(Qt::black, k);
+    const QPen textPen(Qt::black);
+    const int pages = pagesOf(rows);
+    const int perPage = rowsPerPage();
+    auto text = [&](double ascent, double x, double y, const QString& s) {
+        p.drawText(QPointF((margin + x) * k, y * k + ascent), s);
     };
     size_t next = 0;
     for (int page = 1; page <= pages; ++page) {
         if (page > 1)
             writer.newPage();
-        text(big, 0, margin + 4, QStringLiteral("GRUPO TAVRO"));
+        p.setFont(big);
+        p.setPen(textPen);
+        text(ascentBig, 0, margin + 4, QStringLiteral("GRUPO TAVRO"));
+        p.setPen(rulePen);
         p.drawLine(QPointF(margin * k, (margin + 32.5) * k), QPointF((margin + width) * k, (margin + 32.5) * k));
-        text(small, 0, margin + 38, QStringLiteral("AV. PAULISTA, 1000 - SÃO PAULO - SP - BRASIL"));
+        p.setFont(small);
+        p.setPen(textPen);
+        text(ascentSmall, 0, margin + 38, QStringLiteral("AV. PAULISTA, 1000 - SÃO PAULO - SP - BRASIL"));
         const char* titles[] = {"Código", "Nome", "Data", "Valor", "Status"};
+        p.setFont(bold);
         for (int c = 0; c < 5; ++c)
-            text(bold, kColumnX[c], margin + 62, QString::fromUtf8(titles[c]));
+            text(ascentBold, kColumnX[c], margin + kHeaderHeight + 2, QString::fromUtf8(titles[c]));
         p.setFont(normal);
-        const QFontMetricsF fm(normal, &writer);
-        double y = margin + 80;
-        for (int i = 0; i < perPage && next < rows.size(); ++i, ++next, y += 16) {
+        double y = margin + kHeaderHeight + kColumnsHeight;
+        for (int i = 0; i < perPage && next < rows.size(); ++i, ++next, y += kRowHeight) {
             const Row& row = rows[next];
             const double base = y * k + ascentNormal;
             p.drawText(QPointF((margin + kColumnX[0]) * k, base), row.code);
@@ -150,12 +181,17 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     std::vector<double> layer, bare;
     int pages = 0;
+    // The font database is read on the first text a process measures: read
+    // it before either variant, so neither warm-up carries it.
+    QFontDatabase::families();
     // One warm-up of each, so the fonts are loaded before the clock runs.
     runLayer(data, dir.filePath(QStringLiteral("warm-layer.pdf")), &pages);
-    runBare(data, dir.filePath(QStringLiteral("warm-bare.pdf")), pages);
+    runBare(data, dir.filePath(QStringLiteral("warm-bare.pdf")));
+    if (pages != pagesOf(data))
+        std::printf("  the layer wrote %d pages and the bare %d: not the same work\n", pages, pagesOf(data));
     for (int k = 0; k < runs; ++k) {
         layer.push_back(runLayer(data, dir.filePath(QStringLiteral("layer%1.pdf").arg(k)), &pages));
-        bare.push_back(runBare(data, dir.filePath(QStringLiteral("bare%1.pdf").arg(k)), pages));
+        bare.push_back(runBare(data, dir.filePath(QStringLiteral("bare%1.pdf").arg(k))));
     }
     std::printf("%d detail rows, %d pages, %d runs (medians, ms)\n", rows, pages, runs);
     std::printf("  report layer to PDF: %.0f\n", bench::median(layer));

@@ -40,16 +40,50 @@ struct MeasuredFont {
     }
 };
 
+namespace {
+
+// Whether two styles resolve to the same font (the colour is the pen's).
+bool sameFont(const TextStyle& a, const TextStyle& b)
+{
+    return a.points == b.points && a.bold == b.bold && a.family == b.family;
+}
+
+} // namespace
+
 struct Report::Measures {
     std::deque<MeasuredFont> fonts; // a deque: what was handed out stays put
+    // The font each style met resolves to, while the default font is
+    // `defaultFont`; `generation` counts the default fonts seen (from 1), so
+    // a label knows its measure is of an earlier one.
+    struct Resolved {
+        TextStyle style;
+        MeasuredFont* font;
+    };
+    std::vector<Resolved> styles;
+    QFont defaultFont;
+    unsigned generation = 0;
 };
+
+Report::Measures& Report::measures() const
+{
+    if (!measures_)
+        measures_ = std::make_unique<Measures>();
+    Measures& m = *measures_;
+    if (m.generation == 0 || !(m.defaultFont == defaultFont)) {
+        m.defaultFont = defaultFont;
+        m.styles.clear();
+        ++m.generation;
+    }
+    return m;
+}
 
 // What a layout pass measures with and a paint pass draws on: the fonts'
 // metrics at one fixed resolution (the report's own, kept across passes),
 // the painter and its device's scale, the page and the band being drawn.
 class RenderContext {
 public:
-    RenderContext(const Report& report, QPainter* painter = nullptr) : report(report), painter(painter)
+    RenderContext(const Report& report, QPainter* painter = nullptr)
+        : report(report), painter(painter), measures_(report.measures())
     {
         if (painter)
             scale = painter->device()->logicalDpiY() / 96.0;
@@ -67,29 +101,32 @@ public:
     // Text is measured at one fine resolution whatever the output, so the
     // PDF, the printer and the preview break lines and pages alike.
     static constexpr double kMeasureDpi = 1200;
-    MeasuredFont& measured(const QFont& font)
+    // The resolved font of a style, as measured: one for all the texts of
+    // the style, and one for the styles that resolve alike.
+    MeasuredFont& font(const TextStyle& style)
     {
-        if (!report.measures_)
-            report.measures_ = std::make_unique<Report::Measures>();
-        std::deque<MeasuredFont>& fonts = report.measures_->fonts;
-        for (auto& m : fonts)
-            if (m.font == font)
-                return m;
-        return fonts.emplace_back(font, measuringDevice());
+        for (const Report::Measures::Resolved& r : measures_.styles)
+            if (sameFont(r.style, style))
+                return *r.font;
+        MeasuredFont& f = measuredFont(report.fontOf(style));
+        measures_.styles.push_back({style, &f});
+        return f;
     }
-    const QFontMetricsF& metrics(const QFont& font) { return measured(font).metrics; }
+    // Which default font the measures are of.
+    unsigned fontsGeneration() const { return measures_.generation; }
     // Measured lengths in layout pixels.
     static double px(double measured) { return measured * 96.0 / kMeasureDpi; }
     static double measured(double pixels) { return pixels * kMeasureDpi / 96.0; }
     double dev(double pixels) const { return pixels * scale; }
     QPointF at(double x, double y) const { return {dev(originX + x), dev(offsetY + y)}; }
 
-    void useFont(const QFont& font)
+    // Sets the painter's font when it is not that one already (each font is
+    // measured once, so the same font is the same MeasuredFont).
+    void useFont(const MeasuredFont& font)
     {
-        if (!fontSet_ || !(font == painterFont_)) {
-            painter->setFont(font);
-            painterFont_ = font;
-            fontSet_ = true;
+        if (painterFont_ != &font) {
+            painter->setFont(font.font);
+            painterFont_ = &font;
         }
     }
     void usePen(const QPen& pen)
@@ -114,6 +151,14 @@ public:
     }
 
 private:
+    MeasuredFont& measuredFont(const QFont& font)
+    {
+        for (auto& m : measures_.fonts)
+            if (m.font == font)
+                return m;
+        return measures_.fonts.emplace_back(font, measuringDevice());
+    }
+
     static const QPaintDevice* measuringDevice()
     {
         static QImage image = [] {
@@ -126,8 +171,8 @@ private:
         return &image;
     }
 
-    QFont painterFont_;
-    bool fontSet_ = false;
+    Report::Measures& measures_;
+    const MeasuredFont* painterFont_ = nullptr;
     QColor textPen_;
     bool textPenSet_ = false;
 };
@@ -139,9 +184,9 @@ bool startsIn(double y, double from, double to)
     return y >= from - kEpsilon && y < to - kEpsilon;
 }
 
-double textWidth(RenderContext& ctx, const QFont& font, const QString& text)
+double textWidth(RenderContext& ctx, MeasuredFont& font, const QString& text)
 {
-    return ctx.px(ctx.measured(font).width(text));
+    return ctx.px(font.width(text));
 }
 
 // The x of a text of `width` aligned in the box [left, left + boxWidth).
@@ -233,7 +278,7 @@ Label& Label::fixedBox(double boxWidth, double boxHeight)
 
 double Label::cutBefore(RenderContext& ctx, double limit) const
 {
-    const double lineHeight = ctx.px(ctx.metrics(ctx.report.fontOf(style)).height());
+    const double lineHeight = ctx.px(ctx.font(style).height);
     return top < limit && top + lineHeight > limit ? top : limit;
 }
 
@@ -249,19 +294,16 @@ QString Label::shownText(const RenderContext&) const
 
 const Label::Measure& Label::measure(RenderContext& ctx, const QString& shown) const
 {
-    if (measured_ && measuredText_ == shown && measuredStyle_.family == style.family
-        && measuredStyle_.points == style.points && measuredStyle_.bold == style.bold
-        && measuredDefault_ == ctx.report.defaultFont)
+    if (measuredFonts_ == ctx.fontsGeneration() && measuredText_ == shown && sameFont(measuredStyle_, style))
         return measure_;
-    measure_.font = ctx.report.fontOf(style);
-    MeasuredFont& measured = ctx.measured(measure_.font);
-    measure_.width = ctx.px(measured.width(shown));
+    MeasuredFont& measured = ctx.font(style);
+    measure_.font = &measured;
+    measure_.width = textWidth(ctx, measured, shown);
     measure_.height = ctx.px(measured.height);
     measure_.ascent = ctx.px(measured.ascent);
     measuredText_ = shown;
     measuredStyle_ = style;
-    measuredDefault_ = ctx.report.defaultFont;
-    measured_ = true;
+    measuredFonts_ = ctx.fontsGeneration();
     return measure_;
 }
 
@@ -270,7 +312,7 @@ void Label::paintText(RenderContext& ctx, double from, double to, const QString&
     if (text.isEmpty() || !startsIn(top, from, to))
         return;
     const Measure& m = measure(ctx, text);
-    ctx.useFont(m.font);
+    ctx.useFont(*m.font);
     ctx.usePen(style.color);
     const double x = alignedX(align, laidLeft, laidWidth, m.width);
     ctx.painter->drawText(ctx.at(x, top + m.ascent), text);
@@ -290,16 +332,15 @@ Memo& Memo::font(double points, bool bold)
 
 const Memo::Laid& Memo::laid(RenderContext& ctx) const
 {
-    const QFont f = ctx.report.fontOf(style);
-    if (laidWidth_ == width && laidFont_ == f && laidFrom_ == lines)
+    const MeasuredFont& f = ctx.font(style);
+    if (laidWidth_ == width && laidFont_ == &f && laidFrom_ == lines)
         return laid_;
-    const QFontMetricsF& fm = ctx.metrics(f);
     laid_.lines.clear();
     for (const QString& line : lines)
-        wrapLine(line, width, fm, laid_.lines);
-    laid_.lineHeight = ctx.px(fm.height());
+        wrapLine(line, width, f.metrics, laid_.lines);
+    laid_.lineHeight = ctx.px(f.height);
     laidFrom_ = lines;
-    laidFont_ = f;
+    laidFont_ = &f;
     laidWidth_ = width;
     return laid_;
 }
@@ -328,11 +369,10 @@ void Memo::paint(RenderContext& ctx, double from, double to) const
     const Laid& l = laid(ctx);
     if (l.lines.isEmpty())
         return;
-    const QFont f = ctx.report.fontOf(style);
-    const QFontMetricsF& fm = ctx.metrics(f);
+    MeasuredFont& f = ctx.font(style);
     ctx.useFont(f);
     ctx.usePen(style.color);
-    const double ascent = ctx.px(fm.ascent());
+    const double ascent = ctx.px(f.ascent);
     // A fixed memo, or any memo of a band that does not grow, shows the lines
     // that fit.
     const double bottom = std::min(autoStretch ? ctx.bandHeight : top + height, ctx.bandHeight);
@@ -506,12 +546,21 @@ namespace {
 
 // A label's text as the arrangement sees it.
 struct Placed {
+    Placed(const Label* label, double bottom, double textWidth)
+        : label(label), designLeft(label->left), top(label->top), bottom(bottom), textWidth(textWidth)
+    {
+        follow();
+    }
     const Label* label;
     double designLeft;
     double top, bottom;
     double textWidth;
-    double inkLeft() const { return alignedX(label->align, label->laidLeft, label->laidWidth, textWidth); }
-    double inkRight() const { return inkLeft() + textWidth; }
+    double inkLeft = 0, inkRight = 0; // where the text is, as the label's box is now
+    void follow()
+    {
+        inkLeft = alignedX(label->align, label->laidLeft, label->laidWidth, textWidth);
+        inkRight = inkLeft + textWidth;
+    }
     bool sharesLineWith(const Placed& o) const { return top < o.bottom - kEpsilon && o.top < bottom - kEpsilon; }
 };
 
@@ -524,7 +573,7 @@ void Band::arrange(RenderContext& ctx) const
 {
     std::vector<Placed> placed;
     for (const auto& e : elements_) {
-        auto* l = dynamic_cast<const Label*>(e.get());
+        const Label* l = e->asLabel();
         if (!l)
             continue;
         l->laidLeft = l->left;
@@ -541,7 +590,7 @@ void Band::arrange(RenderContext& ctx) const
             l->laidLeft -= l->align == Align::Right ? more : l->align == Align::Center ? more / 2 : 0;
             l->laidWidth = w;
         }
-        placed.push_back({l, l->left, l->top, l->top + m.height, w});
+        placed.emplace_back(l, l->top + m.height, w);
     }
     std::vector<double> columns;
     for (const Placed& p : placed)
@@ -559,14 +608,16 @@ void Band::arrange(RenderContext& ctx) const
                 if (m.designLeft != column)
                     continue;
                 for (const Placed& o : placed)
-                    if (&o != &m && o.sharesLineWith(m) && o.inkLeft() < m.inkLeft() - kEpsilon)
-                        shift = std::max(shift, o.inkRight() + kTextGap - m.inkLeft());
+                    if (&o != &m && o.sharesLineWith(m) && o.inkLeft < m.inkLeft - kEpsilon)
+                        shift = std::max(shift, o.inkRight + kTextGap - m.inkLeft);
             }
             if (shift <= kEpsilon)
                 continue;
-            for (const Placed& m : placed)
-                if (m.designLeft == column)
+            for (Placed& m : placed)
+                if (m.designLeft == column) {
                     m.label->laidLeft += shift;
+                    m.follow();
+                }
             moved = true;
         }
         if (!moved)
@@ -723,7 +774,7 @@ std::vector<Report::LaidText> Report::laidTexts(const Band& band) const
     for (const auto& e : band.elements()) {
         if (!e->visible)
             continue;
-        if (auto* l = dynamic_cast<const Label*>(e.get())) {
+        if (const Label* l = e->asLabel()) {
             const QString shown = l->shownText(ctx);
             if (shown.isEmpty())
                 continue;
@@ -733,12 +784,11 @@ std::vector<Report::LaidText> Report::laidTexts(const Band& band) const
         } else if (auto* m = dynamic_cast<const Memo*>(e.get())) {
             if (m->lines.join(QString()).isEmpty())
                 continue;
-            const QFont f = fontOf(m->style);
-            const QFontMetricsF& fm = ctx.metrics(f);
+            MeasuredFont& f = ctx.font(m->style);
             QStringList lines;
             for (const QString& line : m->lines)
-                wrapLine(line, m->width, fm, lines);
-            const double h = ctx.px(fm.height());
+                wrapLine(line, m->width, f.metrics, lines);
+            const double h = ctx.px(f.height);
             QRectF ink;
             for (int i = 0; i < lines.size(); ++i) {
                 const double w = textWidth(ctx, f, lines[i]);

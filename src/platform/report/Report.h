@@ -35,6 +35,8 @@ namespace report {
 enum class Align { Left, Center, Right };
 
 class RenderContext;
+struct MeasuredFont;
+class Label;
 
 // The look of a text: family, size in points, bold, colour.
 struct TextStyle {
@@ -65,6 +67,9 @@ public:
     // Draws the part of the element that belongs to band offsets [from, to):
     // a text where its line starts, a frame or rule where it crosses.
     virtual void paint(RenderContext& ctx, double from, double to) const = 0;
+    // The element as a label (null for the others): a band arranges its
+    // labels before each drawing.
+    virtual const Label* asLabel() const { return nullptr; }
 };
 
 // One line of text. Auto-sized (the default) it is as wide as its text and
@@ -88,6 +93,7 @@ public:
     // A line of text is never cut in two between pages.
     double cutBefore(RenderContext& ctx, double limit) const override;
     void paint(RenderContext& ctx, double from, double to) const override;
+    const Label* asLabel() const override { return this; }
 
     // The text as it prints (the system fields': on page `page` of `pages`).
     virtual QString shownText(const RenderContext& ctx) const;
@@ -97,7 +103,7 @@ public:
 
     // A shown text as measured in its resolved font, in layout pixels.
     struct Measure {
-        QFont font;
+        const MeasuredFont* font = nullptr; // the report's, shared by every text of the font
         double width = 0, height = 0, ascent = 0;
     };
     // The measure of `shown`, kept while the text, the style and the
@@ -112,8 +118,8 @@ private:
     mutable Measure measure_;
     mutable QString measuredText_;
     mutable TextStyle measuredStyle_;
-    mutable QFont measuredDefault_;
-    mutable bool measured_ = false;
+    // The report's fonts as they were when measured (0: not measured yet).
+    mutable unsigned measuredFonts_ = 0;
 };
 
 // Lines of text in a box, wrapped at word boundaries to its width. A growing
@@ -145,7 +151,7 @@ private:
     mutable Laid laid_;
     // The wrapped lines, kept while the lines, the font and the width stay.
     mutable QStringList laidFrom_;
-    mutable QFont laidFont_;
+    mutable const MeasuredFont* laidFont_ = nullptr;
     mutable double laidWidth_ = -1;
 };
 
@@ -313,9 +319,12 @@ private:
     std::vector<std::unique_ptr<Band>> bands_;
     // What the report's texts measured, kept while the report lives: the
     // metrics of each font and, by font and text, the widths, which the bands
-    // of a long report repeat (dates, statuses, the same names).
+    // of a long report repeat (dates, statuses, the same names); and the font
+    // each text style resolves to while the default font stays.
     struct Measures;
     mutable std::unique_ptr<Measures> measures_;
+    // The measures, made to follow the default font as it is now.
+    Measures& measures() const;
 };
 
 } // namespace report
