@@ -8,6 +8,7 @@
 #include "bank/U_LancaBanco.h"
 #include "platform/db/Lookup.h"
 #include "platform/db/Query.h"
+#include "platform/db/Sql.h"
 #include "platform/text/Format.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DateEdit.h"
@@ -183,8 +184,7 @@ void TF_CustoBcoPgto::SB_BancoClick()
     mostraSaldo(pSaldoNovo, saldo - Total());
     PegaDataServidor();
     const QDate proposta = text::parseDate(Ed_DtPg->text());
-    DEdData->setValue(proposta.isValid() && proposta > QDate(1899, 12, 30) ? proposta
-                                                                           : session().constantes().HojeServidor);
+    DEdData->setValue(db::dateSet(proposta) ? proposta : session().constantes().HojeServidor);
     EdHist->setText(u"Pgto: "_s + Referencia());
     SB_Confirmar->setEnabled(true);
     SB_Cancelar->setEnabled(true);

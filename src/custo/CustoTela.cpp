@@ -1,5 +1,6 @@
 #include "custo/CustoTela.h"
 
+#include "data/Moedas.h"
 #include "data/Slots.h"
 #include "custo/U_CustoTxPgto.h"
 #include "custo/U_CustoTxPgto_New.h"
@@ -395,17 +396,6 @@ QString somenteUmConceito()
     return Tr(u"Selecionar"_s) + u" "_s + Tr(u"Somente"_s).toLower() + u" 1 "_s + Tr(u"Conceito"_s);
 }
 
-int moedaLocal()
-{
-    db::Query& moedas = session().cad1().qyMoeda;
-    if (!moedas.active())
-        return 0;
-    for (moedas.first(); !moedas.eof(); moedas.next())
-        if (moedas.fieldByName(u"Mo_Local"_s).asBoolean())
-            return moedas.fieldByName(u"Mo_Codigo"_s).asInteger();
-    return 0;
-}
-
 double reaisSlot(double valor, double taxa)
 {
     return text::roundHalfAway(100.0 * valor * taxa, 0) / 100.0;
@@ -426,7 +416,7 @@ void marcaOrigem(db::Field usuario, db::Field data)
 void sugereMoedaLado(db::Field moeda, db::Field lado, const QString& expImp)
 {
     if (moeda.asInteger() <= 0) {
-        if (const int local = moedaLocal(); local > 0)
+        if (const int local = moeda::localNaLista(session().cad1().qyMoeda); local > 0)
             moeda.setAsInteger(local);
     }
     if (lado.asString().isEmpty())
@@ -743,7 +733,7 @@ bool TelaCusto::PerguntaTaxa(const QString& rotulo, double* taxa)
 
 double TelaCusto::PegaTaxaSlot(int moeda)
 {
-    if (moeda == moedaLocal())
+    if (moeda == moeda::localNaLista(session().cad1().qyMoeda))
         return 1;
     double taxa = 0;
     return PerguntaTaxa(QString(), &taxa) ? taxa : 0;

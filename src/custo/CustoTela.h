@@ -159,10 +159,6 @@ QString faltaNaLinha(db::Query& q, const QString& prefixo);
 // "Selecionar somente 1 Conceito".
 QString somenteUmConceito();
 
-// The Mo_Codigo of the local currency in the list of active currencies
-// (TDM_Cad1.qyMoeda), 0 when none.
-int moedaLocal();
-
 // The local amount of a paid slot: 100 times the value times the rate taken
 // to a whole number as the database server rounds (halves away from zero),
 // divided by 100 (10.125 at rate 1 -> 10.13).

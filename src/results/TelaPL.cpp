@@ -2,6 +2,7 @@
 
 #include "calendar/U_Periodo.h"
 #include "platform/db/Errors.h"
+#include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
 #include "platform/text/Format.h"
 #include "platform/ui/DBEdit.h"
@@ -19,7 +20,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
+#include <QPlainTextEdit>
+#include <QStatusBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -197,3 +201,244 @@ void Paineis::rotulaLocal(const QString& sigla)
 }
 
 } // namespace pl
+
+bool ConfereMoedasPL(MoedasPL& m, ui::MessageDlg& md)
+{
+    const QString necessario = Tr(u"Necessário"_s) + u" "_s + Tr(u"Cadastrar"_s) + u" "_s + Tr(u"Moeda"_s) + u" "_s;
+    bool falta = false;
+    if (m.local == 0) {
+        md.execute(necessario + Tr(u"Local"_s), ui::mkInformation, PegaIdioma());
+        falta = true;
+    }
+    if (m.dolar == 0) {
+        md.execute(necessario + u"USD"_s, ui::mkInformation, PegaIdioma());
+        falta = true;
+    }
+    if (falta)
+        m = MoedasPL{};
+    return !falta;
+}
+
+TelaPL::TelaPL(QWidget* owner, const char* nome, db::Query& folha, db::DataSource& fonte, const QString& modo)
+    : ui::Form(owner, nome, u"P/L"_s), folha_(folha), fonte_(fonte), modo_(modo)
+{
+}
+
+void TelaPL::montaBarra(const QList<QWidget*>& rotulos)
+{
+    const pl::Barra barra = pl::barraPL(this, &fonte_, rotulos,
+                                        {[this] { SB_CalcularClick(); }, [this] { SB_RelatClick(); },
+                                         [this] { SB_PrintClick(); }, [this] { SB_PdfClick(); },
+                                         [this] { SB_FecharClick(); }});
+    Panel1 = barra.painel;
+    DBNavigator1 = barra.navegador;
+    SB_Calcular = barra.calcular;
+    SB_Relat = barra.relatorio;
+    SB_Print = barra.impressao;
+    SB_Pdf = barra.pdf;
+    SB_Calendario = barra.calendario;
+    SB_Calculadora = barra.calculadora;
+    SB_Fechar = barra.fechar;
+}
+
+void TelaPL::montaGrupos(QLabel** marcasMaster, QLabel** marcasHouses)
+{
+    GB_Master = paineis_.grupo(this, "GB_Master", u"MASTER"_s, "M", true, marcasMaster);
+    GB_Houses = paineis_.grupo(this, "GB_Houses", u"HOUSES"_s, "H", true, marcasHouses);
+}
+
+QGridLayout* TelaPL::gradeGrupos(QWidget* quarto)
+{
+    auto* grupos = new QGridLayout;
+    grupos->addWidget(GB_Master, 0, 0);
+    grupos->addWidget(GB_Houses, 0, 1);
+    grupos->addWidget(GB_Invoice, 1, 0);
+    grupos->addWidget(quarto, 1, 1);
+    return grupos;
+}
+
+QList<QGroupBox*> TelaPL::montaPagos(const char* pago, const char* recebido, const char* liquidada)
+{
+    pagos_ = {paineis_.unico(this, pago, u"Master Pago"_s, p_M_Pag, "p_M_Pag", 4),
+              paineis_.unico(this, recebido, u"House Recebido"_s, p_H_Rec, "p_H_Rec", 5),
+              paineis_.unico(this, liquidada, u"Invoice Liquidada"_s, p_I_Liq, "p_I_Liq", 6)};
+    return pagos_;
+}
+
+void TelaPL::montaResultado()
+{
+    QHBoxLayout* resultado = nullptr;
+    GB_Resultado = paineis_.unico(this, "GB_Resultado", u"Resultado"_s, pResult, "pResult", 17, &resultado);
+    L_PT = ui::named(new QLabel(GB_Resultado), "L_PT");
+    resultado->addWidget(L_PT);
+}
+
+void TelaPL::montaCorpo(QGridLayout* grupos, QHBoxLayout* totais, QWidget* antesObs)
+{
+    GB_Obs = ui::named(new QGroupBox(u"Observação"_s, this), "GB_Obs");
+    M_Obs = ui::named(new QPlainTextEdit(GB_Obs), "M_Obs");
+    M_Obs->setReadOnly(true);
+    M_Obs->setMinimumHeight(60);
+    (new QVBoxLayout(GB_Obs))->addWidget(M_Obs);
+
+    const pl::Auditoria auditoria = pl::caixaAuditoria(this, &fonte_);
+    GB_Auditoria = auditoria.caixa;
+    DB_Auditoria = auditoria.data;
+    DB_AudUsuario = auditoria.usuario;
+    DB_AudUsuData = auditoria.usuData;
+    DB_AudUsuHora = auditoria.usuHora;
+
+    auto* rodape = new QHBoxLayout;
+    if (antesObs)
+        rodape->addWidget(antesObs);
+    rodape->addWidget(GB_Obs, 1);
+    rodape->addWidget(GB_Auditoria);
+
+    StatusBar1 = registro::barraStatus(this, StatusPanel, 200, 120);
+    auto* box = new QVBoxLayout(this);
+    box->addWidget(Panel1);
+    box->addLayout(grupos);
+    box->addLayout(totais);
+    box->addLayout(rodape, 1);
+    box->addWidget(StatusBar1);
+
+    DBNavigator1->BeforeAction = [this](ui::DBNavigator::Button b) { DBNavigator1BeforeAction(b); };
+    DBNavigator1->OnClick = [this](ui::DBNavigator::Button b) { DBNavigator1Click(b); };
+    registerTexts();
+}
+
+bool TelaPL::AbreTela()
+{
+    RotulaMoedaLocal();
+    ZeraTotais();
+    Status();
+    if (!PegaMoedas())
+        return false;
+    LimpaZeros();
+    Panel1->setFocus();
+    return true;
+}
+
+void TelaPL::RotulaTela(const QString& titulo)
+{
+    setWindowTitle(titulo);
+    SB_Calcular->setText(Tr(u"Calcular"_s) + u"  "_s + session().constantes().EdLocSigla);
+    pagos_.at(0)->setTitle(u"Master "_s + Tr(u"Pago"_s));
+    pagos_.at(1)->setTitle(u"House "_s + Tr(u"Recebido"_s));
+    pagos_.at(2)->setTitle(u"Invoice "_s + Tr(u"Liquidada"_s));
+}
+
+void TelaPL::RotulaMoedaLocal()
+{
+    paineis_.rotulaLocal(session().constantes().EdLocSigla);
+}
+
+void TelaPL::ZeraTotais()
+{
+    M_Obs->clear();
+    pResult->clear();
+    moedas = MoedasPL{};
+    ZeraCalculo();
+}
+
+bool TelaPL::PegaMoedas()
+{
+    erro_ = false;
+    moedas = PegaMoedasPL(session().connection());
+    if (lote_)
+        return true;
+    erro_ = !ConfereMoedasPL(moedas, MD);
+    return !erro_;
+}
+
+void TelaPL::SB_CalcularClick()
+{
+    Calcula(false);
+}
+
+void TelaPL::SB_RelatClick()
+{
+    Calcula(true);
+}
+
+void TelaPL::Calcula(bool lote)
+{
+    lote_ = lote;
+    ZeraTotais();
+    if (!PegaMoedas())
+        return;
+    for (const QString& linha : CalculaTotais(lote))
+        M_Obs->appendPlainText(linha);
+    CalculaResultadoPL();
+    if (lote)
+        return;
+    MostraTotais();
+    LimpaZeros();
+    SB_Print->setEnabled(true);
+    SB_Pdf->setEnabled(true);
+}
+
+void TelaPL::CalculaResultadoPL()
+{
+    const pl::TotaisComuns& t = Comuns();
+    pl::mostraResultado(t.Resultado, t.Situacao, pResult, L_PT, {GB_Resultado, L_PT, L_Loc(17), pResult});
+}
+
+QList<QPair<QLabel*, double>> TelaPL::Valores() const
+{
+    const pl::TotaisComuns& t = Comuns();
+    const QPair<const char*, double> campos[] = {
+        {"p_M_OriLOC", t.MasOriLoc}, {"p_M_OriUSD", t.MasOriUsd},   {"p_M_OriEUR", t.MasOriOutras},
+        {"p_M_AbeLOC", t.MasAbeLoc}, {"p_M_AbeUSD", t.MasAbeUsd},   {"p_M_AbeEUR", t.MasAbeOutras},
+        {"p_H_OriLOC", t.HouOriLoc}, {"p_H_OriUSD", t.HouOriUsd},   {"p_H_OriEUR", t.HouOriOutras},
+        {"p_H_AbeLOC", t.HouAbeLoc}, {"p_H_AbeUSD", t.HouAbeUsd},   {"p_H_AbeEUR", t.HouAbeOutras},
+        {"p_I_OriUSD", t.InvOriUsd}, {"p_I_OriEUR", t.InvOriOutras}, {"p_I_AbeUSD", t.InvAbeUsd},
+        {"p_I_AbeEUR", t.InvAbeOutras},
+    };
+    QList<QPair<QLabel*, double>> out;
+    for (const auto& [nome, v] : campos)
+        out << qMakePair(Painel(QLatin1String(nome)), v);
+    out << qMakePair(p_M_Pag, t.MasPago) << qMakePair(p_H_Rec, t.HouRecebido) << qMakePair(p_I_Liq, t.InvLiquidada);
+    return out;
+}
+
+QStringList TelaPL::EmAberto() const
+{
+    return pl::linhasEmAberto(Comuns(), [](const QString& t) { return Tr(t); });
+}
+
+void TelaPL::MostraTotais()
+{
+    for (const auto& [p, v] : Valores())
+        p->setText(pl::valorPainel(v));
+    for (const QString& linha : EmAberto())
+        M_Obs->appendPlainText(linha);
+}
+
+void TelaPL::LimpaZeros()
+{
+    for (const auto& [p, v] : Valores())
+        if (v == 0)
+            p->clear();
+}
+
+void TelaPL::DBNavigator1BeforeAction(ui::DBNavigator::Button button)
+{
+    Panel1->setFocus();
+    pl::antesDaAuditoria(folha_, button, [this] { PostaAuditoria(); });
+}
+
+void TelaPL::DBNavigator1Click(ui::DBNavigator::Button)
+{
+    Status();
+}
+
+void TelaPL::Status()
+{
+    StatusPanel[1]->setText(modo_);
+}
+
+void TelaPL::SB_FecharClick()
+{
+    close();
+}

@@ -104,48 +104,22 @@ QHash<int, QString> siglasMoedas(db::Query& q)
 
 } // namespace
 
-TF_CostSheet::TF_CostSheet(QWidget* owner) : ui::Form(owner, "F_CostSheet", u"RESULTADO"_s)
+TF_CostSheet::TF_CostSheet(QWidget* owner)
+    : TelaResultado(owner, "F_CostSheet",
+                    {session().fin().qyCost, session().fin().DS_Cost, session().fin().upCost, u"S_CostSheet"_s,
+                     session().fin().qyMaster, session().fin().qyTxCost, session().fin().ModoCost})
 {
-    TDM_Fin& fin = session().fin();
-    for (auto [q, nome] : {std::pair{&qyMas, "qyMas"}, std::pair{&qyHou, "qyHou"}, std::pair{&qyBusca, "qyBusca"},
-                           std::pair{&qyNew, "qyNew"}, std::pair{&qyAux, "qyAux"}}) {
-        q->setObjectName(QLatin1String(nome));
-        q->setConnection(&session().connection());
-        q->cachedUpdates = false;
-    }
+    qyAux.setObjectName(u"qyAux"_s);
+    qyAux.setConnection(&session().connection());
+    qyAux.cachedUpdates = false;
 
-    Panel1 = ui::named(new QFrame(this), "Panel1");
-    Panel1->setFrameShape(QFrame::StyledPanel);
-    // The panel takes the focus before the calculation and every navigator
-    // action, so that the box being typed in has handed its value to the row.
-    Panel1->setFocusPolicy(Qt::StrongFocus);
-    ui::movementButtons(Panel1, SB_Primeiro, SB_Anterior, SB_Proximo, SB_Ultimo);
-    DBNavigator1 = ui::named(new ui::DBNavigator(Panel1), "DBNavigator1");
-    DBNavigator1->setDataSource(&fin.DS_Cost);
-    DBNavigator1->setVisibleButtons({ui::DBNavigator::nbEdit, ui::DBNavigator::nbPost, ui::DBNavigator::nbCancel});
-    DBNavigator1->button(ui::DBNavigator::nbEdit)->setToolTip(u"Edita Taxas"_s);
-    DBNavigator1->button(ui::DBNavigator::nbPost)->setToolTip(u"Grava Taxas"_s);
-    DBNavigator1->button(ui::DBNavigator::nbCancel)->setToolTip(u"Cancela Edição"_s);
-    SB_Calendario = ui::textButton(Panel1, "SB_Calendario", u"Calendário"_s, u"Calendário"_s);
-    SB_Calculadora = ui::textButton(Panel1, "SB_Calculadora", u"Calculadora"_s, u"Calculadora"_s);
+    montaPainel();
     SB_PL = ui::textButton(Panel1, "SB_PL", u"P/L"_s, u"P/L"_s);
     SB_Print = ui::textButton(Panel1, "SB_Print", u"Imprimir"_s, u"Impressão"_s);
     SB_Pdf = ui::textButton(Panel1, "SB_Pdf", u"PDF"_s, u"PDF"_s);
     SB_Excel = ui::textButton(Panel1, "SB_Excel", u"Excel"_s, u"Excel"_s);
     SB_Nota = ui::textButton(Panel1, "SB_Nota", u"Nota Fiscal"_s, u"Nota Fiscal"_s);
-    SB_Fechar = ui::textButton(Panel1, "SB_Fechar", u"Fechar"_s, u"Fechar"_s);
-    registro::painelSuperior(Panel1, {SB_Primeiro, SB_Anterior, SB_Proximo, SB_Ultimo}, DBNavigator1,
-                             {SB_Calendario, SB_Calculadora, SB_PL, SB_Print, SB_Pdf, SB_Excel, SB_Nota}, SB_Fechar);
-
-    // A read-only box of a column of the sheet, or of the master.
-    auto caixa = [this](QWidget* pai, const char* nome, db::DataSource* fonte, const QString& campo) {
-        auto* e = ui::named(new ui::DBEdit(pai), nome);
-        e->setDataSource(fonte);
-        e->setDataField(campo);
-        e->setReadOnly(true);
-        caixas_.insert(campo, e);
-        return e;
-    };
+    fechaPainel({SB_PL, SB_Print, SB_Pdf, SB_Excel, SB_Nota});
 
     db::DataSource* master = &session().truck().DS_Master;
     GB_Master = ui::named(new QGroupBox(u"Master"_s, this), "GB_Master");
@@ -169,7 +143,7 @@ TF_CostSheet::TF_CostSheet(QWidget* owner) : ui::Form(owner, "F_CostSheet", u"RE
     cabecalho->addWidget(new QLabel(u"Efetiva"_s, GB_Master), 2, 2);
 
     // The four groups: the captions of the columns, then the figures.
-    db::DataSource* cost = &fin.DS_Cost;
+    db::DataSource* cost = &session().fin().DS_Cost;
     struct Grupo {
         QGroupBox*& caixa;
         const char* nome;
@@ -221,49 +195,14 @@ TF_CostSheet::TF_CostSheet(QWidget* owner) : ui::Form(owner, "F_CostSheet", u"RE
     ui::addLabeled(outros, this,
                    {{"Cubagem", DB_Cuba, 0, 0, 1}, {"Houses", DB_Houses, 0, 2, 1}, {"Comissão Cliente", DB_Comissao, 0, 4, 1}});
 
-    GB_Resultado = ui::named(new QGroupBox(u"RESULTADO:"_s, this), "GB_Resultado");
-    DBText1 = caixa(GB_Resultado, "DBText1", cost, u"Cs_ResultTipo"_s);
-    // The result is stored as the Portuguese word; it reads in the user's language.
-    DBText1->setShownAs([](const QString& palavra) { return Tr(palavra); });
-    DBEdit36 = caixa(GB_Resultado, "DBEdit36", cost, u"Cs_ResultValor"_s);
-    DBLookupComboBox4 = ui::named(new ui::DBLookupCombo(GB_Resultado), "DBLookupComboBox4");
-    DBLookupComboBox4->setDataSource(cost);
-    DBLookupComboBox4->setDataField(u"Cs_ResultMoeda"_s);
-    DBLookupComboBox4->setListSource(&session().cad1().DS_Moeda, u"Mo_Codigo"_s, u"Mo_Sigla"_s);
+    montaResultado(u"RESULTADO:"_s);
     SpeedButton4 = ui::textButton(GB_Resultado, "SpeedButton4", u"Taxas"_s, u"Taxas"_s);
     SB_Calcular = ui::textButton(GB_Resultado, "SB_Calcular", u"Calcular"_s, u"Calcular"_s);
-    auto* resultado = new QGridLayout(GB_Resultado);
-    resultado->addWidget(DBText1, 0, 0);
-    resultado->addWidget(DBEdit36, 0, 1);
-    resultado->addWidget(DBLookupComboBox4, 0, 2);
-    resultado->addWidget(SpeedButton4, 0, 3);
-    resultado->addWidget(SB_Calcular, 0, 4);
-
-    GB_Finaliza = ui::named(new QGroupBox(u"FINALIZAÇÃO"_s, this), "GB_Finaliza");
-    DBDateEdit1 = ui::named(new ui::DBEdit(GB_Finaliza), "DBDateEdit1");
-    DBDateEdit1->setDataSource(cost);
-    DBDateEdit1->setDataField(u"Cs_Finaliza"_s);
-    caixas_.insert(u"Cs_Finaliza"_s, DBDateEdit1);
-    ui::onEnter(DBDateEdit1, [this] { DBDateEdit1Enter(); });
-    auto* finaliza = new QVBoxLayout(GB_Finaliza);
-    finaliza->addWidget(new QLabel(u"FINANCEIRA"_s, GB_Finaliza));
-    finaliza->addWidget(DBDateEdit1);
-
-    GB_Alteracao = ui::named(new QGroupBox(u"Alteração:"_s, this), "GB_Alteracao");
-    DB_Usuario = caixa(GB_Alteracao, "DB_Usuario", cost, u"Cs_Usuario"_s);
-    DB_UsuData = caixa(GB_Alteracao, "DB_UsuData", cost, u"Cs_UsuData"_s);
-    DB_UsuHora = caixa(GB_Alteracao, "DB_UsuHora", cost, u"Cs_UsuHora"_s);
-    SB_Alteracao = ui::textButton(GB_Alteracao, "SB_Alteracao", u"Alteração"_s, u"Lista Alteração"_s);
-    auto* alteracao = new QHBoxLayout(GB_Alteracao);
-    for (QWidget* w : std::initializer_list<QWidget*>{DB_Usuario, DB_UsuData, DB_UsuHora, SB_Alteracao})
-        alteracao->addWidget(w);
-
+    SB_Alteracao = montaRodape(SpeedButton4, true);
     auto* rodape = new QHBoxLayout;
     rodape->addWidget(GB_Resultado, 3);
     rodape->addWidget(GB_Finaliza, 1);
     rodape->addWidget(GB_Alteracao, 2);
-
-    StatusBar1 = registro::barraStatus(this, StatusPanel, 200, 120);
     ProgressBar1 = ui::named(new QProgressBar(this), "ProgressBar1");
     ProgressBar1->setValue(0);
     StatusBar1->addPermanentWidget(ProgressBar1);
@@ -278,37 +217,20 @@ TF_CostSheet::TF_CostSheet(QWidget* owner) : ui::Form(owner, "F_CostSheet", u"RE
     box->addWidget(StatusBar1);
     FormataCamposResultado();
 
-    DBNavigator1->BeforeAction = [this](ui::DBNavigator::Button b) { DBNavigator1BeforeAction(b); };
-    DBNavigator1->OnClick = [this](ui::DBNavigator::Button b) { DBNavigator1Click(b); };
     const std::pair<QToolButton*, void (TF_CostSheet::*)()> cliques[] = {
-        {SB_Calcular, &TF_CostSheet::SB_CalcularClick},   {SB_Primeiro, &TF_CostSheet::SB_PrimeiroClick},
-        {SB_Anterior, &TF_CostSheet::SB_AnteriorClick},   {SB_Proximo, &TF_CostSheet::SB_ProximoClick},
-        {SB_Ultimo, &TF_CostSheet::SB_UltimoClick},       {SpeedButton4, &TF_CostSheet::SpeedButton4Click},
-        {SB_PL, &TF_CostSheet::SB_PLClick},               {SB_Nota, &TF_CostSheet::SB_NotaClick},
-        {SB_Alteracao, &TF_CostSheet::SB_AlteracaoClick}, {SB_Print, &TF_CostSheet::SB_PrintClick},
-        {SB_Pdf, &TF_CostSheet::SB_PdfClick},             {SB_Excel, &TF_CostSheet::SB_ExcelClick},
-        {SB_Fechar, &TF_CostSheet::SB_FecharClick},
+        {SpeedButton4, &TF_CostSheet::SpeedButton4Click},
+        {SB_Nota, &TF_CostSheet::SB_NotaClick},
+        {SB_Alteracao, &TF_CostSheet::SB_AlteracaoClick},
+        {SB_Excel, &TF_CostSheet::SB_ExcelClick},
     };
     for (const auto& [botao, clique] : cliques)
         connect(botao, &QToolButton::clicked, this, ui::guard([this, clique = clique] { (this->*clique)(); }));
-    connect(SB_Calendario, &QToolButton::clicked, this, ui::guard([] { AbreCalendario(); }));
-    connect(SB_Calculadora, &QToolButton::clicked, this, ui::guard([] { AbreCalculadora(); }));
-    registerTexts();
+    ligaBotoes();
 }
 
 TF_CostSheet::~TF_CostSheet()
 {
-    ui::runGuarded([this] {
-        for (db::Query* q : {&qyMas, &qyHou, &qyBusca, &qyNew, &qyAux, &session().fin().qyTxCost, &session().cad1().qyMoeda,
-                             &session().fin().qyCost})
-            q->close();
-    });
-}
-
-void TF_CostSheet::Para(const QString& texto, int tipo)
-{
-    MD.execute(texto, tipo, PegaIdioma());
-    throw db::SilentAbort();
+    ui::runGuarded([this] { qyAux.close(); });
 }
 
 void TF_CostSheet::SB_CalcularClick()
@@ -462,12 +384,6 @@ void TF_CostSheet::CalculaResultado()
     PintaResultado();
 }
 
-void TF_CostSheet::PintaResultado()
-{
-    db::Query& cost = qyCost();
-    PintaValorResultado(cost.active() ? cost.fieldByName(u"Cs_ResultValor"_s).asFloat() : 0, DBText1, DBEdit36);
-}
-
 void PintaValorResultado(double valor, QWidget* tipo, QWidget* caixaValor)
 {
     QColor cor = Qt::black;
@@ -579,42 +495,49 @@ bool GravaFolhaAbertura(db::Query& folha, db::UpdateSql& up, const QString& tabe
 
 void TF_CostSheet::FormataCamposResultado()
 {
+    TelaResultado::FormataCamposResultado();
     for (const auto& coluna : resultado::Totais{}.colunas())
-        caixas_.value(coluna.first)->setDisplayFormat(u"#,##0.00"_s);
-    DBEdit36->setDisplayFormat(u"#,##0.00"_s);
+        Caixa(coluna.first)->setDisplayFormat(u"#,##0.00"_s);
     DB_Houses->setDisplayFormat(u"#,##0"_s);
     DB_Cuba->setDisplayFormat(u"#,##0.000"_s);
-    DBDateEdit1->setDisplayFormat(u"dd/MM/yyyy"_s);
-    DB_UsuData->setDisplayFormat(u"dd/MM/yyyy"_s);
-    DB_UsuHora->setDisplayFormat(u"HH:mm:ss"_s);
 }
 
-void TF_CostSheet::Status()
+QStringList TF_CostSheet::ColunasDaFolha(bool comCarimbo) const
 {
-    StatusPanel[1]->setText(session().fin().ModoCost);
+    return ColunasFolhaResultado(comCarimbo);
 }
 
-void TF_CostSheet::Informa(const QString& texto)
+bool TF_CostSheet::PodeAndar() const
 {
-    MD.execute(texto, ui::mkInformation, PegaIdioma());
+    return Navegando();
 }
 
-bool TF_CostSheet::Navegando() const
+void TF_CostSheet::MostraOutraFolha()
 {
-    return session().fin().DS_Cost.state() == db::DsState::Browse;
+    AbreResultadoMaster();
+    FormataCamposResultado();
+    Status();
 }
 
-int TF_CostSheet::LeFolhaMaster()
+void TF_CostSheet::AntesDoCarimbo()
 {
-    const int master = session().fin().qyMaster.fieldByName(u"Mat_Codigo"_s).asInteger();
-    abre(qyCost(), {u"SELECT * from S_CostSheet"_s, u"where Cs_CodMaster = :ppCod"_s}, u"ppCod"_s, master);
-    return master;
+    SB_CalcularClick();
+}
+
+void TF_CostSheet::GravaHistorico()
+{
+    history::GravaAlteracaoMaster(*this, qyCost().fieldByName(u"Cs_Codigo"_s).asString(), u"U_CostSheet"_s);
+}
+
+int TF_CostSheet::LeFolha()
+{
+    return LeFolhaDe(u"Cs_CodMaster"_s, session().fin().qyMaster.fieldByName(u"Mat_Codigo"_s).asInteger());
 }
 
 void TF_CostSheet::AbreResultadoMaster()
 {
     db::Query& cost = qyCost();
-    const int master = LeFolhaMaster();
+    const int master = LeFolha();
     // No master (a screen opened without its caller's query) gets no sheet.
     if (cost.fieldByName(u"Cs_Codigo"_s).asInteger() != 0 || master <= 0)
         return;
@@ -676,94 +599,6 @@ void TF_CostSheet::RecalculaAbertura()
     }
 }
 
-void TF_CostSheet::MostraFolhaGravada()
-{
-    LeFolhaMaster();
-    FormataCamposResultado();
-    PintaResultado();
-}
-
-bool TF_CostSheet::FormCloseQuery()
-{
-    return registro::confirmaSaida(qyCost(), MD, false);
-}
-
-void TF_CostSheet::DBNavigator1BeforeAction(ui::DBNavigator::Button button)
-{
-    Panel1->setFocus();
-    db::Query& cost = qyCost();
-    switch (button) {
-    case ui::DBNavigator::nbEdit:
-        ConfereEdicaoResultado(cost);
-        break;
-    case ui::DBNavigator::nbPost: {
-        if (cost.state() != db::DsState::Edit && cost.state() != db::DsState::Insert)
-            return;
-        ConfereFechamentoResultado(cost);
-        // A stop of the calculation ends the save with the row still edited.
-        SB_CalcularClick();
-        CarimbaRegistro(cost, u"Cs"_s);
-        // The history row, the stamp and the post are the navigator's one
-        // unit: a save the table refuses leaves no history of itself.
-        if (cost.state() == db::DsState::Edit)
-            history::GravaAlteracaoMaster(*this, cost.fieldByName(u"Cs_Codigo"_s).asString(), u"U_CostSheet"_s);
-        GravaFolhaEditada(cost, session().fin().upCost, u"S_CostSheet"_s, ColunasFolhaResultado(true),
-                          [this] { MostraFolhaGravada(); });
-        break;
-    }
-    default:
-        break;
-    }
-}
-
-void TF_CostSheet::DBNavigator1Click(ui::DBNavigator::Button)
-{
-    Status();
-}
-
-bool TF_CostSheet::DBDateEdit1Enter()
-{
-    if (Navegando() || TemNivelSemAviso(u"29"_s))
-        return true;
-    // The focus leaves before the refusal shows, so that closing the message
-    // does not bring it back into the box.
-    Panel1->setFocus();
-    AvisaSemAutorizacao(u"29"_s);
-    return false;
-}
-
-void TF_CostSheet::Anda(int movimento)
-{
-    if (!Navegando()) {
-        Informa(cadastro::textoMsg(&TF_Msg::Ms_TblModoEI, "Tabela no Modo Editar ou Incluir."));
-        return;
-    }
-    registro::anda(session().fin().qyMaster, MD, registro::Movimento(movimento));
-    AbreResultadoMaster();
-    FormataCamposResultado();
-    Status();
-}
-
-void TF_CostSheet::SB_PrimeiroClick()
-{
-    Anda(int(registro::Movimento::Primeiro));
-}
-
-void TF_CostSheet::SB_AnteriorClick()
-{
-    Anda(int(registro::Movimento::Anterior));
-}
-
-void TF_CostSheet::SB_ProximoClick()
-{
-    Anda(int(registro::Movimento::Proximo));
-}
-
-void TF_CostSheet::SB_UltimoClick()
-{
-    Anda(int(registro::Movimento::Ultimo));
-}
-
 void TF_CostSheet::SpeedButton4Click()
 {
     Panel1->setFocus();
@@ -773,10 +608,8 @@ void TF_CostSheet::SpeedButton4Click()
 
 void TF_CostSheet::SB_PLClick()
 {
-    if (!Navegando()) {
-        Informa(cadastro::textoMsg(&TF_Msg::Ms_TblModoEI, "Tabela no Modo Editar ou Incluir."));
+    if (!ConfereNavegando())
         return;
-    }
     db::Query& master = session().truck().qyMaster;
     const QString tipo = master.fieldByName(u"Mat_TipoExpImp"_s).asString();
     QString viagem;
@@ -796,10 +629,8 @@ void TF_CostSheet::SB_PLClick()
 
 void TF_CostSheet::SB_NotaClick()
 {
-    if (!Navegando()) {
-        Informa(cadastro::textoMsg(&TF_Msg::Ms_TblModoEI, "Tabela no Modo Editar ou Incluir."));
+    if (!ConfereNavegando())
         return;
-    }
     openScreen(u"TF_TruckRecibos"_s, {{u"L_Ref"_s, DB_RefMaster->text()}}, this);
 }
 
@@ -1090,7 +921,3 @@ int TF_CostSheet::EscreveMasterExcel(excel::Sheet& s, int linha, double totalSea
     return linha;
 }
 
-void TF_CostSheet::SB_FecharClick()
-{
-    close();
-}

@@ -7,10 +7,8 @@
 // the result worked out by resultado::calcula and writes it into the sheet
 // row being edited, without saving it: saving is the caller's step.
 #include "platform/db/Query.h"
-#include "platform/ui/DBNavigator.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/MessageDlg.h"
 #include "results/CalculoResultado.h"
+#include "results/TelaResultado.h"
 
 #include <QHash>
 #include <QMap>
@@ -75,30 +73,17 @@ void ConfereEdicaoResultado(db::Query& folha);
 // message (db::SilentAbort); the row stays in edit.
 void ConfereFechamentoResultado(db::Query& folha);
 
-class TF_CostSheet : public ui::Form {
+class TF_CostSheet : public TelaResultado {
     Q_OBJECT
 public:
     explicit TF_CostSheet(QWidget* owner = nullptr);
     ~TF_CostSheet() override;
 
-    // The top panel.
-    QFrame* Panel1;
-    QToolButton* SB_Primeiro;
-    QToolButton* SB_Anterior;
-    QToolButton* SB_Proximo;
-    QToolButton* SB_Ultimo;
-    ui::DBNavigator* DBNavigator1;
-    QToolButton* SB_Calendario;
-    QToolButton* SB_Calculadora;
-    QToolButton* SB_PL;
-    QToolButton* SB_Print;
-    QToolButton* SB_Pdf;
+    // The top panel's own buttons.
     QToolButton* SB_Excel;
     QToolButton* SB_Nota;
-    QToolButton* SB_Fechar;
 
     // The master, from TDM_Truck.DS_Master.
-    QGroupBox* GB_Master;
     ui::DBEdit* DB_RefMaster;
     ui::DBEdit* DB_Transp;
     ui::DBEdit* DB_Agente;
@@ -108,10 +93,6 @@ public:
     ui::DBEdit* DB_Terminal;
 
     // MASTER, HOUSES, COLLECT and PREPAID, with their columns' captions.
-    QGroupBox* GB_Mas;
-    QGroupBox* GB_Hou;
-    QGroupBox* GB_CC;
-    QGroupBox* GB_PP;
     QLabel* L_Frete_1;
     QLabel* L_AdVal_1;
     QLabel* L_Pedag_1;
@@ -133,73 +114,35 @@ public:
     ui::DBEdit* DB_Comissao;
 
     QToolButton* SpeedButton4; // "Taxas"
-    QToolButton* SB_Calcular;
-    QGroupBox* GB_Resultado;
-    ui::DBEdit* DBText1;                   // Cs_ResultTipo
-    ui::DBEdit* DBEdit36;                  // Cs_ResultValor
-    ui::DBLookupCombo* DBLookupComboBox4;  // Cs_ResultMoeda
-    QGroupBox* GB_Finaliza;
-    ui::DBEdit* DBDateEdit1;               // Cs_Finaliza
-    QGroupBox* GB_Alteracao;
-    ui::DBEdit* DB_Usuario;
-    ui::DBEdit* DB_UsuData;
-    ui::DBEdit* DB_UsuHora;
     QToolButton* SB_Alteracao;
-    QStatusBar* StatusBar1;
-    QLabel* StatusPanel[2];
     QProgressBar* ProgressBar1;
-    ui::MessageDlg MD;
 
     // The box showing a column of the sheet ("Cs_MaFrete", ...); null for a
     // column the screen does not show.
-    ui::DBEdit* Caixa(const QString& coluna) const { return caixas_.value(coluna); }
+    ui::DBEdit* Caixa(const QString& coluna) const { return caixaDe(coluna); }
 
     // The opening: captions, the sheet (created when missing), its rates,
     // and an open sheet recalculated and saved without stamp or history.
     void FormShow() override;
-    // True when the screen may close: browsing, or Yes to the question.
-    bool FormCloseQuery() override;
 
-    // The rights of an edit; before a save the calculation, the stamp and
-    // the history row, then the post through the sheet's own columns, all in
-    // the navigator's one unit.
-    void DBNavigator1BeforeAction(ui::DBNavigator::Button button);
-    void DBNavigator1Click(ui::DBNavigator::Button button);
-    // Entering the close date: only with right 29 while editing.
-    bool DBDateEdit1Enter();
-
-    void SB_PrimeiroClick();
-    void SB_AnteriorClick();
-    void SB_ProximoClick();
-    void SB_UltimoClick();
     void SpeedButton4Click();
-    void SB_PLClick();
+    void SB_PLClick() override;
     void SB_NotaClick();
     void SB_AlteracaoClick();
-    void SB_PrintClick();
-    void SB_PdfClick();
+    void SB_PrintClick() override;
+    void SB_PdfClick() override;
     // The workbook of the sheet (GeraExcelResultado), refused while the
     // result is exactly zero; the progress bar runs over the houses and the
     // master, and the button and the bar come back however it ends.
     void SB_ExcelClick();
-    void SB_FecharClick();
 
     // TDM_Fin.qyCost on the sheet of the master of TDM_Fin.qyMaster; a master
     // without one gets it, in the US dollar, posted at once.
     void AbreResultadoMaster();
-    void FormataCamposResultado();
+    void FormataCamposResultado() override;
     // An open sheet nobody audited, worked out again and saved without stamp
     // as the screen opens; a stop of the calculation leaves it in edit.
     void RecalculaAbertura();
-    // The sheet as the table holds it, shown again (none made).
-    void MostraFolhaGravada();
-
-    // The master's slots, the houses, a house's slot tables and open-ended
-    // costs, the open-ended master costs and house charges.
-    db::Query qyMas;
-    db::Query qyHou;
-    db::Query qyBusca;
-    db::Query qyNew;
 
     // The lines of every house and of the master in their own currencies,
     // the linked sea-import houses' sales and costs in US dollars and the
@@ -214,7 +157,7 @@ public:
     // Needs TDM_Fin.qyCost editing the sheet and TDM_Fin.qyTxCost open on its
     // rates. A stop shows its message and throws db::SilentAbort, so that a
     // save that ran the calculation is cancelled with the row unchanged.
-    void SB_CalcularClick();
+    void SB_CalcularClick() override;
 
     // The working state back to nothing: no line read, no answer.
     void ZeraAcumuladores();
@@ -227,14 +170,18 @@ public:
     void GravaTotaisResultado();
     // The result and its kind into the edited row, coloured.
     void CalculaResultado();
-    // The colour of the result shown: blue above zero, red below, black at
-    // zero, judged on its cents.
-    void PintaResultado();
 
 private:
     // TDM_Fin.qyCost on the sheet of the master of TDM_Fin.qyMaster, whose
     // code it answers.
-    int LeFolhaMaster();
+    int LeFolha() override;
+    QStringList ColunasDaFolha(bool comCarimbo) const override;
+    // Moving needs the sheet browsing; the next sheet is opened (or made).
+    bool PodeAndar() const override;
+    void MostraOutraFolha() override;
+    // A stop of the calculation ends the save with the row still edited.
+    void AntesDoCarimbo() override;
+    void GravaHistorico() override;
     // Reads one slot table's first row into `linhas` (14 or 4 slots of
     // `valor` + n, `moeda` + n and, when given, `lado` + n and `nome` + n).
     void LeSlots(db::Query& q, int quantos, const QString& valor, const QString& moeda, const QString& lado,
@@ -252,16 +199,7 @@ private:
     // answers the last row of the sheet.
     int EscreveMasterExcel(excel::Sheet& s, int linha, double totalSea, const QHash<int, QString>& siglas);
     void AvancaProgresso();
-    // Shows a stop and ends the handler.
-    [[noreturn]] void Para(const QString& texto, int tipo);
 
-    void Informa(const QString& texto);
-    bool Navegando() const;
-    // Moves TDM_Fin.qyMaster while the sheet browses and shows its sheet again.
-    void Anda(int movimento);
-    void Status();
-
-    QMap<QString, ui::DBEdit*> caixas_;
     resultado::Entrada entrada_;
     resultado::Resposta resposta_;
 };

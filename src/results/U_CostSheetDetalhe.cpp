@@ -73,23 +73,6 @@ void linhasDasHouses(db::Connection& c, const QString& tabela, const QString& pr
 
 } // namespace
 
-bool ConfereMoedasPL(MoedasPL& m, ui::MessageDlg& md)
-{
-    const QString necessario = Tr(u"Necessário"_s) + u" "_s + Tr(u"Cadastrar"_s) + u" "_s + Tr(u"Moeda"_s) + u" "_s;
-    bool falta = false;
-    if (m.local == 0) {
-        md.execute(necessario + Tr(u"Local"_s), ui::mkInformation, PegaIdioma());
-        falta = true;
-    }
-    if (m.dolar == 0) {
-        md.execute(necessario + u"USD"_s, ui::mkInformation, PegaIdioma());
-        falta = true;
-    }
-    if (falta)
-        m = MoedasPL{};
-    return !falta;
-}
-
 void LeEntradaPL(db::Connection& c, int master, pl::Entrada& e)
 {
     // The master's own slots: its first row only.
@@ -157,29 +140,16 @@ void PostaAuditoriaResultado()
                           colunas.mid(1));
 }
 
-TF_CostSheetDetalhe::TF_CostSheetDetalhe(QWidget* owner) : ui::Form(owner, "F_CostSheetDetalhe", u"P/L"_s)
+TF_CostSheetDetalhe::TF_CostSheetDetalhe(QWidget* owner)
+    : TelaPL(owner, "F_CostSheetDetalhe", session().fin().qyCost, session().fin().DS_Cost, session().fin().ModoCost)
 {
-    db::DataSource* cost = &session().fin().DS_Cost;
     EdCodMas = ui::named(new QLineEdit(this), "EdCodMas");
     EdExpImp = ui::named(new QLineEdit(this), "EdExpImp");
     L_MBL = ui::named(new QLabel(this), "L_MBL");
     EdCodMas->hide();
     L_MBL->hide();
     EdExpImp->hide();
-
-    const pl::Barra barra = pl::barraPL(this, cost, {},
-                                        {[this] { SB_CalcularClick(); }, [this] { SB_RelatClick(); },
-                                         [this] { SB_PrintClick(); }, [this] { SB_PdfClick(); },
-                                         [this] { SB_FecharClick(); }});
-    Panel1 = barra.painel;
-    DBNavigator1 = barra.navegador;
-    SB_Calcular = barra.calcular;
-    SB_Relat = barra.relatorio;
-    SB_Print = barra.impressao;
-    SB_Pdf = barra.pdf;
-    SB_Calendario = barra.calendario;
-    SB_Calculadora = barra.calculadora;
-    SB_Fechar = barra.fechar;
+    montaBarra({});
 
     L_PP_CC1 = ui::named(new QLabel(this), "L_PP_CC1");
     L_PP_CC2 = ui::named(new QLabel(this), "L_PP_CC2");
@@ -187,26 +157,19 @@ TF_CostSheetDetalhe::TF_CostSheetDetalhe(QWidget* owner) : ui::Form(owner, "F_Co
     L_PP_CC4 = ui::named(new QLabel(this), "L_PP_CC4");
     QLabel* marcasMaster[] = {L_PP_CC1, L_PP_CC2};
     QLabel* marcasHouses[] = {L_PP_CC3, L_PP_CC4};
-    GB_Master = paineis_.grupo(this, "GB_Master", u"MASTER"_s, "M", true, marcasMaster);
-    GB_Houses = paineis_.grupo(this, "GB_Houses", u"HOUSES"_s, "H", true, marcasHouses);
+    montaGrupos(marcasMaster, marcasHouses);
     GB_Comissao = paineis_.grupo(this, "GB_Comissao", u"Comissão Cliente"_s, "C", true);
     GB_Invoice = paineis_.grupo(this, "GB_Invoice", u"INVOICE"_s, "I", false);
-    auto* grupos = new QGridLayout;
-    grupos->addWidget(GB_Master, 0, 0);
-    grupos->addWidget(GB_Houses, 0, 1);
-    grupos->addWidget(GB_Invoice, 1, 0);
-    grupos->addWidget(GB_Comissao, 1, 1);
+    QGridLayout* grupos = gradeGrupos(GB_Comissao);
 
-    auto* totais = new QHBoxLayout;
-    GB_MPag = paineis_.unico(this, "GB_MPag", u"Master Pago"_s, p_M_Pag, "p_M_Pag", 4);
-    GB_HRec = paineis_.unico(this, "GB_HRec", u"House Recebido"_s, p_H_Rec, "p_H_Rec", 5);
-    GB_ILiq = paineis_.unico(this, "GB_ILiq", u"Invoice Liquidada"_s, p_I_Liq, "p_I_Liq", 6);
+    const QList<QGroupBox*> pagos = montaPagos("GB_MPag", "GB_HRec", "GB_ILiq");
+    GB_MPag = pagos.at(0);
+    GB_HRec = pagos.at(1);
+    GB_ILiq = pagos.at(2);
     GB_CPag = paineis_.unico(this, "GB_CPag", u"Comissão Paga"_s, p_C_Pag, "p_C_Pag", 7);
     GB_Finalizacao = paineis_.unico(this, "GB_Finalizacao", u"Finalização Financeira"_s, pFinalizacao, "pFinalizacao", 8);
-    QHBoxLayout* resultado = nullptr;
-    GB_Resultado = paineis_.unico(this, "GB_Resultado", u"Resultado"_s, pResult, "pResult", 17, &resultado);
-    L_PT = ui::named(new QLabel(GB_Resultado), "L_PT");
-    resultado->addWidget(L_PT);
+    montaResultado();
+    auto* totais = new QHBoxLayout;
     for (QGroupBox* g : {GB_MPag, GB_HRec, GB_ILiq, GB_CPag, GB_Finalizacao, GB_Resultado})
         totais->addWidget(g);
 
@@ -223,35 +186,7 @@ TF_CostSheetDetalhe::TF_CostSheetDetalhe(QWidget* owner) : ui::Form(owner, "F_Co
     qtde->addWidget(new QLabel(u"Invoice"_s, GB_Qtde), 2, 0);
     qtde->addWidget(pQteInv, 2, 1);
 
-    GB_Obs = ui::named(new QGroupBox(u"Observação"_s, this), "GB_Obs");
-    M_Obs = ui::named(new QPlainTextEdit(GB_Obs), "M_Obs");
-    M_Obs->setReadOnly(true);
-    M_Obs->setMinimumHeight(60);
-    (new QVBoxLayout(GB_Obs))->addWidget(M_Obs);
-
-    const pl::Auditoria auditoria = pl::caixaAuditoria(this, cost);
-    GB_Auditoria = auditoria.caixa;
-    DB_Auditoria = auditoria.data;
-    DB_AudUsuario = auditoria.usuario;
-    DB_AudUsuData = auditoria.usuData;
-    DB_AudUsuHora = auditoria.usuHora;
-
-    auto* rodape = new QHBoxLayout;
-    rodape->addWidget(GB_Qtde);
-    rodape->addWidget(GB_Obs, 1);
-    rodape->addWidget(GB_Auditoria);
-
-    StatusBar1 = registro::barraStatus(this, StatusPanel, 200, 120);
-    auto* box = new QVBoxLayout(this);
-    box->addWidget(Panel1);
-    box->addLayout(grupos);
-    box->addLayout(totais);
-    box->addLayout(rodape, 1);
-    box->addWidget(StatusBar1);
-
-    DBNavigator1->BeforeAction = [this](ui::DBNavigator::Button b) { DBNavigator1BeforeAction(b); };
-    DBNavigator1->OnClick = [this](ui::DBNavigator::Button b) { DBNavigator1Click(b); };
-    registerTexts();
+    montaCorpo(grupos, totais, GB_Qtde);
 }
 
 void TF_CostSheetDetalhe::FormShow()
@@ -259,56 +194,23 @@ void TF_CostSheetDetalhe::FormShow()
     L_PT->clear();
     pFinalizacao->clear();
     pResult->clear();
-    RotulaMoedaLocal();
-    ZeraTotais();
-    Status();
-    if (!PegaMoedas())
+    if (!AbreTela())
         return;
-    LimpaZeros();
-    Panel1->setFocus();
-    const QString sigla = session().constantes().EdLocSigla;
-    setWindowTitle(u"P/L "_s + sigla);
-    SB_Calcular->setText(Tr(u"Calcular"_s) + u"  "_s + sigla);
-    GB_MPag->setTitle(u"Master "_s + Tr(u"Pago"_s));
-    GB_HRec->setTitle(u"House "_s + Tr(u"Recebido"_s));
-    GB_ILiq->setTitle(u"Invoice "_s + Tr(u"Liquidada"_s));
+    RotulaTela(u"P/L "_s + session().constantes().EdLocSigla);
     GB_CPag->setTitle(Tr(u"Comissão"_s) + u" "_s + Tr(u"Paga"_s));
 }
 
 void TF_CostSheetDetalhe::RotulaMoedaLocal()
 {
-    paineis_.rotulaLocal(session().constantes().EdLocSigla);
+    TelaPL::RotulaMoedaLocal();
     const QString lado = EdExpImp->text() == u"imp"_s ? u"(CC)"_s : u"(PP)"_s;
     for (QLabel* l : {L_PP_CC1, L_PP_CC2, L_PP_CC3, L_PP_CC4})
         l->setText(lado);
 }
 
-void TF_CostSheetDetalhe::ZeraTotais()
+void TF_CostSheetDetalhe::ZeraCalculo()
 {
-    M_Obs->clear();
-    pResult->clear();
-    moedas = MoedasPL{};
     TotaisPL = pl::TotaisPL{};
-}
-
-bool TF_CostSheetDetalhe::PegaMoedas()
-{
-    erro_ = false;
-    moedas = PegaMoedasPL(session().connection());
-    if (lote_)
-        return true;
-    erro_ = !ConfereMoedasPL(moedas, MD);
-    return !erro_;
-}
-
-void TF_CostSheetDetalhe::SB_CalcularClick()
-{
-    Calcula(false);
-}
-
-void TF_CostSheetDetalhe::SB_RelatClick()
-{
-    Calcula(true);
 }
 
 pl::Resposta CalculaPLMaster(db::Connection& c, int master, const QString& expImp, const MoedasPL& moedas)
@@ -323,93 +225,47 @@ pl::Resposta CalculaPLMaster(db::Connection& c, int master, const QString& expIm
     return pl::calcula(e, [](const QString& t) { return Tr(t); });
 }
 
-void TF_CostSheetDetalhe::Calcula(bool lote)
+QStringList TF_CostSheetDetalhe::CalculaTotais(bool)
 {
-    lote_ = lote;
-    ZeraTotais();
-    if (!PegaMoedas())
-        return;
     const pl::Resposta r = CalculaPLMaster(session().connection(), EdCodMas->text().toInt(), EdExpImp->text(), moedas);
     TotaisPL = r.totais;
-    for (const QString& linha : r.memo)
-        M_Obs->appendPlainText(linha);
-    CalculaResultadoPL();
-    if (lote)
-        return;
-    MostraTotais();
-    LimpaZeros();
-    SB_Print->setEnabled(true);
-    SB_Pdf->setEnabled(true);
+    return r.memo;
 }
 
-void TF_CostSheetDetalhe::CalculaResultadoPL()
+QList<QPair<QLabel*, double>> TF_CostSheetDetalhe::Valores() const
 {
-    pl::mostraResultado(TotaisPL.Resultado, TotaisPL.Situacao, pResult, L_PT, {GB_Resultado, L_PT, L_Loc(17), pResult});
-}
-
-namespace {
-
-// Each amount panel with its field.
-QList<QPair<QLabel*, double>> valores(const TF_CostSheetDetalhe& f)
-{
-    const pl::TotaisPL& t = f.TotaisPL;
-    const QPair<const char*, double> campos[] = {
-        {"p_M_OriLOC", t.MasOriLoc}, {"p_M_OriUSD", t.MasOriUsd}, {"p_M_OriEUR", t.MasOriOutras},
-        {"p_M_AbeLOC", t.MasAbeLoc}, {"p_M_AbeUSD", t.MasAbeUsd}, {"p_M_AbeEUR", t.MasAbeOutras},
-        {"p_H_OriLOC", t.HouOriLoc}, {"p_H_OriUSD", t.HouOriUsd}, {"p_H_OriEUR", t.HouOriOutras},
-        {"p_H_AbeLOC", t.HouAbeLoc}, {"p_H_AbeUSD", t.HouAbeUsd}, {"p_H_AbeEUR", t.HouAbeOutras},
-        {"p_I_OriUSD", t.InvOriUsd}, {"p_I_OriEUR", t.InvOriOutras}, {"p_I_AbeUSD", t.InvAbeUsd},
-        {"p_I_AbeEUR", t.InvAbeOutras}, {"p_C_OriLOC", t.ComOriLoc}, {"p_C_OriUSD", t.ComOriUsd},
-        {"p_C_OriEUR", t.ComOriOutras}, {"p_C_AbeLOC", t.ComAbeLoc}, {"p_C_AbeUSD", t.ComAbeUsd},
-        {"p_C_AbeEUR", t.ComAbeOutras},
+    const pl::TotaisPL& t = TotaisPL;
+    const QPair<const char*, double> comissoes[] = {
+        {"p_C_OriLOC", t.ComOriLoc}, {"p_C_OriUSD", t.ComOriUsd}, {"p_C_OriEUR", t.ComOriOutras},
+        {"p_C_AbeLOC", t.ComAbeLoc}, {"p_C_AbeUSD", t.ComAbeUsd}, {"p_C_AbeEUR", t.ComAbeOutras},
     };
-    QList<QPair<QLabel*, double>> out;
-    for (const auto& [nome, v] : campos)
-        out << qMakePair(f.Painel(QLatin1String(nome)), v);
-    out << qMakePair(f.p_M_Pag, t.MasPago) << qMakePair(f.p_H_Rec, t.HouRecebido) << qMakePair(f.p_I_Liq, t.InvLiquidada)
-        << qMakePair(f.p_C_Pag, t.ComPaga);
+    QList<QPair<QLabel*, double>> out = TelaPL::Valores();
+    for (const auto& [nome, v] : comissoes)
+        out << qMakePair(Painel(QLatin1String(nome)), v);
+    out << qMakePair(p_C_Pag, t.ComPaga);
     return out;
 }
 
-} // namespace
+QStringList TF_CostSheetDetalhe::EmAberto() const
+{
+    // With the commissions, which only a master's P/L has.
+    return pl::linhasEmAberto(TotaisPL, [](const QString& t) { return Tr(t); });
+}
 
 void TF_CostSheetDetalhe::MostraTotais()
 {
-    for (const auto& [p, v] : valores(*this))
-        p->setText(pl::valorPainel(v));
-    for (const QString& linha : pl::linhasEmAberto(TotaisPL, [](const QString& t) { return Tr(t); }))
-        M_Obs->appendPlainText(linha);
+    TelaPL::MostraTotais();
     pQteHou->setText(TotaisPL.QtdeHouses > 0 ? QString::number(TotaisPL.QtdeHouses) : QString());
     pQteInv->setText(TotaisPL.QtdeInvoices > 0 ? QString::number(TotaisPL.QtdeInvoices) : QString());
 }
 
-void TF_CostSheetDetalhe::LimpaZeros()
+void TF_CostSheetDetalhe::PostaAuditoria()
 {
-    for (const auto& [p, v] : valores(*this))
-        if (v == 0)
-            p->clear();
-}
-
-void TF_CostSheetDetalhe::DBNavigator1BeforeAction(ui::DBNavigator::Button button)
-{
-    Panel1->setFocus();
-    pl::antesDaAuditoria(session().fin().qyCost, button, [this] {
-        // The history row and the post are the navigator's one unit.
-        db::Query& cost = session().fin().qyCost;
-        if (cost.state() == db::DsState::Edit)
-            history::GravaAlteracaoMaster(*this, cost.fieldByName(u"Cs_Codigo"_s).asString(), u"U_CostSheet"_s);
-        PostaAuditoriaResultado();
-    });
-}
-
-void TF_CostSheetDetalhe::DBNavigator1Click(ui::DBNavigator::Button)
-{
-    Status();
-}
-
-void TF_CostSheetDetalhe::Status()
-{
-    StatusPanel[1]->setText(session().fin().ModoCost);
+    // The history row and the post are the navigator's one unit.
+    db::Query& cost = session().fin().qyCost;
+    if (cost.state() == db::DsState::Edit)
+        history::GravaAlteracaoMaster(*this, cost.fieldByName(u"Cs_Codigo"_s).asString(), u"U_CostSheet"_s);
+    PostaAuditoriaResultado();
 }
 
 void TF_CostSheetDetalhe::SB_PrintClick()
@@ -420,9 +276,4 @@ void TF_CostSheetDetalhe::SB_PrintClick()
 void TF_CostSheetDetalhe::SB_PdfClick()
 {
     SalvaPdfDetalhePL(*this);
-}
-
-void TF_CostSheetDetalhe::SB_FecharClick()
-{
-    close();
 }

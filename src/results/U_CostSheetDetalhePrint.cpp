@@ -3,6 +3,7 @@
 #include "company/U_Endereco.h"
 #include "documents/Documents.h"
 #include "results/U_CostSheetDetalhe.h"
+#include "results/U_CostSheetPDF.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "session/U_Funcao.h"
@@ -84,16 +85,14 @@ void impressaoPL(report::Report& r, report::Band& b, report::Label*& data, repor
     r.pageFooter(40);
 }
 
-void preencheCaixas(QMap<QString, report::Label*>& rotulos, const QStringList& paineis,
-                    const std::function<QLabel*(const QString&)>& painel,
-                    const std::function<QLabel*(const QString&)>& moeda)
+void preencheCaixas(QMap<QString, report::Label*>& rotulos, const QStringList& paineis, const TelaPL& tela)
 {
     for (const QString& nomePainel : paineis) {
         const QString nome = u"RLL_"_s + nomePainel.mid(2);
         if (report::Label* l = rotulos.value(nome))
-            l->text = painel(nomePainel)->text();
+            l->text = tela.Painel(nomePainel)->text();
         if (report::Label* md = rotulos.value(nome + u"MD"_s))
-            md->text = moeda(nomePainel)->text();
+            md->text = tela.MoedaDoPainel(nomePainel)->text();
     }
 }
 
@@ -145,9 +144,7 @@ void MontaRelatorioPL(TF_CostSheetDetalhe& tela, TF_CostSheetDetalhePrint& pdf)
         pdf.RLL_Razao->text = endereco.EditRazao;
     }
     pdf.RLL_Titulo->text = tela.windowTitle() + u" - "_s + tela.L_MBL->text();
-    pl::preencheCaixas(
-        pdf.Rotulos, tela.NomesPaineis(), [&](const QString& n) { return tela.Painel(n); },
-        [&](const QString& n) { return tela.MoedaDoPainel(n); });
+    pl::preencheCaixas(pdf.Rotulos, tela.NomesPaineis(), tela);
     const QString sigla = session().constantes().EdLocSigla;
     const QPair<report::Label*, QLabel*> totais[] = {{pdf.RLL_M_Pag, tela.p_M_Pag}, {pdf.RLL_H_Rec, tela.p_H_Rec},
                                                      {pdf.RLL_I_Liq, tela.p_I_Liq}, {pdf.RLL_C_Pag, tela.p_C_Pag},
@@ -162,16 +159,11 @@ void MontaRelatorioPL(TF_CostSheetDetalhe& tela, TF_CostSheetDetalhePrint& pdf)
 void ImprimeDetalhePL(TF_CostSheetDetalhe& tela)
 {
     TF_CostSheetDetalhePrint pdf;
-    if (!documents::fill([&] { MontaRelatorioPL(tela, pdf); }))
-        return;
-    documents::printCopies(pdf.RLReport1, &tela);
+    ImprimeFolha(&tela, pdf.RLReport1, [&] { MontaRelatorioPL(tela, pdf); });
 }
 
 void SalvaPdfDetalhePL(TF_CostSheetDetalhe& tela)
 {
-    documents::PdfSave save;
-    save.prefix = u"PL_"_s;
-    save.reference = tela.L_MBL->text();
     TF_CostSheetDetalhePrint pdf;
-    documents::savePdf(pdf.RLReport1, save, [&] { MontaRelatorioPL(tela, pdf); }, &tela);
+    SalvaPdfFolha(&tela, pdf.RLReport1, tela.L_MBL->text(), [&] { MontaRelatorioPL(tela, pdf); });
 }

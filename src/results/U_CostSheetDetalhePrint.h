@@ -12,6 +12,7 @@
 
 class QLabel;
 class TF_CostSheetDetalhe;
+class TelaPL;
 
 // The pieces both P/L layouts share.
 namespace pl {
@@ -43,24 +44,17 @@ void impressaoPL(report::Report& r, report::Band& b, report::Label*& data, repor
 
 // The box labels from the screen's panels of the same names and the
 // currency captions above them.
-void preencheCaixas(QMap<QString, report::Label*>& rotulos, const QStringList& paineis,
-                    const std::function<QLabel*(const QString&)>& painel,
-                    const std::function<QLabel*(const QString&)>& moeda);
+void preencheCaixas(QMap<QString, report::Label*>& rotulos, const QStringList& paineis, const TelaPL& tela);
 
 // The print date and time at the server's clock, and the observation lines.
 void preencheImpressao(report::Label& data, report::Memo& memo, const QString& observacao);
 
-} // namespace pl
-
-class TF_CostSheetDetalhePrint {
-public:
-    TF_CostSheetDetalhePrint();
-
+// The page both P/L layouts are: the header, the totals with their currency
+// labels, the print date and the observation.
+struct ImpressaoPL {
     report::Report RLReport1;
     report::Label* RLL_Razao;
     report::Label* RLL_Titulo;
-    report::Label* RLL_Quantidade;
-    report::Label* RLL_Taxavel;
     report::Label* RLL_M_Pag;
     report::Label* RLL_H_Rec;
     report::Label* RLL_I_Liq;
@@ -73,6 +67,16 @@ public:
     // The box labels by name ("RLL_M_OriLOC", ...), each with its currency
     // label (the name with "MD" after it).
     QMap<QString, report::Label*> Rotulos;
+};
+
+} // namespace pl
+
+class TF_CostSheetDetalhePrint : public pl::ImpressaoPL {
+public:
+    TF_CostSheetDetalhePrint();
+
+    report::Label* RLL_Quantidade;
+    report::Label* RLL_Taxavel;
 };
 
 // The layout filled from what the screen shows.

@@ -52,7 +52,11 @@ QString texto(const QLineEdit* caixa)
 
 } // namespace
 
-TF_CostSheetPDF::TF_CostSheetPDF() : Cabecalho(RLReport1.columnHeader(99))
+DocumentoResultado::DocumentoResultado() : Cabecalho(RLReport1.columnHeader(99))
+{
+}
+
+TF_CostSheetPDF::TF_CostSheetPDF()
 {
     using report::Align;
     RLReport1.title = u"Resultado"_s;
@@ -181,19 +185,31 @@ void TaxasDocumento::poe(report::Label& rotuloData, report::Label& rotuloDolar, 
     rotuloEuro.text = text::formatFloat(u"#,##0.000"_s, euro);
 }
 
+void ImprimeFolha(QWidget* tela, const report::Report& layout, const std::function<void()>& monta)
+{
+    if (!documents::fill(monta))
+        return;
+    documents::printCopies(layout, tela);
+}
+
+void SalvaPdfFolha(QWidget* tela, const report::Report& layout, const QString& referencia,
+                   const std::function<void()>& monta)
+{
+    documents::PdfSave save;
+    save.prefix = u"PL_"_s;
+    save.reference = referencia;
+    documents::savePdf(layout, save, monta, tela);
+}
+
 void ImprimeResultado(TF_CostSheet& tela)
 {
     TF_CostSheetPDF pdf;
-    if (!documents::fill([&] { MontaRelatorioResultado(tela, pdf); }))
-        return;
-    documents::printCopies(pdf.RLReport1, &tela);
+    ImprimeFolha(&tela, pdf.RLReport1, [&] { MontaRelatorioResultado(tela, pdf); });
 }
 
 void SalvaPdfResultado(TF_CostSheet& tela)
 {
-    documents::PdfSave save;
-    save.prefix = u"PL_"_s;
-    save.reference = session().fin().qyMaster.fieldByName(u"Mat_RefMaster"_s).asString();
     TF_CostSheetPDF pdf;
-    documents::savePdf(pdf.RLReport1, save, [&] { MontaRelatorioResultado(tela, pdf); }, &tela);
+    SalvaPdfFolha(&tela, pdf.RLReport1, session().fin().qyMaster.fieldByName(u"Mat_RefMaster"_s).asString(),
+                  [&] { MontaRelatorioResultado(tela, pdf); });
 }

@@ -8,6 +8,9 @@
 
 #include <QDate>
 
+#include <functional>
+
+class QWidget;
 class TF_CostSheet;
 namespace db {
 class Query;
@@ -25,12 +28,33 @@ struct TaxasDocumento {
 // rows win, and the date of the last of either serves both.
 TaxasDocumento LeTaxasDocumento(db::Query& q, const char* tabela, const char* ligacao, int folha);
 
-class TF_CostSheetPDF {
-public:
-    TF_CostSheetPDF();
+// The page both result sheets print: the company band at its head, the
+// sheet's rates and its result at its foot.
+struct DocumentoResultado {
+    DocumentoResultado();
 
     report::Report RLReport1;
     documents::CompanyHeader Cabecalho;
+
+    report::Label* RLL_TxData;
+    report::Label* RLL_TxUSD;
+    report::Label* RLL_TxEUR;
+    report::Label* RLLabel96; // the result's kind
+    report::Label* RLLabel97; // its value
+    report::Label* RLLabel98; // its currency
+};
+
+// A sheet's print of `layout`, filled by `monta`: then the copies dialog and
+// its loop. Both result sheets and both P/L details print so.
+void ImprimeFolha(QWidget* tela, const report::Report& layout, const std::function<void()>& monta);
+// A sheet's PDF of `layout`, filled by `monta`: "PL_" + `referencia`
+// without punctuation.
+void SalvaPdfFolha(QWidget* tela, const report::Report& layout, const QString& referencia,
+                   const std::function<void()>& monta);
+
+class TF_CostSheetPDF : public DocumentoResultado {
+public:
+    TF_CostSheetPDF();
 
     report::Label* RLL_Titulo;
     report::Label* RLL_Emissao;
@@ -59,12 +83,6 @@ public:
     report::Label* RLLabel104; // houses
     report::Label* RLLabel105; // cubage
     report::Label* RLL_Comis;
-    report::Label* RLL_TxData;
-    report::Label* RLL_TxUSD;
-    report::Label* RLL_TxEUR;
-    report::Label* RLLabel96; // the result's kind
-    report::Label* RLLabel97; // its value
-    report::Label* RLLabel98; // its currency
 };
 
 // The sheet's rates (the last US dollar and euro rows of its list win, one

@@ -78,47 +78,19 @@ void postaFolha(bool comCarimbo)
 
 } // namespace
 
-TF_Cost_Serv::TF_Cost_Serv(QWidget* owner) : ui::Form(owner, "F_Cost_Serv", u"RESULTADO"_s)
+TF_Cost_Serv::TF_Cost_Serv(QWidget* owner)
+    : TelaResultado(owner, "F_Cost_Serv",
+                    {session().fin().qyCServ, session().fin().DS_CServ, session().fin().upCServ, u"S_Cost_Serv"_s,
+                     session().serv().qyServ, session().fin().qyTxCServ, session().fin().ModoCServ})
 {
-    TDM_Fin& fin = session().fin();
-    for (auto [q, nome] : {std::pair{&qyMas, "qyMas"}, std::pair{&qyHou, "qyHou"}, std::pair{&qyNew, "qyNew"},
-                           std::pair{&qyBusca, "qyBusca"}}) {
-        q->setObjectName(QLatin1String(nome));
-        q->setConnection(&session().connection());
-        q->cachedUpdates = false;
-    }
     Ed_Tipo = ui::named(new QLineEdit(this), "Ed_Tipo");
     Ed_Tipo->setVisible(false);
 
-    Panel1 = ui::named(new QFrame(this), "Panel1");
-    Panel1->setFrameShape(QFrame::StyledPanel);
-    // The panel takes the focus before the calculation and every navigator
-    // action, so that the box being typed in has handed its value to the row.
-    Panel1->setFocusPolicy(Qt::StrongFocus);
-    ui::movementButtons(Panel1, SB_Primeiro, SB_Anterior, SB_Proximo, SB_Ultimo);
-    DBNavigator1 = ui::named(new ui::DBNavigator(Panel1), "DBNavigator1");
-    DBNavigator1->setDataSource(&fin.DS_CServ);
-    DBNavigator1->setVisibleButtons({ui::DBNavigator::nbEdit, ui::DBNavigator::nbPost, ui::DBNavigator::nbCancel});
-    DBNavigator1->button(ui::DBNavigator::nbEdit)->setToolTip(u"Edita Taxas"_s);
-    DBNavigator1->button(ui::DBNavigator::nbPost)->setToolTip(u"Grava Taxas"_s);
-    DBNavigator1->button(ui::DBNavigator::nbCancel)->setToolTip(u"Cancela Edição"_s);
-    SB_Calendario = ui::textButton(Panel1, "SB_Calendario", u"Calendário"_s, u"Calendário"_s);
-    SB_Calculadora = ui::textButton(Panel1, "SB_Calculadora", u"Calculadora"_s, u"Calculadora"_s);
+    montaPainel();
     SB_Print = ui::textButton(Panel1, "SB_Print", u"Imprimir"_s, u"Impressão"_s);
     SB_Pdf = ui::textButton(Panel1, "SB_Pdf", u"PDF"_s, u"PDF"_s);
     SB_PL = ui::textButton(Panel1, "SB_PL", u"P/L"_s, u"P/L"_s);
-    SB_Fechar = ui::textButton(Panel1, "SB_Fechar", u"Fechar"_s, u"Fechar"_s);
-    registro::painelSuperior(Panel1, {SB_Primeiro, SB_Anterior, SB_Proximo, SB_Ultimo}, DBNavigator1,
-                             {SB_Calendario, SB_Calculadora, SB_Print, SB_Pdf, SB_PL}, SB_Fechar);
-
-    auto caixa = [this](QWidget* pai, const char* nome, db::DataSource* fonte, const QString& campo) {
-        auto* e = ui::named(new ui::DBEdit(pai), nome);
-        e->setDataSource(fonte);
-        e->setDataField(campo);
-        e->setReadOnly(true);
-        caixas_.insert(campo, e);
-        return e;
-    };
+    fechaPainel({SB_Print, SB_Pdf, SB_PL});
 
     db::DataSource* serv = &session().serv().DS_Serv;
     GB_Master = ui::named(new QGroupBox(u"Master"_s, this), "GB_Master");
@@ -137,7 +109,7 @@ TF_Cost_Serv::TF_Cost_Serv(QWidget* owner) : ui::Form(owner, "F_Cost_Serv", u"RE
     L_Modal = ui::named(new QLabel(GB_Comissao), "L_Modal");
     (new QVBoxLayout(GB_Comissao))->addWidget(L_Modal);
 
-    db::DataSource* cost = &fin.DS_CServ;
+    db::DataSource* cost = &session().fin().DS_CServ;
     struct Grupo {
         QGroupBox*& caixa;
         const char* nome;
@@ -165,50 +137,16 @@ TF_Cost_Serv::TF_Cost_Serv(QWidget* owner) : ui::Form(owner, "F_Cost_Serv", u"RE
         figuras->addWidget(g.caixa);
     }
 
-    GB_Resultado = ui::named(new QGroupBox(u"RESULTADO"_s, this), "GB_Resultado");
-    DBText1 = caixa(GB_Resultado, "DBText1", cost, u"Cs_ResultTipo"_s);
-    // The result is stored as the Portuguese word; it reads in the user's language.
-    DBText1->setShownAs([](const QString& palavra) { return Tr(palavra); });
-    DBEdit36 = caixa(GB_Resultado, "DBEdit36", cost, u"Cs_ResultValor"_s);
-    DBLookupComboBox4 = ui::named(new ui::DBLookupCombo(GB_Resultado), "DBLookupComboBox4");
-    DBLookupComboBox4->setDataSource(cost);
-    DBLookupComboBox4->setDataField(u"Cs_ResultMoeda"_s);
-    DBLookupComboBox4->setListSource(&session().cad1().DS_Moeda, u"Mo_Codigo"_s, u"Mo_Sigla"_s);
+    montaResultado(u"RESULTADO"_s);
     SB_Calcular = ui::textButton(GB_Resultado, "SB_Calcular", u"Calcular"_s, u"Calcular"_s);
     SB_Taxas = ui::textButton(GB_Resultado, "SB_Taxas", u"Taxas"_s, u"Taxas"_s);
-    auto* resultado = new QGridLayout(GB_Resultado);
-    resultado->addWidget(DBText1, 0, 0);
-    resultado->addWidget(DBEdit36, 0, 1);
-    resultado->addWidget(DBLookupComboBox4, 0, 2);
-    resultado->addWidget(SB_Taxas, 0, 3);
-    resultado->addWidget(SB_Calcular, 0, 4);
-
-    GB_Finaliza = ui::named(new QGroupBox(u"FINALIZAÇÃO"_s, this), "GB_Finaliza");
-    DBDateEdit1 = ui::named(new ui::DBEdit(GB_Finaliza), "DBDateEdit1");
-    DBDateEdit1->setDataSource(cost);
-    DBDateEdit1->setDataField(u"Cs_Finaliza"_s);
-    caixas_.insert(u"Cs_Finaliza"_s, DBDateEdit1);
-    ui::onEnter(DBDateEdit1, [this] { DBDateEdit1Enter(); });
-    auto* finaliza = new QVBoxLayout(GB_Finaliza);
-    finaliza->addWidget(new QLabel(u"FINANCEIRA"_s, GB_Finaliza));
-    finaliza->addWidget(DBDateEdit1);
-
     // The stamp of the last save; the sheet keeps no change history of its
     // own, so the group has no button to list one.
-    GB_Alteracao = ui::named(new QGroupBox(u"Alteração:"_s, this), "GB_Alteracao");
-    DB_Usuario = caixa(GB_Alteracao, "DB_Usuario", cost, u"Cs_Usuario"_s);
-    DB_UsuData = caixa(GB_Alteracao, "DB_UsuData", cost, u"Cs_UsuData"_s);
-    DB_UsuHora = caixa(GB_Alteracao, "DB_UsuHora", cost, u"Cs_UsuHora"_s);
-    auto* alteracao = new QHBoxLayout(GB_Alteracao);
-    for (QWidget* w : std::initializer_list<QWidget*>{DB_Usuario, DB_UsuData, DB_UsuHora})
-        alteracao->addWidget(w);
-
+    montaRodape(SB_Taxas, false);
     auto* rodape = new QHBoxLayout;
     rodape->addWidget(GB_Resultado, 3);
     rodape->addWidget(GB_Finaliza, 1);
     rodape->addWidget(GB_Alteracao, 2);
-
-    StatusBar1 = registro::barraStatus(this, StatusPanel, 200, 120);
 
     auto* topo = new QHBoxLayout;
     topo->addWidget(GB_Master, 3);
@@ -222,46 +160,14 @@ TF_Cost_Serv::TF_Cost_Serv(QWidget* owner) : ui::Form(owner, "F_Cost_Serv", u"RE
     box->addWidget(StatusBar1);
     FormataCamposResultado();
 
-    DBNavigator1->BeforeAction = [this](ui::DBNavigator::Button b) { DBNavigator1BeforeAction(b); };
-    DBNavigator1->OnClick = [this](ui::DBNavigator::Button b) { DBNavigator1Click(b); };
-    const std::pair<QToolButton*, void (TF_Cost_Serv::*)()> cliques[] = {
-        {SB_Calcular, &TF_Cost_Serv::SB_CalcularClick}, {SB_Primeiro, &TF_Cost_Serv::SB_PrimeiroClick},
-        {SB_Anterior, &TF_Cost_Serv::SB_AnteriorClick}, {SB_Proximo, &TF_Cost_Serv::SB_ProximoClick},
-        {SB_Ultimo, &TF_Cost_Serv::SB_UltimoClick},     {SB_Taxas, &TF_Cost_Serv::SB_TaxasClick},
-        {SB_PL, &TF_Cost_Serv::SB_PLClick},             {SB_Fechar, &TF_Cost_Serv::SB_FecharClick},
-        {SB_Print, &TF_Cost_Serv::SB_PrintClick},       {SB_Pdf, &TF_Cost_Serv::SB_PdfClick},
-    };
-    for (const auto& [botao, clique] : cliques)
-        connect(botao, &QToolButton::clicked, this, ui::guard([this, clique = clique] { (this->*clique)(); }));
-    connect(SB_Calendario, &QToolButton::clicked, this, ui::guard([] { AbreCalendario(); }));
-    connect(SB_Calculadora, &QToolButton::clicked, this, ui::guard([] { AbreCalculadora(); }));
-    registerTexts();
-}
-
-TF_Cost_Serv::~TF_Cost_Serv()
-{
-    ui::runGuarded([this] {
-        for (db::Query* q : {&qyMas, &qyHou, &qyNew, &qyBusca, &session().fin().qyTxCServ, &session().cad1().qyMoeda,
-                             &session().fin().qyCServ})
-            q->close();
-    });
+    connect(SB_Taxas, &QToolButton::clicked, this, ui::guard([this] { SB_TaxasClick(); }));
+    ligaBotoes();
 }
 
 int TF_Cost_Serv::CodigoProcesso() const
 {
     db::Query& serv = session().serv().qyServ;
     return serv.active() && !serv.isEmpty() ? serv.fieldByName(u"Sv_Codigo"_s).asInteger() : 0;
-}
-
-void TF_Cost_Serv::Para(const QString& texto, int tipo)
-{
-    MD.execute(texto, tipo, PegaIdioma());
-    throw db::SilentAbort();
-}
-
-void TF_Cost_Serv::Informa(const QString& texto)
-{
-    MD.execute(texto, ui::mkInformation, PegaIdioma());
 }
 
 resultado::serv::Entrada TF_Cost_Serv::LeEntrada()
@@ -378,54 +284,34 @@ void TF_Cost_Serv::RecalculaAbertura()
                        [this] { MostraFolhaGravada(); });
 }
 
-void TF_Cost_Serv::MostraFolhaGravada()
-{
-    LeFolhaServ();
-    FormataCamposResultado();
-    PintaResultado();
-}
-
-void TF_Cost_Serv::PintaResultado()
-{
-    db::Query& cost = qyCServ();
-    PintaValorResultado(cost.active() ? cost.fieldByName(u"Cs_ResultValor"_s).asFloat() : 0, DBText1, DBEdit36);
-}
-
 void TF_Cost_Serv::FormataCamposResultado()
 {
+    TelaResultado::FormataCamposResultado();
     for (const char* t : kTotais)
-        caixas_.value(QLatin1String(t))->setDisplayFormat(u"#,##0.00"_s);
-    DBEdit36->setDisplayFormat(u"#,##0.00"_s);
-    DBDateEdit1->setDisplayFormat(u"dd/MM/yyyy"_s);
-    DB_UsuData->setDisplayFormat(u"dd/MM/yyyy"_s);
-    DB_UsuHora->setDisplayFormat(u"HH:mm:ss"_s);
+        caixaDe(QLatin1String(t))->setDisplayFormat(u"#,##0.00"_s);
 }
 
-void TF_Cost_Serv::Status()
+QStringList TF_Cost_Serv::ColunasDaFolha(bool comCarimbo) const
 {
-    StatusPanel[1]->setText(session().fin().ModoCServ);
+    return ColunasFolhaServ(comCarimbo);
 }
 
-bool TF_Cost_Serv::Navegando() const
+void TF_Cost_Serv::GravaHistorico()
 {
-    return session().fin().DS_CServ.state() == db::DsState::Browse;
+    // The history key of this sheet records nothing; the call stays in the
+    // navigator's unit all the same, with the post.
+    history::GravaAlteracaoArquivo(*this, qyCServ().fieldByName(u"Cs_Codigo"_s).asString(), u"U_Cost_Serv"_s);
 }
 
-int TF_Cost_Serv::LeFolhaServ()
+int TF_Cost_Serv::LeFolha()
 {
-    db::Query& cost = qyCServ();
-    const int processo = CodigoProcesso();
-    cost.close();
-    cost.SQL = QStringList{u"SELECT * from S_Cost_Serv"_s, u"where Cs_CodReser = :ppCod"_s};
-    cost.paramByName(u"ppCod"_s).setAsInteger(processo);
-    cost.open();
-    return processo;
+    return LeFolhaDe(u"Cs_CodReser"_s, CodigoProcesso());
 }
 
 void TF_Cost_Serv::AbreResultadoServ()
 {
     db::Query& cost = qyCServ();
-    const int processo = LeFolhaServ();
+    const int processo = LeFolha();
     if (cost.fieldByName(u"Cs_Codigo"_s).asInteger() != 0 || processo <= 0)
         return;
     db::Transaction unidade(session().connection());
@@ -453,59 +339,13 @@ void TF_Cost_Serv::FormShow()
     Panel1->setFocus();
 }
 
-bool TF_Cost_Serv::FormCloseQuery()
+bool TF_Cost_Serv::PodeAndar() const
 {
-    return registro::confirmaSaida(qyCServ(), MD, false);
+    return session().serv().DS_Serv.state() == db::DsState::Browse;
 }
 
-void TF_Cost_Serv::DBNavigator1BeforeAction(ui::DBNavigator::Button button)
+void TF_Cost_Serv::MostraOutraFolha()
 {
-    Panel1->setFocus();
-    db::Query& cost = qyCServ();
-    switch (button) {
-    case ui::DBNavigator::nbEdit:
-        ConfereEdicaoResultado(cost);
-        break;
-    case ui::DBNavigator::nbPost: {
-        if (cost.state() != db::DsState::Edit && cost.state() != db::DsState::Insert)
-            return;
-        ConfereFechamentoResultado(cost);
-        const bool editando = cost.state() == db::DsState::Edit;
-        CarimbaRegistro(cost, u"Cs"_s);
-        // The history key of this sheet records nothing; the call stays in
-        // the navigator's unit all the same, with the post.
-        if (editando)
-            history::GravaAlteracaoArquivo(*this, cost.fieldByName(u"Cs_Codigo"_s).asString(), u"U_Cost_Serv"_s);
-        GravaFolhaEditada(cost, session().fin().upCServ, u"S_Cost_Serv"_s, ColunasFolhaServ(true),
-                          [this] { MostraFolhaGravada(); });
-        break;
-    }
-    default:
-        break;
-    }
-}
-
-void TF_Cost_Serv::DBNavigator1Click(ui::DBNavigator::Button)
-{
-    Status();
-}
-
-bool TF_Cost_Serv::DBDateEdit1Enter()
-{
-    if (Navegando() || TemNivelSemAviso(u"29"_s))
-        return true;
-    Panel1->setFocus();
-    AvisaSemAutorizacao(u"29"_s);
-    return false;
-}
-
-void TF_Cost_Serv::Anda(int movimento)
-{
-    if (session().serv().DS_Serv.state() != db::DsState::Browse) {
-        Informa(cadastro::textoMsg(&TF_Msg::Ms_TblModoEI, "Tabela no Modo Editar ou Incluir."));
-        return;
-    }
-    registro::anda(session().serv().qyServ, MD, registro::Movimento(movimento));
     // The next sheet is opened (or made) as it stands: moving neither seeds
     // rates nor works the figures out again.
     AbreResultadoServ();
@@ -513,26 +353,6 @@ void TF_Cost_Serv::Anda(int movimento)
     AbreTaxasServ();
     PintaResultado();
     Status();
-}
-
-void TF_Cost_Serv::SB_PrimeiroClick()
-{
-    Anda(int(registro::Movimento::Primeiro));
-}
-
-void TF_Cost_Serv::SB_AnteriorClick()
-{
-    Anda(int(registro::Movimento::Anterior));
-}
-
-void TF_Cost_Serv::SB_ProximoClick()
-{
-    Anda(int(registro::Movimento::Proximo));
-}
-
-void TF_Cost_Serv::SB_UltimoClick()
-{
-    Anda(int(registro::Movimento::Ultimo));
 }
 
 void TF_Cost_Serv::SB_TaxasClick()
@@ -543,10 +363,8 @@ void TF_Cost_Serv::SB_TaxasClick()
 
 void TF_Cost_Serv::SB_PLClick()
 {
-    if (!Navegando()) {
-        Informa(cadastro::textoMsg(&TF_Msg::Ms_TblModoEI, "Tabela no Modo Editar ou Incluir."));
+    if (!ConfereNavegando())
         return;
-    }
     openScreen(u"TF_Cost_ServPL"_s,
                {{u"L_Refe"_s, DB_Referencia->text()},
                 {u"EdCodServ"_s, QString::number(CodigoProcesso())},
@@ -564,7 +382,3 @@ void TF_Cost_Serv::SB_PdfClick()
     SalvaPdfResultado(*this);
 }
 
-void TF_Cost_Serv::SB_FecharClick()
-{
-    close();
-}

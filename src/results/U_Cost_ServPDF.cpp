@@ -28,7 +28,7 @@ QString dataTexto(const QDate& d)
 
 } // namespace
 
-TF_Cost_ServPDF::TF_Cost_ServPDF() : Cabecalho(RLReport1.columnHeader(99))
+TF_Cost_ServPDF::TF_Cost_ServPDF()
 {
     using report::Align;
     RLReport1.title = u"Resultado"_s;
@@ -117,16 +117,11 @@ void MontaRelatorioResultado(TF_Cost_Serv& tela, TF_Cost_ServPDF& pdf)
 void ImprimeResultado(TF_Cost_Serv& tela)
 {
     TF_Cost_ServPDF pdf;
-    if (!documents::fill([&] { MontaRelatorioResultado(tela, pdf); }))
-        return;
-    documents::printCopies(pdf.RLReport1, &tela);
+    ImprimeFolha(&tela, pdf.RLReport1, [&] { MontaRelatorioResultado(tela, pdf); });
 }
 
 void SalvaPdfResultado(TF_Cost_Serv& tela)
 {
-    documents::PdfSave save;
-    save.prefix = u"PL_"_s;
-    save.reference = tela.DB_Referencia->text();
     TF_Cost_ServPDF pdf;
-    documents::savePdf(pdf.RLReport1, save, [&] { MontaRelatorioResultado(tela, pdf); }, &tela);
+    SalvaPdfFolha(&tela, pdf.RLReport1, tela.DB_Referencia->text(), [&] { MontaRelatorioResultado(tela, pdf); });
 }

@@ -2,17 +2,13 @@
 // The one-page result sheet of a service or dispatch process: the company
 // band, the process's header, the four totals, the sheet's US dollar and
 // euro rates and the result, filled from what the sheet's screen shows.
-#include "documents/Documents.h"
-#include "platform/report/Report.h"
+#include "results/U_CostSheetPDF.h"
 
 class TF_Cost_Serv;
 
-class TF_Cost_ServPDF {
+class TF_Cost_ServPDF : public DocumentoResultado {
 public:
     TF_Cost_ServPDF();
-
-    report::Report RLReport1;
-    documents::CompanyHeader Cabecalho;
 
     report::Label* RLL_Titulo;
     report::Label* RLL_Emissao;
@@ -27,12 +23,6 @@ public:
     report::Label* RLL_T_Hou;
     report::Label* RLL_T_CC;
     report::Label* RLL_T_PP;
-    report::Label* RLL_TxData;
-    report::Label* RLL_TxUSD;
-    report::Label* RLL_TxEUR;
-    report::Label* RLLabel96; // the result's kind
-    report::Label* RLLabel97; // its value
-    report::Label* RLLabel98; // its currency
 };
 
 void MontaRelatorioResultado(TF_Cost_Serv& tela, TF_Cost_ServPDF& pdf);

@@ -106,30 +106,17 @@ void PostaAuditoriaServ()
     TDataModule::postOnly(session().fin().qyCServ, session().fin().upCServ, u"S_Cost_Serv"_s, colunas, colunas.mid(1));
 }
 
-TF_Cost_ServPL::TF_Cost_ServPL(QWidget* owner) : ui::Form(owner, "F_Cost_ServPL", u"P/L"_s)
+TF_Cost_ServPL::TF_Cost_ServPL(QWidget* owner)
+    : TelaPL(owner, "F_Cost_ServPL", session().fin().qyCServ, session().fin().DS_CServ, session().fin().ModoCServ)
 {
-    db::DataSource* cost = &session().fin().DS_CServ;
     EdCodServ = ui::named(new QLineEdit(this), "EdCodServ");
     EdCodServ->hide();
 
     L_Refe = ui::named(new QLabel(this), "L_Refe");
     L_Modal = ui::named(new QLabel(this), "L_Modal");
-    const pl::Barra barra = pl::barraPL(this, cost, {L_Refe, L_Modal},
-                                        {[this] { SB_CalcularClick(); }, [this] { SB_RelatClick(); },
-                                         [this] { SB_PrintClick(); }, [this] { SB_PdfClick(); },
-                                         [this] { SB_FecharClick(); }});
-    Panel1 = barra.painel;
-    DBNavigator1 = barra.navegador;
-    SB_Calcular = barra.calcular;
-    SB_Relat = barra.relatorio;
-    SB_Print = barra.impressao;
-    SB_Pdf = barra.pdf;
-    SB_Calendario = barra.calendario;
-    SB_Calculadora = barra.calculadora;
-    SB_Fechar = barra.fechar;
+    montaBarra({L_Refe, L_Modal});
 
-    GB_Master = paineis_.grupo(this, "GB_Master", u"MASTER"_s, "M", true);
-    GB_Houses = paineis_.grupo(this, "GB_Houses", u"HOUSES"_s, "H", true);
+    montaGrupos();
     GB_Invoice = paineis_.grupo(this, "GB_Invoice", u"INVOICE"_s, "I", false);
 
     GB_Nota = ui::named(new QGroupBox(this), "GB_Nota");
@@ -141,54 +128,22 @@ TF_Cost_ServPL::TF_Cost_ServPL(QWidget* owner) : ui::Form(owner, "F_Cost_ServPL"
         l->setAlignment(Qt::AlignCenter);
         nota->addWidget(l);
     }
-    auto* grupos = new QGridLayout;
-    grupos->addWidget(GB_Master, 0, 0);
-    grupos->addWidget(GB_Houses, 0, 1);
-    grupos->addWidget(GB_Invoice, 1, 0);
-    grupos->addWidget(GB_Nota, 1, 1);
+    QGridLayout* grupos = gradeGrupos(GB_Nota);
 
-    GB_MBL = paineis_.unico(this, "GB_MBL", u"Master Pago"_s, p_M_Pag, "p_M_Pag", 4);
-    GB_HBL = paineis_.unico(this, "GB_HBL", u"House Recebido"_s, p_H_Rec, "p_H_Rec", 5);
-    GB_Inv = paineis_.unico(this, "GB_Inv", u"Invoice Liquidada"_s, p_I_Liq, "p_I_Liq", 6);
+    const QList<QGroupBox*> pagos = montaPagos("GB_MBL", "GB_HBL", "GB_Inv");
+    GB_MBL = pagos.at(0);
+    GB_HBL = pagos.at(1);
+    GB_Inv = pagos.at(2);
+    // The close date of the process, without a currency.
     GB_Finalizacao = ui::named(new QGroupBox(u"Finalização Financeira"_s, this), "GB_Finalizacao");
     pFinalizacao = pl::Paineis::painel(GB_Finalizacao, u"pFinalizacao"_s);
     (new QHBoxLayout(GB_Finalizacao))->addWidget(pFinalizacao);
-    QHBoxLayout* resultado = nullptr;
-    GB_Resultado = paineis_.unico(this, "GB_Resultado", u"Resultado"_s, pResult, "pResult", 17, &resultado);
-    L_PT = ui::named(new QLabel(GB_Resultado), "L_PT");
-    resultado->addWidget(L_PT);
+    montaResultado();
     auto* totais = new QHBoxLayout;
     for (QGroupBox* g : {GB_MBL, GB_HBL, GB_Inv, GB_Finalizacao, GB_Resultado})
         totais->addWidget(g);
 
-    GB_Obs = ui::named(new QGroupBox(u"Observação"_s, this), "GB_Obs");
-    M_Obs = ui::named(new QPlainTextEdit(GB_Obs), "M_Obs");
-    M_Obs->setReadOnly(true);
-    M_Obs->setMinimumHeight(60);
-    (new QVBoxLayout(GB_Obs))->addWidget(M_Obs);
-
-    const pl::Auditoria auditoria = pl::caixaAuditoria(this, cost);
-    GB_Auditoria = auditoria.caixa;
-    DB_Auditoria = auditoria.data;
-    DB_AudUsuario = auditoria.usuario;
-    DB_AudUsuData = auditoria.usuData;
-    DB_AudUsuHora = auditoria.usuHora;
-
-    auto* rodape = new QHBoxLayout;
-    rodape->addWidget(GB_Obs, 1);
-    rodape->addWidget(GB_Auditoria);
-
-    StatusBar1 = registro::barraStatus(this, StatusPanel, 200, 120);
-    auto* box = new QVBoxLayout(this);
-    box->addWidget(Panel1);
-    box->addLayout(grupos);
-    box->addLayout(totais);
-    box->addLayout(rodape, 1);
-    box->addWidget(StatusBar1);
-
-    DBNavigator1->BeforeAction = [this](ui::DBNavigator::Button b) { DBNavigator1BeforeAction(b); };
-    DBNavigator1->OnClick = [this](ui::DBNavigator::Button b) { DBNavigator1Click(b); };
-    registerTexts();
+    montaCorpo(grupos, totais);
 }
 
 void TF_Cost_ServPL::FormShow()
@@ -199,20 +154,11 @@ void TF_Cost_ServPL::FormShow()
     const QDate fecho = session().fin().qyCServ.fieldByName(u"Cs_Finaliza"_s).asDate();
     if (db::dateSet(fecho))
         pFinalizacao->setText(fecho.toString(u"dd/MM/yyyy"_s));
-    RotulaMoedaLocal();
-    ZeraTotais();
-    Status();
-    if (!PegaMoedas())
+    if (!AbreTela())
         return;
-    LimpaZeros();
-    Panel1->setFocus();
     lote_ = false;
     const TF_Constantes& k = session().constantes();
-    setWindowTitle(u"P/L "_s + k.EdLocSigla + u"  -  "_s + L_Refe->text());
-    SB_Calcular->setText(Tr(u"Calcular"_s) + u"  "_s + k.EdLocSigla);
-    GB_MBL->setTitle(u"Master "_s + Tr(u"Pago"_s));
-    GB_HBL->setTitle(u"House "_s + Tr(u"Recebido"_s));
-    GB_Inv->setTitle(u"Invoice "_s + Tr(u"Liquidada"_s));
+    RotulaTela(u"P/L "_s + k.EdLocSigla + u"  -  "_s + L_Refe->text());
 
     // The note says whether the settled invoices enter the result, in the
     // user's language; these texts are the edition's own, not the
@@ -237,37 +183,9 @@ void TF_Cost_ServPL::FormShow()
     }
 }
 
-void TF_Cost_ServPL::RotulaMoedaLocal()
+void TF_Cost_ServPL::ZeraCalculo()
 {
-    paineis_.rotulaLocal(session().constantes().EdLocSigla);
-}
-
-void TF_Cost_ServPL::ZeraTotais()
-{
-    M_Obs->clear();
-    pResult->clear();
-    moedas = MoedasPL{};
     TotaisPLServ = pl::serv::TotaisPLServ{};
-}
-
-bool TF_Cost_ServPL::PegaMoedas()
-{
-    erro_ = false;
-    moedas = PegaMoedasPL(session().connection());
-    if (lote_)
-        return true;
-    erro_ = !ConfereMoedasPL(moedas, MD);
-    return !erro_;
-}
-
-void TF_Cost_ServPL::SB_CalcularClick()
-{
-    Calcula(false);
-}
-
-void TF_Cost_ServPL::SB_RelatClick()
-{
-    Calcula(true);
 }
 
 pl::serv::Resposta CalculaPLServ(db::Connection& c, int processo, const MoedasPL& moedas, bool notaFiscal)
@@ -281,82 +199,20 @@ pl::serv::Resposta CalculaPLServ(db::Connection& c, int processo, const MoedasPL
     return pl::serv::calcula(e, [](const QString& t) { return Tr(t); });
 }
 
-void TF_Cost_ServPL::Calcula(bool lote)
+QStringList TF_Cost_ServPL::CalculaTotais(bool lote)
 {
-    lote_ = lote;
-    ZeraTotais();
-    if (!PegaMoedas())
-        return;
     const TF_Constantes& k = session().constantes();
     // The Nota Fiscal step is the interactive screen's only.
     const bool notaFiscal = !lote && k.EdExterior == u"True"_s && k.EdLocPais == u"Brasil"_s;
     const pl::serv::Resposta r = CalculaPLServ(session().connection(), EdCodServ->text().toInt(), moedas, notaFiscal);
     TotaisPLServ = r.totais;
-    for (const QString& linha : r.memo)
-        M_Obs->appendPlainText(linha);
-    CalculaResultadoPL();
-    if (lote)
-        return;
-    MostraTotais();
-    LimpaZeros();
-    SB_Print->setEnabled(true);
-    SB_Pdf->setEnabled(true);
+    return r.memo;
 }
 
-void TF_Cost_ServPL::CalculaResultadoPL()
+void TF_Cost_ServPL::PostaAuditoria()
 {
-    pl::mostraResultado(TotaisPLServ.Resultado, TotaisPLServ.Situacao, pResult, L_PT, {GB_Resultado, L_PT, L_Loc(17), pResult});
-}
-
-QList<QPair<QLabel*, double>> TF_Cost_ServPL::Valores() const
-{
-    const pl::serv::TotaisPLServ& t = TotaisPLServ;
-    const QPair<const char*, double> campos[] = {
-        {"p_M_OriLOC", t.MasOriLoc}, {"p_M_OriUSD", t.MasOriUsd},   {"p_M_OriEUR", t.MasOriOutras},
-        {"p_M_AbeLOC", t.MasAbeLoc}, {"p_M_AbeUSD", t.MasAbeUsd},   {"p_M_AbeEUR", t.MasAbeOutras},
-        {"p_H_OriLOC", t.HouOriLoc}, {"p_H_OriUSD", t.HouOriUsd},   {"p_H_OriEUR", t.HouOriOutras},
-        {"p_H_AbeLOC", t.HouAbeLoc}, {"p_H_AbeUSD", t.HouAbeUsd},   {"p_H_AbeEUR", t.HouAbeOutras},
-        {"p_I_OriUSD", t.InvOriUsd}, {"p_I_OriEUR", t.InvOriOutras}, {"p_I_AbeUSD", t.InvAbeUsd},
-        {"p_I_AbeEUR", t.InvAbeOutras},
-    };
-    QList<QPair<QLabel*, double>> out;
-    for (const auto& [nome, v] : campos)
-        out << qMakePair(Painel(QLatin1String(nome)), v);
-    out << qMakePair(p_M_Pag, t.MasPago) << qMakePair(p_H_Rec, t.HouRecebido) << qMakePair(p_I_Liq, t.InvLiquidada);
-    return out;
-}
-
-void TF_Cost_ServPL::MostraTotais()
-{
-    for (const auto& [p, v] : Valores())
-        p->setText(pl::valorPainel(v));
-    for (const QString& linha : pl::linhasEmAberto(static_cast<const pl::TotaisComuns&>(TotaisPLServ),
-                                                   [](const QString& t) { return Tr(t); }))
-        M_Obs->appendPlainText(linha);
-}
-
-void TF_Cost_ServPL::LimpaZeros()
-{
-    for (const auto& [p, v] : Valores())
-        if (v == 0)
-            p->clear();
-}
-
-void TF_Cost_ServPL::DBNavigator1BeforeAction(ui::DBNavigator::Button button)
-{
-    Panel1->setFocus();
     // No change history: the post is the navigator's one unit.
-    pl::antesDaAuditoria(session().fin().qyCServ, button, [] { PostaAuditoriaServ(); });
-}
-
-void TF_Cost_ServPL::DBNavigator1Click(ui::DBNavigator::Button)
-{
-    Status();
-}
-
-void TF_Cost_ServPL::Status()
-{
-    StatusPanel[1]->setText(session().fin().ModoCServ);
+    PostaAuditoriaServ();
 }
 
 void TF_Cost_ServPL::SB_PrintClick()
@@ -367,9 +223,4 @@ void TF_Cost_ServPL::SB_PrintClick()
 void TF_Cost_ServPL::SB_PdfClick()
 {
     SalvaPdfDetalhePLServ(*this);
-}
-
-void TF_Cost_ServPL::SB_FecharClick()
-{
-    close();
 }

@@ -3,6 +3,7 @@
 #include "company/U_Endereco.h"
 #include "documents/Documents.h"
 #include "results/U_CostSheetDetalhePrint.h"
+#include "results/U_CostSheetPDF.h"
 #include "results/U_Cost_ServPL.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
@@ -49,9 +50,7 @@ void MontaRelatorioPL(TF_Cost_ServPL& tela, TF_Cost_ServPLPrint& pdf)
     // empty as the commission one.
     QStringList paineis = tela.NomesPaineis();
     paineis.removeIf([](const QString& n) { return !n.startsWith(u"p_M_"_s) && !n.startsWith(u"p_H_"_s); });
-    pl::preencheCaixas(
-        pdf.Rotulos, paineis, [&](const QString& n) { return tela.Painel(n); },
-        [&](const QString& n) { return tela.MoedaDoPainel(n); });
+    pl::preencheCaixas(pdf.Rotulos, paineis, tela);
     pdf.RLL_Master->text = u"Master "_s + Tr(u"Pago"_s);
     pdf.RLL_House->text = u"House "_s + Tr(u"Recebido"_s);
     pdf.RLL_Invoice->text = u"Invoice "_s + Tr(u"Liquidada"_s);
@@ -69,16 +68,11 @@ void MontaRelatorioPL(TF_Cost_ServPL& tela, TF_Cost_ServPLPrint& pdf)
 void ImprimeDetalhePLServ(TF_Cost_ServPL& tela)
 {
     TF_Cost_ServPLPrint pdf;
-    if (!documents::fill([&] { MontaRelatorioPL(tela, pdf); }))
-        return;
-    documents::printCopies(pdf.RLReport1, &tela);
+    ImprimeFolha(&tela, pdf.RLReport1, [&] { MontaRelatorioPL(tela, pdf); });
 }
 
 void SalvaPdfDetalhePLServ(TF_Cost_ServPL& tela)
 {
-    documents::PdfSave save;
-    save.prefix = u"PL_"_s;
-    save.reference = tela.L_Refe->text();
     TF_Cost_ServPLPrint pdf;
-    documents::savePdf(pdf.RLReport1, save, [&] { MontaRelatorioPL(tela, pdf); }, &tela);
+    SalvaPdfFolha(&tela, pdf.RLReport1, tela.L_Refe->text(), [&] { MontaRelatorioPL(tela, pdf); });
 }

@@ -4,35 +4,19 @@
 // panels and their currency captions, the commission and invoice boxes left
 // empty, the totals with the close date, the print date and time, and the
 // observation lines.
-#include "platform/report/Report.h"
-
-#include <QMap>
+#include "results/U_CostSheetDetalhePrint.h"
 
 class TF_Cost_ServPL;
 
-class TF_Cost_ServPLPrint {
+class TF_Cost_ServPLPrint : public pl::ImpressaoPL {
 public:
     TF_Cost_ServPLPrint();
 
-    report::Report RLReport1;
-    report::Label* RLL_Razao;
-    report::Label* RLL_Titulo;
+    // The captions of the totals, filled with the screen's.
     report::Label* RLL_Master;
     report::Label* RLL_House;
     report::Label* RLL_Invoice;
     report::Label* RLL_Comiss;
-    report::Label* RLL_M_Pag;
-    report::Label* RLL_H_Rec;
-    report::Label* RLL_I_Liq;
-    report::Label* RLL_C_Pag;
-    report::Label* RLL_T_Pag;
-    report::Label* RLLResult;
-    report::Label* RLL_Data;
-    report::Memo* RLM_MemoObs;
-
-    // The box labels by name ("RLL_M_OriLOC", ...), each with its currency
-    // label (the name with "MD" after it).
-    QMap<QString, report::Label*> Rotulos;
 };
 
 // The layout filled from what the screen shows.

@@ -503,8 +503,9 @@ TEST_F(CostSheetScreenTest, MovementPLReceiptsAndClosing)
 
     aperta(*f, ui::DBNavigator::nbEdit);
     TF_Indisponivel::clearRecords();
-    for (void (TF_CostSheet::*botao)() :
-         {&TF_CostSheet::SB_PLClick, &TF_CostSheet::SB_NotaClick, &TF_CostSheet::SB_ProximoClick}) {
+    using Botao = void (TF_CostSheet::*)();
+    for (Botao botao : std::initializer_list<Botao>{&TF_CostSheet::SB_PLClick, &TF_CostSheet::SB_NotaClick,
+                                                    &TF_CostSheet::SB_ProximoClick}) {
         ts.messages().clear();
         ((*f).*botao)();
         EXPECT_EQ(ts.messages().lastText(), u"Tabela no Modo Editar ou Incluir."_s);
