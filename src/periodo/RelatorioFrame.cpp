@@ -981,13 +981,15 @@ void TF_RelatorioExcel::CB_TodosCamposClick()
 
 void TF_RelatorioExcel::SB_ExcelClick()
 {
+    if (!ConfereColunas())
+        return;
     db::Query& q = d_.consulta();
     QWidget* lista = parentWidget();
     ui::DBGrid* grid = lista ? lista->findChild<ui::DBGrid*>(u"DBGrid1"_s) : nullptr;
     // However the export ends, the button, the grid and the bar come back.
     excel::ListExport exporta({SB_Excel, ProgressBar1, grid, &q, excel::RowAfter::Stays});
     excel::writeOrSay(MD, [&] {
-        exporta.countRows(Label2->text().toInt(), 0);
+        exporta.countRows(LinhasContadas(), 0);
         excel::Workbook book;
         MontaPlanilha(book.activeSheet());
         ArquivoExcel = book.saveAndOpen(session().settings(), windowTitle());
@@ -1000,14 +1002,11 @@ void TF_RelatorioExcel::MontaPlanilha(excel::Sheet& s)
     // the on-screen list keeps only what it has read, whatever the period.
     db::ListPass q(d_.consulta());
     const bool externa = d_.externa && CB_Externo->isChecked();
-    const QString titulo = windowTitle() + u" - "_s + Tr(u"De:"_s) + u" "_s + Label5->text() + u" "_s
-        + Tr(u"Até:"_s) + u" "_s + Label6->text() + u" - "_s + Label1->text() + u" "_s + Label2->text();
-    const int linhaTitulos =
-        planilha::EscreveCabecalho(s, externa, titulo, EditParam1->text() + u" - "_s + EditParam2->text());
+    const int linhaTitulos = EscreveTopo(s, externa);
 
     // The ticked columns and the complements they read.
     std::vector<const ColunaExcel*> marcadas;
-    QSet<QString> campos;
+    QSet<QString> campos = CamposProprios();
     for (size_t i = 0; i < caixas_.size(); ++i)
         if (caixas_[i]->isChecked()) {
             marcadas.push_back(&d_.excel[i]);
@@ -1021,10 +1020,11 @@ void TF_RelatorioExcel::MontaPlanilha(excel::Sheet& s)
     int coluna = 1;
     for (const ColunaExcel* c : marcadas) {
         const QCheckBox* caixa = d_.tituloDaCaixa ? caixas_[size_t(c - d_.excel.data())] : nullptr;
-        for (const QString& t : c->titulos)
-            s.cell(linhaTitulos, ++coluna).setValue(TituloColuna(*c, t, caixa));
+        for (const QString& t : c->calculaTitulos ? c->calculaTitulos() : c->titulos)
+            s.cell(linhaTitulos, ++coluna).setValue(c->calculaTitulos ? t : TituloColuna(*c, t, caixa));
     }
-    planilha::EstilizaTitulos(s, externa, linhaTitulos, coluna);
+    coluna = TitulosProprios(s, linhaTitulos, coluna);
+    EstilizaTitulos(s, externa, linhaTitulos, coluna);
 
     // One row per list row.
     int linha = linhaTitulos;
@@ -1043,13 +1043,40 @@ void TF_RelatorioExcel::MontaPlanilha(excel::Sheet& s)
         for (const ColunaExcel* c : marcadas)
             for (const CelulaExcel& cel : c->celulas)
                 EscreveCelula(s.cell(linha, ++col), cel, valores);
-        planilha::BordaLinha(s, externa, linha, col);
+        linha = CelulasProprias(s, linha, col, valores);
+        FechaLinha(s, externa, linha, col);
     }
+    FechaPlanilha(s, externa, linhaTitulos, linha);
+}
 
-    planilha::Finaliza(s, externa, linhaTitulos, linha);
+int TF_RelatorioExcel::LinhasContadas() const
+{
+    return Label2->text().toInt();
+}
+
+int TF_RelatorioExcel::EscreveTopo(excel::Sheet& s, bool externa)
+{
+    const QString titulo = windowTitle() + u" - "_s + Tr(u"De:"_s) + u" "_s + Label5->text() + u" "_s
+        + Tr(u"Até:"_s) + u" "_s + Label6->text() + u" - "_s + Label1->text() + u" "_s + Label2->text();
+    return planilha::EscreveCabecalho(s, externa, titulo, EditParam1->text() + u" - "_s + EditParam2->text());
+}
+
+void TF_RelatorioExcel::EstilizaTitulos(excel::Sheet& s, bool externa, int linhaTitulos, int ultimaColuna)
+{
+    planilha::EstilizaTitulos(s, externa, linhaTitulos, ultimaColuna);
+}
+
+void TF_RelatorioExcel::FechaLinha(excel::Sheet& s, bool externa, int linha, int ultimaColuna)
+{
+    planilha::BordaLinha(s, externa, linha, ultimaColuna);
+}
+
+void TF_RelatorioExcel::FechaPlanilha(excel::Sheet& s, bool externa, int linhaTitulos, int ultimaLinha)
+{
+    planilha::Finaliza(s, externa, linhaTitulos, ultimaLinha);
     if (externa) {
         s.select(s.cell(linhaTitulos, 2).area());
-        planilha::EscreveAssinatura(s, linha);
+        planilha::EscreveAssinatura(s, ultimaLinha);
     }
 }
 

@@ -34,7 +34,6 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -285,6 +284,14 @@ protected:
     // The workbook of every quotation with `prepara` on the export screen.
     QJsonObject exporta(const std::function<void(TF_CotaTruck_RelatExcel&)>& prepara)
     {
+        const QString arquivo = exportaArquivo(prepara);
+        if (arquivo.isEmpty())
+            return {};
+        return testsupport::workbookDump(arquivo).value(u"cells"_s).toObject();
+    }
+    // The workbook saved, empty when none.
+    QString exportaArquivo(const std::function<void(TF_CotaTruck_RelatExcel&)>& prepara)
+    {
         auto f = filtro();
         QString arquivo;
         pesquisa(*f, [&](TF_CotaTruck_Relat& l) {
@@ -302,9 +309,7 @@ protected:
             EXPECT_EQ(l.DBGrid1->dataSource(), &session().relat().DS_Cota);
             EXPECT_EQ(cotas().recNo(), 0);
         });
-        if (arquivo.isEmpty())
-            return {};
-        return testsupport::workbookDump(arquivo).value(u"cells"_s).toObject();
+        return arquivo;
     }
     static QVariant v(const QJsonObject& c, const char* a)
     {
@@ -570,27 +575,14 @@ TEST_F(CotaRelatTest, WorkbookEveryColumnCellByCell)
     // A second charge row of quotation 1 is not the one the sheet shows.
     conn().exec(u"INSERT INTO S_CotaTruckTaxa (Ctt_Codigo, Ctt_CodCotacao, Ctt_Tx2Valor, Ctt_Tx2Moeda) "
                 u"VALUES (2, 1, 999, 1)"_s);
-    QString arquivo;
-    auto f = filtro();
-    pesquisa(*f, [&](TF_CotaTruck_Relat& l) {
-        ts.screens().add([&](QWidget& w) {
-            auto& e = dynamic_cast<TF_CotaTruck_RelatExcel&>(w);
-            e.FormShow();
-            e.CB_Todos->setChecked(true);
-            e.CB_TodosClick();
-            e.CB_TxVe[2]->setChecked(true);
-            e.CB_TxCo[1]->setChecked(true);
-            e.SB_ExcelClick();
-            arquivo = e.ArquivoExcel;
-            return 0;
-        });
-        l.SB_ExcelClick();
+    const QString arquivo = exportaArquivo([](TF_CotaTruck_RelatExcel& e) {
+        e.CB_Todos->setChecked(true);
+        e.CB_TodosClick();
+        e.CB_TxVe[2]->setChecked(true);
+        e.CB_TxCo[1]->setChecked(true);
     });
     ASSERT_FALSE(arquivo.isEmpty());
-    const QStringList celulas = testsupport::workbookLines(arquivo);
-    if (qEnvironmentVariableIsSet("COTA_DUMP"))
-        std::printf("%s\n", qPrintable(celulas.join(u'\n')));
-    EXPECT_EQ(celulas, kCelulasCota);
+    EXPECT_EQ(testsupport::workbookLines(arquivo), kCelulasCota);
 }
 
 } // namespace

@@ -31,7 +31,6 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -494,10 +493,7 @@ TEST_F(ServCustoRelatTest, ColumnLayoutCellByCell)
         e.CB_TodosClick();
     });
     ASSERT_FALSE(ultimoArquivo_.isEmpty());
-    const QStringList celulas = testsupport::workbookLines(ultimoArquivo_);
-    if (qEnvironmentVariableIsSet("SERV_DUMP"))
-        std::printf("%s\n", qPrintable(celulas.join(u'\n')));
-    EXPECT_EQ(celulas, kCelulasServCusto);
+    EXPECT_EQ(testsupport::workbookLines(ultimoArquivo_), kCelulasServCusto);
 }
 
 // A build that fails half-way says so; the options' button and the list's

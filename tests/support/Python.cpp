@@ -4,6 +4,8 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace testsupport {
 
 QJsonObject pythonJson(const char* script, const QString& argument)
@@ -88,6 +90,9 @@ print(json.dumps({'lines': lines}))
     QStringList r;
     for (const QJsonValue& v : pythonJson(script, file).value(QStringLiteral("lines")).toArray())
         r << v.toString();
+    // WORKBOOK_LINES=1 prints them, to write down a sheet that is right.
+    if (qEnvironmentVariableIsSet("WORKBOOK_LINES"))
+        std::printf("%s\n", qPrintable(r.join(QLatin1Char('\n'))));
     return r;
 }
 

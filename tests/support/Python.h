@@ -29,7 +29,8 @@ QJsonObject workbookLook(const QString& file);
 // "B6|value|format" then what it has of "bold", "colour=", "fill=",
 // "align=" and "borders=", separated by "|" (empty cells alike side by side
 // as one line, "C6:F6||..."); then a line "widths" with the
-// custom column widths ("A=8.5 B=12") and a line "maxrow=n".
+// custom column widths ("A=8.5 B=12") and a line "maxrow=n". With
+// WORKBOOK_LINES set it also prints them.
 QStringList workbookLines(const QString& file);
 
 } // namespace testsupport
