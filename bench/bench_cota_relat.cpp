@@ -193,7 +193,7 @@ int main(int argc, char** argv)
             // The export's joined statement, as it runs over the list.
             db::Query busca(&conn);
             busca.cachedUpdates = false;
-            plperiodo::AbreSobreLista(q, busca, SqlPlanilhaCotas(q.SQL.last()), u"Cot_Codigo"_s);
+            plperiodo::AbreSobreLista(q, busca, SqlPlanilhaCotas(), u"Cot_Codigo"_s);
             const auto [texto, valores] = compilado(busca, busca.sqlText(), conn.engine());
             busca.close();
             q.close();

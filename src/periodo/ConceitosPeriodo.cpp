@@ -33,9 +33,28 @@ void TextoConceito(excel::Sheet& s, int linha, int coluna, const QString& t)
 
 } // namespace
 
+namespace {
+
+constexpr const char* kCamposSlot[] = {"Nome", "VlrOri", "Md", "Pgto", "FoNom", "Reais", "PgtoDt"};
+
+QString RaizSlot(const QString& prefixo, int n)
+{
+    return prefixo + u"_Tx"_s + QString::number(n);
+}
+
+} // namespace
+
+QStringList CamposSlot(const QString& prefixo, int n)
+{
+    QStringList r;
+    for (const char* campo : kCamposSlot)
+        r << RaizSlot(prefixo, n) + QLatin1String(campo);
+    return r;
+}
+
 Conceito Slot(db::Query& q, const QString& prefixo, int n)
 {
-    const QString raiz = prefixo + u"_Tx"_s + QString::number(n);
+    const QString raiz = RaizSlot(prefixo, n);
     const auto f = [&](const char* campo) { return q.fieldByName(raiz + QLatin1String(campo)); };
     Conceito c;
     c.nome = f("Nome").asString();

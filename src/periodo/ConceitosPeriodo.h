@@ -38,6 +38,8 @@ using Siglas = QHash<int, QString>;
 
 // Slot n of the current row of `q`, whose slot columns are <prefixo>_Tx<n>...
 Conceito Slot(db::Query& q, const QString& prefixo, int n);
+// The columns Slot reads of slot n.
+QStringList CamposSlot(const QString& prefixo, int n);
 
 // Only the lines paid inside [de, ate] when `soPagos`.
 struct Filtro {

@@ -89,6 +89,14 @@ void Finaliza(excel::Sheet& s, bool externa, int linhaTitulos, int ultimaLinha)
     s.autoFit(1, excel::columnNumber(u"EP"_s), linhaTitulos, std::max(ultimaLinha, linhaTitulos) + 2);
 }
 
+void ValorFormatado(excel::Range c, const QString& mascara, const QVariant& valor, bool escrito)
+{
+    if (!mascara.isEmpty())
+        c.setNumberFormat(mascara);
+    if (escrito)
+        c.setVariant(valor);
+}
+
 int EscreveAssinatura(excel::Sheet& s, int ultimaLinha)
 {
     const TF_Constantes& k = session().constantes();

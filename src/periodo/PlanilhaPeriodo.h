@@ -9,7 +9,12 @@
 // own headings and rows between these calls.
 #include <QString>
 
-namespace excel { class Sheet; }
+#include <QVariant>
+
+namespace excel {
+class Range;
+class Sheet;
+} // namespace excel
 
 namespace planilha {
 
@@ -46,5 +51,11 @@ void Finaliza(excel::Sheet& s, bool externa, int linhaTitulos, int ultimaLinha);
 // row, then the user's signature, department, e-mail and phone line. Answers
 // the last row written.
 int EscreveAssinatura(excel::Sheet& s, int ultimaLinha);
+
+// A cell whose number format `mascara` (the Portuguese form; empty: none)
+// is set whatever the row holds and whose value is written only when
+// `escrito`: a 0, an unset date or an empty text leaves it empty, its column
+// in place.
+void ValorFormatado(excel::Range c, const QString& mascara, const QVariant& valor, bool escrito);
 
 } // namespace planilha

@@ -1040,13 +1040,15 @@ void TF_RelatorioExcel::CB_TodosCamposClick()
 
 void TF_RelatorioExcel::SB_ExcelClick()
 {
+    if (!ConfereColunas())
+        return;
     db::Query& q = d_.consulta();
     QWidget* lista = parentWidget();
     ui::DBGrid* grid = lista ? lista->findChild<ui::DBGrid*>(u"DBGrid1"_s) : nullptr;
     // However the export ends, the button, the grid and the bar come back.
     excel::ListExport exporta({SB_Excel, ProgressBar1, grid, &q, excel::RowAfter::Stays});
     excel::writeOrSay(MD, [&] {
-        exporta.countRows(Label2->text().toInt(), 0);
+        exporta.countRows(LinhasContadas(), 0);
         excel::Workbook book;
         MontaPlanilha(book.activeSheet());
         ArquivoExcel = book.saveAndOpen(session().settings(), windowTitle());
@@ -1061,10 +1063,10 @@ QString TF_RelatorioExcel::TituloPlanilha() const
 
 void TF_RelatorioExcel::MontaPlanilha(excel::Sheet& s)
 {
-    // The ticked columns, the fields their cells read, and those of them the
-    // complements give.
+    // The ticked columns, the fields their cells read (a report's own
+    // columns' among them), and those of them the complements give.
     std::vector<const ColunaExcel*> marcadas;
-    QSet<QString> campos;
+    QSet<QString> campos = CamposProprios();
     const auto le = [&campos](const CelulaExcel& c) {
         if (!c.campo.isEmpty()) // a cell of its own text reads no field
             campos.insert(c.campo);
@@ -1087,8 +1089,7 @@ void TF_RelatorioExcel::MontaPlanilha(excel::Sheet& s)
     db::ListPass q(d_.consulta(), colunas);
     ColunasLidas = q.narrowed() ? colunas : QStringList();
     const bool externa = d_.externa && CB_Externo->isChecked();
-    const int linhaTitulos =
-        planilha::EscreveCabecalho(s, externa, TituloPlanilha(), EditParam1->text() + u" - "_s + EditParam2->text());
+    const int linhaTitulos = EscreveTopo(s, externa);
 
     Consultas = 0;
     const Complementos complemento = LeComplementos(d_, q, campos, &Consultas);
@@ -1098,9 +1099,9 @@ void TF_RelatorioExcel::MontaPlanilha(excel::Sheet& s)
     int coluna = 1;
     for (const ColunaExcel* c : marcadas) {
         const QCheckBox* caixa = d_.tituloDaCaixa ? caixas_[size_t(c - d_.excel.data())] : nullptr;
-        for (const QString& t : c->titulos) {
+        for (const QString& t : c->calculaTitulos ? c->calculaTitulos() : c->titulos) {
             excel::Range r = s.cell(linhaTitulos, ++coluna);
-            r.setValue(TituloColuna(*c, t, caixa));
+            r.setValue(c->calculaTitulos ? t : TituloColuna(*c, t, caixa));
             if (c->tituloCentrado)
                 r.setHorizontalAlignment(excel::AlignCenter);
         }
@@ -1108,7 +1109,8 @@ void TF_RelatorioExcel::MontaPlanilha(excel::Sheet& s)
     if (d_.titulosFinais)
         for (const QString& t : d_.titulosFinais())
             s.cell(linhaTitulos, ++coluna).setValue(t);
-    planilha::EstilizaTitulos(s, externa, linhaTitulos, coluna);
+    coluna = TitulosProprios(s, linhaTitulos, coluna);
+    EstilizaTitulos(s, externa, linhaTitulos, coluna);
 
     // One row per list row.
     int linha = linhaTitulos;
@@ -1131,13 +1133,38 @@ void TF_RelatorioExcel::MontaPlanilha(excel::Sheet& s)
                 EscreveCelula(s.cell(linha, ++col), cel, valores);
         for (const CelulaExcel& cel : d_.finais)
             EscreveCelula(s.cell(linha, ++col), cel, valores);
-        planilha::BordaLinha(s, externa, linha, col);
+        linha = CelulasProprias(s, linha, col, valores);
+        FechaLinha(s, externa, linha, col);
     }
+    FechaPlanilha(s, externa, linhaTitulos, linha);
+}
 
-    planilha::Finaliza(s, externa, linhaTitulos, linha);
+int TF_RelatorioExcel::LinhasContadas() const
+{
+    return Label2->text().toInt();
+}
+
+int TF_RelatorioExcel::EscreveTopo(excel::Sheet& s, bool externa)
+{
+    return planilha::EscreveCabecalho(s, externa, TituloPlanilha(), EditParam1->text() + u" - "_s + EditParam2->text());
+}
+
+void TF_RelatorioExcel::EstilizaTitulos(excel::Sheet& s, bool externa, int linhaTitulos, int ultimaColuna)
+{
+    planilha::EstilizaTitulos(s, externa, linhaTitulos, ultimaColuna);
+}
+
+void TF_RelatorioExcel::FechaLinha(excel::Sheet& s, bool externa, int linha, int ultimaColuna)
+{
+    planilha::BordaLinha(s, externa, linha, ultimaColuna);
+}
+
+void TF_RelatorioExcel::FechaPlanilha(excel::Sheet& s, bool externa, int linhaTitulos, int ultimaLinha)
+{
+    planilha::Finaliza(s, externa, linhaTitulos, ultimaLinha);
     if (externa && d_.assinatura) {
         s.select(s.cell(linhaTitulos, 2).area());
-        planilha::EscreveAssinatura(s, linha);
+        planilha::EscreveAssinatura(s, ultimaLinha);
     }
 }
 

@@ -224,6 +224,9 @@ struct ColunaExcel {
     bool tituloCentrado = false;
     // The box's place in the grid where it is not the sheet's order (-1).
     int lugar = -1;
+    // Titles of several translated words, worked out when written, in place
+    // of `titulos`.
+    std::function<QStringList()> calculaTitulos = {};
 };
 
 // Fields a report's export reads beyond its list, in one statement over the
@@ -488,6 +491,31 @@ protected:
     // The sheet's title line: the caption, the period and the count as the
     // frame words them; a report that words it otherwise replaces it.
     virtual QString TituloPlanilha() const;
+    // A workbook laid out otherwise than the shared period head replaces
+    // these; each default is the frame's own.
+    // The checks before anything is written, each having said why it
+    // refuses (the frame's: none).
+    virtual bool ConfereColunas() { return true; }
+    // The rows the progress bar counts (the frame's: the count in Label2).
+    virtual int LinhasContadas() const;
+    // The rows above the titles; answers the titles' row (the frame's: the
+    // shared head, internal or external).
+    virtual int EscreveTopo(excel::Sheet& s, bool externa);
+    // The titles' look once written up to `ultimaColuna`.
+    virtual void EstilizaTitulos(excel::Sheet& s, bool externa, int linhaTitulos, int ultimaColuna);
+    // A written row's look (the frame's: an external sheet's borders).
+    virtual void FechaLinha(excel::Sheet& s, bool externa, int linha, int ultimaColuna);
+    // The finish after the last row written (the frame's also signs an
+    // external sheet).
+    virtual void FechaPlanilha(excel::Sheet& s, bool externa, int linhaTitulos, int ultimaLinha);
+    // A report's own columns after the description's: the fields of the
+    // complements they read, their titles from the column after `coluna`
+    // (answers the last written; what their cells need is read here, once),
+    // and their cells of one list row (answers the sheet row the list row
+    // ends on, for a row that spreads over rows below).
+    virtual QSet<QString> CamposProprios() const { return {}; }
+    virtual int TitulosProprios(excel::Sheet&, int /*linhaTitulos*/, int coluna) { return coluna; }
+    virtual int CelulasProprias(excel::Sheet&, int linha, int /*coluna*/, const LinhaExcel&) { return linha; }
 
 private:
     const Descricao& d_;

@@ -1,34 +1,42 @@
 #pragma once
-// The quotation workbook of the quotations per period: one row per
-// quotation of TDM_Relat.qyCota with the data columns the user ticks, then
-// each ticked charge slot and cost slot as amount, currency and side. The
-// quotations, their slot rows and the seller and client names come from one
-// joined statement over the list, in the list's order.
-#include "platform/ui/Form.h"
-#include "platform/ui/MessageDlg.h"
+// The quotation workbook of the quotations per period, on the period report
+// frame: one row per quotation of TDM_Relat.qyCota with the data columns the
+// user ticks (the description's), then each ticked charge slot and cost slot
+// as amount, currency and side (this screen's own columns). What the list
+// does not hold, the quotation's other fields, its first slot rows and the
+// seller and client names, comes from one joined statement over the list.
+#include "periodo/RelatorioFrame.h"
 
+#include <QHash>
+#include <QString>
 #include <QStringList>
 
 #include <vector>
 
 class QCheckBox;
 class QLineEdit;
-class QProgressBar;
 class QToolButton;
 namespace excel { class Sheet; }
 
-// The export's one statement over the list (its rows as ":lista"): every
-// quotation with its charge and cost rows, its seller's initials and its
-// client's sellers, in the list's order (`ordem`, the list's order line).
-QStringList SqlPlanilhaCotas(const QString& ordem);
+namespace relatorio {
+// The data columns of the workbook and what they read beyond the list, into
+// the report's description.
+void PlanilhaCotas(Descricao& d);
+} // namespace relatorio
 
-class TF_CotaTruck_RelatExcel : public ui::Form {
+// The export's one statement over the list (its keys as ":lista"): every
+// quotation with its first charge and cost rows, its seller's initials and
+// its client's sellers.
+QStringList SqlPlanilhaCotas();
+
+class TF_CotaTruck_RelatExcel : public relatorio::TF_RelatorioExcel {
     Q_OBJECT
 public:
     static constexpr int kSlotsCota = 14;
 
     explicit TF_CotaTruck_RelatExcel(QWidget* owner = nullptr);
 
+    // The frame's column boxes under this screen's names.
     QCheckBox* CB_NrCota;
     QCheckBox* CB_DtCota;
     QCheckBox* CB_Status;
@@ -57,25 +65,33 @@ public:
     QLineEdit* EdTitulo;
     QLineEdit* Ed_De;
     QLineEdit* Ed_Ate;
-    QProgressBar* ProgressBar1;
-    QToolButton* SB_Excel;
     QToolButton* SB_Cancela;
-    ui::MessageDlg MD;
-
-    // The workbook the last run saved.
-    QString ArquivoExcel;
 
     void FormShow() override;
-    void CB_TodosClick();
+    void CB_TodosClick() { CB_TodosCamposClick(); }
     void CB_AllHouseClick();
     void CB_AllMasterClick();
-    void SB_ExcelClick();
-    void SB_CancelaClick();
+    void SB_CancelaClick() { close(); }
 
     // The eighteen data boxes in the sheet's order.
-    std::vector<QCheckBox*> Colunas() const;
+    std::vector<QCheckBox*> Colunas() const { return Caixas(); }
 
     // Writes the sheet of every quotation of TDM_Relat.qyCota; answers the
     // last row written.
     int MontaPlanilha(excel::Sheet& s);
+
+protected:
+    bool ConfereColunas() override;
+    int LinhasContadas() const override;
+    int EscreveTopo(excel::Sheet& s, bool externa) override;
+    void EstilizaTitulos(excel::Sheet&, bool, int, int) override {}
+    void FechaLinha(excel::Sheet&, bool, int, int) override {}
+    void FechaPlanilha(excel::Sheet& s, bool externa, int linhaTitulos, int ultimaLinha) override;
+    QSet<QString> CamposProprios() const override;
+    int TitulosProprios(excel::Sheet& s, int linhaTitulos, int coluna) override;
+    int CelulasProprias(excel::Sheet& s, int linha, int coluna, const relatorio::LinhaExcel& valores) override;
+
+private:
+    QHash<int, QString> siglas_; // the currency codes, read once a workbook
+    int ultimaLinha_ = 0;
 };

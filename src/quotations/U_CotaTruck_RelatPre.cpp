@@ -2,6 +2,7 @@
 
 #include "calendar/U_Periodo.h"
 #include "data/U_DM_Relat.h"
+#include "quotations/U_CotaTruck_RelatExcel.h"
 #include "platform/db/Lookup.h"
 #include "platform/db/Query.h"
 #include "platform/db/Sql.h"
@@ -120,6 +121,7 @@ Descricao MontaDescricaoCotas()
         q.first();
     };
     d.escolher = true;
+    PlanilhaCotas(d);
     return d;
 }
 

@@ -1,20 +1,19 @@
 #include "results/U_ServCusto_RelatExcel.h"
 
 #include "calendar/U_Periodo.h"
+#include "data/U_DM_Cad1.h"
+#include "data/U_DM_Truck.h"
+#include "periodo/PlanilhaPeriodo.h"
 #include "platform/db/Lookup.h"
 #include "platform/db/Sql.h"
-#include "platform/excel/ListExport.h"
 #include "platform/excel/Workbook.h"
-#include "platform/text/Rounding.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/Widgets.h"
-#include "data/U_DM_Cad1.h"
 #include "results/ResultPeriodoPL.h"
+#include "results/U_ServCusto_RelatPre.h"
 #include "session/Session.h"
-#include "session/U_Constantes.h"
 #include "session/U_Funcao.h"
-#include "data/U_DM_Truck.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -23,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -31,101 +29,85 @@
 using namespace Qt::StringLiterals;
 using ui::named;
 
-namespace {
+namespace relatorio {
 
-constexpr int kPrimeiraLinhaCusto = 5;
-// The columns fitted at the end: A to EP.
-constexpr int kUltimaColunaCusto = 146;
-
-void TextoServCusto(excel::Sheet& s, int linha, int coluna, const QString& t)
+void PlanilhaServCusto(Descricao& d)
 {
-    s.cell(linha, coluna).setNumberFormat(u"@"_s).setValue(t);
+    const auto texto = [](const char* caixa, const QString& legenda, const QString& campo, bool data = false) {
+        CelulaExcel c{Celula::Texto, campo};
+        if (data)
+            c.calcula = [campo](const LinhaExcel& l) { return DataCurta(l, campo); };
+        return ColunaExcel{QLatin1String(caixa), legenda, {QString()}, {c}};
+    };
+    d.excel = {texto("CB_IncHouse", u"Inclusão"_s, u"Sv_Data"_s, true),
+               texto("CB_Ref", u"Referência"_s, u"Sv_Referencia"_s),
+               texto("CB_DocNr", u"Documento"_s, u"Sv_NrConhecimento"_s),
+               texto("CB_Origem", u"Origem"_s, u"Sv_OrigemNome"_s),
+               texto("CB_Cliente", u"Cliente"_s, u"Sv_ClienteFanta"_s),
+               texto("CB_Forne", u"Fornecedor"_s, u"Sv_FornFanta"_s),
+               texto("CB_FinalOPE", u"Finalização Operacional"_s, u"Sv_Finaliza"_s, true)};
+    d.tituloDaCaixa = true;
+    d.externa = false;
 }
 
-QString DataTextoServCusto(const QDate& d)
-{
-    return db::dateSet(d) ? d.toString(u"dd/MM/yyyy"_s) : QString();
-}
-
-} // namespace
+} // namespace relatorio
 
 TF_ServCusto_RelatExcel::TF_ServCusto_RelatExcel(QWidget* owner)
-    : ui::Form(owner, "F_ServCusto_RelatExcel", u"Excel"_s)
+    : relatorio::TF_RelatorioExcel(relatorio::DescricaoServCusto(), "F_ServCusto_RelatExcel", owner)
 {
+    setWindowTitle(u"Excel"_s);
     qyBusca.setObjectName(u"qyBusca"_s);
     qyBusca.setConnection(&session().connection());
     qyBusca.cachedUpdates = false;
 
+    // The frame's widgets under this screen's names.
+    L_De = named(Label5, "L_De");
+    L_Ate = named(Label6, "L_Ate");
+    L_Qte = named(Label2, "L_Qte");
+    Ed_pp1 = named(EditParam1, "Ed_pp1");
+    Ed_pp2 = named(EditParam2, "Ed_pp2");
+    GB_Geral = named(GroupBox2, "GB_Geral");
+    GB_Geral->setTitle(u"GERAL:"_s);
+    CB_Todos = named(CB_TodosCampos, "CB_Todos");
+    QCheckBox** nomes[] = {&CB_IncHouse, &CB_Ref, &CB_DocNr, &CB_Origem, &CB_Cliente, &CB_Forne, &CB_FinalOPE};
+    std::vector<QCheckBox*> gerais = Caixas();
+    for (std::size_t i = 0; i < gerais.size(); ++i)
+        *nomes[i] = gerais[i];
+    CB_Ref->setChecked(true);
+    // Two boxes a line, "Todos" last.
+    gerais.push_back(CB_Todos);
+    auto* geral = static_cast<QGridLayout*>(GB_Geral->layout());
+    for (QCheckBox* c : gerais)
+        geral->removeWidget(c);
+    for (std::size_t i = 0; i < gerais.size(); ++i)
+        geral->addWidget(gerais[i], int(i / 2), int(i % 2));
+
+    // The period row goes into the top panel with the calendar and the calculator.
+    auto* box = static_cast<QVBoxLayout*>(layout());
     Panel1 = named(new QFrame(this), "Panel1");
     Panel1->setFocusPolicy(Qt::StrongFocus);
-    auto* lDe = new QLabel(u"De:"_s, Panel1);
-    L_De = named(new QLabel(Panel1), "L_De");
-    auto* lAte = new QLabel(u"Até:"_s, Panel1);
-    L_Ate = named(new QLabel(Panel1), "L_Ate");
-    auto* lQte = new QLabel(u"Reserva"_s, Panel1);
-    L_Qte = named(new QLabel(Panel1), "L_Qte");
-    SB_Excel = ui::textButton(Panel1, "SB_Excel", u"Excel"_s, u"Excel"_s);
+    auto* topo = new QHBoxLayout(Panel1);
+    if (QLayoutItem* item = box->takeAt(0))
+        if (QLayout* periodo = item->layout())
+            topo->addLayout(periodo);
     SB_Calendario = ui::textButton(Panel1, "SB_Calendario", u"Calendário"_s, u"Calendário"_s);
     SB_Calculadora = ui::textButton(Panel1, "SB_Calculadora", u"Calculadora"_s, u"Calculadora"_s);
-    SB_Fechar = ui::textButton(Panel1, "SB_Fechar", u"Fechar"_s, u"Fechar"_s);
-    auto* topo = new QGridLayout(Panel1);
-    topo->addWidget(lDe, 0, 0);
-    topo->addWidget(L_De, 0, 1);
-    topo->addWidget(lAte, 1, 0);
-    topo->addWidget(L_Ate, 1, 1);
-    topo->addWidget(lQte, 2, 0);
-    topo->addWidget(L_Qte, 2, 1);
-    auto* botoes = new QHBoxLayout;
-    botoes->addWidget(SB_Excel);
-    botoes->addWidget(SB_Calendario);
-    botoes->addWidget(SB_Calculadora);
-    botoes->addWidget(SB_Fechar);
-    topo->addLayout(botoes, 0, 2, 3, 1);
-    Ed_pp1 = named(new QLineEdit(this), "Ed_pp1");
-    Ed_pp1->hide();
-    Ed_pp2 = named(new QLineEdit(this), "Ed_pp2");
-    Ed_pp2->hide();
+    topo->addWidget(SB_Calendario);
+    topo->addWidget(SB_Calculadora);
+    box->insertWidget(0, Panel1);
 
-    GB_Geral = named(new QGroupBox(u"GERAL:"_s, this), "GB_Geral");
-    const struct {
-        QCheckBox** caixa;
-        const char* nome;
-        const char* texto;
-    } gerais[] = {
-        {&CB_IncHouse, "CB_IncHouse", "Inclusão"}, {&CB_Ref, "CB_Ref", "Referência"},
-        {&CB_DocNr, "CB_DocNr", "Documento"},      {&CB_Origem, "CB_Origem", "Origem"},
-        {&CB_Cliente, "CB_Cliente", "Cliente"},    {&CB_Forne, "CB_Forne", "Fornecedor"},
-        {&CB_FinalOPE, "CB_FinalOPE", "Finalização Operacional"}, {&CB_Todos, "CB_Todos", "Todos"},
-    };
-    auto* geral = new QGridLayout(GB_Geral);
-    int i = 0;
-    for (const auto& g : gerais) {
-        *g.caixa = named(new QCheckBox(QString::fromUtf8(g.texto), GB_Geral), g.nome);
-        geral->addWidget(*g.caixa, i / 2, i % 2);
-        ++i;
-    }
-    CB_Ref->setChecked(true);
     GB_Opcao = named(new QGroupBox(u"Opção"_s, this), "GB_Opcao");
     CB_Opcao = named(new QCheckBox(GB_Opcao), "CB_Opcao");
     CB_Opcao->setEnabled(false);
     (new QVBoxLayout(GB_Opcao))->addWidget(CB_Opcao);
     RG_Tipo = new ui::RadioGroup(u"RG_Tipo"_s, u"Conceitos"_s, {u"por Linha"_s, u"por Coluna"_s}, 2, this);
     RG_Tipo->setItemIndex(0);
-    ProgressBar1 = named(new QProgressBar(this), "ProgressBar1");
-    ProgressBar1->setValue(0);
+    const int depois = box->indexOf(GB_Geral) + 1;
+    box->insertWidget(depois, GB_Opcao);
+    box->insertWidget(depois + 1, RG_Tipo);
 
-    auto* box = new QVBoxLayout(this);
-    box->addWidget(Panel1);
-    box->addWidget(GB_Geral);
-    box->addWidget(GB_Opcao);
-    box->addWidget(RG_Tipo);
-    box->addWidget(ProgressBar1);
-
-    connect(CB_Todos, &QCheckBox::clicked, this, [this] { CB_TodosClick(); });
-    connect(SB_Excel, &QToolButton::clicked, this, ui::guard([this] { SB_ExcelClick(); }));
     connect(SB_Calendario, &QToolButton::clicked, this, ui::guard([] { AbreCalendario(); }));
     connect(SB_Calculadora, &QToolButton::clicked, this, ui::guard([] { AbreCalculadora(); }));
-    connect(SB_Fechar, &QToolButton::clicked, this, [this] { SB_FecharClick(); });
     registerTexts();
 }
 
@@ -141,30 +123,19 @@ void TF_ServCusto_RelatExcel::FormShow()
     RG_Tipo->setItemIndex(0);
 }
 
-void TF_ServCusto_RelatExcel::CB_TodosClick()
+bool TF_ServCusto_RelatExcel::ConfereColunas()
 {
-    for (QCheckBox* c : {CB_IncHouse, CB_Ref, CB_DocNr, CB_Origem, CB_Cliente, CB_Forne, CB_FinalOPE})
-        c->setChecked(CB_Todos->isChecked());
+    // No box is required: with none the sheet has the concepts alone. The
+    // panel takes the focus first.
+    Panel1->setFocus();
+    return true;
 }
 
-void TF_ServCusto_RelatExcel::SB_ExcelClick()
+int TF_ServCusto_RelatExcel::EscreveTopo(excel::Sheet& s, bool externa)
 {
-    Panel1->setFocus();
-    db::Query& moeda = session().cad1().qyMoeda;
-    db::Query& lista = session().truck().qyPesq;
-    // However the build ends, the button and the bar come back.
-    excel::ListExport exporta({SB_Excel, ProgressBar1, nullptr, &lista, excel::RowAfter::First});
-    excel::writeOrSay(MD, [&] {
-        session().cad1().AbreMoedasAtivas();
-        const db::CloseOnExit fecha(moeda);
-        siglas_.clear();
-        for (moeda.first(); !moeda.eof(); moeda.next())
-            siglas_.insert(moeda.fieldByName(u"Mo_Codigo"_s).asInteger(), moeda.fieldByName(u"Mo_Sigla"_s).asString());
-        exporta.countRows(L_Qte->text().toInt(), 0);
-        excel::Workbook book;
-        MontaPlanilha(book.activeSheet());
-        ArquivoExcel = book.saveAndOpen(session().settings(), windowTitle());
-    });
+    return planilha::EscreveCabecalho(s, externa,
+                                      planilha::TituloPeriodo(windowTitle(), L_De->text(), L_Ate->text(), L_Qte->text()),
+                                      Ed_pp1->text() + u" - "_s + Ed_pp2->text());
 }
 
 void TF_ServCusto_RelatExcel::LeConceitosNew()
@@ -198,65 +169,50 @@ void TF_ServCusto_RelatExcel::LeConceitosNew()
     }
 }
 
-void TF_ServCusto_RelatExcel::MontaPlanilha(excel::Sheet& s)
+QSet<QString> TF_ServCusto_RelatExcel::CamposProprios() const
 {
-    // The rows through a pass of their own: the list keeps what it has read.
-    db::ListPass lista(session().truck().qyPesq);
-    conceitos::Filtro filtro;
-    filtro.porLinha = RG_Tipo->itemIndex() == 0;
-    filtro.soPagos = CB_Opcao->isChecked();
-    filtro.de = QDate::fromString(L_De->text(), u"dd/MM/yyyy"_s);
-    filtro.ate = QDate::fromString(L_Ate->text(), u"dd/MM/yyyy"_s);
-    LeConceitosNew();
-
-    s.cell(1, 2).setValue(windowTitle() + u" - "_s + Tr(u"De:"_s) + u" "_s + L_De->text() + u"  "_s + Tr(u"Até:"_s)
-                          + u" "_s + L_Ate->text() + u" - "_s + Tr(u"Master"_s) + u" "_s + L_Qte->text());
-    s.cell(2, 2).setValue(Ed_pp1->text() + u" - "_s + Ed_pp2->text());
-    s.range(1, 2, 3, 2).setFontColorBgr(excel::kRed).setBold();
-
-    // The header: the general columns ticked, the separator, the concept blocks.
-    const std::vector<QCheckBox*> gerais{CB_IncHouse, CB_Ref, CB_DocNr, CB_Origem, CB_Cliente, CB_Forne, CB_FinalOPE};
-    s.cell(4, 1).setValue(u"."_s);
-    int coluna = 2;
-    for (QCheckBox* c : gerais)
-        if (c->isChecked())
-            s.cell(4, coluna++).setValue(c->text());
-    s.cell(4, coluna++).setValue(u"."_s);
-    const int primeiroBloco = coluna;
-    s.range(4, 1, 4, conceitos::Titulos(s, 4, primeiroBloco, filtro.porLinha)).setFontColorBgr(excel::kBlue).setBold();
-
-    int linha = kPrimeiraLinhaCusto;
-    const std::vector<conceitos::Conceito> nenhum;
-    for (lista.first(); !lista.eof(); lista.next()) {
-        ProgressBar1->setValue(ProgressBar1->value() + 1);
-        s.cell(linha, 1).setValue(QString());
-        int c = 2;
-        const QString valores[] = {
-            DataTextoServCusto(lista.fieldByName(u"Sv_Data"_s).asDate()),
-            lista.fieldByName(u"Sv_Referencia"_s).asString(),
-            lista.fieldByName(u"Sv_NrConhecimento"_s).asString(),
-            lista.fieldByName(u"Sv_OrigemNome"_s).asString(),
-            lista.fieldByName(u"Sv_ClienteFanta"_s).asString(),
-            lista.fieldByName(u"Sv_FornFanta"_s).asString(),
-            DataTextoServCusto(lista.fieldByName(u"Sv_Finaliza"_s).asDate()),
-        };
-        for (std::size_t g = 0; g < gerais.size(); ++g)
-            if (gerais[g]->isChecked())
-                TextoServCusto(s, linha, c++, valores[g]);
-        const auto achou = conceitosNew_.constFind(lista.fieldByName(u"Sv_Codigo"_s).asInteger());
-        std::vector<conceitos::Conceito> fixos;
-        for (int n = 1; n <= 14; ++n)
-            fixos.push_back(conceitos::Slot(lista, u"Cus"_s, n));
-        linha = conceitos::EscreveRegistro(s, linha, primeiroBloco, filtro, fixos,
-                                           achou == conceitosNew_.cend() ? nenhum : *achou, siglas_);
-        ++linha;
-    }
-    s.range(1, 1, 2, 2).setFontColorBgr(excel::kRed).setBold();
-    s.autoFit(1, kUltimaColunaCusto, 4, linha + 1);
-    ProgressBar1->setValue(0);
+    // The process's key and its fourteen slots, which the concept blocks read
+    // of the list's row.
+    QSet<QString> campos{u"Sv_Codigo"_s};
+    for (int n = 1; n <= 14; ++n)
+        for (const QString& c : conceitos::CamposSlot(u"Cus"_s, n))
+            campos.insert(c);
+    return campos;
 }
 
-void TF_ServCusto_RelatExcel::SB_FecharClick()
+int TF_ServCusto_RelatExcel::TitulosProprios(excel::Sheet& s, int linhaTitulos, int coluna)
 {
-    close();
+    // The active currencies' signs, the layout and the open-ended rows, once.
+    db::Query& moeda = session().cad1().qyMoeda;
+    session().cad1().AbreMoedasAtivas();
+    {
+        const db::CloseOnExit fecha(moeda);
+        siglas_.clear();
+        for (moeda.first(); !moeda.eof(); moeda.next())
+            siglas_.insert(moeda.fieldByName(u"Mo_Codigo"_s).asInteger(), moeda.fieldByName(u"Mo_Sigla"_s).asString());
+    }
+    filtro_ = {};
+    filtro_.porLinha = RG_Tipo->itemIndex() == 0;
+    filtro_.soPagos = CB_Opcao->isChecked();
+    filtro_.de = QDate::fromString(L_De->text(), u"dd/MM/yyyy"_s);
+    filtro_.ate = QDate::fromString(L_Ate->text(), u"dd/MM/yyyy"_s);
+    LeConceitosNew();
+
+    // The separator after the general columns, then the concept blocks.
+    s.cell(linhaTitulos, ++coluna).setValue(u"."_s);
+    primeiroBloco_ = coluna + 1;
+    return conceitos::Titulos(s, linhaTitulos, primeiroBloco_, filtro_.porLinha);
+}
+
+int TF_ServCusto_RelatExcel::CelulasProprias(excel::Sheet& s, int linha, int, const relatorio::LinhaExcel& valores)
+{
+    s.cell(linha, 1).setValue(QString());
+    db::Query& lista = valores.consulta();
+    std::vector<conceitos::Conceito> fixos;
+    for (int n = 1; n <= 14; ++n)
+        fixos.push_back(conceitos::Slot(lista, u"Cus"_s, n));
+    static const std::vector<conceitos::Conceito> nenhum;
+    const auto achou = conceitosNew_.constFind(lista.fieldByName(u"Sv_Codigo"_s).asInteger());
+    return conceitos::EscreveRegistro(s, linha, primeiroBloco_, filtro_, fixos,
+                                      achou == conceitosNew_.cend() ? nenhum : *achou, siglas_);
 }

@@ -1,17 +1,16 @@
 #pragma once
-// The Excel export of the service or dispatch cost lines per period: the
-// processes the list holds (TDM_Truck.qyPesq, from its first row) with the
-// general columns ticked and their cost lines, the fourteen slots and the
-// open-ended rows, either side by side on the process's row (by line) or
-// one concept per row under it (by column); after a search on payment
-// dates, optionally only the concepts paid within the period. The
-// open-ended rows of every listed process are read in one statement first.
-#include "platform/db/Query.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/MessageDlg.h"
+// The Excel export of the service or dispatch cost lines per period, on the
+// period report frame: the processes the list holds (TDM_Truck.qyPesq, from
+// its first row) with the general columns ticked (the description's) and
+// their cost lines (this screen's own columns), the fourteen slots and the
+// open-ended rows, either side by side on the process's row (by line) or one
+// concept per row under it (by column); after a search on payment dates,
+// optionally only the concepts paid within the period. The open-ended rows
+// of every listed process are read in one statement first.
 #include "periodo/ConceitosPeriodo.h"
+#include "periodo/RelatorioFrame.h"
+#include "platform/db/Query.h"
 
-#include <QDate>
 #include <QHash>
 #include <QString>
 
@@ -22,26 +21,29 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QProgressBar;
 class QToolButton;
 namespace excel { class Sheet; }
 namespace ui { class RadioGroup; }
 
-class TF_ServCusto_RelatExcel : public ui::Form {
+namespace relatorio {
+// The general columns of the export, into the report's description.
+void PlanilhaServCusto(Descricao& d);
+} // namespace relatorio
+
+class TF_ServCusto_RelatExcel : public relatorio::TF_RelatorioExcel {
     Q_OBJECT
 public:
     explicit TF_ServCusto_RelatExcel(QWidget* owner = nullptr);
 
+    // The frame's widgets under this screen's names.
     QFrame* Panel1;
     QLabel* L_De;
     QLabel* L_Ate;
     QLabel* L_Qte;
     QLineEdit* Ed_pp1;
     QLineEdit* Ed_pp2;
-    QToolButton* SB_Excel;
     QToolButton* SB_Calendario;
     QToolButton* SB_Calculadora;
-    QToolButton* SB_Fechar;
     QGroupBox* GB_Geral;
     QCheckBox* CB_IncHouse;
     QCheckBox* CB_Ref;
@@ -54,22 +56,24 @@ public:
     QGroupBox* GB_Opcao;
     QCheckBox* CB_Opcao;
     ui::RadioGroup* RG_Tipo; // 0 by line, 1 by column
-    QProgressBar* ProgressBar1;
     db::Query qyBusca;
-    ui::MessageDlg MD;
-
-    // The workbook the last export saved.
-    QString ArquivoExcel;
 
     void FormShow() override;
-    void CB_TodosClick();
-    void SB_ExcelClick();
-    void SB_FecharClick();
+    void CB_TodosClick() { CB_TodosCamposClick(); }
+    void SB_FecharClick() { close(); }
+
+protected:
+    bool ConfereColunas() override;
+    int EscreveTopo(excel::Sheet& s, bool externa) override;
+    QSet<QString> CamposProprios() const override;
+    int TitulosProprios(excel::Sheet& s, int linhaTitulos, int coluna) override;
+    int CelulasProprias(excel::Sheet& s, int linha, int coluna, const relatorio::LinhaExcel& valores) override;
 
 private:
-    void MontaPlanilha(excel::Sheet& s);
     void LeConceitosNew();
 
+    conceitos::Filtro filtro_;
+    int primeiroBloco_ = 0;
     QHash<int, QString> siglas_;                                 // the active currencies
     QHash<int, std::vector<conceitos::Conceito>> conceitosNew_; // by process
 };

@@ -7,6 +7,7 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/RadioGroup.h"
 #include "results/U_ServCusto_Relat.h"
+#include "results/U_ServCusto_RelatExcel.h"
 #include "periodo/RelatorioPeriodo.h"
 #include "periodo/ConceitosPeriodo.h"
 #include "session/Session.h"
@@ -56,6 +57,7 @@ Descricao MontaDescricaoServCusto()
     d.campoAbrir = u"Sv_Codigo"_s;
     d.abre = AbreProcessoCusto;
     d.checaTudo = true;
+    PlanilhaServCusto(d);
     return d;
 }
 

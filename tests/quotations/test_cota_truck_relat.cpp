@@ -34,6 +34,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -42,6 +43,143 @@ db::Query& cotas()
 {
     return session().relat().qyCota;
 }
+
+// The whole sheet of WorkbookEveryColumnCellByCell as
+// testsupport::workbookLines gives it.
+const QStringList kCelulasCota = uR"(A1|'TRUCK - Cotação Relatório'|General|bold|colour=FF0000
+A2|'De:  Até: '|General|bold|colour=FF0000
+A3|'Pesquisar: Todos - Situação: Todos'|General|bold|colour=FF0000
+A5|'.'|General|bold|colour=0000FF
+B5|'Cotação'|General|bold|colour=0000FF
+C5|'Data'|General|bold|colour=0000FF
+D5|'Hora'|General|bold|colour=0000FF
+E5|'Status'|General|bold|colour=0000FF
+F5|'Viagem'|General|bold|colour=0000FF
+G5|'Carga'|General|bold|colour=0000FF
+H5|'Cliente'|General|bold|colour=0000FF
+I5|'Ref.'|General|bold|colour=0000FF
+J5|'Transportadora'|General|bold|colour=0000FF
+K5|'Origem - Local'|General|bold|colour=0000FF
+L5|'Origem - Terminal'|General|bold|colour=0000FF
+M5|'Destino - Local'|General|bold|colour=0000FF
+N5|'Destino - Terminal'|General|bold|colour=0000FF
+O5|'Vendedor Cotação'|General|bold|colour=0000FF
+P5|'Sigla'|General|bold|colour=0000FF
+Q5|'Vendedor (Cl Exp)'|General|bold|colour=0000FF
+R5|'Vendedor (Cl Imp)'|General|bold|colour=0000FF
+S5|'Customer'|General|bold|colour=0000FF
+T5|'Ad Valorem %'|General|bold|colour=0000FF
+U5|'Modal'|General|bold|colour=0000FF
+V5|'Transferencia'|General|bold|colour=0000FF
+W5|'FUP Nome 1'|General|bold|colour=0000FF
+X5|'FUP Data 1'|General|bold|colour=0000FF
+Y5|'FUP Nome 2'|General|bold|colour=0000FF
+Z5|'FUP Data 2'|General|bold|colour=0000FF
+AA5|'Validade'|General|bold|colour=0000FF
+AB5|'Pedido'|General|bold|colour=0000FF
+AC5|'Pedido'|General|bold|colour=0000FF
+AD5|'Pedido'|General|bold|colour=0000FF
+AE5|'(H) AD VALOREM'|General|bold|colour=0000FF|align=right
+AF5|'$'|General|bold|colour=0000FF|align=center
+AG5||General|bold|colour=0000FF
+AH5|'(M) FRETE'|General|bold|colour=0000FF|align=right
+AI5|'$'|General|bold|colour=0000FF|align=center
+AJ5:FT5||General|bold|colour=0000FF
+B6|'24/00005'|@
+C6|'2025-05-03T00:00:00'|dd/mm/yyyy
+D6||h:mm;@
+E6|'Cancelado'|General
+F6|'Interno / Nacional'|General
+G6|'LCL'|@
+H6|'MEIO'|@
+I6||@
+K6:N6||@
+O6|'JOSE'|@
+P6|'JO'|General
+Q6|'EXPO'|@
+R6|'IMPO'|@
+V6||dd/mm/yyyy
+W6||@
+X6||dd/mm/yyyy
+Y6||@
+Z6|'2025-06-10T00:00:00'|dd/mm/yyyy
+AA6||dd/mm/yyyy
+AB6:AD6||@
+B7|'25/00100'|@
+C7|'2025-05-01T00:00:00'|dd/mm/yyyy
+D7|'14:30:00'|h:mm;@
+E7|'Cotação'|General
+F7|'Importação'|General
+G7|'FCL'|@
+H7|'ZETA'|@
+I7|'R-9'|@
+J7|'TRANS'|General
+K7|'SANTOS'|@
+L7|'T1'|@
+M7|'LIMA'|@
+N7|'T2'|@
+O7|'JOSE'|@
+P7|'JO'|General
+Q7|'EXPO'|@
+R7|'IMPO'|@
+S7|'ANA'|General
+T7|1.25|General
+U7|'S'|General
+V7|'2025-05-20T00:00:00'|dd/mm/yyyy
+W7|'BIA'|@
+X7|'2025-06-01T00:00:00'|dd/mm/yyyy
+Y7|'CAIO'|@
+Z7|'2025-07-01T00:00:00'|dd/mm/yyyy
+AA7|'2025-07-31T00:00:00'|dd/mm/yyyy
+AB7|'DORA'|@
+AC7|'OBS1'|@
+AD7|'OBS2'|@
+AE7|150|General
+AF7|'EUR'|General
+AG7|'CC'|General
+AH7|80|General
+AI7|'US$'|General
+AJ7|'PP'|General
+B8|'25/00101'|@
+C8|'2025-05-02T00:00:00'|dd/mm/yyyy
+D8||h:mm;@
+E8|'Booking'|General
+F8|'Exportação'|General
+G8|'Granel'|@
+H8|'ALFA'|@
+I8||@
+K8:N8||@
+O8|'JOSE'|@
+P8|'JO'|General
+Q8|'EXPO'|@
+R8|'IMPO'|@
+V8||dd/mm/yyyy
+W8||@
+X8||dd/mm/yyyy
+Y8||@
+Z8:AA8||dd/mm/yyyy
+AB8:AD8||@
+B9|'25/00102'|@
+C9|'2025-05-04T00:00:00'|dd/mm/yyyy
+D9||h:mm;@
+E9|'Booking'|General
+F9|'Importação'|General
+G9|'FCL'|@
+H9|'BETA'|@
+I9||@
+K9:N9||@
+O9|'JOSE'|@
+P9|'JO'|General
+Q9|'EXPO'|@
+R9|'IMPO'|@
+V9||dd/mm/yyyy
+W9||@
+X9|'2025-05-15T00:00:00'|dd/mm/yyyy
+Y9||@
+Z9:AA9||dd/mm/yyyy
+AB9:AD9||@
+widths A=2 AA=10.4258 AB=7.57031 AC=7.57031 AD=7.57031 AE=16.4258 AF=4.71094 AG=3.57031 AH=10.4258 AI=4.57031 AJ=3.28516 B=9 C=10.4258 D=8 E=9.71094 F=15.4258 G=6.71094 H=7.71094 I=5 J=15.2852 K=14.2852 L=17.4258 M=14.5703 N=17.8555 O=17.7109 P=5.85547 Q=17.4258 R=17.5703 S=10 T=13.8555 U=6.85547 V=13.7109 W=12.2852 X=11.2852 Y=12.2852 Z=11.2852
+maxrow=9)"_s.split(u'\n');
 
 class CotaRelatTest : public testsupport::ModuleTest {
 protected:
@@ -146,6 +284,14 @@ protected:
     // The workbook of every quotation with `prepara` on the export screen.
     QJsonObject exporta(const std::function<void(TF_CotaTruck_RelatExcel&)>& prepara)
     {
+        const QString arquivo = exportaArquivo(prepara);
+        if (arquivo.isEmpty())
+            return {};
+        return testsupport::workbookDump(arquivo).value(u"cells"_s).toObject();
+    }
+    // The workbook saved, empty when none.
+    QString exportaArquivo(const std::function<void(TF_CotaTruck_RelatExcel&)>& prepara)
+    {
         auto f = filtro();
         QString arquivo;
         pesquisa(*f, [&](TF_CotaTruck_Relat& l) {
@@ -163,9 +309,7 @@ protected:
             EXPECT_EQ(l.DBGrid1->dataSource(), &session().relat().DS_Cota);
             EXPECT_EQ(cotas().recNo(), 0);
         });
-        if (arquivo.isEmpty())
-            return {};
-        return testsupport::workbookDump(arquivo).value(u"cells"_s).toObject();
+        return arquivo;
     }
     static QVariant v(const QJsonObject& c, const char* a)
     {
@@ -415,6 +559,30 @@ TEST_F(CotaRelatTest, WorkbookReadBack)
     EXPECT_TRUE(v(c, "N8").isNull());
     EXPECT_EQ(v(c, "B9").toString(), u"25/00102"_s);
     EXPECT_TRUE(v(c, "B10").isNull());
+}
+
+// Every data column and a charge and a cost slot, cell by cell with its
+// look: the rows above the titles, the titles, the formats, the cells left
+// empty and the fitted widths.
+TEST_F(CotaRelatTest, WorkbookEveryColumnCellByCell)
+{
+    conn().exec(u"UPDATE S_CotaTruck SET Cot_ClienteRef = 'R-9', Cot_TranspNome = 'TRANS', Cot_OriNome = 'SANTOS', "
+                u"Cot_TermOriNome = 'T1', Cot_DesNome = 'LIMA', Cot_TermDesNome = 'T2', Cot_CustNome = 'ANA', "
+                u"Cot_AdValoremPorc = 1.25, Cot_IntegraModal = 'S', Cot_Transf_Data = :t, Cot_FUPNome1 = 'BIA', "
+                u"Cot_FUPNome2 = 'CAIO', Cot_Validade = :v, Cot_PedidoNome = 'DORA', Cot_PedidoObs1 = 'OBS1', "
+                u"Cot_PedidoObs2 = 'OBS2' WHERE Cot_Codigo = 1"_s,
+                {{u"t"_s, QDate(2025, 5, 20)}, {u"v"_s, QDate(2025, 7, 31)}});
+    // A second charge row of quotation 1 is not the one the sheet shows.
+    conn().exec(u"INSERT INTO S_CotaTruckTaxa (Ctt_Codigo, Ctt_CodCotacao, Ctt_Tx2Valor, Ctt_Tx2Moeda) "
+                u"VALUES (2, 1, 999, 1)"_s);
+    const QString arquivo = exportaArquivo([](TF_CotaTruck_RelatExcel& e) {
+        e.CB_Todos->setChecked(true);
+        e.CB_TodosClick();
+        e.CB_TxVe[2]->setChecked(true);
+        e.CB_TxCo[1]->setChecked(true);
+    });
+    ASSERT_FALSE(arquivo.isEmpty());
+    EXPECT_EQ(testsupport::workbookLines(arquivo), kCelulasCota);
 }
 
 } // namespace

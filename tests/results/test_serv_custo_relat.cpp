@@ -31,9 +31,86 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The whole sheet of ColumnLayoutCellByCell as testsupport::workbookLines
+// gives it.
+const QStringList kCelulasServCusto = uR"(A1||General|bold|colour=FF0000
+B1|'Custos - De: 01/05/2025  Até: 31/05/2025 - Master 5'|General|bold|colour=FF0000
+A2||General|bold|colour=FF0000
+B2|'Data: Inclusão - Período'|General|bold|colour=FF0000
+B3||General|bold|colour=FF0000
+A4|'.'|General|bold|colour=0000FF
+B4|'Inclusão'|General|bold|colour=0000FF
+C4|'Referência'|General|bold|colour=0000FF
+D4|'Documento'|General|bold|colour=0000FF
+E4|'Origem'|General|bold|colour=0000FF
+F4|'Cliente'|General|bold|colour=0000FF
+G4|'Fornecedor'|General|bold|colour=0000FF
+H4|'Finalização Operacional'|General|bold|colour=0000FF
+I4|'.'|General|bold|colour=0000FF
+J4|'Conceito '|General|bold|colour=0000FF
+K4|'Valor Ori'|General|bold|colour=0000FF
+L4|'Md'|General|bold|colour=0000FF
+M4|'Pgto'|General|bold|colour=0000FF
+N4|'Fornecedor '|General|bold|colour=0000FF
+O4|'Valor Pago'|General|bold|colour=0000FF
+P4|'Pgto '|General|bold|colour=0000FF
+Q4|'.'|General|bold|colour=0000FF
+B5|'05/05/2025'|@
+C5|'S-001'|@
+D5:E5||@
+F5|'ACME'|@
+G5||@
+H5|'31/05/2025'|@
+J5|'ARMAZEM'|General
+K5|100|General
+L5|'US$'|@
+M5|'PREPAID'|@
+N5|'TRANSP'|@
+O5|100|General
+P5|'31/05/2025'|@
+B6|'05/05/2025'|@
+C6|'S-002'|@
+D6:E6||@
+F6|'ACME'|@
+G6||@
+H6|'01/06/2025'|@
+J6|'LAVAGEM'|General
+K6|60|General
+L6|'R$'|@
+M6|'COLLECT'|@
+N6||@
+O6|60|General
+P6|'2025-05-15T00:00:00'|dd/mm/yyyy
+B7|'05/05/2025'|@
+C7|'S-003'|@
+D7:E7||@
+F7|'ACME'|@
+G7||@
+H7|'02/05/2025'|@
+B8|'05/05/2025'|@
+C8|'S-005'|@
+D8:E8||@
+F8|'ACME'|@
+G8:H8||@
+B9|'05/05/2025'|@
+C9|'S-006'|@
+D9:E9||@
+F9|'ACME'|@
+G9:H9||@
+J9|'ESTADIA'|General
+K9|40|General
+L9|'R$'|@
+M9|'PREPAID'|@
+N9|'TRANSP'|@
+O9|40|General
+P9|'10/05/2025'|@
+widths A=2 B=10.4258 C=11 D=11.5703 E=7.85547 F=7.71094 G=11.5703 H=22.5703 I=2 J=9.71094 K=9.28516 L=4.57031 M=8.57031 N=12.1406 O=11.1406 P=10.4258 Q=2
+maxrow=9)"_s.split(u'\n');
 
 using FC = FiltroServCusto;
 
@@ -187,8 +264,10 @@ protected:
         lista().close();
         EXPECT_TRUE(textos().isEmpty()) << textos().join(u" | "_s).toStdString();
         EXPECT_FALSE(e.ArquivoExcel.isEmpty());
+        ultimoArquivo_ = e.ArquivoExcel;
         return testsupport::workbookDump(e.ArquivoExcel).value(u"cells"_s).toObject();
     }
+    QString ultimoArquivo_; // the workbook planilha() last saved
 };
 
 QVariant celula(const QJsonObject& c, int linha, int coluna)
@@ -397,6 +476,24 @@ TEST_F(ServCustoRelatTest, PaidOnlyColumnLayoutAndNoGeneralBox)
     EXPECT_TRUE(celula(c, 5, 1).toString().isEmpty());
     EXPECT_TRUE(celula(c, 5, 2).isNull());
     EXPECT_EQ(celula(c, 6, 3).toString(), u"FRETE"_s);
+}
+
+// The whole sheet by column with every general box and the paid-only
+// option, cell by cell with its look: the head, the titles, the general
+// cells' formats, column A and the fitted widths.
+TEST_F(ServCustoRelatTest, ColumnLayoutCellByCell)
+{
+    moedas();
+    planilha(maio(FC::Inclusao), [](TF_ServCusto_RelatExcel& e) {
+        e.Ed_pp1->setText(u"Data: Inclusão"_s);
+        e.Ed_pp2->setText(u"Período"_s);
+        e.RG_Tipo->setItemIndex(1);
+        e.CB_Opcao->setChecked(true);
+        e.CB_Todos->setChecked(true);
+        e.CB_TodosClick();
+    });
+    ASSERT_FALSE(ultimoArquivo_.isEmpty());
+    EXPECT_EQ(testsupport::workbookLines(ultimoArquivo_), kCelulasServCusto);
 }
 
 // A build that fails half-way says so; the options' button and the list's

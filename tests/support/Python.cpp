@@ -4,6 +4,8 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace testsupport {
 
 QJsonObject pythonJson(const char* script, const QString& argument)
@@ -50,6 +52,48 @@ ws = openpyxl.load_workbook(sys.argv[1]).active
 print(json.dumps({'merged': sorted(str(r) for r in ws.merged_cells.ranges)}))
 )PY";
     return pythonJson(script, file).value(QStringLiteral("merged")).toArray();
+}
+
+QStringList workbookLines(const QString& file)
+{
+    static const char* script = R"PY(
+import sys, json, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).active
+def rgb(c):
+    return str(c.rgb)[-6:].upper() if c is not None and c.type == 'rgb' else None
+lines = []
+for row in ws.iter_rows():
+    run = None  # [first, last, rest] of the empty cells alike next to each other
+    for c in row:
+        if c.value is None and not c.has_style: continue
+        v = c.value.isoformat() if hasattr(c.value, 'isoformat') else c.value
+        parts = ['' if v is None else repr(v), c.number_format]
+        if c.font.b: parts.append('bold')
+        b = c.border
+        look = (('colour', rgb(c.font.color)), ('fill', rgb(c.fill.fgColor) if c.fill.fill_type == 'solid' else None),
+                ('align', c.alignment.horizontal),
+                ('borders', ''.join(k for k, s in (('l', b.left), ('t', b.top), ('r', b.right), ('b', b.bottom))
+                                    if s is not None and s.style)))
+        rest = '|'.join(parts + [k + '=' + str(x) for k, x in look if x])
+        if v is None and run and run[2] == rest and run[3] == c.column - 1:
+            run[1], run[3] = c.coordinate, c.column
+            continue
+        if run: lines.append(run[0] + (':' + run[1] if run[1] != run[0] else '') + '|' + run[2])
+        run = [c.coordinate, c.coordinate, rest, c.column] if v is None else None
+        if v is not None: lines.append(c.coordinate + '|' + rest)
+    if run: lines.append(run[0] + (':' + run[1] if run[1] != run[0] else '') + '|' + run[2])
+lines.append('widths ' + ' '.join('%s=%g' % (k, d.width) for k, d in sorted(ws.column_dimensions.items())
+                                  if d.customWidth))
+lines.append('maxrow=%d' % ws.max_row)
+print(json.dumps({'lines': lines}))
+)PY";
+    QStringList r;
+    for (const QJsonValue& v : pythonJson(script, file).value(QStringLiteral("lines")).toArray())
+        r << v.toString();
+    // WORKBOOK_LINES=1 prints them, to write down a sheet that is right.
+    if (qEnvironmentVariableIsSet("WORKBOOK_LINES"))
+        std::printf("%s\n", qPrintable(r.join(QLatin1Char('\n'))));
+    return r;
 }
 
 QJsonObject workbookLook(const QString& file)

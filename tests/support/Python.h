@@ -3,6 +3,7 @@
 // back) on one argument and gives the JSON object it prints.
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QStringList>
 #include <QString>
 
 namespace testsupport {
@@ -23,5 +24,13 @@ QJsonArray mergedRanges(const QString& file);
 // ([column, row] from 0 of the first picture, or null), "grid" (gridlines
 // shown), "landscape" (the page's orientation), "maxrow"}.
 QJsonObject workbookLook(const QString& file);
+
+// The first sheet as lines to compare whole: a line a cell, row by row,
+// "B6|value|format" then what it has of "bold", "colour=", "fill=",
+// "align=" and "borders=", separated by "|" (empty cells alike side by side
+// as one line, "C6:F6||..."); then a line "widths" with the
+// custom column widths ("A=8.5 B=12") and a line "maxrow=n". With
+// WORKBOOK_LINES set it also prints them.
+QStringList workbookLines(const QString& file);
 
 } // namespace testsupport
