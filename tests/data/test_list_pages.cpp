@@ -8,7 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <memory>
 
 using namespace db;
 using namespace Qt::StringLiterals;
@@ -181,6 +188,91 @@ TEST_F(ListPagesTest, AWholeFirstPageEndsTheListOnlyWhenShort)
             EXPECT_LT(keys[i - 1], keys[i]) << "row " << i;
         q.close();
     }
+}
+
+// The database file's bytes, to tell whether a checkpoint copied into it.
+QByteArray fileDigest(const QString& path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex();
+}
+
+// A row's text as the database file alone holds it (a copy without its WAL).
+QString textInFileAlone(const QString& path, int key)
+{
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(u"copia.db"_s);
+    EXPECT_TRUE(QFile::copy(path, copy));
+    QString text;
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"arquivo_so"_s);
+        d.setDatabaseName(copy);
+        EXPECT_TRUE(d.open());
+        QSqlQuery q(d);
+        EXPECT_TRUE(q.exec(u"SELECT Fo_Texto FROM T_Folha WHERE Fo_Codigo = %1"_s.arg(key)));
+        if (q.next())
+            text = q.value(0).toString();
+    }
+    QSqlDatabase::removeDatabase(u"arquivo_so"_s);
+    return text;
+}
+
+// A save beside an open list does not copy the WAL into the database file
+// (the list's snapshot would stop the copy short, at every save); the file
+// catches up once the lists close. The list still reads, past its first
+// page, the rows as they were when it opened.
+TEST(ListSnapshotCheckpointTest, SavesBesideAnOpenListReachTheFileOnceTheListsClose)
+{
+    TableLayout t(u"T_Folha"_s, u"Fo"_s, u"Fo_Codigo"_s);
+    t.integer(u"Fo_Codigo"_s).text(u"Fo_Texto"_s, 2000);
+    testsupport::LayoutDatabase db{t};
+    Connection& conn = db.conn;
+    if (conn.engine() != Engine::SQLite)
+        GTEST_SKIP() << "the WAL and its checkpoints are SQLite's";
+    const QString file = conn.settings().file;
+    // Rows of half a page each: every unit that writes them all puts some
+    // 600 pages in the WAL, so two pass the engine's checkpoint threshold.
+    constexpr int kWide = 1200;
+    auto writeAll = [&](QChar c) {
+        Transaction tx(conn);
+        if (c == u'A') {
+            for (int i = 1; i <= kWide; ++i)
+                conn.exec(u"INSERT INTO T_Folha (Fo_Codigo, Fo_Texto) VALUES (:c, :t)"_s,
+                          {{u"c"_s, i}, {u"t"_s, QString(1900, c)}});
+        } else {
+            conn.exec(u"UPDATE T_Folha SET Fo_Texto = :t"_s, {{u"t"_s, QString(1900, c)}});
+        }
+        tx.commit();
+    };
+    auto list = [&](Query& q) {
+        q.SQL << u"SELECT * FROM T_Folha ORDER BY Fo_Codigo"_s;
+        q.open(); // its first page: the list holds its snapshot
+    };
+    writeAll(u'A');
+    auto first = std::make_unique<Query>(&conn);
+    list(*first);
+    writeAll(u'B'); // past the threshold: the checkpoint stops at the first list's snapshot
+    Query second(&conn);
+    list(second);
+    first.reset();
+
+    const QByteArray before = fileDigest(file);
+    {
+        Transaction tx(conn);
+        conn.exec(u"UPDATE T_Folha SET Fo_Texto = :t WHERE Fo_Codigo = :c"_s,
+                  {{u"t"_s, u"salvo"_s}, {u"c"_s, kWide - 1}});
+        tx.commit();
+    }
+    EXPECT_EQ(fileDigest(file), before) << "the save beside an open list checkpointed";
+
+    // Read to its end, the list shows the rows of its moment, and lets go.
+    int rows = 0;
+    for (second.first(); !second.eof(); second.next(), ++rows)
+        EXPECT_EQ(second.fieldByName(u"Fo_Texto"_s).asString(), QString(1900, u'B'))
+            << "row " << second.fieldByName(u"Fo_Codigo"_s).asInteger();
+    EXPECT_EQ(rows, kWide);
+    EXPECT_EQ(textInFileAlone(file, kWide - 1), u"salvo"_s);
 }
 
 } // namespace

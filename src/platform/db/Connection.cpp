@@ -24,6 +24,10 @@ namespace db {
 
 namespace {
 
+// The WAL's frames after which the session's connection checkpoints: the
+// engine's own threshold.
+constexpr int kCheckpointFrames = 1000;
+
 QString errorText(const QSqlError& e)
 {
     QString t = e.databaseText().trimmed();
@@ -341,6 +345,12 @@ void Connection::open(const ConnectionSettings& settings)
         if (!settings.readOnly) {
             rawExec(QStringLiteral("PRAGMA journal_mode=WAL"));
             rawExec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+            // In place of the engine's automatic checkpoint (see listDatabase).
+            walFrames_ = 0;
+            checkpointAt_ = kCheckpointFrames;
+            checkpointOwed_ = false;
+            if (sqlite3* h = sqliteHandle())
+                sqlite3_wal_hook(h, &Connection::walCommitted, this);
         }
         registerSqliteFunctions();
     } else {
@@ -431,12 +441,43 @@ void Connection::releaseReader(int reader)
 {
     if (reader >= 0 && size_t(reader) < readerBusy_.size())
         readerBusy_[size_t(reader)] = false;
+    // The last list let go: the checkpoint it held back runs now, so the
+    // next save starts the WAL over. Inside a unit it waits for the commit.
+    if (checkpointOwed_ && open_ && depth_ == 0
+        && std::find(readerBusy_.begin(), readerBusy_.end(), true) == readerBusy_.end()) {
+        if (sqlite3* h = sqliteHandle())
+            checkpoint(h, "main", walFrames_);
+    }
+}
+
+int Connection::walCommitted(void* self, sqlite3* handle, const char* schema, int frames)
+{
+    auto* c = static_cast<Connection*>(self);
+    if (frames < c->walFrames_)
+        c->checkpointAt_ = kCheckpointFrames; // the WAL started over
+    c->walFrames_ = frames;
+    const bool listsLetGo = std::find(c->readerBusy_.begin(), c->readerBusy_.end(), true) == c->readerBusy_.end();
+    if (frames >= c->checkpointAt_ || (c->checkpointOwed_ && listsLetGo))
+        c->checkpoint(handle, schema, frames);
+    return SQLITE_OK;
+}
+
+// A passive checkpoint, as the engine's own: it waits for no one. One that
+// a list's snapshot stopped short is owed, and tried again after as many
+// frames more or when the lists let go.
+void Connection::checkpoint(sqlite3* handle, const char* schema, int frames)
+{
+    int log = 0, copied = 0;
+    const int rc = sqlite3_wal_checkpoint_v2(handle, schema, SQLITE_CHECKPOINT_PASSIVE, &log, &copied);
+    checkpointOwed_ = rc != SQLITE_OK || copied < log;
+    checkpointAt_ = checkpointOwed_ ? frames + kCheckpointFrames : kCheckpointFrames;
 }
 
 void Connection::close()
 {
     readers_.clear();
     readerBusy_.clear();
+    checkpointOwed_ = false;
     open_ = false;
     stmtCache_.clear();
     listStatements_.clear();
@@ -459,6 +500,15 @@ void Connection::close()
     }
 }
 
+sqlite3* Connection::sqliteHandle() const
+{
+    const QSqlDatabase db = database();
+    const QVariant v = db.isValid() ? db.driver()->handle() : QVariant();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+
 bool Connection::sqliteReadOnly()
 {
     const QVariant v = database().driver()->handle();
@@ -469,10 +519,9 @@ bool Connection::sqliteReadOnly()
 
 void Connection::registerSqliteFunctions()
 {
-    const QVariant v = database().driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+    sqlite3* h = sqliteHandle();
+    if (!h)
         throw DbError(QStringLiteral("SQLite handle not available"));
-    sqlite3* h = *static_cast<sqlite3* const*>(v.constData());
     const int det = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_function(h, "upper", 1, det, nullptr, fnUpper, nullptr, nullptr);
     sqlite3_create_function(h, "lower", 1, det, nullptr, fnLower, nullptr, nullptr);

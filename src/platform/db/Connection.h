@@ -16,6 +16,7 @@
 #include <vector>
 
 class QSettings;
+struct sqlite3;
 
 namespace db {
 
@@ -138,6 +139,13 @@ public:
     // must see what was saved meanwhile. Returns the database a list over
     // `sql` reads on and sets `*reader` to the reader to give back with
     // releaseReader (-1: the session's own connection).
+    // While a list holds its snapshot, SQLite can copy the WAL back into the
+    // database file only up to that snapshot and cannot start the WAL over:
+    // the engine's own checkpoint after every commit past its threshold
+    // would then rerun at each save, each time syncing both files. The
+    // session's connection checkpoints once the WAL has grown by that
+    // threshold, again only after as much more while a list holds it back,
+    // and once more when the last list lets go (see releaseReader).
     QSqlDatabase listDatabase(const QString& sql, int* reader);
     void releaseReader(int reader);
     // A reader's statement for `sql`, prepared once and kept (a list opened
@@ -176,11 +184,19 @@ private:
     void registerSqliteFunctions();
     bool sqliteReadOnly();
     void applyClockSetting();
+    static int walCommitted(void* self, sqlite3* handle, const char* schema, int frames);
+    void checkpoint(sqlite3* handle, const char* schema, int frames);
+    sqlite3* sqliteHandle() const;
 
     ConnectionSettings settings_;
     QString name_;
     std::vector<std::unique_ptr<Connection>> readers_;
     std::vector<bool> readerBusy_;
+    // The WAL's frames after the last commit, the count at which the next
+    // checkpoint runs, and whether one held back by a list is still owed.
+    int walFrames_ = 0;
+    int checkpointAt_ = 0;
+    bool checkpointOwed_ = false;
     QDateTime* clock_ = &fixedClock_; // the reader reads its owner's clock
     const Catalog* catalog_ = nullptr;
     int depth_ = 0;
