@@ -2,6 +2,7 @@
 
 #include "calendar/U_Periodo.h"
 #include "data/U_DM_Relat.h"
+#include "periodo/PlanilhaPeriodo.h"
 #include "platform/db/Lookup.h"
 #include "platform/db/Query.h"
 #include "platform/excel/ListExport.h"
@@ -483,17 +484,11 @@ QString TF_ResultHouRelatExcel::MontaPlanilha(excel::Sheet& s)
             const auto escreve = [&](const QString& v) { s.cell(linha, col++).setValue(v).setNumberFormat(texto); };
             const auto escreveData = [&](const QString& campo) {
                 excel::Range r = s.cell(linha, col++);
-                r.setNumberFormat(data).setHorizontalAlignment(kCentrado);
+                r.setHorizontalAlignment(kCentrado);
                 const QDate d = m.campos.value(campo).toDate();
-                if (d.isValid())
-                    r.setValue(d);
+                planilha::ValorFormatado(r, data, d, d.isValid());
             };
-            const auto escreveTres = [&](double v) {
-                excel::Range r = s.cell(linha, col++);
-                r.setNumberFormat(tres);
-                if (v != 0)
-                    r.setValue(v);
-            };
+            const auto escreveTres = [&](double v) { planilha::ValorFormatado(s.cell(linha, col++), tres, v, v != 0); };
             for (QCheckBox* c : Colunas()) {
                 if (!c->isChecked())
                     continue;
@@ -539,10 +534,7 @@ QString TF_ResultHouRelatExcel::MontaPlanilha(excel::Sheet& s)
             const rateio::Resultado p = rateio::ResultadoHouse(receita, custo, comissao, parte);
             s.cell(linha, col++).setValue(n).setNumberFormat(u"###.###.##0"_s).setHorizontalAlignment(kCentrado);
             const auto valor = [&](double v, bool escrito) {
-                excel::Range r = s.cell(linha, col++);
-                r.setNumberFormat(duas);
-                if (escrito)
-                    r.setValue(v);
+                planilha::ValorFormatado(s.cell(linha, col++), duas, v, escrito);
             };
             valor(receita, receita != 0);
             valor(custo, custo != 0);
