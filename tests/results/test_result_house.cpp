@@ -423,3 +423,149 @@ TEST_F(ResultHouseTest, SellerFilterEnglishAndCollectOnly)
 }
 
 } // namespace
+
+namespace {
+
+// The whole sheet of WorkbookEveryColumnCellByCell as
+// testsupport::workbookLines gives it.
+const QStringList kCelulasHouse = uR"(B1|'Resultado por House (Rateio)'|General|bold|colour=FF0000
+B2|'De: - 01/05/2025    Até: - 31/05/2025'|General|bold|colour=FF0000
+B3|'Período PERÍODO / Inclusão'|General|bold|colour=FF0000
+A5|'.'|General
+B5|'Ref. House'|General|bold|colour=0000FF
+C5|'Cliente'|General|bold|colour=0000FF
+D5|'Exportador'|General|bold|colour=0000FF
+E5|'Importador'|General|bold|colour=0000FF
+F5|'Viagem'|General|bold|colour=0000FF
+G5|'Finalização Operacional'|General|bold|colour=0000FF
+H5|'Destino'|General|bold|colour=0000FF
+I5|'Terminal'|General|bold|colour=0000FF
+J5|'Conhecimento'|General|bold|colour=0000FF
+K5|'Peso'|General|bold|colour=0000FF
+L5|'Cubagem'|General|bold|colour=0000FF
+M5|'Ref. Master'|General|bold|colour=0000FF
+N5|'Carga'|General|bold|colour=0000FF
+O5|'Data Inclusão'|General|bold|colour=0000FF
+P5|'Origem'|General|bold|colour=0000FF
+Q5|'Terminal'|General|bold|colour=0000FF
+R5|'Agente'|General|bold|colour=0000FF
+S5|'Transportadora'|General|bold|colour=0000FF
+T5|'Vendedor (House)'|General|bold|colour=0000FF
+U5|'Sigla'|General|bold|colour=0000FF
+V5|'Vendedor (Cliente)'|General|bold|colour=0000FF
+W5|'Customer'|General|bold|colour=0000FF
+X5|'Finalização Financeira'|General|bold|colour=0000FF
+Y5|'Data Carregamento'|General|bold|colour=0000FF
+Z5|'Previsão de Saída'|General|bold|colour=0000FF
+AA5|'Saida Efetiva'|General|bold|colour=0000FF
+AB5|'Routing'|General|bold|colour=0000FF
+AC5|'Integração'|General|bold|colour=0000FF
+AD5|'Integração'|General|bold|colour=0000FF
+AE5|'Filial'|General|bold|colour=0000FF
+AF5|'H'|General|bold|colour=0000FF
+AG5|'House Receita'|General|bold|colour=0000FF
+AH5|'House Custo'|General|bold|colour=0000FF
+AI5|'House Comissão'|General|bold|colour=0000FF
+AJ5|'Master Custo'|General|bold|colour=0000FF
+AK5|'Result Final'|General|bold|colour=0000FF
+AL5|'Moeda'|General|bold|colour=0000FF
+AM5|'P/L'|General|bold|colour=0000FF
+AN5:DZ5||General|bold|colour=0000FF
+A6|1|General
+B6|'H-11'|@
+C6|'CLI'|@
+D6|'EXP'|@
+E6|'IMP'|@
+F6|'Interno / Nacional'|@
+G6|'2025-05-09T00:00:00'|dd/mm/yyyy|align=center
+H6|'LIMA'|@
+I6|'T2'|@
+J6|'CRT-1'|@
+K6|1234.5678|General
+L6|2|General
+M6|'25/00001'|@
+N6|'FCL'|General|align=center
+O6|'2025-05-01T00:00:00'|dd/mm/yyyy|align=center
+P6|'SANTOS'|@
+Q6|'T1'|@
+R6|'AG'|@
+S6|'TRANS'|@
+T6|'JOSE'|@
+U6|'JO'|@
+V6|'BIA'|@
+W6|'ANA'|@
+X6|'2025-06-05T00:00:00'|dd/mm/yyyy|align=center
+Y6|'2025-05-02T00:00:00'|dd/mm/yyyy|align=center
+Z6|'2025-05-03T00:00:00'|dd/mm/yyyy|align=center
+AA6|'1900-01-02T00:00:00'|dd/mm/yyyy|align=center
+AB6|'COT-1'|@
+AC6|'S'|General|align=center
+AD6|'INT-1'|@
+AE6|'SP'|@
+AF6|2|###,###,##0|align=center
+AG6|300|General
+AJ6|200|General
+AK6|100|General
+AL6|'US$'|General|align=center
+AM6|'Lucro'|@|colour=0000FF
+A7|2|General
+B7|'H-12'|@
+C7:E7||@
+F7|'Interno / Nacional'|@
+G7|'2025-05-09T00:00:00'|dd/mm/yyyy|align=center
+H7:J7||@
+L7|6|General
+M7|'25/00001'|@
+N7|'FCL'|General|align=center
+O7|'2025-05-01T00:00:00'|dd/mm/yyyy|align=center
+P7|'SANTOS'|@
+Q7|'T1'|@
+R7|'AG'|@
+S7|'TRANS'|@
+T7|'MARIA'|@
+U7|'MA'|@
+V7:W7||@
+X7|'2025-06-05T00:00:00'|dd/mm/yyyy|align=center
+Y7|'2025-05-02T00:00:00'|dd/mm/yyyy|align=center
+Z7|'2025-05-03T00:00:00'|dd/mm/yyyy|align=center
+AA7|'1900-01-02T00:00:00'|dd/mm/yyyy|align=center
+AB7||@
+AC7||General|align=center
+AD7:AE7||@
+AF7|2|###,###,##0|align=center
+AJ7|600|General
+AK7|-600|General
+AL7|'US$'|General|align=center
+AM7|'Prejuizo'|@|colour=FF0000
+A8|3|General
+B8|'Não tem HOUSE para Master 25/00002'|@
+A9|4|General
+B9|'Não tem RESULT para Master 25/00003'|@
+widths A=2.42578 AA=13.1406 AB=8.42578 AC=11 AD=11 AE=5.71094 AF=2.71094 AG=14.1406 AH=12.5703 AI=15.8555 AJ=13.1406 AK=12 AL=7.28516 AM=7.71094 B=11 C=7.71094 D=11.2852 E=11.4258 F=15.4258 G=22.5703 H=8.28516 I=9.28516 J=14.1406 K=10 L=9.71094 M=11.7109 N=6.57031 O=13.5703 P=7.85547 Q=9.28516 R=7.71094 S=15.2852 T=17.5703 U=5.85547 V=18.2852 W=10 X=21.1406 Y=18.8555 Z=17.2852
+maxrow=9)"_s.split(u'\n');
+
+// Every column ticked, as testsupport::workbookLines gives the sheet: each
+// cell's value, format, font and alignment, and the columns' widths.
+TEST_F(ResultHouseTest, WorkbookEveryColumnCellByCell)
+{
+    conn().exec(u"INSERT INTO S_TruckDestino (Det_Codigo, Det_PortoDesNome, Det_TermDesNome) VALUES (5, 'LIMA', 'T2')"_s);
+    conn().exec(u"INSERT INTO Cliente (Cl_Codigo, Cl_VendImpoNome) VALUES (9, 'BIA')"_s);
+    conn().exec(u"UPDATE S_TruckMaster SET Mat_OriTermNome = 'T1', Mat_OriTranspNome = 'TRANS', Mat_AgenteNome = 'AG', "
+                u"Mat_CarregDt = :c, Mat_PrevSaidaDt = :p, Mat_SaidaRealDt = :e, Mat_FinalOperDt = :o "
+                u"WHERE Mat_Codigo = 1"_s,
+                {{u"c"_s, QDate(2025, 5, 2)}, {u"p"_s, QDate(2025, 5, 3)}, {u"e"_s, db::emptyDate()},
+                 {u"o"_s, QDate(2025, 5, 9)}});
+    conn().exec(u"UPDATE S_Servico SET Sv_ClienteFanta = 'CLI', Sv_ClienteCod = 9, Sv_ExportaNome = 'EXP', "
+                u"Sv_ImportaNome = 'IMP', Sv_NrConhecimento = 'CRT-1', Sv_Peso = 1234.5678, Sv_CodDestino = 5, "
+                u"Sv_CustNome = 'ANA', Sv_Transf_RefCota = 'COT-1', Sv_IntegraModal = 'S', Sv_IntegraRef = 'INT-1', "
+                u"Sv_FilialNome = 'SP' WHERE Sv_Codigo = 11"_s);
+    conn().exec(u"UPDATE Vendedor SET Ve_TipoComissao = 'JO' WHERE Ve_Codigo = 7"_s);
+    exporta([](TF_ResultHouRelatExcel& e) {
+        e.CB_Todos->setChecked(true);
+        e.CB_TodosClick();
+    });
+    ASSERT_FALSE(ultimo.isEmpty());
+    EXPECT_EQ(testsupport::workbookLines(ultimo), kCelulasHouse);
+}
+
+} // namespace
