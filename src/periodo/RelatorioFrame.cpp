@@ -1000,13 +1000,19 @@ TF_RelatorioExcel::TF_RelatorioExcel(const Descricao& d, const char* nome, QWidg
     SB_Fechar = ui::textButton(this, "SB_Fechar", u"Fechar"_s, u"Fechar"_s);
 
     auto* periodo = new QHBoxLayout;
-    periodo->addWidget(new QLabel(u"De:"_s, this));
-    periodo->addWidget(Label5);
-    periodo->addWidget(new QLabel(u"Até:"_s, this));
-    periodo->addWidget(Label6);
-    periodo->addStretch();
-    periodo->addWidget(Label1);
-    periodo->addWidget(Label2);
+    if (d.periodoExcel) {
+        periodo->addWidget(new QLabel(u"De:"_s, this));
+        periodo->addWidget(Label5);
+        periodo->addWidget(new QLabel(u"Até:"_s, this));
+        periodo->addWidget(Label6);
+        periodo->addStretch();
+        periodo->addWidget(Label1);
+        periodo->addWidget(Label2);
+    } else {
+        // They still carry what the list hands over; a report places what it shows.
+        for (QLabel* l : {Label5, Label6, Label1, Label2})
+            l->hide();
+    }
     auto* botoes = new QHBoxLayout;
     botoes->addWidget(GroupBox7);
     botoes->addWidget(ProgressBar1, 1);
@@ -1031,6 +1037,13 @@ QCheckBox* TF_RelatorioExcel::Caixa(const QString& nome) const
     return nullptr;
 }
 
+void TF_RelatorioExcel::NomeiaCaixas(std::initializer_list<QCheckBox**> membros)
+{
+    size_t i = 0;
+    for (QCheckBox** m : membros)
+        *m = caixas_.at(i++);
+}
+
 void TF_RelatorioExcel::CB_TodosCamposClick()
 {
     for (size_t i = 0; i < caixas_.size(); ++i)
@@ -1045,14 +1058,17 @@ void TF_RelatorioExcel::SB_ExcelClick()
     db::Query& q = d_.consulta();
     QWidget* lista = parentWidget();
     ui::DBGrid* grid = lista ? lista->findChild<ui::DBGrid*>(u"DBGrid1"_s) : nullptr;
-    // However the export ends, the button, the grid and the bar come back.
-    excel::ListExport exporta({SB_Excel, ProgressBar1, grid, &q, excel::RowAfter::Stays});
-    excel::writeOrSay(MD, [&] {
-        exporta.countRows(LinhasContadas(), 0);
-        excel::Workbook book;
-        MontaPlanilha(book.activeSheet());
-        ArquivoExcel = book.saveAndOpen(session().settings(), windowTitle());
-    });
+    {
+        // However the export ends, the button, the grid and the bar come back.
+        excel::ListExport exporta({SB_Excel, ProgressBar1, grid, &q, excel::RowAfter::Stays});
+        excel::writeOrSay(MD, [&] {
+            exporta.countRows(LinhasContadas(), 0);
+            excel::Workbook book;
+            MontaPlanilha(book.activeSheet());
+            ArquivoExcel = book.saveAndOpen(session().settings(), windowTitle());
+        });
+    }
+    ExportacaoConcluida();
 }
 
 QString TF_RelatorioExcel::TituloPlanilha() const
@@ -1065,7 +1081,7 @@ void TF_RelatorioExcel::MontaPlanilha(excel::Sheet& s)
 {
     // The ticked columns, the fields their cells read (a report's own
     // columns' among them), and those of them the complements give.
-    std::vector<const ColunaExcel*> marcadas;
+    marcadas_.clear();
     QSet<QString> campos = CamposProprios();
     const auto le = [&campos](const CelulaExcel& c) {
         if (!c.campo.isEmpty()) // a cell of its own text reads no field
@@ -1075,13 +1091,13 @@ void TF_RelatorioExcel::MontaPlanilha(excel::Sheet& s)
     };
     for (size_t i = 0; i < caixas_.size(); ++i)
         if (caixas_[i]->isChecked()) {
-            marcadas.push_back(&d_.excel[i]);
+            marcadas_.push_back(&d_.excel[i]);
             for (const CelulaExcel& c : d_.excel[i].celulas)
                 le(c);
         }
     for (const CelulaExcel& c : d_.finais)
         le(c);
-    const QSet<QString> complementares = CamposComplementares(d_, campos);
+    const QSet<QString> complementares = CamposComplementares(d_, campos) + CamposDasLinhas();
     // The rows come through a pass of their own over the list's statement,
     // reading only the fields the cells name: the on-screen list keeps only
     // what it has read, whatever the period.
@@ -1093,11 +1109,12 @@ void TF_RelatorioExcel::MontaPlanilha(excel::Sheet& s)
 
     Consultas = 0;
     const Complementos complemento = LeComplementos(d_, q, campos, &Consultas);
+    LeProprios(q);
 
     // The titles.
     s.cell(linhaTitulos, 1).setValue(u"."_s);
     int coluna = 1;
-    for (const ColunaExcel* c : marcadas) {
+    for (const ColunaExcel* c : marcadas_) {
         const QCheckBox* caixa = d_.tituloDaCaixa ? caixas_[size_t(c - d_.excel.data())] : nullptr;
         for (const QString& t : c->calculaTitulos ? c->calculaTitulos() : c->titulos) {
             excel::Range r = s.cell(linhaTitulos, ++coluna);
@@ -1116,7 +1133,6 @@ void TF_RelatorioExcel::MontaPlanilha(excel::Sheet& s)
     int linha = linhaTitulos;
     const int chave = complemento.isEmpty() ? -1 : q.fieldByName(d_.chaveLinha).index();
     for (q.first(); !q.eof(); q.next()) {
-        ++linha;
         ProgressBar1->setValue(ProgressBar1->value() + 1);
         const QHash<QString, QVariant>* extra = nullptr;
         if (chave >= 0) {
@@ -1124,19 +1140,31 @@ void TF_RelatorioExcel::MontaPlanilha(excel::Sheet& s)
             if (i != complemento.constEnd())
                 extra = &*i;
         }
-        const LinhaExcel valores(q, extra, q.narrowed() ? &complementares : nullptr);
-        if (d_.colunaAVazia)
-            s.cell(linha, 1).setValue(QString());
-        int col = 1;
-        for (const ColunaExcel* c : marcadas)
-            for (const CelulaExcel& cel : c->celulas)
-                EscreveCelula(s.cell(linha, ++col), cel, valores);
-        for (const CelulaExcel& cel : d_.finais)
-            EscreveCelula(s.cell(linha, ++col), cel, valores);
-        linha = CelulasProprias(s, linha, col, valores);
-        FechaLinha(s, externa, linha, col);
+        linha = EscreveLinhas(s, externa, linha, LinhaExcel(q, extra, q.narrowed() ? &complementares : nullptr));
     }
     FechaPlanilha(s, externa, linhaTitulos, linha);
+}
+
+int TF_RelatorioExcel::EscreveLinhas(excel::Sheet& s, bool externa, int linha, const LinhaExcel& valores)
+{
+    ++linha;
+    if (d_.colunaAVazia)
+        s.cell(linha, 1).setValue(QString());
+    const int col = EscreveCelulas(s, linha, valores);
+    linha = CelulasProprias(s, linha, col, valores);
+    FechaLinha(s, externa, linha, col);
+    return linha;
+}
+
+int TF_RelatorioExcel::EscreveCelulas(excel::Sheet& s, int linha, const LinhaExcel& valores) const
+{
+    int col = 1;
+    for (const ColunaExcel* c : marcadas_)
+        for (const CelulaExcel& cel : c->celulas)
+            EscreveCelula(s.cell(linha, ++col), cel, valores);
+    for (const CelulaExcel& cel : d_.finais)
+        EscreveCelula(s.cell(linha, ++col), cel, valores);
+    return col;
 }
 
 int TF_RelatorioExcel::LinhasContadas() const

@@ -26,6 +26,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -185,6 +186,12 @@ public:
     QVariant valor(const QString& campo) const;
     QString texto(const QString& campo) const;
     db::Query& consulta() const { return q_; }
+    // The same row with other values before the list's (a row a report
+    // spreads over rows of its own), checked as this one is.
+    LinhaExcel com(const QHash<QString, QVariant>* complemento) const
+    {
+        return LinhaExcel(q_, complemento, complementares_);
+    }
 
 private:
     // The field's index in the row; -1 when it is not there.
@@ -288,6 +295,8 @@ struct Descricao {
     bool assinatura = true;
     // The boxes in each column of the grid; 0: a third of them.
     int caixasPorColuna = 0;
+    // The options screen shows the period and the count above the boxes.
+    bool periodoExcel = true;
 };
 
 // The filter's choices as a search.
@@ -488,6 +497,8 @@ public:
     void MontaPlanilha(excel::Sheet& s);
 
 protected:
+    // Sets the members of the column boxes, given in the sheet's order.
+    void NomeiaCaixas(std::initializer_list<QCheckBox**> membros);
     // The sheet's title line: the caption, the period and the count as the
     // frame words them; a report that words it otherwise replaces it.
     virtual QString TituloPlanilha() const;
@@ -516,10 +527,28 @@ protected:
     virtual QSet<QString> CamposProprios() const { return {}; }
     virtual int TitulosProprios(excel::Sheet&, int /*linhaTitulos*/, int coluna) { return coluna; }
     virtual int CelulasProprias(excel::Sheet&, int linha, int /*coluna*/, const LinhaExcel&) { return linha; }
+    // A list row that spreads over sheet rows of its own (a master's houses):
+    // what those rows need beyond the list, read once over the export's pass
+    // `lista` before the titles (each statement counted in Consultas), and
+    // the fields they give their cells, which the pass does not ask the list for.
+    virtual void LeProprios(db::Query& /*lista*/) {}
+    virtual QSet<QString> CamposDasLinhas() const { return {}; }
+    // The sheet rows of one list row, after row `linha`; answers the last
+    // written. The frame's writes one row of the ticked and the trailing
+    // cells, then the report's own; a report that spreads the row writes
+    // each of its rows through EscreveCelulas.
+    virtual int EscreveLinhas(excel::Sheet& s, bool externa, int linha, const LinhaExcel& valores);
+    // The ticked columns' and the trailing cells of sheet row `linha`;
+    // answers the last column written.
+    int EscreveCelulas(excel::Sheet& s, int linha, const LinhaExcel& valores) const;
+    // Once the export is over and the screen given back, however it ended.
+    virtual void ExportacaoConcluida() {}
 
 private:
     const Descricao& d_;
     std::vector<QCheckBox*> caixas_;
+    // The columns ticked for the export under way.
+    std::vector<const ColunaExcel*> marcadas_;
 };
 
 } // namespace relatorio

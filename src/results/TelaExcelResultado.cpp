@@ -53,13 +53,6 @@ QString TelaExcelResultado::TituloPlanilha() const
     return planilha::TituloPeriodo(windowTitle(), L_De->text(), L_Ate->text(), L_Qte->text());
 }
 
-void TelaExcelResultado::NomeiaCaixas(std::initializer_list<QCheckBox**> membros)
-{
-    size_t i = 0;
-    for (QCheckBox** m : membros)
-        *m = Caixas().at(i++);
-}
-
 void TelaExcelResultado::SB_FecharClick()
 {
     close();

@@ -7,7 +7,6 @@
 #include "periodo/RelatorioFrame.h"
 
 #include <functional>
-#include <initializer_list>
 #include <vector>
 
 namespace resultado {
@@ -33,8 +32,6 @@ public:
 protected:
     TelaExcelResultado(const relatorio::Descricao& d, const char* nome, QWidget* owner);
     QString TituloPlanilha() const override;
-    // The members of the column boxes, in the sheet's order.
-    void NomeiaCaixas(std::initializer_list<QCheckBox**> membros);
 };
 
 // The workbook of a results list described by `d`: its general columns

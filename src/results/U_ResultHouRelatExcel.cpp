@@ -7,9 +7,8 @@
 #include "platform/db/Query.h"
 #include "platform/excel/ListExport.h"
 #include "platform/excel/Workbook.h"
-#include "platform/ui/DBGrid.h"
-#include "platform/ui/Guard.h"
 #include "platform/ui/Widgets.h"
+#include "processes/U_Book_AvInstru.h"
 #include "results/RateioHouse.h"
 #include "results/ResultPeriodoPL.h"
 #include "session/Session.h"
@@ -17,18 +16,15 @@
 #include "session/U_Funcao.h"
 
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <functional>
 
 using namespace Qt::StringLiterals;
 using ui::named;
@@ -51,14 +47,6 @@ using Linhas = QHash<int, std::vector<Linha>>;
 struct House {
     int codigo = 0;
     int master = 0;
-    QHash<QString, QVariant> campos;
-    QString texto(const QString& campo) const { return campos.value(campo).toString(); }
-};
-
-struct Master {
-    int codigo = 0;
-    int folha = 0;
-    int moeda = 0;
     QHash<QString, QVariant> campos;
     QString texto(const QString& campo) const { return campos.value(campo).toString(); }
 };
@@ -123,125 +111,195 @@ double Soma(const rateio::Taxas& t, const std::vector<Linha>& linhas, rateio::Fa
 
 const QString kDasHouses = u"where Sv_CodMaster IN (:lista)"_s;
 
-QString Viagem(const QString& tipo)
+// The figures of a house row, beside its own fields, by these names.
+const QString kCasas = u"Rateio_Casas"_s;
+const QString kReceita = u"Rateio_Receita"_s;
+const QString kCusto = u"Rateio_Custo"_s;
+const QString kComissao = u"Rateio_Comissao"_s;
+const QString kParte = u"Rateio_Parte"_s;
+const QString kParteEscrita = u"Rateio_ParteEscrita"_s;
+const QString kFaltaM3 = u"Rateio_FaltaM3"_s;
+const QString kResultado = u"Rateio_Resultado"_s;
+const QString kLucro = u"Rateio_Lucro"_s;
+const QString kMoeda = u"Rateio_Moeda"_s;
+
+// The house's own fields the workbook reads, as texts; weight and cubage as numbers.
+const QStringList kTextosHouse{u"Sv_Referencia"_s,    u"Sv_ClienteFanta"_s,   u"Sv_ExportaNome"_s,
+                               u"Sv_ImportaNome"_s,   u"Sv_NrConhecimento"_s, u"Sv_VendCod"_s,
+                               u"Sv_VendNome"_s,      u"Sv_CustNome"_s,       u"Sv_Transf_RefCota"_s,
+                               u"Sv_IntegraModal"_s,  u"Sv_IntegraRef"_s,     u"Sv_FilialNome"_s,
+                               u"Det_PortoDesNome"_s, u"Det_TermDesNome"_s,   u"Ve_TipoComissao"_s,
+                               u"Cl_VendImpoNome"_s};
+const QStringList kNumerosHouse{u"Sv_Peso"_s, u"Sv_Cubagem"_s};
+
+// The list's fields every master row reads, whatever is ticked.
+const QStringList kCamposMaster{u"Mat_Codigo"_s, u"Cs_Codigo"_s, u"Cs_ResultMoeda"_s, u"Mat_RefMaster"_s};
+
+// An amount in the two-decimal mask, written when `escrito`.
+void Valor(excel::Range& r, double v, bool escrito)
 {
-    if (tipo == u"imp"_s)
-        return Tr(u"Importação"_s);
-    if (tipo == u"exp"_s)
-        return Tr(u"Exportação"_s);
-    if (tipo == u"nac"_s) {
-        switch (PegaIdioma()) {
-        case 2: return u"Internal / Nacional"_s;
-        case 3: return u"Interno o Plaza"_s;
-        default: return u"Interno / Nacional"_s;
-        }
-    }
-    return {};
+    planilha::ValorFormatado(r, MascaraExcelDuasCasas(), v, escrito);
 }
 
-QString Carga(const QString& carga)
+relatorio::CelulaExcel Figura(const QString& campo)
 {
-    const QString pais = session().constantes().EdLocPais;
-    if (pais == u"Bolivia"_s || pais == u"Argentina"_s) {
-        if (carga == u"FCL"_s)
-            return u"FTL"_s;
-        if (carga == u"LCL"_s)
-            return u"LTL"_s;
-    }
-    return carga;
+    relatorio::CelulaExcel c;
+    c.escreve = [campo](excel::Range& r, const relatorio::LinhaExcel& l) {
+        const double v = l.valor(campo).toDouble();
+        Valor(r, v, v != 0);
+    };
+    return c;
 }
 
 } // namespace
 
-TF_ResultHouRelatExcel::TF_ResultHouRelatExcel(QWidget* owner)
-    : ui::Form(owner, "F_ResultHouRelatExcel", u"Resultado por House (Rateio)"_s)
-{
-    auto* normal = named(new QGroupBox(u"NORMAL"_s, this), "GB_Normal");
-    const auto caixa = [&](const char* nome, const QString& texto) {
-        return named(new QCheckBox(texto, normal), nome);
-    };
-    CB_RefHouse = caixa("CB_RefHouse", u"Ref. House"_s);
-    CB_Cliente = caixa("CB_Cliente", u"Cliente"_s);
-    CB_Export = caixa("CB_Export", u"Exportador"_s);
-    CB_Impoet = caixa("CB_Impoet", u"Importador"_s);
-    CB_Viagem = caixa("CB_Viagem", u"Viagem"_s);
-    CB_FinOpe = caixa("CB_FinOpe", u"Finalização Operacional"_s);
-    CB_Destino = caixa("CB_Destino", u"Destino"_s);
-    CB_TermDes = caixa("CB_TermDes", u"Terminal"_s);
-    CB_Conhe = caixa("CB_Conhe", u"Conhecimento"_s);
-    CB_Peso = caixa("CB_Peso", u"Peso"_s);
-    CB_Cuba = caixa("CB_Cuba", u"Cubagem"_s);
-    CB_RefMaster = caixa("CB_RefMaster", u"Ref. Master/Carga"_s);
-    CB_Inclusao = caixa("CB_Inclusao", u"Data Inclusão"_s);
-    CB_Origem = caixa("CB_Origem", u"Origem"_s);
-    CB_TermOri = caixa("CB_TermOri", u"Terminal"_s);
-    CB_Agente = caixa("CB_Agente", u"Agente"_s);
-    CB_Transp = caixa("CB_Transp", u"Transportadora"_s);
-    CB_Vendedor = caixa("CB_Vendedor", u"Vendedor"_s);
-    CB_Customer = caixa("CB_Customer", u"Customer"_s);
-    CB_Finaliza = caixa("CB_Finaliza", u"Finalização Financeira"_s);
-    CB_Carrega = caixa("CB_Carrega", u"Data Carregamento"_s);
-    CB_PrevSaida = caixa("CB_PrevSaida", u"Previsão de Saída"_s);
-    CB_Saida = caixa("CB_Saida", u"Saida Efetiva"_s);
-    CB_Cota = caixa("CB_Cota", u"Routing"_s);
-    CB_Integra = caixa("CB_Integra", u"Integração"_s);
-    CB_Filial = caixa("CB_Filial", u"Filial"_s);
-    CB_Todos = caixa("CB_Todos", u"Todos"_s);
-    auto* grade = new QGridLayout(normal);
-    const std::vector<QCheckBox*> colunas = Colunas();
-    for (std::size_t i = 0; i < colunas.size(); ++i)
-        grade->addWidget(colunas[i], int(i % 9), int(i / 9));
-    grade->addWidget(CB_Todos, 9, 0);
+namespace relatorio {
 
-    auto* escolher = new QLabel(u"Escolher as informações que serão transportadas para Excel."_s, this);
-    auto* ordem = new QLabel(u"A planilha será montada na ordem indicada abaixo."_s, this);
+void DescreveExcelResultHouse(Descricao& d)
+{
+    const auto texto = [](const QString& campo, int alinha = 0) { return CelulaExcel{Celula::Texto, campo, alinha, {}, {}}; };
+    const auto data = [](const QString& campo) { return CelulaExcel{Celula::Data, campo, 0, {}, {}}; };
+    const auto coluna = [](const char* caixa, const QString& legenda, std::vector<CelulaExcel> celulas) {
+        return ColunaExcel{QLatin1String(caixa), legenda, QStringList(int(celulas.size()), QString()),
+                           std::move(celulas)};
+    };
+    CelulaExcel viagem = texto({});
+    viagem.calcula = [](const LinhaExcel& l) { return NomeViagem(l.texto(u"Mat_TipoExpImp"_s)); };
+    viagem.le = {u"Mat_TipoExpImp"_s};
+    CelulaExcel carga{Celula::Simples, {}, excel::AlignCenter, {}, {}};
+    carga.calcula = [](const LinhaExcel& l) { return aviso::TipoCargaLocal(l.texto(u"Mat_Carga"_s), session().constantes().EdLocPais); };
+    carga.le = {u"Mat_Carga"_s};
+    d.excel = {
+        coluna("CB_RefHouse", u"Ref. House"_s, {texto(u"Sv_Referencia"_s)}),
+        coluna("CB_Cliente", u"Cliente"_s, {texto(u"Sv_ClienteFanta"_s)}),
+        coluna("CB_Export", u"Exportador"_s, {texto(u"Sv_ExportaNome"_s)}),
+        coluna("CB_Impoet", u"Importador"_s, {texto(u"Sv_ImportaNome"_s)}),
+        coluna("CB_Viagem", u"Viagem"_s, {viagem}),
+        coluna("CB_FinOpe", u"Finalização Operacional"_s, {data(u"Mat_FinalOperDt"_s)}),
+        coluna("CB_Destino", u"Destino"_s, {texto(u"Det_PortoDesNome"_s)}),
+        coluna("CB_TermDes", u"Terminal"_s, {texto(u"Det_TermDesNome"_s)}),
+        coluna("CB_Conhe", u"Conhecimento"_s, {texto(u"Sv_NrConhecimento"_s)}),
+        coluna("CB_Peso", u"Peso"_s, {{Celula::TresCasas, u"Sv_Peso"_s, 0, {}, {}}}),
+        coluna("CB_Cuba", u"Cubagem"_s, {{Celula::TresCasas, u"Sv_Cubagem"_s, 0, {}, {}}}),
+        coluna("CB_RefMaster", u"Ref. Master/Carga"_s, {texto(u"Mat_RefMaster"_s), carga}),
+        coluna("CB_Inclusao", u"Data Inclusão"_s, {data(u"Mat_InclusaoDt"_s)}),
+        coluna("CB_Origem", u"Origem"_s, {texto(u"Mat_OriPortoNome"_s)}),
+        coluna("CB_TermOri", u"Terminal"_s, {texto(u"Mat_OriTermNome"_s)}),
+        coluna("CB_Agente", u"Agente"_s, {texto(u"Mat_AgenteNome"_s)}),
+        coluna("CB_Transp", u"Transportadora"_s, {texto(u"Mat_OriTranspNome"_s)}),
+        coluna("CB_Vendedor", u"Vendedor"_s,
+               {texto(u"Sv_VendNome"_s), texto(u"Ve_TipoComissao"_s), texto(u"Cl_VendImpoNome"_s)}),
+        coluna("CB_Customer", u"Customer"_s, {texto(u"Sv_CustNome"_s)}),
+        coluna("CB_Finaliza", u"Finalização Financeira"_s, {data(u"Cs_Finaliza"_s)}),
+        coluna("CB_Carrega", u"Data Carregamento"_s, {data(u"Mat_CarregDt"_s)}),
+        coluna("CB_PrevSaida", u"Previsão de Saída"_s, {data(u"Mat_PrevSaidaDt"_s)}),
+        coluna("CB_Saida", u"Saida Efetiva"_s, {data(u"Mat_SaidaRealDt"_s)}),
+        coluna("CB_Cota", u"Routing"_s, {texto(u"Sv_Transf_RefCota"_s)}),
+        coluna("CB_Integra", u"Integração"_s,
+               {{Celula::Simples, u"Sv_IntegraModal"_s, excel::AlignCenter, {}, {}}, texto(u"Sv_IntegraRef"_s)}),
+        coluna("CB_Filial", u"Filial"_s, {texto(u"Sv_FilialNome"_s)}),
+    };
+    // Headed by the box's caption as shown, but for the columns of several cells.
+    d.excel[11].calculaTitulos = [] { return QStringList{u"Ref. Master"_s, Tr(u"Carga"_s)}; };
+    d.excel[17].calculaTitulos = [] {
+        return QStringList{Tr(u"Vendedor"_s) + u" (House)"_s, Tr(u"Sigla"_s), Tr(u"Vendedor"_s) + u" (Cliente)"_s};
+    };
+    d.tituloDaCaixa = true;
+    d.caixasPorColuna = 9;
+    d.externa = false;
+    d.periodoExcel = false;
+    d.chaveLinha = u"Mat_Codigo"_s;
+    d.titulosFinais = [] {
+        return QStringList{u"H"_s,
+                           u"House "_s + Tr(u"Receita"_s),
+                           u"House "_s + Tr(u"Custo"_s),
+                           u"House "_s + Tr(u"Comissão"_s),
+                           u"Master "_s + Tr(u"Custo"_s),
+                           u"Result Final"_s,
+                           Tr(u"Moeda"_s),
+                           u"P/L"_s};
+    };
+    CelulaExcel casas;
+    casas.escreve = [](excel::Range& r, const LinhaExcel& l) {
+        r.setValue(l.valor(kCasas).toInt()).setNumberFormat(u"###.###.##0"_s).setHorizontalAlignment(excel::AlignCenter);
+    };
+    CelulaExcel parte;
+    parte.escreve = [](excel::Range& r, const LinhaExcel& l) {
+        if (l.valor(kFaltaM3).toBool())
+            r.setValue(Tr(u"Falta"_s) + u" M3"_s).setHorizontalAlignment(excel::AlignRight);
+        else
+            Valor(r, l.valor(kParte).toDouble(), l.valor(kParteEscrita).toBool());
+    };
+    CelulaExcel moeda;
+    moeda.escreve = [](excel::Range& r, const LinhaExcel& l) {
+        r.setValue(l.texto(kMoeda)).setHorizontalAlignment(excel::AlignCenter);
+    };
+    CelulaExcel lucro;
+    lucro.escreve = [](excel::Range& r, const LinhaExcel& l) {
+        const bool sim = l.valor(kLucro).toBool();
+        r.setValue(Tr(sim ? u"Lucro"_s : u"Prejuizo"_s))
+            .setNumberFormat(u"@"_s)
+            .setFontColorBgr(sim ? excel::kBlue : excel::kRed);
+    };
+    d.finais = {casas, Figura(kReceita), Figura(kCusto), Figura(kComissao), parte, Figura(kResultado), moeda, lucro};
+}
+
+} // namespace relatorio
+
+// The reads of one run, its houses by master, and the rows numbered so far.
+struct TF_ResultHouRelatExcel::Leitura {
+    QHash<int, std::vector<House>> houses;
+    Linhas receitas, custos, comissoes, custosMaster;
+    QHash<int, QHash<int, double>> taxasFolha;
+    QHash<int, double> diarias;
+    rateio::FaltaTaxa falta;
+    int numero = 0;
+};
+
+TF_ResultHouRelatExcel::TF_ResultHouRelatExcel(QWidget* owner)
+    : relatorio::TF_RelatorioExcel(relatorio::DescricaoResultHouse(), "F_ResultHouRelatExcel", owner)
+{
+    setWindowTitle(u"Resultado por House (Rateio)"_s);
+    NomeiaCaixas({&CB_RefHouse, &CB_Cliente,  &CB_Export,   &CB_Impoet,   &CB_Viagem,    &CB_FinOpe,
+                  &CB_Destino,  &CB_TermDes,  &CB_Conhe,    &CB_Peso,     &CB_Cuba,      &CB_RefMaster,
+                  &CB_Inclusao, &CB_Origem,   &CB_TermOri,  &CB_Agente,   &CB_Transp,    &CB_Vendedor,
+                  &CB_Customer, &CB_Finaliza, &CB_Carrega,  &CB_PrevSaida, &CB_Saida,    &CB_Cota,
+                  &CB_Integra,  &CB_Filial});
+    auto* normal = named(GroupBox2, "GB_Normal");
+    normal->setTitle(u"NORMAL"_s);
+    CB_Todos = named(CB_TodosCampos, "CB_Todos");
+    Ed_Tit1 = named(EditParam1, "Ed_Tit1");
+    Ed_Tit2 = named(EditParam2, "Ed_Tit2");
+    SB_Cancela = named(SB_Fechar, "SB_Cancela");
+    SB_Excel->setText(u"Confirma"_s);
+    SB_Excel->setToolTip(u"Visualiza Excel"_s);
+    Edit_Pgto = named(new QLineEdit(this), "Edit_Pgto");
+    RG_Filtro = named(new QLineEdit(this), "RG_Filtro");
+    Ed_Cod = named(new QLineEdit(this), "Ed_Cod");
+    for (QLineEdit* oculto : {Edit_Pgto, RG_Filtro, Ed_Cod})
+        oculto->hide();
+
     auto* aviso = named(new QGroupBox(this), "GB_Msg");
     L_Msg = named(new QLabel(aviso), "L_Msg");
     L_Msg->setWordWrap(true);
     (new QHBoxLayout(aviso))->addWidget(L_Msg);
+    // The count the list hands over shows in the master box.
     GB_Master = named(new QGroupBox(u"Master"_s, this), "GB_Master");
-    L_Qt = named(new QLabel(GB_Master), "L_Qt");
+    L_Qt = named(Label2, "L_Qt");
     L_Qt->setAlignment(Qt::AlignCenter);
     (new QHBoxLayout(GB_Master))->addWidget(L_Qt);
-    Ed_Tit1 = named(new QLineEdit(this), "Ed_Tit1");
-    Ed_Tit2 = named(new QLineEdit(this), "Ed_Tit2");
-    Edit_Pgto = named(new QLineEdit(this), "Edit_Pgto");
-    RG_Filtro = named(new QLineEdit(this), "RG_Filtro");
-    Ed_Cod = named(new QLineEdit(this), "Ed_Cod");
-    for (QLineEdit* oculto : {Ed_Tit1, Ed_Tit2, Edit_Pgto, RG_Filtro, Ed_Cod})
-        oculto->hide();
-    ProgressBar1 = named(new QProgressBar(this), "ProgressBar1");
-    ProgressBar1->setValue(0);
-    SB_Excel = ui::textButton(this, "SB_Excel", u"Confirma"_s, u"Visualiza Excel"_s);
-    SB_Cancela = ui::textButton(this, "SB_Cancela", u"Fechar"_s, u"Fechar"_s);
-
+    L_Qt->show();
     auto* rodape = new QHBoxLayout;
     rodape->addWidget(aviso, 1);
     rodape->addWidget(GB_Master);
-    auto* botoes = new QHBoxLayout;
-    botoes->addWidget(ProgressBar1, 1);
-    botoes->addWidget(SB_Excel);
-    botoes->addWidget(SB_Cancela);
-    auto* box = new QVBoxLayout(this);
-    box->addWidget(escolher);
-    box->addWidget(ordem);
-    box->addWidget(normal, 1);
-    box->addLayout(rodape);
-    box->addLayout(botoes);
-
-    connect(CB_Todos, &QCheckBox::clicked, this, ui::guard([this] { CB_TodosClick(); }));
-    connect(SB_Excel, &QToolButton::clicked, this, ui::guard([this] { SB_ExcelClick(); }));
-    connect(SB_Cancela, &QToolButton::clicked, this, [this] { SB_CancelaClick(); });
+    auto* box = qobject_cast<QVBoxLayout*>(layout());
+    box->insertWidget(0, new QLabel(u"A planilha será montada na ordem indicada abaixo."_s, this));
+    box->insertWidget(0, new QLabel(u"Escolher as informações que serão transportadas para Excel."_s, this));
+    box->insertLayout(box->indexOf(normal) + 1, rodape);
     registerTexts();
 }
 
-std::vector<QCheckBox*> TF_ResultHouRelatExcel::Colunas() const
-{
-    return {CB_RefHouse, CB_Cliente,  CB_Export,   CB_Impoet,   CB_Viagem,    CB_FinOpe, CB_Destino,
-            CB_TermDes,  CB_Conhe,    CB_Peso,     CB_Cuba,     CB_RefMaster, CB_Inclusao, CB_Origem,
-            CB_TermOri,  CB_Agente,   CB_Transp,   CB_Vendedor, CB_Customer,  CB_Finaliza, CB_Carrega,
-            CB_PrevSaida, CB_Saida,   CB_Cota,     CB_Integra,  CB_Filial};
-}
+TF_ResultHouRelatExcel::~TF_ResultHouRelatExcel() = default;
 
 void TF_ResultHouRelatExcel::FormShow()
 {
@@ -257,65 +315,73 @@ void TF_ResultHouRelatExcel::FormShow()
     CB_RefMaster->setText(u"Ref. Master/"_s + Tr(u"Carga"_s));
 }
 
-void TF_ResultHouRelatExcel::CB_TodosClick()
+void TF_ResultHouRelatExcel::SB_CancelaClick()
 {
-    for (QCheckBox* c : Colunas())
-        c->setChecked(CB_Todos->isChecked());
+    close();
 }
 
-void TF_ResultHouRelatExcel::SB_ExcelClick()
+bool TF_ResultHouRelatExcel::ConfereColunas()
 {
+    // These alone give no row worth a sheet.
     const QCheckBox* const fora[] = {CB_Customer, CB_Integra, CB_Filial, CB_Export, CB_Impoet};
-    const std::vector<QCheckBox*> colunas = Colunas();
-    const bool algum = std::any_of(colunas.begin(), colunas.end(), [&](QCheckBox* c) {
+    const bool algum = std::any_of(Caixas().begin(), Caixas().end(), [&](QCheckBox* c) {
         return c->isChecked() && std::find(std::begin(fora), std::end(fora), c) == std::end(fora);
     });
-    if (!algum) {
+    if (!algum)
         MD.execute(Tr(u"Necessário"_s) + u" "_s + Tr(u"Opção"_s), ui::mkInformation, PegaIdioma());
-        return;
-    }
-    db::Query& q = session().relat().qyResult;
-    QWidget* lista = parentWidget();
-    ui::DBGrid* grid = lista ? lista->findChild<ui::DBGrid*>(u"DBGrid1"_s) : nullptr;
-    QString falta;
-    {
-        // However the run ends, the button, the grid and the bar come back.
-        excel::ListExport exporta({SB_Excel, ProgressBar1, grid, &q, excel::RowAfter::First});
-        excel::writeOrSay(MD, [&] {
-            exporta.countRows(L_Qt->text().toInt(), 0);
-            excel::Workbook book;
-            falta = MontaPlanilha(book.activeSheet());
-            ArquivoExcel = book.saveAndOpen(session().settings(), windowTitle());
-        });
-    }
-    if (!falta.isEmpty())
-        MD.execute(falta, ui::mkInformation, PegaIdioma());
+    return algum;
 }
 
-QString TF_ResultHouRelatExcel::MontaPlanilha(excel::Sheet& s)
+int TF_ResultHouRelatExcel::EscreveTopo(excel::Sheet& s, bool)
 {
-    // The rows through a pass of their own: the list keeps what it has read.
-    db::ListPass q(session().relat().qyResult);
-    std::vector<Master> masters;
-    for (q.first(); !q.eof(); q.next()) {
-        Master m;
-        m.codigo = q.fieldByName(u"Mat_Codigo"_s).asInteger();
-        m.folha = q.fieldByName(u"Cs_Codigo"_s).asInteger();
-        m.moeda = q.fieldByName(u"Cs_ResultMoeda"_s).asInteger();
-        for (const char* c : {"Mat_RefMaster", "Mat_Carga", "Mat_TipoExpImp", "Mat_OriPortoNome", "Mat_OriTermNome",
-                              "Mat_OriTranspNome", "Mat_AgenteNome"})
-            m.campos.insert(QLatin1String(c), q.fieldByName(QLatin1String(c)).asString());
-        for (const char* c : {"Mat_InclusaoDt", "Mat_CarregDt", "Mat_PrevSaidaDt", "Mat_SaidaRealDt",
-                              "Mat_FinalOperDt", "Cs_Finaliza"})
-            m.campos.insert(QLatin1String(c), q.fieldByName(QLatin1String(c)).asDate());
-        masters.push_back(std::move(m));
-    }
+    s.cell(1, 2).setValue(windowTitle());
+    s.cell(2, 2).setValue(Ed_Tit1->text());
+    s.cell(3, 2).setValue(Ed_Tit2->text());
+    return 5;
+}
 
+void TF_ResultHouRelatExcel::EstilizaTitulos(excel::Sheet& s, bool, int linhaTitulos, int)
+{
+    s.range(1, 2, 3, 2).setFontColorBgr(excel::kRed).setBold();
+    s.range(linhaTitulos, 2, linhaTitulos, excel::columnNumber(u"DZ"_s)).setFontColorBgr(excel::kBlue).setBold();
+}
+
+void TF_ResultHouRelatExcel::FechaPlanilha(excel::Sheet& s, bool, int linhaTitulos, int ultimaLinha)
+{
+    s.autoFit(1, excel::columnNumber(u"DZ"_s), linhaTitulos, ultimaLinha + 2);
+    if (leitura_->falta.moedas.isEmpty())
+        return;
+    QList<int> moedas = leitura_->falta.moedas.values();
+    std::sort(moedas.begin(), moedas.end());
+    QStringList siglas;
+    for (int moeda : moedas)
+        siglas << PegaSiglaMoeda(moeda);
+    falta_ = Tr(u"Falta"_s) + u" "_s + Tr(u"Taxa"_s) + u": "_s + siglas.join(u", "_s);
+}
+
+QSet<QString> TF_ResultHouRelatExcel::CamposProprios() const
+{
+    return QSet<QString>(kCamposMaster.begin(), kCamposMaster.end());
+}
+
+QSet<QString> TF_ResultHouRelatExcel::CamposDasLinhas() const
+{
+    QSet<QString> r(kTextosHouse.begin(), kTextosHouse.end());
+    for (const QStringList& l : {kNumerosHouse, QStringList{kCasas, kReceita, kCusto, kComissao, kParte, kParteEscrita,
+                                                            kFaltaM3, kResultado, kLucro, kMoeda}})
+        r.unite(QSet<QString>(l.begin(), l.end()));
+    return r;
+}
+
+void TF_ResultHouRelatExcel::LeProprios(db::Query& q)
+{
+    falta_.clear();
+    leitura_ = std::make_unique<Leitura>();
+    Leitura& r = *leitura_;
     Leituras l;
     l.busca.setConnection(&session().connection());
     l.busca.cachedUpdates = false;
     // The houses with their destination, seller and client.
-    QHash<int, std::vector<House>> houses;
     {
         l.abre(q, {u"SELECT S_Servico.*, Det_PortoDesNome, Det_TermDesNome, Ve_TipoComissao, Cl_VendImpoNome"_s,
                    u"from S_Servico"_s, u"LEFT OUTER JOIN S_TruckDestino ON Det_Codigo = Sv_CodDestino"_s,
@@ -323,32 +389,25 @@ QString TF_ResultHouRelatExcel::MontaPlanilha(excel::Sheet& s)
                    u"LEFT OUTER JOIN Cliente ON Cl_Codigo = Sv_ClienteCod"_s, kDasHouses,
                    u"Order by Sv_CodMaster, Sv_Codigo"_s});
         const db::CloseOnExit fecha(l.busca);
-        const QStringList textos{u"Sv_Referencia"_s,    u"Sv_ClienteFanta"_s, u"Sv_ExportaNome"_s,
-                                 u"Sv_ImportaNome"_s,   u"Sv_NrConhecimento"_s, u"Sv_VendCod"_s,
-                                 u"Sv_VendNome"_s,      u"Sv_CustNome"_s,     u"Sv_Transf_RefCota"_s,
-                                 u"Sv_IntegraModal"_s,  u"Sv_IntegraRef"_s,   u"Sv_FilialNome"_s,
-                                 u"Det_PortoDesNome"_s, u"Det_TermDesNome"_s, u"Ve_TipoComissao"_s,
-                                 u"Cl_VendImpoNome"_s};
         for (l.busca.first(); !l.busca.eof(); l.busca.next()) {
             House h;
             h.codigo = l.busca.fieldByName(u"Sv_Codigo"_s).asInteger();
             h.master = l.busca.fieldByName(u"Sv_CodMaster"_s).asInteger();
-            for (const QString& c : textos)
+            for (const QString& c : kTextosHouse)
                 h.campos.insert(c, l.busca.fieldByName(c).isNull() ? QString() : l.busca.fieldByName(c).asString());
-            h.campos.insert(u"Sv_Peso"_s, l.busca.fieldByName(u"Sv_Peso"_s).asFloat());
-            h.campos.insert(u"Sv_Cubagem"_s, l.busca.fieldByName(u"Sv_Cubagem"_s).asFloat());
-            houses[h.master].push_back(std::move(h));
+            for (const QString& c : kNumerosHouse)
+                h.campos.insert(c, l.busca.fieldByName(c).asFloat());
+            r.houses[h.master].push_back(std::move(h));
         }
     }
-    Linhas receitas, custos, comissoes, custosMaster;
-    l.slotsPorChave(q, receitas, u"S_Adicional"_s, u"Adc_CodServ"_s, u"Adc"_s, u"Pgto"_s,
+    l.slotsPorChave(q, r.receitas, u"S_Adicional"_s, u"Adc_CodServ"_s, u"Adc"_s, u"Pgto"_s,
                     {u"JOIN S_Servico ON Sv_Codigo = Adc_CodServ"_s, kDasHouses, u"Order by Adc_Codigo"_s});
-    l.linhasPorChave(q, receitas, u"Adn_CodServ"_s, u"Adn_Valor"_s, u"Adn_Moeda"_s, u"Adn_PpCc"_s,
+    l.linhasPorChave(q, r.receitas, u"Adn_CodServ"_s, u"Adn_Valor"_s, u"Adn_Moeda"_s, u"Adn_PpCc"_s,
                      {u"SELECT Adn_CodServ, Adn_Valor, Adn_Moeda, Adn_PpCc from S_AdicionalNew"_s,
                       u"JOIN S_Servico ON Sv_Codigo = Adn_CodServ"_s, kDasHouses});
-    l.slotsPorChave(q, custos, u"S_Custo"_s, u"Cus_CodServ"_s, u"Cus"_s, u"Pgto"_s,
+    l.slotsPorChave(q, r.custos, u"S_Custo"_s, u"Cus_CodServ"_s, u"Cus"_s, u"Pgto"_s,
                     {u"JOIN S_Servico ON Sv_Codigo = Cus_CodServ"_s, kDasHouses, u"Order by Cus_Codigo"_s});
-    l.linhasPorChave(q, custos, u"Csn_CodServ"_s, u"Csn_Valor"_s, u"Csn_Moeda"_s, u"Csn_PpCc"_s,
+    l.linhasPorChave(q, r.custos, u"Csn_CodServ"_s, u"Csn_Valor"_s, u"Csn_Moeda"_s, u"Csn_PpCc"_s,
                      {u"SELECT Csn_CodServ, Csn_Valor, Csn_Moeda, Csn_PpCc from S_CustoNew"_s,
                       u"JOIN S_Servico ON Sv_Codigo = Csn_CodServ"_s, kDasHouses});
     {
@@ -364,30 +423,28 @@ QString TF_ResultHouRelatExcel::MontaPlanilha(excel::Sheet& s)
             for (int n = 1; n <= kComissoes; ++n) {
                 const double v = l.busca.fieldByName(u"Sc_ValorOri"_s + QString::number(n)).asFloat();
                 if (v != 0)
-                    comissoes[k].push_back(
+                    r.comissoes[k].push_back(
                         {l.busca.fieldByName(u"Sc_MdOri"_s + QString::number(n)).asInteger(), QString(), v});
             }
         }
     }
-    l.slotsPorChave(q, custosMaster, u"S_CustoMaster"_s, u"Cum_CodMaster"_s, u"Cum"_s, u"Pgto"_s,
+    l.slotsPorChave(q, r.custosMaster, u"S_CustoMaster"_s, u"Cum_CodMaster"_s, u"Cum"_s, u"Pgto"_s,
                     {u"where Cum_CodMaster IN (:lista)"_s, u"Order by Cum_Codigo"_s});
-    l.linhasPorChave(q, custosMaster, u"Cmn_CodMaster"_s, u"Cmn_Valor"_s, u"Cmn_Moeda"_s, u"Cmn_PpCc"_s,
+    l.linhasPorChave(q, r.custosMaster, u"Cmn_CodMaster"_s, u"Cmn_Valor"_s, u"Cmn_Moeda"_s, u"Cmn_PpCc"_s,
                      {u"SELECT Cmn_CodMaster, Cmn_Valor, Cmn_Moeda, Cmn_PpCc from S_CustoMasterNew"_s,
                       u"where Cmn_CodMaster IN (:lista)"_s});
-    QHash<int, QHash<int, double>> taxasFolha;
     {
         l.abre(q, {u"SELECT CsTx_CodResult, CsTx_Moeda, CsTx_Taxa from S_CostSheetTaxa"_s,
                    u"JOIN S_CostSheet ON Cs_Codigo = CsTx_CodResult"_s, u"where Cs_CodMaster IN (:lista)"_s});
         const db::CloseOnExit fecha(l.busca);
         for (l.busca.first(); !l.busca.eof(); l.busca.next()) {
-            auto& t = taxasFolha[l.busca.fieldByName(u"CsTx_CodResult"_s).asInteger()];
+            auto& t = r.taxasFolha[l.busca.fieldByName(u"CsTx_CodResult"_s).asInteger()];
             const int moeda = l.busca.fieldByName(u"CsTx_Moeda"_s).asInteger();
             // The first row of a currency is the one the sheet answers with.
             if (!t.contains(moeda))
                 t.insert(moeda, l.busca.fieldByName(u"CsTx_Taxa"_s).asFloat());
         }
     }
-    QHash<int, double> diarias;
     {
         l.busca.close();
         l.busca.SQL = QStringList{u"SELECT TxDt_Moeda, TxDt_Taxa from A_TaxasDet"_s,
@@ -397,178 +454,79 @@ QString TF_ResultHouRelatExcel::MontaPlanilha(excel::Sheet& s)
         ++l.consultas;
         const db::CloseOnExit fecha(l.busca);
         for (l.busca.first(); !l.busca.eof(); l.busca.next())
-            diarias.insert(l.busca.fieldByName(u"TxDt_Moeda"_s).asInteger(),
+            r.diarias.insert(l.busca.fieldByName(u"TxDt_Moeda"_s).asInteger(),
                            l.busca.fieldByName(u"TxDt_Taxa"_s).asFloat());
     }
-    Consultas = l.consultas;
-
-    // Head and headers.
-    s.cell(1, 2).setValue(windowTitle());
-    s.cell(2, 2).setValue(Ed_Tit1->text());
-    s.cell(3, 2).setValue(Ed_Tit2->text());
-    int col = 1;
-    s.cell(5, col++).setValue(u"."_s);
-    const auto cabecalho = [&](const QString& t) { s.cell(5, col++).setValue(t); };
-    for (QCheckBox* c : Colunas()) {
-        if (!c->isChecked())
-            continue;
-        if (c == CB_RefMaster) {
-            cabecalho(u"Ref. Master"_s);
-            cabecalho(Tr(u"Carga"_s));
-        } else if (c == CB_Vendedor) {
-            cabecalho(Tr(u"Vendedor"_s) + u" (House)"_s);
-            cabecalho(Tr(u"Sigla"_s));
-            cabecalho(Tr(u"Vendedor"_s) + u" (Cliente)"_s);
-        } else if (c == CB_Integra) {
-            cabecalho(c->text());
-            cabecalho(c->text());
-        } else {
-            cabecalho(c->text());
-        }
-    }
-    cabecalho(u"H"_s);
-    cabecalho(u"House "_s + Tr(u"Receita"_s));
-    cabecalho(u"House "_s + Tr(u"Custo"_s));
-    cabecalho(u"House "_s + Tr(u"Comissão"_s));
-    cabecalho(u"Master "_s + Tr(u"Custo"_s));
-    cabecalho(u"Result Final"_s);
-    cabecalho(Tr(u"Moeda"_s));
-    cabecalho(u"P/L"_s);
-
-    const QString texto = u"@"_s;
-    const QString duas = MascaraExcelDuasCasas();
-    const QString tres = MascaraExcelTresCasas();
-    const QString data = MascaraExcelData();
-    const bool soVendedor = RG_Filtro->text().toInt() == 4;
-    rateio::FaltaTaxa falta;
-    int linha = 6;
-    int seq = 0;
-    const auto numero = [&] { s.cell(linha, 1).setValue(++seq).setNumberFormat(MascaraExcelInteiro()); };
-    const auto mesclado = [&](const QString& t) {
-        s.range(linha, 2, linha, 7).merge().setNumberFormat(texto);
-        s.cell(linha, 2).setValue(t);
-    };
-    for (const Master& m : masters) {
-        ProgressBar1->setValue(ProgressBar1->value() + 1);
-        rateio::Taxas t;
-        t.moedaResultado = m.moeda;
-        t.folha = taxasFolha.value(m.folha);
-        t.diarias = diarias;
-        t.lado = Edit_Pgto->text();
-        const std::vector<House>& suas = houses.value(m.codigo);
-        const int n = int(suas.size());
-        const QString ref = m.texto(u"Mat_RefMaster"_s);
-        if (n == 0) {
-            numero();
-            mesclado(Tr(u"Não tem"_s) + u" HOUSE "_s + Tr(u"Para"_s).toLower() + u" Master "_s + ref);
-            ++linha;
-            continue;
-        }
-        // Without a result sheet the rows say so and nothing is converted.
-        const bool semFolha = m.moeda == 0;
-        const double custoMaster = semFolha ? 0 : Soma(t, custosMaster.value(m.codigo), falta);
-        double cubagem = 0;
-        for (const House& h : suas)
-            cubagem += h.campos.value(u"Sv_Cubagem"_s).toDouble();
-        cubagem = rateio::CubagemRateio(n, cubagem);
-        for (const House& h : suas) {
-            if (soVendedor && h.texto(u"Sv_VendCod"_s) != Ed_Cod->text())
-                continue;
-            numero();
-            if (semFolha) {
-                mesclado(Tr(u"Não tem"_s) + u" RESULT "_s + Tr(u"Para"_s).toLower() + u" Master "_s + ref);
-                ++linha;
-                continue;
-            }
-            col = 2;
-            const auto escreve = [&](const QString& v) { s.cell(linha, col++).setValue(v).setNumberFormat(texto); };
-            const auto escreveData = [&](const QString& campo) {
-                excel::Range r = s.cell(linha, col++);
-                r.setHorizontalAlignment(kCentrado);
-                const QDate d = m.campos.value(campo).toDate();
-                planilha::ValorFormatado(r, data, d, d.isValid());
-            };
-            const auto escreveTres = [&](double v) { planilha::ValorFormatado(s.cell(linha, col++), tres, v, v != 0); };
-            for (QCheckBox* c : Colunas()) {
-                if (!c->isChecked())
-                    continue;
-                if (c == CB_RefHouse) escreve(h.texto(u"Sv_Referencia"_s));
-                else if (c == CB_Cliente) escreve(h.texto(u"Sv_ClienteFanta"_s));
-                else if (c == CB_Export) escreve(h.texto(u"Sv_ExportaNome"_s));
-                else if (c == CB_Impoet) escreve(h.texto(u"Sv_ImportaNome"_s));
-                else if (c == CB_Viagem) escreve(Viagem(m.texto(u"Mat_TipoExpImp"_s)));
-                else if (c == CB_FinOpe) escreveData(u"Mat_FinalOperDt"_s);
-                else if (c == CB_Destino) escreve(h.texto(u"Det_PortoDesNome"_s));
-                else if (c == CB_TermDes) escreve(h.texto(u"Det_TermDesNome"_s));
-                else if (c == CB_Conhe) escreve(h.texto(u"Sv_NrConhecimento"_s));
-                else if (c == CB_Peso) escreveTres(h.campos.value(u"Sv_Peso"_s).toDouble());
-                else if (c == CB_Cuba) escreveTres(h.campos.value(u"Sv_Cubagem"_s).toDouble());
-                else if (c == CB_RefMaster) {
-                    escreve(ref);
-                    s.cell(linha, col++).setValue(Carga(m.texto(u"Mat_Carga"_s))).setHorizontalAlignment(kCentrado);
-                } else if (c == CB_Inclusao) escreveData(u"Mat_InclusaoDt"_s);
-                else if (c == CB_Origem) escreve(m.texto(u"Mat_OriPortoNome"_s));
-                else if (c == CB_TermOri) escreve(m.texto(u"Mat_OriTermNome"_s));
-                else if (c == CB_Agente) escreve(m.texto(u"Mat_AgenteNome"_s));
-                else if (c == CB_Transp) escreve(m.texto(u"Mat_OriTranspNome"_s));
-                else if (c == CB_Vendedor) {
-                    escreve(h.texto(u"Sv_VendNome"_s));
-                    escreve(h.texto(u"Ve_TipoComissao"_s));
-                    escreve(h.texto(u"Cl_VendImpoNome"_s));
-                } else if (c == CB_Customer) escreve(h.texto(u"Sv_CustNome"_s));
-                else if (c == CB_Finaliza) escreveData(u"Cs_Finaliza"_s);
-                else if (c == CB_Carrega) escreveData(u"Mat_CarregDt"_s);
-                else if (c == CB_PrevSaida) escreveData(u"Mat_PrevSaidaDt"_s);
-                else if (c == CB_Saida) escreveData(u"Mat_SaidaRealDt"_s);
-                else if (c == CB_Cota) escreve(h.texto(u"Sv_Transf_RefCota"_s));
-                else if (c == CB_Integra) {
-                    s.cell(linha, col++).setValue(h.texto(u"Sv_IntegraModal"_s)).setHorizontalAlignment(kCentrado);
-                    escreve(h.texto(u"Sv_IntegraRef"_s));
-                } else if (c == CB_Filial) escreve(h.texto(u"Sv_FilialNome"_s));
-            }
-            const double receita = Soma(t, receitas.value(h.codigo), falta);
-            const double custo = Soma(t, custos.value(h.codigo), falta);
-            const double comissao = Soma(t, comissoes.value(h.codigo), falta);
-            const rateio::Parte parte =
-                rateio::Rateia(custoMaster, n, cubagem, h.campos.value(u"Sv_Cubagem"_s).toDouble());
-            const rateio::Resultado p = rateio::ResultadoHouse(receita, custo, comissao, parte);
-            s.cell(linha, col++).setValue(n).setNumberFormat(u"###.###.##0"_s).setHorizontalAlignment(kCentrado);
-            const auto valor = [&](double v, bool escrito) {
-                planilha::ValorFormatado(s.cell(linha, col++), duas, v, escrito);
-            };
-            valor(receita, receita != 0);
-            valor(custo, custo != 0);
-            valor(comissao, comissao != 0);
-            if (parte.faltaM3) {
-                s.cell(linha, col++).setValue(Tr(u"Falta"_s) + u" M3"_s).setHorizontalAlignment(kDireita);
-            } else {
-                valor(parte.valor, parte.escrita);
-            }
-            valor(p.valor, p.valor != 0);
-            s.cell(linha, col++).setValue(PegaSiglaMoeda(m.moeda)).setHorizontalAlignment(kCentrado);
-            s.cell(linha, col++)
-                .setValue(Tr(p.lucro ? u"Lucro"_s : u"Prejuizo"_s))
-                .setNumberFormat(texto)
-                .setFontColorBgr(p.lucro ? excel::kBlue : excel::kRed);
-            ++linha;
-        }
-    }
-    session().relat().qyResult.first();
-    s.range(1, 2, 3, 2).setFontColorBgr(excel::kRed).setBold();
-    s.range(5, 2, 5, excel::columnNumber(u"DZ"_s)).setFontColorBgr(excel::kBlue).setBold();
-    s.autoFit(1, excel::columnNumber(u"DZ"_s), 5, linha + 1);
-
-    if (falta.moedas.isEmpty())
-        return {};
-    QList<int> moedas = falta.moedas.values();
-    std::sort(moedas.begin(), moedas.end());
-    QStringList siglas;
-    for (int moeda : moedas)
-        siglas << PegaSiglaMoeda(moeda);
-    return Tr(u"Falta"_s) + u" "_s + Tr(u"Taxa"_s) + u": "_s + siglas.join(u", "_s);
+    Consultas += l.consultas;
 }
 
-void TF_ResultHouRelatExcel::SB_CancelaClick()
+int TF_ResultHouRelatExcel::EscreveLinhas(excel::Sheet& s, bool, int linha, const relatorio::LinhaExcel& valores)
 {
-    close();
+    Leitura& r = *leitura_;
+    const auto numero = [&] { s.cell(linha, 1).setValue(++r.numero).setNumberFormat(MascaraExcelInteiro()); };
+    const auto mesclado = [&](const QString& t) {
+        s.range(linha, 2, linha, 7).merge().setNumberFormat(u"@"_s);
+        s.cell(linha, 2).setValue(t);
+    };
+    const int master = valores.valor(u"Mat_Codigo"_s).toInt();
+    const int moeda = valores.valor(u"Cs_ResultMoeda"_s).toInt();
+    const QString ref = valores.texto(u"Mat_RefMaster"_s);
+    const std::vector<House>& suas = r.houses.value(master);
+    const int n = int(suas.size());
+    if (n == 0) {
+        ++linha;
+        numero();
+        mesclado(Tr(u"Não tem"_s) + u" HOUSE "_s + Tr(u"Para"_s).toLower() + u" Master "_s + ref);
+        return linha;
+    }
+    rateio::Taxas t;
+    t.moedaResultado = moeda;
+    t.folha = r.taxasFolha.value(valores.valor(u"Cs_Codigo"_s).toInt());
+    t.diarias = r.diarias;
+    t.lado = Edit_Pgto->text();
+    // Without a result sheet the rows say so and nothing is converted.
+    const bool semFolha = moeda == 0;
+    const double custoMaster = semFolha ? 0 : Soma(t, r.custosMaster.value(master), r.falta);
+    double cubagem = 0;
+    for (const House& h : suas)
+        cubagem += h.campos.value(u"Sv_Cubagem"_s).toDouble();
+    cubagem = rateio::CubagemRateio(n, cubagem);
+    const bool soVendedor = RG_Filtro->text().toInt() == 4;
+    const QString sigla = semFolha ? QString() : PegaSiglaMoeda(moeda);
+    for (const House& h : suas) {
+        if (soVendedor && h.texto(u"Sv_VendCod"_s) != Ed_Cod->text())
+            continue;
+        ++linha;
+        numero();
+        if (semFolha) {
+            mesclado(Tr(u"Não tem"_s) + u" RESULT "_s + Tr(u"Para"_s).toLower() + u" Master "_s + ref);
+            continue;
+        }
+        const double receita = Soma(t, r.receitas.value(h.codigo), r.falta);
+        const double custo = Soma(t, r.custos.value(h.codigo), r.falta);
+        const double comissao = Soma(t, r.comissoes.value(h.codigo), r.falta);
+        const rateio::Parte parte =
+            rateio::Rateia(custoMaster, n, cubagem, h.campos.value(u"Sv_Cubagem"_s).toDouble());
+        const rateio::Resultado p = rateio::ResultadoHouse(receita, custo, comissao, parte);
+        QHash<QString, QVariant> campos = h.campos;
+        campos.insert(kCasas, n);
+        campos.insert(kReceita, receita);
+        campos.insert(kCusto, custo);
+        campos.insert(kComissao, comissao);
+        campos.insert(kParte, parte.valor);
+        campos.insert(kParteEscrita, parte.escrita);
+        campos.insert(kFaltaM3, parte.faltaM3);
+        campos.insert(kResultado, p.valor);
+        campos.insert(kLucro, p.lucro);
+        campos.insert(kMoeda, sigla);
+        EscreveCelulas(s, linha, valores.com(&campos));
+    }
+    return linha;
+}
+
+void TF_ResultHouRelatExcel::ExportacaoConcluida()
+{
+    session().relat().qyResult.first();
+    if (!falta_.isEmpty())
+        MD.execute(falta_, ui::mkInformation, PegaIdioma());
 }

@@ -1,26 +1,32 @@
 #pragma once
-// The apportionment workbook of the results per house: one row per trucking
-// house of the masters in TDM_Relat.qyResult, with the columns the user
-// ticks, the house's revenue, cost and commission, its share of the master's
-// cost by cubage and its result, all in the master's result currency.
-#include "platform/ui/Form.h"
-#include "platform/ui/MessageDlg.h"
+// The apportionment workbook of the results per house, on the period report
+// frame: one row per trucking house of the listed masters, with the columns
+// the user ticks, the house's revenue, cost and commission, its share of the
+// master's cost by cubage and its result, all in the master's result
+// currency. A master without houses, or without a result sheet, says so in
+// a row of its own.
+#include "periodo/RelatorioFrame.h"
 
-#include <vector>
+#include <memory>
 
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QProgressBar;
 class QToolButton;
-namespace excel { class Sheet; }
 
-class TF_ResultHouRelatExcel : public ui::Form {
+namespace relatorio {
+// The workbook's columns, its heads and the figures after them.
+void DescreveExcelResultHouse(Descricao& d);
+} // namespace relatorio
+
+class TF_ResultHouRelatExcel : public relatorio::TF_RelatorioExcel {
     Q_OBJECT
 public:
     explicit TF_ResultHouRelatExcel(QWidget* owner = nullptr);
+    ~TF_ResultHouRelatExcel() override;
 
+    // The column boxes in the sheet's order.
     QCheckBox* CB_RefHouse;
     QCheckBox* CB_Cliente;
     QCheckBox* CB_Export;
@@ -47,34 +53,39 @@ public:
     QCheckBox* CB_Cota;
     QCheckBox* CB_Integra;
     QCheckBox* CB_Filial;
+    // The frame's pieces under the names the list fills.
     QCheckBox* CB_Todos;
-    QLabel* L_Msg;
-    QGroupBox* GB_Master;
     QLabel* L_Qt;
     QLineEdit* Ed_Tit1;
     QLineEdit* Ed_Tit2;
+    QToolButton* SB_Cancela;
+    QLabel* L_Msg;
+    QGroupBox* GB_Master;
+    // What the filter hands over: the side of the amounts, the option and the seller.
     QLineEdit* Edit_Pgto;
     QLineEdit* RG_Filtro;
     QLineEdit* Ed_Cod;
-    QProgressBar* ProgressBar1;
-    QToolButton* SB_Excel;
-    QToolButton* SB_Cancela;
-    ui::MessageDlg MD;
-
-    // The workbook the last run saved.
-    QString ArquivoExcel;
-    // The reads of the last run.
-    int Consultas = 0;
 
     void FormShow() override;
-    void CB_TodosClick();
-    void SB_ExcelClick();
+    void CB_TodosClick() { CB_TodosCamposClick(); }
     void SB_CancelaClick();
 
-    // The 26 column boxes in the sheet's order.
-    std::vector<QCheckBox*> Colunas() const;
+protected:
+    bool ConfereColunas() override;
+    int EscreveTopo(excel::Sheet& s, bool externa) override;
+    void EstilizaTitulos(excel::Sheet& s, bool externa, int linhaTitulos, int ultimaColuna) override;
+    void FechaLinha(excel::Sheet&, bool, int, int) override {}
+    void FechaPlanilha(excel::Sheet& s, bool externa, int linhaTitulos, int ultimaLinha) override;
+    QSet<QString> CamposProprios() const override;
+    void LeProprios(db::Query& lista) override;
+    QSet<QString> CamposDasLinhas() const override;
+    int EscreveLinhas(excel::Sheet& s, bool externa, int linha, const relatorio::LinhaExcel& valores) override;
+    void ExportacaoConcluida() override;
 
-    // Builds the sheet of every master of TDM_Relat.qyResult; answers the
-    // text of the missing rates, empty when every rate was found.
-    QString MontaPlanilha(excel::Sheet& s);
+private:
+    // What one run read over the list, and what it found missing.
+    struct Leitura;
+    std::unique_ptr<Leitura> leitura_;
+    // The note of the rates the last run missed; empty when it found them all.
+    QString falta_;
 };

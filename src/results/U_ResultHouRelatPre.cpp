@@ -6,6 +6,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/Widgets.h"
 #include "results/U_ResultHouRelat.h"
+#include "results/U_ResultHouRelatExcel.h"
 #include "periodo/RelatorioPeriodo.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
@@ -86,6 +87,7 @@ Descricao MontaDescricaoResultHouse()
     d.legendaAbrir = u"Book"_s;
     d.dicaAbrir = u"Visualiza Processo deste Book"_s;
     d.barraLista = true;
+    DescreveExcelResultHouse(d);
     return d;
 }
 

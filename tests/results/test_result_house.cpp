@@ -497,7 +497,7 @@ W6|'ANA'|@
 X6|'2025-06-05T00:00:00'|dd/mm/yyyy|align=center
 Y6|'2025-05-02T00:00:00'|dd/mm/yyyy|align=center
 Z6|'2025-05-03T00:00:00'|dd/mm/yyyy|align=center
-AA6|'1900-01-02T00:00:00'|dd/mm/yyyy|align=center
+AA6||dd/mm/yyyy|align=center
 AB6|'COT-1'|@
 AC6|'S'|General|align=center
 AD6|'INT-1'|@
@@ -528,7 +528,7 @@ V7:W7||@
 X7|'2025-06-05T00:00:00'|dd/mm/yyyy|align=center
 Y7|'2025-05-02T00:00:00'|dd/mm/yyyy|align=center
 Z7|'2025-05-03T00:00:00'|dd/mm/yyyy|align=center
-AA7|'1900-01-02T00:00:00'|dd/mm/yyyy|align=center
+AA7||dd/mm/yyyy|align=center
 AB7||@
 AC7||General|align=center
 AD7:AE7||@
@@ -545,7 +545,8 @@ widths A=2.42578 AA=13.1406 AB=8.42578 AC=11 AD=11 AE=5.71094 AF=2.71094 AG=14.1
 maxrow=9)"_s.split(u'\n');
 
 // Every column ticked, as testsupport::workbookLines gives the sheet: each
-// cell's value, format, font and alignment, and the columns' widths.
+// cell's value, format, font and alignment, and the columns' widths. A date
+// left empty (the empty date stored) leaves its cell empty (AA6, AA7).
 TEST_F(ResultHouseTest, WorkbookEveryColumnCellByCell)
 {
     conn().exec(u"INSERT INTO S_TruckDestino (Det_Codigo, Det_PortoDesNome, Det_TermDesNome) VALUES (5, 'LIMA', 'T2')"_s);
