@@ -13,7 +13,14 @@
 // save         one row changed and committed in its own transaction, with a
 //              list of the second table open (its first 200 rows read), with
 //              no list open, and right after such a list was read and closed
-//              (the reading itself, without the list held open)
+//              (the reading itself, without the list held open); the same on
+//              the bare engine, its list holding its first 200 rows as a grid
+//              does, on a read-only connection in one read transaction; then
+//              both again once 600 more saves have filled the connections'
+//              page caches ("warm"). Each save row also gives the page faults
+//              a save took (a save whose memory grows into pages the process
+//              never touched pays one fault each; on a virtual machine one
+//              can cost tens of microseconds: see the save block)
 // prefix       a case-insensitive "name starts with" search, first 200 rows;
 //              the bare figure is the engine's own indexed range query
 // count        every row of the list table counted
@@ -35,6 +42,8 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QUuid>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -86,6 +95,131 @@ double residentMb()
 
 using bench::Bare;
 using bench::fail;
+
+// Minor page faults of the process so far.
+long pageFaults()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt;
+}
+
+// One kind of save: each one's milliseconds and the page faults they took.
+struct Saves {
+    std::vector<double> ms;
+    long faults = 0;
+    double faultsPerSave() const { return ms.empty() ? 0 : double(faults) / double(ms.size()); }
+    void record(const std::function<double()>& save)
+    {
+        const long before = pageFaults();
+        ms.push_back(save());
+        faults += pageFaults() - before;
+    }
+};
+
+// A save with no list open, right after a list was read and closed, and
+// beside a list held open, `times` each in turn. `openList` opens the list,
+// reads its first rows and hands it back held; `stillHeld` throws when the
+// held list lost its rows.
+struct SaveRound {
+    Saves none, read, open;
+};
+
+template <class OpenList, class StillHeld>
+SaveRound saveRound(int times, const std::function<double()>& save, OpenList openList, StillHeld stillHeld)
+{
+    SaveRound s;
+    for (int r = 0; r < times; ++r) {
+        s.none.record(save);
+        openList(); // read and let go at once
+        s.read.record(save);
+        const auto list = openList();
+        s.open.record(save);
+        stillHeld(*list);
+    }
+    return s;
+}
+
+// The bare engine's list of the second table held open beside a save: its
+// first 200 rows read and kept, as a grid keeps them, on a connection of its
+// own in one read transaction that lasts until the list is let go (SQLite:
+// the program's first page, the statement with a LIMIT; PostgreSQL: a server
+// cursor, as the program's readers read).
+class BareHeldList {
+public:
+    BareHeldList(QSqlDatabase db, const QString& sql, bool pg) : db_(db), q_(db)
+    {
+        q_.setForwardOnly(true);
+        if (!db_.transaction())
+            throw std::runtime_error("bare list: no read transaction");
+        if (pg) {
+            if (!q_.exec(QStringLiteral("DECLARE bare_held NO SCROLL CURSOR FOR ") + sql))
+                fail(q_, "declare held list");
+            if (!q_.exec(QStringLiteral("FETCH FORWARD 200 FROM bare_held")))
+                fail(q_, "fetch held list");
+        } else if (!q_.exec(sql + QStringLiteral(" LIMIT 200"))) {
+            fail(q_, "held list");
+        }
+        const int columns = q_.record().count();
+        while (rows_.size() < size_t(200 * columns) && q_.next())
+            for (int c = 0; c < columns; ++c)
+                rows_.push_back(q_.value(c));
+    }
+    ~BareHeldList()
+    {
+        q_.finish();
+        db_.rollback();
+    }
+    size_t values() const { return rows_.size(); }
+
+private:
+    QSqlDatabase db_;
+    QSqlQuery q_;
+    std::vector<QVariant> rows_;
+};
+
+// The bare engine's one-row save, the statements the program sends: the row
+// read by its key outside the unit, then in the unit the modify statement
+// that writes every column, by the key.
+class BareSave {
+public:
+    BareSave(QSqlDatabase db, bool pg)
+        : sel_(db), upd_(db), tx_(db), begin_(pg ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"))
+    {
+        if (!sel_.prepare(QStringLiteral("SELECT * FROM B_Lista WHERE Bl_Codigo = ?")))
+            fail(sel_, "prepare select");
+        if (!upd_.prepare(QStringLiteral("UPDATE B_Lista SET Bl_Codigo = ?, Bl_Nome = ?, Bl_Cidade = ?, Bl_Valor = ?, "
+                                         "Bl_Data = ? WHERE Bl_Codigo = ?")))
+            fail(upd_, "prepare update");
+    }
+    void save(int key, double value)
+    {
+        sel_.bindValue(0, key);
+        if (!sel_.exec() || !sel_.next())
+            fail(sel_, "bare save: the row");
+        QVariantList row;
+        for (int c = 0; c < 5; ++c)
+            row << sel_.value(c);
+        sel_.finish();
+        row[3] = value;
+        if (!tx_.exec(begin_))
+            fail(tx_, "begin");
+        for (int c = 0; c < 5; ++c)
+            upd_.bindValue(c, row[c]);
+        upd_.bindValue(5, key);
+        if (!upd_.exec())
+            fail(upd_, "update");
+        if (upd_.numRowsAffected() != 1)
+            throw std::runtime_error("bare save: not one row updated");
+        upd_.finish();
+        if (!tx_.exec(QStringLiteral("COMMIT")))
+            fail(tx_, "commit");
+    }
+
+private:
+    QSqlQuery sel_, upd_, tx_;
+    const QString begin_;
+};
 
 // Names of three syllables (some accented, one in five lower case) and a
 // number that keeps them unique; the same on both engines.
@@ -212,19 +346,29 @@ void runBench(const char* label, const Target& target, int rows, int second, int
         std::printf("  %-34s %9.1f MB\n", "memory grown by the open list", median(grown));
     }
 
-    // A one-row save, with the second table's list open and with none.
+    // A one-row save, with the second table's list open and with none, on
+    // the layer and on the bare engine. While a connection's page cache
+    // still grows (SQLite keeps each page a save reads, up to its cache
+    // size) a save allocates buffers that stay; a list held open keeps the
+    // memory the process had just freed, so those buffers come from pages
+    // it never touched and each costs a page fault. The warm rows are the
+    // same saves once the caches are full.
     {
+        const bool pg = target.engine == Engine::PostgreSQL;
         UpdateSql up(*catalog.table(kList));
         Query row(&conn);
         row.cachedUpdates = true;
         row.updateObject = &up;
         row.SQL << QStringLiteral("SELECT * FROM B_Lista WHERE Bl_Codigo = :ppCod");
-        int key = 1;
-        auto save = [&] {
+        // Each save changes a row not saved before, so it reads pages its
+        // connection may not hold yet, as a user's saves over a day do.
+        int key = 0, bareKey = rows / 2;
+        const auto nextKey = [&](int& k) { return k = k % rows + 1; };
+        const std::function<double()> save = [&] {
             return timed([&] {
                 Transaction tx(conn);
                 row.close();
-                row.paramByName(QStringLiteral("ppCod")).setAsInteger(key++);
+                row.paramByName(QStringLiteral("ppCod")).setAsInteger(nextKey(key));
                 row.open();
                 row.edit();
                 row.fieldByName(QStringLiteral("Bl_Valor")).setAsFloat(double(key) / 4);
@@ -234,26 +378,55 @@ void runBench(const char* label, const Target& target, int rows, int second, int
                 row.commitUpdates();
             });
         };
-        std::vector<double> open, none, read;
-        for (int r = 0; r < runs * 4; ++r) {
-            none.push_back(save());
-            {
-                Query list(&conn);
-                list.SQL << QString::fromLatin1(kOrdered).arg(kSecond);
-                list.open();
-                readFirst(list, 200);
-            }
-            read.push_back(save());
-            Query list(&conn);
-            list.SQL << QString::fromLatin1(kOrdered).arg(kSecond);
-            list.open();
-            readFirst(list, 200);
-            open.push_back(save());
+        const QString second = QString::fromLatin1(kOrdered).arg(kSecond);
+        const auto openList = [&] {
+            auto list = std::make_unique<Query>(&conn);
+            list->SQL << second;
+            list->open();
+            readFirst(*list, 200);
+            return list;
+        };
+        const auto listHeld = [](const Query& list) {
             if (list.recNo() != 199)
                 throw std::runtime_error("the open list lost its place");
+        };
+        BareSave bareSaves(bare.db(), pg);
+        const std::function<double()> bareSave = [&] {
+            const int k = nextKey(bareKey);
+            return timed([&] { bareSaves.save(k, double(k) / 4); });
+        };
+        ConnectionSettings readerSettings = seeded.settings();
+        readerSettings.readOnly = true;
+        Bare bareReader(readerSettings);
+        const auto openBareList = [&] { return std::make_unique<BareHeldList>(bareReader.db(), second, pg); };
+        const auto bareListHeld = [](const BareHeldList& list) {
+            if (list.values() != 200 * 5)
+                throw std::runtime_error("the bare list lost its rows");
+        };
+        const auto faults = [](const Saves& open, const Saves& none) {
+            std::printf("  %-34s %12.1f %12.1f   (list open / none)\n", "  page faults a save", open.faultsPerSave(),
+                        none.faultsPerSave());
+        };
+        const SaveRound layer = saveRound(runs * 4, save, openList, listHeld);
+        const SaveRound bareRound = saveRound(runs * 4, bareSave, openBareList, bareListHeld);
+        report("one-row save, list of 2nd open", layer.open.ms, layer.none.ms, "(vs no list open; goal: at most 1.50x)");
+        faults(layer.open, layer.none);
+        report("one-row save, list read and closed", layer.read.ms, layer.none.ms, "(vs no list open)");
+        report("bare save, bare list of 2nd open", bareRound.open.ms, bareRound.none.ms, "(bare vs bare with no list open)");
+        faults(bareRound.open, bareRound.none);
+        report("one-row save beside an open list", layer.open.ms, bareRound.open.ms, "(layer vs bare, both lists open)");
+
+        constexpr int kWarming = 600;
+        for (int i = 0; i < kWarming; ++i) {
+            save();
+            bareSave();
         }
-        report("one-row save, list of 2nd open", open, none, "(vs no list open; goal: at most 1.50x)");
-        report("one-row save, list read and closed", read, none, "(vs no list open)");
+        const SaveRound warm = saveRound(runs * 4, save, openList, listHeld);
+        const SaveRound bareWarm = saveRound(runs * 4, bareSave, openBareList, bareListHeld);
+        report("one-row save, list open, warm", warm.open.ms, warm.none.ms, "(vs no list open, page caches full)");
+        faults(warm.open, warm.none);
+        report("bare save, bare list open, warm", bareWarm.open.ms, bareWarm.none.ms, "(bare vs bare, page caches full)");
+        faults(bareWarm.open, bareWarm.none);
     }
 
     // A prefix search, next to the engine's own indexed range query.
