@@ -1044,6 +1044,15 @@ void TF_RelatorioExcel::NomeiaCaixas(std::initializer_list<QCheckBox**> membros)
         *m = caixas_.at(i++);
 }
 
+void TF_RelatorioExcel::NomeiaPeriodo(QLabel*& de, QLabel*& ate, QLabel*& qte, QLineEdit*& pp1, QLineEdit*& pp2)
+{
+    de = named(Label5, "L_De");
+    ate = named(Label6, "L_Ate");
+    qte = named(Label2, "L_Qte");
+    pp1 = named(EditParam1, "Ed_pp1");
+    pp2 = named(EditParam2, "Ed_pp2");
+}
+
 void TF_RelatorioExcel::CB_TodosCamposClick()
 {
     for (size_t i = 0; i < caixas_.size(); ++i)

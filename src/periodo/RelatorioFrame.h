@@ -499,6 +499,9 @@ public:
 protected:
     // Sets the members of the column boxes, given in the sheet's order.
     void NomeiaCaixas(std::initializer_list<QCheckBox**> membros);
+    // The period, the count and the description lines under the names the
+    // results lists fill ("L_De", "L_Ate", "L_Qte", "Ed_pp1", "Ed_pp2").
+    void NomeiaPeriodo(QLabel*& de, QLabel*& ate, QLabel*& qte, QLineEdit*& pp1, QLineEdit*& pp2);
     // The sheet's title line: the caption, the period and the count as the
     // frame words them; a report that words it otherwise replaces it.
     virtual QString TituloPlanilha() const;

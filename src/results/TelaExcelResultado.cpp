@@ -23,11 +23,7 @@ TelaExcelResultado::TelaExcelResultado(const relatorio::Descricao& d, const char
     : relatorio::TF_RelatorioExcel(d, nome, owner)
 {
     setWindowTitle(u"Excel"_s);
-    L_De = named(Label5, "L_De");
-    L_Ate = named(Label6, "L_Ate");
-    L_Qte = named(Label2, "L_Qte");
-    Ed_pp1 = named(EditParam1, "Ed_pp1");
-    Ed_pp2 = named(EditParam2, "Ed_pp2");
+    NomeiaPeriodo(L_De, L_Ate, L_Qte, Ed_pp1, Ed_pp2);
     GroupBox1 = named(GroupBox7, "GroupBox1");
     GB_Colunas = named(GroupBox2, "GB_Colunas");
     GB_Colunas->setTitle(u"GERAL:"_s);

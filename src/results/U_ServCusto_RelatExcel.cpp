@@ -61,18 +61,12 @@ TF_ServCusto_RelatExcel::TF_ServCusto_RelatExcel(QWidget* owner)
     qyBusca.cachedUpdates = false;
 
     // The frame's widgets under this screen's names.
-    L_De = named(Label5, "L_De");
-    L_Ate = named(Label6, "L_Ate");
-    L_Qte = named(Label2, "L_Qte");
-    Ed_pp1 = named(EditParam1, "Ed_pp1");
-    Ed_pp2 = named(EditParam2, "Ed_pp2");
+    NomeiaPeriodo(L_De, L_Ate, L_Qte, Ed_pp1, Ed_pp2);
     GB_Geral = named(GroupBox2, "GB_Geral");
     GB_Geral->setTitle(u"GERAL:"_s);
     CB_Todos = named(CB_TodosCampos, "CB_Todos");
-    QCheckBox** nomes[] = {&CB_IncHouse, &CB_Ref, &CB_DocNr, &CB_Origem, &CB_Cliente, &CB_Forne, &CB_FinalOPE};
+    NomeiaCaixas({&CB_IncHouse, &CB_Ref, &CB_DocNr, &CB_Origem, &CB_Cliente, &CB_Forne, &CB_FinalOPE});
     std::vector<QCheckBox*> gerais = Caixas();
-    for (std::size_t i = 0; i < gerais.size(); ++i)
-        *nomes[i] = gerais[i];
     CB_Ref->setChecked(true);
     // Two boxes a line, "Todos" last.
     gerais.push_back(CB_Todos);
