@@ -1078,6 +1078,13 @@ TEST_F(HousePeriodoExcelTest, EachBoxAloneWritesWhatItWritesAmongAllBoxes)
     conn().exec(u"INSERT INTO S_TruckConheHouNac (Tchn_Codigo, Tchn_CodHouse, Tchn_C_Data, Tchn_CTRC_Nr) "
                 u"VALUES (2, 105, :d, 55), (3, 300, :d, 66)"_s,
                 {{u"d"_s, QDate(2025, 5, 15)}});
+    // Rows tied in the list's order come in the order of the plan the engine
+    // picks, and the export's narrowed statement may be planned otherwise
+    // than the list's. A pooled PostgreSQL copy keeps the statistics the
+    // tests before this one left, which can make the two plans differ; the
+    // statistics of these rows make them the same.
+    if (conn().engine() == db::Engine::PostgreSQL)
+        conn().exec(u"ANALYZE"_s);
     // The sheet's cells of the 706 houses from column `de` on, `colunas` wide.
     using Celulas = std::vector<std::tuple<QVariant, QString, bool>>;
     const auto celulas = [](const excel::Sheet& s, int de, int colunas) {
