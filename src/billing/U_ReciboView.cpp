@@ -871,7 +871,7 @@ void TF_ReciboView::MontaReciboPDF(TF_ReciboPDF& pdf)
     pdf.PDF_Banco->text = rc.fieldByName(u"Rc_Banco"_s).asString();
     const QDate deposito = rc.fieldByName(u"Rc_DepCCData"_s).asDate();
     pdf.Tit_DtPgto->text = db::dateSet(deposito) ? u"DATA PGTO:"_s : QString();
-    pdf.PDF_DtPgto->text = db::dateSet(deposito) ? text::formatDate(deposito) : QString();
+    pdf.PDF_DtPgto->text = db::dateSetText(deposito);
 
     // 10. Second-copy marks.
     if (SegundaVia) {

@@ -164,9 +164,9 @@ void TF_InvoiceProcura::TestaFechamento()
     q.open();
     if (q.eof())
         return;
-    const QDateTime d = q.fieldByName(u"Cs_Finaliza"_s).asDateTime();
-    if (d.isValid() && d.date() > db::emptyDate()) {
-        fechamento_ = text::formatDate(d.date());
+    const QString fim = db::dateSetText(q.fieldByName(u"Cs_Finaliza"_s).asDate());
+    if (!fim.isEmpty()) {
+        fechamento_ = fim;
         L_FFinan->setText(fechamento_);
     }
 }

@@ -70,12 +70,6 @@ ui::DBEdit* editRecebida(QWidget* pai, const char* nome, const char* campo, bool
     return e;
 }
 
-QString dataRecebida(const db::Field& f)
-{
-    const QDateTime d = f.asDateTime();
-    return d.isValid() && d.date() > db::emptyDate() ? text::formatDate(d.date()) : QString();
-}
-
 // The date of the financial close of a master's sheet (S_CostSheet) or of a
 // process's (S_Cost_Serv), "" while open or without sheet.
 QString fechamentoRecebida(int master, int processo)
@@ -338,7 +332,7 @@ void TF_InvoiceRecebida::FormShow()
     if (!campoRecebida("Inv_ObsUsu").asString().isEmpty())
         StatusBar1->findChild<QLabel*>(u"Panel0"_s)
             ->setText(u"OBS.: "_s + campoRecebida("Inv_ObsUsu").asString() + u"  "_s
-                      + dataRecebida(campoRecebida("Inv_ObsData")) + u"  "_s
+                      + db::dateSetText(campoRecebida("Inv_ObsData").asDate()) + u"  "_s
                       + campoRecebida("Inv_ObsHora").asDateTime().time().toString(u"HH:mm:ss"_s));
     Cores();
     db::Query& moeda = session().cad1().qyMoeda;
@@ -514,7 +508,7 @@ bool TF_InvoiceRecebida::DBRG_StatusEnter()
     };
     const Exigido exigidos[] = {
         {campoRecebida("Inv_DebCre").asString().isEmpty(), u" DEBIT/CREDIT"_s, DBRG_DebCre},
-        {dataRecebida(campoRecebida("Inv_DataInvoice")).isEmpty(), u" "_s + Tr(u"Data"_s), DBDateEdit1},
+        {db::dateSetText(campoRecebida("Inv_DataInvoice").asDate()).isEmpty(), u" "_s + Tr(u"Data"_s), DBDateEdit1},
         {campoRecebida("Inv_NumeroInvoice").asString().isEmpty(), u" "_s + Tr(u"Numero"_s), DBEdit1},
         {campoRecebida("Inv_Moeda").asInteger() <= 0, u" "_s + Tr(u"Moeda"_s), DBLookupComboBox1},
         {campoRecebida("Inv_FaturaTipo").asString().isEmpty(), u" "_s + Tr(u"Tipo"_s), DBComboBox2},
@@ -565,7 +559,7 @@ void TF_InvoiceRecebida::SB_GravarClick()
     const Exigido exigidos[] = {
         {campoRecebida("Inv_AgenteCod").asInteger() == 0, necessario("Agente"), SB_AlteraAgente},
         {nota != u"DEBIT"_s && nota != u"CREDIT"_s, Tr(u"Necessário"_s) + u" Debit / Credit"_s, DBRG_DebCre},
-        {dataRecebida(campoRecebida("Inv_DataInvoice")).isEmpty(), necessario("Data"), DBDateEdit1},
+        {db::dateSetText(campoRecebida("Inv_DataInvoice").asDate()).isEmpty(), necessario("Data"), DBDateEdit1},
         {campoRecebida("Inv_NumeroInvoice").asString().trimmed().isEmpty(), necessario("Numero"), DBEdit1},
         {campoRecebida("Inv_Moeda").asInteger() <= 0, necessario("Moeda"), DBLookupComboBox1},
         {campoRecebida("Inv_FaturaTipo").asString().isEmpty(), necessario("Tipo"), DBComboBox2},
@@ -819,7 +813,7 @@ void TF_InvoiceRecebida::SB_EmailClick()
                             u"****  PLEASE CONFIRM THIS E-MAIL ****"_s,
                             QString(),
                             u"Ref. Invoice: "_s + campoRecebida("Inv_NumeroInvoice").asString(),
-                            Tr(u"Data"_s) + u" Invoice: "_s + dataRecebida(campoRecebida("Inv_DataInvoice")),
+                            Tr(u"Data"_s) + u" Invoice: "_s + db::dateSetText(campoRecebida("Inv_DataInvoice").asDate()),
                             QString(),
                             k.EAssinatura,
                             k.EDepartamento,
@@ -903,7 +897,7 @@ void TF_InvoiceRecebidaPDF::Monta(bool observacao, bool paragrafo)
     RLL_AgLin2->setText(campoRecebida("Inv_AgenteLin2").asString());
     RLL_AgLin3->setText(campoRecebida("Inv_AgenteLin3").asString());
     RLL_NrInv->setText(campoRecebida("Inv_NumeroInvoice").asString());
-    RLL_DataInv->setText(dataRecebida(campoRecebida("Inv_DataInvoice")));
+    RLL_DataInv->setText(db::dateSetText(campoRecebida("Inv_DataInvoice").asDate()));
     RLL_Valor->setText(PegaSiglaMoeda(campoRecebida("Inv_Moeda").asInteger()) + u"  "_s
                        + text::formatAmount(campoRecebida("Inv_InvoiceTot").asFloat()) + u"  "_s
                        + campoRecebida("Inv_DebCre").asString());

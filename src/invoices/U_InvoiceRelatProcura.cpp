@@ -45,14 +45,6 @@ db::Query& relatInvoices() { return session().inv().qyInvRelat; }
 // The last column the workbook's look reaches (AK).
 constexpr int kUltimaColunaInvRelat = 37;
 
-QString dataTextoInvRelat(const db::Field& f)
-{
-    if (f.isNull())
-        return {};
-    const QDate d = f.type() == db::FieldType::Date ? f.asDate() : f.asDateTime().date();
-    return db::dateSet(d) ? text::formatDate(d) : QString();
-}
-
 } // namespace
 
 QString StatusPlanilhaInvoice(const QString& status)
@@ -289,7 +281,7 @@ int TF_InvoiceRelatProcura::MontaPlanilha(excel::Sheet& sheet)
                 c.setHorizontalAlignment(3);
         };
         texto(1, q.fieldByName(u"Inv_NumeroInvoice"_s).asString());
-        texto(2, dataTextoInvRelat(q.fieldByName(u"Inv_DataInvoice"_s)), true);
+        texto(2, db::dateSetText(q.fieldByName(u"Inv_DataInvoice"_s).asDate()), true);
         excel::Range valor = sheet.cell(linha, 3);
         valor.setValue(q.fieldByName(u"Inv_InvoiceTot"_s).asFloat());
         if (!duas.isEmpty())
@@ -300,12 +292,12 @@ int TF_InvoiceRelatProcura::MontaPlanilha(excel::Sheet& sheet)
         sheet.cell(linha, 7).setValue(q.fieldByName(u"Inv_AgenteNome"_s).asString());
         sheet.cell(linha, 8).setValue(StatusPlanilhaInvoice(q.fieldByName(u"Inv_StatusTipo"_s).asString()));
         texto(9, q.fieldByName(u"Mat_RefMaster"_s).asString());
-        const QString saida = dataTextoInvRelat(q.fieldByName(u"Mat_SaidaRealDt"_s));
+        const QString saida = db::dateSetText(q.fieldByName(u"Mat_SaidaRealDt"_s).asDate());
         if (!saida.isEmpty())
             texto(10, saida, true);
         texto(11, q.fieldByName(u"Mat_NrMaster"_s).asString());
         texto(12, q.fieldByName(u"Inv_PgtoNome"_s).asString());
-        texto(13, dataTextoInvRelat(q.fieldByName(u"Ipg_DtPagamento"_s)));
+        texto(13, db::dateSetText(q.fieldByName(u"Ipg_DtPagamento"_s).asDate()));
         const double taxa = q.fieldByName(u"Ipg_TaxaMoeda"_s).asFloat();
         if (taxa > 0) {
             excel::Range c = sheet.cell(linha, 14);

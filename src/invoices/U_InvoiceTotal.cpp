@@ -101,12 +101,6 @@ double taxaMaisNova(const QStringList& siglas)
     return q.eof() ? 0.0 : q.fieldByName(u"TxDt_Taxa"_s).asFloat();
 }
 
-QString dataOuVazio(const db::Field& f)
-{
-    const QDateTime d = f.asDateTime();
-    return d.isValid() && d.date() > db::emptyDate() ? text::formatDate(d.date()) : QString();
-}
-
 } // namespace
 
 TF_InvoiceTotal::TF_InvoiceTotal(QWidget* owner) : ui::Form(owner, "F_InvoiceTotal", u"Emissão de Invoice "_s)
@@ -410,7 +404,7 @@ void TF_InvoiceTotal::FormShow()
     if (!campoInv("Inv_NumeroInvoice").asString().isEmpty()) {
         StatusBar1->findChild<QLabel*>(u"Panel0"_s)
             ->setText(Tr(u"Alteração"_s) + u": "_s + campoInv("Inv_Usuario").asString() + u" "_s
-                      + dataOuVazio(campoInv("Inv_UsuData")) + u" "_s
+                      + db::dateSetText(campoInv("Inv_UsuData").asDate()) + u" "_s
                       + campoInv("Inv_UsuHora").asDateTime().time().toString(u"HH:mm:ss"_s));
     }
     LinhasEscolhidas();
@@ -473,8 +467,8 @@ void TF_InvoiceTotal::LabelsMaster()
         return;
     L_NumDoc->setText(q.fieldByName(u"Mat_NrMaster"_s).asString());
     L_Origem->setText(q.fieldByName(u"Mat_OriPortoNome"_s).asString());
-    L_Saida->setText(dataOuVazio(q.fieldByName(u"Mat_SaidaRealDt"_s)));
-    L_Opera->setText(dataOuVazio(q.fieldByName(u"Mat_FinalOperDt"_s)));
+    L_Saida->setText(db::dateSetText(q.fieldByName(u"Mat_SaidaRealDt"_s).asDate()));
+    L_Opera->setText(db::dateSetText(q.fieldByName(u"Mat_FinalOperDt"_s).asDate()));
 }
 
 void TF_InvoiceTotal::LabelsProcesso()
@@ -488,7 +482,7 @@ void TF_InvoiceTotal::LabelsProcesso()
     if (q.eof())
         return;
     L_NumDoc->setText(q.fieldByName(u"Sv_NrConhecimento"_s).asString());
-    L_Opera->setText(dataOuVazio(q.fieldByName(u"Sv_Finaliza"_s)));
+    L_Opera->setText(db::dateSetText(q.fieldByName(u"Sv_Finaliza"_s).asDate()));
 }
 
 void TF_InvoiceTotal::SB_IncluirClick()

@@ -1,5 +1,6 @@
 #include "processes/ComissaoPagamento.h"
 
+#include "platform/db/Sql.h"
 #include "platform/text/Format.h"
 #include "platform/text/Rounding.h"
 #include "session/Session.h"
@@ -11,7 +12,8 @@ namespace comissao {
 QString ValidaPagamento(const QDate& pago, const QString& status, const QString& data, const QString& taxa,
                         const QDate& hoje, Pagamento* saida)
 {
-    if (pago.isValid() && pago.year() > 1899)
+    // Paid as the screen shows it: a set date, never the empty or zero date.
+    if (db::dateSet(pago))
         return Tr(u"Comissão"_s) + u" "_s + Tr(u"Liquidada"_s);
     if (status != u"APROVADO"_s)
         return Tr(u"Necessário"_s) + u" "_s + Tr(u"Aprovado"_s);

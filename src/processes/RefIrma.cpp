@@ -372,7 +372,7 @@ void copia(db::Query& destino, db::Query& casa, const Copia& c)
         // A house without a date leaves the process's date empty rather than
         // writing the zero date.
         const QDate d = de.asDate();
-        if (de.isNull() || !d.isValid() || d <= db::emptyDate())
+        if (de.isNull() || !db::dateSet(d))
             para.clear();
         else
             para.setAsDate(d);

@@ -41,8 +41,7 @@ QString campo(const char* nome)
 // A date of the process row as "dd/MM/yyyy"; empty when it has none.
 QString dataCampo(db::Query& q, const char* nome)
 {
-    const QDate d = q.fieldByName(QLatin1String(nome)).asDate();
-    return db::dateSet(d) ? d.toString(u"dd/MM/yyyy"_s) : QString();
+    return db::dateSetText(q.fieldByName(QLatin1String(nome)).asDate());
 }
 
 QString dataCampo(const char* nome)

@@ -33,11 +33,6 @@ namespace {
 namespace colCusto {
 enum : int { A = 1, B = 2, E = 5, H = 8, I = 9, K = 11, X = 24 };
 } // namespace colCusto
-QString dataTexto(const db::Field& f)
-{
-    const QDate d = f.asDate();
-    return db::dateSet(d) ? d.toString(u"dd/MM/yyyy"_s) : QString();
-}
 
 // A label of the process block: bold, left, text.
 void rotulo(excel::Sheet& s, int linha, int coluna, const QString& texto)
@@ -225,11 +220,11 @@ bool leCusto(const std::function<db::Field(const char*)>& campo, const ColunasCu
     c.sigla = siglas.value(campo(col.moeda).asInteger());
     c.lado = campo(col.lado).asString();
     c.fornecedor = campo(col.fornecedor).asString();
-    c.pagamento = dataTexto(campo(col.pagamento));
+    c.pagamento = db::dateSetText(campo(col.pagamento).asDate());
     c.taxa = campo(col.taxa).asFloat();
     c.reais = campo(col.reais).asFloat();
     if (col.cancelamento) {
-        c.cancelamento = dataTexto(campo(col.cancelamento));
+        c.cancelamento = db::dateSetText(campo(col.cancelamento).asDate());
         c.canceladoPor = campo(col.canceladoPor).asString();
     }
     return true;

@@ -65,8 +65,7 @@ QString validade()
     db::Query& q = cotacao();
     if (!q.active() || q.isEmpty())
         return QString();
-    const QDate d = q.fieldByName(u"Cot_Validade"_s).asDate();
-    return db::dateSet(d) ? text::formatDate(d) : QString();
+    return db::dateSetText(q.fieldByName(u"Cot_Validade"_s).asDate());
 }
 
 // One value of a registration read by its code; empty when no row matches.

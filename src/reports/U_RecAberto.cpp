@@ -537,7 +537,7 @@ void TF_RecAbertoLista::MontaPlanilha(excel::Sheet& s)
 
     const auto data = [](const db::Field& f) {
         const QDate d = f.isNull() ? QDate() : f.asDate();
-        return db::dateSet(d) ? d.toString(u"dd/MM/yyyy"_s) : QString();
+        return db::dateSetText(d);
     };
     const QString mascara = MascaraExcelDuasCasas();
     const char* const valores[] = {"Rea_VlrLOC", "Rea_VlrUSD", "Rea_VlrEUR", "Rea_VlrOTH"};

@@ -240,18 +240,13 @@ const CaixaCustoMaster kCaixasCustoMaster[] = {
     {"CB_FinalFIN", "Finalização Financeira"},
 };
 
-QString DataTextoCustoMaster(const db::Field& f)
-{
-    const QDate d = f.asDate();
-    return db::dateSet(d) ? d.toString(u"dd/MM/yyyy"_s) : QString();
-}
 
 // The value of master box i of the current row, as the sheet writes it.
 QString ValorMaster(db::Query& q, int i)
 {
     const auto campo = [&](const QString& c) { return q.fieldByName(c); };
     switch (i) {
-    case 0: return DataTextoCustoMaster(campo(u"Mat_InclusaoDt"_s));
+    case 0: return db::dateSetText(campo(u"Mat_InclusaoDt"_s).asDate());
     case 1: return campo(u"Mat_RefMaster"_s).asString();
     case 2: return campo(u"Mat_NrMaster"_s).asString();
     case 3: return campo(u"Mat_OriPortoNome"_s).asString();
@@ -267,10 +262,10 @@ QString ValorMaster(db::Query& q, int i)
             return Tr(u"Nacional"_s);
         return {};
     }
-    case 7: return DataTextoCustoMaster(campo(u"Mat_SaidaRealDt"_s));
+    case 7: return db::dateSetText(campo(u"Mat_SaidaRealDt"_s).asDate());
     case 8: return campo(u"Mat_AgenteNome"_s).asString();
-    case 9: return DataTextoCustoMaster(campo(u"Mat_FinalOperDt"_s));
-    default: return DataTextoCustoMaster(campo(u"Cs_Finaliza"_s));
+    case 9: return db::dateSetText(campo(u"Mat_FinalOperDt"_s).asDate());
+    default: return db::dateSetText(campo(u"Cs_Finaliza"_s).asDate());
     }
 }
 

@@ -21,11 +21,6 @@ report::Label& valor(report::Band& b, double left, double top, double width, rep
     return b.label(left, top, QString(), align, width).fixedBox(width);
 }
 
-QString dataTexto(const QDate& d)
-{
-    return db::dateSet(d) ? d.toString(u"dd/MM/yyyy"_s) : QString();
-}
-
 } // namespace
 
 TF_Cost_ServPDF::TF_Cost_ServPDF()
@@ -101,9 +96,9 @@ void MontaRelatorioResultado(TF_Cost_Serv& tela, TF_Cost_ServPDF& pdf)
     pdf.RLL_Conhec->text = tela.DB_Conhecimento->text();
     pdf.RLL_Cliente->text = serv.fieldByName(u"Sv_ClienteFanta"_s).asString();
     pdf.RLL_Forn->text = serv.fieldByName(u"Sv_FornFanta"_s).asString();
-    pdf.RLL_FinOper->text = dataTexto(serv.fieldByName(u"Sv_Finaliza"_s).asDate());
+    pdf.RLL_FinOper->text = db::dateSetText(serv.fieldByName(u"Sv_Finaliza"_s).asDate());
     pdf.RLL_Desp->text = serv.fieldByName(u"Sv_DespFanta"_s).asString();
-    pdf.RLL_Fin->text = dataTexto(folha.fieldByName(u"Cs_Finaliza"_s).asDate());
+    pdf.RLL_Fin->text = db::dateSetText(folha.fieldByName(u"Cs_Finaliza"_s).asDate());
     pdf.RLL_T_Mas->text = tela.DB_MaTotais->text();
     pdf.RLL_T_Hou->text = tela.DB_HoTotais->text();
     pdf.RLL_T_CC->text = tela.DB_CcTotais->text();

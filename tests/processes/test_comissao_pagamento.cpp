@@ -1,6 +1,7 @@
 // The checks of a commission payment in their order, and the value paid.
 #include "support/TestSession.h"
 
+#include "platform/db/Sql.h"
 #include "processes/ComissaoPagamento.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,10 @@ TEST(ComissaoPagamento, ChecksRunInOrderAndOnlyTheFirstFailureIsGiven)
         {{}, u"APROVADO"_s, u"10/03/2026"_s, u"5,1234"_s, u"Data Pgto maior que Hoje"_s},
         {{}, u"APROVADO"_s, u"09/03/2026"_s, u"5,1234"_s, QString()},
         {{}, u"APROVADO"_s, u"01/01/2001"_s, u"1,000"_s, QString()},
+        // The empty date and the zero date are no payment, as the screen shows them.
+        {db::emptyDate(), u"APROVADO"_s, u"09/03/2026"_s, u"1"_s, QString()},
+        {QDate(1899, 12, 30), u"APROVADO"_s, u"09/03/2026"_s, u"1"_s, QString()},
+        {QDate(1900, 1, 2), u"APROVADO"_s, u"09/03/2026"_s, u"1"_s, u"Comissão Liquidada"_s},
     };
     for (const Caso& c : casos) {
         Pagamento p;

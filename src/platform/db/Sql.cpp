@@ -1,5 +1,7 @@
 #include "Sql.h"
 
+#include "platform/text/Format.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -649,6 +651,11 @@ QDate emptyDate()
 bool dateSet(const QDate& d)
 {
     return d.isValid() && d > emptyDate();
+}
+
+QString dateSetText(const QDate& d)
+{
+    return dateSet(d) ? text::formatDate(d) : QString();
 }
 
 QString dateEmptySql(const QString& column, const QString& param)

@@ -71,6 +71,8 @@ QDate emptyDate();
 // A date is set: a valid date after emptyDate(). Every screen and sheet
 // decides "has a date" here.
 bool dateSet(const QDate& d);
+// A set date as "dd/MM/yyyy" (text::formatDate); "" when it is not set.
+QString dateSetText(const QDate& d);
 // The condition "`column` holds the empty date", with `param` bound to
 // emptyDate(); never a comparison with an empty text.
 QString dateEmptySql(const QString& column, const QString& param);
