@@ -384,43 +384,6 @@ void TF_CostSheet::CalculaResultado()
     PintaResultado();
 }
 
-void PintaValorResultado(double valor, QWidget* tipo, QWidget* caixaValor)
-{
-    QColor cor = Qt::black;
-    switch (resultado::corResultado(valor)) {
-    case resultado::Cor::Azul:
-        cor = Qt::blue;
-        break;
-    case resultado::Cor::Vermelho:
-        cor = Qt::red;
-        break;
-    case resultado::Cor::Preto:
-        break;
-    }
-    for (QWidget* w : {tipo, caixaValor}) {
-        QPalette p = w->palette();
-        p.setColor(QPalette::Text, cor);
-        p.setColor(QPalette::WindowText, cor);
-        w->setPalette(p);
-    }
-}
-
-void ConfereEdicaoResultado(db::Query& folha)
-{
-    if (db::dateSet(folha.fieldByName(u"Cs_Finaliza"_s).asDate()) && !TemNivel(u"30"_s))
-        throw db::SilentAbort();
-    if (db::dateSet(folha.fieldByName(u"Cs_Auditoria"_s).asDate()) && !TemNivel(u"40"_s))
-        throw db::SilentAbort();
-}
-
-void ConfereFechamentoResultado(db::Query& folha)
-{
-    const db::Field f = folha.fieldByName(u"Cs_Finaliza"_s);
-    const bool mudou = db::Field::toText(f.value(), f.type()) != db::Field::toText(f.oldValue(), f.type());
-    if (mudou && !TemNivel(u"29"_s))
-        throw db::SilentAbort();
-}
-
 QStringList ColunasFolhaResultado(bool comCarimbo)
 {
     QStringList c{u"Cs_Codigo"_s, u"Cs_CodMaster"_s};
@@ -432,65 +395,9 @@ QStringList ColunasFolhaResultado(bool comCarimbo)
     return c;
 }
 
-QStringList ColunasAuditoriaResultado()
-{
-    return {u"Cs_Codigo"_s, u"Cs_Auditoria"_s, u"Cs_AudUsuario"_s, u"Cs_AudUsuData"_s, u"Cs_AudUsuHora"_s};
-}
-
 void PostaResultado(const QStringList& colunas)
 {
     TDataModule::postOnly(qyCost(), session().fin().upCost, u"S_CostSheet"_s, colunas);
-}
-
-void GravaFolhaEditada(db::Query& folha, db::UpdateSql& up, const QString& tabela, const QStringList& colunas,
-                       const std::function<void()>& releFolha)
-{
-    try {
-        TDataModule::postOnly(folha, up, tabela, colunas, ColunasAuditoriaResultado().mid(1));
-    } catch (const db::SilentAbort&) {
-        // The update error was shown. While the engine still runs the unit
-        // the row is read as stored, so the screen shows what the table holds.
-        if (folha.connection() && !folha.connection()->unitFailed())
-            releFolha();
-        throw;
-    }
-}
-
-bool GravaFolhaAbertura(db::Query& folha, db::UpdateSql& up, const QString& tabela, const QStringList& colunas,
-                        const std::function<void()>& releFolha)
-{
-    QStringList escreve = colunas;
-    escreve.removeIf([](const QString& c) { return c.compare(u"Cs_Finaliza"_s, Qt::CaseInsensitive) == 0; });
-    QStringList compara{u"Cs_Finaliza"_s, u"Cs_Usuario"_s, u"Cs_UsuData"_s, u"Cs_UsuHora"_s};
-    compara << ColunasAuditoriaResultado().mid(1);
-    // The modify matching no row means another workstation closed, audited
-    // or saved the sheet since it was read: nothing this opening got wrong,
-    // so no message. Any other failure goes to the module's own handler.
-    bool recusada = false;
-    const auto tratador = folha.onUpdateError;
-    struct Devolve {
-        db::Query& q;
-        decltype(folha.onUpdateError) tratador;
-        ~Devolve() { q.onUpdateError = tratador; }
-    } devolve{folha, tratador};
-    folha.onUpdateError = [&recusada, tratador](db::Query& q, const db::DbError& e, db::UpdateKind k) {
-        if (k != db::UpdateKind::Modify || e.message() != u"Update failed"_s)
-            return tratador ? tratador(q, e, k) : db::UpdateAction::Fail;
-        recusada = true;
-        q.cancelUpdates();
-        return db::UpdateAction::Abort;
-    };
-    try {
-        db::Transaction unidade(*folha.connection());
-        TDataModule::postOnly(folha, up, tabela, escreve, compara);
-        unidade.commit();
-        return true;
-    } catch (const db::SilentAbort&) {
-        if (!recusada)
-            throw;
-    }
-    releFolha();
-    return false;
 }
 
 void TF_CostSheet::FormataCamposResultado()

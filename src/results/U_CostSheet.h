@@ -37,41 +37,14 @@ class DBLookupCombo;
 
 // The sheet row is shared with the P/L detail, both posting through
 // TDM_Fin.qyCost and its update object upCost: each writes only its own
-// columns, so neither posts back what the other wrote since it read the row.
-// The sheet's: the figures, the result currency, the close date and, when
-// `comCarimbo`, the stamp of the last change (which the modify then matches).
+// columns (the detail's: ColunasAuditoriaResultado), so neither posts back
+// what the other wrote since it read the row. The sheet's: the figures, the
+// result currency, the close date and, when `comCarimbo`, the stamp of the
+// last change (which the modify then matches).
 QStringList ColunasFolhaResultado(bool comCarimbo);
-// The P/L detail's: the audit date and the audit's own stamp.
-QStringList ColunasAuditoriaResultado();
 // Posts the row TDM_Fin.qyCost is editing through `colunas` only; the update
 // object is the whole table's again afterwards, whatever the outcome.
 void PostaResultado(const QStringList& colunas);
-
-// A result sheet (`folha`, posting through `up` into `tabela`) saved by its
-// own screen, through `colunas` of its own. Both saves match the audit as
-// they read it, so a copy read before an audit never changes the audited
-// figures; `releFolha` then reads the stored row again for the screen.
-// The navigator's save: a refusal shows the update error, the stored row is
-// shown and db::SilentAbort ends the navigator's unit.
-void GravaFolhaEditada(db::Query& folha, db::UpdateSql& up, const QString& tabela, const QStringList& colunas,
-                       const std::function<void()>& releFolha);
-// The opening's save of an open sheet's figures: the close date is left as
-// stored, and a sheet closed, audited or saved by another workstation since
-// it was read is left alone without a message, the stored row shown.
-// Answers whether the figures were saved.
-bool GravaFolhaAbertura(db::Query& folha, db::UpdateSql& up, const QString& tabela, const QStringList& colunas,
-                        const std::function<void()>& releFolha);
-
-// Colours the kind and the value of a result by `valor` judged on its cents:
-// blue above zero, red below, black at zero. Both result sheets show it so.
-void PintaValorResultado(double valor, QWidget* tipo, QWidget* caixaValor);
-// An edit of a result sheet (`folha` on its row): a closed one needs right
-// 30, an audited one right 40; a refusal shows and throws db::SilentAbort.
-void ConfereEdicaoResultado(db::Query& folha);
-// Before a sheet's save: a close date changed without right 29, however it
-// reached the box (typed, dropped, pasted), is refused with the right's
-// message (db::SilentAbort); the row stays in edit.
-void ConfereFechamentoResultado(db::Query& folha);
 
 class TF_CostSheet : public TelaResultado {
     Q_OBJECT

@@ -17,7 +17,6 @@
 #include "history/History.h"
 #include "registrations/Registration.h"
 #include "data/U_DM_Cad1.h"
-#include "results/U_CostSheet.h"
 #include "results/U_CostSheetTaxa.h"
 #include "results/U_Cost_ServPDF.h"
 #include "session/OneRowScreen.h"

@@ -11,7 +11,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Widgets.h"
 #include "results/LeituraPL.h"
-#include "results/U_CostSheet.h"
+#include "results/TelaResultado.h"
 #include "results/U_Cost_ServPLPrint.h"
 #include "session/OneRowScreen.h"
 #include "session/Session.h"

@@ -10,6 +10,7 @@
 #include "platform/ui/Widgets.h"
 #include "processes/U_Book_AvInstru.h"
 #include "results/RateioHouse.h"
+#include "results/U_ResultHouRelatPre.h"
 #include "results/ResultPeriodoPL.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"

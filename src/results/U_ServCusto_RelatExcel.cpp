@@ -13,6 +13,7 @@
 #include "results/ResultPeriodoPL.h"
 #include "results/U_ServCusto_RelatPre.h"
 #include "session/Session.h"
+#include "session/U_Constantes.h"
 #include "session/U_Funcao.h"
 
 #include <QCheckBox>
