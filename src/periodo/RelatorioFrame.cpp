@@ -196,8 +196,7 @@ bool DataPreenchida(const QVariant& v)
 
 QString DataCurta(const LinhaExcel& l, const QString& campo)
 {
-    const QVariant v = l.valor(campo);
-    return DataPreenchida(v) ? DataDoValor(v).toString(u"dd/MM/yyyy"_s) : QString();
+    return db::dateSetText(DataDoValor(l.valor(campo)));
 }
 
 int LinhaExcel::indice(const QString& campo) const

@@ -6,6 +6,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Lookup.h"
 #include "platform/db/Query.h"
+#include "platform/db/Sql.h"
 #include "platform/excel/ListExport.h"
 #include "platform/excel/Workbook.h"
 #include "platform/ui/DBGrid.h"
@@ -110,12 +111,6 @@ Descricao MontaDescricaoRecEmitido()
     d.abre = AbreProcessoRecEmitido;
     d.externa = false;
     return d;
-}
-
-// A stored date as the sheet's text; empty when not set.
-QString DataRecEmitido(const QVariant& v)
-{
-    return DataPreenchida(v) ? DataDoValor(v).toString(u"dd/MM/yyyy"_s) : QString();
 }
 
 } // namespace
@@ -351,7 +346,7 @@ void TF_RecEmitido::MontaPlanilha(excel::Sheet& s)
     };
     int linha = 6;
     for (q.first(); !q.eof(); q.next(), ++linha) {
-        texto(linha, 1, relatorio::DataRecEmitido(campo(campoData.toLatin1().constData())));
+        texto(linha, 1, db::dateSetText(relatorio::DataDoValor(campo(campoData.toLatin1().constData()))));
         texto(linha, 2, q.fieldByName(u"Rc_NrRecibo"_s).asString());
         texto(linha, 3, q.fieldByName(u"Sv_Referencia"_s).asString());
         texto(linha, 4, q.fieldByName(u"Rc_ClienteFanta"_s).asString());
@@ -363,13 +358,13 @@ void TF_RecEmitido::MontaPlanilha(excel::Sheet& s)
         valor(linha, 8, q.fieldByName(u"Rc_VlParcial"_s).asFloat(), true);
         valor(linha, 9, q.fieldByName(u"Rc_Arredonda"_s).asFloat(), false);
         const QVariant deposito = campo("Rc_DepCCData");
-        texto(linha, 10, relatorio::DataRecEmitido(relatorio::DataPreenchida(deposito) ? deposito
-                                                                                      : campo("Rc_Pagamento")));
+        texto(linha, 10, db::dateSetText(relatorio::DataDoValor(
+                             relatorio::DataPreenchida(deposito) ? deposito : campo("Rc_Pagamento"))));
         s.cell(linha, 10).setHorizontalAlignment(kCentroRecEmi);
         texto(linha, 11, q.fieldByName(u"Rc_Banco"_s).asString());
         texto(linha, 12, q.fieldByName(u"Rc_Cheque"_s).asString());
         texto(linha, 13, q.fieldByName(u"Rc_Usuario"_s).asString());
-        texto(linha, 14, relatorio::DataRecEmitido(campo("Rc_UsuData")));
+        texto(linha, 14, db::dateSetText(relatorio::DataDoValor(campo("Rc_UsuData"))));
         const QTime hora = relatorio::HoraDoValor(campo("Rc_UsuHora"));
         texto(linha, 15, hora.isValid() && hora > QTime(0, 0) ? hora.toString(u"HH:mm:ss"_s) : QString());
         ProgressBar1->setValue(ProgressBar1->value() + 1);

@@ -34,8 +34,6 @@ namespace {
 
 constexpr int kSlots = 14;
 constexpr int kComissoes = 4;
-constexpr int kCentrado = 3;
-constexpr int kDireita = 4;
 
 // One amount line as its table holds it.
 struct Linha {
