@@ -2,14 +2,17 @@
 // What the data-layer benchmarks share: the bare engine next to which they
 // time the layer (plain Qt SQL on a connection of its own to the same
 // database, opened by the layer only so that SQLite knows the program's
-// collation and functions), the layer's reading of a list's first rows, and
-// the timing of one step.
+// collation and functions), the program's order of a bare statement, the
+// layer's reading of a list's first rows, the bare writing of an export's
+// cells (libxlsxwriter), and the timing of one step.
 #include "platform/db/Connection.h"
 #include "platform/db/Lookup.h"
 #include "platform/db/Query.h"
 #include "platform/db/Sql.h"
+#include "platform/excel/Workbook.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -19,6 +22,7 @@
 #include <QVariantList>
 
 #include <sys/resource.h>
+#include <xlsxwriter.h>
 
 #include <algorithm>
 #include <atomic>
@@ -27,6 +31,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -81,6 +86,17 @@ inline int readStatement(QSqlDatabase db, const QString& sql, const QVariantList
             fail(q, "exec");
     }
     return readColumns(q, n);
+}
+
+// `sql` ordered as the program orders it on `engine`: on PostgreSQL an
+// ORDER BY term without a placement of its own gets NULLS FIRST (ascending)
+// or NULLS LAST (descending) unless it orders by a key, so that NULLs sort
+// where SQLite puts them (db::compileSql, which writes the program's
+// statements). A bare statement ordered otherwise cannot walk the program's
+// indexes, which are built in that order, and sorts the whole table.
+inline QString programOrder(const QString& sql, db::Engine engine, const db::Catalog* catalog)
+{
+    return db::compileSql(sql, engine, catalog).text;
 }
 
 class Bare {
@@ -162,6 +178,264 @@ private:
     bool done_ = false;
     QString name_;
 };
+
+// The bare side of an export's writing: libxlsxwriter writing cells straight
+// to a file, as plain as the library allows (one format per look, made when
+// first used; rows and columns from 1, as the program counts them). An export
+// bench may write its own cells through it, or a sheet's cells through
+// writeCells below.
+class BareXlsx {
+public:
+    explicit BareXlsx(const QString& path, const QString& sheet = QString())
+        : wb_(workbook_new(QFile::encodeName(path).constData()))
+    {
+        if (!wb_)
+            throw std::runtime_error("bare xlsx: the workbook could not be created");
+        ws_ = workbook_add_worksheet(wb_, sheet.isEmpty() ? nullptr : sheet.toUtf8().constData());
+    }
+    ~BareXlsx()
+    {
+        if (wb_)
+            workbook_close(wb_);
+    }
+    BareXlsx(const BareXlsx&) = delete;
+    BareXlsx& operator=(const BareXlsx&) = delete;
+
+    lxw_worksheet* sheet() const { return ws_; }
+
+    // The format of a look (nullptr for the default one), made once.
+    lxw_format* format(const excel::CellStyle& look)
+    {
+        if (look == excel::CellStyle())
+            return nullptr;
+        for (const auto& [known, f] : formats_)
+            if (known == look)
+                return f;
+        lxw_format* f = workbook_add_format(wb_);
+        if (!look.numberFormat.isEmpty())
+            format_set_num_format(f, look.numberFormat.toUtf8().constData());
+        if (!look.fontName.isEmpty())
+            format_set_font_name(f, look.fontName.toUtf8().constData());
+        if (look.fontSize > 0)
+            format_set_font_size(f, look.fontSize);
+        if (look.bold)
+            format_set_bold(f);
+        if (look.italic)
+            format_set_italic(f);
+        if (look.fontRgb >= 0)
+            format_set_font_color(f, lxw_color_t(look.fontRgb));
+        if (look.fillRgb >= 0) {
+            format_set_pattern(f, LXW_PATTERN_SOLID);
+            format_set_fg_color(f, lxw_color_t(look.fillRgb));
+        }
+        const auto side = [](excel::Line l) -> uint8_t {
+            switch (l) {
+            case excel::Line::None: return LXW_BORDER_NONE;
+            case excel::Line::Thin: return LXW_BORDER_THIN;
+            case excel::Line::Medium: return LXW_BORDER_MEDIUM;
+            case excel::Line::Thick: return LXW_BORDER_THICK;
+            case excel::Line::Hair: return LXW_BORDER_HAIR;
+            case excel::Line::Dashed: return LXW_BORDER_DASHED;
+            case excel::Line::MediumDashed: return LXW_BORDER_MEDIUM_DASHED;
+            case excel::Line::Dotted: return LXW_BORDER_DOTTED;
+            case excel::Line::Double: return LXW_BORDER_DOUBLE;
+            case excel::Line::DashDot: return LXW_BORDER_DASH_DOT;
+            case excel::Line::DashDotDot: return LXW_BORDER_DASH_DOT_DOT;
+            }
+            return LXW_BORDER_NONE;
+        };
+        const auto border = [&](const excel::Side& s, void (*line)(lxw_format*, uint8_t),
+                                 void (*color)(lxw_format*, lxw_color_t)) {
+            if (s.line == excel::Line::None)
+                return;
+            line(f, side(s.line));
+            if (s.rgb >= 0)
+                color(f, lxw_color_t(s.rgb));
+        };
+        border(look.left, format_set_left, format_set_left_color);
+        border(look.top, format_set_top, format_set_top_color);
+        border(look.right, format_set_right, format_set_right_color);
+        border(look.bottom, format_set_bottom, format_set_bottom_color);
+        if (look.hAlign > 0) // Excel's values: 2 left, 3 centred, 4 right, ...
+            format_set_align(f, look.hAlign == 2 ? LXW_ALIGN_LEFT : look.hAlign == 3 ? LXW_ALIGN_CENTER
+                                     : look.hAlign == 4                   ? LXW_ALIGN_RIGHT
+                                                                          : LXW_ALIGN_NONE);
+        formats_.emplace_back(look, f);
+        return f;
+    }
+
+    void text(int row, int col, const char* utf8, lxw_format* f = nullptr)
+    {
+        check(worksheet_write_string(ws_, lxw_row_t(row - 1), lxw_col_t(col - 1), utf8, f));
+    }
+    void number(int row, int col, double v, lxw_format* f = nullptr)
+    {
+        check(worksheet_write_number(ws_, lxw_row_t(row - 1), lxw_col_t(col - 1), v, f));
+    }
+    void blank(int row, int col, lxw_format* f)
+    {
+        check(worksheet_write_blank(ws_, lxw_row_t(row - 1), lxw_col_t(col - 1), f));
+    }
+    void boolean(int row, int col, bool v, lxw_format* f = nullptr)
+    {
+        check(worksheet_write_boolean(ws_, lxw_row_t(row - 1), lxw_col_t(col - 1), v ? 1 : 0, f));
+    }
+    void width(int col, double characters)
+    {
+        check(worksheet_set_column(ws_, lxw_col_t(col - 1), lxw_col_t(col - 1), characters, nullptr));
+    }
+    void height(int row, double points) { check(worksheet_set_row(ws_, lxw_row_t(row - 1), points, nullptr)); }
+    void merge(const excel::Area& a, lxw_format* f)
+    {
+        check(worksheet_merge_range(ws_, lxw_row_t(a.row1 - 1), lxw_col_t(a.col1 - 1), lxw_row_t(a.row2 - 1),
+                                    lxw_col_t(a.col2 - 1), "", f));
+    }
+    // Writes the file; throws when the library refused anything.
+    void close()
+    {
+        const lxw_error e = workbook_close(wb_);
+        wb_ = nullptr;
+        if (e != LXW_NO_ERROR || failed_ != LXW_NO_ERROR)
+            throw std::runtime_error(std::string("bare xlsx: ") + lxw_strerror(e != LXW_NO_ERROR ? e : failed_));
+    }
+
+private:
+    void check(lxw_error e)
+    {
+        if (e != LXW_NO_ERROR && failed_ == LXW_NO_ERROR)
+            failed_ = e;
+    }
+    lxw_workbook* wb_;
+    lxw_worksheet* ws_ = nullptr;
+    lxw_error failed_ = LXW_NO_ERROR;
+    std::vector<std::pair<excel::CellStyle, lxw_format*>> formats_;
+};
+
+// The cells of a sheet the program wrote, as plain values (texts already
+// UTF-8, dates as serial numbers) with their looks, its column widths, row
+// heights and merged blocks: taken before the clock, so that the bare side
+// writes exactly the program's cells and pays only their writing.
+struct SheetCells {
+    struct Cell {
+        int row = 0, col = 0;
+        excel::Sheet::Type type = excel::Sheet::Empty;
+        QByteArray text;
+        double number = 0;
+        int look = -1; // index in looks; -1 the default look
+    };
+    QString name;
+    std::vector<Cell> cells; // row by row
+    std::vector<excel::CellStyle> looks;
+    std::vector<std::pair<int, double>> widths, heights;
+    std::vector<excel::Area> merges;
+    int lastRow = 0;
+};
+
+inline SheetCells cellsOf(const excel::Sheet& s)
+{
+    SheetCells out;
+    out.name = s.name();
+    out.lastRow = s.lastRow();
+    // By the program's style (its table's entry) and the date kind (0 none,
+    // 1 a day, 2 a day and time: a date under no number format of its own
+    // shows as the program shows it).
+    std::map<std::pair<const excel::CellStyle*, int>, int> looks;
+    const auto lookOf = [&](const excel::CellStyle& st, int dateKind) {
+        if (dateKind == 0 && st == excel::CellStyle())
+            return -1;
+        const auto [at, added] = looks.emplace(std::make_pair(&st, dateKind), int(out.looks.size()));
+        if (added) {
+            out.looks.push_back(st);
+            if (dateKind > 0)
+                out.looks.back().numberFormat = dateKind == 1 ? QStringLiteral("dd/mm/yyyy")
+                                                              : QStringLiteral("dd/mm/yyyy hh:mm:ss");
+        }
+        return at->second;
+    };
+    const QDate epoch(1899, 12, 30);
+    const int columns = s.lastColumn();
+    for (int r = 1; r <= out.lastRow; ++r) {
+        if (s.rowHeight(r) != excel::kDefaultRowHeight)
+            out.heights.emplace_back(r, s.rowHeight(r));
+        for (int c = 1; c <= columns; ++c) {
+            if (!s.hasCell(r, c))
+                continue;
+            SheetCells::Cell cell;
+            cell.row = r;
+            cell.col = c;
+            const excel::CellStyle& st = s.style(r, c);
+            cell.look = lookOf(st, 0);
+            const QVariant v = s.value(r, c);
+            switch (v.userType()) {
+            case QMetaType::QString:
+                cell.type = excel::Sheet::Text;
+                cell.text = v.toString().toUtf8();
+                break;
+            case QMetaType::Double:
+                cell.type = excel::Sheet::Number;
+                cell.number = v.toDouble();
+                break;
+            case QMetaType::Bool:
+                cell.type = excel::Sheet::Bool;
+                cell.number = v.toBool();
+                break;
+            case QMetaType::QDateTime: {
+                const QDateTime d = v.toDateTime();
+                cell.type = excel::Sheet::Date;
+                cell.number = double(epoch.daysTo(d.date())) + d.time().msecsSinceStartOfDay() / 86400000.0;
+                if (st.numberFormat.isEmpty() || st.numberFormat == QLatin1String("@"))
+                    cell.look = lookOf(st, d.time() == QTime(0, 0) ? 1 : 2);
+                break;
+            }
+            default:
+                break; // a styled blank
+            }
+            out.cells.push_back(std::move(cell));
+        }
+    }
+    for (int c = 1; c <= columns; ++c)
+        if (s.columnWidth(c) != excel::kDefaultColumnWidth)
+            out.widths.emplace_back(c, s.columnWidth(c));
+    out.merges = s.merges();
+    return out;
+}
+
+// Writes `cells` to `path` through libxlsxwriter; the last row written.
+inline int writeCells(const QString& path, const SheetCells& cells)
+{
+    BareXlsx x(path, cells.name);
+    std::vector<lxw_format*> formats;
+    for (const excel::CellStyle& look : cells.looks)
+        formats.push_back(x.format(look));
+    const auto format = [&](int look) { return look < 0 ? nullptr : formats[size_t(look)]; };
+    for (const auto& [c, w] : cells.widths)
+        x.width(c, w);
+    for (const auto& [r, h] : cells.heights)
+        x.height(r, h);
+    int last = 0;
+    for (const SheetCells::Cell& c : cells.cells) {
+        switch (c.type) {
+        case excel::Sheet::Text:
+            x.text(c.row, c.col, c.text.constData(), format(c.look));
+            break;
+        case excel::Sheet::Number:
+        case excel::Sheet::Date:
+            x.number(c.row, c.col, c.number, format(c.look));
+            break;
+        case excel::Sheet::Bool:
+            x.boolean(c.row, c.col, c.number != 0, format(c.look));
+            break;
+        case excel::Sheet::Empty:
+            x.blank(c.row, c.col, format(c.look));
+            break;
+        }
+        last = c.row;
+    }
+    for (const excel::Area& m : cells.merges)
+        x.merge(m, nullptr);
+    x.close();
+    return last;
+}
 
 // The resident memory now, in MB (Linux's VmRSS).
 inline double residentMb()
@@ -283,11 +557,12 @@ inline void reportRatio(const char* what, const std::vector<double>& layer, cons
     std::fflush(stdout);
 }
 
-// The statement `text` as the engine runs it, bound with the values of `q`'s
-// parameters in order.
+// The statement `text` as the engine runs it (compiled as the program
+// compiles it for `q`'s connection, its order the program's), bound with the
+// values of `q`'s parameters in order.
 inline QSqlQuery prepared(QSqlDatabase db, db::Query& q, const QString& text, db::Engine engine)
 {
-    const db::CompiledSql c = db::compileSql(text, engine);
+    const db::CompiledSql c = db::compileSql(text, engine, q.connection() ? q.connection()->catalog() : nullptr);
     QSqlQuery b(db);
     b.setForwardOnly(true);
     if (!b.prepare(c.text))

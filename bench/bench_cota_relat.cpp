@@ -12,9 +12,10 @@
 //             read, then its count (db::countRows); bare: the same
 //             statement's first 200 rows and COUNT(*) of its conditions
 // export      the workbook of the 10,000 quotations whose number starts
-//             with "25/1", every data and slot box ticked, built in memory
-//             (not saved); bare: the export's one joined statement, every
-//             row and column read
+//             with "25/1", every data and slot box ticked, built and saved;
+//             bare: the export's one joined statement, every row and column
+//             read, and libxlsxwriter writing the cells the program wrote
+//             (taken from its sheet before the clock: bench::writeCells)
 // Each figure is the median of the runs after one warm-up run.
 #include "BareSql.h"
 #include "BenchSession.h"
@@ -35,6 +36,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -98,10 +100,11 @@ void reportRelat(const char* what, const std::vector<double>& layer, const std::
     std::fflush(stdout);
 }
 
-// The statement `sql` of `q` as the layer compiles it, with its values in order.
-std::pair<QString, QVariantList> compilado(db::Query& q, const QString& sql, db::Engine engine)
+// The statement `sql` of `q` as the layer compiles it for `conn` (its order
+// as the program's), with its values in order.
+std::pair<QString, QVariantList> compilado(db::Query& q, const QString& sql, const db::Connection& conn)
 {
-    const db::CompiledSql c = db::compileSql(sql, engine);
+    const db::CompiledSql c = conn.compile(sql);
     QVariantList valores;
     for (const QString& nome : c.params)
         valores << q.paramByName(nome).value;
@@ -141,13 +144,13 @@ int main(int argc, char** argv)
             const double n = timed([&] { contados = db::countRows(q); });
             q.close();
             MontaPesquisaCotaRelat(f, q);
-            const auto [texto, valores] = compilado(q, q.sqlText(), conn.engine());
+            const auto [texto, valores] = compilado(q, q.sqlText(), conn);
             const double bf = timed([&] { bare.firstRows(texto, valores, 200); });
             QStringList linhas = q.SQL;
             linhas.removeLast();
             linhas = linhas.mid(6);
             linhas.prepend(u"SELECT COUNT(*) from S_CotaTruck"_s);
-            const auto [textoN, valoresN] = compilado(q, linhas.join(u'\n'), conn.engine());
+            const auto [textoN, valoresN] = compilado(q, linhas.join(u'\n'), conn);
             const double bn = timed([&] {
                 QSqlQuery cq(bare.db());
                 cq.prepare(textoN);
@@ -173,7 +176,9 @@ int main(int argc, char** argv)
         f.chave = FiltroCotaRelat::Cotacao;
         f.numero = u"25/1"_s;
         std::vector<double> exporta, bareExporta;
-        int linhas = 0, bareLinhas = 0;
+        int linhas = 0, bareLinhas = 0, ultima = 0, bareUltima = 0;
+        QTemporaryDir pasta;
+        bench::SheetCells celulas;
         for (int run = 0; run <= o.runs; ++run) {
             MontaPesquisaCotaRelat(f, q);
             q.open();
@@ -189,22 +194,30 @@ int main(int argc, char** argv)
                 x.EdQte->setText(u"10000"_s);
                 excel::Workbook book;
                 linhas = x.MontaPlanilha(book.activeSheet()) - 5;
+                ultima = book.activeSheet().lastRow();
+                if (run == 0) // the warm-up, not counted
+                    celulas = bench::cellsOf(book.activeSheet());
+                book.save(pasta.filePath(u"camada.xlsx"_s));
             });
             // The export's joined statement, as it runs over the list.
             db::Query busca(&conn);
             busca.cachedUpdates = false;
             plperiodo::AbreSobreLista(q, busca, SqlPlanilhaCotas(), u"Cot_Codigo"_s);
-            const auto [texto, valores] = compilado(busca, busca.sqlText(), conn.engine());
+            const auto [texto, valores] = compilado(busca, busca.sqlText(), conn);
             busca.close();
             q.close();
-            const double b = timed([&] { bareLinhas = bench::allRows(bare.db(), texto, valores); });
+            const double b = timed([&] {
+                bareLinhas = bench::allRows(bare.db(), texto, valores);
+                bareUltima = bench::writeCells(pasta.filePath(u"nua.xlsx"_s), celulas);
+            });
             if (run == 0)
                 continue;
             exporta.push_back(e);
             bareExporta.push_back(b);
         }
         std::printf("export of \"25/1\": %d rows written, %d rows read bare\n", linhas, bareLinhas);
-        reportRelat("export (sheet built)", exporta, bareExporta);
+        bench::reportRows(ultima, bareUltima);
+        reportRelat("export (written and saved)", exporta, bareExporta);
     }
     return 0;
 }

@@ -12,8 +12,11 @@
 //                   bare: the same statement with LIMIT 200, and COUNT(*)
 // settlement year   the same over the settlement date of 2025
 // export            the workbook of the 10,000 invoices whose number starts
-//                   with "25/1", built in memory (not saved); bare: the
-//                   list's statement, every row and column read
+//                   with "25/1", built and saved; bare: the list's
+//                   statement (ordered as the program orders it), every row
+//                   and column read, and libxlsxwriter writing the cells the
+//                   program wrote (taken from its sheet before the clock:
+//                   bench::writeCells)
 // The plans of both searches are printed. Each figure is the median of the
 // runs after one warm-up run.
 #include "BareSql.h"
@@ -32,6 +35,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <vector>
@@ -146,7 +150,9 @@ int main(int argc, char** argv)
         f.texto = u"25/1"_s;
         f.ordem = 0;
         std::vector<double> exporta, bareExporta;
-        int linhas = 0, bareLinhas = 0;
+        int linhas = 0, bareLinhas = 0, ultima = 0, bareUltima = 0;
+        QTemporaryDir pasta;
+        bench::SheetCells celulas;
         for (int run = 0; run <= o.runs; ++run) {
             MontaPesquisaInvoiceRelat(f, q);
             q.open();
@@ -155,12 +161,19 @@ int main(int argc, char** argv)
                 x.FormShow();
                 excel::Workbook book;
                 linhas = x.MontaPlanilha(book.activeSheet()) - 6;
+                ultima = book.activeSheet().lastRow();
+                if (run == 0) // the warm-up, not counted
+                    celulas = bench::cellsOf(book.activeSheet());
+                book.save(pasta.filePath(u"camada.xlsx"_s));
             });
-            const double b = timed([&] { const db::CompiledSql c = db::compileSql(q.sqlText(), conn.engine());
+            const double b = timed([&] {
+                const db::CompiledSql c = conn.compile(q.sqlText());
                 QVariantList valores;
                 for (const QString& nome : c.params)
                     valores << q.paramByName(nome).value;
-                bareLinhas = bench::allRows(bare.db(), c.text, valores); });
+                bareLinhas = bench::allRows(bare.db(), c.text, valores);
+                bareUltima = bench::writeCells(pasta.filePath(u"nua.xlsx"_s), celulas);
+            });
             if (run == 0)
                 bench::printPlan(bare.db(), pg, bench::withValues(q, conn.engine()));
             q.close();
@@ -170,7 +183,8 @@ int main(int argc, char** argv)
             bareExporta.push_back(b);
         }
         std::printf("export of \"25/1\": %d rows written, %d rows read bare\n", linhas, bareLinhas);
-        bench::reportRatio("export (sheet built)", exporta, bareExporta);
+        bench::reportRows(ultima, bareUltima);
+        bench::reportRatio("export (written and saved)", exporta, bareExporta);
     }
     return 0;
 }

@@ -8,6 +8,14 @@
 // SQLite runs. Defaults: 1,000,000 rows in the list table, 300,000 in the
 // second, 5 runs of each timed step (medians reported).
 //
+// Every bare statement is ordered as the program orders it
+// (bench::programOrder: on PostgreSQL "Bl_Nome NULLS FIRST", the order the
+// name's index is built in). The bare sides: first rows, the list's
+// statement through a server cursor, its first 200 rows read; save, as
+// described below; prefix, the engine's own indexed range on the upper-case
+// name, its first 200 rows; count, COUNT(*); locate, the rows from the typed
+// name on, by name and key as the program's keystroke reads them, 40 read.
+//
 // first rows   a list ordered by name opened and its first 200 rows read;
 //              the process's resident memory is read before and after
 // save         one row changed and committed in its own transaction, with a
@@ -327,6 +335,8 @@ void runBench(const char* label, const Target& target, int rows, int second, int
     std::printf("  %-34s %12s %12s %8s\n", "", "layer", "bare", "ratio");
 
     const QString ordered = QString::fromLatin1(kOrdered).arg(kList);
+    // The bare statements are ordered as the program orders them.
+    const auto asProgram = [&](const QString& sql) { return bench::programOrder(sql, target.engine, &catalog); };
     // First rows and memory.
     {
         std::vector<double> l, b, grown;
@@ -340,7 +350,7 @@ void runBench(const char* label, const Target& target, int rows, int second, int
             }));
             grown.push_back(residentMb() - before);
             q.close();
-            b.push_back(timed([&] { bare.firstRows(ordered, {}, 200); }));
+            b.push_back(timed([&] { bare.firstRows(asProgram(ordered), {}, 200); }));
         }
         report("first 200 rows of the list", l, b, "(goal: within 100 ms)");
         std::printf("  %-34s %9.1f MB\n", "memory grown by the open list", median(grown));
@@ -398,7 +408,7 @@ void runBench(const char* label, const Target& target, int rows, int second, int
         ConnectionSettings readerSettings = seeded.settings();
         readerSettings.readOnly = true;
         Bare bareReader(readerSettings);
-        const auto openBareList = [&] { return std::make_unique<BareHeldList>(bareReader.db(), second, pg); };
+        const auto openBareList = [&] { return std::make_unique<BareHeldList>(bareReader.db(), asProgram(second), pg); };
         const auto bareListHeld = [](const BareHeldList& list) {
             if (list.values() != 200 * 5)
                 throw std::runtime_error("the bare list lost its rows");
@@ -451,8 +461,8 @@ void runBench(const char* label, const Target& target, int rows, int second, int
             hits = q.fetchedCount();
             q.close();
             b.push_back(timed([&] {
-                bareHits = bare.firstRows(QStringLiteral("SELECT * FROM B_Lista WHERE UPPER(Bl_Nome) COLLATE \"C\" >= ? "
-                                                         "AND UPPER(Bl_Nome) COLLATE \"C\" < ? ORDER BY Bl_Nome"),
+                bareHits = bare.firstRows(asProgram(u"SELECT * FROM B_Lista WHERE UPPER(Bl_Nome) COLLATE \"C\" >= ? "
+                                                    "AND UPPER(Bl_Nome) COLLATE \"C\" < ? ORDER BY Bl_Nome"_s),
                                           {lo, hi}, 200);
             }));
         }
@@ -475,7 +485,7 @@ void runBench(const char* label, const Target& target, int rows, int second, int
         QStringList names;
         for (double at : {0.97, 0.02}) {
             QSqlQuery q(bare.db());
-            q.exec(ordered + QStringLiteral(" LIMIT 1 OFFSET ") + QString::number(int(rows * at)));
+            q.exec(asProgram(ordered) + QStringLiteral(" LIMIT 1 OFFSET ") + QString::number(int(rows * at)));
             q.next();
             names << q.value(1).toString();
         }
@@ -497,7 +507,7 @@ void runBench(const char* label, const Target& target, int rows, int second, int
                 if (!q.fieldByName(QStringLiteral("Bl_Nome")).asString().startsWith(typed, Qt::CaseInsensitive))
                     throw std::runtime_error("locate stopped on the wrong row");
                 b.push_back(timed([&] {
-                    bare.firstRows(QStringLiteral("SELECT * FROM B_Lista WHERE Bl_Nome >= ? ORDER BY Bl_Nome"),
+                    bare.firstRows(asProgram(u"SELECT * FROM B_Lista WHERE Bl_Nome >= ? ORDER BY Bl_Nome, Bl_Codigo"_s),
                                    {typed}, 40);
                 }));
             }
@@ -523,7 +533,7 @@ void runBench(const char* label, const Target& target, int rows, int second, int
                                         std::pair{"first page of the list", ordered + u" limit 200"_s}}) {
             std::printf("  plan of the %s:\n", what);
             QSqlQuery e(bare.db());
-            if (!e.exec((pg ? u"EXPLAIN "_s : u"EXPLAIN QUERY PLAN "_s) + sql))
+            if (!e.exec((pg ? u"EXPLAIN "_s : u"EXPLAIN QUERY PLAN "_s) + asProgram(sql)))
                 throw std::runtime_error(e.lastError().text().toStdString());
             while (e.next())
                 std::printf("    %s\n", qPrintable(e.value(pg ? 0 : 3).toString()));

@@ -14,8 +14,10 @@
 //          values and the first and last dates of every group, then the
 //          sheet written and saved; with the number of statements it ran
 // each beside the bare engine (plain Qt SQL on a connection of its own)
-// running the same statements with the same values; then the plan of the
-// build's select.
+// running the same statements with the same values, compiled as the program
+// compiles them (its order); for the export also libxlsxwriter writing the
+// cells the program wrote (taken from its sheet before the clock:
+// bench::writeCells); then the plan of the build's select.
 #include "BareSql.h"
 #include "BenchSession.h"
 #include "TruckSeed.h"
@@ -101,18 +103,19 @@ void ValoresRank(db::Query& q, const QString& sql, const db::ParamList& p)
 }
 
 // The bare engine runs `sql` with the values `p` and reads every row.
-int rodaNuRank(QSqlDatabase db, const QString& sql, const db::ParamList& p, db::Engine engine)
+int rodaNuRank(QSqlDatabase db, const QString& sql, const db::ParamList& p, db::Connection& conn)
 {
-    db::Query valores;
+    db::Query valores(&conn);
     ValoresRank(valores, sql, p);
     QSqlQuery q(db);
     if (p.empty()) {
-        // PostgreSQL prepares no DDL: a statement without values runs as it is.
+        // PostgreSQL prepares no DDL: a statement without values runs as the
+        // program compiles it (its order the program's).
         q.setForwardOnly(true);
-        if (!q.exec(sql))
+        if (!q.exec(conn.compile(sql).text))
             bench::fail(q, "exec");
     } else {
-        q = bench::prepared(db, valores, sql, engine);
+        q = bench::prepared(db, valores, sql, conn.engine());
         if (!q.exec())
             bench::fail(q, "exec");
     }
@@ -154,13 +157,14 @@ int main(int argc, char** argv)
     QSqlDatabase b = bare.db();
 
     const auto constroiNu = [&] {
-        rodaNuRank(b, u"DROP TABLE IF EXISTS tmp_Ranking"_s, {}, engine);
+        rodaNuRank(b, u"DROP TABLE IF EXISTS tmp_Ranking"_s, {}, conn);
         for (const QString& sql : ranking::ComandosRanking(agrupa, tipo, engine))
             rodaNuRank(b, sql, sql.contains(u":DataI"_s) ? ranking::ValoresRanking(tipo, de, ate) : db::ParamList(),
-                       engine);
+                       conn);
     };
     std::vector<double> build, buildNu, lista, listaNu, valores, valoresNu, export_, exportNu;
-    int grupos = 0, gruposNu = 0;
+    int grupos = 0, gruposNu = 0, ultima = 0, ultimaNu = 0;
+    bench::SheetCells celulas;
     quint64 comandos = 0;
     std::printf("runs: %d after a warm-up (medians)\n", o.runs);
     std::printf("  %-28s %12s %12s %8s\n", "", "layer", "bare", "ratio");
@@ -193,20 +197,24 @@ int main(int argc, char** argv)
             excel::Workbook book;
             r.GeraPlanilhaMensal(book.activeSheet());
             comandos = conn.statementCount() - antes;
+            ultima = book.activeSheet().lastRow();
+            if (run == 0) // the warm-up, not counted
+                celulas = bench::cellsOf(book.activeSheet());
             book.save(pasta.filePath(u"ranking.xlsx"_s));
         });
         q.close();
         // The bare side: the same statements, the same values.
         const double nb = timed(constroiNu);
-        const double nl = timed([&] { gruposNu = rodaNuRank(b, listagem, {}, engine); });
+        const double nl = timed([&] { gruposNu = rodaNuRank(b, listagem, {}, conn); });
         const double nv = timed([&] {
-            rodaNuRank(b, ranking::SqlValoresMes(agrupa, tipo, meses), ranking::ValoresMes(tipo, de, meses), engine);
-            rodaNuRank(b, ranking::SqlDatasGrupo(agrupa, tipo), {}, engine);
+            rodaNuRank(b, ranking::SqlValoresMes(agrupa, tipo, meses), ranking::ValoresMes(tipo, de, meses), conn);
+            rodaNuRank(b, ranking::SqlDatasGrupo(agrupa, tipo), {}, conn);
         });
         const double ne = timed([&] {
-            rodaNuRank(b, listagem, {}, engine);
-            rodaNuRank(b, ranking::SqlValoresMes(agrupa, tipo, meses), ranking::ValoresMes(tipo, de, meses), engine);
-            rodaNuRank(b, ranking::SqlDatasGrupo(agrupa, tipo), {}, engine);
+            rodaNuRank(b, listagem, {}, conn);
+            rodaNuRank(b, ranking::SqlValoresMes(agrupa, tipo, meses), ranking::ValoresMes(tipo, de, meses), conn);
+            rodaNuRank(b, ranking::SqlDatasGrupo(agrupa, tipo), {}, conn);
+            ultimaNu = bench::writeCells(pasta.filePath(u"nua.xlsx"_s), celulas);
         });
         if (run > 0) {
             build.push_back(tb);
@@ -223,6 +231,7 @@ int main(int argc, char** argv)
     bench::reportRatio("build of tmp_Ranking", build, buildNu);
     bench::reportRatio("listing read whole", lista, listaNu);
     bench::reportRatio("month values and dates", valores, valoresNu);
+    bench::reportRows(ultima, ultimaNu);
     bench::reportRatio("sheet written and saved", export_, exportNu);
     std::printf("  the sheet ran %llu statements for %d groups (bare: the listing and the same 2 reads)\n",
                 static_cast<unsigned long long>(comandos), grupos);

@@ -1,7 +1,7 @@
 // Benchmark (not a test): a report of N detail rows saved as PDF through the
 // report layer, next to bare QPainter drawing the same text on a QPdfWriter.
 //
-//   bench_report [--rows N] [--runs R]
+//   bench_report [--rows N] [--runs R] [--keep DIR]
 //
 // The layout: a page header (company name, a rule, an address line), a
 // column header of five captions, N detail bands of 16 px with five labels
@@ -11,12 +11,16 @@
 // does; it breaks pages where the layer does (as many rows as fit above the
 // footer, so both write the same rows on the same pages) and measures the
 // amounts and page numbers to align them right as the layer does. Each
-// variant runs R times (alternating); the medians are reported.
+// variant runs R times (alternating); the medians are reported. With --keep
+// the layer's last PDF is left in DIR as layer.pdf and the bare's as bare.pdf
+// (to compare the layer's output before and after a change).
 #include "Bench.h"
 #include "platform/report/Output.h"
 #include "platform/report/Report.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -192,6 +196,16 @@ int main(int argc, char** argv)
     for (int k = 0; k < runs; ++k) {
         layer.push_back(runLayer(data, dir.filePath(QStringLiteral("layer%1.pdf").arg(k)), &pages));
         bare.push_back(runBare(data, dir.filePath(QStringLiteral("bare%1.pdf").arg(k))));
+    }
+    const int keep = app.arguments().indexOf(QStringLiteral("--keep"));
+    if (keep > 0 && keep + 1 < app.arguments().size() && runs > 0) {
+        const QDir to(app.arguments()[keep + 1]);
+        for (const char* side : {"layer", "bare"}) {
+            const QString name = QString::fromLatin1(side);
+            QFile::remove(to.filePath(name + QStringLiteral(".pdf")));
+            QFile::copy(dir.filePath(name + QString::number(runs - 1) + QStringLiteral(".pdf")),
+                        to.filePath(name + QStringLiteral(".pdf")));
+        }
     }
     std::printf("%d detail rows, %d pages, %d runs (medians, ms)\n", rows, pages, runs);
     std::printf("  report layer to PDF: %.0f\n", bench::median(layer));

@@ -10,7 +10,9 @@
 // masters    TF_ResultPeriodoExcel over the listed masters, external sheet,
 //            every general column ticked, saved; beside it the bare engine
 //            running the export's read of the result sheets with the same
-//            values, every row and column read
+//            values (ordered as the program orders it), every row and column
+//            read, and libxlsxwriter writing the cells the program wrote
+//            (taken from its sheet before the clock: bench::writeCells)
 // processes  TF_Cost_ServRelatExcel the same way over the listed processes
 // Besides the times: the reads the export ran (its own statements and the
 // connection's statement count, the list's walk included).
@@ -32,6 +34,7 @@
 #include <QLabel>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -103,7 +106,8 @@ int leituraCrua(bench::Bare& bare, db::Query& lista, const QStringList& sql, con
     QStringList linhas;
     for (const QString& l : sql)
         linhas << QString(l).replace(u":lista"_s, u"SELECT "_s + chave + u" FROM (\n"_s + sub + u"\n) lst"_s);
-    const db::CompiledSql c = db::compileSql(linhas.join(u'\n'), engine);
+    const db::CompiledSql c =
+        db::compileSql(linhas.join(u'\n'), engine, lista.connection() ? lista.connection()->catalog() : nullptr);
     QSqlQuery b(bare.db());
     b.setForwardOnly(true);
     if (!b.prepare(c.text))
@@ -129,7 +133,9 @@ void mede(const char* nome, bench::Bare& bare, db::Connection& conn, db::Query& 
           int runs, int quantidade)
 {
     std::vector<double> exporta, crua;
-    int consultas = 0, lidas = 0;
+    int consultas = 0, lidas = 0, ultima = 0, ultimaCrua = 0;
+    QTemporaryDir pasta;
+    bench::SheetCells celulas;
     quint64 comandos = 0;
     for (int run = 0; run <= runs; ++run) {
         Tela t;
@@ -141,7 +147,16 @@ void mede(const char* nome, bench::Bare& bare, db::Connection& conn, db::Query& 
         const double e = timed([&] { t.SB_ExcelClick(); });
         comandos = conn.statementCount() - antes;
         consultas = t.Consultas;
-        const double b = timed([&] { lidas = leituraCrua(bare, lista, Tela::LeituraFolhas(), chave, conn.engine()); });
+        if (run == 0) { // the program's cells, built again apart from the clock
+            excel::Workbook book;
+            t.MontaPlanilha(book.activeSheet());
+            celulas = bench::cellsOf(book.activeSheet());
+            ultima = book.activeSheet().lastRow();
+        }
+        const double b = timed([&] {
+            lidas = leituraCrua(bare, lista, Tela::LeituraFolhas(), chave, conn.engine());
+            ultimaCrua = bench::writeCells(pasta.filePath(u"nua.xlsx"_s), celulas);
+        });
         if (run > 0) {
             exporta.push_back(e);
             crua.push_back(b);
@@ -150,7 +165,8 @@ void mede(const char* nome, bench::Bare& bare, db::Connection& conn, db::Query& 
     const double me = bench::median(exporta), mb = bench::median(crua);
     std::printf("%s: %d listed, %d sheets read bare\n", nome, quantidade, lidas);
     std::printf("  %-28s %9.2f ms\n", "export (layer, saved)", me);
-    std::printf("  %-28s %9.2f ms\n", "read statement (bare)", mb);
+    bench::reportRows(ultima, ultimaCrua);
+    std::printf("  %-28s %9.2f ms\n", "read and written (bare)", mb);
     std::printf("  %-28s %9.2fx\n", "ratio", me / std::max(mb, 1e-6));
     std::printf("  reads of the export: %d; statements on the connection: %llu\n", consultas,
                 static_cast<unsigned long long>(comandos));

@@ -10,7 +10,10 @@
 //         layer, beside the same statement on the bare engine
 // export  the apportionment workbook of that month (one column ticked),
 //         built and saved, with the number of reads it made; beside it the
-//         bare engine running the export's largest read (the houses)
+//         bare engine running the export's largest read (the houses, ordered
+//         as the program orders them) and libxlsxwriter writing the cells
+//         the program wrote (taken from its sheet before the clock:
+//         bench::writeCells)
 #include "BareSql.h"
 #include "BenchSession.h"
 #include "TruckSeed.h"
@@ -31,6 +34,7 @@
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -102,7 +106,7 @@ void semeia(db::Connection& c, int masters)
 // Runs `texto` with `q`'s values on the bare engine and reads every column.
 int bareRun(QSqlDatabase db, db::Query& q, const QString& texto, db::Engine engine)
 {
-    const db::CompiledSql c = db::compileSql(texto, engine);
+    const db::CompiledSql c = db::compileSql(texto, engine, q.connection() ? q.connection()->catalog() : nullptr);
     QSqlQuery b(db);
     b.setForwardOnly(true);
     if (!b.prepare(c.text))
@@ -150,7 +154,9 @@ int main(int argc, char** argv)
     f.de = QDate(2022, 3, 1);
     f.ate = QDate(2022, 3, 31);
     std::vector<double> busca, bareBusca, exporta, bareCasas;
-    int lidos = 0, bareLidos = 0, consultas = 0;
+    int lidos = 0, bareLidos = 0, consultas = 0, ultima = 0, bareUltima = 0;
+    QTemporaryDir pasta;
+    bench::SheetCells celulas;
     for (int run = 0; run <= o.runs; ++run) {
         const double t = timed([&] {
             MontaPesquisaHouse(f, q);
@@ -166,6 +172,9 @@ int main(int argc, char** argv)
             x.L_Qt->setText(QString::number(lidos));
             excel::Workbook book;
             x.MontaPlanilha(book.activeSheet());
+            ultima = book.activeSheet().lastRow();
+            if (run == 0) // the warm-up, not counted
+                celulas = bench::cellsOf(book.activeSheet());
             book.saveAndOpen(session.settings(), u"Rateio"_s);
             consultas = x.Consultas;
         });
@@ -176,6 +185,7 @@ int main(int argc, char** argv)
                     u"SELECT S_Servico.* from S_Servico where Sv_CodMaster IN (SELECT Mat_Codigo FROM (\n"_s + sub
                         + u"\n) lst) Order by Sv_CodMaster, Sv_Codigo"_s,
                     conn.engine());
+            bareUltima = bench::writeCells(pasta.filePath(u"nua.xlsx"_s), celulas);
         });
         if (run > 0) {
             busca.push_back(t);
@@ -186,7 +196,8 @@ int main(int argc, char** argv)
     }
     std::printf("March 2022: %d / %d masters read; the export made %d reads\n", lidos, bareLidos, consultas);
     report("search", busca, bareBusca);
-    report("export / bare house read", exporta, bareCasas);
+    bench::reportRows(ultima, bareUltima);
+    report("export / bare house read, written", exporta, bareCasas);
     q.close();
     return 0;
 }

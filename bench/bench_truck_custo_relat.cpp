@@ -18,7 +18,9 @@
 // export   10,000 masters written by line by the Excel options (every master
 //          box, the open-ended rows read in one statement) and saved, beside
 //          the bare engine running the list's statement and the open-ended
-//          rows' statement and reading every column
+//          rows' statement (ordered as the program orders them) and reading
+//          every column, and libxlsxwriter writing the cells the program
+//          wrote (taken from its sheet before the clock: bench::writeCells)
 #include "BareSql.h"
 #include "BenchSession.h"
 #include "TruckSeed.h"
@@ -171,6 +173,8 @@ int main(int argc, char** argv)
     q.open();
     total = db::countRows(q);
     std::vector<double> camada, nua;
+    bench::SheetCells celulas;
+    int ultima = 0, nuaUltima = 0;
     for (int run = 0; run <= std::min(o.runs, 2); ++run) {
         camada.push_back(timed([&] {
             TF_TruckCusto_RelatExcel x;
@@ -181,6 +185,9 @@ int main(int argc, char** argv)
                 c->setChecked(true);
             excel::Workbook book;
             x.MontaPlanilha(book.activeSheet());
+            ultima = book.activeSheet().lastRow();
+            if (run == 0) // the warm-up, not counted
+                celulas = bench::cellsOf(book.activeSheet());
             book.save(pasta.filePath(u"camada.xlsx"_s));
         }));
         nua.push_back(timed([&] {
@@ -202,12 +209,14 @@ int main(int argc, char** argv)
                     for (int k = 0; k < colunas; ++k)
                         (void)b.value(k);
             }
+            nuaUltima = bench::writeCells(pasta.filePath(u"nua.xlsx"_s), celulas);
         }));
     }
     camada.erase(camada.begin());
     nua.erase(nua.begin());
     std::printf("export of %d masters by line, every master box:\n", total);
-    bench::reportRatio("workbook written and saved / bare reads", camada, nua);
+    bench::reportRows(ultima, nuaUltima);
+    bench::reportRatio("workbook written and saved", camada, nua);
     q.close();
     return 0;
 }

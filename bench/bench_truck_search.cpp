@@ -10,10 +10,13 @@
 // first rows  the search written (MontaPesquisaMaster), opened and decided
 //             from its first two rows (AbrePesquisaMaster), then its first
 //             200 rows read, every column; the bare figure is the engine's
-//             indexed range query for the same prefix with LIMIT 200, every
-//             column of its rows read
+//             indexed range query for the same prefix, ordered as the
+//             search is (on PostgreSQL "Mat_RefMaster NULLS FIRST", the
+//             order of the column's index), with LIMIT 200, every column of
+//             its rows read
 //             and, apart, the filter's own statement (LIKE and range, as the
-//             layer compiles it) run bare with LIMIT 200
+//             layer compiles it for the session's connection) run bare with
+//             LIMIT 200
 // count       the list's count of the same search (db::countRows), next to
 //             the bare COUNT(*) of the range query
 // type-ahead  the list's locate of a reference near the end of a search that
@@ -103,7 +106,9 @@ int main(int argc, char** argv)
         p.valor = c.valor;
         QString lo, hi;
         db::prefixBounds(c.valor + u"%"_s, &lo, &hi);
-        const QString bareRows = u"SELECT * FROM S_TruckMaster "_s + c.bareWhere + u" ORDER BY Mat_RefMaster"_s;
+        // Ordered as the program orders the search.
+        const QString bareRows = bench::programOrder(
+            u"SELECT * FROM S_TruckMaster "_s + c.bareWhere + u" ORDER BY Mat_RefMaster"_s, conn.engine(), conn.catalog());
         const QString bareCount = u"SELECT COUNT(*) FROM S_TruckMaster "_s + c.bareWhere;
         std::vector<double> first, bareFirst, bareSame, count, bareCounted;
         int achados = 0, lidos = 0, bareLidos = 0, contados = 0, bareContados = 0;
@@ -145,7 +150,7 @@ int main(int argc, char** argv)
             });
             // The filter's own statement, as the layer compiles it, run bare.
             MontaPesquisaMaster(q, p);
-            const db::CompiledSql proprio = db::compileSql(q.sqlText() + u" LIMIT 200"_s, conn.engine());
+            const db::CompiledSql proprio = conn.compile(q.sqlText() + u" LIMIT 200"_s);
             QVariantList valores;
             for (const QString& nome : proprio.params)
                 valores << q.paramByName(nome).value;

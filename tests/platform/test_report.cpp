@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -312,6 +313,104 @@ TEST_F(ReportTest, AValueMovesPastALongerCaptionAndItsColumnMovesWithIt)
     for (size_t i = 0; i < textos.size(); ++i)
         for (size_t j = i + 1; j < textos.size(); ++j)
             EXPECT_TRUE((textos[i].ink & textos[j].ink).isEmpty()) << textos[i].text.toStdString();
+}
+
+namespace {
+
+// A 96 dpi page that keeps where each text is drawn instead of drawing it.
+class TextRecorder : public QPaintDevice {
+public:
+    struct Drawn {
+        QString text;
+        QPointF at;
+    };
+    std::vector<Drawn> drawn;
+
+    QPaintEngine* paintEngine() const override { return &engine_; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth:
+            return int(Report::kPageWidth);
+        case PdmHeight:
+            return int(Report::kPageHeight);
+        case PdmWidthMM:
+            return 210;
+        case PdmHeightMM:
+            return 297;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return QPaintDevice::metric(m);
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        explicit Engine(TextRecorder& page) : page_(page) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawTextItem(const QPointF& p, const QTextItem& item) override { page_.drawn.push_back({item.text(), p}); }
+        Type type() const override { return User; }
+
+    private:
+        TextRecorder& page_;
+    };
+    mutable Engine engine_{*this};
+};
+
+} // namespace
+
+TEST_F(ReportTest, PaintedTextsStartWhereTheArrangementPutsThem)
+{
+    // Painting measures a text drawn from the left of its box only when it
+    // may reach the next text on its line; wherever the next one starts, with
+    // room to spare, just enough room or a little too little, both texts are
+    // painted where the fully measured arrangement puts them.
+    const QString texts[] = {QStringLiteral("AVATAR WAVE To"), QStringLiteral("Tô Yé Çà ÿ"), QStringLiteral("100000"),
+                             QStringLiteral("fi fl ffi"), QStringLiteral("Ωmega Ψ"), QStringLiteral("W")};
+    for (const QString& text : texts) {
+        for (const bool bold : {false, true}) {
+            Report alone;
+            Band& a = alone.titleBand(20);
+            a.label(10, 0, text).font(10, bold);
+            const double width = alone.laidTexts(a).front().ink.width();
+            for (const double room : {-0.5, -0.1, 0.0, 0.1, 0.5, 20.0}) {
+                SCOPED_TRACE(text.toStdString() + (bold ? " bold" : "") + " room " + std::to_string(room));
+                Report r;
+                Band& band = r.titleBand(20);
+                band.label(10, 0, text).font(10, bold);
+                band.label(10 + width + 4 + room, 0, QStringLiteral("NEXT"));
+                const auto laid = r.laidTexts(band);
+                ASSERT_EQ(laid.size(), 2U);
+                TextRecorder page;
+                {
+                    QPainter painter(&page);
+                    r.paintPage(painter, r.plan(), 0);
+                }
+                // A text of two scripts is drawn in two items.
+                ASSERT_GE(page.drawn.size(), 2U);
+                ASSERT_EQ(page.drawn.back().text, QStringLiteral("NEXT"));
+                // A text is placed in 64ths of a pixel.
+                const double x0 = Report::fromMillimetres(r.marginLeft), step = 1.0 / 64;
+                EXPECT_NEAR(page.drawn.front().at.x() - x0, laid[0].ink.left(), step);
+                EXPECT_NEAR(page.drawn.back().at.x() - x0, laid[1].ink.left(), step);
+                EXPECT_NEAR(laid[1].ink.left(), std::max(10 + width + 4 + room, 10 + width + 4), 1e-6);
+            }
+        }
+    }
 }
 
 TEST_F(ReportTest, PictureIsPlacedOnceAndADamagedOneLeavesItsBoxEmpty)

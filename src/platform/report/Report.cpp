@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <deque>
 
@@ -23,20 +24,47 @@ constexpr double kEpsilon = 1e-6;
 // in it so far (in measuring units).
 struct MeasuredFont {
     MeasuredFont(const QFont& font, const QPaintDevice* device)
-        : font(font), metrics(font, device), height(metrics.height()), ascent(metrics.ascent())
+        : font(font), metrics(font, device), height(metrics.height()), ascent(metrics.ascent()),
+          plainSpacing(font.letterSpacing() == 0 && font.wordSpacing() == 0
+                       && font.capitalization() == QFont::MixedCase)
     {
+        advances.fill(-1);
     }
     QFont font;
     QFontMetricsF metrics;
     double height, ascent;
-    QHash<QString, double> widths;
+    bool plainSpacing; // no letter or word spacing, no capitals made
+    mutable QHash<QString, double> widths;
+    mutable std::array<double, 256> advances; // of the Latin-1 characters met, -1 until then
 
-    double width(const QString& text)
+    double width(const QString& text) const
     {
         auto i = widths.constFind(text);
         if (i == widths.constEnd())
             i = widths.insert(text, metrics.horizontalAdvance(text));
         return *i;
+    }
+
+    // A width the text's never exceeds: its characters' own advances, with a
+    // tenth of the line height a character for what shaping may add (kerning
+    // moves a pair by far less), at a fraction of the cost of shaping it.
+    // Negative when a character is outside printable Latin-1 or the font
+    // spaces its letters: only shaping measures those.
+    double widthAtMost(const QString& text) const
+    {
+        if (!plainSpacing)
+            return -1;
+        double w = 0;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u < 0x20 || (u >= 0x7F && u < 0xA0) || u > 0xFF)
+                return -1;
+            double& advance = advances[u];
+            if (advance < 0)
+                advance = metrics.horizontalAdvance(c);
+            w += advance;
+        }
+        return w + double(text.size()) * height / 10;
     }
 };
 
@@ -184,7 +212,7 @@ bool startsIn(double y, double from, double to)
     return y >= from - kEpsilon && y < to - kEpsilon;
 }
 
-double textWidth(RenderContext& ctx, MeasuredFont& font, const QString& text)
+double textWidth(RenderContext& ctx, const MeasuredFont& font, const QString& text)
 {
     return ctx.px(font.width(text));
 }
@@ -292,18 +320,28 @@ QString Label::shownText(const RenderContext&) const
     return text;
 }
 
-const Label::Measure& Label::measure(RenderContext& ctx, const QString& shown) const
+const Label::Measure& Label::fontMeasure(RenderContext& ctx) const
 {
-    if (measuredFonts_ == ctx.fontsGeneration() && measuredText_ == shown && sameFont(measuredStyle_, style))
+    if (measuredFonts_ == ctx.fontsGeneration() && sameFont(measuredStyle_, style))
         return measure_;
-    MeasuredFont& measured = ctx.font(style);
+    const MeasuredFont& measured = ctx.font(style);
     measure_.font = &measured;
-    measure_.width = textWidth(ctx, measured, shown);
     measure_.height = ctx.px(measured.height);
     measure_.ascent = ctx.px(measured.ascent);
-    measuredText_ = shown;
+    widthMeasured_ = false;
     measuredStyle_ = style;
     measuredFonts_ = ctx.fontsGeneration();
+    return measure_;
+}
+
+const Label::Measure& Label::measure(RenderContext& ctx, const QString& shown) const
+{
+    fontMeasure(ctx);
+    if (!widthMeasured_ || measuredText_ != shown) {
+        measure_.width = textWidth(ctx, *measure_.font, shown);
+        measuredText_ = shown;
+        widthMeasured_ = true;
+    }
     return measure_;
 }
 
@@ -311,10 +349,11 @@ void Label::paintText(RenderContext& ctx, double from, double to, const QString&
 {
     if (text.isEmpty() || !startsIn(top, from, to))
         return;
-    const Measure& m = measure(ctx, text);
+    // A text drawn from the left of its box starts there whatever its width.
+    const Measure& m = align == Align::Left ? fontMeasure(ctx) : measure(ctx, text);
     ctx.useFont(*m.font);
     ctx.usePen(style.color);
-    const double x = alignedX(align, laidLeft, laidWidth, m.width);
+    const double x = align == Align::Left ? laidLeft : alignedX(align, laidLeft, laidWidth, m.width);
     ctx.painter->drawText(ctx.at(x, top + m.ascent), text);
 }
 
@@ -544,22 +583,50 @@ double Band::cutBefore(RenderContext& ctx, double limit) const
 
 namespace {
 
-// A label's text as the arrangement sees it.
+// Sets a label's laid box for a text of width `w` from its design box: an
+// auto-sized box as wide as the text, a fixed one widened from the side of
+// its alignment when the text is wider.
+void fitBox(const Label& l, double w)
+{
+    l.laidWidth = l.width;
+    if (l.laidWidth <= 0) {
+        l.laidWidth = w;
+    } else if (w > l.laidWidth + kEpsilon) {
+        const double more = w - l.laidWidth;
+        l.laidLeft -= l.align == Align::Right ? more : l.align == Align::Center ? more / 2 : 0;
+        l.laidWidth = w;
+    }
+}
+
+// A label's text as the arrangement sees it. Its width may be a bound
+// (`exact` false) until the text could reach the next one on its line.
 struct Placed {
-    Placed(const Label* label, double bottom, double textWidth)
-        : label(label), designLeft(label->left), top(label->top), bottom(bottom), textWidth(textWidth)
+    Placed(const Label* label, const QString& shown, double bottom, double textWidth, bool exact)
+        : label(label), shown(shown), designLeft(label->left), top(label->top), bottom(bottom),
+          textWidth(textWidth), exact(exact)
     {
         follow();
     }
     const Label* label;
+    QString shown;
     double designLeft;
     double top, bottom;
     double textWidth;
+    bool exact;
     double inkLeft = 0, inkRight = 0; // where the text is, as the label's box is now
     void follow()
     {
         inkLeft = alignedX(label->align, label->laidLeft, label->laidWidth, textWidth);
         inkRight = inkLeft + textWidth;
+    }
+    // Only a text drawn from the left of its box has a bound: where it
+    // starts does not depend on its width.
+    void measureExactly(RenderContext& ctx)
+    {
+        textWidth = label->measure(ctx, shown).width;
+        exact = true;
+        fitBox(*label, textWidth);
+        follow();
     }
     bool sharesLineWith(const Placed& o) const { return top < o.bottom - kEpsilon && o.top < bottom - kEpsilon; }
 };
@@ -571,6 +638,11 @@ constexpr double kTextGap = 4;
 
 void Band::arrange(RenderContext& ctx) const
 {
+    // Painting needs only where each text starts: a text drawn from the left
+    // of its box is measured (shaped) only once its bound could reach the
+    // next text on its line, so a long report's plain columns cost no
+    // measuring. Without a painter the boxes are wanted, all measured.
+    const bool bounds = ctx.painter != nullptr;
     std::vector<Placed> placed;
     for (const auto& e : elements_) {
         const Label* l = e->asLabel();
@@ -581,16 +653,19 @@ void Band::arrange(RenderContext& ctx) const
         const QString shown = l->shownText(ctx);
         if (!l->visible || shown.isEmpty())
             continue;
-        const Label::Measure& m = l->measure(ctx, shown);
-        const double w = m.width;
-        if (l->laidWidth <= 0) {
-            l->laidWidth = w;
-        } else if (w > l->laidWidth + kEpsilon) {
-            const double more = w - l->laidWidth;
-            l->laidLeft -= l->align == Align::Right ? more : l->align == Align::Center ? more / 2 : 0;
-            l->laidWidth = w;
+        if (bounds && l->align == Align::Left) {
+            const Label::Measure& f = l->fontMeasure(ctx);
+            const double most = f.font->widthAtMost(shown);
+            if (most >= 0) {
+                const double w = RenderContext::px(most);
+                fitBox(*l, w);
+                placed.emplace_back(l, shown, l->top + f.height, w, false);
+                continue;
+            }
         }
-        placed.emplace_back(l, l->top + m.height, w);
+        const Label::Measure& m = l->measure(ctx, shown);
+        fitBox(*l, m.width);
+        placed.emplace_back(l, shown, l->top + m.height, m.width, true);
     }
     std::vector<double> columns;
     for (const Placed& p : placed)
@@ -607,9 +682,13 @@ void Band::arrange(RenderContext& ctx) const
             for (const Placed& m : placed) {
                 if (m.designLeft != column)
                     continue;
-                for (const Placed& o : placed)
-                    if (&o != &m && o.sharesLineWith(m) && o.inkLeft < m.inkLeft - kEpsilon)
-                        shift = std::max(shift, o.inkRight + kTextGap - m.inkLeft);
+                for (Placed& o : placed) {
+                    if (&o == &m || !o.sharesLineWith(m) || o.inkLeft >= m.inkLeft - kEpsilon)
+                        continue;
+                    if (!o.exact && o.inkRight + kTextGap - m.inkLeft > kEpsilon)
+                        o.measureExactly(ctx); // its bound reaches m: the text itself decides
+                    shift = std::max(shift, o.inkRight + kTextGap - m.inkLeft);
+                }
             }
             if (shift <= kEpsilon)
                 continue;

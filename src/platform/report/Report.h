@@ -110,12 +110,16 @@ public:
     // report's default font stay: the band is arranged and then drawn, and
     // the bands of every page show the same labels.
     const Measure& measure(RenderContext& ctx, const QString& shown) const;
+    // The measure of the label's font alone (its width not of any text yet):
+    // a text drawn from the left of its box needs no more.
+    const Measure& fontMeasure(RenderContext& ctx) const;
 
 protected:
     void paintText(RenderContext& ctx, double from, double to, const QString& shown) const;
 
 private:
     mutable Measure measure_;
+    mutable bool widthMeasured_ = false; // measure_.width is of measuredText_
     mutable QString measuredText_;
     mutable TextStyle measuredStyle_;
     // The report's fonts as they were when measured (0: not measured yet).
