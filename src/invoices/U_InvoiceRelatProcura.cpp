@@ -247,7 +247,9 @@ void TF_InvoiceRelatProcura::SB_ExcelClick()
 
 void TF_InvoiceRelatProcura::GeraExcel()
 {
+    // The rows go to the file as they are written.
     excel::Workbook book;
+    book.stream(session().settings());
     MontaPlanilha(book.activeSheet());
     ArquivoExcel = book.saveAndOpen(session().settings(), windowTitle());
 }
@@ -267,6 +269,10 @@ int TF_InvoiceRelatProcura::MontaPlanilha(excel::Sheet& sheet)
     for (int c = 0; c < 14; ++c)
         sheet.cell(6, c + 1).setValue(titulos[c]);
     sheet.cell(6, 14).setHorizontalAlignment(4);
+    // The head's look before the rows, which leave for the file once written.
+    const excel::Range cabecalho = sheet.range(5, 1, 6, kUltimaColunaInvRelat);
+    excel::styleListHead(sheet.range(1, 1, 4, 1), cabecalho);
+    sheet.fitFrom(5);
 
     const QString duas = MascaraExcelDuasCasas();
     const QString seis = MascaraExcelSeisCasas();
@@ -305,10 +311,13 @@ int TF_InvoiceRelatProcura::MontaPlanilha(excel::Sheet& sheet)
             if (!seis.isEmpty())
                 c.setNumberFormat(seis);
         }
+        // Column A to the left, down to two rows below the last.
+        sheet.cell(linha, 1).setHorizontalAlignment(2);
         ProgressBar1->setValue(ProgressBar1->value() + 1);
+        sheet.release(linha);
     }
-    excel::styleList(sheet, sheet.range(1, 1, 4, 1), sheet.range(5, 1, 6, kUltimaColunaInvRelat), linha + 2);
-    sheet.range(7, 1, linha + 2, 1).setHorizontalAlignment(2);
+    excel::fitList(sheet, cabecalho, linha + 2);
+    sheet.range(linha + 1, 1, linha + 2, 1).setHorizontalAlignment(2);
     return linha;
 }
 

@@ -77,6 +77,12 @@ void BordaLinha(excel::Sheet& s, bool externa, int linha, int ultimaColuna)
 
 void Finaliza(excel::Sheet& s, bool externa, int linhaTitulos, int ultimaLinha)
 {
+    FechaCabecalho(s, externa, linhaTitulos);
+    AjustaColunas(s, linhaTitulos, ultimaLinha);
+}
+
+void FechaCabecalho(excel::Sheet& s, bool externa, int linhaTitulos)
+{
     if (externa) {
         s.setShowGridlines(false);
         s.setLandscape(true);
@@ -86,6 +92,10 @@ void Finaliza(excel::Sheet& s, bool externa, int linhaTitulos, int ultimaLinha)
     } else {
         s.range(1, 1, 2, kColunaBPlanilha).setFontColorBgr(excel::kRed).setBold();
     }
+}
+
+void AjustaColunas(excel::Sheet& s, int linhaTitulos, int ultimaLinha)
+{
     s.autoFit(1, excel::columnNumber(u"EP"_s), linhaTitulos, std::max(ultimaLinha, linhaTitulos) + 2);
 }
 

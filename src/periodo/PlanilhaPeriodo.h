@@ -39,12 +39,17 @@ void EstilizaTitulos(excel::Sheet& s, bool externa, int linha, int ultimaColuna)
 // (column A never). Nothing on an internal sheet.
 void BordaLinha(excel::Sheet& s, bool externa, int linha, int ultimaColuna);
 
-// The finish once the last row is written. External: no gridlines, a
-// landscape page, the "." of A<linhaTitulos> cleared on a white fill, B and C
-// at least kLarguraMinimaExterna wide. Internal: A1:B2 red and bold. Both:
-// the columns from A to EP fitted from the headings' row to two rows below
-// `ultimaLinha` (the minimum of B and C survives the fitting).
+// The finish once the last row is written: FechaCabecalho, then
+// AjustaColunas.
 void Finaliza(excel::Sheet& s, bool externa, int linhaTitulos, int ultimaLinha);
+// The head's part of the finish, which no data row changes, so a sheet that
+// streams its rows does it before they go. External: no gridlines, a
+// landscape page, the "." of A<linhaTitulos> cleared on a white fill, B and C
+// at least kLarguraMinimaExterna wide. Internal: A1:B2 red and bold.
+void FechaCabecalho(excel::Sheet& s, bool externa, int linhaTitulos);
+// The columns from A to EP fitted from the headings' row to two rows below
+// `ultimaLinha` (the minimum of B and C of an external sheet survives).
+void AjustaColunas(excel::Sheet& s, int linhaTitulos, int ultimaLinha);
 
 // The signature block of an external sheet below the last data row
 // `ultimaLinha`, in column B: two empty rows, "Atenciosamente, ", an empty

@@ -953,6 +953,7 @@ void TF_RelatorioLista::EscreveLote(int linhas, const std::function<void(excel::
     excel::writeOrSay(MD, [&] {
         exporta.countRows(linhas, 0);
         excel::Workbook book;
+        book.stream(session().settings());
         monta(book);
         ArquivoExcel = book.saveAndOpen(session().settings(), windowTitle());
     });
@@ -1071,7 +1072,10 @@ void TF_RelatorioExcel::SB_ExcelClick()
         excel::ListExport exporta({SB_Excel, ProgressBar1, grid, &q, excel::RowAfter::Stays});
         excel::writeOrSay(MD, [&] {
             exporta.countRows(LinhasContadas(), 0);
+            // The rows go to the file as they are written: a year of them
+            // never stays in memory.
             excel::Workbook book;
+            book.stream(session().settings());
             MontaPlanilha(book.activeSheet());
             ArquivoExcel = book.saveAndOpen(session().settings(), windowTitle());
         });
@@ -1136,8 +1140,10 @@ void TF_RelatorioExcel::MontaPlanilha(excel::Sheet& s)
             s.cell(linhaTitulos, ++coluna).setValue(t);
     coluna = TitulosProprios(s, linhaTitulos, coluna);
     EstilizaTitulos(s, externa, linhaTitulos, coluna);
+    FechaCabecalho(s, externa, linhaTitulos);
+    s.fitFrom(linhaTitulos);
 
-    // One row per list row.
+    // One row per list row, each going to the file once written.
     int linha = linhaTitulos;
     const int chave = complemento.isEmpty() ? -1 : q.fieldByName(d_.chaveLinha).index();
     for (q.first(); !q.eof(); q.next()) {
@@ -1149,6 +1155,7 @@ void TF_RelatorioExcel::MontaPlanilha(excel::Sheet& s)
                 extra = &*i;
         }
         linha = EscreveLinhas(s, externa, linha, LinhaExcel(q, extra, q.narrowed() ? &complementares : nullptr));
+        s.release(linha);
     }
     FechaPlanilha(s, externa, linhaTitulos, linha);
 }
@@ -1190,6 +1197,11 @@ void TF_RelatorioExcel::EstilizaTitulos(excel::Sheet& s, bool externa, int linha
     planilha::EstilizaTitulos(s, externa, linhaTitulos, ultimaColuna);
 }
 
+void TF_RelatorioExcel::FechaCabecalho(excel::Sheet& s, bool externa, int linhaTitulos)
+{
+    planilha::FechaCabecalho(s, externa, linhaTitulos);
+}
+
 void TF_RelatorioExcel::FechaLinha(excel::Sheet& s, bool externa, int linha, int ultimaColuna)
 {
     planilha::BordaLinha(s, externa, linha, ultimaColuna);
@@ -1197,7 +1209,7 @@ void TF_RelatorioExcel::FechaLinha(excel::Sheet& s, bool externa, int linha, int
 
 void TF_RelatorioExcel::FechaPlanilha(excel::Sheet& s, bool externa, int linhaTitulos, int ultimaLinha)
 {
-    planilha::Finaliza(s, externa, linhaTitulos, ultimaLinha);
+    planilha::AjustaColunas(s, linhaTitulos, ultimaLinha);
     if (externa && d_.assinatura) {
         s.select(s.cell(linhaTitulos, 2).area());
         planilha::EscreveAssinatura(s, ultimaLinha);

@@ -446,7 +446,8 @@ protected:
     // A workbook the list writes itself over its `linhas` rows (a batch, in
     // place of the options screen): `monta` fills it, the bar counts, and the
     // button, the grid and the bar come back however it ends; ArquivoExcel
-    // names what was saved.
+    // names what was saved. The workbook streams: `monta` releases the rows
+    // it has finished (excel::Sheet::release).
     void EscreveLote(int linhas, const std::function<void(excel::Workbook&)>& monta);
 
 private:
@@ -517,10 +518,15 @@ protected:
     virtual int EscreveTopo(excel::Sheet& s, bool externa);
     // The titles' look once written up to `ultimaColuna`.
     virtual void EstilizaTitulos(excel::Sheet& s, bool externa, int linhaTitulos, int ultimaColuna);
+    // What the head above the titles' row still gets once the titles are
+    // styled: the rows then leave for the file as they are written, so
+    // nothing changes the head after this (the frame's: the shared head's
+    // finish, planilha::FechaCabecalho).
+    virtual void FechaCabecalho(excel::Sheet& s, bool externa, int linhaTitulos);
     // A written row's look (the frame's: an external sheet's borders).
     virtual void FechaLinha(excel::Sheet& s, bool externa, int linha, int ultimaColuna);
-    // The finish after the last row written (the frame's also signs an
-    // external sheet).
+    // The finish after the last row written, below it and over the whole
+    // columns (the frame's fits the columns, and signs an external sheet).
     virtual void FechaPlanilha(excel::Sheet& s, bool externa, int linhaTitulos, int ultimaLinha);
     // A report's own columns after the description's: the fields of the
     // complements they read, their titles from the column after `coluna`
@@ -537,7 +543,7 @@ protected:
     virtual void LeProprios(db::Query& /*lista*/) {}
     virtual QSet<QString> CamposDasLinhas() const { return {}; }
     // The sheet rows of one list row, after row `linha`; answers the last
-    // written. The frame's writes one row of the ticked and the trailing
+    // written, and the rows up to it are final (they leave for the file). The frame's writes one row of the ticked and the trailing
     // cells, then the report's own; a report that spreads the row writes
     // each of its rows through EscreveCelulas.
     virtual int EscreveLinhas(excel::Sheet& s, bool externa, int linha, const LinhaExcel& valores);

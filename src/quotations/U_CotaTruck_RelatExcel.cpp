@@ -398,9 +398,18 @@ int TF_CotaTruck_RelatExcel::CelulasProprias(excel::Sheet& s, int linha, int col
     return linha;
 }
 
+excel::Range TF_CotaTruck_RelatExcel::Titulos(excel::Sheet& s, int linhaTitulos)
+{
+    return s.range(linhaTitulos, 1, linhaTitulos, excel::columnNumber(u"FT"_s));
+}
+
+void TF_CotaTruck_RelatExcel::FechaCabecalho(excel::Sheet& s, bool, int linhaTitulos)
+{
+    excel::styleListHead(s.range(1, 1, 3, 1), Titulos(s, linhaTitulos));
+}
+
 void TF_CotaTruck_RelatExcel::FechaPlanilha(excel::Sheet& s, bool, int linhaTitulos, int ultimaLinha)
 {
     ultimaLinha_ = ultimaLinha;
-    excel::styleList(s, s.range(1, 1, 3, 1), s.range(linhaTitulos, 1, linhaTitulos, excel::columnNumber(u"FT"_s)),
-                     ultimaLinha + 1);
+    excel::fitList(s, Titulos(s, linhaTitulos), ultimaLinha + 1);
 }

@@ -85,6 +85,7 @@ protected:
     int LinhasContadas() const override;
     int EscreveTopo(excel::Sheet& s, bool externa) override;
     void EstilizaTitulos(excel::Sheet&, bool, int, int) override {}
+    void FechaCabecalho(excel::Sheet& s, bool externa, int linhaTitulos) override;
     void FechaLinha(excel::Sheet&, bool, int, int) override {}
     void FechaPlanilha(excel::Sheet& s, bool externa, int linhaTitulos, int ultimaLinha) override;
     QSet<QString> CamposProprios() const override;
@@ -92,6 +93,8 @@ protected:
     int CelulasProprias(excel::Sheet& s, int linha, int coluna, const relatorio::LinhaExcel& valores) override;
 
 private:
+    // The headings' row, A to FT.
+    static excel::Range Titulos(excel::Sheet& s, int linhaTitulos);
     QHash<int, QString> siglas_; // the currency codes, read once a workbook
     int ultimaLinha_ = 0;
 };

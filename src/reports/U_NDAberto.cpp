@@ -494,7 +494,9 @@ void TF_NDAberto::Exporta()
     const QHash<QString, double> taxas = comTaxa ? TaxasCarregadas() : QHash<QString, double>();
     excel::writeOrSay(MD, [&] {
         exporta.countRows(relatorio::QuantidadeEntregue(q, EdQte), 0);
+        // The rows go to the file as they are written.
         excel::Workbook book;
+        book.stream(session().settings());
         MontaPlanilha(book.activeSheet(), comTaxa, taxas);
         ArquivoExcel = book.saveAndOpen(session().settings(), windowTitle());
     });
@@ -538,6 +540,11 @@ void TF_NDAberto::MontaPlanilha(excel::Sheet& s, bool comTaxa, const QHash<QStri
             titulo(local, kCentroNDAberto);
         }
     }
+
+    // The head's look before the rows, which leave for the file once written.
+    s.range(u"A1:A3"_s).setBold().setFontColorBgr(excel::kRed);
+    s.range(u"A5:BX5"_s).setBold().setFontColorBgr(excel::kBlue);
+    s.fitFrom(titulos);
 
     // Every charge of the listed processes, in one read in process order,
     // walked beside the list.
@@ -606,9 +613,8 @@ void TF_NDAberto::MontaPlanilha(excel::Sheet& s, bool comTaxa, const QHash<QStri
             if (!t.semTaxa)
                 total.setValue(t.total);
         }
+        s.release(linha);
     }
-    s.range(u"A1:A3"_s).setBold().setFontColorBgr(excel::kRed);
-    s.range(u"A5:BX5"_s).setBold().setFontColorBgr(excel::kBlue);
     s.range(titulos, 1, std::max(linha, titulos), 76).autoFitColumns();
     ProgressBar1->setValue(0);
 }

@@ -215,7 +215,9 @@ void ExportaDireto(relatorio::TF_RelatorioLista& l, db::Query& q, QProgressBar* 
     excel::ListExport exporta({l.SB_Excel, barra, l.DBGrid1, &q, excel::RowAfter::First});
     excel::writeOrSay(l.MD, [&] {
         exporta.countRows(relatorio::QuantidadeEntregue(q, l.EdQte), 0);
+        // The rows go to the file as `monta` releases them.
         excel::Workbook book;
+        book.stream(session().settings());
         monta(book.activeSheet());
         arquivo = book.saveAndOpen(session().settings(), l.windowTitle());
     });
@@ -558,6 +560,7 @@ void TF_RecAbertoLista::MontaPlanilha(excel::Sheet& s)
                 s.cell(linha, c + 5).setNumberFormat(mascara).setValue(v);
         }
         ProgressBar1->setValue(ProgressBar1->value() + 1);
+        s.release(linha);
     }
     ProgressBar1->setValue(0);
     s.autoFit(1, 46);

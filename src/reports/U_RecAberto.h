@@ -71,7 +71,8 @@ void AbreProcesso(QWidget* owner, int codigo, const QString& tipo);
 
 // The direct export of a receipts list `l` over `q`: the button, the grid,
 // the bar and the first row given back however it ends, "Erro ao gerar
-// EXCEL" on a failure; `monta` writes the sheet; the saved workbook goes to
+// EXCEL" on a failure; `monta` writes the sheet, releasing each row once
+// written (the workbook streams to its file); the saved workbook goes to
 // `arquivo`.
 void ExportaDireto(relatorio::TF_RelatorioLista& l, db::Query& q, QProgressBar* barra,
                    const std::function<void(excel::Sheet&)>& monta, QString& arquivo);

@@ -368,6 +368,7 @@ void TF_RecEmitido::MontaPlanilha(excel::Sheet& s)
         const QTime hora = relatorio::HoraDoValor(campo("Rc_UsuHora"));
         texto(linha, 15, hora.isValid() && hora > QTime(0, 0) ? hora.toString(u"HH:mm:ss"_s) : QString());
         ProgressBar1->setValue(ProgressBar1->value() + 1);
+        s.release(linha);
     }
     ProgressBar1->setValue(0);
     s.autoFit(1, 46);

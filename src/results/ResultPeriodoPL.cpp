@@ -211,10 +211,15 @@ bool ConfereMoedasLote(ui::MessageDlg& MD)
     return true;
 }
 
-void Finaliza(excel::Sheet& s, int ultimaLinha)
+void FechaCabecalho(excel::Sheet& s)
 {
     s.range(1, 1, 3, col("I")).setFontColorBgr(excel::kRed).setBold();
     s.range(5, 1, 7, col("BA")).setFontColorBgr(excel::kBlue).setBold();
+    s.fitFrom(5);
+}
+
+void AjustaColunas(excel::Sheet& s, int ultimaLinha)
+{
     s.autoFit(1, col("BA"), 5, ultimaLinha + 2);
 }
 

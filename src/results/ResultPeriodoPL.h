@@ -63,8 +63,10 @@ void EscreveLinha(excel::Sheet& s, int linha, const LinhaMaster& m);
 // Cadastrar Moeda Nacional", without a US dollar "... Moeda USD", and false.
 bool ConfereMoedasLote(ui::MessageDlg& md);
 
-// Colours and widths once the last row is written.
-void Finaliza(excel::Sheet& s, int ultimaLinha);
+// The head's colours, before the first row (the rows leave for the file as
+// they are written), and the widths once the last row is written.
+void FechaCabecalho(excel::Sheet& s);
+void AjustaColunas(excel::Sheet& s, int ultimaLinha);
 
 // db::openOverList with the master's key as the default, for the period
 // workbooks that still call it by this name.

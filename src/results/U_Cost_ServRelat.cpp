@@ -122,6 +122,7 @@ int EscreveProcessos(excel::Sheet& s, db::Query& lista, db::Query& busca, const 
         p.cliente = lista.fieldByName(u"Sv_ClienteFanta"_s).asString();
         p.vendedor = lista.fieldByName(u"Sv_VendNome"_s).asString();
         EscreveLinha(s, linha, p, CalculaPLServ(session().connection(), processo, moedas).totais);
+        s.release(linha);
         ++linha;
     }
     return linha - 1;
@@ -185,10 +186,11 @@ void TF_Cost_ServRelat::MontaPL(excel::Sheet& s)
                                  + L_Ate->text() + u" - "_s + windowTitle(),
                              L_pp1->text() + u" - "_s + L_pp2->text(),
                              plserv::Lado(db::currentText(q, u"Sv_TipoParam"_s)));
+    plperiodo::FechaCabecalho(s);
 
     // The rows through a pass of their own: the list keeps what it has read.
     db::ListPass linhas(q);
     const int ultima =
         plserv::EscreveProcessos(s, linhas, qyBusca, [this] { ProgressBar1->setValue(ProgressBar1->value() + 1); });
-    plperiodo::Finaliza(s, ultima);
+    plperiodo::AjustaColunas(s, ultima);
 }

@@ -42,8 +42,9 @@ void EscreveLinha(excel::Sheet& s, int linha, const LinhaProcesso& p, const pl::
 
 // One row per process of `lista` from its first row, at most `limite`, each
 // after `avanca`: the financial close dates of all of them read first in one
-// statement on `busca`, then each process's P/L. Answers the last row
-// written (7 when none).
+// statement on `busca`, then each process's P/L, its row released once
+// written (excel::Sheet::release). Answers the last row written (7 when
+// none).
 int EscreveProcessos(excel::Sheet& s, db::Query& lista, db::Query& busca, const std::function<void()>& avanca,
                      int limite = std::numeric_limits<int>::max());
 

@@ -74,6 +74,7 @@ protected:
     bool ConfereColunas() override;
     int EscreveTopo(excel::Sheet& s, bool externa) override;
     void EstilizaTitulos(excel::Sheet& s, bool externa, int linhaTitulos, int ultimaColuna) override;
+    void FechaCabecalho(excel::Sheet&, bool, int) override {}
     void FechaLinha(excel::Sheet&, bool, int, int) override {}
     void FechaPlanilha(excel::Sheet& s, bool externa, int linhaTitulos, int ultimaLinha) override;
     QSet<QString> CamposProprios() const override;

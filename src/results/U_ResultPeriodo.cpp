@@ -96,6 +96,7 @@ void TF_ResultPeriodo::MontaPL(excel::Workbook& book)
     // The heading's side is the current master's; each row keeps its own.
     cab.lado = db::currentText(lista, u"Mat_TipoExpImp"_s) == u"imp"_s ? u"CC"_s : u"PP"_s;
     plperiodo::EscreveCabecalho(s, cab);
+    plperiodo::FechaCabecalho(s);
 
     // The rows through a pass of their own: the list keeps what it has read.
     db::ListPass q(lista);
@@ -116,7 +117,8 @@ void TF_ResultPeriodo::MontaPL(excel::Workbook& book)
         m.direcao = PalavraDirecao(tipo);
         m.casas = plperiodo::ResumeCasas(casas.value(master));
         plperiodo::EscreveLinha(s, linha, m);
+        s.release(linha);
         ++linha;
     }
-    plperiodo::Finaliza(s, linha - 1);
+    plperiodo::AjustaColunas(s, linha - 1);
 }

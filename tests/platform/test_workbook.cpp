@@ -22,8 +22,15 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
 
 using namespace excel;
+
+namespace {
+constexpr int kRedBgr = 255;
+}
 
 namespace {
 
@@ -788,6 +795,148 @@ TEST(WorkbookSave, SaveAndOpenTellsWhereTheFileIsWhenNoProgramOpensIt)
     const QString saved = book.saveAndOpen(settings, QStringLiteral("Lista"));
     EXPECT_EQ(asked, QStringList{saved});
     EXPECT_EQ(messages.count(), 0);
+}
+
+// Exports go to `folder` and are not opened.
+void exportaSemAbrir(QSettings& settings, const QString& folder)
+{
+    settings.setValue("paths/export", folder);
+    settings.setValue("excel/open", false);
+}
+
+// A sheet written as a long export writes it: a head styled before the
+// rows, rows released as they are finished (with a merged row, a block merged
+// over two rows, heights, every kind of value), a second sheet, a fit from
+// the headings' row at the end. `release` says whether rows are released.
+void escreveLista(Workbook& book, bool release)
+{
+    Sheet& s = book.activeSheet();
+    s.cell(1, 2).setValue(QStringLiteral("Relatório de teste — período"));
+    s.cell(2, 2).setValue(QStringLiteral("Filtro"));
+    s.range(1, 1, 2, 2).setFontColorBgr(kRedBgr).setBold();
+    QImage logo(30, 10, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    s.insertPicture(1, 4, logo);
+    s.setRowHeight(2, 20);
+    const int titulos = 4;
+    for (int c = 1; c <= 6; ++c)
+        s.cell(titulos, c).setValue(QStringLiteral("Título %1").arg(c)).setFillColorBgr(65535);
+    s.setMinimumColumnWidth(2, 14);
+    s.fitFrom(titulos);
+    int linha = titulos;
+    for (int i = 1; i <= 40; ++i) {
+        ++linha;
+        if (i % 7 == 0) {
+            s.range(linha, 2, linha, 5).merge().setNumberFormat(QStringLiteral("@")).setAllBorders();
+            s.cell(linha, 2).setValue(QStringLiteral("linha mesclada %1 com um texto bem mais largo").arg(i));
+        } else {
+            s.cell(linha, 1).setValue(i).setNumberFormat(QStringLiteral("#.##0"));
+            s.cell(linha, 2).setValue(QStringLiteral("Nome %1").arg(QString(i % 5 + 1, QLatin1Char('x'))));
+            s.cell(linha, 3).setValue(QDate(2024, 1, 1).addDays(i)).setNumberFormat(QStringLiteral("DD/MM/AAAA"));
+            s.cell(linha, 4).setValue(i * 1234.5).setNumberFormat(QStringLiteral("###.##0,00"));
+            s.cell(linha, 5).setValue(i % 2 == 0);
+            s.range(linha, 2, linha, 6).setBorder(EdgeBottom);
+        }
+        if (i == 20) { // a block over this row and the next, released together
+            s.range(linha, 6, linha + 1, 6).merge();
+            s.cell(linha, 6).setValue(QStringLiteral("bloco"));
+            s.setRowHeight(linha, 30);
+            continue;
+        }
+        if (release)
+            s.release(linha);
+    }
+    s.setShowGridlines(false);
+    s.setLandscape(true);
+    s.select(s.cell(titulos, 2).area());
+    s.autoFit(1, 8, titulos, linha + 2);
+    s.cell(linha + 3, 2).setValue(QStringLiteral("Atenciosamente,"));
+    Sheet& outra = book.addSheet(QStringLiteral("Outra"));
+    outra.cell(1, 1).setValue(QStringLiteral("segunda"));
+    outra.release(1);
+    outra.cell(2, 1).setValue(3.5);
+    book.setActiveSheet(1);
+}
+
+TEST(WorkbookStream, StreamedFileIsTheWholeSaveCellForCell)
+{
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath("truck.ini"), QSettings::IniFormat);
+    exportaSemAbrir(settings, dir.filePath("exports"));
+
+    Workbook whole;
+    escreveLista(whole, false);
+    const QString inteiro = dir.filePath("inteiro.xlsx");
+    whole.save(inteiro);
+
+    Workbook streamed;
+    streamed.stream(settings);
+    escreveLista(streamed, true);
+    // What the model answers from what it kept of the released rows.
+    const Sheet& a = whole.activeSheet();
+    const Sheet& b = streamed.activeSheet();
+    EXPECT_EQ(b.released(), 44);
+    EXPECT_FALSE(b.value(10, 2).isValid()); // gone to the file
+    EXPECT_EQ(b.lastRow(), a.lastRow());
+    EXPECT_EQ(b.lastColumn(), a.lastColumn());
+    EXPECT_EQ(b.cellCount(), a.cellCount());
+    for (int c = 1; c <= 8; ++c)
+        EXPECT_DOUBLE_EQ(b.columnWidth(c), a.columnWidth(c)) << c;
+    const QString fluxo = streamed.saveAndOpen(settings, QStringLiteral("Lista"));
+
+    const QStringList linhasA = testsupport::workbookLines(inteiro), linhasB = testsupport::workbookLines(fluxo);
+    for (qsizetype i = 0; i < std::max(linhasA.size(), linhasB.size()); ++i)
+        EXPECT_EQ(linhasB.value(i), linhasA.value(i)) << i;
+    EXPECT_EQ(testsupport::mergedRanges(fluxo), testsupport::mergedRanges(inteiro));
+    QJsonObject lookA = testsupport::workbookLook(inteiro), lookB = testsupport::workbookLook(fluxo);
+    for (const char* k : {"heights", "anchor", "grid", "landscape", "widths"})
+        EXPECT_EQ(lookB.value(k), lookA.value(k)) << k;
+    EXPECT_EQ(QJsonDocument(sheetOf(readBack(fluxo), 1)).toJson(), QJsonDocument(sheetOf(readBack(inteiro), 1)).toJson());
+    // Only the workbook is left in the export folder; it cannot be saved twice.
+    EXPECT_EQ(QDir(dir.filePath("exports")).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    EXPECT_THROW(streamed.saveAndOpen(settings, QStringLiteral("Lista")), Error);
+}
+
+TEST(WorkbookStream, ReleasedRowsAreFinal)
+{
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath("truck.ini"), QSettings::IniFormat);
+    exportaSemAbrir(settings, dir.filePath("exports"));
+    {
+        Workbook book;
+        book.stream(settings);
+        Sheet& s = book.activeSheet();
+        for (int r = 1; r <= 6; ++r)
+            s.cell(r, 1).setValue(QStringLiteral("linha %1").arg(r));
+        s.fitFrom(3);
+        s.release(5);
+        const std::vector<std::pair<const char*, std::function<void()>>> refused = {
+            {"value", [&] { s.cell(5, 1).setValue(1.0); }},
+            {"style", [&] { s.range(4, 1, 6, 1).setBold(); }},
+            {"whole column", [&] { s.range(QStringLiteral("A:A")).setBold(); }},
+            {"merge", [&] { s.range(5, 1, 6, 2).merge(); }},
+            {"height", [&] { s.setRowHeight(2, 30); }},
+            {"fit from another row", [&] { s.autoFit(1, 2, 2, 10); }},
+            {"fit short of the released rows", [&] { s.autoFit(1, 2, 3, 4); }},
+            {"fit from a released row", [&] { s.fitFrom(4); }},
+            {"rename", [&] { s.setName(QStringLiteral("Outra")); }},
+        };
+        for (const auto& [what, f] : refused)
+            EXPECT_THROW(f(), Error) << what;
+        s.cell(6, 2).setValue(2.0); // the rows after stay open
+        s.autoFit(1, 2, 3, 10);
+        s.autoFit(1, 2);
+        EXPECT_EQ(s.value(6, 2).toDouble(), 2.0);
+        // Dropped before its save: nothing is left in the folder.
+    }
+    EXPECT_EQ(QDir(dir.filePath("exports")).entryList(QDir::Files | QDir::Hidden).size(), 0);
+
+    // A workbook that does not stream keeps every row.
+    Workbook whole;
+    whole.activeSheet().cell(2, 1).setValue(QStringLiteral("fica"));
+    whole.activeSheet().release(5);
+    EXPECT_EQ(whole.activeSheet().value(2, 1).toString(), "fica");
+    whole.activeSheet().cell(2, 1).setBold();
 }
 
 TEST(WorkbookSave, DefaultExportFolderIsInTheDocuments)

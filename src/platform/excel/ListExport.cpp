@@ -68,8 +68,18 @@ void ListExport::countRows(int rows, int least)
 
 void styleList(Sheet& sheet, Range caption, Range headings, int lastRow)
 {
+    styleListHead(caption, headings);
+    fitList(sheet, headings, lastRow);
+}
+
+void styleListHead(Range caption, Range headings)
+{
     caption.setFontColorBgr(kRed).setBold(true);
     headings.setFontColorBgr(kBlue).setBold(true);
+}
+
+void fitList(Sheet& sheet, Range headings, int lastRow)
+{
     sheet.range(headings.row(), 1, lastRow, headings.area().col2).autoFitColumns();
 }
 

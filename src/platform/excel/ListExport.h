@@ -73,6 +73,11 @@ private:
 // bold, and the columns of the headings' last column and before fitted from
 // the headings' row (the caption does not widen its column) to `lastRow`.
 void styleList(Sheet& sheet, Range caption, Range headings, int lastRow);
+// The same in two steps, for a sheet whose rows leave for the file as they
+// are written (Sheet::release): the caption's and headings' look before the
+// rows, the columns fitted after them.
+void styleListHead(Range caption, Range headings);
+void fitList(Sheet& sheet, Range headings, int lastRow);
 
 // A row's stamp as the lists write it: in column `col` the date as text in
 // the list's form ("dd/MM/yyyy", format "@"), so it stays as the list shows

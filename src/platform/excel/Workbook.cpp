@@ -830,6 +830,8 @@ double Workbook::digitPixels() const
 
 // ---------------------------------------------------------------- workbook
 
+Workbook::~Workbook() = default;
+
 Workbook::Workbook()
 {
     styles_.push_back(CellStyle());
@@ -837,7 +839,7 @@ Workbook::Workbook()
     addSheet();
 }
 
-Workbook::~Workbook() = default;
+
 
 Sheet& Workbook::sheet(int index)
 {
@@ -964,6 +966,8 @@ QString Workbook::exportFolder(QSettings& settings)
 
 Sheet::Sheet(Workbook& book, const QString& name) : book_(&book), name_(name) {}
 
+Sheet::~Sheet() = default;
+
 void Sheet::setName(const QString& name)
 {
     static const QString forbidden = QStringLiteral("[]:*?/\\");
@@ -977,6 +981,8 @@ void Sheet::setName(const QString& name)
     const Sheet* other = book_->findSheet(name);
     if (other && other != this)
         throw Error("A sheet with this name already exists: " + name.toStdString());
+    if (name != name_ && book_->sheetInFile(*this))
+        throw Error("The sheet was already written under its name: " + name_.toStdString());
     name_ = name;
 }
 
@@ -1009,6 +1015,7 @@ Sheet::Row& Sheet::rowAt(int row)
 {
     if (lastRowPtr_ && lastRowKey_ == row)
         return *lastRowPtr_;
+    checkOpen(row);
     auto it = rows_.lower_bound(row);
     if (it == rows_.end() || it->first != row) {
         // Rows of a list are as wide as the one before: room for that many
@@ -1033,6 +1040,7 @@ Sheet::Cell& Sheet::cellAt(int row, int col)
 void Sheet::forEachCell(const Area& a, const std::function<void(Cell&)>& f)
 {
     if (a.wholeColumns() || a.wholeRows()) {
+        checkOpen(a.row1);
         for (auto it = rows_.lower_bound(a.row1); it != rows_.end() && it->first <= a.row2; ++it) {
             auto& cells = it->second.cells;
             const std::size_t end = std::min(cells.size(), std::size_t(a.col2));
@@ -1204,60 +1212,76 @@ double Sheet::minimumColumnWidth(int col) const
     return it == minWidths_.end() ? 0.0 : it->second;
 }
 
-void Sheet::autoFit(int col1, int col2, int row1, int row2)
-{
-    const Area a = makeArea(row1, col1, row2, col2);
-    // Merged cells never widen a column; collect the merged spans per row.
-    std::map<int, std::vector<std::pair<int, int>>> merged;
-    for (const Area& m : merges_) {
-        if (!m.intersects(a))
-            continue;
-        for (int r = std::max(m.row1, a.row1); r <= std::min(m.row2, a.row2); ++r)
-            merged[r].emplace_back(m.col1, m.col2);
-    }
-    std::vector<double> widest(std::size_t(a.columns()), -1.0);
-    // Per style, worked out on its first cell: how its format shows values
-    // and its font's advances.
+struct Sheet::Fitter {
     struct Fit {
         ValueFormat format;
         Workbook::Metrics::Font* font = nullptr;
     };
-    std::vector<std::unique_ptr<Fit>> fits(book_->styleCount());
+    std::vector<std::unique_ptr<Fit>> fits; // by style
+    QString shown;                          // reused: the text of a number or date
+};
+
+void Sheet::measureRow(int row, const Row& cells, int col1, int col2, std::vector<double>& widest,
+                       Fitter& fitter) const
+{
+    // Merged cells never widen a column.
+    std::vector<std::pair<int, int>> merged;
+    for (const Area& m : merges_)
+        if (row >= m.row1 && row <= m.row2 && m.col1 <= col2 && m.col2 >= col1)
+            merged.emplace_back(m.col1, m.col2);
     Workbook::Metrics& metrics = book_->metrics();
-    QString shown; // reused: the text of a number or date
-    for (auto it = rows_.lower_bound(a.row1); it != rows_.end() && it->first <= a.row2; ++it) {
-        const auto& cells = it->second.cells;
-        const auto m = merged.find(it->first);
-        const std::size_t end = std::min(cells.size(), std::size_t(a.col2));
-        for (std::size_t c = std::size_t(a.col1 - 1); c < end; ++c) {
-            const Cell& cell = cells[c];
-            if (cell.type == Empty)
-                continue;
-            if (m != merged.end()) {
-                const int col = int(c) + 1;
-                if (std::any_of(m->second.begin(), m->second.end(),
-                                [col](const std::pair<int, int>& s) { return col >= s.first && col <= s.second; }))
-                    continue;
+    if (fitter.fits.size() < book_->styleCount())
+        fitter.fits.resize(book_->styleCount());
+    const std::size_t end = std::min(cells.cells.size(), std::size_t(col2));
+    for (std::size_t c = std::size_t(col1 - 1); c < end; ++c) {
+        const Cell& cell = cells.cells[c];
+        if (cell.type == Empty)
+            continue;
+        const int col = int(c) + 1;
+        if (std::any_of(merged.begin(), merged.end(),
+                        [col](const std::pair<int, int>& s) { return col >= s.first && col <= s.second; }))
+            continue;
+        std::unique_ptr<Fitter::Fit>& fit = fitter.fits[cell.style];
+        if (!fit) {
+            const CellStyle& st = book_->styleAt(cell.style);
+            fit = std::make_unique<Fitter::Fit>();
+            fit->format = valueFormat(st.numberFormat);
+            fit->font = &metrics.fontOf(cell.style, st);
+        }
+        double px;
+        if (cell.type == Text) {
+            px = metrics.widestLine(*fit->font, textView(cell));
+        } else {
+            fitter.shown.resize(0);
+            appendShown(fitter.shown, cell.type, cell.num, QStringView(), fit->format);
+            px = metrics.widestLine(*fit->font, fitter.shown);
+        }
+        double& w = widest[c - std::size_t(col1 - 1)];
+        w = std::max(w, px);
+    }
+}
+
+void Sheet::autoFit(int col1, int col2, int row1, int row2)
+{
+    const Area a = makeArea(row1, col1, row2, col2);
+    std::vector<double> widest(std::size_t(a.columns()), -1.0);
+    if (a.row1 <= released_) {
+        // The released rows count by what was kept of them: all of them, or
+        // those from fitFrom_.
+        if (a.row2 < released_ || (a.row1 > 1 && a.row1 != fitFrom_))
+            throw Error("Rows " + std::to_string(a.row1) + " to " + std::to_string(a.row2)
+                        + " cannot be fitted: rows up to " + std::to_string(released_) + " were written");
+        for (int part = a.row1 <= 1 ? 0 : 1; part < 2; ++part) {
+            const std::vector<double>& kept = releasedWidest_[part];
+            for (int col = a.col1; col <= a.col2 && std::size_t(col) <= kept.size(); ++col) {
+                double& w = widest[std::size_t(col - a.col1)];
+                w = std::max(w, kept[std::size_t(col - 1)]);
             }
-            std::unique_ptr<Fit>& fit = fits[cell.style];
-            if (!fit) {
-                const CellStyle& st = book_->styleAt(cell.style);
-                fit = std::make_unique<Fit>();
-                fit->format = valueFormat(st.numberFormat);
-                fit->font = &metrics.fontOf(cell.style, st);
-            }
-            double px;
-            if (cell.type == Text) {
-                px = metrics.widestLine(*fit->font, textView(cell));
-            } else {
-                shown.resize(0);
-                appendShown(shown, cell.type, cell.num, QStringView(), fit->format);
-                px = metrics.widestLine(*fit->font, shown);
-            }
-            double& w = widest[c - std::size_t(a.col1 - 1)];
-            w = std::max(w, px);
         }
     }
+    Fitter fitter;
+    for (auto it = rows_.lower_bound(a.row1); it != rows_.end() && it->first <= a.row2; ++it)
+        measureRow(it->first, it->second, a.col1, a.col2, widest, fitter);
     const double digit = book_->digitPixels();
     for (int col = a.col1; col <= a.col2; ++col) {
         const double px = widest[std::size_t(col - a.col1)];
@@ -1267,6 +1291,77 @@ void Sheet::autoFit(int col1, int col2, int row1, int row2)
         // font, plus a margin of 5 pixels of a 7-pixel digit.
         const double chars = std::ceil((px / digit + 5.0 / 7.0) * 100.0) / 100.0;
         widths_[col] = std::max(std::min(chars, 255.0), minimumColumnWidth(col));
+    }
+}
+
+void Sheet::fitFrom(int row)
+{
+    makeArea(row, 1, row, 1);
+    if (row <= released_ && row != fitFrom_)
+        throw Error("Row " + std::to_string(row) + " was already written");
+    fitFrom_ = row;
+}
+
+void Sheet::checkOpen(int row1) const
+{
+    if (row1 <= released_)
+        throw Error("Row " + std::to_string(row1) + " of sheet " + name_.toStdString() + " was already written");
+}
+
+void Sheet::release(int row)
+{
+    if (!book_->output_ || row <= released_)
+        return;
+    row = std::min(row, kMaxRow);
+    if (!releaseFitter_)
+        releaseFitter_ = std::make_unique<Fitter>();
+    // The rows in order: those holding cells and those only a merged block
+    // covers.
+    std::vector<int> order;
+    for (auto it = rows_.begin(); it != rows_.end() && it->first <= row; ++it)
+        order.push_back(it->first);
+    for (const Area& m : merges_)
+        for (int r = std::max(m.row1, released_ + 1); r <= std::min(m.row2, row); ++r)
+            order.push_back(r);
+    std::sort(order.begin(), order.end());
+    order.erase(std::unique(order.begin(), order.end()), order.end());
+    std::size_t lastDropped = std::size_t(-1);
+    for (int r : order) {
+        const auto it = rows_.find(r);
+        const Row* cells = it == rows_.end() ? nullptr : &it->second;
+        if (cells) {
+            std::vector<double>& widest = releasedWidest_[r < fitFrom_ ? 0 : 1];
+            if (widest.size() < cells->cells.size())
+                widest.resize(cells->cells.size(), -1.0);
+            measureRow(r, *cells, 1, int(widest.size()), widest, *releaseFitter_);
+            for (std::size_t c = 0; c < cells->cells.size(); ++c) {
+                const Cell& cell = cells->cells[c];
+                if (cell.type == Empty && cell.style == 0)
+                    continue;
+                ++releasedCells_;
+                releasedLastRow_ = r;
+                releasedLastColumn_ = std::max(releasedLastColumn_, int(c) + 1);
+            }
+        }
+        book_->streamRow(*this, r, cells);
+        if (cells) {
+            for (const Cell& cell : cells->cells)
+                dropText(cell, lastDropped);
+            rows_.erase(it);
+        }
+    }
+    released_ = row;
+    lastRowPtr_ = nullptr;
+    lastRowKey_ = 0;
+    // A block wholly written stays only in the file.
+    merges_.erase(std::remove_if(merges_.begin(), merges_.end(), [row](const Area& m) { return m.row2 <= row; }),
+                  merges_.end());
+    if (rows_.empty()) {
+        texts_.clear();
+        texts_.shrink_to_fit();
+        unusedText_ = 0;
+    } else {
+        compactTexts();
     }
 }
 
@@ -1308,6 +1403,7 @@ void Sheet::merge(const Area& area)
     }
     if (a.rows() == 1 && a.columns() == 1)
         return;
+    checkOpen(a.row1);
     // Only the top-left value survives.
     std::size_t lastDropped = std::size_t(-1);
     for (auto it = rows_.lower_bound(a.row1); it != rows_.end() && it->first <= a.row2; ++it) {
@@ -1349,12 +1445,12 @@ int Sheet::lastRow() const
         for (const Cell& c : it->second.cells)
             if (c.type != Empty || c.style != 0)
                 return it->first;
-    return 0;
+    return releasedLastRow_;
 }
 
 int Sheet::lastColumn() const
 {
-    int last = 0;
+    int last = releasedLastColumn_;
     for (const auto& [r, row] : rows_)
         for (std::size_t c = row.cells.size(); c > std::size_t(last); --c)
             if (row.cells[c - 1].type != Empty || row.cells[c - 1].style != 0) {
@@ -1366,7 +1462,7 @@ int Sheet::lastColumn() const
 
 std::size_t Sheet::cellCount() const
 {
-    std::size_t n = 0;
+    std::size_t n = releasedCells_;
     for (const auto& [r, row] : rows_)
         for (const Cell& c : row.cells)
             if (c.type != Empty || c.style != 0)

@@ -8,6 +8,13 @@
 // in order; saveAndOpen() puts it into the user's export folder and opens it
 // with the desktop, so the user sees the workbook at once.
 //
+// A long export streams instead: once the workbook is told where it goes
+// (stream()), the rows a sheet releases (Sheet::release) are written to the
+// file at once and leave the model, so the export holds only the rows it has
+// not finished. What the model answers later about the sheet (its widths,
+// autofit over the released rows, its last row) comes from what it kept of
+// them; a change to a released row is refused.
+//
 // Colours come from the callers in Windows order (0x00BBGGRR: 255 is red) and
 // number formats in the Portuguese spreadsheet form ("###.##0,00",
 // "DD/MM/AAAA"); both are converted here, once (fromBgr, excelFormat).
@@ -30,6 +37,7 @@
 #include <vector>
 
 class QSettings;
+class QTemporaryFile;
 
 namespace excel {
 
@@ -243,6 +251,7 @@ class Sheet {
 public:
     Sheet(const Sheet&) = delete;
     Sheet& operator=(const Sheet&) = delete;
+    ~Sheet();
 
     Workbook& workbook() const { return *book_; }
     QString name() const { return name_; }
@@ -308,6 +317,18 @@ public:
     int lastColumn() const; // 0 when the sheet has no cell
     std::size_t cellCount() const;
 
+    // Rows up to `row` are final. On a streaming workbook they go to the file
+    // now and leave the model: reading them answers empty, and any change to
+    // them (a value, a style, a merge, a height) throws Error. Elsewhere
+    // nothing happens. Rows go in order: a sheet that releases must have its
+    // head styled before.
+    void release(int row);
+    // An autoFit over released rows starts at row 1 or at this row (a
+    // sheet's headings, below a title not fitted); name it before it is
+    // released.
+    void fitFrom(int row);
+    int released() const { return released_; }
+
     // What a cell holds (a date is its serial number with this mark).
     enum Type : std::uint8_t { Empty, Text, Number, Date, Bool };
 
@@ -353,6 +374,15 @@ private:
 
     Sheet(Workbook& book, const QString& name);
 
+    // How wide cells show, for autoFit and the released rows (per style, its
+    // format and font worked out on its first cell).
+    struct Fitter;
+    // Adds to `widest` (index col - col1) the pixels of the row's cells in
+    // columns col1..col2, merged cells left out.
+    void measureRow(int row, const Row& cells, int col1, int col2, std::vector<double>& widest, Fitter& fitter) const;
+    // Throws when the rows from `row1` on reach a released row.
+    void checkOpen(int row1) const;
+
     const Cell* findCell(int row, int col) const;
     Row& rowAt(int row);
     Cell& cellAt(int row, int col);
@@ -393,6 +423,16 @@ private:
     bool gridlines_ = true;
     bool landscape_ = false;
     Area active_;
+    // Streaming: rows up to released_ are in the file; of them the widest
+    // cell of each column (index col - 1; < 0 none) before fitFrom_ and from
+    // it, the last row and column holding a cell and the cells written.
+    int released_ = 0;
+    int fitFrom_ = 1;
+    std::vector<double> releasedWidest_[2];
+    int releasedLastRow_ = 0;
+    int releasedLastColumn_ = 0;
+    std::size_t releasedCells_ = 0;
+    std::unique_ptr<Fitter> releaseFitter_;
 };
 
 class Workbook {
@@ -416,15 +456,23 @@ public:
 
     // Writes the .xlsx at `path` (replacing a file there only once the new one
     // is complete). Throws Error.
-    void save(const QString& path) const;
+    void save(const QString& path);
 
     // Saves into the export folder (setting "paths/export", default the
     // user's documents folder + "/truck-export") as the caption made safe for
     // a file name plus a time stamp, never over an existing file, and opens it
     // with the desktop unless the setting "excel/open" is false. Returns the
     // path saved. Throws Error.
-    QString saveAndOpen(QSettings& settings, const QString& caption) const;
+    QString saveAndOpen(QSettings& settings, const QString& caption);
     static QString exportFolder(QSettings& settings);
+
+    // From now on the rows the sheets release go to a temporary file in the
+    // export folder; saveAndOpen() or save() completes it and puts it in
+    // place, and a workbook dropped before leaves nothing behind. Sheets
+    // present or added later stream alike; once a sheet has released rows,
+    // it and the sheets before it keep their names. Throws Error.
+    void stream(QSettings& settings);
+    bool streaming() const { return output_ != nullptr; }
 
     // Pixels of a text in a style's font, and of the widest digit of the
     // default font: the column-width unit.
@@ -445,7 +493,26 @@ private:
     };
     class Metrics;
 
-    void writeFile(const QString& file) const;
+    // The library's workbook being written (stream(), or the whole save).
+    struct Output;
+    struct OutputEnd { // frees an Output where it is complete
+        void operator()(Output* o) const;
+    };
+    using OutputPtr = std::unique_ptr<Output, OutputEnd>;
+    // Opens the library's workbook on `file`; when streaming, in constant
+    // memory (rows in order, each written once) with its own temporary files
+    // in `folder`.
+    OutputPtr openOutput(const QString& file, bool streaming, const QString& folder);
+    // Writes what the sheets still hold and closes the file. Throws Error.
+    void finishOutput(Output& out);
+    // A released row of a streaming sheet (or a merged row without cells:
+    // `row` null), in order.
+    void streamRow(Sheet& sheet, int r, const Sheet::Row* row);
+    // The sheet is in the streamed file already (its name is fixed).
+    bool sheetInFile(const Sheet& sheet) const;
+    // Writes the whole workbook (the streamed file, completed) into a
+    // temporary file in `folder`, which removes it unless it is moved away.
+    std::unique_ptr<QTemporaryFile> writePart(const QString& folder, const QString& base);
     std::uint32_t intern(const CellStyle& style);
     // The index of a number format or font name in names_, added when new.
     std::uint32_t nameId(const QString& name);
@@ -470,6 +537,8 @@ private:
     std::unordered_map<std::uint32_t, std::uint32_t>* lastDerived_ = nullptr;
     std::unordered_map<Sheet::Change, std::unordered_map<std::uint32_t, std::uint32_t>, ChangeHash> derived_;
     mutable std::unique_ptr<Metrics> metrics_;
+    OutputPtr output_;
+    bool streamed_ = false; // stream() was called: the file is written once
 };
 
 } // namespace excel

@@ -17,6 +17,8 @@
 #include <xlsxwriter.h>
 
 #include <cmath>
+#include <map>
+#include <tuple>
 #include <vector>
 
 namespace excel {
@@ -184,136 +186,277 @@ struct Outcome {
 
 } // namespace
 
-void Workbook::writeFile(const QString& file) const
-{
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_FALSE; // rows may come in any order
-    options.tmpdir = nullptr;
-    options.use_zip64 = LXW_FALSE;
-    const QByteArray name = QFile::encodeName(file);
-    lxw_workbook* wb = workbook_new_opt(name.constData(), &options);
-    if (!wb)
-        throw Error("The workbook could not be created: " + file.toStdString());
-
-    Formats formats(wb, *this);
+struct Workbook::Output {
+    lxw_workbook* wb = nullptr;
+    bool streaming = false;
+    QByteArray tmpdir; // the library keeps the pointer
+    std::unique_ptr<Formats> formats;
     Utf8 utf8;
     Outcome out;
-    for (std::size_t si = 0; si < sheets_.size(); ++si) {
-        const Sheet& sh = *sheets_[si];
-        lxw_worksheet* ws = workbook_add_worksheet(wb, sh.name_.toUtf8().constData());
-        if (!ws) {
+    std::vector<lxw_worksheet*> sheets; // by sheet, added in order as needed
+    // Streaming: the top-left style of a merged block (sheet, row, column)
+    // whose first row has gone, for its rows still to come.
+    std::map<std::tuple<int, int, int>, std::uint32_t> mergeStyles;
+    std::unique_ptr<QTemporaryFile> part; // streaming: the file being written
+
+    ~Output()
+    {
+        if (wb)
             lxw_workbook_free(wb);
-            throw Error("The sheet could not be added: " + sh.name_.toStdString());
+    }
+
+    lxw_worksheet* sheet(Workbook& book, int index)
+    {
+        while (int(sheets.size()) < index) {
+            const QByteArray name = book.sheet(int(sheets.size()) + 1).name().toUtf8();
+            lxw_worksheet* ws = workbook_add_worksheet(wb, name.constData());
+            if (!ws)
+                throw Error("The sheet could not be added: " + name.toStdString());
+            sheets.push_back(ws);
+        }
+        return sheets[std::size_t(index - 1)];
+    }
+
+    void writeCells(lxw_worksheet* ws, const Sheet& sh, int r, const std::vector<Sheet::Cell>& cells)
+    {
+        const auto rr = lxw_row_t(r - 1);
+        Formats& f = *formats;
+        for (std::size_t ci = 0; ci < cells.size(); ++ci) {
+            const Sheet::Cell& c = cells[ci];
+            const auto cc = lxw_col_t(ci);
+            switch (c.type) {
+            case Sheet::Empty:
+                if (c.style != 0)
+                    out.check(worksheet_write_blank(ws, rr, cc, f.plain(c.style)), "blank");
+                break;
+            case Sheet::Text:
+                if (c.length == 0) {
+                    if (c.style != 0)
+                        out.check(worksheet_write_blank(ws, rr, cc, f.plain(c.style)), "blank");
+                } else {
+                    out.check(worksheet_write_string(ws, rr, cc, utf8(sh.textView(c)), f.plain(c.style)), "text");
+                }
+                break;
+            case Sheet::Number:
+                out.check(worksheet_write_number(ws, rr, cc, c.num, f.plain(c.style)), "number");
+                break;
+            case Sheet::Date:
+                out.check(worksheet_write_number(ws, rr, cc, c.num, f.date(c.style, c.num)), "date");
+                break;
+            case Sheet::Bool:
+                out.check(worksheet_write_boolean(ws, rr, cc, c.num != 0 ? 1 : 0, f.plain(c.style)), "boolean");
+                break;
+            }
+        }
+    }
+
+    void mergeRange(lxw_worksheet* ws, const Area& m, std::uint32_t style)
+    {
+        out.check(worksheet_merge_range(ws, lxw_row_t(m.row1 - 1), lxw_col_t(m.col1 - 1), lxw_row_t(m.row2 - 1),
+                                        lxw_col_t(m.col2 - 1), "", formats->plain(style)),
+                  "merge");
+    }
+};
+
+void Workbook::OutputEnd::operator()(Output* o) const
+{
+    delete o;
+}
+
+Workbook::OutputPtr Workbook::openOutput(const QString& file, bool streaming, const QString& folder)
+{
+    OutputPtr o(new Output);
+    o->streaming = streaming;
+    o->tmpdir = QFile::encodeName(folder);
+    lxw_workbook_options options{};
+    // Whole, rows may come in any order; streaming, in order, each written
+    // once, and the library keeps none of them.
+    options.constant_memory = streaming ? LXW_TRUE : LXW_FALSE;
+    options.tmpdir = streaming ? o->tmpdir.data() : nullptr;
+    options.use_zip64 = LXW_FALSE;
+    const QByteArray name = QFile::encodeName(file);
+    o->wb = workbook_new_opt(name.constData(), &options);
+    if (!o->wb)
+        throw Error("The workbook could not be created: " + file.toStdString());
+    o->formats = std::make_unique<Formats>(o->wb, *this);
+    return o;
+}
+
+void Workbook::streamRow(Sheet& sh, int r, const Sheet::Row* row)
+{
+    Output& o = *output_;
+    lxw_worksheet* ws = o.sheet(*this, sh.index());
+    const auto rr = lxw_row_t(r - 1);
+    if (row && row->height >= 0)
+        o.out.check(worksheet_set_row(ws, rr, row->height, nullptr), "row height");
+    // A merged block is filled with its top-left format, its cells written
+    // next keeping their own, as in a whole save; the library takes the block
+    // at its last row, when the rows before it have gone (what it would write
+    // there again is refused).
+    for (const Area& m : sh.merges_) {
+        if (r < m.row1 || r > m.row2)
+            continue;
+        const auto key = std::make_tuple(sh.index(), m.row1, m.col1);
+        if (r == m.row1) {
+            const Sheet::Cell* c = sh.findCell(m.row1, m.col1);
+            o.mergeStyles[key] = c ? c->style : 0;
+        }
+        const std::uint32_t style = o.mergeStyles[key];
+        for (int c = m.col1; c <= m.col2; ++c)
+            o.out.check(worksheet_write_blank(ws, rr, lxw_col_t(c - 1), o.formats->plain(style)), "merge");
+        if (r == m.row2) {
+            // This row is the library's current one now: what the block
+            // writes into the rows before it is refused, not written over them.
+            o.mergeRange(ws, m, style);
+            o.mergeStyles.erase(key);
+        }
+    }
+    if (row)
+        o.writeCells(ws, sh, r, row->cells);
+}
+
+bool Workbook::sheetInFile(const Sheet& sheet) const
+{
+    return output_ && sheet.index() <= int(output_->sheets.size());
+}
+
+void Workbook::finishOutput(Output& o)
+{
+    for (int si = 1; si <= sheetCount(); ++si) {
+        Sheet& sh = sheet(si);
+        lxw_worksheet* ws = o.sheet(*this, si);
+        if (o.streaming) {
+            sh.release(kMaxRow);
+        } else {
+            for (const auto& [r, row] : sh.rows_)
+                if (row.height >= 0)
+                    o.out.check(worksheet_set_row(ws, lxw_row_t(r - 1), row.height, nullptr), "row height");
+            // Merges first: the library fills the block with the top-left
+            // format; the cells written next keep their own (the edges' borders).
+            for (const Area& m : sh.merges_) {
+                const Sheet::Cell* c = sh.findCell(m.row1, m.col1);
+                o.mergeRange(ws, m, c ? c->style : 0);
+            }
+            for (const auto& [r, row] : sh.rows_)
+                o.writeCells(ws, sh, r, row.cells);
         }
         for (const auto& [col, width] : sh.widths_)
-            out.check(worksheet_set_column(ws, lxw_col_t(col - 1), lxw_col_t(col - 1), width, nullptr), "column width");
-        for (const auto& [r, row] : sh.rows_)
-            if (row.height >= 0)
-                out.check(worksheet_set_row(ws, lxw_row_t(r - 1), row.height, nullptr), "row height");
+            o.out.check(worksheet_set_column(ws, lxw_col_t(col - 1), lxw_col_t(col - 1), width, nullptr),
+                        "column width");
         if (!sh.gridlines_)
             worksheet_gridlines(ws, LXW_HIDE_ALL_GRIDLINES);
         if (sh.landscape_)
             worksheet_set_landscape(ws);
-        // Merges first: the library fills the block with the top-left
-        // format; the cells written next keep their own (the edges' borders).
-        for (const Area& m : sh.merges_) {
-            const Sheet::Cell* c = sh.findCell(m.row1, m.col1);
-            out.check(worksheet_merge_range(ws, lxw_row_t(m.row1 - 1), lxw_col_t(m.col1 - 1), lxw_row_t(m.row2 - 1),
-                                            lxw_col_t(m.col2 - 1), "", formats.plain(c ? c->style : 0)),
-                      "merge");
-        }
-        for (const auto& [r, row] : sh.rows_) {
-            const auto rr = lxw_row_t(r - 1);
-            for (std::size_t ci = 0; ci < row.cells.size(); ++ci) {
-                const Sheet::Cell& c = row.cells[ci];
-                const auto cc = lxw_col_t(ci);
-                switch (c.type) {
-                case Sheet::Empty:
-                    if (c.style != 0)
-                        out.check(worksheet_write_blank(ws, rr, cc, formats.plain(c.style)), "blank");
-                    break;
-                case Sheet::Text:
-                    if (c.length == 0) {
-                        if (c.style != 0)
-                            out.check(worksheet_write_blank(ws, rr, cc, formats.plain(c.style)), "blank");
-                    } else {
-                        out.check(worksheet_write_string(ws, rr, cc, utf8(sh.textView(c)), formats.plain(c.style)),
-                                  "text");
-                    }
-                    break;
-                case Sheet::Number:
-                    out.check(worksheet_write_number(ws, rr, cc, c.num, formats.plain(c.style)), "number");
-                    break;
-                case Sheet::Date:
-                    out.check(worksheet_write_number(ws, rr, cc, c.num, formats.date(c.style, c.num)), "date");
-                    break;
-                case Sheet::Bool:
-                    out.check(worksheet_write_boolean(ws, rr, cc, c.num != 0 ? 1 : 0, formats.plain(c.style)), "boolean");
-                    break;
-                }
-            }
-        }
         for (const Picture& p : sh.pictures_) {
             lxw_image_options io{};
             io.x_offset = p.offset.x();
             io.y_offset = p.offset.y();
             io.x_scale = p.xScale;
             io.y_scale = p.yScale;
-            out.check(worksheet_insert_image_buffer_opt(ws, lxw_row_t(p.row - 1), lxw_col_t(p.col - 1),
-                                                        reinterpret_cast<const unsigned char*>(p.png.constData()),
-                                                        std::size_t(p.png.size()), &io),
-                      "picture");
+            o.out.check(worksheet_insert_image_buffer_opt(ws, lxw_row_t(p.row - 1), lxw_col_t(p.col - 1),
+                                                          reinterpret_cast<const unsigned char*>(p.png.constData()),
+                                                          std::size_t(p.png.size()), &io),
+                        "picture");
         }
         const Area& sel = sh.active_;
         worksheet_set_selection(ws, lxw_row_t(sel.row1 - 1), lxw_col_t(sel.col1 - 1), lxw_row_t(sel.row2 - 1),
                                 lxw_col_t(sel.col2 - 1));
-        if (int(si) == active_)
+        if (si - 1 == active_)
             worksheet_activate(ws);
     }
+    lxw_workbook* wb = o.wb;
+    o.wb = nullptr;
     const lxw_error closed = workbook_close(wb); // frees the workbook
-    if (out.first != LXW_NO_ERROR)
-        throw Error("The workbook could not be written (" + out.where + "): " + lxw_strerror(out.first));
+    if (o.out.first != LXW_NO_ERROR)
+        throw Error("The workbook could not be written (" + o.out.where + "): " + lxw_strerror(o.out.first));
     if (closed != LXW_NO_ERROR)
-        throw Error("The workbook could not be written: " + std::string(lxw_strerror(closed)) + ": "
-                    + file.toStdString());
+        throw Error("The workbook could not be written: " + std::string(lxw_strerror(closed)));
 }
 
-void Workbook::save(const QString& path) const
+namespace {
+
+std::unique_ptr<QTemporaryFile> newPart(const QString& folder, const QString& base)
+{
+    auto part = std::make_unique<QTemporaryFile>(folder + QStringLiteral("/.") + base + QStringLiteral(".XXXXXX"));
+    if (!part->open())
+        throw Error("The file could not be created in " + folder.toStdString());
+    part->close();
+    return part;
+}
+
+QString exportBase(const QString& caption)
+{
+    QString base = sys::safeFileName(caption).left(100).trimmed();
+    if (base.isEmpty() || base == QLatin1String("_"))
+        base = QStringLiteral("Planilha");
+    return base;
+}
+
+QString cleanExportFolder(QSettings& settings)
+{
+    const QString folder = QDir::cleanPath(Workbook::exportFolder(settings));
+    if (!QDir().mkpath(folder))
+        throw Error("The export folder could not be created: " + folder.toStdString());
+    return folder;
+}
+
+} // namespace
+
+void Workbook::stream(QSettings& settings)
+{
+    if (streamed_)
+        return;
+    const QString folder = cleanExportFolder(settings);
+    std::unique_ptr<QTemporaryFile> part = newPart(folder, QStringLiteral("Planilha"));
+    OutputPtr o = openOutput(part->fileName(), true, folder);
+    o->part = std::move(part);
+    output_ = std::move(o);
+    streamed_ = true;
+}
+
+std::unique_ptr<QTemporaryFile> Workbook::writePart(const QString& folder, const QString& base)
+{
+    if (streamed_ && !output_)
+        throw Error("The workbook went to its file already");
+    if (output_) {
+        // The streamed file, completed; the output is spent whatever happens.
+        try {
+            finishOutput(*output_);
+        } catch (...) {
+            output_.reset();
+            throw;
+        }
+        std::unique_ptr<QTemporaryFile> part = std::move(output_->part);
+        output_.reset();
+        return part;
+    }
+    std::unique_ptr<QTemporaryFile> part = newPart(folder, base);
+    OutputPtr o = openOutput(part->fileName(), false, folder);
+    finishOutput(*o);
+    return part;
+}
+
+void Workbook::save(const QString& path)
 {
     const QFileInfo target(path);
     const QString folder = target.absolutePath();
     if (!QDir().mkpath(folder))
         throw Error("The folder could not be created: " + folder.toStdString());
-    // Written beside the target first, so a failure never leaves half a file
-    // where a good one was.
-    QTemporaryFile part(folder + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-    if (!part.open())
-        throw Error("The file could not be created in " + folder.toStdString());
-    const QString partName = part.fileName();
-    part.close();
-    writeFile(partName);
+    // Written beside the target first (or where it streamed), so a failure
+    // never leaves half a file where a good one was.
+    const std::unique_ptr<QTemporaryFile> part = writePart(folder, target.fileName());
     if (QFile::exists(path) && !QFile::remove(path))
         throw Error("The file could not be replaced: " + path.toStdString());
-    if (!QFile::rename(partName, path))
+    if (!QFile::rename(part->fileName(), path))
         throw Error("The file could not be written: " + path.toStdString());
 }
 
-QString Workbook::saveAndOpen(QSettings& settings, const QString& caption) const
+QString Workbook::saveAndOpen(QSettings& settings, const QString& caption)
 {
-    const QString folder = QDir::cleanPath(exportFolder(settings));
-    if (!QDir().mkpath(folder))
-        throw Error("The export folder could not be created: " + folder.toStdString());
-    QString base = sys::safeFileName(caption).left(100).trimmed();
-    if (base.isEmpty() || base == QLatin1String("_"))
-        base = QStringLiteral("Planilha");
+    const QString folder = cleanExportFolder(settings);
+    const QString base = exportBase(caption);
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-
-    QTemporaryFile part(folder + QStringLiteral("/.") + base + QStringLiteral(".XXXXXX"));
-    if (!part.open())
-        throw Error("The file could not be created in " + folder.toStdString());
-    const QString partName = part.fileName();
-    part.close();
-    writeFile(partName);
+    const std::unique_ptr<QTemporaryFile> part = writePart(folder, base);
     // QFile::rename never replaces an existing file: a name taken meanwhile
     // (another export in the same second) moves on to the next suffix.
     QString saved;
@@ -321,7 +464,7 @@ QString Workbook::saveAndOpen(QSettings& settings, const QString& caption) const
         const QString name = base + QLatin1Char('_') + stamp + (k > 1 ? QStringLiteral("_%1").arg(k) : QString())
             + QStringLiteral(".xlsx");
         const QString path = folder + QLatin1Char('/') + name;
-        if (!QFile::exists(path) && QFile::rename(partName, path))
+        if (!QFile::exists(path) && QFile::rename(part->fileName(), path))
             saved = path;
     }
     if (saved.isEmpty())
