@@ -150,7 +150,8 @@ int main(int argc, char** argv)
                 excel::Workbook book;
                 excel::Sheet& s = book.activeSheet();
                 plserv::EscreveCabecalho(s, u"EMPRESA"_s, u"De: 01/03/2022"_s, u"Data: Inclusão"_s, u"PP"_s);
-                plperiodo::Finaliza(s, plserv::EscreveProcessos(s, q, busca, [] {}, 1000));
+                plperiodo::FechaCabecalho(s);
+                plperiodo::AjustaColunas(s, plserv::EscreveProcessos(s, q, busca, [] {}, 1000));
                 book.saveAndOpen(session.settings(), u"PL"_s);
             });
             if (run > 0)

@@ -178,7 +178,8 @@ int main(int argc, char** argv)
                     m.casas = plperiodo::ResumeCasas(casas.value(master));
                     plperiodo::EscreveLinha(s, linha, m);
                 }
-                plperiodo::Finaliza(s, linha - 1);
+                plperiodo::FechaCabecalho(s);
+                plperiodo::AjustaColunas(s, linha - 1);
                 book.saveAndOpen(session.settings(), u"PL"_s);
             });
             if (run > 0)
