@@ -722,6 +722,11 @@ TEST_F(InvoicePgtoTest, AnInvoiceWithoutItsKindsIsSettledAndCancelled)
         const char* coluna;
         const char* valor;
     } mudancas[] = {{"Inv_DebCre", "CREDIT"}, {"Inv_TipoRecEmi", "Emitida"}};
+    const auto limpa = [&] {
+        conn().exec(u"DELETE FROM S_Invoice"_s);
+        conn().exec(u"DELETE FROM CtaCorBco"_s);
+        conn().exec(u"UPDATE Banco SET Bc_Saldo = 0"_s);
+    };
     for (const auto& f : formas) {
         SCOPED_TRACE(f.caso);
         const auto semTipos = [&](int codigo) {
@@ -753,9 +758,7 @@ TEST_F(InvoicePgtoTest, AnInvoiceWithoutItsKindsIsSettledAndCancelled)
         // Given a note kind or a kind after the list was read: refused.
         for (const auto& m : mudancas) {
             SCOPED_TRACE(m.coluna);
-            conn().exec(u"DELETE FROM S_Invoice"_s);
-            conn().exec(u"DELETE FROM CtaCorBco"_s);
-            conn().exec(u"UPDATE Banco SET Bc_Saldo = 0"_s);
+            limpa();
             semTipos(2);
             auto u = escolha();
             escolhe(*u, 2);
@@ -770,9 +773,7 @@ TEST_F(InvoicePgtoTest, AnInvoiceWithoutItsKindsIsSettledAndCancelled)
                                              u"Problema na atualização.\r\rNecessário Refazer."_s}));
             nadaGravado({2});
         }
-        conn().exec(u"DELETE FROM S_Invoice"_s);
-        conn().exec(u"DELETE FROM CtaCorBco"_s);
-        conn().exec(u"UPDATE Banco SET Bc_Saldo = 0"_s);
+        limpa();
     }
 }
 
