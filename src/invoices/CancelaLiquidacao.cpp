@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Mark.h"
 #include "platform/db/Query.h"
+#include "platform/db/Sql.h"
 #include "platform/text/Rounding.h"
 #include "session/Session.h"
 
@@ -68,7 +69,7 @@ double jaEstornado(db::Connection& c, int codigo, const MovimentoOriginal& orig)
     return c.scalar(u"SELECT COALESCE(SUM(CASE WHEN Cc_DebCre = 'C' THEN Cc_Valor ELSE -Cc_Valor END), 0)\n"
                     u"from CtaCorBco\n"
                     u"where Cc_Ref2 = :ppOri and Cc_Codigo <> :ppCod\n"
-                    u"and COALESCE(Cc_Ref1, '') = :ppRef and Cc_CodBanco = :ppBco"_s,
+                    u"and "_s + db::sameTextSql(u"Cc_Ref1"_s, u"ppRef"_s) + u" and Cc_CodBanco = :ppBco"_s,
                     {{u"ppOri"_s, QString::number(codigo)},
                      {u"ppCod"_s, codigo},
                      {u"ppRef"_s, orig.ref1},

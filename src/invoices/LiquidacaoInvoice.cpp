@@ -262,9 +262,9 @@ int GravaLiquidacaoPgto(const LiquidacaoPgto& l)
         // the engines' own rounding.
         m.where = u"Inv_Codigo = :ppCod and "_s + kAbertaPgto
                   + u" and ABS(COALESCE(Inv_InvoiceTot, 0) - :ppListado) < 0.005"
-                    u" and COALESCE(Inv_Moeda, 0) = :ppMoeda"
-                    u" and COALESCE(Inv_DebCre, '') = :ppDebCre"
-                    u" and COALESCE(Inv_TipoRecEmi, '') = :ppRecEmi"_s;
+                    u" and COALESCE(Inv_Moeda, 0) = :ppMoeda and "_s
+                  + db::sameTextSql(u"Inv_DebCre"_s, u"ppDebCre"_s) + u" and "_s
+                  + db::sameTextSql(u"Inv_TipoRecEmi"_s, u"ppRecEmi"_s);
         m.params = valoresAbertaPgto();
         m.params.push_back({u"ppValor"_s, codigo});
         m.params.push_back({u"ppNome"_s, u"Liquidada Total"_s});

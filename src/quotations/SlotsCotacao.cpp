@@ -238,9 +238,12 @@ void TelaSlotsCotacao::SB_GravarClick()
     SB_Gravar->setFocus();
     if (Navegando())
         return;
-    LimpaSlotsVazios();
+    // The checks pass over the empty slots, so those are cleared only once
+    // the save goes ahead: a refused save leaves the row in edit as the user
+    // left it, the fixed names of its empty slots included.
     if (!ConfereSlots())
         return;
+    LimpaSlotsVazios();
     // The stamp, the history and the row are one unit: a post the server
     // refuses (the row saved meanwhile by another workstation included)
     // leaves no history row behind.

@@ -74,13 +74,15 @@ Resposta calcula(const Entrada& e, const Traduz& tr)
         if (c.valor == 0)
             continue;
         comOri.de(c.moeda, e.moedaLocal, e.moedaDolar) += c.valor;
-        if (c.pago == 0) {
+        // Paid only with a value and a set date, as the commission's own
+        // screen reads it: a value without a date (or on the empty date) is
+        // still open there, and may be paid again, so it is open here too.
+        if (c.pago != 0 && db::dateSet(c.pagamento)) {
+            t.ComPaga += c.pago;
+        } else {
             comAbe.de(c.moeda, e.moedaLocal, e.moedaDolar) += c.valor;
             t.Situacao = u"Parcial"_s;
-        } else if (db::dateSet(c.pagamento)) {
-            t.ComPaga += c.pago;
         }
-        // Paid without a date: the original only.
     }
 
     if (e.notaFiscal)

@@ -352,9 +352,12 @@ void TF_ResultHouRelatExcel::FechaPlanilha(excel::Sheet& s, bool, int linhaTitul
         return;
     QList<int> moedas = leitura_->falta.moedas.values();
     std::sort(moedas.begin(), moedas.end());
+    // A currency the registry does not know has no symbol: its code names it.
     QStringList siglas;
-    for (int moeda : moedas)
-        siglas << PegaSiglaMoeda(moeda);
+    for (int moeda : moedas) {
+        const QString sigla = PegaSiglaMoeda(moeda);
+        siglas << (sigla.isEmpty() ? QString::number(moeda) : sigla);
+    }
     falta_ = Tr(u"Falta"_s) + u" "_s + Tr(u"Taxa"_s) + u": "_s + siglas.join(u", "_s);
 }
 

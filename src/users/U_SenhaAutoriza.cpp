@@ -377,7 +377,9 @@ void TF_SenhaAutoriza::mostraCombos()
 
 void TF_SenhaAutoriza::aposMovimento()
 {
-    MostraValidadeSenha();
+    // The lists show the row as the term and its expiry beside them do, also
+    // when the screen opens on a row the query already held.
+    mostraCombos();
     AbrePortosUsuario();
     SB_SenhaNivel->setText(QStringLiteral("Nivel Usuário:  ") + senha().fieldByName(QStringLiteral("SEN_NOME")).asString());
 }

@@ -273,6 +273,42 @@ TEST_F(SenhaAutorizaTest, PasswordValidity)
     EXPECT_EQ(conn().scalar(u"SELECT Sen_Prazo FROM CadSenha WHERE SEN_Codigo = 10"_s).toInt(), 30);
 }
 
+// The term shown beside its expiry from the opening on, whatever the term;
+// Edit and a save keep the term stored.
+TEST_F(SenhaAutorizaTest, TheTermAndItsExpiryShowOneRule)
+{
+    const struct {
+        const char* prazo; // as stored
+        const char* mostrado;
+        const char* expira;
+        QVariant guardado;
+    } casos[] = {
+        {"30", "30", "31/03/2025", 30},
+        {"0", "0", "NUNCA", 0},
+        {"NULL", "0", "NUNCA", QVariant()},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.prazo);
+        conn().exec(u"UPDATE CadSenha SET Sen_Altera = :d, Sen_Prazo = %1 WHERE SEN_Codigo = 10"_s.arg(
+                        QString::fromUtf8(c.prazo)),
+                    {{u"d"_s, QDate(2025, 3, 1)}});
+        reopen(senha(), TDM_Geral::selectSenha() + u" Order by SEN_Nome"_s);
+        TF_SenhaAutoriza f;
+        f.FormShow();
+        EXPECT_EQ(f.CB_Prazo->currentText(), QString::fromUtf8(c.mostrado));
+        EXPECT_EQ(f.EdValidade->text(), QString::fromUtf8(c.expira));
+        clica(f, DBNavigator::nbEdit);
+        EXPECT_EQ(f.CB_Prazo->currentText(), QString::fromUtf8(c.mostrado));
+        clica(f, DBNavigator::nbPost);
+        EXPECT_EQ(senha().state(), DsState::Browse);
+        EXPECT_EQ(f.CB_Prazo->currentText(), QString::fromUtf8(c.mostrado));
+        EXPECT_EQ(f.EdValidade->text(), QString::fromUtf8(c.expira));
+        const QVariant guardado = conn().scalar(u"SELECT Sen_Prazo FROM CadSenha WHERE SEN_Codigo = 10"_s);
+        EXPECT_EQ(guardado.isNull(), c.guardado.isNull());
+        EXPECT_EQ(guardado.toInt(), c.guardado.toInt());
+    }
+}
+
 TEST_F(SenhaAutorizaTest, VersionRecordAndThePortsWorkbook)
 {
     {

@@ -10,6 +10,7 @@
 
 #include "data/U_DM_Fin.h"
 #include "invoices/BancoScreens.h"
+#include "invoices/CancelaLiquidacao.h"
 #include "invoices/LiquidacaoInvoice.h"
 #include "data/U_DM_Inv.h"
 #include "invoices/U_InvoicePgtoEfetuaT.h"
@@ -703,6 +704,76 @@ TEST_F(InvoicePgtoTest, AnInvoiceChangedSinceItWasListedIsNotSettled)
                   c.valor.toString());
         EXPECT_EQ(t->LB_Num->count(), 0);
         conn().exec(u"DELETE FROM S_Invoice"_s);
+    }
+}
+
+// An invoice another program stored without its note kind (Inv_DebCre) and
+// without being issued or received (Inv_TipoRecEmi), as NULL or as the empty
+// text: listed, its texts read empty, and the settlement's guard takes the
+// row as listed, so it is settled and its settlement cancelled. A row whose
+// text was given since it was listed is still refused.
+TEST_F(InvoicePgtoTest, AnInvoiceWithoutItsKindsIsSettledAndCancelled)
+{
+    const struct {
+        const char* caso;
+        const char* guardado; // the SQL value both columns are stored with
+    } formas[] = {{"NULL", "NULL"}, {"empty text", "''"}};
+    const struct {
+        const char* coluna;
+        const char* valor;
+    } mudancas[] = {{"Inv_DebCre", "CREDIT"}, {"Inv_TipoRecEmi", "Emitida"}};
+    const auto limpa = [&] {
+        conn().exec(u"DELETE FROM S_Invoice"_s);
+        conn().exec(u"DELETE FROM CtaCorBco"_s);
+        conn().exec(u"UPDATE Banco SET Bc_Saldo = 0"_s);
+    };
+    for (const auto& f : formas) {
+        SCOPED_TRACE(f.caso);
+        const auto semTipos = [&](int codigo) {
+            invoice({codigo, "S1", 100.00});
+            conn().exec(u"UPDATE S_Invoice SET Inv_DebCre = %1, Inv_TipoRecEmi = %1 WHERE Inv_Codigo = :c"_s.arg(
+                            QString::fromUtf8(f.guardado)),
+                        {{u"c"_s, codigo}});
+        };
+        semTipos(1);
+        auto t = escolha();
+        escolhe(*t, 1);
+        efetua(ts.screens(), u"5"_s);
+        confirmaBanco(ts.screens());
+        ts.messages().clear();
+        t->SB_LiquidaClick();
+        EXPECT_EQ(ts.screens().pending(), 0);
+        EXPECT_EQ(textos(), QStringList{u"Deseja efetuar Liquidação"_s});
+        ASSERT_EQ(pgtoNome(1), u"Liquidada Total"_s);
+        EXPECT_EQ(pagamentos(), 1);
+        EXPECT_TRUE(text::sameCents(saldo(), 500));
+        const int pg = conn().scalar(u"SELECT Inv_CodPgto FROM S_Invoice WHERE Inv_Codigo = 1"_s).toInt();
+
+        const liquidacao::Desfecho d = liquidacao::CancelaInvoice(conn(), {pg, 1, u"MARIA"_s});
+        EXPECT_TRUE(d.ok) << d.mensagem.toStdString();
+        EXPECT_EQ(pgtoNome(1), QString());
+        EXPECT_EQ(pagamentos(), 0);
+        EXPECT_TRUE(text::sameCents(saldo(), 0)) << saldo();
+
+        // Given a note kind or a kind after the list was read: refused.
+        for (const auto& m : mudancas) {
+            SCOPED_TRACE(m.coluna);
+            limpa();
+            semTipos(2);
+            auto u = escolha();
+            escolhe(*u, 2);
+            conn().exec(u"UPDATE S_Invoice SET %1 = :v WHERE Inv_Codigo = 2"_s.arg(QString::fromUtf8(m.coluna)),
+                        {{u"v"_s, QString::fromUtf8(m.valor)}});
+            efetua(ts.screens(), u"5"_s);
+            confirmaBanco(ts.screens());
+            ts.messages().clear();
+            u->SB_LiquidaClick();
+            EXPECT_EQ(ts.screens().pending(), 0);
+            EXPECT_EQ(textos(), (QStringList{u"Deseja efetuar Liquidação"_s,
+                                             u"Problema na atualização.\r\rNecessário Refazer."_s}));
+            nadaGravado({2});
+        }
+        limpa();
     }
 }
 

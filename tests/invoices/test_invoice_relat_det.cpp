@@ -215,29 +215,44 @@ TEST_F(InvoiceRelatDetTest, CancellingOneOfThreeKeepsTheTotalAndReversesItsShare
         EXPECT_TRUE(pgtoDe(i).isNull()) << i;
 }
 
-// Shares that round: the last reversal makes up the cents, whatever order.
+// Shares that round: the last reversal makes up the cents, whatever order;
+// also for a movement stored without its reference kind (NULL, or the empty
+// text another program leaves), whose reversals carry none either.
 TEST_F(InvoiceRelatDetTest, TheReversalsAddUpToTheMovementToTheCent)
 {
-    invoice(1, u"A"_s, 10.01);
-    invoice(2, u"B"_s, 10.01);
-    invoice(3, u"C"_s, 10.01);
-    liquida(71, {1, 2, 3}, 1.333333);
-    const double movimento = saldo();
-    // Rows the sibling programs wrote with the same Cc_Ref2, of another
-    // reference kind or on another account, are no reversal of this one.
-    const QString chave =
-        conn().scalar(u"SELECT Ipg_CodCtaCor FROM S_InvoicePgto WHERE Ipg_Codigo = 71"_s).toString();
-    conn().exec(u"INSERT INTO CtaCorBco (Cc_Codigo, Cc_CodBanco, Cc_Ref1, Cc_Ref2, Cc_DebCre, Cc_Valor, Cc_Historico) "
-                u"VALUES (9001, :b, 'OUTRO', :r, 'C', 50, 'IRMA'), (9002, :o, 'INVPGTO', :r, 'D', 7, 'IRMA')"_s,
-                {{u"b"_s, kContaDet}, {u"o"_s, kContaDet + 100}, {u"r"_s, chave}});
-    for (int i : {3, 1, 2}) {
-        const liquidacao::Desfecho d = liquidacao::CancelaInvoice(conn(), {71, i, u"MARIA"_s});
-        ASSERT_TRUE(d.ok);
-        if (i != 2)
-            EXPECT_TRUE(text::sameCents(d.valorEstorno, 13.35)) << d.valorEstorno;
+    const char* const referencias[] = {"'INVPGTO'", "NULL", "''"};
+    int k = 0;
+    for (const char* referencia : referencias) {
+        SCOPED_TRACE(referencia);
+        conn().exec(u"DELETE FROM CtaCorBco"_s);
+        conn().exec(u"UPDATE Banco SET Bc_Saldo = 0"_s);
+        const int pg = 71 + k, a = 10 * ++k;
+        invoice(a + 1, u"A"_s, 10.01);
+        invoice(a + 2, u"B"_s, 10.01);
+        invoice(a + 3, u"C"_s, 10.01);
+        liquida(pg, {a + 1, a + 2, a + 3}, 1.333333);
+        const double movimento = saldo();
+        const QString chave = conn()
+                                  .scalar(u"SELECT Ipg_CodCtaCor FROM S_InvoicePgto WHERE Ipg_Codigo = :p"_s,
+                                          {{u"p"_s, pg}})
+                                  .toString();
+        conn().exec(u"UPDATE CtaCorBco SET Cc_Ref1 = %1 WHERE Cc_Codigo = :c"_s.arg(QString::fromUtf8(referencia)),
+                    {{u"c"_s, chave.toInt()}});
+        // Rows the sibling programs wrote with the same Cc_Ref2, of another
+        // reference kind or on another account, are no reversal of this one.
+        conn().exec(u"INSERT INTO CtaCorBco (Cc_Codigo, Cc_CodBanco, Cc_Ref1, Cc_Ref2, Cc_DebCre, Cc_Valor, "
+                    u"Cc_Historico) VALUES (9001, :b, 'OUTRO', :r, 'C', 50, 'IRMA'), "
+                    u"(9002, :o, %1, :r, 'D', 7, 'IRMA')"_s.arg(QString::fromUtf8(referencia)),
+                    {{u"b"_s, kContaDet}, {u"o"_s, kContaDet + 100}, {u"r"_s, chave}});
+        for (int i : {3, 1, 2}) {
+            const liquidacao::Desfecho d = liquidacao::CancelaInvoice(conn(), {pg, a + i, u"MARIA"_s});
+            ASSERT_TRUE(d.ok);
+            if (i != 2)
+                EXPECT_TRUE(text::sameCents(d.valorEstorno, 13.35)) << d.valorEstorno;
+        }
+        EXPECT_TRUE(text::sameCents(estornado(), -movimento)) << estornado();
+        EXPECT_TRUE(text::sameCents(saldo(), 0)) << saldo();
     }
-    EXPECT_TRUE(text::sameCents(estornado(), -movimento));
-    EXPECT_TRUE(text::sameCents(saldo(), 0)) << saldo();
 }
 
 // One received debit note of 100,00 at rate 1: the account goes to -100,00,

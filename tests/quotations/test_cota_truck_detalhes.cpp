@@ -322,6 +322,37 @@ TEST_F(CotacaoDetalheTest, CostSlotMessagesAndTheSupplierKept)
     EXPECT_TRUE(valor(u"SELECT Ctc_Tx3Moeda FROM S_CotaTruckCusto"_s).isNull());
 }
 
+// A save refused by a slot's check leaves the row in edit as it was: the
+// empty fixed slots keep their installation names on screen; the save that
+// goes ahead stores them without.
+TEST_F(CotacaoDetalheTest, ARefusedSaveKeepsTheNamesOfTheEmptySlots)
+{
+    custos([&](TF_CotaTruckCusto& t) {
+        t.SB_EditarClick();
+        custo().fieldByName(u"Ctc_Tx1Valor"_s).setAsFloat(100);
+        custo().fieldByName(u"Ctc_Tx1Moeda"_s).setAsInteger(kReal);
+        ts.messages().clear();
+        t.SB_GravarClick();
+        EXPECT_EQ(ts.messages().lastText(), u"Necessário Pagamento  FRETE"_s);
+        EXPECT_EQ(custo().state(), db::DsState::Edit);
+        const struct {
+            int n;
+            const char* nome;
+        } fixos[] = {{2, "AD VALOREM"}, {4, "TERMINAL"}, {8, "FRETE ADICIONAL"}};
+        for (const auto& f : fixos) {
+            SCOPED_TRACE(f.n);
+            EXPECT_EQ(custo().fieldByName(u"Ctc_Tx%1Nome"_s.arg(f.n)).asString(), QString::fromUtf8(f.nome));
+            EXPECT_EQ(t.Tx[f.n].DBEditNomeTx->text(), QString::fromUtf8(f.nome));
+        }
+        custo().fieldByName(u"Ctc_Tx1Pgto"_s).setAsString(u"PREPAID"_s);
+        t.SB_GravarClick();
+        EXPECT_EQ(custo().state(), db::DsState::Browse);
+    });
+    EXPECT_EQ(valor(u"SELECT Ctc_Tx1Nome FROM S_CotaTruckCusto"_s).toString(), u"FRETE"_s);
+    EXPECT_TRUE(valor(u"SELECT Ctc_Tx2Nome FROM S_CotaTruckCusto"_s).isNull()) << "a zero slot keeps no name";
+    EXPECT_TRUE(valor(u"SELECT Ctc_Tx8Nome FROM S_CotaTruckCusto"_s).isNull());
+}
+
 TEST_F(CotacaoDetalheTest, ClosingCostsWhileEditingAsksAndNoKeepsTheValues)
 {
     custos([&](TF_CotaTruckCusto& t) {

@@ -4,6 +4,8 @@
 // the result and the open lines of the memo.
 
 #include "CamposPL.h"
+#include "platform/db/Sql.h"
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -135,8 +137,8 @@ TEST(CalculoPL, TheFourInvoiceCases)
     EXPECT_EQ(t.QtdeInvoices, 2) << "a zero invoice is read, not summed";
 }
 
-// A commission: open, paid with a date, and paid without a date (its original
-// only: neither open nor paid).
+// A commission: open, paid with a date, and paid without a date or on the
+// empty or zero date: open, as the commission's own screen shows it.
 TEST(CalculoPL, Commissions)
 {
     pl::Entrada e = entrada("imp");
@@ -147,17 +149,27 @@ TEST(CalculoPL, Commissions)
     EXPECT_CENTS(t.ComOriOutras, 7);
     EXPECT_CENTS(t.ComAbeLoc, 40);
     EXPECT_EQ(t.ComAbeUsd, 0);
-    EXPECT_EQ(t.ComAbeOutras, 0);
+    EXPECT_CENTS(t.ComAbeOutras, 7);
     EXPECT_CENTS(t.ComPaga, 52);
     EXPECT_EQ(t.AbertoTaxaDia, 0) << "commissions take no daily value";
     EXPECT_EQ(t.Situacao, u"Parcial"_s);
 
-    e.comissoes = {{7, kEur, 44, {}}};
-    const pl::TotaisPL s = pl::calcula(e).totais;
-    EXPECT_CENTS(s.ComOriOutras, 7);
-    EXPECT_EQ(s.ComAbeOutras, 0);
-    EXPECT_EQ(s.ComPaga, 0);
-    EXPECT_TRUE(s.Situacao.isEmpty());
+    for (const QDate& semData : {QDate(), db::emptyDate(), QDate(1899, 12, 30)}) {
+        SCOPED_TRACE(semData.toString(Qt::ISODate).toStdString());
+        e.comissoes = {{7, kEur, 44, semData}};
+        const pl::TotaisPL s = pl::calcula(e).totais;
+        EXPECT_CENTS(s.ComOriOutras, 7);
+        EXPECT_CENTS(s.ComAbeOutras, 7);
+        EXPECT_EQ(s.ComPaga, 0);
+        EXPECT_EQ(s.Situacao, u"Parcial"_s);
+        EXPECT_TRUE(pl::linhasEmAberto(s, {}).contains(u"Parcial: Comissão em Aberto"_s));
+    }
+    // The day after the empty date is a date: paid.
+    e.comissoes = {{7, kEur, 44, db::emptyDate().addDays(1)}};
+    const pl::TotaisPL p = pl::calcula(e).totais;
+    EXPECT_EQ(p.ComAbeOutras, 0);
+    EXPECT_CENTS(p.ComPaga, 44);
+    EXPECT_TRUE(p.Situacao.isEmpty());
 }
 
 // Result = received + settled invoices - paid costs - paid commissions; the

@@ -192,12 +192,13 @@ TEST(CalculoResultado, ConvertsThroughTheSheetsRates)
     EXPECT_TRUE(text::sameCents(calculado(propria).ResultValor, 5));
 }
 
-// A rate typed below zero, or a zero, infinite or NaN one stored by another
-// program, is no rate: the calculation stops on the line as for a missing
-// one, never turning or voiding the currency's amounts.
+// A rate typed below zero, or a zero, infinite, NaN or overflowing one
+// stored by another program, is no rate: the calculation stops on the line
+// as for a missing one, never turning or voiding the currency's amounts.
 TEST(CalculoResultado, ARateThatCannotConvertIsNoRate)
 {
-    for (const double taxa : {-9.5, 0.0, std::numeric_limits<double>::infinity(), std::nan("")}) {
+    for (const double taxa : {-9.5, 0.0, std::numeric_limits<double>::infinity(), std::nan(""), 1e308,
+                              std::nextafter(text::kLargestAmount, 1e308)}) {
         SCOPED_TRACE(taxa);
         Entrada e = entrada();
         House h = house();

@@ -168,6 +168,19 @@ TEST_F(CostSheetTest, StopsLeaveTheRowAsItWas)
          {taxaZero, u"INSERT INTO S_AdicionalNew (Adn_Codigo, Adn_CodServ, Adn_Valor, Adn_Moeda, Adn_Nome) "
                     u"VALUES (1, 11, 3, 2, 'ARMAZEM')"_s},
          u"Não há taxa para moeda do Resultado US$"_s, ui::mkError},
+        // A rate beyond what a money field holds converts nothing: no rate.
+        {"a line's currency at rate 1e308",
+         {u"INSERT INTO S_CostSheetTaxa (CsTx_Codigo, CsTx_CodResult, CsTx_Moeda, CsTx_Taxa) "
+          u"VALUES (1, 70, 1, 5), (2, 70, 2, 1e308)"_s,
+          u"INSERT INTO S_AdicionalNew (Adn_Codigo, Adn_CodServ, Adn_Valor, Adn_Moeda, Adn_Nome) "
+          u"VALUES (1, 11, 3, 2, 'ARMAZEM')"_s},
+         u"HOUSE:  Não há taxa para moeda (EUR) - ARMAZEM"_s, ui::mkWarning},
+        {"result currency at rate 1e308",
+         {u"INSERT INTO S_CostSheetTaxa (CsTx_Codigo, CsTx_CodResult, CsTx_Moeda, CsTx_Taxa) "
+          u"VALUES (1, 70, 1, 1e308), (2, 70, 2, 6)"_s,
+          u"INSERT INTO S_AdicionalNew (Adn_Codigo, Adn_CodServ, Adn_Valor, Adn_Moeda, Adn_Nome) "
+          u"VALUES (1, 11, 3, 2, 'ARMAZEM')"_s},
+         u"Não há taxa para moeda do Resultado US$"_s, ui::mkError},
         {"no result currency", {u"UPDATE S_CostSheet SET Cs_ResultMoeda = 0"_s}, u"Necessário Moeda"_s,
          ui::mkInformation},
     };

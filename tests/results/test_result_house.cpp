@@ -93,7 +93,7 @@ TEST(RateioHouse, ConversionToTheResultCurrency)
     rateio::Taxas t;
     t.moedaResultado = 1;
     t.folha = {{1, 5.0}, {2, 6.0}};
-    t.diarias = {{3, 2.5}, {2, 99.0}, {5, std::nan("")}, {6, -2.0}, {7, std::numeric_limits<double>::infinity()}};
+    t.diarias = {{3, 2.5}, {2, 99.0}, {5, std::nan("")}, {6, -2.0}, {7, std::numeric_limits<double>::infinity()}, {8, 1e308}};
     const struct {
         int moeda;
         const char* lado;
@@ -109,6 +109,7 @@ TEST(RateioHouse, ConversionToTheResultCurrency)
         {5, "COLLECT", "", 100, 0, {5}},        // NaN, negative and infinite rates are none
         {6, "COLLECT", "", 100, 0, {6}},
         {7, "COLLECT", "", 100, 0, {7}},
+        {8, "COLLECT", "", 100, 0, {8}},        // beyond what an amount holds: none either
         {4, "COLLECT", "", 0, 0, {}},           // a zero line misses nothing
         {2, "PREPAID", "COLLECT", 100, 0, {}},  // the other side
         {4, "PREPAID", "COLLECT", 100, 0, {}},  // the side first, no missing rate
@@ -394,6 +395,14 @@ TEST_F(ResultHouseTest, WorkbookReadBack)
     EXPECT_TRUE(merges.contains(u"B8:G8"_s));
     EXPECT_TRUE(merges.contains(u"B9:G9"_s));
     EXPECT_EQ(textos(), QStringList{u"Falta Taxa: ARS"_s});
+
+    // A currency the registry does not know is named by its code.
+    conn().exec(u"INSERT INTO S_AdicionalNew (Adn_Codigo, Adn_CodServ, Adn_Valor, Adn_Moeda, Adn_PpCc) "
+                u"VALUES (2, 12, 50, 9, 'COLLECT')"_s);
+    ts.messages().clear();
+    ASSERT_FALSE(exporta([](TF_ResultHouRelatExcel& e) { e.CB_RefHouse->setChecked(true); }).isEmpty());
+    EXPECT_EQ(textos(), QStringList{u"Falta Taxa: ARS, 9"_s});
+    conn().exec(u"DELETE FROM S_AdicionalNew WHERE Adn_Codigo = 2"_s);
 
     // With every rate found, no note.
     conn().exec(u"INSERT INTO A_TaxasDet (TxDt_Codigo, TxDt_Moeda, TxDt_Taxa) VALUES (1, 4, 0.5), (2, 4, 0)"_s);

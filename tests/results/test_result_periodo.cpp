@@ -8,6 +8,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Lookup.h"
 #include "platform/db/Query.h"
+#include "platform/db/Sql.h"
 #include "platform/excel/Workbook.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DateEdit.h"
@@ -404,6 +405,11 @@ TEST_F(ResultPeriodoTest, PLWorkbookReadBack)
                 u"Adc_Tx1Reais) VALUES (1, 21, 1500, 3, 'COLLECT', 1500)"_s);
     conn().exec(u"INSERT INTO S_Custo (Cus_Codigo, Cus_CodServ, Cus_Tx1VlrOri, Cus_Tx1Md, Cus_Tx1Pgto, Cus_Tx1Reais) "
                 u"VALUES (1, 31, 100, 3, 'PREPAID', 100)"_s);
+    // Master 2's commission carries a value paid on the empty date: the
+    // commission's screen shows it unpaid, so it is open here.
+    conn().exec(u"INSERT INTO S_ServComissao (Sc_Codigo, Sc_CodServico, Sc_ValorOri1, Sc_MdOri1, Sc_VlrPgto1, "
+                u"Sc_DtPgto1) VALUES (1, 31, 40, 3, 40, :d)"_s,
+                {{u"d"_s, db::emptyDate()}});
     auto f = filtro(u"PL"_s);
     f->RG_Data->setItemIndex(FiltroResultado::Todas);
     QString arquivo;
@@ -434,6 +440,10 @@ TEST_F(ResultPeriodoTest, PLWorkbookReadBack)
     EXPECT_EQ(v("AN8").toString(), u"ACME"_s);
     EXPECT_EQ(v("AO8").toString(), u"11.111"_s);
     EXPECT_EQ(v("AP8").toString(), u"Vendedor (Diferente)"_s);
+    EXPECT_DOUBLE_EQ(v("W9").toDouble(), 40);
+    EXPECT_DOUBLE_EQ(v("Z9").toDouble(), 40);
+    EXPECT_TRUE(v("AG9").isNull());
+    EXPECT_EQ(v("AI9").toString(), u"Parcial"_s);
     EXPECT_DOUBLE_EQ(v("AH9").toDouble(), -100);
     EXPECT_EQ(cor("AH9").toUpper(), u"FF0000"_s);
     EXPECT_EQ(v("AN9").toString(), u"Cliente  (Diferente) - 5 (houses)"_s);

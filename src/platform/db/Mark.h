@@ -32,6 +32,7 @@ struct Mark {
     QString table;     // a table of the catalog
     QString sets;      // "col = :p, col2 = :q" (the stamp is added when the layout has one); unused by removeMark
     QString where;     // the rows, and what must still hold: "Adc_Codigo = :k AND ..."
+                       // (a text as listed through sameTextSql, a date through dateEmptySql)
     ParamList params;
     int expected = 1;  // rows the mark must change; -1: any number (none included)
     QString refusal;   // the message of the MarkRefused thrown; empty: "Update failed"

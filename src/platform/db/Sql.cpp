@@ -668,6 +668,11 @@ QString dateSetSql(const QString& column, const QString& param)
     return QStringLiteral("(%1 IS NOT NULL AND %1 > :%2)").arg(column, param);
 }
 
+QString sameTextSql(const QString& column, const QString& param)
+{
+    return QStringLiteral("COALESCE(%1, '') = COALESCE(:%2, '')").arg(column, param);
+}
+
 QStringList keysInSql(Engine engine, const QString& column, const QStringList& subselect)
 {
     const bool pg = engine == Engine::PostgreSQL;

@@ -79,6 +79,12 @@ QString dateEmptySql(const QString& column, const QString& param);
 // The condition "`column` holds a date", on the same terms.
 QString dateSetSql(const QString& column, const QString& param);
 
+// The condition "`column` holds the text bound to `param`", with NULL and
+// the empty text alike on both sides: a listed text that reads "" is bound
+// as NULL (empty text is stored so), and rows other programs wrote may hold
+// either. A guard that a row is still as listed compares its texts so.
+QString sameTextSql(const QString& column, const QString& param);
+
 // The condition "`column` IN (`subselect`)", written so that each engine
 // reaches the rows key by key through the index on `column`: PostgreSQL reads
 // the keys once into an array (as a plain IN it hashes the whole table against

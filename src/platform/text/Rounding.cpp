@@ -130,7 +130,7 @@ bool sameCents(double a, double b)
 
 bool usableRate(double rate)
 {
-    return std::isfinite(rate) && rate > 0;
+    return std::isfinite(rate) && rate > 0 && rate <= kLargestAmount;
 }
 
 } // namespace text

@@ -43,9 +43,10 @@ bool sameCents(double a, double b);
 // rounded and spelled in cents: beyond this a double holds no cents any more.
 constexpr double kLargestAmount = 1e15;
 
-// A rate converts only when it is a finite number above zero: a zero,
-// negative, infinite or NaN rate (another program may store one) counts as
-// no rate at all.
+// A rate converts only when it is a number above zero and within
+// kLargestAmount: a zero, negative, infinite or NaN rate, or one so large
+// that no amount it converts fits a money field (another program may store
+// any of them), counts as no rate at all.
 bool usableRate(double rate);
 
 } // namespace text
