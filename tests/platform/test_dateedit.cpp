@@ -1,10 +1,15 @@
 // The date edit: "dd/MM/yyyy" and the empty date.
+#include "DateKeys.h"
+
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/MessageDlg.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QVBoxLayout>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -114,4 +119,84 @@ TEST(DateEdit, EmptyEditTakesATypedDateAndItsCalendarOpensAtToday)
     EXPECT_EQ(e.calendarWidget()->monthShown(), 7);
     fechaCalendario();
     EXPECT_EQ(e.value(), QDate(2024, 7, 9));
+}
+
+// A date already there is typed over as in any desktop date field: over a
+// selection, over the whole text, after Home, or after Backspace or Delete,
+// the digits give the date typed. A text that is no date holds no date while
+// it is typed, and leaving it tells the user and shows the date held again.
+TEST(DateEdit, TypingOverADateGivesTheDateTyped)
+{
+    ui::MessageRecorder messages;
+    for (const datekeys::Case& c : datekeys::cases()) {
+        SCOPED_TRACE(testing::Message() << c.how << " + " << c.typed);
+        QWidget window;
+        auto* e = new ui::DateEdit(&window);
+        auto* other = new QLineEdit(&window);
+        auto* box = new QVBoxLayout(&window);
+        box->addWidget(e);
+        box->addWidget(other);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        e->setFocus();
+        e->setDateText(u"30/11/2026"_s);
+        messages.clear();
+
+        c.before(*e, *e->findChild<QLineEdit*>());
+        QTest::keyClicks(e, QString::fromLatin1(c.typed));
+        if (c.want) {
+            EXPECT_EQ(e->dateText(), QString::fromLatin1(c.want));
+            EXPECT_EQ(e->value(), QDate::fromString(QString::fromLatin1(c.want), u"dd/MM/yyyy"_s));
+        } else {
+            EXPECT_TRUE(e->isEmpty()) << "holds no date: " << e->findChild<QLineEdit*>()->text().toStdString();
+            EXPECT_FALSE(e->value().isValid());
+            EXPECT_NE(e->dateText(), u"30/11/2026"_s) << "the screen reads what is shown, not the old date";
+        }
+        other->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        if (c.want) {
+            EXPECT_EQ(e->dateText(), QString::fromLatin1(c.want)) << "after leaving";
+            EXPECT_EQ(messages.count(), 0);
+        } else {
+            EXPECT_EQ(messages.lastText(), u"Data inválida."_s);
+            EXPECT_EQ(e->dateText(), u"30/11/2026"_s) << "the date held comes back";
+        }
+    }
+}
+
+// A text that is no date, still in the box when a message of the screen takes
+// the focus, stays there for the user to mend; a paste is typed as keys.
+TEST(DateEdit, ANonDateWaitsForTheUserAndAPasteIsTyped)
+{
+    ui::MessageRecorder messages;
+    QWidget window;
+    auto* e = new ui::DateEdit(&window);
+    auto* box = new QVBoxLayout(&window);
+    box->addWidget(e);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    e->setFocus();
+    e->setDateText(u"30/11/2026"_s);
+    QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(e, u"15"_s);
+    QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(e, &away);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(e->findChild<QLineEdit*>()->text(), u"15/__/____"_s);
+    EXPECT_EQ(messages.count(), 0);
+    QTest::keyClicks(e, u"/12/2026"_s);
+    EXPECT_EQ(e->value(), QDate(2026, 12, 15));
+
+    QApplication::clipboard()->setText(u" 07/08/2025 "_s);
+    QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(e->value(), QDate(2025, 8, 7));
+    // Letters are refused, the date stays.
+    QTest::keyClick(e, Qt::Key_Home);
+    QTest::keyClicks(e, u"ab"_s);
+    EXPECT_EQ(e->value(), QDate(2025, 8, 7));
+    e->setReadOnly(true);
+    QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(e, u"01012020"_s);
+    EXPECT_EQ(e->value(), QDate(2025, 8, 7)) << "read-only";
 }

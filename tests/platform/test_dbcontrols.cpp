@@ -2,6 +2,7 @@
 // shows, guards and writes back its field; the grid pages through a large
 // result, follows the query's current row both ways, formats its cells and
 // lets the translator change its titles.
+#include "DateKeys.h"
 #include "support/TestSession.h"
 
 #include "platform/db/Connection.h"
@@ -15,10 +16,12 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/FieldText.h"
+#include "platform/ui/MessageDlg.h"
 #include "session/Session.h"
 
 #include <QApplication>
 #include <QBrush>
+#include <QClipboard>
 #include <QDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -478,6 +481,141 @@ TEST_F(DBControlsTest, NumberFieldsRefuseNonFiniteAndHugeValues)
     EXPECT_NO_THROW(qy.fieldByName(QStringLiteral("Fr_Qtde")).setAsFloat(2147483647.0));
     qy.post();
     EXPECT_EQ(stored(1, QStringLiteral("Fr_Qtde")), QStringLiteral("2147483647"));
+}
+
+// An edit bound to a date field is typed as the plain date edit: the same key
+// sequences over 30/11/2026 give the same dates, and the post stores them. A
+// text that is no date reaches neither the row nor the database; leaving the
+// edit tells the user and shows the field's date again.
+TEST_F(DBControlsTest, DateFieldTypedOverGivesTheDateTyped)
+{
+    addThreeRows();
+    QWidget window;
+    auto* data = new DBEdit(&window);
+    data->setDataSource(&ds);
+    data->setDataField(QStringLiteral("Fr_Data"));
+    auto* other = new QLineEdit(&window);
+    auto* box = new QVBoxLayout(&window);
+    box->addWidget(data);
+    box->addWidget(other);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    qy.open();
+    for (const datekeys::Case& c : datekeys::cases()) {
+        SCOPED_TRACE(testing::Message() << c.how << " + " << c.typed);
+        qy.edit();
+        qy.fieldByName(QStringLiteral("Fr_Data")).setAsDate(QDate(2026, 11, 30));
+        ASSERT_EQ(data->text(), QStringLiteral("30/11/2026"));
+        data->setFocus();
+        ts.messages().clear();
+
+        c.before(*data, *data);
+        QTest::keyClicks(data, QString::fromLatin1(c.typed));
+        const QString field = qy.fieldByName(QStringLiteral("Fr_Data")).asString();
+        if (c.want)
+            EXPECT_EQ(field, QString::fromLatin1(c.want)) << "in the row as typed";
+        else
+            EXPECT_EQ(field, QStringLiteral("30/11/2026")) << "no date reaches the row: " << data->text().toStdString();
+        other->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        const QString kept = c.want ? QString::fromLatin1(c.want) : QStringLiteral("30/11/2026");
+        EXPECT_EQ(data->text(), kept);
+        if (c.want)
+            EXPECT_EQ(ts.messages().count(), 0);
+        else
+            EXPECT_EQ(ts.messages().lastText(), QStringLiteral("Data inválida."));
+        qy.post();
+        EXPECT_EQ(stored(1, QStringLiteral("Fr_Data")), kept);
+    }
+}
+
+// An amount box stores what it shows: a typed or pasted amount with more
+// decimals than its mask shows is refused with a message and the text stays
+// as it was; one the mask shows is taken as before. Typed into the box of
+// the first row (1.234,50, then set to 150 for each case).
+TEST_F(DBControlsTest, AmountBoxRefusesMoreDecimalsThanItShows)
+{
+    addThreeRows();
+    const struct {
+        const char* format;
+        const char* how; // "end": a click after the text; "all": Ctrl+A; "paste": Ctrl+A, Ctrl+V
+        const char* typed;
+        const char* shown;  // in the box while typing
+        const char* stored; // read back after the post
+        bool refused;
+    } cases[] = {
+        {"###,###,##0.00", "end", "150", "150,000", "150", true}, // "1" and "5" refused; a zero adds no decimal
+        {"###,###,##0.00", "all", "12,345", "12,34", "12,34", true},
+        {"###,###,##0.00", "all", "0,001", "0,00", "0", true},
+        {"###,###,##0.00", "all", "12,3", "12,3", "12,3", false},
+        {"###,###,##0.00", "all", "1.234,56", "1.234,56", "1234,56", false},
+        {"###,###,##0.00", "all", "7,100", "7,100", "7,1", false}, // a zero adds no decimal
+        {"###,###,##0.00", "paste", "7,125", "150,00", "150", true},
+        {"###,###,##0.00", "paste", "7,12", "7,12", "7,12", false},
+        {"###,###,##0.000000", "all", "5,1234567", "5,123456", "5,123456", true},
+        {"#,##0", "all", "12,5", "12,", "12", true},
+    };
+    const auto places = [](const char* mask) {
+        const QString m = QString::fromLatin1(mask);
+        return m.contains(u'.') ? int(m.size() - m.indexOf(u'.') - 1) : 0;
+    };
+    QWidget window;
+    auto* valor = new DBEdit(&window);
+    valor->setDataSource(&ds);
+    valor->setDataField(QStringLiteral("Fr_Valor"));
+    auto* box = new QVBoxLayout(&window);
+    box->addWidget(valor);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    qy.open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.format << " " << c.how << " " << c.typed);
+        valor->setDisplayFormat(QString::fromLatin1(c.format));
+        qy.edit();
+        qy.fieldByName(QStringLiteral("Fr_Valor")).setAsFloat(150);
+        valor->setFocus();
+        ts.messages().clear();
+        const QString how = QString::fromLatin1(c.how);
+        if (how == QLatin1String("end")) {
+            datekeys::dragSelect(*valor, valor->text().size(), valor->text().size());
+            ASSERT_EQ(valor->cursorPosition(), valor->text().size());
+            QTest::keyClicks(valor, QString::fromLatin1(c.typed));
+        } else if (how == QLatin1String("all")) {
+            QTest::keyClick(valor, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(valor, QString::fromLatin1(c.typed));
+        } else {
+            QApplication::clipboard()->setText(QString::fromLatin1(c.typed));
+            QTest::keyClick(valor, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(valor, Qt::Key_V, Qt::ControlModifier);
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(valor->text(), QString::fromLatin1(c.shown));
+        if (c.refused) {
+            ASSERT_GE(ts.messages().count(), 1);
+            EXPECT_EQ(ts.messages().lastText(), QStringLiteral("Este campo aceita no máximo %1 casas decimais.")
+                                                    .arg(places(c.format)));
+        } else {
+            EXPECT_EQ(ts.messages().count(), 0);
+        }
+        qy.post();
+        EXPECT_EQ(stored(1, QStringLiteral("Fr_Valor")), QString::fromLatin1(c.stored));
+    }
+
+    // A value the program set with more decimals than the mask shows them all
+    // while the row is changed, and may be typed down; browsing, the mask.
+    valor->setDisplayFormat(QStringLiteral("###,###,##0.00"));
+    qy.edit();
+    qy.fieldByName(QStringLiteral("Fr_Valor")).setAsFloat(1150.0015);
+    EXPECT_EQ(valor->text(), QStringLiteral("1.150,0015"));
+    valor->setFocus();
+    QTest::keyClick(valor, Qt::Key_End);
+    QTest::keyClick(valor, Qt::Key_Backspace);
+    EXPECT_EQ(qy.fieldByName(QStringLiteral("Fr_Valor")).asString(), QStringLiteral("1150,001"));
+    QTest::keyClicks(valor, QStringLiteral("55"));
+    EXPECT_EQ(valor->text(), QStringLiteral("1.150,0015")) << "no more decimals than it held";
+    qy.post();
+    EXPECT_EQ(stored(1, QStringLiteral("Fr_Valor")), QStringLiteral("1150,0015"));
+    EXPECT_EQ(valor->text(), QStringLiteral("1.150,00"));
 }
 
 TEST_F(DBControlsTest, EditCaseAndMaximumLength)

@@ -4,11 +4,15 @@
 #include "platform/db/Query.h"
 #include "platform/text/Format.h"
 #include "platform/ui/FieldText.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/MessageDlg.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLocale>
+#include <QValidator>
 
 #include <algorithm>
-#include <QValidator>
 
 namespace ui {
 
@@ -16,21 +20,6 @@ namespace {
 
 // QLineEdit's own maximum, i.e. no limit set.
 constexpr int kNoLimit = 32767;
-
-// Converts the case of everything that enters the edit. It never refuses a
-// text: a validator that did would also hold back editingFinished.
-class CaseValidator : public QValidator {
-public:
-    CaseValidator(DBEdit::CharCase c, QObject* parent) : QValidator(parent), case_(c) {}
-    State validate(QString& input, int&) const override
-    {
-        input = case_ == DBEdit::Upper ? input.toUpper() : input.toLower();
-        return Acceptable;
-    }
-
-private:
-    DBEdit::CharCase case_;
-};
 
 class Flag {
 public:
@@ -43,9 +32,46 @@ private:
 
 } // namespace
 
-DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent)
+// Converts the case of everything that enters the edit, and refuses an
+// amount with more decimals than the edit may take: the line edit then keeps
+// the text it had, for a key, a paste or a drop alike. Any other text passes
+// (the field decides on it), so editingFinished is never held back.
+class DBEdit::Validator : public QValidator {
+public:
+    explicit Validator(DBEdit* edit) : QValidator(edit), edit_(edit) {}
+    DBEdit::CharCase charCase = DBEdit::Normal;
+
+    State validate(QString& input, int&) const override
+    {
+        if (charCase != DBEdit::Normal)
+            input = charCase == DBEdit::Upper ? input.toUpper() : input.toLower();
+        if (edit_->tooManyDecimals(input)) {
+            edit_->refusedDecimals_ = true;
+            return Invalid;
+        }
+        return Acceptable;
+    }
+
+    // A text the program set past the rule gives way to the value held when
+    // the user leaves the edit.
+    void fixup(QString& input) const override
+    {
+        const int fi = edit_->fieldIndex();
+        if (fi >= 0 && edit_->tooManyDecimals(input))
+            input = editText(edit_->shown_, edit_->query()->fieldDefs()[size_t(fi)].type, edit_->format_);
+    }
+
+private:
+    DBEdit* edit_;
+};
+
+DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), validator_(new Validator(this))
 {
     QLineEdit::setReadOnly(true);
+    setValidator(validator_);
+    // A refusal outside a key press (a paste from the menu, a drop) is told
+    // once the line edit is done with it.
+    connect(this, &QLineEdit::inputRejected, this, &DBEdit::tellTooManyDecimals, Qt::QueuedConnection);
     // A typed key reaches the field before the screen hears of it: the line
     // edit tells textEdited first, and a screen that writes the row then
     // (a stamp, a suggestion) refreshes this edit, which must already find
@@ -85,13 +111,8 @@ void DBEdit::setShownAs(std::function<QString(const QString&)> shownAs)
 
 void DBEdit::setCharCase(CharCase c)
 {
-    if (case_ == c)
-        return;
     case_ = c;
-    if (auto* old = validator())
-        if (dynamic_cast<const CaseValidator*>(old))
-            delete old;
-    setValidator(c == Normal ? nullptr : new CaseValidator(c, this));
+    validator_->charCase = c;
 }
 
 void DBEdit::setReadOnly(bool on)
@@ -231,7 +252,9 @@ void DBEdit::refresh()
     // (with its own punctuation) while the field still holds what it gave.
     if (edits && dirty_ && v == written_)
         return;
-    const QString text = fieldText(v, f.type(), format_);
+    // While the row is changed the edit shows all the value holds (an amount
+    // with more decimals than its mask shows them).
+    const QString text = edits && !userReadOnly_ ? editText(v, f.type(), format_) : fieldText(v, f.type(), format_);
     display(shownAs_ && userReadOnly_ ? shownAs_(text) : text);
     shown_ = written_ = v;
     dirty_ = invalid_ = false;
@@ -265,6 +288,10 @@ void DBEdit::onTextChanged(const QString& text)
     Flag w(writing_);
     try {
         double amount = 0;
+        // An amount the edit would show with fewer decimals is not taken
+        // (the program set it: a user's key never gets this far).
+        if (tooManyDecimals(text))
+            throw db::DbError(QString());
         // Numbers as the program writes them ("1.234,56") come first; the
         // field's own reading takes the rest ("1.5", "", a date, a word).
         if (f.type() == db::FieldType::Float && text::parseAmount(text, &amount))
@@ -294,13 +321,90 @@ void DBEdit::onEditingFinished()
 {
     if (!dirty_)
         return;
+    // A date field left with a text that is no date: the user hears so (not
+    // when a message of the screen or another window took the focus).
+    const bool notADate = invalid_ && typesDates() && !focusStaysAround(leaving_);
     // Show the value as the field holds it: a bad text goes back to the value
     // before it; a good one takes its display form ("1234,5" -> "1.234,50").
     reset();
+    if (notADate)
+        tellNotADate(this);
+}
+
+void DBEdit::focusOutEvent(QFocusEvent* event)
+{
+    typing_.reset();
+    leaving_ = event->reason();
+    QLineEdit::focusOutEvent(event);
+    leaving_ = -1;
+}
+
+void DBEdit::mousePressEvent(QMouseEvent* event)
+{
+    typing_.reset();
+    QLineEdit::mousePressEvent(event);
+}
+
+bool DBEdit::typesDates() const
+{
+    const int fi = fieldIndex();
+    return fi >= 0 && query()->fieldDefs()[size_t(fi)].type == db::FieldType::Date
+        && (format_.isEmpty() || format_ == QLatin1String("dd/MM/yyyy"));
+}
+
+int DBEdit::allowedDecimals() const
+{
+    const int places = maskDecimals(format_);
+    if (places < 0 || !shown_.isValid() || shown_.isNull())
+        return places;
+    return std::max(places, decimalsOf(shown_.toDouble()));
+}
+
+bool DBEdit::tooManyDecimals(const QString& text) const
+{
+    if (updating_)
+        return false;
+    const int fi = fieldIndex();
+    if (fi < 0 || query()->fieldDefs()[size_t(fi)].type != db::FieldType::Float)
+        return false;
+    const int allowed = allowedDecimals();
+    if (allowed < 0)
+        return false;
+    double v = 0;
+    if (!text::parseAmount(text, &v)) {
+        bool ok = false;
+        v = QLocale::c().toDouble(text.trimmed(), &ok);
+        if (!ok)
+            return false; // no number: the field decides
+    }
+    return decimalsOf(v) > allowed;
+}
+
+void DBEdit::tellTooManyDecimals()
+{
+    if (!refusedDecimals_)
+        return;
+    refusedDecimals_ = false;
+    MessageDlg().execute(translate(QStringLiteral("Este campo aceita no máximo")) + QLatin1Char(' ')
+                             + QString::number(allowedDecimals()) + QLatin1Char(' ')
+                             + translate(QStringLiteral("casas decimais.")),
+                         mkError, language(), Buttons::Ok, window());
 }
 
 void DBEdit::keyPressEvent(QKeyEvent* event)
 {
+    if (!isReadOnly() && typesDates()) {
+        const bool typed = typing_.keyEvent(*event, *this, [this](const QString& text, int cursor) {
+            if (text != this->text()) {
+                // As the user's own edit: textEdited, then the field.
+                selectAll();
+                insert(text);
+            }
+            setCursorPosition(cursor);
+        });
+        if (typed)
+            return;
+    }
     // A number field takes only what can make a number;
     // shortcuts and control keys pass.
     const QString typed = event->text();
@@ -321,6 +425,8 @@ void DBEdit::keyPressEvent(QKeyEvent* event)
         }
     }
     QLineEdit::keyPressEvent(event);
+    // Told after the key, once the line edit has put its text back.
+    tellTooManyDecimals();
 }
 
 DBEdit* boundEdit(QWidget* parent, const QString& name, db::DataSource* source, const QString& field,

@@ -1,5 +1,7 @@
 #pragma once
 // A line edit bound to one field of a data source's current row.
+#include "platform/ui/DateTyping.h"
+
 #include <QLineEdit>
 #include <QPointer>
 #include <QString>
@@ -7,7 +9,9 @@
 
 #include <functional>
 
+class QFocusEvent;
 class QKeyEvent;
+class QMouseEvent;
 
 namespace db {
 class DataSource;
@@ -21,6 +25,14 @@ namespace ui {
 // unless the dataset is being edited or inserted (typing changes nothing until
 // the screen calls edit or insert); then each change of its text, typed or set
 // by code, goes into the field at once, so a post that follows carries it.
+//
+// What it shows is what it holds. A number shown through a mask takes no
+// more decimals than the mask shows: a typed or pasted amount with more is
+// refused with a message and the text stays as it was (a value that already
+// has more, set by the program, shows them all while the row is changed, and
+// may be typed down). A date field is typed as every date box is
+// (ui::DateTyping); leaving it with a text that is not a date tells the user
+// so and shows the field's date again.
 class DBEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -67,8 +79,20 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    class Validator;
+
+    // The decimals a typed number may have: the mask's, or those of the value
+    // shown when it has more; -1 when no mask limits them.
+    int allowedDecimals() const;
+    // `text` reads as a number with more decimals than allowedDecimals().
+    bool tooManyDecimals(const QString& text) const;
+    void tellTooManyDecimals();
+    // A date field typed through DateTyping.
+    bool typesDates() const;
     db::Query* query() const;
     int fieldIndex() const;
     bool editing() const;
@@ -95,6 +119,10 @@ private:
     bool dirty_ = false;    // the text was changed since it was shown
     bool invalid_ = false;  // ... into something the field does not take
     bool edited_ = false;   // a typed text reached the field before its textChanged
+    bool refusedDecimals_ = false; // the validator refused an amount, not yet told
+    int leaving_ = -1;      // the reason of the focus change under way, if any
+    Validator* validator_ = nullptr;
+    DateTyping typing_;
     QString editedText_;    // ... that text
     QVariant shown_;        // the field's value when the text was shown
     QVariant written_;      // the field's value after the last write from the text

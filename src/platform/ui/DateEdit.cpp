@@ -2,10 +2,13 @@
 
 #include "platform/text/Format.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 
 namespace ui {
 
@@ -17,11 +20,24 @@ DateEdit::DateEdit(QWidget* parent) : QDateEdit(parent)
     // A special value text only shows when it is not empty.
     setSpecialValueText(QStringLiteral(" "));
     setDate(emptyDate());
+    // The spin box's own check would put the held date back over a date
+    // being typed ("15/__/____"); DateTyping decides what the text may be.
+    lineEdit()->setValidator(nullptr);
+}
+
+QString DateEdit::heldText() const
+{
+    return date() <= emptyDate() ? specialValueText() : date().toString(displayFormat());
+}
+
+bool DateEdit::typing() const
+{
+    return lineEdit()->text() != heldText();
 }
 
 bool DateEdit::isEmpty() const
 {
-    return date() <= emptyDate();
+    return date() <= emptyDate() || typing();
 }
 
 QDate DateEdit::value() const
@@ -31,12 +47,16 @@ QDate DateEdit::value() const
 
 void DateEdit::setValue(const QDate& d)
 {
+    typing_.reset();
     setDate(d.isValid() ? d : emptyDate());
+    // Setting the date it already holds leaves a typed text in place.
+    if (typing())
+        lineEdit()->setText(heldText());
 }
 
 QString DateEdit::dateText() const
 {
-    return text::formatDate(value());
+    return typing() ? lineEdit()->text().trimmed() : text::formatDate(value());
 }
 
 void DateEdit::setDateText(const QString& t)
@@ -46,36 +66,65 @@ void DateEdit::setDateText(const QString& t)
 
 void DateEdit::keyPressEvent(QKeyEvent* event)
 {
-    const QString typed = event->text();
-    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    const bool digit = plain && typed.size() == 1 && typed.at(0).isDigit();
-    // The empty date shows as a blank that takes no keys. A digit typed into
-    // it starts a date on 1st January of this year, with the day selected, so
-    // the digits fill day, month and year as in a filled edit (January has
-    // every day a typed day can be).
-    if (digit && isEmpty() && !isReadOnly()) {
-        setDate(QDate(QDate::currentDate().year(), 1, 1));
-        setCurrentSection(QDateTimeEdit::DaySection);
-        lineEdit()->setSelection(0, 2);
-    }
-    // A section whose digits are all typed moves on to the next by itself;
-    // the "/" the user types after it is that same move, not one more (else
-    // "30/11/2026" would put the month into the year).
-    if (plain && typed == QLatin1String("/") && movedOn_) {
-        movedOn_ = false;
-        event->accept();
+    if (isReadOnly()) {
+        QDateEdit::keyPressEvent(event);
         return;
     }
-    const Section before = currentSection();
+    if (typing_.keyEvent(*event, *lineEdit(), [this](const QString& text, int cursor) { showTyped(text, cursor); }))
+        return;
+    const bool moves = event->key() == Qt::Key_Left || event->key() == Qt::Key_Right || event->key() == Qt::Key_Home
+        || event->key() == Qt::Key_End;
+    if (typing() && moves && !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
+        // Within a date being typed the cursor moves as in any line edit; the
+        // spin box would first put the date held back.
+        const QSignalBlocker quiet(lineEdit());
+        QApplication::sendEvent(lineEdit(), event);
+        return;
+    }
     QDateEdit::keyPressEvent(event);
-    movedOn_ = digit && currentSection() != before;
+}
+
+void DateEdit::showTyped(const QString& text, int cursor)
+{
+    QLineEdit* line = lineEdit();
+    const QDate date = text::parseDate(text);
+    if (text.isEmpty() || (date.isValid() && date > emptyDate())) {
+        setDate(text.isEmpty() ? emptyDate() : date);
+        if (typing())
+            line->setText(heldText());
+    } else {
+        // Not a date (yet): it stays shown, past the spin box, which would
+        // put the date held back over it.
+        const QSignalBlocker quiet(line);
+        line->setText(text);
+    }
+    const QSignalBlocker quiet(line);
+    line->setCursorPosition(text.isEmpty() ? 0 : cursor);
 }
 
 void DateEdit::mousePressEvent(QMouseEvent* event)
 {
-    movedOn_ = false;
+    typing_.reset();
     QDateEdit::mousePressEvent(event);
     calendarAtTodayWhenEmpty();
+}
+
+void DateEdit::focusOutEvent(QFocusEvent* event)
+{
+    typing_.reset();
+    const bool notADate = typing() && !isReadOnly();
+    const QString typed = lineEdit()->text();
+    const int cursor = lineEdit()->cursorPosition();
+    QDateEdit::focusOutEvent(event); // shows the date held
+    if (!notADate)
+        return;
+    if (focusStaysAround(event->reason())) {
+        // Another window (a message of the screen, another program) or the
+        // calendar took the keys: the text waits for the user to come back.
+        showTyped(typed, cursor);
+        return;
+    }
+    tellNotADate(this);
 }
 
 void DateEdit::calendarAtTodayWhenEmpty()
@@ -92,7 +141,7 @@ void DateEdit::calendarAtTodayWhenEmpty()
 
 void DateEdit::clear()
 {
-    setDate(emptyDate());
+    setValue(QDate());
 }
 
 } // namespace ui

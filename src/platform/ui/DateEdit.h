@@ -3,7 +3,14 @@
 // language, a calendar drop-down, and an empty date, which a plain QDateEdit
 // cannot hold. The empty date is kept as the earliest date the edit accepts
 // (01/01/1900, the program's "no date") and shows as a blank.
+//
+// Typing goes as in a desktop date field (ui::DateTyping): over a selection,
+// over the whole text, or after Backspace or Delete, the digits typed make the
+// date typed. While the text is not a date ("15/__/____", "31/11/2026") the
+// edit holds no date; leaving it so tells the user "Data inválida." and shows
+// the date it held again.
 #include "platform/db/Sql.h"
+#include "platform/ui/DateTyping.h"
 
 #include <QDate>
 #include <QDateEdit>
@@ -19,14 +26,16 @@ class DateEdit : public QDateEdit {
 public:
     explicit DateEdit(QWidget* parent = nullptr);
 
+    // No date: the empty date, or a typed text that is not a date.
     bool isEmpty() const;
-    // The date, or a null QDate when empty.
+    // The date, or a null QDate when there is none.
     QDate value() const;
     // A null or invalid date empties the edit.
     void setValue(const QDate& date);
 
     // The date as "dd/MM/yyyy", or "" when empty; the form in which the
-    // period routines read and write it.
+    // period routines read and write it. A typed text that is not a date
+    // reads as shown, so the screen's own check refuses it.
     QString dateText() const;
     // A text that is not a date empties the edit.
     void setDateText(const QString& text);
@@ -38,13 +47,18 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     // An empty edit shows its calendar at this month, not at the "no date".
     void calendarAtTodayWhenEmpty();
+    // The text shown is not the date held (a date being typed).
+    bool typing() const;
+    QString heldText() const;
+    // Shows what DateTyping made of a key.
+    void showTyped(const QString& text, int cursor);
 
-    // The last digit filled its section and the edit moved to the next.
-    bool movedOn_ = false;
+    DateTyping typing_;
 };
 
 } // namespace ui

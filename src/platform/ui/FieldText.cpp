@@ -70,15 +70,21 @@ QString fieldText(const QVariant& value, db::FieldType type, const QString& form
 
 namespace {
 
-// The largest value a number mask writes in full: as many nines as the first
-// section has digit places, whole and decimal.
-double widestMaskValue(const QString& mask)
-{
+// The digit places of a number mask's first section (the one positive values
+// take), read past quoted text.
+struct MaskPlaces {
     int whole = 0;
     int decimals = 0;
-    bool inDecimals = false;
+    bool point = false;
+    int lastPlace = -1; // index in the mask of the last '0' or '#'
+};
+
+MaskPlaces maskPlaces(const QString& mask)
+{
+    MaskPlaces m;
     QChar quote;
-    for (const QChar c : mask) {
+    for (int i = 0; i < mask.size(); ++i) {
+        const QChar c = mask.at(i);
         if (!quote.isNull()) {
             if (c == quote)
                 quote = QChar();
@@ -89,12 +95,22 @@ double widestMaskValue(const QString& mask)
         else if (c == u';')
             break;
         else if (c == u'.')
-            inDecimals = true;
-        else if (c == u'0' || c == u'#')
-            ++(inDecimals ? decimals : whole);
+            m.point = true;
+        else if (c == u'0' || c == u'#') {
+            ++(m.point ? m.decimals : m.whole);
+            m.lastPlace = i;
+        }
     }
-    whole = std::min(whole, 15);
-    return std::pow(10.0, whole) - std::pow(10.0, -std::min(decimals, 6));
+    return m;
+}
+
+// The largest value a number mask writes in full: as many nines as the first
+// section has digit places, whole and decimal.
+double widestMaskValue(const QString& mask)
+{
+    const MaskPlaces m = maskPlaces(mask);
+    const int whole = std::min(m.whole, 15);
+    return std::pow(10.0, whole) - std::pow(10.0, -std::min(m.decimals, 6));
 }
 
 QString nines(const QString& pattern)
@@ -107,6 +123,44 @@ QString nines(const QString& pattern)
 }
 
 } // namespace
+
+int maskDecimals(const QString& mask)
+{
+    const MaskPlaces m = maskPlaces(mask);
+    return m.lastPlace < 0 ? -1 : m.decimals;
+}
+
+int decimalsOf(double v)
+{
+    if (!std::isfinite(v) || v == 0)
+        return 0;
+    // As the masks read a value: on its first 15 significant digits.
+    const double a = std::fabs(v);
+    const int whole = a < 1 ? 1 : int(std::floor(std::log10(a))) + 1;
+    QString s = QString::number(a, 'f', std::max(0, 15 - whole));
+    if (!s.contains(u'.'))
+        return 0;
+    while (s.endsWith(u'0'))
+        s.chop(1);
+    return int(s.size() - s.indexOf(u'.') - 1);
+}
+
+QString editText(const QVariant& value, db::FieldType type, const QString& format)
+{
+    const int places = format.isEmpty() || type != db::FieldType::Float ? -1 : maskDecimals(format);
+    if (places < 0 || !value.isValid() || value.isNull())
+        return fieldText(value, type, format);
+    const int needed = decimalsOf(value.toDouble());
+    if (needed <= places)
+        return fieldText(value, type, format);
+    // The mask with as many more optional decimal places as the value has.
+    const MaskPlaces m = maskPlaces(format);
+    QString extra(needed - places, u'#');
+    if (!m.point)
+        extra.prepend(u'.');
+    const QString wider = format.left(m.lastPlace + 1) + extra + format.mid(m.lastPlace + 1);
+    return fieldText(value, type, wider);
+}
 
 int dataWidth(const QFontMetrics& fm, db::FieldType type, int size, const QString& format)
 {

@@ -20,6 +20,19 @@ namespace ui {
 // A text or memo field ignores the format.
 QString fieldText(const QVariant& value, db::FieldType type, const QString& format = {});
 
+// The decimal places of a number mask ("###,###,##0.00" -> 2, "#,##0" -> 0),
+// or -1 for a format that is no number mask.
+int maskDecimals(const QString& mask);
+
+// The decimal places `v` has, read on its first 15 significant digits as the
+// masks read it (150.0015 -> 4, 0.1 -> 1, 12 -> 0).
+int decimalsOf(double v);
+
+// The text of a value in an edit being changed: as fieldText, but a number
+// with more decimals than its mask shows them all ("150,0015" where the mask
+// alone shows "150,00"), so the edit shows the value it holds.
+QString editText(const QVariant& value, db::FieldType type, const QString& format = {});
+
 // The width, in pixels of `fm`, of the widest text a field shows, so that a
 // control is never narrower than its data: a text of declared size n takes
 // min(n, 40) average characters; a number shown through a mask the widest
