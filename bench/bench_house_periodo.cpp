@@ -92,7 +92,9 @@ void semeia(db::Connection& c, int houses)
                              const QDate d = diaMaster(i);
                              v << i << u"truck"_s << QString::fromLatin1(tipos[i % 3]) << bench::truckMasterRef(i)
                                << u"NR%1"_s.arg(i) << data(d) << data(d.addDays(1))
-                               << (pg ? QVariant(QDateTime(QDate(1899, 12, 30), QTime(10, 30))) : QVariant(u"10:30:00"_s)) << data(d.addDays(2))
+                               << (pg ? QVariant(QDateTime(QDate(1899, 12, 30), QTime(10, 30)))
+                                      : QVariant(u"1899-12-30 10:30:00"_s)) // a time as the layer stores it
+                               << data(d.addDays(2))
                                << data(d.addDays(3)) << data(d.addDays(-2)) << data(d.addDays(-1))
                                << (i % 2 ? data(d.addDays(20)) : QVariant()) << (i % 50 + 1)
                                << u"PORTO %1"_s.arg(i % 50 + 1) << (i % 2 ? u"FCL"_s : u"LCL"_s);
