@@ -21,6 +21,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <xlsxwriter.h>
 
@@ -484,6 +485,36 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<double> peak_{0};
     std::thread thread_;
+};
+
+// The growth of the process's resident memory over one step, measured
+// inside the process: the heap freed before it is given back (malloc_trim),
+// Linux's peak (VmHWM) is reset to the resident size through
+// /proc/self/clear_refs, and stop() answers the peak since less the
+// resident size it started from, in MB. Every allocation of the step
+// counts, however briefly it was held; no sampling misses a spike.
+class ResidentGrowth {
+public:
+    ResidentGrowth()
+    {
+        malloc_trim(0);
+        std::ofstream("/proc/self/clear_refs") << "5";
+        start_ = statusMb("VmRSS:");
+    }
+    double stop() const { return statusMb("VmHWM:") - start_; }
+
+    static double statusMb(const char* key)
+    {
+        std::ifstream status("/proc/self/status");
+        const std::string k(key);
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind(k, 0) == 0)
+                return std::atof(line.c_str() + k.size()) / 1024.0; // in kB
+        return 0;
+    }
+
+private:
+    double start_ = 0;
 };
 
 // The last row each side wrote (1-based), so a side that stops short shows.

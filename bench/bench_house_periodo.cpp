@@ -2,7 +2,8 @@
 // on a seeded database of trucking houses with their masters, destinations,
 // charges and road waybills.
 //
-//   bench_house_periodo [--rows HOUSES] [--runs R] [--pg "host=... port=... dbname=... user=..."] [--export]
+//   bench_house_periodo [--rows HOUSES] [--runs R] [--pg "host=... port=... dbname=... user=..."]
+//                       [--search | --export [--export-year] [--check]]
 //
 // The PostgreSQL server may also be named by TRUCK_BENCH_PG; without one the
 // run is on SQLite. HOUSES (1,000,000 unless given) are spread over ten years
@@ -15,13 +16,21 @@
 //          through the layer, then its count (db::countRows), each beside
 //          the bare engine running the same statements with the same values
 //          (the first rows from the list's first page, with its LIMIT);
-//          then the month read to its last row in each order
+//          then the month read to its last row in each order; with
+//          --search only this part and the plans run
 // plan     the engine's plan of every date kind's statement for a month
 //          and of the first page of a year by origin and by destination
-// export   the year's houses written by the Excel options (twelve cells a
-//          row, destination and waybill read once for the list) and saved,
-//          beside plain Qt SQL reading the same columns and libxlsxwriter
-//          writing the same cells; with --export only this part runs
+// export   the houses of a year (2021), then of the ten years, written by
+//          the Excel options (thirteen cells a row, destination and waybill
+//          among them) and saved, beside the bare side: the list's own
+//          statement (its conditions and order) with destination and waybill
+//          joined, read as the program reads lists, and libxlsxwriter
+//          streaming the same cells. Each side's time, and its growth of the
+//          process's resident memory from just before it to its end (the
+//          peak, VmHWM, reset through /proc/self/clear_refs; see
+//          bench::ResidentGrowth). Closing lines "RESULT ..." sum them up.
+//          With --export only this part runs; --export-year leaves out the
+//          ten years; --check compares both workbooks' cells with openpyxl.
 #include "BenchSession.h"
 #include "TruckSeed.h"
 
@@ -31,13 +40,19 @@
 #include "platform/db/Query.h"
 #include "platform/db/Sql.h"
 #include "platform/excel/Workbook.h"
+#include "periodo/PlanilhaPeriodo.h"
+#include "calendar/U_Periodo.h"
+#include "session/U_Funcao.h"
 #include "reports/U_HousePeriodo.h"
 #include "session/Session.h"
 #include "data/U_DM_Truck.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -77,7 +92,9 @@ void semeia(db::Connection& c, int houses)
                              const QDate d = diaMaster(i);
                              v << i << u"truck"_s << QString::fromLatin1(tipos[i % 3]) << bench::truckMasterRef(i)
                                << u"NR%1"_s.arg(i) << data(d) << data(d.addDays(1))
-                               << (pg ? QVariant(QDateTime(QDate(1899, 12, 30), QTime(10, 30))) : QVariant(u"10:30:00"_s)) << data(d.addDays(2))
+                               << (pg ? QVariant(QDateTime(QDate(1899, 12, 30), QTime(10, 30)))
+                                      : QVariant(u"1899-12-30 10:30:00"_s)) // a time as the layer stores it
+                               << data(d.addDays(2))
                                << data(d.addDays(3)) << data(d.addDays(-2)) << data(d.addDays(-1))
                                << (i % 2 ? data(d.addDays(20)) : QVariant()) << (i % 50 + 1)
                                << u"PORTO %1"_s.arg(i % 50 + 1) << (i % 2 ? u"FCL"_s : u"LCL"_s);
@@ -162,6 +179,178 @@ relatorio::Escolha periodo(int data, const QDate& de, const QDate& ate)
     e.de = de;
     e.ate = ate;
     return e;
+}
+
+// The program's side of the export: the houses per period's Excel options
+// with nine boxes ticked (thirteen cells a row), written and saved to
+// `arquivo`; the sheet's rows of houses.
+int exportaCamada(int total, const QString& arquivo)
+{
+    TF_HousePeriodoExcel x;
+    x.Label2->setText(QString::number(total));
+    for (QCheckBox* c : {x.CB_RefMaster, x.CB_RefHouse, x.CB_Origem, x.CB_Destino, x.CB_Cliente, x.CB_CTRC, x.CB_Peso,
+                         x.CB_Carregamento, x.CB_Integra})
+        c->setChecked(true);
+    excel::Workbook book;
+    x.MontaPlanilha(book.activeSheet());
+    book.save(arquivo);
+    return book.activeSheet().lastRow() - planilha::kLinhaTitulosInterna;
+}
+
+// The bare side: the list's own statement (its conditions and its order, as
+// the frame wrote it for the engine) reading the columns the cells need, the
+// destination and the waybill joined in, through a cursor on PostgreSQL as
+// the program reads lists there; libxlsxwriter, streaming (constant memory),
+// writes the same cells the program writes: the head, the titles and one row
+// per house with the same formats. Column widths are the widest text of each
+// column in characters (the program measures its font).
+int exportaNua(bench::Bare& bare, db::Query& q, int total, const QString& arquivo)
+{
+    const db::Engine engine = q.connection()->engine();
+    const bool pg = engine == db::Engine::PostgreSQL;
+    QStringList sql = q.SQL;
+    static const QRegularExpression selecao(u"^\\s*select\\s+\\*\\s+from\\s+S_Servico\\s*$"_s,
+                                            QRegularExpression::CaseInsensitiveOption);
+    if (!selecao.match(sql.value(0)).hasMatch())
+        throw std::runtime_error("export: the list's statement is not the houses' base");
+    sql[0] = u"SELECT Mat_RefMaster, Sv_Referencia, Mat_OriPortoNome, Det_PortoDesNome, Sv_ClienteFanta, "
+             u"Tchn_CTRC_Nr, Sv_Peso, Mat_CarregDt, Mat_CarregHr, Mat_TipoExpImp, Sv_IntegraModal, Sv_IntegraRef, "
+             u"Sv_FilialNome from S_Servico"_s;
+    sql.insert(1, u"LEFT OUTER JOIN S_TruckDestino ON Det_Codigo = Sv_CodDestino"_s);
+    sql.insert(2, u"LEFT OUTER JOIN S_TruckConheHouNac ON Tchn_CodHouse = Sv_Codigo"_s);
+    QSqlDatabase db = bare.db();
+    if (pg)
+        db.transaction();
+    bench::BareRows b(db, bench::withValues(q, engine, sql.join(u'\n')), pg);
+
+    const QByteArray nome = QFile::encodeName(arquivo);
+    lxw_workbook_options opcoes{};
+    opcoes.constant_memory = LXW_TRUE;
+    lxw_workbook* wb = workbook_new_opt(nome.constData(), &opcoes);
+    lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+    const auto formato = [&](const QString& numero, bool centro) {
+        lxw_format* f = workbook_add_format(wb);
+        if (!numero.isEmpty())
+            format_set_num_format(f, numero.toUtf8().constData());
+        if (centro)
+            format_set_align(f, LXW_ALIGN_CENTER);
+        return f;
+    };
+    lxw_format* textoCentro = formato(u"@"_s, true);
+    lxw_format* texto = formato(u"@"_s, false);
+    lxw_format* inteiro = formato(excel::excelFormat(MascaraExcelInteiro()), false);
+    lxw_format* tres = formato(excel::excelFormat(MascaraExcelTresCasas()), false);
+    lxw_format* dataF = formato(excel::excelFormat(MascaraExcelData()), true);
+    lxw_format* cabeca = workbook_add_format(wb);
+    format_set_bold(cabeca);
+    format_set_font_color(cabeca, LXW_COLOR_RED);
+    lxw_format* titulo = workbook_add_format(wb);
+    format_set_bold(titulo);
+    format_set_font_color(titulo, lxw_color_t(0x0000FF));
+    std::vector<std::size_t> largura(15, 0);
+    const auto escreve = [&](lxw_row_t r, lxw_col_t c, const QByteArray& t, lxw_format* f) {
+        if (t.isEmpty()) {
+            if (f)
+                worksheet_write_blank(ws, r, c, f);
+            return;
+        }
+        worksheet_write_string(ws, r, c, t.constData(), f);
+        largura[c] = std::max(largura[c], std::size_t(QString::fromUtf8(t).size()));
+    };
+    // The head as the frame writes it for an internal sheet (rows 1 to 3).
+    const QString cabecalho = Tr(u"Relatório de Houses"_s) + u" - "_s + Tr(u"De:"_s) + u"  "_s + Tr(u"Até:"_s) + u"  - "_s
+        + Tr(u"Houses"_s) + u" "_s + QString::number(total);
+    worksheet_write_blank(ws, 0, 0, cabeca);
+    escreve(0, 1, cabecalho.toUtf8(), cabeca);
+    worksheet_write_blank(ws, 1, 0, cabeca);
+    escreve(1, 1, u" - "_s.toUtf8(), cabeca);
+    worksheet_write_blank(ws, 2, 1, cabeca);
+    // The titles (row 4).
+    const QStringList titulos{u"."_s,           Tr(u"Ref. Master"_s), Tr(u"Ref. House"_s), Tr(u"Origem"_s),
+                              Tr(u"Destino"_s), Tr(u"Cliente"_s),     Tr(u"C.T.R.C."_s),   Tr(u"Peso Bruto"_s),
+                              Tr(u"Carregamento"_s), Tr(u"Hr."_s),    Tr(u"Área"_s),       Tr(u"Modal"_s),
+                              Tr(u"Ref"_s),     Tr(u"Filial"_s)};
+    for (int c = 0; c < titulos.size(); ++c)
+        escreve(3, lxw_col_t(c), titulos[c].toUtf8(), titulo);
+    const QString direcoes[] = {Tr(u"Importação"_s), Tr(u"Exportação"_s), u"Interno / Nacional"_s};
+    const QDate epoch(1899, 12, 30);
+    lxw_row_t r = 4;
+    while (b.next()) {
+        const auto s = [&](int c) { return b.value(c).toString().toUtf8(); };
+        escreve(r, 1, s(0), textoCentro);
+        escreve(r, 2, s(1), texto);
+        escreve(r, 3, s(2), nullptr);
+        escreve(r, 4, s(3), nullptr);
+        escreve(r, 5, s(4), nullptr);
+        const QByteArray ctrc = s(5);
+        escreve(r, 6, ctrc == "0" ? QByteArray() : ctrc, inteiro);
+        if (const double peso = b.value(6).toDouble(); peso != 0) {
+            worksheet_write_number(ws, r, 7, peso, tres);
+            largura[7] = std::max<std::size_t>(largura[7], 10);
+        }
+        const QDate carga = relatorio::DataDoValor(b.value(7).userType() == QMetaType::QString
+                                                       ? QVariant(QDate::fromString(b.value(7).toString().left(10), Qt::ISODate))
+                                                       : b.value(7));
+        if (db::dateSet(carga)) {
+            worksheet_write_number(ws, r, 8, double(epoch.daysTo(carga)), dataF);
+            largura[8] = std::max<std::size_t>(largura[8], 10);
+        } else {
+            worksheet_write_blank(ws, r, 8, dataF);
+        }
+        const QTime hora = relatorio::HoraDoValor(b.value(8));
+        escreve(r, 9, hora.isValid() && hora > QTime(0, 0) ? hora.toString(u"HH:mm"_s).toUtf8() : QByteArray(),
+                textoCentro);
+        const QString tipo = b.value(9).toString();
+        const int direcao = tipo == u"imp"_s ? 0 : tipo == u"exp"_s ? 1 : tipo == u"nac"_s ? 2 : -1;
+        escreve(r, 10, direcao < 0 ? QByteArray() : direcoes[direcao].toUtf8(), nullptr);
+        escreve(r, 11, s(10), nullptr);
+        escreve(r, 12, s(11), nullptr);
+        escreve(r, 13, s(12), nullptr);
+        ++r;
+    }
+    if (pg)
+        db.rollback();
+    for (lxw_col_t c = 0; c < largura.size(); ++c)
+        if (largura[c] > 0)
+            worksheet_set_column(ws, c, c, double(largura[c]) + 1, nullptr);
+    workbook_close(wb);
+    return int(r) - 4;
+}
+
+// Whether two saved workbooks hold the same cells (value, number format,
+// bold, alignment, font colour), read back with openpyxl: "identical", or
+// the first difference.
+QString comparaCelulas(const QString& a, const QString& b)
+{
+    static const char* const script = R"(
+import sys, openpyxl
+def cells(f):
+    ws = openpyxl.load_workbook(f, read_only=True).active
+    out = {}
+    for row in ws.iter_rows():
+        for c in row:
+            styled = getattr(c, 'has_style', False)
+            if c.value is None and not styled:
+                continue
+            v = c.value
+            if hasattr(v, 'date'):
+                v = v.date().isoformat() if hasattr(v, 'hour') else v.isoformat()
+            colour = c.font.color.rgb if c.font and c.font.color is not None and isinstance(c.font.color.rgb, str) else None
+            out[(c.row, c.column)] = (v, c.number_format,
+                                      bool(c.font and c.font.b), c.alignment.horizontal if c.alignment else None,
+                                      colour)
+    return out
+x, y = cells(sys.argv[1]), cells(sys.argv[2])
+for k in sorted(set(x) | set(y)):
+    if x.get(k) != y.get(k):
+        print('DIFFERENT at row %d column %d: program %r, bare %r' % (k[0], k[1], x.get(k), y.get(k)))
+        sys.exit(0)
+print('identical (%d cells)' % len(x))
+)";
+    QProcess p;
+    p.start(u"/usr/bin/python3"_s, {u"-c"_s, QString::fromUtf8(script), a, b});
+    p.waitForFinished(-1);
+    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()).trimmed();
 }
 
 } // namespace
@@ -294,92 +483,65 @@ int main(int argc, char** argv)
             }
         }
 
+        // --search: the search, its reading and its plans only.
+        if (app.arguments().contains(u"--search"_s))
+            return 0;
     }
 
-    // The year's export.
-    relatorio::MontaPesquisa(d, periodo(0, QDate(2021, 1, 1), QDate(2021, 12, 31)), q);
-    q.open();
-    const int total = db::countRows(q);
-    std::vector<double> camada, nua, picoCamada, picoNua;
-    int linhasCamada = 0, linhasNua = 0;
-    for (int run = 0; run <= std::min(o.runs, 2); ++run) {
-        bench::PeakSampler picoDaCamada;
-        camada.push_back(timed([&] {
-            TF_HousePeriodoExcel x;
-            x.Label2->setText(QString::number(total));
-            for (QCheckBox* c : {x.CB_RefMaster, x.CB_RefHouse, x.CB_Origem, x.CB_Destino, x.CB_Cliente, x.CB_CTRC,
-                                 x.CB_Peso, x.CB_Carregamento, x.CB_Integra})
-                c->setChecked(true);
-            excel::Workbook book;
-            x.MontaPlanilha(book.activeSheet());
-            book.save(pasta.filePath(u"camada.xlsx"_s));
-            linhasCamada = book.activeSheet().lastRow() - 4;
-        }));
-        picoCamada.push_back(picoDaCamada.stop());
-        bench::PeakSampler picoDaNua;
-        nua.push_back(timed([&] {
-            QSqlQuery b(bare.db());
-            b.setForwardOnly(true);
-            const QString sql = u"SELECT Sv_Codigo, Mat_RefMaster, Sv_Referencia, Mat_OriPortoNome, Det_PortoDesNome, "
-                                u"Sv_ClienteFanta, Tchn_CTRC_Nr, Sv_Peso, Mat_CarregDt, Mat_CarregHr, Mat_TipoExpImp, "
-                                u"Sv_IntegraModal, Sv_IntegraRef, Sv_FilialNome from S_Servico "
-                                u"LEFT OUTER JOIN S_TruckMaster ON Sv_CodMaster = Mat_Codigo "
-                                u"LEFT OUTER JOIN S_TruckDestino ON Det_Codigo = Sv_CodDestino "
-                                u"LEFT OUTER JOIN S_TruckConheHouNac ON Tchn_CodHouse = Sv_Codigo "
-                                u"WHERE Sv_TipoParam = 'truck' and Sv_Data >= ? and Sv_Data <= ? Order by Mat_OriPortoNome"_s;
-            if (!b.prepare(sql))
-                bench::fail(b, "prepare export");
-            b.bindValue(0, pg ? QVariant(QDate(2021, 1, 1)) : QVariant(u"2021-01-01"_s));
-            b.bindValue(1, pg ? QVariant(QDate(2021, 12, 31)) : QVariant(u"2021-12-31"_s));
-            if (!b.exec())
-                bench::fail(b, "export");
-            const QByteArray nome = pasta.filePath(u"nua.xlsx"_s).toUtf8();
-            lxw_workbook* wb = workbook_new(nome.constData());
-            lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
-            lxw_format* texto = workbook_add_format(wb);
-            format_set_num_format(texto, "@");
-            lxw_format* tres = workbook_add_format(wb);
-            format_set_num_format(tres, "#,##0.000");
-            lxw_format* inteiro = workbook_add_format(wb);
-            format_set_num_format(inteiro, "#,##0");
-            lxw_format* dataF = workbook_add_format(wb);
-            format_set_num_format(dataF, "dd/mm/yyyy");
-            format_set_align(dataF, LXW_ALIGN_CENTER);
-            lxw_format* hora = workbook_add_format(wb);
-            format_set_num_format(hora, "@");
-            format_set_align(hora, LXW_ALIGN_CENTER);
-            const QDate epoch(1899, 12, 30);
-            lxw_row_t r = 4;
-            while (b.next()) {
-                const auto s = [&](int c) { return b.value(c).toString().toUtf8(); };
-                lxw_col_t c = 1;
-                worksheet_write_string(ws, r, c++, s(1).constData(), texto);
-                worksheet_write_string(ws, r, c++, s(2).constData(), texto);
-                worksheet_write_string(ws, r, c++, s(3).constData(), nullptr);
-                worksheet_write_string(ws, r, c++, s(4).constData(), nullptr);
-                worksheet_write_string(ws, r, c++, s(5).constData(), nullptr);
-                worksheet_write_string(ws, r, c++, s(6).constData(), inteiro);
-                if (b.value(7).toDouble() != 0)
-                    worksheet_write_number(ws, r, c, b.value(7).toDouble(), tres);
-                ++c;
-                worksheet_write_number(ws, r, c++, double(epoch.daysTo(b.value(8).toDate())), dataF);
-                worksheet_write_string(ws, r, c++, s(9).left(5).constData(), hora);
-                for (int k = 10; k <= 13; ++k)
-                    worksheet_write_string(ws, r, c++, s(k).constData(), nullptr);
-                ++r;
+    // The exports: a year, then the ten years (with --export-year the year only).
+    const struct {
+        const char* nome;
+        QDate de, ate;
+        int runs;
+    } exportados[] = {{"year 2021", QDate(2021, 1, 1), QDate(2021, 12, 31), std::min(o.runs, 2)},
+                      {"ten years 2016-2025", QDate(2016, 1, 1), QDate(2025, 12, 31), 1}};
+    const bool soAno = app.arguments().contains(u"--export-year"_s);
+    const bool confere = app.arguments().contains(u"--check"_s);
+    std::vector<QString> linhasFinais;
+    for (const auto& ex : exportados) {
+        if (soAno && ex.de.year() != ex.ate.year())
+            continue;
+        relatorio::MontaPesquisa(d, periodo(0, ex.de, ex.ate), q);
+        q.open();
+        const int total = db::countRows(q);
+        std::vector<double> camada, nua, cresceCamada, cresceNua;
+        int linhasCamada = 0, linhasNua = 0;
+        const QString arquivoCamada = pasta.filePath(u"camada.xlsx"_s), arquivoNua = pasta.filePath(u"nua.xlsx"_s);
+        // A warm-up run first where more than one is asked for.
+        const int voltas = ex.runs > 1 ? ex.runs + 1 : 1;
+        for (int run = 0; run < voltas; ++run) {
+            {
+                const bench::ResidentGrowth cresce;
+                camada.push_back(timed([&] { linhasCamada = exportaCamada(total, arquivoCamada); }));
+                cresceCamada.push_back(cresce.stop());
             }
-            workbook_close(wb);
-            linhasNua = int(r) - 4;
-        }));
-        picoNua.push_back(picoDaNua.stop());
+            {
+                const bench::ResidentGrowth cresce;
+                nua.push_back(timed([&] { linhasNua = exportaNua(bare, q, total, arquivoNua); }));
+                cresceNua.push_back(cresce.stop());
+            }
+        }
+        if (voltas > 1) {
+            for (auto* v : {&camada, &nua, &cresceCamada, &cresceNua})
+                v->erase(v->begin());
+        }
+        std::printf("export of %s: %d houses, 13 cells a row: rows written %d / %d, rows the list holds after it %d\n",
+                    ex.nome, total, linhasCamada, linhasNua, q.fetchedCount());
+        bench::reportRatio("workbook written and saved", camada, nua);
+        // The largest growth of the runs: a later run may reuse what an
+        // earlier one left resident.
+        const double gCamada = *std::max_element(cresceCamada.begin(), cresceCamada.end());
+        const double gNua = *std::max_element(cresceNua.begin(), cresceNua.end());
+        bench::reportPeak("process growth (VmHWM)", gCamada, gNua);
+        const double mCamada = bench::median(camada), mNua = bench::median(nua);
+        linhasFinais.push_back(QString::asprintf(
+            "RESULT %s %s: %d houses, process growth %.0f MB (bare %.0f MB), program %.0f ms, bare %.0f ms, "
+            "ratio %.2fx", bs.engine(), ex.nome, total, gCamada, gNua, mCamada, mNua, mCamada / std::max(mNua, 1e-6)));
+        if (confere)
+            std::printf("  cells of both workbooks: %s\n", qPrintable(comparaCelulas(arquivoCamada, arquivoNua)));
+        q.close();
     }
-    camada.erase(camada.begin());
-    nua.erase(nua.begin());
-    std::printf("export of %d houses, 13 cells a row: rows written %d / %d, rows the list holds after it %d\n",
-                total, linhasCamada, linhasNua, q.fetchedCount());
-    bench::reportRatio("workbook written and saved", camada, nua);
-    bench::reportPeak("peak resident memory", bench::median(picoCamada), bench::median(picoNua));
-    std::printf("process peak resident memory: %.0f MB\n", bench::processPeakMb());
-    q.close();
+    for (const QString& l : linhasFinais)
+        std::printf("%s\n", qPrintable(l));
     return 0;
 }

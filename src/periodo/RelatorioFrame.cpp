@@ -305,13 +305,20 @@ QString ColunasDaBase(const QStringList& condicoes)
 // the index the order names, and the walk is bounded. Empty when the
 // statement is not of the form this reads.
 QStringList PrimeirasPercorridas(const QStringList& condicoes, const Ordem& ordem, qsizetype juncao,
-                                 const QString& tabela, bool postgres, const QString& algumaLinha)
+                                 const QString& tabela, bool postgres, const QString& algumaLinha,
+                                 const QString& chave)
 {
     if (ordem.semJuncao.isEmpty())
         return {};
     const QString limite = u"LIMIT %1)"_s.arg(db::ListCursor::firstPageRows);
+    // Each part in the list's whole order: rows tied in the column by the
+    // row's key.
+    const QString porChave = chave.isEmpty() ? QString() : u", "_s + chave;
     QStringList semLinha = condicoes;
-    semLinha << u"and ("_s + ordem.semJuncao + u")"_s << limite + u" semlinha"_s;
+    semLinha << u"and ("_s + ordem.semJuncao + u")"_s;
+    if (!chave.isEmpty())
+        semLinha << u"Order by "_s + chave;
+    semLinha << limite + u" semlinha"_s;
     // The inner join's statement, its join line at `juncao` left to fill.
     QStringList juntas = condicoes;
     if (!ordem.ligacao.isEmpty()) {
@@ -329,7 +336,7 @@ QStringList PrimeirasPercorridas(const QStringList& condicoes, const Ordem& orde
         return percurso;
     };
     const auto unidas = [&](QStringList percurso) {
-        percurso << u"and "_s + algumaLinha << u"Order by "_s + ordem.coluna << limite + u" percurso"_s;
+        percurso << u"and "_s + algumaLinha << u"Order by "_s + ordem.coluna + porChave << limite + u" percurso"_s;
         return QStringList{u"SELECT * FROM ("_s} + semLinha + QStringList{u"UNION ALL SELECT * FROM ("_s} + percurso;
     };
     if (postgres) {
@@ -455,6 +462,20 @@ QString OrdemSQLite(const QString& linha, const QStringList& condicoes, bool for
     return linha.left(m.capturedEnd()) + termos.join(u", "_s);
 }
 
+// `linha` ("Order by ...") ending with the row's key `chave`: rows tied in
+// the order then come in one order however the engine plans the statement,
+// so the list and its export's narrowed pass give them alike.
+QString OrdemTotal(const QString& linha, const QString& chave)
+{
+    if (chave.isEmpty() || linha.isEmpty())
+        return linha;
+    static const QRegularExpression ultimo(u"(^|[\\s,])([\\w.]+)\\s*$"_s);
+    const QRegularExpressionMatch m = ultimo.match(linha);
+    if (m.hasMatch() && m.captured(2).compare(chave, Qt::CaseInsensitive) == 0)
+        return linha;
+    return linha + u", "_s + chave;
+}
+
 // A user outside "DIRETO" sees only the rows of the own branch, in a report
 // that has a branch column.
 bool RestritaAFilial(const Descricao& d, const Escolha& e)
@@ -538,7 +559,8 @@ void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q, const std
     if (proprias)
         proprias(q);
     if (e.ordem >= 0 && e.ordem < int(d.ordens.size())) {
-        const Ordem& ordem = d.ordens[size_t(e.ordem)];
+        Ordem ordem = d.ordens[size_t(e.ordem)];
+        ordem.linha = OrdemTotal(ordem.linha, d.chaveLinha);
         const QStringList condicoes = q.SQL;
         // SQLite, which keeps no statistics of the rows, would rather walk
         // an index of the order's column through every row of its table
@@ -577,7 +599,8 @@ void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q, const std
         }
         const QString juntada = ordem.juncao.mid(externa.size());
         const QStringList pagina = percorre
-            ? PrimeirasPercorridas(percorridas, ordem, juncao, juntada, postgres, AlgumaLinha(condicoes))
+            ? PrimeirasPercorridas(percorridas, ordem, juncao, juntada, postgres, AlgumaLinha(condicoes),
+                                   d.chaveLinha)
             : QStringList();
         if (!pagina.isEmpty()) {
             // PostgreSQL's walk is not bounded: a short page is every row of
@@ -603,47 +626,83 @@ void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q, const std
             if (m.hasMatch() && !reunidas.match(condicoes.join(u'\n')).hasMatch()) {
                 QStringList chaves = condicoes;
                 chaves[0].replace(m.capturedStart(1), m.capturedLength(1), d.chaveLinha);
-                const QString ordemTotal = ordem.linha + u", "_s + d.chaveLinha;
-                chaves << ordemTotal + u" LIMIT %1"_s.arg(db::ListCursor::firstPageRows);
+                chaves << ordem.linha + u" LIMIT %1"_s.arg(db::ListCursor::firstPageRows);
                 // The keys as one array: the rows are looked up by key, however
                 // many the server expects of the list's other conditions.
                 QStringList primeiras = condicoes;
                 primeiras += db::keysInSql(engine, d.chaveLinha, chaves);
                 primeiras[condicoes.size()].prepend(u"and "_s);
-                primeiras << ordemTotal;
+                primeiras << ordem.linha;
                 q.setFirstRows(primeiras, true);
             }
         }
     }
 }
 
-Complementos LeComplementos(const Descricao& d, db::Query& q, const QSet<QString>& campos, int* lidas)
+int ComplementosDaPassagem::lote = 500;
+
+ComplementosDaPassagem::ComplementosDaPassagem(const Descricao& d, const QSet<QString>& campos) : d_(d)
 {
-    Complementos complemento;
-    for (const Complemento& c : d.complementos) {
-        if (std::none_of(c.campos.begin(), c.campos.end(), [&](const QString& f) { return campos.contains(f); }))
-            continue;
-        db::ParamList valores;
-        const QString sub = db::statementOf(q, valores);
+    for (const Complemento& c : d.complementos)
+        if (std::any_of(c.campos.begin(), c.campos.end(), [&](const QString& f) { return campos.contains(f); }))
+            lidos_.push_back(&c);
+}
+
+const QHash<QString, QVariant>* ComplementosDaPassagem::linha(db::Query& passagem)
+{
+    if (lidos_.empty() || passagem.eof())
+        return nullptr;
+    const int n = passagem.recNo();
+    if (n < de_ || n >= ate_)
+        leLote(passagem);
+    if (chave_ < 0)
+        return nullptr;
+    const auto i = lote_.constFind(passagem.field(chave_).asInteger());
+    return i == lote_.constEnd() ? nullptr : &*i;
+}
+
+void ComplementosDaPassagem::leLote(db::Query& passagem)
+{
+    lote_.clear();
+    chave_ = passagem.fieldIndex(d_.chaveLinha);
+    const int emMaos = passagem.readAhead(lote);
+    de_ = passagem.recNo();
+    ate_ = de_ + emMaos;
+    if (chave_ < 0 || emMaos == 0)
+        return;
+    // The keys are the list's integer keys, written as numbers: a batch's
+    // statement needs no parameter per row.
+    QSet<int> vistas;
+    QStringList chaves;
+    for (int i = 0; i < emMaos; ++i) {
+        const int k = passagem.valueAhead(i, chave_).toInt();
+        if (!vistas.contains(k)) {
+            vistas.insert(k);
+            chaves << QString::number(k);
+        }
+    }
+    const QString lista = chaves.join(u", "_s);
+    for (const Complemento* c : lidos_) {
         db::Query busca;
         busca.setConnection(&session().connection());
         busca.cachedUpdates = false;
-        for (const QString& l : c.sql)
-            busca.SQL << QString(l).replace(u":lista"_s,
-                                            u"SELECT "_s + d.chaveLinha + u" FROM (\n"_s + sub + u"\n) lst"_s);
-        for (const auto& [nome, v] : valores)
-            busca.paramByName(nome).setValue(v);
+        for (const QString& l : c->sql)
+            busca.SQL << QString(l).replace(u":lista"_s, lista);
         busca.open();
-        if (lidas)
-            ++*lidas;
+        ++lidas_;
         const db::CloseOnExit fecha(busca);
+        const int chave = busca.fieldByName(c->chave).index();
+        std::vector<int> campos;
+        for (const QString& f : c->campos)
+            campos.push_back(busca.fieldByName(f).index());
         for (busca.first(); !busca.eof(); busca.next()) {
-            auto& linha = complemento[busca.fieldByName(c.chave).asInteger()];
-            for (const QString& f : c.campos)
-                linha.insert(f, busca.fieldByName(f).isNull() ? QVariant() : busca.fieldByName(f).value());
+            auto& linha = lote_[busca.field(chave).asInteger()];
+            for (size_t f = 0; f < campos.size(); ++f) {
+                const db::Field campo = busca.field(campos[f]);
+                linha.insert(c->campos[qsizetype(f)], campo.isNull() ? QVariant() : campo.value());
+            }
         }
     }
-    return complemento;
 }
 
 QString DescricaoFiltro(const Descricao& d, const Escolha& e)
@@ -1120,7 +1179,7 @@ void TF_RelatorioExcel::MontaPlanilha(excel::Sheet& s)
     const int linhaTitulos = EscreveTopo(s, externa);
 
     Consultas = 0;
-    const Complementos complemento = LeComplementos(d_, q, campos, &Consultas);
+    ComplementosDaPassagem complemento(d_, campos);
     LeProprios(q);
 
     // The titles.
@@ -1145,18 +1204,13 @@ void TF_RelatorioExcel::MontaPlanilha(excel::Sheet& s)
 
     // One row per list row, each going to the file once written.
     int linha = linhaTitulos;
-    const int chave = complemento.isEmpty() ? -1 : q.fieldByName(d_.chaveLinha).index();
     for (q.first(); !q.eof(); q.next()) {
         ProgressBar1->setValue(ProgressBar1->value() + 1);
-        const QHash<QString, QVariant>* extra = nullptr;
-        if (chave >= 0) {
-            const auto i = complemento.constFind(q.field(chave).asInteger());
-            if (i != complemento.constEnd())
-                extra = &*i;
-        }
+        const QHash<QString, QVariant>* extra = complemento.linha(q);
         linha = EscreveLinhas(s, externa, linha, LinhaExcel(q, extra, q.narrowed() ? &complementares : nullptr));
         s.release(linha);
     }
+    Consultas += complemento.lidas();
     FechaPlanilha(s, externa, linhaTitulos, linha);
 }
 

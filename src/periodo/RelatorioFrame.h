@@ -10,7 +10,8 @@
 // Speed is the frame's own: each run is one set-based statement read through
 // the list cursor of its query; none, one or several is decided from its
 // first rows and the count follows once the list shows; the export reads what
-// its columns need beyond the list in one statement per complement.
+// its columns need beyond the list as its pass goes, one statement per
+// complement for the keys of a batch of rows in hand.
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Screens.h"
@@ -236,8 +237,8 @@ struct ColunaExcel {
     std::function<QStringList()> calculaTitulos = {};
 };
 
-// Fields a report's export reads beyond its list, in one statement over the
-// list's rows: `sql` names :lista where the keys of the list go.
+// Fields a report's export reads beyond its list, in one statement for the
+// keys of a batch of the list's rows: `sql` names :lista where the keys go.
 struct Complemento {
     QStringList sql;
     QString chave;   // the key column `sql` gives back
@@ -274,7 +275,10 @@ struct Descricao {
     // The export.
     std::vector<ColunaExcel> excel;
     std::vector<Complemento> complementos;
-    QString chaveLinha; // the list's key the complements answer for
+    // The list's row key: the complements answer for it, and every order
+    // ends with it, so rows tied in an order come alike in the list and in
+    // its export.
+    QString chaveLinha;
     bool externa = true; // the external head is offered
     // The name check runs also after a refused period, so both messages show.
     bool checaTudo = false;
@@ -320,12 +324,36 @@ struct Escolha {
 void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q,
                    const std::function<void(db::Query&)>& proprias = nullptr);
 
-// The complements of `d` that read any of `campos`, for every row of the
-// list's statement in `q`, keyed by the list's `chaveLinha`: one statement
-// per complement, whatever the number of rows.
-using Complementos = QHash<int, QHash<QString, QVariant>>;
-// `lidas`, when given, counts the statements run.
-Complementos LeComplementos(const Descricao& d, db::Query& q, const QSet<QString>& campos, int* lidas = nullptr);
+// The complements of `d` that read any of `campos`, for the rows of an
+// export's pass over the list (forward only, its columns carrying the list's
+// `chaveLinha`): as the pass reaches a row the last batch did not cover, the
+// rows in hand from it on (up to `lote`) are read ahead and each complement
+// runs once for their keys. What the export holds is a batch's, whatever the
+// number of rows; a list of no more than `lote` rows runs one statement per
+// complement. A key several rows of a complement give keeps the last read.
+class ComplementosDaPassagem {
+public:
+    // Rows a batch covers (tests lower it to cross batches).
+    static int lote;
+    ComplementosDaPassagem(const Descricao& d, const QSet<QString>& campos);
+    // Whether any complement is read.
+    bool algum() const { return !lidos_.empty(); }
+    // The complement of the current row of `passagem`; null when none
+    // answers for its key.
+    const QHash<QString, QVariant>* linha(db::Query& passagem);
+    // The statements run so far.
+    int lidas() const { return lidas_; }
+
+private:
+    void leLote(db::Query& passagem);
+    const Descricao& d_;
+    std::vector<const Complemento*> lidos_;
+    QHash<int, QHash<QString, QVariant>> lote_;
+    // The rows of the pass (by recNo) the batch covers.
+    int de_ = 0, ate_ = 0;
+    int chave_ = -1;
+    int lidas_ = 0;
+};
 
 // The first description line: "Data" and the date kind (none for a
 // free-text option), then the option's text.

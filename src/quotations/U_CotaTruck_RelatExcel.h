@@ -24,7 +24,7 @@ namespace relatorio {
 void PlanilhaCotas(Descricao& d);
 } // namespace relatorio
 
-// The export's one statement over the list (its keys as ":lista"): every
+// The export's statement for a batch of the list's rows (their keys as ":lista"): every
 // quotation with its first charge and cost rows, its seller's initials and
 // its client's sellers.
 QStringList SqlPlanilhaCotas();

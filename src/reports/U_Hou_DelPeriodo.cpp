@@ -68,7 +68,7 @@ Descricao MontaDescricaoDeletados()
     d.campoAbrir = u"Sv_Codigo"_s;
     d.abre = [](QWidget* lista, int codigo) { AbreHouseDeletado(*lista, codigo); };
     d.externa = false;
-    // The rest of each listed copy, read in one statement for the workbook.
+    // The rest of each listed copy, read for each batch of the export's rows.
     d.chaveLinha = u"Sv_Codigo"_s;
     d.complementos = {{{u"SELECT * from S_ServicoDel"_s, u"WHERE Sv_Codigo IN (:lista)"_s},
                        u"Sv_Codigo"_s,
@@ -140,7 +140,7 @@ void TF_Hou_DelPeriodo::SB_ExcelClick()
         const QSet<QString> campos(lidos.begin(), lidos.end());
         // The rows through a pass of their own: the list keeps what it has read.
         db::ListPass lista(q);
-        const relatorio::Complementos copia = relatorio::LeComplementos(descricao(), lista, campos);
+        relatorio::ComplementosDaPassagem copia(descricao(), campos);
         excel::Workbook book;
         excel::Sheet& s = book.activeSheet();
         {
@@ -161,9 +161,8 @@ void TF_Hou_DelPeriodo::SB_ExcelClick()
         for (lista.first(); !lista.eof(); lista.next()) {
             ++linha;
             ProgressBar1->setValue(ProgressBar1->value() + 1);
-            const auto i = copia.constFind(lista.fieldByName(u"Sv_Codigo"_s).asInteger());
-            const QHash<QString, QVariant>& r = i == copia.constEnd() ? vazio : *i;
-            const relatorio::LinhaExcel l(lista, &r);
+            const QHash<QString, QVariant>* r = copia.linha(lista);
+            const relatorio::LinhaExcel l(lista, r ? r : &vazio);
             excel::Range a = s.cell(linha, 1).setNumberFormat(MascaraExcelData());
             a.setHorizontalAlignment(3);
             if (relatorio::DataPreenchida(l.valor(u"Sv_Data"_s)))

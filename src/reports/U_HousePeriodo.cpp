@@ -227,7 +227,7 @@ Descricao MontaDescricaoHouses()
          {Cel(Celula::Data, u"Sv_FollowUp2Dt"_s), Cel(Celula::Texto, u"Sv_FollowUp2UsuNo"_s)}, false},
         {u"CB_Cotacao"_s, u"Cotação"_s, {{}}, {Cel(Celula::Texto, u"Sv_Transf_RefCota"_s)}, false},
     };
-    // The destination names and the waybill number, read once for every listed house.
+    // The destination names and the waybill number, read for each batch of the export's houses.
     d.chaveLinha = u"Sv_Codigo"_s;
     d.complementos = {
         {{u"SELECT Sv_Codigo, Det_PortoDesNome, Det_TermDesNome from S_Servico"_s,

@@ -103,7 +103,7 @@ Descricao MontaDescricaoMercadorias()
     };
     // The master's destination row of the smallest key, so a master with
     // several destinations always shows the same one, and the waybill
-    // number: read once for every listed house.
+    // number: read for each batch of the export's houses.
     d.chaveLinha = u"Sv_Codigo"_s;
     d.complementos = {
         {{u"SELECT Sv_Codigo, Det_PortoDesNome, Det_TermDesNome from S_Servico"_s,

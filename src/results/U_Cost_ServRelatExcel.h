@@ -29,7 +29,7 @@ public:
     // The process columns in the order the sheet writes them.
     std::vector<QCheckBox*> Colunas() const { return Caixas(); }
 
-    // The one read of the listed rows' result sheets, ":lista" standing for
-    // the list's keys.
+    // The read of the result sheets of a batch of listed rows, ":lista" standing for
+    // their keys.
     static QStringList LeituraFolhas();
 };

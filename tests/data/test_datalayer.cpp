@@ -830,4 +830,32 @@ TEST_F(DataLayerTest, APassOverAListWalksEveryRowHoldingAChunk)
     EXPECT_EQ(list.fieldByName(QStringLiteral("Ci_Codigo")).asInteger(), 1990);
 }
 
+// A pass reads ahead of its current row on demand: the rows in hand from the
+// current one on are counted up to what was asked (fewer at the end, none
+// past it), each read by its place from the current row, and the walk goes
+// on through them in its order.
+TEST_F(DataLayerTest, APassReadsAheadOfItsCurrentRow)
+{
+    Query& list = milCidades();
+    list.SQL << QStringLiteral("SELECT * from T_Cidade where Ci_Codigo > :De order by Ci_Codigo desc");
+    list.paramByName(QStringLiteral("De")).setAsInteger(1100);
+    list.open();
+    ListPass pass(list);
+    const int codigo = pass.fieldIndex(QStringLiteral("Ci_Codigo"));
+    pass.first();
+    for (int i = 0; i < 3; ++i)
+        pass.next();
+    ASSERT_EQ(pass.readAhead(500), 500) << "more than a chunk";
+    EXPECT_EQ(pass.valueAhead(0, codigo).toInt(), 1997);
+    EXPECT_EQ(pass.valueAhead(499, codigo).toInt(), 1498);
+    for (int i = 0; i < 890; ++i)
+        pass.next();
+    EXPECT_EQ(pass.fieldByName(QStringLiteral("Ci_Codigo")).asInteger(), 1107);
+    EXPECT_EQ(pass.readAhead(500), 7) << "the rows left";
+    EXPECT_EQ(pass.valueAhead(6, codigo).toInt(), 1101);
+    while (!pass.eof())
+        pass.next();
+    EXPECT_EQ(pass.readAhead(500), 0);
+}
+
 } // namespace

@@ -360,7 +360,8 @@ TEST_F(CotaRelatTest, SearchChoices)
     MontaPesquisaCotaRelat(com([](auto& f) { f.follow = u"Todos"_s; }), cotas());
     EXPECT_FALSE(cotas().SQL.join(u'\n').contains(u"Cot_FUPData1 > 0"_s));
     EXPECT_EQ(cotas().paramByName(u"DtVazia"_s).value.toDate(), db::emptyDate());
-    EXPECT_EQ(cotas().SQL.last(), u"Order by Cot_Numero"_s);
+    // The quotation's key ends the order: tied rows come alike in the list and its export.
+    EXPECT_EQ(cotas().SQL.last(), u"Order by Cot_Numero, Cot_Codigo"_s);
 }
 
 // Ticking the box and clearing it leaves no follow-up; a period shows in the

@@ -236,8 +236,8 @@ TEST_F(HousePeriodoTest, EveryChoiceWritesItsLines)
             : chaves(u"Sv_Codigo"_s, {u"SELECT Tchn_CodHouse from S_TruckConheHouNac"_s,
                                       u"  where Tchn_C_Data >= :DataI"_s, u"    and Tchn_C_Data <= :DataF"_s});
         // SQLite sorts the list's rows rather than walk the order's index.
-        EXPECT_EQ(pesq().SQL, base + periodo + QStringList{pg ? u"Order by Mat_OriPortoNome"_s
-                                                              : u"Order by +Mat_OriPortoNome"_s});
+        EXPECT_EQ(pesq().SQL, base + periodo + QStringList{pg ? u"Order by Mat_OriPortoNome, Sv_Codigo"_s
+                                                              : u"Order by +Mat_OriPortoNome, +Sv_Codigo"_s});
         EXPECT_EQ(pesq().paramByName(u"Tp"_s).value.toString(), u"truck"_s);
         EXPECT_EQ(pesq().paramByName(u"DataF"_s).value.toDate(), QDate(2025, 5, 31));
         pesq().open();
@@ -308,13 +308,15 @@ TEST_F(HousePeriodoTest, EveryChoiceWritesItsLines)
             fecho(m, u"Mat_FinalOperDt"_s);
             fecho(h, u"Sv_Finaliza"_s);
             // SQLite keeps a column of the order off its indexes, and sorts
-            // a sub-select's value in the names' collation.
+            // a sub-select's value in the names' collation; the house's key
+            // ends every order.
             QString ordem = houses().ordens[size_t(e.ordem)].linha;
-            if (conn().engine() == db::Engine::SQLite && !ordem.contains(u'('))
+            const bool sqlite = conn().engine() == db::Engine::SQLite;
+            if (sqlite && !ordem.contains(u'('))
                 ordem.insert(ordem.indexOf(u" by "_s) + 4, u'+');
-            else if (conn().engine() == db::Engine::SQLite)
+            else if (sqlite)
                 ordem += u" COLLATE PTBR"_s;
-            esperado << ordem;
+            esperado << ordem + (sqlite ? u", +Sv_Codigo"_s : u", Sv_Codigo"_s);
             EXPECT_EQ(pesq().SQL, esperado);
             pesq().open();
             pesq().close();
@@ -455,7 +457,7 @@ TEST_F(HousePeriodoTest, ByOriginOverALongPeriod)
             EXPECT_TRUE(primeiras.contains(u"UNION ALL SELECT * FROM ("_s));
             EXPECT_TRUE(primeiras.contains(u"INNER JOIN S_TruckMaster"_s));
             EXPECT_EQ(primeiras.mid(primeiras.size() - 2),
-                      (QStringList{u"Order by Mat_OriPortoNome"_s, u"LIMIT 200) percurso"_s}));
+                      (QStringList{u"Order by Mat_OriPortoNome, Sv_Codigo"_s, u"LIMIT 200) percurso"_s}));
         } else if (pg) {
             // Otherwise the keys of the first rows are sorted alone.
             EXPECT_FALSE(primeiras.contains(u"INNER JOIN S_TruckMaster"_s));
@@ -613,8 +615,8 @@ TEST_F(HousePeriodoTest, ALongPeriodByOriginGoesOnPastItsFirstPage)
     relatorio::MontaPesquisa(houses(), e, pesq());
     ASSERT_FALSE(pesq().firstRows().isEmpty());
     if (!pg)
-        EXPECT_EQ(pesq().firstRows().last(), u"Order by Sv_ClienteFanta"_s);
-    EXPECT_EQ(pesq().SQL.last(), pg ? u"Order by Sv_ClienteFanta"_s : u"Order by +Sv_ClienteFanta"_s);
+        EXPECT_EQ(pesq().firstRows().last(), u"Order by Sv_ClienteFanta, Sv_Codigo"_s);
+    EXPECT_EQ(pesq().SQL.last(), pg ? u"Order by Sv_ClienteFanta, Sv_Codigo"_s : u"Order by +Sv_ClienteFanta, +Sv_Codigo"_s);
     QStringList clientes, lidas;
     leOrigens(clientes, lidas, u"Sv_ClienteFanta"_s);
     EXPECT_EQ(QSet<QString>(lidas.begin(), lidas.end()).size(), 306);
@@ -1149,6 +1151,59 @@ TEST_F(HousePeriodoExcelTest, EachBoxAloneWritesWhatItWritesAmongAllBoxes)
         }
         pesq().close();
     }
+}
+
+// Rows tied in every order come in the order of their keys, in the list and
+// in its export alike, whatever order the engine reads them in: 450 houses
+// equal in every order's value (one master, destination, client, seller and
+// customer) whose keys run against their dates, so the period's date index
+// gives them in reverse key order; listed for a month (sorted) and for a year
+// (whose first page walks an order's index or sorts the keys alone), past the
+// first page.
+TEST_F(HousePeriodoExcelTest, RowsTiedInTheOrderComeByKeyInTheListAndItsExport)
+{
+    conn().exec(u"WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 449) "
+                u"INSERT INTO S_Servico (Sv_Codigo, Sv_Referencia, Sv_TipoParam, Sv_CodMaster, Sv_CodDestino, "
+                u"Sv_Data, Sv_ClienteFanta, Sv_VendNome, Sv_CustNome) "
+                u"SELECT 1000 + i, 'T' || (1000 + i), 'truck', 2, 3, :d, 'EMPATE', 'VEND', 'CUST' FROM n"_s,
+                {{u"d"_s, QDate(2025, 5, 10)}});
+    // The later the key, the earlier the date.
+    conn().exec(u"UPDATE S_Servico SET Sv_Data = :d WHERE Sv_Codigo >= 1000 AND Sv_Codigo < 1225"_s,
+                {{u"d"_s, QDate(2025, 5, 30)}});
+    for (const QDate& ate : {QDate(2025, 5, 31), QDate(2025, 12, 31)})
+        for (int ordem = 0; ordem < int(houses().ordens.size()); ++ordem) {
+            SCOPED_TRACE(ordem);
+            SCOPED_TRACE(ate.toString(Qt::ISODate).toStdString());
+            Escolha e = maio();
+            e.de = ate.month() == 5 ? QDate(2025, 5, 1) : QDate(2025, 1, 1);
+            e.ate = ate;
+            e.ordem = ordem;
+            relatorio::MontaPesquisa(houses(), e, pesq());
+            pesq().open();
+            QStringList lista;
+            QList<int> empatadas;
+            for (pesq().first(); !pesq().eof(); pesq().next()) {
+                lista << pesq().fieldByName(u"Sv_Referencia"_s).asString();
+                if (const int k = pesq().fieldByName(u"Sv_Codigo"_s).asInteger(); k >= 1000)
+                    empatadas << k;
+            }
+            ASSERT_EQ(empatadas.size(), 450);
+            QList<int> porChave = empatadas;
+            std::sort(porChave.begin(), porChave.end());
+            EXPECT_EQ(empatadas, porChave) << "tied rows in the list by key";
+
+            TF_HousePeriodoExcel x;
+            x.FormShow();
+            x.CB_RefHouse->setChecked(true);
+            excel::Workbook book;
+            x.MontaPlanilha(book.activeSheet());
+            const excel::Sheet& s = book.activeSheet();
+            QStringList exportadas;
+            for (int linha = 5; linha <= s.lastRow(); ++linha)
+                exportadas << s.value(linha, 2).toString();
+            EXPECT_EQ(exportadas, lista) << "the export in the list's order";
+            pesq().close();
+        }
 }
 
 // A cell that reads a field it does not name fails the export instead of

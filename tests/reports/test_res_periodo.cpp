@@ -174,7 +174,8 @@ TEST_F(ResPeriodoTest, EveryChoiceWritesItsLines)
             const QStringList esperado = base + QStringList{u"and "_s + c + u" >= :DataI"_s,
                                                             u"and "_s + c + u" <= :DataF"_s,
                                                             (pg ? u"Order by "_s : u"Order by +"_s)
-                                                                + QLatin1String(ordens[o])};
+                                                                + QLatin1String(ordens[o])
+                                                                + (pg ? u", Sv_Codigo"_s : u", +Sv_Codigo"_s)};
             EXPECT_EQ(pesqRes().SQL, esperado);
             EXPECT_EQ(pesqRes().paramByName(u"DataI"_s).value.toDate(), QDate(2025, 5, 1));
             pesqRes().open();

@@ -592,6 +592,14 @@ std::shared_ptr<RowBuf> Query::readRow(const ListCursor& c) const
     return row;
 }
 
+int Query::readAhead(int rows)
+{
+    if (cur_ < 0 || eof_)
+        return 0;
+    while (int(rows_.size()) - cur_ < rows && fetchMore(std::min(kChunk, rows - (int(rows_.size()) - cur_)))) {}
+    return std::min(rows, int(rows_.size()) - cur_);
+}
+
 void Query::fetchAll()
 {
     closeGap();

@@ -224,6 +224,15 @@ public:
     void takeSavedRow(const QString& keyField, const QVariant& key,
                       const std::vector<std::pair<QString, QVariant>>& written);
 
+    // A walk's rows from the current one on, read ahead until `rows` of them
+    // are in hand or the rows end: how many are (0 past the end). A pass
+    // asks what the rows just ahead need beyond its own columns in one
+    // statement for them, holding no more than they.
+    int readAhead(int rows);
+    // Field `field` of the row `ahead` rows after the current one (0: the
+    // current one), among those readAhead put in hand.
+    QVariant valueAhead(int ahead, int field) const { return valueAt(cur_ + ahead, field); }
+
     // Rows as fetched so far, for grids.
     int fetchedCount() const { return int(rows_.size()); }
     bool fetchedAll() const { return !cursor_ && gapBegin_ >= gapEnd_; }
