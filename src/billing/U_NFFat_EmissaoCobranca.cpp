@@ -710,12 +710,12 @@ void TF_NFFat_EmissaoCobranca::MontaLinhasNF()
                    + (l.tributavel ? u"NFD_Tot)"_s : u"NFD_Pre)"_s)
                    + u" values (:seq, NULL, NULL, :descr, :vlori, :mdori, :tx, :classe, :conta, :valor)"_s,
                {{u"seq"_s, l.seq},
-                {u"descr"_s, l.descricao.left(60)},
+                {u"descr"_s, l.descricao},
                 {u"vlori"_s, l.original},
-                {u"mdori"_s, l.moeda.left(5)},
+                {u"mdori"_s, l.moeda},
                 {u"tx"_s, l.taxa},
-                {u"classe"_s, l.codClasse.isEmpty() ? QVariant() : QVariant(l.codClasse.left(50))},
-                {u"conta"_s, l.conta.isEmpty() ? QVariant() : QVariant(l.conta.left(50))},
+                {u"classe"_s, l.codClasse.isEmpty() ? QVariant() : QVariant(l.codClasse)},
+                {u"conta"_s, l.conta.isEmpty() ? QVariant() : QVariant(l.conta)},
                 {u"valor"_s, l.valor}});
     }
     somaTribNao_ = linhas.tribNao;

@@ -60,18 +60,7 @@ enum Opcao { kOpCliente = 0, kOpDespachante = 1, kOpOutro = 2, kOpDigitado = 3 }
 // The scratch table of the grid.
 const db::TableLayout& layoutMostra()
 {
-    static const db::TableLayout t = [] {
-        db::TableLayout l(u"Recibo"_s, u"Re"_s, u"Re_Seq"_s);
-        l.temporary = true;
-        l.integer(u"Re_Seq"_s)
-            .text(u"Re_Nome"_s, 50)
-            .real(u"Re_Valor"_s)
-            .text(u"Re_Moeda"_s, 10)
-            .real(u"Re_Taxa"_s)
-            .real(u"Re_Real"_s);
-        return l;
-    }();
-    return t;
+    return TDataModule::declared(u"Recibo"_s);
 }
 
 QString campo(int n, const char* nome)
@@ -367,7 +356,7 @@ void TF_ReciboView::MontaTabelaRecibo()
     int seq = 0;
     auto linha = [&](const QString& nome, double valor, int moeda, double taxa, double real) {
         c.exec(insere, {{u"Re_Seq"_s, ++seq},
-                        {u"Re_Nome"_s, nome.left(50)},
+                        {u"Re_Nome"_s, nome},
                         {u"Re_Valor"_s, valor},
                         {u"Re_Moeda"_s, siglaNaLista(moeda)},
                         {u"Re_Taxa"_s, taxa},

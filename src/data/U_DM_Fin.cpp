@@ -265,28 +265,30 @@ TableLayout layoutNFGeralDet()
 }
 
 // The lines of a Nota Fiscal being issued, on the session's connection only:
-// the issuing screen creates and drops it, and lists it by NFD_Seq.
+// the issuing screen creates and drops it, and lists it by NFD_Seq. Its texts
+// are as wide as the stored lines' (NFGeralDet) they are saved into.
 TableLayout layoutNFDetalhe()
 {
     TableLayout t(u"NFDetalhe"_s, u"NFD"_s, u"NFD_Seq"_s);
     t.temporary = true;
     t.integer(u"NFD_Seq"_s)
-        .text(u"NFD_Qte"_s, 5)
-        .text(u"NFD_Unid"_s, 5)
-        .text(u"NFD_Descr"_s, 60)
+        .text(u"NFD_Qte"_s)
+        .text(u"NFD_Unid"_s)
+        .text(u"NFD_Descr"_s)
         .real(u"NFD_Pre"_s)
         .real(u"NFD_VLOri"_s)
-        .text(u"NFD_MDOri"_s, 5)
+        .text(u"NFD_MDOri"_s)
         .real(u"NFD_Tx"_s)
         .real(u"NFD_Tot"_s)
-        .text(u"NFD_CodClasse"_s, 50)
-        .text(u"NFD_CtaContabil"_s, 50);
+        .text(u"NFD_CodClasse"_s)
+        .text(u"NFD_CtaContabil"_s);
     return t;
 }
 
 // The receipts a consolidation search found, on the session's connection:
 // the filter builds it, the consolidation removes what it consolidates. The
-// texts copied from the receipts and processes are as wide as theirs.
+// texts copied from the receipts and processes are as wide as theirs, and
+// those the search writes itself (kind, date text) are not bounded either.
 TableLayout layoutRecBco()
 {
     TableLayout t(u"RecBco"_s, u"RB"_s, u"RB_CodRec"_s);
@@ -294,9 +296,9 @@ TableLayout layoutRecBco()
     t.integer(u"RB_CodRec"_s)
         .text(u"RB_NumRec"_s)
         .real(u"RB_Valor"_s)
-        .text(u"RB_Tipo"_s, 1)
+        .text(u"RB_Tipo"_s)
         .text(u"RB_House"_s)
-        .text(u"RB_Data"_s, 20)
+        .text(u"RB_Data"_s)
         .text(u"RB_Emis"_s)
         .integer(u"RB_CodHouse"_s);
     return t;

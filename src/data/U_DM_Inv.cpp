@@ -155,6 +155,22 @@ TableLayout layoutInvoicePgtoMeioPg()
     return t;
 }
 
+// The settlement form's list of means of payment, on the session's connection:
+// the columns of a means of payment as stored, each as wide as its stored
+// column, but the settlement's key, currency and deposit flag, which the copy
+// under the settlement sets itself.
+TableLayout layoutInvMeioPg(const TableLayout& meio)
+{
+    TableLayout t(u"InvMeioPg"_s, u"IpMp"_s, u"IpMp_Codigo"_s);
+    t.temporary = true;
+    for (const char* c : {"IpMp_Codigo", "IpMp_Data", "IpMp_CodBanco", "IpMp_NomePago", "IpMp_Numero", "IpMp_Valor",
+                          "IpMp_Vencto", "IpMp_AgentBco", "IpMp_AgentAg", "IpMp_AgentCC", "IpMp_AgentObs"}) {
+        const db::ColumnDef* d = meio.column(QString::fromUtf8(c));
+        t.col(d->name, d->type, d->size);
+    }
+    return t;
+}
+
 // The copy of a deleted invoice, in the order of its insert. Each column named
 // like an invoice column (Inv_ in place of Id_) takes that column's type, but
 // the currency, which is kept as text.
@@ -300,7 +316,9 @@ void TDM_Inv::declareLayouts(db::Catalog& catalog)
     catalog.add(invoice);
     catalog.add(layoutInvoiceTotal());
     catalog.add(layoutInvoicePgto());
-    catalog.add(layoutInvoicePgtoMeioPg());
+    const TableLayout meio = layoutInvoicePgtoMeioPg();
+    catalog.add(meio);
+    catalog.add(layoutInvMeioPg(meio));
     catalog.add(layoutInvoiceDelete(invoice));
     catalog.add(layoutInvoiceRecDet());
 }

@@ -226,14 +226,31 @@ db::TableLayout layoutNumero()
     return t;
 }
 
-// The notice-to-client screen's scratch table of totals per currency.
+// The notice-to-client screen's scratch table of totals per currency. The
+// symbol is as wide as the currency registration's (Mo_Sigla).
 db::TableLayout layoutTotal()
 {
     db::TableLayout t(QStringLiteral("Total"), QStringLiteral("Tp"), QStringLiteral("Tp_Codi"));
     t.temporary = true;
-    t.text(QStringLiteral("Tp_Sigla"), 3)
+    t.text(QStringLiteral("Tp_Sigla"))
         .integer(QStringLiteral("Tp_Codi"))
         .real(QStringLiteral("Tp_Total"));
+    return t;
+}
+
+// The receipt screen's scratch table of the lines it shows: each charge's
+// name and currency symbol as wide as their sources (the charge slots and
+// open-ended lines, the currency registration).
+db::TableLayout layoutReciboLinhas()
+{
+    db::TableLayout t(QStringLiteral("Recibo"), QStringLiteral("Re"), QStringLiteral("Re_Seq"));
+    t.temporary = true;
+    t.integer(QStringLiteral("Re_Seq"))
+        .text(QStringLiteral("Re_Nome"))
+        .real(QStringLiteral("Re_Valor"))
+        .text(QStringLiteral("Re_Moeda"))
+        .real(QStringLiteral("Re_Taxa"))
+        .real(QStringLiteral("Re_Real"));
     return t;
 }
 
@@ -294,7 +311,9 @@ db::TableLayout layoutAdicionalNew()
 
 // The billing notice's choice of open-ended lines: one row per line of the
 // process, marked and given its rate by the chooser while the notice screen
-// lives; created and dropped on the connection, never migrated.
+// lives; created and dropped on the connection, never migrated. The texts
+// copied from the line (name, side, notice and receipt numbers) are as wide
+// as the line's own columns.
 db::TableLayout layoutNewConceito()
 {
     db::TableLayout t(QStringLiteral("NewConceito"), QStringLiteral("RanT"), QStringLiteral("RanT_Codigo"));
@@ -302,15 +321,15 @@ db::TableLayout layoutNewConceito()
     t.integer(QStringLiteral("RanT_Codigo"))
         .integer(QStringLiteral("RanT_CodHouse"))
         .integer(QStringLiteral("RanT_ConceitoCod"))
-        .text(QStringLiteral("RanT_ConceitoNome"), 50)
+        .text(QStringLiteral("RanT_ConceitoNome"))
         .real(QStringLiteral("RanT_Valor"))
         .integer(QStringLiteral("RanT_Moeda"))
-        .text(QStringLiteral("RanT_OK"), 5)
-        .text(QStringLiteral("RanT_PpCc"), 10)
+        .text(QStringLiteral("RanT_OK"))
+        .text(QStringLiteral("RanT_PpCc"))
         .integer(QStringLiteral("RanT_CodCobra"))
-        .text(QStringLiteral("RanT_NumCobra"), 30)
+        .text(QStringLiteral("RanT_NumCobra"))
         .integer(QStringLiteral("RanT_CodRecibo"))
-        .text(QStringLiteral("RanT_NumRecibo"), 30)
+        .text(QStringLiteral("RanT_NumRecibo"))
         .real(QStringLiteral("RanT_PgReal"))
         .integer(QStringLiteral("RanT_PgMoeda"))
         .real(QStringLiteral("RanT_PgTaxa"))
@@ -705,6 +724,7 @@ void TDM_Serv::declareLayouts(db::Catalog& catalog)
     catalog.add(layoutAvisosHist());
     catalog.add(layoutNumero());
     catalog.add(layoutTotal());
+    catalog.add(layoutReciboLinhas());
     catalog.add(layoutAdicional());
     catalog.add(layoutAdicionalNew());
     catalog.add(layoutNewConceito());

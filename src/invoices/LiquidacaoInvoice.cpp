@@ -169,20 +169,7 @@ double ValorLocalPgto(double total, double taxa) { return total * taxa; }
 
 const db::TableLayout& LayoutInvMeioPg()
 {
-    // The columns of a means of payment as stored, but the settlement's key,
-    // currency and deposit flag, which the copy sets itself.
-    static const db::TableLayout t = [] {
-        const db::TableLayout& meio = *session().catalog().table(u"S_InvoicePgtoMeioPg"_s);
-        db::TableLayout l(u"InvMeioPg"_s, u"IpMp"_s, u"IpMp_Codigo"_s);
-        l.temporary = true;
-        for (const char* c : {"IpMp_Codigo", "IpMp_Data", "IpMp_CodBanco", "IpMp_NomePago", "IpMp_Numero", "IpMp_Valor",
-                              "IpMp_Vencto", "IpMp_AgentBco", "IpMp_AgentAg", "IpMp_AgentCC", "IpMp_AgentObs"}) {
-            const db::ColumnDef* d = meio.column(QString::fromUtf8(c));
-            l.col(d->name, d->type, d->size);
-        }
-        return l;
-    }();
-    return t;
+    return *session().catalog().table(u"InvMeioPg"_s);
 }
 
 QString MensagemRefazer()

@@ -931,6 +931,43 @@ TEST_F(DBControlsTest, GridColumnsFormatsAndColours)
     EXPECT_EQ(grid.selectionMode(), QAbstractItemView::SingleSelection);
 }
 
+// A list shows a date only when it is set: NULL, the empty date (01/01/1900)
+// and the old zero date (30/12/1899) stored give an empty cell whatever the
+// column's format, a date-time among them; the first set day and any later
+// one show as "dd/MM/yyyy".
+TEST_F(DBControlsTest, GridLeavesAnUnsetDateEmpty)
+{
+    const struct {
+        QVariant data;
+        QVariant hora;
+        QStringList celulas; // Data, Data dd/MM/yyyy, Mês, Hora
+    } casos[] = {
+        {QVariant(), QVariant(), {"", "", "", ""}},
+        {QDate(1900, 1, 1), QDateTime(QDate(1900, 1, 1), QTime(0, 0)), {"", "", "", ""}},
+        {QDate(1899, 12, 30), QDateTime(QDate(1899, 12, 30), QTime(0, 0)), {"", "", "", ""}},
+        {QDate(1899, 12, 30), QDateTime(QDate(1899, 12, 30), QTime(14, 30)), {"", "", "", ""}},
+        {QDate(1900, 1, 2), QDateTime(QDate(1900, 1, 2), QTime(0, 0)), {"02/01/1900", "02/01/1900", "01/1900", "02/01/1900"}},
+        {QDate(2024, 3, 5), QDateTime(QDate(2024, 3, 5), QTime(14, 30)),
+         {"05/03/2024", "05/03/2024", "03/2024", "05/03/2024 14:30:00"}},
+    };
+    int code = 0;
+    for (const auto& c : casos)
+        conn().exec(QStringLiteral("INSERT INTO T_Frete (Fr_Codigo, Fr_Data, Fr_Hora) VALUES (:c, :d, :h)"),
+                    {{QStringLiteral("c"), ++code}, {QStringLiteral("d"), c.data}, {QStringLiteral("h"), c.hora}});
+    qy.open();
+    DBGrid grid;
+    grid.setDataSource(&ds);
+    grid.setColumns({ui::gridColumn(QStringLiteral("Fr_Data"), QStringLiteral("Data"), 0),
+                     ui::gridColumn(QStringLiteral("Fr_Data"), QStringLiteral("Data"), 0, QStringLiteral("dd/MM/yyyy")),
+                     ui::gridColumn(QStringLiteral("Fr_Data"), QStringLiteral("Mês"), 0, QStringLiteral("MM/yyyy")),
+                     ui::gridColumn(QStringLiteral("Fr_Hora"), QStringLiteral("Hora"), 0)});
+    QAbstractItemModel* m = grid.model();
+    ASSERT_EQ(m->rowCount(), int(std::size(casos)));
+    for (int r = 0; r < m->rowCount(); ++r)
+        for (int col = 0; col < m->columnCount(); ++col)
+            EXPECT_EQ(m->index(r, col).data().toString(), casos[r].celulas[col]) << "row " << r << " column " << col;
+}
+
 TEST_F(DBControlsTest, GridTitlesFollowTheLanguage)
 {
     addThreeRows();

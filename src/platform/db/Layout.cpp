@@ -125,6 +125,8 @@ void Catalog::add(const TableLayout& layout)
             it->size = qMax(it->size, c.size);
         const bool key = c.name.compare(layout.key, Qt::CaseInsensitive) == 0;
         const auto seen = keyOf_.constFind(k);
+        if (key && seen != keyOf_.constEnd() && !seen->isEmpty() && layout.temporary)
+            continue; // a session copy keyed like a stored table leaves the name to that table
         keyOf_.insert(k, key && (seen == keyOf_.constEnd() || !seen->isEmpty()) ? layout.table : QString());
     }
 }

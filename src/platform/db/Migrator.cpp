@@ -207,6 +207,14 @@ QString createTableDdl(const TableLayout& t, Engine engine)
 
 void createTempTable(Connection& c, const TableLayout& t)
 {
+    // Every session table is one the catalog declares, so that whatever is
+    // checked over the catalog's session tables (their widths among them)
+    // reaches them all.
+    if (const Catalog* cat = c.catalog()) {
+        const TableLayout* declared = cat->table(t.table);
+        if (!declared || !declared->temporary)
+            throw DbError(QStringLiteral("session table %1 is not declared").arg(t.table));
+    }
     dropTempTable(c, t);
     TableLayout temp = t;
     temp.temporary = true;

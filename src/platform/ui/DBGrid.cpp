@@ -2,6 +2,7 @@
 
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
+#include "platform/db/Sql.h"
 #include "platform/ui/FieldText.h"
 #include "platform/ui/Guard.h"
 
@@ -14,6 +15,24 @@
 #include <algorithm>
 
 namespace ui {
+
+namespace {
+
+// A list shows a stored date only when it is set: NULL, the empty date and
+// the old zero date leave the cell empty, whatever the column's format. A
+// time keeps its text (its date part means nothing).
+QString cellText(const QVariant& value, db::FieldType type, const QString& format)
+{
+    if (type != db::FieldType::Time) {
+        const int id = value.metaType().id();
+        if ((id == QMetaType::QDate && !db::dateSet(value.toDate()))
+            || (id == QMetaType::QDateTime && !db::dateSet(value.toDateTime().date())))
+            return QString();
+    }
+    return fieldText(value, type, format);
+}
+
+} // namespace
 
 GridColumn gridColumn(const QString& field, const QString& title, int width, const QString& format)
 {
@@ -155,7 +174,7 @@ QVariant DBGridModel::data(const QModelIndex& index, int role) const
     const db::FieldType type = q->fieldDefs()[size_t(fi)].type;
     switch (role) {
     case Qt::DisplayRole:
-        return fieldText(q->valueAt(index.row(), fi), type, col.format);
+        return cellText(q->valueAt(index.row(), fi), type, col.format);
     case Qt::UserRole:
         return q->valueAt(index.row(), fi);
     case Qt::TextAlignmentRole:

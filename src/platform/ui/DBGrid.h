@@ -1,7 +1,8 @@
 #pragma once
 // A grid over a query's rows: columns of fields with titles, widths, display
 // formats and colour rules; rows fetched as the grid scrolls; the selected row
-// and the query's current row follow each other.
+// and the query's current row follow each other. A date that is not set
+// (db::dateSet) shows an empty cell.
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QHash>
