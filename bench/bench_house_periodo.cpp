@@ -182,8 +182,8 @@ relatorio::Escolha periodo(int data, const QDate& de, const QDate& ate)
 }
 
 // The program's side of the export: the houses per period's Excel options
-// with nine boxes ticked (thirteen cells a row), written and saved to
-// `arquivo`; the sheet's rows of houses.
+// with nine boxes ticked (thirteen cells a row), streamed to the file and
+// saved as `arquivo`; the sheet's rows of houses.
 int exportaCamada(int total, const QString& arquivo)
 {
     TF_HousePeriodoExcel x;
@@ -191,7 +191,9 @@ int exportaCamada(int total, const QString& arquivo)
     for (QCheckBox* c : {x.CB_RefMaster, x.CB_RefHouse, x.CB_Origem, x.CB_Destino, x.CB_Cliente, x.CB_CTRC, x.CB_Peso,
                          x.CB_Carregamento, x.CB_Integra})
         c->setChecked(true);
+    // Streamed, as the screen's button writes it: the rows leave as they are made.
     excel::Workbook book;
+    book.stream(session().settings());
     x.MontaPlanilha(book.activeSheet());
     book.save(arquivo);
     return book.activeSheet().lastRow() - planilha::kLinhaTitulosInterna;
