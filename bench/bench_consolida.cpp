@@ -11,7 +11,8 @@
 //              created, filled by one INSERT ... SELECT, counted and summed)
 // consolidate  1,000 receipts of that month against one typed deposit: each
 //              receipt taken, the number, the BancoRecibo rows, the movement
-//              and the balance in one unit
+//              and the balance in one unit; the bare side takes each receipt
+//              by the cheapest sound form of the same guard
 // Each beside the same statements run on the bare engine; then the engine's
 // plan of the build's selecting statement.
 #include "BareSql.h"
@@ -116,19 +117,28 @@ int montaBare(QSqlDatabase db, db::Engine engine)
     return q.value(0).toInt();
 }
 
-// The bare side of one consolidation: each receipt taken by the layer's own
-// conditional statement (prepared once, one row each), the counter raised,
-// one BancoRecibo row a receipt, the credit movement and the balance,
-// committed together: the rows the layer writes.
+// The bare side of one consolidation: each receipt taken by the cheapest
+// sound form of the layer's guard (its condition, prepared once, one row
+// each): on SQLite a read under the unit's writer lock, on PostgreSQL the
+// row locked as an update that changes no key would; a consolidation that
+// commits while this one waits is refused by BancoRecibo's key. Then the
+// counter raised, one BancoRecibo row a receipt, the credit movement and the
+// balance, committed together: the rows the layer writes.
 void consolidaBare(QSqlDatabase db, db::Engine engine, const std::vector<consolida::Recibo>& recibos, int primeiroCc)
 {
-    if (!db.transaction())
-        throw std::runtime_error("bare: no transaction");
+    // SQLite: the writer lock from the start, so the reads of the take are
+    // the last word until the commit.
+    QSqlQuery inicio(db);
+    if (!inicio.exec(engine == db::Engine::SQLite ? u"BEGIN IMMEDIATE"_s : u"BEGIN"_s))
+        bench::fail(inicio, "begin");
     if (!recibos.empty()) {
         const db::Mark modelo = consolida::MarcaTomaRecibo(recibos.front());
-        const db::CompiledSql toma =
-            db::compileSql(u"UPDATE S_Recibo SET "_s + modelo.sets + u" WHERE "_s + modelo.where, engine);
+        const db::CompiledSql toma = db::compileSql(
+            u"SELECT 1 FROM S_Recibo WHERE "_s + modelo.where
+                + (engine == db::Engine::PostgreSQL ? u" FOR NO KEY UPDATE"_s : QString()),
+            engine);
         QSqlQuery t(db);
+        t.setForwardOnly(true);
         if (!t.prepare(toma.text))
             bench::fail(t, "prepare take");
         for (const consolida::Recibo& x : recibos) {
@@ -139,10 +149,10 @@ void consolidaBare(QSqlDatabase db, db::Engine engine, const std::vector<consoli
                         t.bindValue(k, valor);
             if (!t.exec())
                 bench::fail(t, "take");
-            if (t.numRowsAffected() != 1)
+            if (!t.next())
                 throw std::runtime_error("bare: a receipt was not taken");
+            t.finish();
         }
-        t.finish();
     }
     QSqlQuery n(db);
     if (!n.exec(u"UPDATE Numeros SET RecBcoSeq = COALESCE(RecBcoSeq, 0) + 1 WHERE RecBcoAno = '26' RETURNING RecBcoSeq"_s)
@@ -188,8 +198,8 @@ void consolidaBare(QSqlDatabase db, db::Engine engine, const std::vector<consoli
     r.finish();
     m.finish();
     s.finish();
-    if (!db.commit())
-        throw std::runtime_error("bare: commit failed: " + db.lastError().text().toStdString());
+    if (!inicio.exec(u"COMMIT"_s))
+        bench::fail(inicio, "commit");
 }
 
 } // namespace

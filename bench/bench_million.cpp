@@ -28,7 +28,8 @@
 //              page caches ("warm"). Each save row also gives the page faults
 //              a save took (a save whose memory grows into pages the process
 //              never touched pays one fault each; on a virtual machine one
-//              can cost tens of microseconds: see the save block)
+//              can cost tens of microseconds: see the save block); the
+//              bare save writes the one column the save changes
 // prefix       a case-insensitive "name starts with" search, first 200 rows;
 //              the bare figure is the engine's own indexed range query
 // count        every row of the list table counted
@@ -186,19 +187,21 @@ private:
     std::vector<QVariant> rows_;
 };
 
-// The bare engine's one-row save, the statements the program sends: the row
-// read by its key outside the unit, then in the unit the modify statement
-// that writes every column, by the key.
+// The bare engine's one-row save of the same row: the row read by its key
+// outside the unit, then in the unit the one column the save changes
+// written by the key. SQLite keeps its BEGIN IMMEDIATE and COMMIT prepared;
+// PostgreSQL sends them as they are (Qt prepares through PREPARE, which takes
+// no transaction statement).
 class BareSave {
 public:
-    BareSave(QSqlDatabase db, bool pg)
-        : sel_(db), upd_(db), tx_(db), begin_(pg ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"))
+    BareSave(QSqlDatabase db, bool pg) : sel_(db), upd_(db), begin_(db), commit_(db), pg_(pg)
     {
         if (!sel_.prepare(QStringLiteral("SELECT * FROM B_Lista WHERE Bl_Codigo = ?")))
             fail(sel_, "prepare select");
-        if (!upd_.prepare(QStringLiteral("UPDATE B_Lista SET Bl_Codigo = ?, Bl_Nome = ?, Bl_Cidade = ?, Bl_Valor = ?, "
-                                         "Bl_Data = ? WHERE Bl_Codigo = ?")))
+        if (!upd_.prepare(QStringLiteral("UPDATE B_Lista SET Bl_Valor = ? WHERE Bl_Codigo = ?")))
             fail(upd_, "prepare update");
+        if (!pg && (!begin_.prepare(QStringLiteral("BEGIN IMMEDIATE")) || !commit_.prepare(QStringLiteral("COMMIT"))))
+            fail(begin_, "prepare begin and commit");
     }
     void save(int key, double value)
     {
@@ -210,23 +213,22 @@ public:
             row << sel_.value(c);
         sel_.finish();
         row[3] = value;
-        if (!tx_.exec(begin_))
-            fail(tx_, "begin");
-        for (int c = 0; c < 5; ++c)
-            upd_.bindValue(c, row[c]);
-        upd_.bindValue(5, key);
+        if (!(pg_ ? begin_.exec(QStringLiteral("BEGIN")) : begin_.exec()))
+            fail(begin_, "begin");
+        upd_.bindValue(0, row[3]);
+        upd_.bindValue(1, key);
         if (!upd_.exec())
             fail(upd_, "update");
         if (upd_.numRowsAffected() != 1)
             throw std::runtime_error("bare save: not one row updated");
         upd_.finish();
-        if (!tx_.exec(QStringLiteral("COMMIT")))
-            fail(tx_, "commit");
+        if (!(pg_ ? commit_.exec(QStringLiteral("COMMIT")) : commit_.exec()))
+            fail(commit_, "commit");
     }
 
 private:
-    QSqlQuery sel_, upd_, tx_;
-    const QString begin_;
+    QSqlQuery sel_, upd_, begin_, commit_;
+    const bool pg_;
 };
 
 // Names of three syllables (some accented, one in five lower case) and a
@@ -425,6 +427,7 @@ void runBench(const char* label, const Target& target, int rows, int second, int
         report("bare save, bare list of 2nd open", bareRound.open.ms, bareRound.none.ms, "(bare vs bare with no list open)");
         faults(bareRound.open, bareRound.none);
         report("one-row save beside an open list", layer.open.ms, bareRound.open.ms, "(layer vs bare, both lists open)");
+        report("one-row save, no list open", layer.none.ms, bareRound.none.ms, "(layer vs bare, no list open)");
 
         constexpr int kWarming = 600;
         for (int i = 0; i < kWarming; ++i) {
@@ -437,6 +440,8 @@ void runBench(const char* label, const Target& target, int rows, int second, int
         faults(warm.open, warm.none);
         report("bare save, bare list open, warm", bareWarm.open.ms, bareWarm.none.ms, "(bare vs bare, page caches full)");
         faults(bareWarm.open, bareWarm.none);
+        report("warm save beside an open list", warm.open.ms, bareWarm.open.ms, "(layer vs bare, both lists open)");
+        report("warm save, no list open", warm.none.ms, bareWarm.none.ms, "(layer vs bare, no list open)");
     }
 
     // A prefix search, next to the engine's own indexed range query.

@@ -243,36 +243,32 @@ db::Mark MarcaTomaRecibo(const Recibo& r)
     const qint64 centavos = text::toCents(r.valor);
     // The receipt's own key finds its deposit row, if any: one index look-up
     // a receipt, where a list of every consolidated receipt would be read
-    // again for each one. The key is never NULL, so nothing else changes.
-    db::Mark marca{
-        u"S_Recibo"_s,
-        u"Rc_Codigo = Rc_Codigo"_s,
-        u"Rc_Codigo = :ppCod AND NOT "_s + recibo::CanceladoSql()
-            + u" AND Rc_VlTotal >= :ppDe AND Rc_VlTotal < :ppAte"_s
-              u" AND NOT EXISTS (SELECT BR_CodRecibo from BancoRecibo where BR_CodRecibo = :ppCod"_s
-              u" and BR_TipoImpExp = :ppTipo)"_s,
-        {{u"ppCod"_s, r.codigo},
-         {u"ppDe"_s, (double(centavos) - 0.5) / 100},
-         {u"ppAte"_s, (double(centavos) + 0.5) / 100},
-         {u"ppTipo"_s, kTipoRecibo}},
-        1,
-        {}};
-    // The receipt's trio is its issuing record.
-    marca.keepStamp = true;
-    return marca;
+    // again for each one.
+    return {u"S_Recibo"_s,
+            {},
+            u"Rc_Codigo = :ppCod AND NOT "_s + recibo::CanceladoSql()
+                + u" AND Rc_VlTotal >= :ppDe AND Rc_VlTotal < :ppAte"_s
+                  u" AND NOT EXISTS (SELECT BR_CodRecibo from BancoRecibo where BR_CodRecibo = :ppCod"_s
+                  u" and BR_TipoImpExp = :ppTipo)"_s,
+            {{u"ppCod"_s, r.codigo},
+             {u"ppDe"_s, (double(centavos) - 0.5) / 100},
+             {u"ppAte"_s, (double(centavos) + 0.5) / 100},
+             {u"ppTipo"_s, kTipoRecibo}},
+            1,
+            {}};
 }
 
 namespace {
 
 // The receipt is taken only as the list showed it: not cancelled, of the
 // listed total (in cents) and not consolidated yet. Its row is then held to
-// the end of the unit, so a cancellation of another workstation waits for
-// this one and reads what it wrote. The touch changes no column: the
-// receipt's stamp is who issued it.
+// the end of the unit without a write (the receipt's stamp is who issued
+// it), so a cancellation of another workstation waits for this one and
+// reads what it wrote.
 void TomaRecibo(db::Connection& c, const Recibo& r)
 {
     try {
-        db::writeMark(c, MarcaTomaRecibo(r));
+        db::holdMark(c, MarcaTomaRecibo(r));
     } catch (const db::MarkRefused&) {
         // Which refusal applies is read from what the database holds now.
         if (ReciboConsolidado(c, r.codigo))
@@ -282,34 +278,45 @@ void TomaRecibo(db::Connection& c, const Recibo& r)
             throw db::MarkRefused(Recusa(r, "Cancelado."));
         throw;
     }
-    // A consolidation that committed while this one waited for the row is
-    // read now, past the statement's own view of the deposits.
-    if (ReciboConsolidado(c, r.codigo))
-        throw db::MarkRefused(Recusa(r, "já Consolidado."));
 }
 
 // The receipts' BancoRecibo rows: the module's insert statement, prepared
-// once and run for each receipt inside the caller's unit. A failure fails the
-// unit, so no row needs a query of its own or a savepoint.
+// once and run for each receipt inside the caller's unit, all of them under
+// one savepoint. A consolidation that committed while this one waited for a
+// receipt's row passed the take's look-up, made before the wait; the
+// receipt's key in BancoRecibo then refuses its row, and the receipt's words
+// say so. Any other failure fails the unit as it is.
 void GravaBancoRecibos(db::Connection& c, const std::vector<Recibo>& recibos, const QString& numero)
 {
     const db::CompiledSql insere = c.compile(session().fin().upBcoRec.InsertSQL.join(u'\n'));
-    for (const Recibo& r : recibos) {
-        const db::ParamList valores{{u"BR_CodRecibo"_s, r.codigo},
-                                    {u"BR_TipoImpExp"_s, r.tipo.isEmpty() ? kTipoRecibo : r.tipo},
-                                    {u"BR_NumeroTra"_s, numero},
-                                    {u"BR_NumRec"_s, r.numero},
-                                    {u"BR_Valor"_s, r.valor},
-                                    {u"BR_House"_s, r.house},
-                                    {u"BR_CodHouse"_s, r.codHouse}};
-        c.execBound(insere, [&](int i) {
-            const QString& nome = insere.params[i];
-            for (const auto& [coluna, valor] : valores)
-                if (coluna.compare(nome, Qt::CaseInsensitive) == 0)
-                    return db::bindParam(c.catalog(), nome, valor, c.engine());
-            return QVariant();
-        });
-    }
+    const Recibo* atual = nullptr;
+    QString erro;
+    const bool gravou = c.tryWork(
+        [&] {
+            for (const Recibo& r : recibos) {
+                atual = &r;
+                const db::ParamList valores{{u"BR_CodRecibo"_s, r.codigo},
+                                            {u"BR_TipoImpExp"_s, r.tipo.isEmpty() ? kTipoRecibo : r.tipo},
+                                            {u"BR_NumeroTra"_s, numero},
+                                            {u"BR_NumRec"_s, r.numero},
+                                            {u"BR_Valor"_s, r.valor},
+                                            {u"BR_House"_s, r.house},
+                                            {u"BR_CodHouse"_s, r.codHouse}};
+                c.execBound(insere, [&](int i) {
+                    const QString& nome = insere.params[i];
+                    for (const auto& [coluna, valor] : valores)
+                        if (coluna.compare(nome, Qt::CaseInsensitive) == 0)
+                            return db::bindParam(c.catalog(), nome, valor, c.engine());
+                    return QVariant();
+                });
+            }
+        },
+        &erro);
+    if (gravou)
+        return;
+    if (atual && ReciboConsolidado(c, atual->codigo))
+        throw db::MarkRefused(Recusa(*atual, "já Consolidado."));
+    throw db::DbError(erro);
 }
 
 // A picked deposit is re-marked only while it is still unidentified: one

@@ -86,9 +86,9 @@ double SomaDepositos(const std::vector<Deposito>& d);
 // "25/00042 Serv": the year's two digits, the sequence padded to five.
 QString NumeroConsolidacao(const QString& ano, qint64 seq);
 
-// The mark that takes a receipt for a consolidation: the row touched only
-// while it is as listed (not cancelled, the listed total in cents, not
-// consolidated yet); its issuer's stamp stays.
+// The mark that takes a receipt for a consolidation (db::holdMark): the row
+// held only while it is as listed (not cancelled, the listed total in cents,
+// not consolidated yet); nothing of it is written.
 db::Mark MarcaTomaRecibo(const Recibo& r);
 
 // Consolidates `recibos` against `depositos` on account `banco` in one unit:

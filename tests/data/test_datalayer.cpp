@@ -638,6 +638,33 @@ TEST_F(DataLayerTest, ColumnsWrittenOnlyWhenChanged)
     EXPECT_EQ(other->scalar(QStringLiteral("SELECT Ci_Ativo FROM T_Cidade")).toInt(), 1) << "the other flag untouched";
 }
 
+// A save writes the columns the row changed: another writer's change of a
+// column this copy left alone survives it. A column read as the table would
+// not store it (empty text) is still written the way every save wrote it, and
+// a row that changed nothing is written whole, as before.
+TEST_F(DataLayerTest, ASaveWritesTheColumnsTheRowChanged)
+{
+    conn().exec(QStringLiteral("INSERT INTO T_Cidade (Ci_Codigo, Ci_Nome, Ci_UF, Ci_Valor) VALUES (7, 'Santos', '', 1)"));
+    qy.open();
+    auto other = otherConnection();
+    other->exec(QStringLiteral("UPDATE T_Cidade SET Ci_Valor = 9.5 WHERE Ci_Codigo = 7"));
+
+    qy.edit();
+    qy.fieldByName(QStringLiteral("Ci_Data")).setValue(QDate(2026, 5, 6));
+    qy.post();
+    EXPECT_EQ(ts.messages().count(), 0) << ts.messages().lastText().toStdString();
+    EXPECT_EQ(countRows(*other, QStringLiteral("Ci_Valor = 9.5 AND Ci_Nome = 'Santos' AND Ci_Data IS NOT NULL")), 1)
+        << "the other writer's amount kept";
+    EXPECT_EQ(countRows(*other, QStringLiteral("Ci_UF IS NULL")), 1) << "empty text stored as NULL, as ever";
+
+    qy.close();
+    qy.open();
+    other->exec(QStringLiteral("UPDATE T_Cidade SET Ci_Valor = 3 WHERE Ci_Codigo = 7"));
+    qy.edit();
+    qy.post();
+    EXPECT_EQ(countRows(*other, QStringLiteral("Ci_Valor = 9.5")), 1) << "a save of no change writes the row it shows";
+}
+
 // A unit rolled back after its rows were applied puts them back on screen:
 // the inserted row goes, the edited row shows what was read, the deleted row
 // returns to its place.

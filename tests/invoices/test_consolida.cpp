@@ -19,6 +19,8 @@
 #include "invoices/U_BancoRecibosPre.h"
 #include "data/U_DM_Fin.h"
 #include "data/U_DM_Geral.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Mark.h"
 #include "platform/db/Query.h"
 #include "platform/report/Output.h"
 #include "platform/ui/DBGrid.h"
@@ -38,6 +40,11 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <string>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -234,10 +241,10 @@ TEST_F(ConsolidaTest, AnUnidentifiedDepositIsReMarked)
     EXPECT_TRUE(text::sameCents(saldo(), 1000));
 }
 
-// A consolidation's statements grow by the same few a receipt (its take, the
-// read past a consolidation that committed meanwhile, its row), whatever the
-// number of receipts: no query re-opened nor savepoint a row.
-TEST_F(ConsolidaTest, EachReceiptCostsTheSameThreeStatements)
+// A consolidation's statements grow by the same two a receipt (its take and
+// its row), whatever the number of receipts: no query re-opened, no second
+// read of what the take already asked, no savepoint a row.
+TEST_F(ConsolidaTest, EachReceiptCostsTheSameTwoStatements)
 {
     consolida::Consolida(1, {rec(1, 10)}, {dep(10)});
     const auto statements = [this](std::vector<consolida::Recibo> recibos) {
@@ -248,7 +255,7 @@ TEST_F(ConsolidaTest, EachReceiptCostsTheSameThreeStatements)
     };
     const quint64 um = statements({rec(2, 10)});
     const quint64 cinco = statements({rec(3, 10), rec(4, 20), rec(5, 30), rec(6, 40), rec(7, 50)});
-    EXPECT_EQ(cinco - um, 4u * 3u);
+    EXPECT_EQ(cinco - um, 4u * 2u);
     EXPECT_EQ(valor(u"SELECT COUNT(*) FROM BancoRecibo WHERE BR_NumeroTra = '26/00003 Serv' AND BR_TipoImpExp = 'S' "
                     u"AND BR_House = '26/0070-S' AND BR_CodHouse = 70"_s)
                   .toInt(),
@@ -316,6 +323,53 @@ TEST_F(ConsolidaTest, TwoWorkstations)
     EXPECT_THROW(outra.faz([&] { return consolida::Consolida(1, {rec(4, 50)}, {dep(50, 40)}); }), std::exception);
     EXPECT_EQ(valor(u"SELECT COUNT(*) FROM BancoRecibo WHERE BR_CodRecibo = 4"_s).toInt(), 0);
     EXPECT_EQ(valor(u"SELECT MAX(RecBcoSeq) FROM Numeros"_s).toInt(), 3);
+}
+
+// Another workstation's consolidation of the same receipt still open when
+// this one confirms: this one waits for the receipt's row and, once the
+// other commits, refuses in the receipt's words and leaves nothing, though
+// its own look-up was made before the other's deposit row was there.
+TEST_F(ConsolidaTest, AConsolidationCommittedWhileThisOneWaitedForTheReceipt)
+{
+    const consolida::Recibo r = rec(1, 100);
+    const db::ConnectionSettings ajustes = conn().settings();
+    std::promise<void> tomou;
+    std::string falha;
+    std::thread outra([&] {
+        bool avisou = false;
+        try {
+            db::Connection c;
+            c.open(ajustes);
+            db::Transaction unidade(c);
+            c.exec(u"UPDATE S_Recibo SET Rc_Codigo = Rc_Codigo WHERE Rc_Codigo = 1"_s);
+            c.exec(u"INSERT INTO BancoRecibo (BR_CodRecibo, BR_TipoImpExp, BR_NumeroTra) VALUES (1, 'S', '26/00009 Serv')"_s);
+            tomou.set_value();
+            avisou = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(600));
+            unidade.commit();
+        } catch (const std::exception& e) {
+            falha = e.what();
+            if (!avisou)
+                tomou.set_value();
+        }
+    });
+    tomou.get_future().wait();
+    QString recusa;
+    try {
+        consolida::Consolida(1, {r}, {dep(100)});
+    } catch (const db::MarkRefused& e) {
+        recusa = e.message();
+    } catch (const std::exception& e) {
+        recusa = QString::fromUtf8(e.what());
+    }
+    outra.join();
+    ASSERT_EQ(falha, std::string());
+    EXPECT_EQ(recusa, u"Recibo número R1 já Consolidado."_s);
+    EXPECT_FALSE(conn().inTransaction());
+    EXPECT_EQ(valor(u"SELECT BR_NumeroTra FROM BancoRecibo WHERE BR_CodRecibo = 1"_s).toString(), u"26/00009 Serv"_s);
+    EXPECT_EQ(valor(u"SELECT COUNT(*) FROM CtaCorBco"_s).toInt(), 0);
+    EXPECT_EQ(valor(u"SELECT COALESCE(MAX(RecBcoSeq), 0) FROM Numeros"_s).toInt(), 0);
+    EXPECT_TRUE(text::sameCents(saldo(), 1000));
 }
 
 // The deposits of one consolidation: line numbers, a picked movement known

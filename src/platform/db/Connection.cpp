@@ -483,6 +483,8 @@ void Connection::close()
     listStatements_.clear();
     scalarTypes_.clear();
     oneShot_.reset();
+    for (auto& q : unitStatements_)
+        q.reset();
     cursors_.clear();
     editors_.clear();
     depth_ = 0;
@@ -547,6 +549,37 @@ void Connection::rawExec(const QString& sql)
         lastError_ = errorText(q.lastError());
         throw DbError(lastError_);
     }
+}
+
+bool Connection::unitStatement(UnitStatement which)
+{
+    static const char* const texts[] = {"BEGIN", "COMMIT", "ROLLBACK"};
+    const int i = int(which);
+    if (engine() != Engine::SQLite) {
+        QSqlQuery q(database());
+        if (q.exec(QString::fromLatin1(texts[i])))
+            return true;
+        lastError_ = errorText(q.lastError());
+        return false;
+    }
+    std::unique_ptr<QSqlQuery>& q = unitStatements_[i];
+    if (!q) {
+        q = std::make_unique<QSqlQuery>(database());
+        // A unit takes the writer lock at once: its reads are then the last
+        // word until its commit, and it never fails half-way for a writer
+        // that came in between.
+        if (!q->prepare(which == UnitStatement::Begin ? QStringLiteral("BEGIN IMMEDIATE")
+                                                      : QString::fromLatin1(texts[i]))) {
+            lastError_ = errorText(q->lastError());
+            q.reset();
+            return false;
+        }
+    }
+    const bool ok = q->exec();
+    if (!ok)
+        lastError_ = errorText(q->lastError());
+    q->finish();
+    return ok;
 }
 
 int Connection::execCompiled(const CompiledSql& stmt, const std::function<QVariant(const QString&)>& value,
@@ -708,10 +741,9 @@ void Connection::ensureBegun()
         // unit's writes and lose its pending reads at a rollback: lists
         // open now keep the rows as they were before the unit.
         drainCursors();
-        rawExec(QStringLiteral("BEGIN IMMEDIATE"));
-    } else {
-        rawExec(QStringLiteral("BEGIN"));
     }
+    if (!unitStatement(UnitStatement::Begin))
+        throw DbError(lastError_);
     begun_ = true;
 }
 
@@ -763,21 +795,28 @@ void Connection::commit()
     if (failed_) {
         if (engine() == Engine::SQLite)
             drainCursors();
-        try { rawExec(QStringLiteral("ROLLBACK")); } catch (const DbError&) {}
+        unitStatement(UnitStatement::Rollback);
         const QString why = lastError_;
         endUnit(false);
         throw DbError(QStringLiteral("Transaction rolled back") + (why.isEmpty() ? QString() : QStringLiteral(": ") + why));
     }
-    // Through the driver: PostgreSQL answers COMMIT with ROLLBACK when the
-    // transaction was aborted, and only the driver tells that reply apart.
-    QSqlDatabase db = database();
-    if (!db.commit()) {
-        lastError_ = errorText(db.lastError());
+    // PostgreSQL's through the driver: it answers COMMIT with ROLLBACK when
+    // the transaction was aborted, and only the driver tells that reply apart.
+    bool committed = false;
+    if (engine() == Engine::SQLite) {
+        committed = unitStatement(UnitStatement::Commit);
+    } else {
+        QSqlDatabase db = database();
+        committed = db.commit();
+        if (!committed)
+            lastError_ = errorText(db.lastError());
+    }
+    if (!committed) {
         if (lastError_.isEmpty())
             lastError_ = QStringLiteral("Transaction rolled back");
         if (engine() == Engine::SQLite)
             drainCursors();
-        try { rawExec(QStringLiteral("ROLLBACK")); } catch (const DbError&) {}
+        unitStatement(UnitStatement::Rollback);
         endUnit(false);
         throw DbError(lastError_);
     }
@@ -793,7 +832,7 @@ void Connection::rollback()
         if (begun_) {
             if (engine() == Engine::SQLite)
                 drainCursors();
-            try { rawExec(QStringLiteral("ROLLBACK")); } catch (const DbError&) {}
+            unitStatement(UnitStatement::Rollback);
         }
         endUnit(false);
         doomed_ = depth_ > 0;

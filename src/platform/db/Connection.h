@@ -169,6 +169,11 @@ public:
 
     QString lastError() const { return lastError_; }
 
+    // Lets go of the statement prepared for `text`, if any: for statements
+    // whose text varies with the row (a modify that writes the changed
+    // columns), whose owner keeps only a bounded number of them.
+    void forgetStatement(const QString& text) { stmtCache_.remove(text); }
+
     // The statements run through this connection and its list readers since
     // it was opened (BEGIN, COMMIT and the fetches of an open list are not
     // statements of their own): what a test reads to see that a routine's
@@ -178,6 +183,12 @@ public:
 
 private:
     void rawExec(const QString& sql);
+    // BEGIN, COMMIT and ROLLBACK of a unit: on SQLite each prepared once a
+    // connection and run again; on PostgreSQL sent as they are (Qt prepares
+    // through PREPARE, which takes no transaction statement). False, with
+    // lastError_ set, when the engine refused it.
+    enum class UnitStatement { Begin, Commit, Rollback };
+    bool unitStatement(UnitStatement which);
     QVariant firstValue(QSqlQuery& q, const QString& text);
     void ensureBegun();
     void endUnit(bool committed);
@@ -213,6 +224,7 @@ private:
     QHash<QString, std::shared_ptr<QSqlQuery>> stmtCache_;
     QHash<QString, std::shared_ptr<QSqlQuery>> listStatements_; // a SQLite reader's
     std::shared_ptr<QSqlQuery> oneShot_;
+    std::unique_ptr<QSqlQuery> unitStatements_[3]; // SQLite's, by UnitStatement
     QHash<QString, FieldType> scalarTypes_; // first column's type per statement
     bool open_ = false; // the last unprepared statement a caller reads
     QString lastError_;

@@ -14,12 +14,16 @@ const TableLayout* layoutOf(Connection& c, const QString& table)
     return cat ? cat->table(table) : nullptr;
 }
 
-int checked(Connection& c, const Mark& mark, const QString& sql, const ParamList& params)
+int counted(const Mark& mark, int rows)
 {
-    const int rows = c.exec(sql, params);
     if (mark.expected >= 0 && rows != mark.expected)
         throw MarkRefused(mark.refusal.isEmpty() ? QStringLiteral("Update failed") : mark.refusal);
     return rows;
+}
+
+int checked(Connection& c, const Mark& mark, const QString& sql, const ParamList& params)
+{
+    return counted(mark, c.exec(sql, params));
 }
 
 QString engineTable(const TableLayout* layout, const Mark& mark)
@@ -57,6 +61,15 @@ int writeMark(Connection& c, const Mark& mark)
                    QStringLiteral("UPDATE ") + engineTable(layout, mark) + QStringLiteral(" SET ") + mark.sets
                        + QStringLiteral(" WHERE ") + mark.where,
                    mark.params);
+}
+
+int holdMark(Connection& c, const Mark& mark)
+{
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM ")
+        + engineTable(layoutOf(c, mark.table), mark) + QStringLiteral(" WHERE ") + mark.where
+        + (c.engine() == Engine::PostgreSQL ? QStringLiteral(" FOR NO KEY UPDATE") : QString())
+        + QStringLiteral(") held");
+    return counted(mark, c.scalar(sql, mark.params).toInt());
 }
 
 int removeMark(Connection& c, const Mark& mark)

@@ -56,6 +56,15 @@ int writeMark(Connection& c, const Mark& mark, const MarkStamp& stamp);
 // leaving its stamp alone could let an older copy post the marks back.
 int writeMark(Connection& c, const Mark& mark);
 
+// The rows held to the end of the caller's unit without a write, while what
+// `where` requires still holds (`sets` unused): on PostgreSQL locked as an
+// update that changes no key locks them (a writer of the row waits for the
+// unit, then reads what it wrote); on SQLite read under the writer lock the
+// unit takes with its first statement, which no other writer passes before
+// the commit. Nothing is written, so no index entry nor stamp moves. Any
+// count but `expected` throws MarkRefused.
+int holdMark(Connection& c, const Mark& mark);
+
 // A guarded delete: "DELETE FROM <table> WHERE <where>", the row gone only
 // while what `where` requires still holds; any count but `expected` throws
 // MarkRefused and the caller's unit rolls back.

@@ -40,12 +40,11 @@ void UpdateSql::setLayout(const TableLayout& layout, const Options& options)
     table_ = table;
     setCols_ = setCols;
     where_ = where;
-    guarded_.clear();
-    modifyVariants_.clear();
-    for (const QString& g : layout.writtenWhenChanged)
-        if (setCols.contains(g, Qt::CaseInsensitive) && guarded_.size() < 32)
-            guarded_ << g;
+    setColumns_.clear();
+    setColumnsFor_ = nullptr;
+    variants_.clear();
     ModifySQL = modifyLines(table, setCols, where);
+    generatedModify_ = ModifySQL;
 
     QStringList params;
     for (const QString& c : cols)
@@ -74,21 +73,134 @@ QStringList UpdateSql::modifyLines(const QString& table, const QStringList& setC
     return lines;
 }
 
-quint32 UpdateSql::unchangedGuarded(const Query& q, const RowBuf& row) const
+namespace {
+
+// Two values alike as a row holds them (an unset and a NULL value alike).
+bool sameValue(const QVariant& a, const QVariant& b)
 {
-    quint32 mask = 0;
-    for (int i = 0; i < guarded_.size(); ++i) {
-        const int f = q.fieldIndex(guarded_[i]);
-        if (f < 0)
-            continue; // not selected: the layout check reports it
-        const QVariant& now = row.cur[size_t(f)];
-        const QVariant& was = row.oldAt(size_t(f));
-        const bool nowNull = !now.isValid() || now.isNull();
-        const bool wasNull = !was.isValid() || was.isNull();
-        if (nowNull == wasNull && (nowNull || now == was))
-            mask |= 1u << i;
+    const bool an = !a.isValid() || a.isNull(), bn = !b.isValid() || b.isNull();
+    return an == bn && (an || a == b);
+}
+
+// Whether the table would hold `v` written to a column of `type` and `size`
+// otherwise than `v` itself: empty text (NULL), text past its size or with
+// NUL characters, parts of a second, a date given as something else.
+bool storedDiffers(const QVariant& v, FieldType type, int size)
+{
+    if (!v.isValid() || v.isNull())
+        return false;
+    switch (type) {
+    case FieldType::Text:
+    case FieldType::Memo: {
+        if (v.metaType().id() != QMetaType::QString)
+            return true;
+        const QString s = v.toString();
+        return s.isEmpty() || (size > 0 && s.size() > size) || s.contains(QChar(0));
     }
-    return mask;
+    case FieldType::Time:
+    case FieldType::DateTime:
+        return v.metaType().id() != QMetaType::QDateTime || v.toDateTime().time().msec() != 0;
+    case FieldType::Date:
+        return v.metaType().id() != QMetaType::QDate;
+    default:
+        return false;
+    }
+}
+
+// The modify statements of changed-column sets one update object keeps
+// prepared: a screen changes a few sets of columns again and again.
+constexpr size_t kMaxModifyVariants = 16;
+
+} // namespace
+
+UpdateSql::Binding UpdateSql::columnBinding(const Query& q, const Catalog* cat, const QString& col) const
+{
+    Binding b;
+    b.field = q.fieldIndex(col);
+    if (const ColumnDef* def = layout_ ? layout_->column(col) : nullptr) {
+        b.type = def->type;
+        b.size = def->size;
+    } else if (cat) {
+        b.type = cat->columnType(col);
+        b.size = cat->columnSize(col);
+    }
+    if (b.type == FieldType::Unknown && b.field >= 0)
+        b.type = q.fieldDefs()[size_t(b.field)].type;
+    return b;
+}
+
+void UpdateSql::bindColumns(const Query& q, const Connection& c)
+{
+    if (setColumnsFor_ == &q && setColumnsFields_ == q.fieldsGeneration())
+        return;
+    const Catalog* cat = c.catalog();
+    setColumns_.clear();
+    std::vector<bool> covered(size_t(q.fieldCount()), false);
+    for (const QString& col : setCols_) {
+        SetColumn sc;
+        const Binding b = columnBinding(q, cat, col);
+        sc.field = b.field;
+        sc.type = b.type;
+        sc.size = b.size;
+        sc.guarded = layout_ && layout_->writtenWhenChanged.contains(col, Qt::CaseInsensitive);
+        if (sc.field >= 0)
+            covered[size_t(sc.field)] = true;
+        setColumns_.push_back(sc);
+    }
+    setColumnsCoverEveryField_ = std::all_of(covered.begin(), covered.end(), [](bool v) { return v; });
+    setColumnsFor_ = &q;
+    setColumnsFields_ = q.fieldsGeneration();
+}
+
+QByteArray UpdateSql::writtenColumns(const RowBuf& row) const
+{
+    const size_t n = setColumns_.size();
+    QByteArray written(qsizetype(n), '\0');
+    bool any = false, every = true;
+    for (size_t i = 0; i < n; ++i) {
+        const SetColumn& sc = setColumns_[i];
+        bool w = sc.field < 0; // not returned: written NULL, as ever
+        if (!w) {
+            const QVariant& now = row.cur[size_t(sc.field)];
+            w = !sameValue(now, row.oldAt(size_t(sc.field))) || (!sc.guarded && storedDiffers(now, sc.type, sc.size));
+        }
+        written[qsizetype(i)] = w ? '\1' : '\0';
+        any = any || w;
+        every = every && w;
+    }
+    if (!any) {
+        // Nothing changed: the whole statement, as a save always wrote it,
+        // less the columns written only when changed.
+        every = true;
+        for (size_t i = 0; i < n; ++i) {
+            written[qsizetype(i)] = setColumns_[i].guarded ? '\0' : '\1';
+            every = every && !setColumns_[i].guarded;
+        }
+    }
+    return every ? QByteArray() : written;
+}
+
+UpdateSql::Variant& UpdateSql::variant(const QByteArray& written, Connection& c)
+{
+    auto it = std::find_if(variants_.begin(), variants_.end(), [&](const Variant& v) { return v.written == written; });
+    if (it != variants_.end()) {
+        std::rotate(variants_.begin(), it, it + 1);
+        return variants_.front();
+    }
+    if (variants_.size() >= kMaxModifyVariants) {
+        if (!variants_.back().compiled.sql.text.isEmpty())
+            c.forgetStatement(variants_.back().compiled.sql.text);
+        variants_.pop_back();
+    }
+    Variant v;
+    v.written = written;
+    QStringList cols;
+    for (qsizetype i = 0; i < written.size(); ++i)
+        if (written[i])
+            cols << setCols_[i];
+    v.lines = modifyLines(table_, cols, where_);
+    variants_.insert(variants_.begin(), std::move(v));
+    return variants_.front();
 }
 
 const CompiledSql& UpdateSql::compiled(Compiled& slot, const QStringList& lines, Connection& c)
@@ -118,18 +230,21 @@ void UpdateSql::apply(Query& q, UpdateKind kind, RowBuf& row)
         throw DbError(QStringLiteral("No SQL statement available"));
     Compiled* slotp = kind == UpdateKind::Modify ? &modify_ : kind == UpdateKind::Insert ? &insert_ : &delete_;
     const QStringList* linesp = &lines;
-    if (kind == UpdateKind::Modify && !guarded_.isEmpty()) {
-        if (const quint32 mask = unchangedGuarded(q, row)) {
-            auto& variant = modifyVariants_[mask];
-            if (variant.first.isEmpty()) {
-                QStringList cols = setCols_;
-                for (int i = 0; i < guarded_.size(); ++i)
-                    if (mask & (1u << i))
-                        cols.removeIf([&](const QString& c) { return c.compare(guarded_[i], Qt::CaseInsensitive) == 0; });
-                variant.first = modifyLines(table_, cols, where_);
-            }
-            linesp = &variant.first;
-            slotp = &variant.second;
+    // Whether the columns of the whole generated statement are what the
+    // other open queries take (some left out as unchanged) or the bindings.
+    bool byColumns = kind == UpdateKind::Modify && ModifySQL.isSharedWith(generatedModify_);
+    if (kind == UpdateKind::Modify && !byColumns && ModifySQL == generatedModify_) {
+        generatedModify_ = ModifySQL; // a copy made by a write access, same lines
+        byColumns = true;
+    }
+    QByteArray written;
+    if (byColumns) {
+        bindColumns(q, *c);
+        written = writtenColumns(row);
+        if (!written.isEmpty()) {
+            Variant& v = variant(written, *c);
+            linesp = &v.lines;
+            slotp = &v.compiled;
         }
     }
     Compiled& slot = *slotp;
@@ -138,19 +253,9 @@ void UpdateSql::apply(Query& q, UpdateKind kind, RowBuf& row)
         const Catalog* cat = c->catalog();
         slot.bindings.clear();
         for (const QString& lname : stmt.params) {
-            Binding b;
-            b.old = lname.startsWith(QLatin1String("old_"));
-            const QString col = b.old ? lname.mid(4) : lname;
-            b.field = q.fieldIndex(col);
-            if (const ColumnDef* def = layout_ ? layout_->column(col) : nullptr) {
-                b.type = def->type;
-                b.size = def->size;
-            } else if (cat) {
-                b.type = cat->columnType(col);
-                b.size = cat->columnSize(col);
-            }
-            if (b.type == FieldType::Unknown && b.field >= 0)
-                b.type = q.fieldDefs()[size_t(b.field)].type;
+            const bool old = lname.startsWith(QLatin1String("old_"));
+            Binding b = columnBinding(q, cat, old ? lname.mid(4) : lname);
+            b.old = old;
             slot.bindings.push_back(b);
         }
         std::vector<bool> covered(size_t(q.fieldCount()), false);
@@ -158,6 +263,9 @@ void UpdateSql::apply(Query& q, UpdateKind kind, RowBuf& row)
             if (!b.old && b.field >= 0)
                 covered[size_t(b.field)] = true;
         slot.writesEveryField = std::all_of(covered.begin(), covered.end(), [](bool v) { return v; });
+        // A set column left out holds what was read, alike its current value.
+        if (byColumns)
+            slot.writesEveryField = setColumnsCoverEveryField_;
         slot.forQuery = &q;
         slot.forFields = q.fieldsGeneration();
     }
@@ -185,27 +293,10 @@ void UpdateSql::apply(Query& q, UpdateKind kind, RowBuf& row)
     // screen: then nothing is copied.
     const auto& defs = q.fieldDefs();
     row.stored.clear();
-    auto storedDiffers = [](const QVariant& v, const Binding& b) {
-        if (!v.isValid() || v.isNull())
-            return false;
-        switch (b.type) {
-        case FieldType::Text:
-        case FieldType::Memo:
-            return v.metaType().id() != QMetaType::QString || v.toString().isEmpty()
-                || (b.size > 0 && v.toString().size() > b.size);
-        case FieldType::Time:
-        case FieldType::DateTime:
-            return v.metaType().id() != QMetaType::QDateTime || v.toDateTime().time().msec() != 0;
-        case FieldType::Date:
-            return v.metaType().id() != QMetaType::QDate;
-        default:
-            return false;
-        }
-    };
     bool differs = !slot.writesEveryField && !row.old.empty();
     for (size_t i = 0; i < bindings.size() && !differs; ++i) {
         const Binding& b = bindings[i];
-        if (!b.old && b.field >= 0 && storedDiffers(row.cur[size_t(b.field)], b))
+        if (!b.old && b.field >= 0 && storedDiffers(row.cur[size_t(b.field)], b.type, b.size))
             differs = true;
     }
     if (differs) {
@@ -222,13 +313,21 @@ void UpdateSql::apply(Query& q, UpdateKind kind, RowBuf& row)
     if (layout_ && !layout_->key.isEmpty() && c->editors().size() > 1) {
         const int k = q.fieldIndex(layout_->key);
         if (k >= 0) {
-            std::vector<std::pair<QString, QVariant>> written;
-            for (size_t i = 0; i < bindings.size(); ++i) {
-                const Binding& b = bindings[i];
-                if (b.old || b.field < 0)
-                    continue;
-                const size_t f = size_t(b.field);
-                written.push_back({defs[f].name, row.stored.empty() ? row.cur[f] : row.stored[f]});
+            // What the whole statement writes: the columns left out as
+            // unchanged hold their current values.
+            std::vector<std::pair<QString, QVariant>> saved;
+            const auto take = [&](int field) {
+                const size_t f = size_t(field);
+                saved.push_back({defs[f].name, row.stored.empty() ? row.cur[f] : row.stored[f]});
+            };
+            if (byColumns) {
+                for (size_t i = 0; i < setColumns_.size(); ++i)
+                    if (setColumns_[i].field >= 0 && (!setColumns_[i].guarded || written.isEmpty() || written[qsizetype(i)]))
+                        take(setColumns_[i].field);
+            } else {
+                for (const Binding& b : bindings)
+                    if (!b.old && b.field >= 0)
+                        take(b.field);
             }
             const QVariant key = row.cur[size_t(k)];
             const std::set<Query*> others = c->editors();
@@ -236,7 +335,7 @@ void UpdateSql::apply(Query& q, UpdateKind kind, RowBuf& row)
                 if (other == &q || !other->updateObject || !other->updateObject->layout()
                     || other->updateObject->layout()->table.compare(layout_->table, Qt::CaseInsensitive) != 0)
                     continue;
-                other->takeSavedRow(layout_->key, key, written);
+                other->takeSavedRow(layout_->key, key, saved);
             }
         }
     }

@@ -6,7 +6,6 @@
 #include "Sql.h"
 
 #include <QStringList>
-#include <map>
 
 namespace db {
 
@@ -39,6 +38,12 @@ public:
     // changes a number of rows other than one fails with "Update failed".
     // After an insert or modify the row's `stored` values are the row as the
     // table now holds it.
+    // A modify writes only the columns the row changed (while ModifySQL is
+    // the generated one): a column left as read, whose value the table
+    // would store as it is, is left out, so an indexed column nobody changed
+    // does not move its index entries. A column the query does not return is
+    // written (as NULL) as ever; a row that changed nothing is written whole,
+    // as before; the where clause is the same whatever is written.
     void apply(Query& q, UpdateKind kind, RowBuf& row);
 
 private:
@@ -58,17 +63,39 @@ private:
         std::vector<Binding> bindings;
         bool writesEveryField = false; // every field of the query has a new value bound
     };
+    // A column of the modify's set list as one query holds it.
+    struct SetColumn {
+        int field = -1;
+        FieldType type = FieldType::Unknown;
+        int size = 0;
+        bool guarded = false; // written only when changed, even by a row that changed nothing
+    };
+    // A modify of some of the set columns (byte i: setCols_[i] written).
+    struct Variant {
+        QByteArray written;
+        QStringList lines;
+        Compiled compiled;
+    };
     const CompiledSql& compiled(Compiled& slot, const QStringList& lines, Connection& c);
     static QStringList modifyLines(const QString& table, const QStringList& setCols, const QStringList& where);
-    // The modify for a row that left some of the layout's write-when-changed
-    // columns as read: bit i set leaves out guarded_[i].
-    quint32 unchangedGuarded(const Query& q, const RowBuf& row) const;
+    // The field, type and size a column of the statement takes its value by.
+    Binding columnBinding(const Query& q, const Catalog* cat, const QString& col) const;
+    void bindColumns(const Query& q, const Connection& c);
+    // The set columns this row's modify writes; empty when it writes the
+    // whole generated statement.
+    QByteArray writtenColumns(const RowBuf& row) const;
+    Variant& variant(const QByteArray& written, Connection& c);
 
     std::shared_ptr<TableLayout> layout_;
     Compiled modify_, insert_, delete_;
     QString table_;
-    QStringList setCols_, where_, guarded_;
-    std::map<quint32, std::pair<QStringList, Compiled>> modifyVariants_;
+    QStringList setCols_, where_;
+    QStringList generatedModify_; // shared with ModifySQL while no one edited it
+    std::vector<SetColumn> setColumns_;
+    const Query* setColumnsFor_ = nullptr;
+    quint64 setColumnsFields_ = 0;
+    bool setColumnsCoverEveryField_ = false;
+    std::vector<Variant> variants_; // most recently used first
 };
 
 } // namespace db
