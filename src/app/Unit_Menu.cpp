@@ -23,6 +23,21 @@
 
 namespace {
 
+// A status panel as wide as its text (a long user or branch name, the longer
+// words of another language), never narrower than designed.
+class PainelStatus : public QLabel {
+public:
+    PainelStatus(int largura, QWidget* parent) : QLabel(parent), largura_(largura)
+    {
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    }
+    QSize sizeHint() const override { return QLabel::sizeHint().expandedTo(QSize(largura_, 0)); }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+private:
+    int largura_;
+};
+
 const QString kTruck = QStringLiteral("truck");
 const QString kDesp = QStringLiteral("desp");
 const QString kServ = QStringLiteral("serv");
@@ -77,9 +92,11 @@ TF_Menu::TF_Menu(QWidget* owner) : QMainWindow(owner)
     const int larguras[7] = {75, 70, 70, 300, 55, 110, 100};
     const bool centrado[7] = {false, true, true, false, true, true, false};
     for (int i = 0; i < 7; ++i) {
-        StatusPanel[i] = new QLabel(StatusBar1);
+        // The hint panel keeps its width: a long hint never pushes the others.
+        StatusPanel[i] = i == 3 ? new QLabel(StatusBar1) : new PainelStatus(larguras[i], StatusBar1);
         StatusPanel[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        StatusPanel[i]->setFixedWidth(larguras[i]);
+        if (i == 3)
+            StatusPanel[i]->setFixedWidth(larguras[i]);
         StatusPanel[i]->setAlignment((centrado[i] ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
         StatusPanel[i]->setFrameShape(QFrame::StyledPanel);
         StatusBar1->addWidget(StatusPanel[i]);

@@ -94,7 +94,7 @@ TF_InvoiceRecebida::TF_InvoiceRecebida(QWidget* owner)
     SB_Fechar = ui::textButton(this, "SB_Fechar", u"Fechar"_s, u"Fechar"_s);
     SB_Calendario = ui::textButton(this, "SB_Calendario", u"Calendário"_s, u"Calendário"_s);
     SB_Calculadora = ui::textButton(this, "SB_Calculadora", u"Calculadora"_s, u"Calculadora"_s);
-    SB_Delete = ui::textButton(this, "SB_Delete", u"Delete"_s, u"Excluir esta Fatura."_s);
+    SB_Delete = ui::textButton(this, "SB_Delete", u"Excluir"_s, u"Excluir esta Fatura."_s);
     auto* barra = new QHBoxLayout;
     for (QToolButton* b : {SB_Fechar, SB_Calendario, SB_Calculadora})
         barra->addWidget(b);

@@ -119,7 +119,7 @@ TF_InvoiceTotal::TF_InvoiceTotal(QWidget* owner) : ui::Form(owner, "F_InvoiceTot
     DBE_TipoImExAg = editInvoice(this, "DBE_TipoImExAg", ds, "Inv_TipoImExAg");
     DBE_TipoMasHou = editInvoice(this, "DBE_TipoMasHou", ds, "Inv_TipoMasHou");
     SB_EMail1 = ui::textButton(this, "SB_EMail1", u"E-mail"_s, u"E-mail"_s);
-    SB_Delete = ui::textButton(this, "SB_Delete", u"Delete"_s, u"Excluir esta Fatura."_s);
+    SB_Delete = ui::textButton(this, "SB_Delete", u"Excluir"_s, u"Excluir esta Fatura."_s);
     SB_Print = ui::textButton(this, "SB_Print", u"Impressão"_s, u"Impressão"_s);
     SB_PDF = ui::textButton(this, "SB_PDF", u"PDF"_s, u"Salvar Arquivo em formato PDF"_s);
     SB_Excel = ui::textButton(this, "SB_Excel", u"Excel"_s, u"Excel"_s);

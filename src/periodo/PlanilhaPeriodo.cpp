@@ -8,6 +8,8 @@
 #include "session/U_Constantes.h"
 #include "session/U_Funcao.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -38,6 +40,15 @@ void CabecalhoEmpresaPlanilha(excel::Sheet& s)
     s.cell(5, kColunaDPlanilha).setValue(cab.CabDocumento).setFontSize(8);
 }
 
+// The filter line is made of its parts joined by " - "; an empty part (a
+// report whose second line of choices is empty) goes with its separator.
+QString SemPartesVazias(const QString& filtros)
+{
+    QStringList partes = filtros.split(u" - "_s);
+    partes.removeIf([](const QString& p) { return p.trimmed().isEmpty(); });
+    return partes.join(u" - "_s);
+}
+
 } // namespace
 
 QString TituloPeriodo(const QString& caption, const QString& de, const QString& ate, const QString& quantidade)
@@ -54,7 +65,7 @@ int EscreveCabecalho(excel::Sheet& s, bool externa, const QString& titulo, const
         return kLinhaTitulosExterna;
     }
     s.cell(1, kColunaBPlanilha).setValue(titulo);
-    s.cell(2, kColunaBPlanilha).setValue(filtros);
+    s.cell(2, kColunaBPlanilha).setValue(SemPartesVazias(filtros));
     s.range(1, kColunaBPlanilha, 3, kColunaBPlanilha).setBold().setFontColorBgr(excel::kRed);
     return kLinhaTitulosInterna;
 }

@@ -28,7 +28,8 @@ constexpr double kLarguraMinimaExterna = 14;
 QString TituloPeriodo(const QString& caption, const QString& de, const QString& ate, const QString& quantidade);
 
 // Writes the head and answers the headings' row. `filtros` is the second line
-// of an internal sheet (the filter's date and option choices).
+// of an internal sheet (the filter's date and option choices, joined by
+// " - "; an empty choice is left out with its " - ").
 int EscreveCabecalho(excel::Sheet& s, bool externa, const QString& titulo, const QString& filtros);
 
 // The headings' row, written from A to `ultimaColuna`: blue and bold; on an

@@ -484,7 +484,7 @@ void TF_CotaTruckPrintPre::MontaCotacaoPrint(TF_CotaTruckPrint& pdf)
     // The captions show whatever was chosen; only the values follow the options.
     pdf.R_Cliente->text = Tr(u"CLIENTE"_s) + u":"_s;
     pdf.R_RefCli->text = Tr(u"REF. CLIENTE:"_s);
-    pdf.R_Transp->text = u"TRANSPOR.:"_s;
+    pdf.R_Transp->text = Tr(u"TRANSPOR.:"_s);
     pdf.R_OriLoc->text = Tr(u"ORIGEM"_s) + u":"_s;
     pdf.R_DesLoc->text = Tr(u"DESTINO"_s) + u":"_s;
     pdf.R_OriTer->text = Tr(u"TERMINAL"_s) + u":"_s;

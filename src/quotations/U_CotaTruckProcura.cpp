@@ -20,6 +20,8 @@
 #include <QStyledItemDelegate>
 #include <QToolButton>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using ui::named;
 using ui::textButton;
@@ -90,6 +92,9 @@ TF_CotaTruckProcura::TF_CotaTruckProcura(QWidget* owner) : ui::Form(owner, "F_Co
         ui::GridColumn g = ui::gridColumn(QString::fromUtf8(c.campo), QString::fromUtf8(c.titulo), c.largura,
                                           c.data ? u"dd/MM/yyyy"_s : QString());
         if (QLatin1String(c.campo) == u"Cot_Status"_s) {
+            // It shows the status words in the user's language: none is cut.
+            for (const QString& status : {u"Cota"_s, u"Book"_s, u"Canc"_s})
+                g.width = std::max(g.width, DBGrid1->cellWidth(nomeStatus(status)));
             g.colour = [](db::Query& q, int row) {
                 const int i = q.fieldIndex(u"Cot_Status"_s);
                 return i < 0 ? QColor() : CorStatusCotacao(q.valueAt(row, i).toString());

@@ -178,7 +178,8 @@ TF_CotaTruck_RelatPre::TF_CotaTruck_RelatPre(QWidget* owner)
     RG_Pesquisa->setTitle(u"Pesquisar"_s);
     RG_Pesquisa->setItemIndex(FiltroCotaRelat::Todos);
     GB_Nome->setTitle(u"Todos"_s);
-    Ed_Nome->setText(u"TODOS"_s);
+    // The name box shows the word in the user's language, as the key does.
+    Ed_Nome->setText(Tr(u"TODOS"_s));
     SB_Chama = named(SB_Pesq, "SB_Chama");
     Ed_Codi = named(L_Cod, "Ed_Codi");
     RG_Data->setTitle(u"Datas"_s);

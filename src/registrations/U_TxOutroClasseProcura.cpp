@@ -84,9 +84,13 @@ void TF_TxOutroClasseProcura::FormShow()
 
 void TF_TxOutroClasseProcura::AbreClasse()
 {
-    TF_TxOutroClasse f(this);
-    f.MostraModo();
-    ui::showModal(f);
+    {
+        TF_TxOutroClasse f(this);
+        f.MostraModo();
+        ui::showModal(f);
+    }
+    // The form may have made or deleted classes: the count follows the list.
+    L_Qte->setText(QString::number(session().cad1().qyOutClas.recordCount()));
 }
 
 void TF_TxOutroClasseProcura::SB_ConfirmaClick()
@@ -112,7 +116,7 @@ void TF_TxOutroClasseProcura::SB_ConceitoClick()
     if (!q.active())
         return;
     AbreClasse();
-    ContaRegistros(); // back on the first row; the count shown stays
+    ContaRegistros(); // back on the first row
 }
 
 bool TF_TxOutroClasseProcura::eventFilter(QObject* watched, QEvent* event)

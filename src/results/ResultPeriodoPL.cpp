@@ -8,6 +8,7 @@
 #include "platform/excel/Workbook.h"
 #include "platform/text/Rounding.h"
 #include "platform/ui/MessageDlg.h"
+#include "periodo/RelatorioFrame.h"
 #include "results/U_CostSheetDetalhe.h"
 #include "session/U_Funcao.h"
 #include "session/Session.h"
@@ -194,6 +195,14 @@ void EscreveLinha(excel::Sheet& s, int linha, const LinhaMaster& m)
     texto("AN", m.casas.cliente);
     texto("AO", m.casas.cgc);
     texto("AP", m.casas.vendedor);
+}
+
+void MostraModoLista(relatorio::TF_RelatorioLista& lista, bool pl)
+{
+    const QString modo = pl ? u"P/L "_s + session().constantes().EdLocSigla : u"Master"_s;
+    lista.setWindowTitle(u"Result"_s + u" - "_s + Tr(u"Relatório"_s) + u" - "_s + modo);
+    if (pl)
+        lista.SB_Excel->setText(QString());
 }
 
 bool ConfereMoedasLote(ui::MessageDlg& MD)

@@ -18,6 +18,7 @@
 namespace db { class Query; }
 namespace excel { class Sheet; }
 namespace ui { class MessageDlg; }
+namespace relatorio { class TF_RelatorioLista; }
 
 namespace plperiodo {
 
@@ -58,6 +59,11 @@ struct LinhaMaster {
     Resumo casas;
 };
 void EscreveLinha(excel::Sheet& s, int linha, const LinhaMaster& m);
+
+// A results list names its mode in its caption, "Result - Relatório - " and
+// "Master" or "P/L " with the local currency's sign; in P/L mode its Excel
+// button, which starts the batch at once, loses its "...".
+void MostraModoLista(relatorio::TF_RelatorioLista& lista, bool pl);
 
 // The batch's currency checks: without a local currency "Necessário
 // Cadastrar Moeda Nacional", without a US dollar "... Moeda USD", and false.

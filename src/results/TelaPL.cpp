@@ -156,7 +156,7 @@ QGroupBox* Paineis::grupo(QWidget* dono, const char* nomeCaixa, const QString& t
     QList<QPair<QString, QLabel*>> colunas;
     if (local)
         colunas << qMakePair(u"LOC"_s, rotuloLocal(caixa));
-    colunas << qMakePair(u"USD"_s, new QLabel(u"US$"_s, caixa)) << qMakePair(u"EUR"_s, new QLabel(u"Other $"_s, caixa));
+    colunas << qMakePair(u"USD"_s, new QLabel(u"US$"_s, caixa)) << qMakePair(u"EUR"_s, new QLabel(u"Outras $"_s, caixa));
     for (int c = 0; c < colunas.size(); ++c) {
         colunas[c].second->setAlignment(Qt::AlignCenter);
         g->addWidget(colunas[c].second, 0, c + 2);

@@ -93,7 +93,7 @@ public:
     // L_Loc<n>, numbered in order unless `n` is given.
     QLabel* rotuloLocal(QWidget* pai, int n = 0);
     // A group of Original and Aberto rows: the side marks when given, the
-    // currency captions (local sign when `local`, "US$", "Other $") and the
+    // currency captions (local sign when `local`, "US$", "Outras $") and the
     // panels p_<letra>_<Ori|Abe><LOC|USD|EUR>.
     QGroupBox* grupo(QWidget* dono, const char* nomeCaixa, const QString& titulo, const char* letra, bool local,
                      QLabel** marcas = nullptr);

@@ -147,6 +147,17 @@ TF_Cost_ServRelat::TF_Cost_ServRelat(QWidget* owner)
     EdPar->hide();
     SB_Reserva = SB_Abrir;
     GB_Quant = named(GB_Qte, "GB_Quant");
+    DBGrid1->setTitleStyle(Qt::darkBlue, true);
+    for (QLabel* l : {L_De, L_Ate})
+        l->setStyleSheet(u"color: red;"_s);
+    for (QLabel* l : {L_pp1, L_pp2})
+        l->setStyleSheet(u"color: navy; font-weight: bold;"_s);
+}
+
+void TF_Cost_ServRelat::FormShow()
+{
+    plperiodo::MostraModoLista(*this, EdPar->text() == u"pl"_s);
+    TF_RelatorioLista::FormShow();
 }
 
 void TF_Cost_ServRelat::Exporta()

@@ -67,6 +67,9 @@ public:
     QToolButton* SB_Reserva;
     db::Query qyBusca;
 
+    // The caption names the mode; in P/L mode the Excel button starts the
+    // batch at once, so it loses its "...".
+    void FormShow() override;
     void SB_ReservaClick() { SB_AbrirClick(); }
     void SB_FecharClick() { close(); }
 

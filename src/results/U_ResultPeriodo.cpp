@@ -4,6 +4,7 @@
 #include "company/U_Endereco.h"
 #include "platform/db/Lookup.h"
 #include "platform/excel/Workbook.h"
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/Widgets.h"
 #include "results/ResultPeriodoPL.h"
 #include "results/U_CostSheetDetalhe.h"
@@ -46,14 +47,12 @@ TF_ResultPeriodo::TF_ResultPeriodo(QWidget* owner)
     SB_Master = SB_Abrir;
     EdPar = named(new QLineEdit(this), "EdPar");
     EdPar->hide();
+    DBGrid1->setTitleStyle(Qt::darkBlue, true);
 }
 
 void TF_ResultPeriodo::FormShow()
 {
-    const QString modo = EdPar->text() == u"PL"_s ? u"P/L "_s + session().constantes().EdLocSigla : u"Master"_s;
-    setWindowTitle(u"Result"_s + u" - "_s + Tr(u"Relatório"_s) + u" - "_s + modo);
-    if (EdPar->text() == u"PL"_s)
-        SB_Excel->setText(QString());
+    plperiodo::MostraModoLista(*this, EdPar->text() == u"PL"_s);
     TF_RelatorioLista::FormShow();
 }
 

@@ -140,6 +140,15 @@ protected:
 
     QAction* action(const QString& name) { return menu->findChild<QAction*>(name); }
 
+    // A hint longer than its panel, as a long tool tip under the mouse gives.
+    void mostraDicaLonga()
+    {
+        QPushButton b;
+        b.setToolTip(QStringLiteral("Uma dica muito longa que passa da largura do painel das dicas da barra de status"));
+        QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+        QCoreApplication::sendEvent(&b, &enter);
+    }
+
     QStringList visibleTopMenus()
     {
         QStringList out;
@@ -663,6 +672,39 @@ TEST_F(MenuTest, AnExceptionInACommandSkipsTheAfterCommandRoutine)
     menu->M_Arq_Pais->trigger();
     EXPECT_EQ(ts.messages().lastText(), notice());
     EXPECT_FALSE(QFile::exists(leftover));
+}
+
+// A long user name and branch, and the longer words of English, show whole
+// in their panels; each panel keeps at least its designed width; the hint
+// panel keeps its own, so a long hint never moves the others.
+TEST_F(MenuTest, StatusPanelsShowTheirTextsWhole)
+{
+    storeNewest(kRunning);
+    c().ENome = QStringLiteral("MARIA APARECIDA DE OLIVEIRA");
+    const int desenho[7] = {75, 70, 70, 300, 55, 110, 100};
+    for (const char* idioma : {"1", "2"}) {
+        SCOPED_TRACE(idioma);
+        c().EdTraducao = QLatin1String(idioma);
+        for (const char* filial : {"DIRETO", "SÃO JOSÉ DOS CAMPOS"}) {
+            SCOPED_TRACE(filial);
+            c().EFilialNome = QString::fromUtf8(filial);
+            menu->show();
+            // Maximized on a laptop.
+            menu->resize(1366, 720);
+            menu->MontaBarraStatus();
+            mostraDicaLonga();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            for (int i = 0; i < 7; ++i) {
+                const QLabel* p = menu->StatusPanel[i];
+                EXPECT_GE(p->width(), desenho[i]) << "panel " << i;
+                if (i == 3)
+                    EXPECT_EQ(p->width(), desenho[i]) << "the hint panel";
+                else
+                    EXPECT_GE(p->width(), p->sizeHint().width()) << "panel " << i << " cuts " << p->text().toStdString();
+            }
+            menu->hide();
+        }
+    }
 }
 
 TEST_F(MenuTest, HintsGoToPanelThree)

@@ -276,6 +276,7 @@ TEST_F(InvoiceRecebidaTest, DeleteNeedsTheRightAnOpenSheetAndTwoAnswers)
 {
     std::unique_ptr<TF_InvoiceRecebida> t;
     const int codigo = gravada(t);
+    EXPECT_EQ(t->SB_Delete->text(), u"Excluir"_s) << "the button's word in Portuguese";
     ts.grantRights({});
     t->SB_DeleteClick();
     EXPECT_EQ(ts.messages().lastText(), u"Necessário autorização. (35)"_s);

@@ -385,6 +385,7 @@ TEST_F(InvoiceTotalTest, DeleteRightSettledClosedAndTheCopy)
 {
     std::unique_ptr<TF_InvoiceTotal> t;
     const int codigo = emitida(t);
+    EXPECT_EQ(t->SB_Delete->text(), u"Excluir"_s) << "the button's word in Portuguese";
     ts.grantRights({});
     t->SB_DeleteClick();
     EXPECT_EQ(ts.messages().lastText(), u"Necessário autorização. (35)"_s);

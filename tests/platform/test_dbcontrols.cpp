@@ -968,6 +968,59 @@ TEST_F(DBControlsTest, GridLeavesAnUnsetDateEmpty)
             EXPECT_EQ(m->index(r, col).data().toString(), casos[r].celulas[col]) << "row " << r << " column " << col;
 }
 
+// A date or a time is never cut whatever width the screen designed ("17/12/2..."
+// in a column of 70): the column takes the width its widest value needs, in
+// the column's own font; a wider design stays, and names and amounts keep
+// their designed width.
+TEST_F(DBControlsTest, GridDateColumnsShowTheirWholeDate)
+{
+    addThreeRows();
+    conn().exec(QStringLiteral("UPDATE T_Frete SET Fr_Hora = :h"),
+                {{QStringLiteral("h"), QDateTime(QDate(2025, 12, 17), QTime(23, 58, 40))}});
+    qy.open();
+    DBGrid grid;
+    grid.resize(900, 300);
+    grid.setDataSource(&ds);
+    const struct {
+        const char* field;
+        int designed;
+        const char* format;
+        bool bold;
+        bool fitsData; // false: the designed width stays whatever it cuts
+    } cases[] = {
+        {"Fr_Data", 40, "dd/MM/yyyy", false, true},
+        {"Fr_Data", 40, "dd/MM/yyyy", true, true},
+        {"Fr_Hora", 60, "dd/MM/yyyy HH:mm:ss", false, true},
+        {"Fr_Data", 0, "", false, true},
+        {"Fr_Data", 300, "dd/MM/yyyy", false, true},
+        {"Fr_Nome", 40, "", false, false},
+        {"Fr_Valor", 40, "###,###,##0.00", false, false},
+    };
+    std::vector<GridColumn> columns;
+    for (const auto& c : cases) {
+        GridColumn g = ui::gridColumn(QLatin1String(c.field), QLatin1String(c.field), c.designed, QLatin1String(c.format));
+        g.bold = c.bold;
+        columns.push_back(g);
+    }
+    grid.setColumns(columns);
+    grid.show();
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass ? "after the query reopened" : "as opened");
+        for (int c = 0; c < int(std::size(cases)); ++c) {
+            SCOPED_TRACE(c);
+            const int shown = grid.columnWidth(c);
+            EXPECT_GE(shown, cases[c].designed);
+            if (cases[c].fitsData)
+                EXPECT_GE(shown, static_cast<QAbstractItemView&>(grid).sizeHintForColumn(c)) << "a cell of the column is cut";
+            else
+                EXPECT_EQ(shown, cases[c].designed);
+        }
+        EXPECT_EQ(grid.columnWidth(4), 300);
+        qy.close();
+        qy.open();
+    }
+}
+
 TEST_F(DBControlsTest, GridTitlesFollowTheLanguage)
 {
     addThreeRows();

@@ -1,7 +1,8 @@
 // The file dialogs and the database file they may list: SQLite's locks are
 // POSIX record locks, which the process loses on any close of a descriptor of
 // the same file, so a dialog that opened the files it lists to sniff their
-// types would leave the database unlocked for every other program.
+// types would leave the database unlocked for every other program. A name
+// typed with a wildcard filters the list and is never chosen.
 #include "platform/db/Connection.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/Modal.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -95,6 +97,57 @@ TEST(FileDialog, DatabaseStaysLockedWhileItsFolderIsListed)
         EXPECT_TRUE(lockedForOthers(f)) << f.toStdString() << " is still locked after the dialog";
     conn.exec(QStringLiteral("INSERT INTO t VALUES (2)"));
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), 2);
+}
+
+// A name with a wildcard typed in the save dialog and confirmed with Enter,
+// or handed to it any other way, filters the list by it (several patterns
+// apart with ";") and chooses nothing; the dialog stays until a real name.
+TEST(FileDialog, AWildcardNameFiltersTheListAndIsNeverChosen)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const struct {
+        const char* typed;
+        QStringList filters;
+        bool byEnter; // false: answered as a test answers the dialog
+    } cases[] = {
+        {"*", {"*"}, true},
+        {"*.pdf", {"*.pdf"}, true},
+        {"nota?.txt", {"nota?.txt"}, true},
+        {"*.pdf;*.txt", {"*.pdf", "*.txt"}, true},
+        {"*.pdf", {"*.pdf"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ui::ModalScript screens;
+        QStringList filtered;
+        screens.add<QFileDialog>([&](QFileDialog& d) {
+            auto* box = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            EXPECT_NE(box, nullptr);
+            if (!c.byEnter || !box)
+                return ui::answerFileDialog(d, QString::fromUtf8(c.typed));
+            box->setText(QString::fromUtf8(c.typed));
+            static_cast<QDialog&>(d).accept(); // what Enter in the name box does
+            EXPECT_NE(d.result(), int(QDialog::Accepted)) << "Enter on a pattern closed the dialog";
+            filtered = d.findChild<QFileSystemModel*>()->nameFilters();
+            return ui::answerFileDialog(d, dir.filePath(QStringLiteral("nota")));
+        });
+        if (!c.byEnter) {
+            screens.add<QFileDialog>([&](QFileDialog& d) {
+                filtered = d.findChild<QFileSystemModel*>()->nameFilters();
+                return ui::answerFileDialog(d, dir.filePath(QStringLiteral("nota")));
+            });
+        }
+        ui::FileDialogRequest request;
+        request.title = QStringLiteral("Salvar como");
+        request.filter = QStringLiteral("Arquivos PDF|*.pdf");
+        request.defaultExtension = QStringLiteral("pdf");
+        request.folder = dir.path();
+        request.fileName = QStringLiteral("relatorio");
+        EXPECT_EQ(ui::askSaveFile(request), dir.filePath(QStringLiteral("nota.pdf")));
+        EXPECT_EQ(filtered, c.filters);
+        EXPECT_EQ(screens.pending(), 0);
+    }
 }
 
 } // namespace

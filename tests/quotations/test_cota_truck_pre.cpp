@@ -143,6 +143,14 @@ protected:
         return d ? d->displayText(i.data(Qt::DisplayRole), QLocale()) : i.data(Qt::DisplayRole).toString();
     }
 
+    // The columns of dates and of the status words show every cell whole.
+    static void semCorte(TF_CotaTruckProcura& l)
+    {
+        for (int c : {1, 2, 3, 6})
+            EXPECT_GE(l.DBGrid1->columnWidth(c), static_cast<QAbstractItemView*>(l.DBGrid1)->sizeHintForColumn(c))
+                << "column " << c << " cuts its cells";
+    }
+
     history::Servico servico;
     // The script that answers the screens while busca runs.
     ui::ModalScript* roteiro = nullptr;
@@ -336,6 +344,7 @@ TEST_F(CotaTruckPreTest, TheListLocatesAsYouTypeAndColoursTheStatus)
         EXPECT_EQ(titulos, (QStringList{u"Cotação"_s, u"Data"_s, u"Follow-Up"_s, u"Follow-Up"_s, u"Origem"_s,
                                         u"Destino"_s, u"Status"_s, u"Pedido"_s}));
         EXPECT_FALSE(m->index(0, 0).data(Qt::ForegroundRole).isValid()) << "other cells keep the grid's colours";
+        semCorte(l);
     });
 
     escolhe(f, 2, u"S"_s);
@@ -361,6 +370,7 @@ TEST_F(CotaTruckPreTest, TheListInEnglish)
         for (int row = 0; row < 3; ++row)
             palavras << mostrado(l, row, 6);
         EXPECT_EQ(palavras, (QStringList{u"Cancelled"_s, u"Book"_s, u"Quotation"_s}));
+        semCorte(l);
     });
     ts.session().translator().setLanguage(0);
 }

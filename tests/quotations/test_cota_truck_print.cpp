@@ -343,8 +343,9 @@ TEST_F(CotaTruckPrintTest, TheEnglishPrintKeepsEachCaptionApartFromItsValue)
         f.SB_ING->click();
         const QString texto = pdf(f);
         for (const char* linha : {"CUSTOMER REF.: PO-77", "CUBIC MEASURE (M3): 33,200",
-                                  "Santos, Tuesday, 10 June 2025"})
+                                  "Santos, Tuesday, 10 June 2025", "CARRIER:"})
             EXPECT_TRUE(texto.contains(QString::fromUtf8(linha))) << linha << "\n" << texto.toStdString();
+        EXPECT_FALSE(texto.contains(u"TRANSPOR.:"_s)) << "a caption left in Portuguese";
     });
     ts.session().constantes().EdTraducao = u"1"_s;
     AplicaIdioma();

@@ -9,6 +9,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Sql.h"
+#include "platform/i18n/Translator.h"
 #include "platform/text/Rounding.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DateEdit.h"
@@ -362,6 +363,17 @@ TEST_F(CotaRelatTest, SearchChoices)
     EXPECT_EQ(cotas().paramByName(u"DtVazia"_s).value.toDate(), db::emptyDate());
     // The quotation's key ends the order: tied rows come alike in the list and its export.
     EXPECT_EQ(cotas().SQL.last(), u"Order by Cot_Numero, Cot_Codigo"_s);
+}
+
+// The name box of the key "Todos" reads in the user's language.
+TEST_F(CotaRelatTest, TheNameBoxOfTodosInTheUsersLanguage)
+{
+    for (const auto& [idioma, palavra] : {std::pair{1, "ALL"}, std::pair{0, "TODOS"}}) {
+        SCOPED_TRACE(palavra);
+        ts.session().translator().setLanguage(idioma);
+        auto f = filtro();
+        EXPECT_EQ(f->Ed_Nome->text(), QLatin1String(palavra));
+    }
 }
 
 // Ticking the box and clearing it leaves no follow-up; a period shows in the

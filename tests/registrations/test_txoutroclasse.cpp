@@ -649,6 +649,38 @@ TEST_F(ClasseTest, PickerThroughTheClassList)
     EXPECT_EQ(ts.screens().pending(), 0);
 }
 
+// A class made through "Conceito" from the picker, or through "Confirmar"
+// in the mode "menu", is counted at once: the count follows the list.
+TEST_F(ClasseTest, TheCountFollowsANewClass)
+{
+    registraCadastros();
+    const auto novaClasse = [&](const char* nome) {
+        ts.screens().add<TF_TxOutroClasse>([this, nome](TF_TxOutroClasse& f) -> int {
+            clica(f, DBNavigator::nbInsert);
+            preenche(f, nome, 0, 1, 0, 1);
+            clica(f, DBNavigator::nbPost);
+            EXPECT_EQ(dm().qyOutClas.state(), db::DsState::Browse) << ts.messages().lastText().toStdString();
+            return 0;
+        });
+    };
+    ts.screens().add<TF_TxOutroClasseProcura>([&](TF_TxOutroClasseProcura& l) -> int {
+        EXPECT_EQ(l.L_Qte->text(), u"0"_s);
+        novaClasse("FRETE NOVO");
+        l.SB_ConceitoClick();
+        EXPECT_EQ(l.L_Qte->text(), u"1"_s) << "after \"Conceito\"";
+        l.EdTipo->setText(u"menu"_s);
+        novaClasse("SEGURO NOVO");
+        l.SB_ConfirmaClick();
+        EXPECT_EQ(l.L_Qte->text(), u"2"_s) << "after \"Confirmar\" in the mode \"menu\"";
+        l.SB_CancelClick();
+        return l.result();
+    });
+    TF_FuncaoRotina h;
+    h.EscolheConceito(u"TRUCK"_s, u"Master"_s);
+    EXPECT_EQ(contagem(u"SELECT COUNT(*) FROM TxOutClasse"_s), 2);
+    EXPECT_EQ(ts.screens().pending(), 0);
+}
+
 // ---------------------------------------------------------------- Excel
 
 // A to H as text, I to M two-decimal numbers left empty when 0, the ports

@@ -944,8 +944,9 @@ TEST_F(HousePeriodoExcelTest, TodosTicksItsSet)
     EXPECT_FALSE(x.CB_IncHouse->isChecked());
 }
 
-// No box: the internal head, "." in A4 and one empty row per house; only
-// the vehicle: five titles and five cells per house from B.
+// No box: the internal head (its filter line without the " - " of an empty
+// second line), "." in A4 and one empty row per house; only the vehicle:
+// five titles and five cells per house from B.
 TEST_F(HousePeriodoExcelTest, InternalSheetHeadAndVehicleCells)
 {
     conn().exec(u"UPDATE S_Servico SET Sv_PlacaVei_1 = 'ABC1234', Sv_PlacaVei_4 = '0012', Sv_MotoNome = 'JOAO' "
@@ -957,7 +958,7 @@ TEST_F(HousePeriodoExcelTest, InternalSheetHeadAndVehicleCells)
     const auto v = [&](const char* a) { return cel.value(QLatin1String(a)).toObject().value(u"value"_s).toVariant(); };
     EXPECT_EQ(v("B1").toString(),
               u"Relatório de Houses - De: 01/05/2025 Até: 31/05/2025 - Houses 6"_s);
-    EXPECT_EQ(v("B2").toString(), u"Data Inclusão, Período - "_s);
+    EXPECT_EQ(v("B2").toString(), u"Data Inclusão, Período"_s);
     EXPECT_EQ(cel.value(u"B1"_s).toObject().value(u"colour"_s).toString().toUpper(), u"FF0000"_s);
     EXPECT_EQ(v("A4").toString(), u"."_s);
     EXPECT_TRUE(v("B4").isNull());

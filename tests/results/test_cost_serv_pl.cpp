@@ -12,6 +12,7 @@
 #include "billing/CalculoRecibo.h"
 #include "data/U_DM_Fin.h"
 #include "platform/db/Connection.h"
+#include "platform/i18n/Translator.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Screens.h"
 #include "results/U_Cost_Serv.h"
@@ -175,6 +176,22 @@ TEST_F(CostServPLTest, CalculateShowsTheTotalsAndTheHiddenRunGivesTheSame)
     ts.messages().clear();
     f->SB_CalcularClick();
     EXPECT_EQ(ts.messages().lastText(), u"Necessário Cadastrar Moeda Local"_s);
+}
+
+// The heading of the other currencies' column reads in the user's language.
+TEST_F(CostServPLTest, TheOtherCurrenciesHeadingInTheUsersLanguage)
+{
+    for (const auto& [idioma, palavra] : {std::pair{1, "Other $"}, std::pair{0, "Outras $"}}) {
+        SCOPED_TRACE(palavra);
+        ts.session().translator().setLanguage(idioma);
+        auto f = abre();
+        QStringList titulos;
+        for (const QLabel* l : f->findChildren<QLabel*>())
+            if (l->text().endsWith(u" $"_s))
+                titulos << l->text();
+        // MASTER, HOUSES and INVOICE.
+        EXPECT_EQ(titulos, QStringList(3, QString::fromUtf8(palavra)));
+    }
 }
 
 // The edition that adds the settled invoices, and the note in each language.

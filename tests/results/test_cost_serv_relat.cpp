@@ -23,6 +23,9 @@
 #include "data/U_DM_Truck.h"
 
 #include <QApplication>
+#include <QBrush>
+#include <QFileInfo>
+#include <QHeaderView>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -459,6 +462,50 @@ TEST_F(CostServRelatTest, PLWorkbookReadBack)
     const QJsonArray merges = testsupport::mergedRanges(arquivo);
     for (const char* m : {"A1:I1", "A2:I2", "A3:I3", "D5:I5", "D6:F6", "G6:I6", "K5:P5", "K6:M6", "N6:P6"})
         EXPECT_TRUE(merges.contains(QLatin1String(m))) << m;
+}
+
+// The list says its mode as the master results do: the caption, and in P/L
+// mode an Excel button without "..." and a workbook titled and saved under
+// that caption; its titles bold navy, its period red, its choices bold navy.
+TEST_F(CostServRelatTest, TheListNamesItsMode)
+{
+    moedas(true, true);
+    const struct {
+        const char* par;
+        const char* titulo;
+        const char* botao;
+    } casos[] = {
+        {"mas", "Result - Relatório - Master", "..."},
+        {"pl", "Result - Relatório - P/L R$", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.par);
+        auto f = filtro(u"serv"_s, QString::fromUtf8(c.par));
+        QString arquivo;
+        pesquisa(*f, [&](TF_Cost_ServRelat& l) {
+            EXPECT_EQ(l.windowTitle(), QString::fromUtf8(c.titulo));
+            EXPECT_EQ(l.SB_Excel->text(), QString::fromUtf8(c.botao));
+            EXPECT_TRUE(l.DBGrid1->horizontalHeader()->font().bold());
+            EXPECT_EQ(l.DBGrid1->model()->headerData(0, Qt::Horizontal, Qt::ForegroundRole).value<QBrush>().color(),
+                      QColor(Qt::darkBlue));
+            for (QLabel* rotulo : {l.L_De, l.L_Ate})
+                EXPECT_TRUE(rotulo->styleSheet().contains(u"red"_s)) << rotulo->objectName().toStdString();
+            for (QLabel* rotulo : {l.L_pp1, l.L_pp2})
+                EXPECT_TRUE(rotulo->styleSheet().contains(u"navy"_s) && rotulo->styleSheet().contains(u"bold"_s))
+                    << rotulo->objectName().toStdString();
+            if (QLatin1String(c.par) == "pl") {
+                l.SB_ExcelClick();
+                arquivo = l.ArquivoExcel;
+            }
+        });
+        if (QLatin1String(c.par) != "pl")
+            continue;
+        ASSERT_FALSE(arquivo.isEmpty());
+        EXPECT_TRUE(QFileInfo(arquivo).fileName().startsWith(u"Result - Relatório - P_L R__"_s)) << arquivo.toStdString();
+        const QJsonObject cel = testsupport::workbookDump(arquivo).value(u"cells"_s).toObject();
+        EXPECT_TRUE(cel.value(u"A2"_s).toObject().value(u"value"_s).toString().endsWith(u" - Result - Relatório - P/L R$"_s))
+            << cel.value(u"A2"_s).toObject().value(u"value"_s).toString().toStdString();
+    }
 }
 
 // The side word of the head follows the kind of the current process alone.

@@ -23,6 +23,8 @@
 #include "data/U_DM_Truck.h"
 
 #include <QApplication>
+#include <QBrush>
+#include <QHeaderView>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -237,6 +239,10 @@ TEST_F(ResultPeriodoTest, TheScreenRestrictsToTheBranchAndHandsTheCount)
             EXPECT_EQ(l.L_pp1->text(), u"Data: ALL"_s);
             EXPECT_EQ(l.L_pp2->text(), u"Opção: Período"_s);
             EXPECT_EQ(l.windowTitle(), u"Result - Relatório - Master"_s);
+            // The titles in bold navy.
+            EXPECT_TRUE(l.DBGrid1->horizontalHeader()->font().bold());
+            EXPECT_EQ(l.DBGrid1->model()->headerData(0, Qt::Horizontal, Qt::ForegroundRole).value<QBrush>().color(),
+                      QColor(Qt::darkBlue));
         });
         EXPECT_EQ(linhas, direto ? 3 : 2);
         EXPECT_FALSE(pesq().active());

@@ -8,7 +8,9 @@
 
 #include <QBrush>
 #include <QFont>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QStyle>
 #include <QItemSelectionModel>
 #include <QTimer>
 
@@ -216,6 +218,8 @@ QVariant DBGridModel::headerData(int section, Qt::Orientation orientation, int r
         return cols_[size_t(section)].title;
     if (orientation == Qt::Horizontal && role == Qt::BackgroundRole && titleFill_.value(section).isValid())
         return titleFill_.value(section);
+    if (orientation == Qt::Horizontal && role == Qt::ForegroundRole && titleColour_.isValid())
+        return QBrush(titleColour_);
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
@@ -240,6 +244,13 @@ void DBGridModel::setTitleBackground(int section, const QColor& colour)
     else
         titleFill_.remove(section);
     emit headerDataChanged(Qt::Horizontal, section, section);
+}
+
+void DBGridModel::setTitleColour(const QColor& colour)
+{
+    titleColour_ = colour;
+    if (!cols_.empty())
+        emit headerDataChanged(Qt::Horizontal, 0, int(cols_.size()) - 1);
 }
 
 Qt::ItemFlags DBGridModel::flags(const QModelIndex& index) const
@@ -295,14 +306,54 @@ void DBGrid::setColumns(std::vector<GridColumn> columns)
     model_->setColumns(std::move(columns));
 }
 
+void DBGrid::setTitleStyle(const QColor& colour, bool bold)
+{
+    QFont f = horizontalHeader()->font();
+    f.setBold(bold);
+    horizontalHeader()->setFont(f);
+    model_->setTitleColour(colour);
+    applyWidths();
+}
+
+int DBGrid::cellWidth(const QString& text) const
+{
+    return textWidth(fontMetrics().horizontalAdvance(text));
+}
+
+int DBGrid::textWidth(int text) const
+{
+    // What the item delegate puts beside a text (the style's focus margin
+    // and one pixel each side), the pixel its layout may round a text's
+    // width up by, and the grid line after the cell.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    return text + 2 * margin + 1 + (showGrid() ? 1 : 0);
+}
+
+int DBGrid::dataWidth(int column) const
+{
+    const db::Query* q = model_->query();
+    const int fi = model_->fieldOf(column);
+    if (!q || fi < 0)
+        return 0;
+    const db::FieldDef& d = q->fieldDefs()[size_t(fi)];
+    // A date or a time has one width whatever its value; names and amounts
+    // keep the width the screen designed for them.
+    if (d.type != db::FieldType::Date && d.type != db::FieldType::DateTime && d.type != db::FieldType::Time)
+        return 0;
+    const GridColumn& c = model_->columns()[size_t(column)];
+    QFont f = font();
+    f.setBold(c.bold);
+    return textWidth(ui::dataWidth(QFontMetrics(f), d.type, d.size, c.format));
+}
+
 void DBGrid::applyWidths()
 {
     const auto& cols = model_->columns();
     for (int c = 0; c < int(cols.size()); ++c) {
-        if (cols[size_t(c)].width > 0)
-            setColumnWidth(c, cols[size_t(c)].width);
-        else // never narrower than its heading
-            setColumnWidth(c, std::max(columnWidth(c), horizontalHeader()->sectionSizeHint(c)));
+        const int designed = cols[size_t(c)].width;
+        // Where no width is designed, never narrower than its heading.
+        const int least = designed > 0 ? designed : std::max(columnWidth(c), horizontalHeader()->sectionSizeHint(c));
+        setColumnWidth(c, std::max(least, dataWidth(c)));
     }
 }
 

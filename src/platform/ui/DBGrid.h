@@ -64,6 +64,8 @@ public:
     // The fill of a column's title (the screens mark the ordering column);
     // an invalid colour keeps the default.
     void setTitleBackground(int section, const QColor& colour);
+    // The text colour of every title; an invalid colour keeps the default.
+    void setTitleColour(const QColor& colour);
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
@@ -87,6 +89,7 @@ private:
     QMetaObject::Connection onData_, onDataSet_;
     bool own_ = false;
     QHash<int, QColor> titleFill_;
+    QColor titleColour_;
     std::vector<GridColumn> cols_;
     std::vector<int> fieldIdx_;
     QHash<QString, QString> autoTitles_; // lower-case field -> title given through setHeaderData
@@ -107,10 +110,20 @@ public:
     const std::vector<GridColumn>& columns() const { return model_->columns(); }
     DBGridModel* gridModel() const { return model_; }
 
+    // Every title in `colour`, bold or not (a screen's titles in bold navy).
+    void setTitleStyle(const QColor& colour, bool bold);
+    // The width a column needs to show `text` whole in its cells (the cell's
+    // margins and the grid line included).
+    int cellWidth(const QString& text) const;
+
 private:
     void followQuery(int row);
     void onCurrentRowChanged(const QModelIndex& current);
+    // Widths as designed, never narrower than the heading where none is
+    // designed, nor than the data a date or time column shows.
     void applyWidths();
+    int dataWidth(int column) const;
+    int textWidth(int text) const;
 
     DBGridModel* model_;
     bool following_ = false;

@@ -4,6 +4,9 @@
 
 #include <QFileDialog>
 #include <QFileIconProvider>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QLineEdit>
 #include <QMimeDatabase>
 
 #include <functional>
@@ -75,6 +78,56 @@ void listByName(QFileDialog& dialog, QFileIconProvider* icons)
     dialog.setIconProvider(icons);
 }
 
+// A name with a wildcard ("*", "*.pdf", "nota?.txt") names no file: desktop
+// dialogs take it as a filter of the list, and so does this one.
+bool isPattern(const QString& name)
+{
+    return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
+}
+
+// What the user typed in the name box (the chosen path's name where the
+// dialog shows no box).
+QString typedName(const QFileDialog& dialog)
+{
+    if (const auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        return box->text();
+    return QFileInfo(dialog.selectedFiles().value(0)).fileName();
+}
+
+// The list shows the files the typed patterns match ("*.pdf;*.txt"), in the
+// folder typed before them if any; the file type chosen comes back when the
+// user picks it again.
+void filterBy(QFileDialog& dialog, const QString& typed)
+{
+    const QFileInfo path(dialog.directory(), typed);
+    if (path.dir().exists() && path.dir() != dialog.directory())
+        dialog.setDirectory(path.dir());
+    QStringList patterns;
+    for (const QString& p : path.fileName().split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        patterns << p.trimmed();
+    if (auto* model = dialog.findChild<QFileSystemModel*>(QStringLiteral("qt_filesystem_model")))
+        model->setNameFilters(patterns);
+    else
+        dialog.setNameFilter(patterns.join(QLatin1Char(' ')));
+}
+
+// A file dialog whose Enter on a name with a wildcard filters the list and
+// chooses nothing.
+class PatternDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        const QString typed = typedName(*this);
+        if (isPattern(typed)) {
+            filterBy(*this, typed);
+            return;
+        }
+        QFileDialog::accept();
+    }
+};
+
 // The dialog of a request, named `name` so a test can tell which it is:
 // its title, folder and filters; `shape` sets what kind of dialog it is.
 // The chosen path, or "" when it was cancelled.
@@ -82,7 +135,7 @@ QString ask(const FileDialogRequest& request, QWidget* parent, const char* name,
             const std::function<void(QFileDialog&)>& shape)
 {
     NameOnlyIcons icons;
-    QFileDialog dialog(parent, request.title, request.folder);
+    PatternDialog dialog(parent, request.title, request.folder);
     listByName(dialog, &icons);
     dialog.setObjectName(QLatin1String(name));
     shape(dialog);
@@ -91,9 +144,16 @@ QString ask(const FileDialogRequest& request, QWidget* parent, const char* name,
         dialog.setNameFilters(filters);
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
-    if (showModal(dialog) != QDialog::Accepted)
-        return {};
-    return dialog.selectedFiles().value(0);
+    for (;;) {
+        if (showModal(dialog) != QDialog::Accepted)
+            return {};
+        // A pattern that reached here another way than the dialog's own
+        // Enter filters the list all the same, and the dialog stays.
+        const QString typed = typedName(dialog);
+        if (!isPattern(typed))
+            return dialog.selectedFiles().value(0);
+        filterBy(dialog, typed);
+    }
 }
 
 } // namespace

@@ -23,7 +23,9 @@ struct FileDialogRequest {
 // "Arquivos PDF (*.PDF *.pdf)": the extension matches in either case).
 QStringList nameFilters(const QString& oldFilter);
 
-// The chosen path, or "" when the dialog was cancelled.
+// The chosen path, or "" when the dialog was cancelled. A name typed with a
+// wildcard ("*.pdf") filters the list, as desktop dialogs do, and is never
+// the chosen path.
 QString askSaveFile(const FileDialogRequest& request, QWidget* parent = nullptr);
 
 // The one existing file chosen in an open dialog, or "" when it was
