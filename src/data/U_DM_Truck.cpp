@@ -83,8 +83,9 @@ TableLayout layoutTruckMaster()
     for (const char* data : {"Mat_CarregDt", "Mat_PrevSaidaDt", "Mat_SaidaRealDt", "Mat_DLCargaDt", "Mat_DLDocDt",
                              "Mat_FinalOperDt"})
         t.index({QLatin1String(data)});
-    // The houses per period by origin read their first rows in this order.
-    t.index({u"Mat_OriPortoNome"_s});
+    // The houses per period by origin read their first rows in this order:
+    // by name, one master at a time.
+    t.index({u"Mat_OriPortoNome"_s, u"Mat_Codigo"_s});
     // The master search finds references and document numbers by their start.
     t.searchedByPrefix({u"Mat_RefMaster"_s, u"Mat_NrMaster"_s});
     return t;
@@ -106,8 +107,9 @@ TableLayout layoutTruckDestino()
         t.date(m + u"Dt"_s).time(m + u"Hr"_s);
     }
     withStamp(t, 8).index({u"Det_CodMaster"_s});
-    // The houses per period by destination read their first rows in this order.
-    t.index({u"Det_PortoDesNome"_s});
+    // The houses per period by destination read their first rows in this
+    // order: by name, one destination row at a time.
+    t.index({u"Det_PortoDesNome"_s, u"Det_Codigo"_s});
     return t;
 }
 

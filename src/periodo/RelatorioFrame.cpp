@@ -296,29 +296,83 @@ QString ColunasDaBase(const QStringList& condicoes)
     return tabelas.join(u", "_s);
 }
 
+// The terms of `linha` ("Order by ...") as written, split at the commas
+// outside parentheses; empty when it is not an order. `inicio`, where given,
+// is where the first term begins.
+QStringList TermosDaOrdem(const QString& linha, qsizetype* inicio = nullptr)
+{
+    static const QRegularExpression ordem(u"^\\s*order\\s+by\\s+"_s, QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = ordem.match(linha);
+    if (!m.hasMatch())
+        return {};
+    if (inicio)
+        *inicio = m.capturedEnd();
+    QStringList termos;
+    int nivel = 0;
+    qsizetype de = m.capturedEnd();
+    for (qsizetype i = de; i <= linha.size(); ++i) {
+        const QChar c = i < linha.size() ? linha.at(i) : QChar(u',');
+        if (c == u'(')
+            ++nivel;
+        else if (c == u')')
+            --nivel;
+        else if (c == u',' && nivel == 0) {
+            termos << linha.mid(de, i - de).trimmed();
+            de = i + 1;
+        }
+    }
+    return termos;
+}
+
+QString OrdemSQLite(const QString& linha, const QStringList& condicoes, bool foraDosIndices);
+
 // The first page of a long period in the order of a joined table's column
 // (see Ordem), from `condicoes`, the list's conditions with the period
 // written for a walk: the rows without the joined row, which sort first,
 // found through the base table's index of the join's key; then the rows of
 // the inner join with `tabela` (the base's join, or the order's own at
-// `juncao`), read in the column's index. On SQLite each table is read by
-// the index the order names, and the walk is bounded. Empty when the
-// statement is not of the form this reads.
+// `juncao`), read in the joined table's index the order names (the column,
+// then the table's key) and, within one joined row, by the row's key `chave`.
+// On SQLite each table is read by the index the order names, and the walk is
+// bounded. Empty when the statement is not of the form this reads.
+// `catalogo` tells the keys among the index's columns.
 QStringList PrimeirasPercorridas(const QStringList& condicoes, const Ordem& ordem, qsizetype juncao,
                                  const QString& tabela, bool postgres, const QString& algumaLinha,
-                                 const QString& chave)
+                                 const QString& chave, const db::Catalog* catalogo)
 {
-    if (ordem.semJuncao.isEmpty())
+    const QStringList termos = TermosDaOrdem(ordem.linha);
+    if (ordem.semJuncao.isEmpty() || termos.isEmpty())
         return {};
     const QString limite = u"LIMIT %1)"_s.arg(db::ListCursor::firstPageRows);
-    // Each part in the list's whole order: rows tied in the column by the
-    // row's key.
-    const QString porChave = chave.isEmpty() ? QString() : u", "_s + chave;
+    // Each part in the list's whole order. The rows without the joined row
+    // tie on the column: the list's later terms order them, sorted on
+    // SQLite, which would rather walk a whole index of the join's key in
+    // their order than look up the few rows without the joined row.
     QStringList semLinha = condicoes;
     semLinha << u"and ("_s + ordem.semJuncao + u")"_s;
-    if (!chave.isEmpty())
-        semLinha << u"Order by "_s + chave;
+    if (termos.size() > 1) {
+        const QString porLinha = u"Order by "_s + termos.mid(1).join(u", "_s);
+        semLinha << (postgres ? porLinha : OrdemSQLite(porLinha, condicoes, true));
+    }
     semLinha << limite + u" semlinha"_s;
+    // The joined rows in the order of the walked index, which ends with the
+    // joined table's key (the list's term after the column): a joined row's
+    // rows come together, by the row's key, so a walk meets the page's rows
+    // without reading a whole group of rows tied on the column.
+    const auto percorrida = std::find_if(ordem.indices.begin(), ordem.indices.end(),
+                                         [&](const auto& indice) { return indice.first == tabela; });
+    QStringList colunasPercorridas = percorrida == ordem.indices.end() ? QStringList{ordem.coluna}
+                                                                       : percorrida->second;
+    // PostgreSQL reads the index in the page's order only where each term
+    // asks for the index's NULL placement: a key's column is indexed with
+    // NULLs last, where a term that names none sorts them first (the walk's
+    // inner join has no row without the key, so the rows' order is the same).
+    if (postgres)
+        for (QString& coluna : colunasPercorridas)
+            if (db::indexColumn(coluna, db::Engine::PostgreSQL, catalogo) == coluna)
+                coluna += u" NULLS LAST"_s;
+    const QString porIndice = colunasPercorridas.join(u", "_s);
+    const QString porChave = chave.isEmpty() ? QString() : u", "_s + chave;
     // The inner join's statement, its join line at `juncao` left to fill.
     QStringList juntas = condicoes;
     if (!ordem.ligacao.isEmpty()) {
@@ -336,15 +390,13 @@ QStringList PrimeirasPercorridas(const QStringList& condicoes, const Ordem& orde
         return percurso;
     };
     const auto unidas = [&](QStringList percurso) {
-        percurso << u"and "_s + algumaLinha << u"Order by "_s + ordem.coluna + porChave << limite + u" percurso"_s;
+        percurso << u"and "_s + algumaLinha << u"Order by "_s + porIndice + porChave << limite + u" percurso"_s;
         return QStringList{u"SELECT * FROM ("_s} + semLinha + QStringList{u"UNION ALL SELECT * FROM ("_s} + percurso;
     };
     if (postgres) {
         // The server's statistics choose the walk of the column's index.
         return unidas(pagina(tabela));
     }
-    const auto percorrida = std::find_if(ordem.indices.begin(), ordem.indices.end(),
-                                         [&](const auto& indice) { return indice.first == tabela; });
     if (percorrida == ordem.indices.end())
         return {};
     // The walk reads a bounded number of the joined rows: a period with few
@@ -355,7 +407,7 @@ QStringList PrimeirasPercorridas(const QStringList& condicoes, const Ordem& orde
     // them: SQLite would read them all before it asks the question.
     QStringList percurso = pagina(
         u"(SELECT * FROM %1 INDEXED BY %2 ORDER BY %3 LIMIT (CASE WHEN %4 THEN %5 ELSE 0 END)) %1"_s.arg(
-            tabela, db::indexName(percorrida->first, percorrida->second), ordem.coluna, algumaLinha,
+            tabela, db::indexName(percorrida->first, percorrida->second), porIndice, algumaLinha,
             QString::number(kLinhasPercorridas)));
     // Each table named by FROM or JOIN before the WHERE reads its index
     // (not those the walked table's line names in its question).
@@ -418,28 +470,15 @@ QStringList PeriodoPercorrido(const TipoData& tipo, bool postgres)
 // statement, whose terms must name its columns, stay.
 QString OrdemSQLite(const QString& linha, const QStringList& condicoes, bool foraDosIndices)
 {
-    static const QRegularExpression inicio(u"^\\s*order\\s+by\\s+"_s, QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression composta(u"\\b(union|intersect|except)\\b"_s,
                                              QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression subSelecao(u"^\\(\\s*select\\b"_s, QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression colada(u"\\bcollate\\b"_s, QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = inicio.match(linha);
-    if (!m.hasMatch() || composta.match(condicoes.join(u'\n')).hasMatch())
+    qsizetype inicio = 0;
+    QStringList termos = TermosDaOrdem(linha, &inicio);
+    if (termos.isEmpty() || composta.match(condicoes.join(u'\n')).hasMatch())
         return linha;
-    QStringList termos;
     int nivel = 0;
-    qsizetype de = m.capturedEnd();
-    for (qsizetype i = de; i <= linha.size(); ++i) {
-        const QChar c = i < linha.size() ? linha.at(i) : QChar(u',');
-        if (c == u'(')
-            ++nivel;
-        else if (c == u')')
-            --nivel;
-        else if (c == u',' && nivel == 0) {
-            termos << linha.mid(de, i - de).trimmed();
-            de = i + 1;
-        }
-    }
     for (QString& termo : termos) {
         if (termo.isEmpty())
             continue;
@@ -459,7 +498,7 @@ QString OrdemSQLite(const QString& linha, const QStringList& condicoes, bool for
             termo.prepend(u'+');
         }
     }
-    return linha.left(m.capturedEnd()) + termos.join(u", "_s);
+    return linha.left(inicio) + termos.join(u", "_s);
 }
 
 // `linha` ("Order by ...") ending with the row's key `chave`: rows tied in
@@ -489,7 +528,8 @@ void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q, const std
 {
     q.close();
     q.setFirstRows({});
-    const db::Engine engine = (q.connection() ? q.connection() : &session().connection())->engine();
+    const db::Connection& conexao = q.connection() ? *q.connection() : session().connection();
+    const db::Engine engine = conexao.engine();
     const bool postgres = engine == db::Engine::PostgreSQL;
     const Opcao* opcao = e.opcao >= 0 && e.opcao < int(d.opcoes.size()) ? &d.opcoes[size_t(e.opcao)] : nullptr;
     const bool livre = opcao && opcao->livre();
@@ -600,7 +640,7 @@ void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q, const std
         const QString juntada = ordem.juncao.mid(externa.size());
         const QStringList pagina = percorre
             ? PrimeirasPercorridas(percorridas, ordem, juncao, juntada, postgres, AlgumaLinha(condicoes),
-                                   d.chaveLinha)
+                                   d.chaveLinha, conexao.catalog())
             : QStringList();
         if (!pagina.isEmpty()) {
             // PostgreSQL's walk is not bounded: a short page is every row of

@@ -125,11 +125,17 @@ struct Ordem {
     // column's index (MontaPesquisa). Without `semJuncao` the order is sorted.
     QString coluna = {};
     QString juncao = {};
-    // SQLite's planner, which has no statistics of the rows, would read the
-    // period's date index and sort instead: `indices` names the index each
-    // table of the base is read by in the walk on SQLite (a table and the
-    // columns of one of its indexes), the base's own table by the join's
-    // key. Without them the order is sorted on SQLite.
+    // The walk reads the joined table in the order of its index that
+    // `indices` names (the column, then the table's key) and each joined
+    // row's rows by the list's key: `linha` then writes the table's key (or
+    // the base's column that names it) after the column, so that order is
+    // the list's, and rows tied on the column are met a joined row at a time
+    // instead of sorted whole. SQLite's planner, which has no statistics of
+    // the rows, would read the period's date index and sort instead:
+    // `indices` names the index each table of the base is read by in the
+    // walk on SQLite (a table and the columns of one of its indexes), the
+    // base's own table by the join's key. Without them the order is sorted
+    // on SQLite.
     std::vector<std::pair<QString, QStringList>> indices = {};
     QString semJuncao = {};
     // An order by a value of a table the base does not join (a sub-select

@@ -236,8 +236,10 @@ TEST_F(HousePeriodoTest, EveryChoiceWritesItsLines)
             : chaves(u"Sv_Codigo"_s, {u"SELECT Tchn_CodHouse from S_TruckConheHouNac"_s,
                                       u"  where Tchn_C_Data >= :DataI"_s, u"    and Tchn_C_Data <= :DataF"_s});
         // SQLite sorts the list's rows rather than walk the order's index.
-        EXPECT_EQ(pesq().SQL, base + periodo + QStringList{pg ? u"Order by Mat_OriPortoNome, Sv_Codigo"_s
-                                                              : u"Order by +Mat_OriPortoNome, +Sv_Codigo"_s});
+        EXPECT_EQ(pesq().SQL,
+                  base + periodo
+                      + QStringList{pg ? u"Order by Mat_OriPortoNome, Mat_Codigo, Sv_Codigo"_s
+                                       : u"Order by +Mat_OriPortoNome, +Mat_Codigo, +Sv_Codigo"_s});
         EXPECT_EQ(pesq().paramByName(u"Tp"_s).value.toString(), u"truck"_s);
         EXPECT_EQ(pesq().paramByName(u"DataF"_s).value.toDate(), QDate(2025, 5, 31));
         pesq().open();
@@ -310,13 +312,13 @@ TEST_F(HousePeriodoTest, EveryChoiceWritesItsLines)
             // SQLite keeps a column of the order off its indexes, and sorts
             // a sub-select's value in the names' collation; the house's key
             // ends every order.
-            QString ordem = houses().ordens[size_t(e.ordem)].linha;
+            const QString ordem = houses().ordens[size_t(e.ordem)].linha + u", Sv_Codigo"_s;
             const bool sqlite = conn().engine() == db::Engine::SQLite;
-            if (sqlite && !ordem.contains(u'('))
-                ordem.insert(ordem.indexOf(u" by "_s) + 4, u'+');
-            else if (sqlite)
-                ordem += u" COLLATE PTBR"_s;
-            esperado << ordem + (sqlite ? u", +Sv_Codigo"_s : u", Sv_Codigo"_s);
+            QStringList termos = ordem.mid(ordem.indexOf(u" by "_s) + 4).split(u", "_s);
+            for (QString& termo : termos)
+                if (sqlite)
+                    termo = termo.startsWith(u'(') ? termo + u" COLLATE PTBR"_s : u'+' + termo;
+            esperado << ordem.left(ordem.indexOf(u" by "_s) + 4) + termos.join(u", "_s);
             EXPECT_EQ(pesq().SQL, esperado);
             pesq().open();
             pesq().close();
@@ -450,20 +452,21 @@ TEST_F(HousePeriodoTest, ByOriginOverALongPeriod)
             // The houses without a master, then the masters walked by origin.
             EXPECT_TRUE(primeiras.contains(u"UNION ALL SELECT * FROM ("_s));
             EXPECT_TRUE(primeiras.join(u'\n').contains(
-                u"INNER JOIN (SELECT * FROM S_TruckMaster INDEXED BY ix_s_truckmaster_mat_oriportonome "
-                u"ORDER BY Mat_OriPortoNome LIMIT "_s));
+                u"INNER JOIN (SELECT * FROM S_TruckMaster INDEXED BY ix_s_truckmaster_mat_oriportonome_mat_codigo "
+                u"ORDER BY Mat_OriPortoNome, Mat_Codigo LIMIT "_s));
         } else if (pg && c.primeiras) {
             // The houses without a master, then the masters' inner join by origin.
             EXPECT_TRUE(primeiras.contains(u"UNION ALL SELECT * FROM ("_s));
             EXPECT_TRUE(primeiras.contains(u"INNER JOIN S_TruckMaster"_s));
             EXPECT_EQ(primeiras.mid(primeiras.size() - 2),
-                      (QStringList{u"Order by Mat_OriPortoNome, Sv_Codigo"_s, u"LIMIT 200) percurso"_s}));
+                      (QStringList{u"Order by Mat_OriPortoNome, Mat_Codigo NULLS LAST, Sv_Codigo"_s,
+                                   u"LIMIT 200) percurso"_s}));
         } else if (pg) {
             // Otherwise the keys of the first rows are sorted alone.
             EXPECT_FALSE(primeiras.contains(u"INNER JOIN S_TruckMaster"_s));
             EXPECT_TRUE(primeiras.contains(u"and Sv_Codigo = ANY(ARRAY("_s));
             EXPECT_TRUE(primeiras.contains(u"SELECT Sv_Codigo from S_Servico"_s));
-            EXPECT_EQ(primeiras.last(), u"Order by Mat_OriPortoNome, Sv_Codigo"_s);
+            EXPECT_EQ(primeiras.last(), u"Order by Mat_OriPortoNome, Mat_Codigo, Sv_Codigo"_s);
         }
         QStringList lidas, houses;
         leOrigens(lidas, houses);
@@ -671,8 +674,8 @@ TEST_F(HousePeriodoTest, ALongPeriodByDestinationGoesOnPastItsFirstPage)
         const QString primeiras = pesq().firstRows().join(u'\n');
         EXPECT_TRUE(primeiras.contains(
             pg ? u"INNER JOIN S_TruckDestino"_s
-               : u"INNER JOIN (SELECT * FROM S_TruckDestino INDEXED BY ix_s_truckdestino_det_portodesnome "
-                 u"ORDER BY Det_PortoDesNome LIMIT "_s))
+               : u"INNER JOIN (SELECT * FROM S_TruckDestino INDEXED BY ix_s_truckdestino_det_portodesnome_det_codigo "
+                 u"ORDER BY Det_PortoDesNome, Det_Codigo LIMIT "_s))
             << primeiras.toStdString();
         QStringList ignoradas, lidas;
         leOrigens(ignoradas, lidas);
@@ -1154,23 +1157,35 @@ TEST_F(HousePeriodoExcelTest, EachBoxAloneWritesWhatItWritesAmongAllBoxes)
     }
 }
 
-// Rows tied in every order come in the order of their keys, in the list and
-// in its export alike, whatever order the engine reads them in: 450 houses
-// equal in every order's value (one master, destination, client, seller and
-// customer) whose keys run against their dates, so the period's date index
-// gives them in reverse key order; listed for a month (sorted) and for a year
-// (whose first page walks an order's index or sorts the keys alone), past the
-// first page.
+// Rows tied in every order come in one total order, in the list and in its
+// export alike, whatever order the engine reads them in: 450 houses equal in
+// every order's value (one origin, destination, client, seller and customer)
+// whose keys run against their dates, so the period's date index gives them
+// in reverse key order; listed for a month (sorted) and for a year (whose
+// first page walks an order's index or sorts the keys alone), past the first
+// page. An order by a joined table's column brings them by that table's row
+// (two masters of one origin, two destinations of one port, each key against
+// the houses' keys), then by the house's key; the others by the house's key.
 TEST_F(HousePeriodoExcelTest, RowsTiedInTheOrderComeByKeyInTheListAndItsExport)
 {
+    conn().exec(u"INSERT INTO S_TruckMaster (Mat_Codigo, Mat_TipoParam, Mat_OriPortoCod, Mat_OriPortoNome) "
+                u"VALUES (20, 'truck', 2, 'ITAJAI')"_s);
+    conn().exec(u"INSERT INTO S_TruckDestino (Det_Codigo, Det_CodMaster, Det_PortoDesCod, Det_PortoDesNome) "
+                u"VALUES (30, 20, 9, 'ARICA')"_s);
+    // Every third house on master 20 (master 2 otherwise), every other one
+    // at destination 30 (destination 3 otherwise).
     conn().exec(u"WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 449) "
                 u"INSERT INTO S_Servico (Sv_Codigo, Sv_Referencia, Sv_TipoParam, Sv_CodMaster, Sv_CodDestino, "
                 u"Sv_Data, Sv_ClienteFanta, Sv_VendNome, Sv_CustNome) "
-                u"SELECT 1000 + i, 'T' || (1000 + i), 'truck', 2, 3, :d, 'EMPATE', 'VEND', 'CUST' FROM n"_s,
+                u"SELECT 1000 + i, 'T' || (1000 + i), 'truck', CASE WHEN i % 3 = 0 THEN 20 ELSE 2 END, "
+                u"CASE WHEN i % 2 = 0 THEN 30 ELSE 3 END, :d, 'EMPATE', 'VEND', 'CUST' FROM n"_s,
                 {{u"d"_s, QDate(2025, 5, 10)}});
     // The later the key, the earlier the date.
     conn().exec(u"UPDATE S_Servico SET Sv_Data = :d WHERE Sv_Codigo >= 1000 AND Sv_Codigo < 1225"_s,
                 {{u"d"_s, QDate(2025, 5, 30)}});
+    // The joined row each order brings the tied houses by (none: the key alone).
+    const QString porLinha[] = {u"Sv_CodMaster"_s, u"Sv_CodDestino"_s, {}, {}, {}};
+    ASSERT_EQ(houses().ordens.size(), std::size(porLinha));
     for (const QDate& ate : {QDate(2025, 5, 31), QDate(2025, 12, 31)})
         for (int ordem = 0; ordem < int(houses().ordens.size()); ++ordem) {
             SCOPED_TRACE(ordem);
@@ -1182,16 +1197,21 @@ TEST_F(HousePeriodoExcelTest, RowsTiedInTheOrderComeByKeyInTheListAndItsExport)
             relatorio::MontaPesquisa(houses(), e, pesq());
             pesq().open();
             QStringList lista;
-            QList<int> empatadas;
+            // The tied houses as listed: (joined row, key).
+            QList<std::pair<int, int>> empatadas;
             for (pesq().first(); !pesq().eof(); pesq().next()) {
                 lista << pesq().fieldByName(u"Sv_Referencia"_s).asString();
                 if (const int k = pesq().fieldByName(u"Sv_Codigo"_s).asInteger(); k >= 1000)
-                    empatadas << k;
+                    empatadas << std::pair{porLinha[ordem].isEmpty() ? 0
+                                                                     : pesq().fieldByName(porLinha[ordem]).asInteger(),
+                                           k};
             }
             ASSERT_EQ(empatadas.size(), 450);
-            QList<int> porChave = empatadas;
-            std::sort(porChave.begin(), porChave.end());
-            EXPECT_EQ(empatadas, porChave) << "tied rows in the list by key";
+            QList<std::pair<int, int>> total = empatadas;
+            std::sort(total.begin(), total.end());
+            EXPECT_EQ(empatadas, total) << "tied rows in the list by joined row and key";
+            if (!porLinha[ordem].isEmpty())
+                EXPECT_EQ(empatadas.front().first, ordem == 0 ? 2 : 3) << "the joined row of the lower key first";
 
             TF_HousePeriodoExcel x;
             x.FormShow();
