@@ -885,4 +885,102 @@ TEST_F(DataLayerTest, APassReadsAheadOfItsCurrentRow)
     EXPECT_EQ(pass.readAhead(500), 0);
 }
 
+// A screen reads its row again inside the unit of each save, as the
+// commonest save does: the query keeps its fields while the columns stay
+// the same, takes them anew when a column comes or a value's type changes,
+// and every save still writes its row and refuses one another workstation
+// stamped meanwhile.
+TEST_F(DataLayerTest, ARowReadAgainBeforeEachSaveKeepsItsFieldsUntilTheColumnsChange)
+{
+    conn().exec(QStringLiteral("INSERT INTO T_Cidade (Ci_Codigo, Ci_Nome, Ci_UsuData) VALUES "
+                               "(1, 'Santos', '2025-01-02'), (2, 'Campinas', '2025-01-02'), (3, 'Bauru', NULL)"));
+    Query row(&conn());
+    row.updateObject = &up;
+    row.SQL << QStringLiteral("SELECT * FROM T_Cidade WHERE Ci_Codigo = :c");
+    auto other = otherConnection();
+    // `meanwhile` runs between the read and the write.
+    const auto save = [&](int key, double value, const std::function<void()>& meanwhile = {}) {
+        Transaction tx(conn());
+        row.close();
+        row.paramByName(QStringLiteral("c")).setAsInteger(key);
+        row.open();
+        row.edit();
+        row.fieldByName(QStringLiteral("Ci_Valor")).setAsFloat(value);
+        row.post();
+        if (meanwhile)
+            meanwhile();
+        row.applyUpdates();
+        tx.commit();
+        row.commitUpdates();
+    };
+    save(1, 1.5);
+    const quint64 fields = row.fieldsGeneration();
+    for (int key : {2, 3, 1, 2}) {
+        SCOPED_TRACE(key);
+        save(key, key * 10.25);
+        EXPECT_EQ(row.fieldsGeneration(), fields) << "the same columns: the same fields";
+        EXPECT_EQ(countRows(*other, QStringLiteral("Ci_Codigo = %1 AND Ci_Valor = %2").arg(key).arg(key * 10.25)), 1);
+    }
+
+    EXPECT_THROW(save(2, 7, [&] { other->exec(QStringLiteral("UPDATE T_Cidade SET Ci_UsuData = '2025-02-03' WHERE Ci_Codigo = 2")); }),
+                 DbError);
+    EXPECT_EQ(countRows(*other, QStringLiteral("Ci_Codigo = 2 AND Ci_Valor = 20.5")), 1) << "the other save kept";
+
+    // A column added while the statement was kept: read with the row.
+    Catalog wider;
+    TableLayout t = cityLayout();
+    t.text(QStringLiteral("Ci_Obs"), 40);
+    wider.add(t);
+    Migrator(conn(), wider).run();
+    save(3, 4.75);
+    EXPECT_NE(row.fieldsGeneration(), fields);
+    EXPECT_TRUE(row.hasField(QStringLiteral("Ci_Obs")));
+    EXPECT_EQ(countRows(*other, QStringLiteral("Ci_Codigo = 3 AND Ci_Valor = 4.75")), 1);
+
+    // A column the catalog does not declare takes its type from what the
+    // engine gives, each time it is read.
+    Query loose(&conn());
+    loose.SQL << QStringLiteral("SELECT Ci_Codigo, :v AS Solto FROM T_Cidade WHERE Ci_Codigo = 1");
+    for (const QVariant& v : {QVariant(5), QVariant(QStringLiteral("cinco")), QVariant(5)}) {
+        SCOPED_TRACE(v.toString().toStdString());
+        Query fresh(&conn());
+        fresh.SQL = loose.SQL;
+        fresh.paramByName(QStringLiteral("v")).setValue(v);
+        fresh.open();
+        loose.close();
+        loose.paramByName(QStringLiteral("v")).setValue(v);
+        loose.open();
+        EXPECT_EQ(loose.fieldDefs()[1].type, fresh.fieldDefs()[1].type);
+        EXPECT_EQ(loose.fieldByName(QStringLiteral("Solto")).asString(), fresh.fieldByName(QStringLiteral("Solto")).asString());
+    }
+}
+
+// Two lists of one statement open at once in a unit each read their own
+// rows: the statement kept for the first is not run again for the second.
+TEST_F(DataLayerTest, ListsOfOneStatementOpenInAUnitReadTheirOwnRows)
+{
+    Query& first = milCidades();
+    Query second(&conn());
+    const QString sql = QStringLiteral("SELECT * from T_Cidade where Ci_Codigo > :De order by Ci_Codigo");
+    first.SQL << sql;
+    second.SQL << sql;
+    Transaction tx(conn());
+    first.paramByName(QStringLiteral("De")).setAsInteger(1000);
+    first.open();
+    ASSERT_LT(first.fetchedCount(), 1000) << "the first list still reading";
+    for (int from : {1500, 1800}) {
+        SCOPED_TRACE(from);
+        second.close();
+        second.paramByName(QStringLiteral("De")).setAsInteger(from);
+        second.open();
+        EXPECT_EQ(second.fieldByName(QStringLiteral("Ci_Codigo")).asInteger(), from + 1);
+        EXPECT_EQ(second.recordCount(), 2000 - from);
+    }
+    int n = 0;
+    for (first.first(); !first.eof(); first.next())
+        EXPECT_EQ(first.fieldByName(QStringLiteral("Ci_Codigo")).asInteger(), 1001 + n++);
+    EXPECT_EQ(n, 1000);
+    tx.commit();
+}
+
 } // namespace

@@ -437,6 +437,34 @@ std::shared_ptr<QSqlQuery> Connection::readerStatement(int reader, const QString
     return q;
 }
 
+std::shared_ptr<QSqlQuery> Connection::keptStatement(int reader, const QString& sql)
+{
+    if (reader >= 0)
+        return readerStatement(reader, sql);
+    constexpr int kMaxCursorStatements = 64;
+    auto it = cursorStatements_.find(sql);
+    if (it != cursorStatements_.end()) {
+        // Held by a cursor still open over it: that one keeps it.
+        if (it.value().use_count() > 1)
+            return nullptr;
+        return it.value();
+    }
+    if (!open_ || sql.contains(QLatin1String("tmp_"), Qt::CaseInsensitive))
+        return nullptr;
+    auto q = std::make_shared<QSqlQuery>(database());
+    // As a cursor on this connection reads (see ListCursor::start).
+    q->setForwardOnly(engine() == Engine::SQLite);
+    if (!q->prepare(sql))
+        return nullptr;
+    if (cursorStatements_.size() >= kMaxCursorStatements) {
+        // Let go of those no cursor holds; one still held stays with its cursor.
+        for (auto old = cursorStatements_.begin(); old != cursorStatements_.end();)
+            old = old.value().use_count() > 1 ? std::next(old) : cursorStatements_.erase(old);
+    }
+    cursorStatements_.insert(sql, q);
+    return q;
+}
+
 void Connection::releaseReader(int reader)
 {
     if (reader >= 0 && size_t(reader) < readerBusy_.size())
@@ -481,6 +509,7 @@ void Connection::close()
     open_ = false;
     stmtCache_.clear();
     listStatements_.clear();
+    cursorStatements_.clear();
     scalarTypes_.clear();
     oneShot_.reset();
     for (auto& q : unitStatements_)
@@ -588,6 +617,18 @@ int Connection::execCompiled(const CompiledSql& stmt, const std::function<QVaria
     return execBound(stmt, [&](int i) { return value(stmt.params[i]); }, keep);
 }
 
+namespace {
+
+// An ALTER or DROP: what may change the columns a kept statement reads.
+bool changesTables(const QString& text)
+{
+    const QStringView t = QStringView(text).trimmed();
+    return t.startsWith(QLatin1String("alter"), Qt::CaseInsensitive)
+        || t.startsWith(QLatin1String("drop"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
 int Connection::execBound(const CompiledSql& stmt, const std::function<QVariant(int)>& valueAt, QSqlQuery** keep)
 {
     if (!open_)
@@ -599,6 +640,12 @@ int Connection::execBound(const CompiledSql& stmt, const std::function<QVariant(
     if (stmt.params.isEmpty()) {
         // Statements without parameters run as they are: PostgreSQL cannot
         // prepare DDL, and there is nothing to bind.
+        if (changesTables(stmt.text)) {
+            // A list's statement kept over a table altered or dropped would
+            // give its old columns (PostgreSQL refuses to run it): the next
+            // open prepares it anew.
+            cursorStatements_.clear();
+        }
         auto q = std::make_shared<QSqlQuery>(database());
         q->setForwardOnly(true);
         if (!q->exec(stmt.text)) {

@@ -154,6 +154,12 @@ public:
     // rows stream. Null when `reader` is not a reader or the statement does
     // not prepare (the caller then prepares it itself and reports).
     std::shared_ptr<QSqlQuery> readerStatement(int reader, const QString& sql);
+    // The same on the session's own connection (`reader` -1: inside a unit,
+    // a row read again before each save), kept while no other cursor steps
+    // through it: null when the one kept is in use, when the statement
+    // reads a temporary table (dropped and made again with other columns)
+    // or does not prepare.
+    std::shared_ptr<QSqlQuery> keptStatement(int reader, const QString& sql);
 
     // Queries still fetching rows register here, so SQLite rollbacks and drops can
     // drain them first (the engine would otherwise abort their pending reads).
@@ -223,6 +229,7 @@ private:
     std::set<Query*> editors_;
     QHash<QString, std::shared_ptr<QSqlQuery>> stmtCache_;
     QHash<QString, std::shared_ptr<QSqlQuery>> listStatements_; // a SQLite reader's
+    QHash<QString, std::shared_ptr<QSqlQuery>> cursorStatements_; // the session's own lists'
     std::shared_ptr<QSqlQuery> oneShot_;
     std::unique_ptr<QSqlQuery> unitStatements_[3]; // SQLite's, by UnitStatement
     QHash<QString, FieldType> scalarTypes_; // first column's type per statement

@@ -245,16 +245,13 @@ void ListCursor::start(const CompiledSql& stmt, const QVariantList& values)
     batch_ = inBatch_ = 0;
     conn_.countStatement();
     db_ = conn_.listDatabase(stmt.text, &reader_);
-    QSqlDatabase& db = db_;
-    q_ = std::make_shared<QSqlQuery>(db);
-    // A reader streams the rows as they are read, on either engine. On the
-    // session's own PostgreSQL connection the next statement would cut a
-    // streamed result short, so there the client receives it whole.
-    q_->setForwardOnly(reader_ >= 0 || conn_.engine() == Engine::SQLite);
     if (page_ && reader_ >= 0 && conn_.engine() == Engine::PostgreSQL) {
+        q_ = ownStatement();
         startPgPage(stmt, values);
         return;
     }
+    // The statements that follow take one kept for their text or make their own.
+    q_.reset();
     if (startPaged(stmt, values))
         return;
     if (reader_ >= 0 && conn_.engine() == Engine::PostgreSQL) {
@@ -381,12 +378,23 @@ void ListCursor::beginPage(const CompiledSql& stmt, const QVariantList& values, 
     paged_ = true;
 }
 
+std::shared_ptr<QSqlQuery> ListCursor::ownStatement() const
+{
+    auto q = std::make_shared<QSqlQuery>(db_);
+    // A reader streams the rows as they are read, on either engine. On the
+    // session's own PostgreSQL connection the next statement would cut a
+    // streamed result short, so there the client receives it whole.
+    q->setForwardOnly(reader_ >= 0 || conn_.engine() == Engine::SQLite);
+    return q;
+}
+
 void ListCursor::execOrFail(const QString& text, const QVariantList& values)
 {
-    q_->finish();
-    if (auto kept = conn_.readerStatement(reader_, text)) {
+    if (q_)
+        q_->finish();
+    if (auto kept = conn_.keptStatement(reader_, text)) {
         q_ = std::move(kept);
-    } else if (!q_->prepare(text)) {
+    } else if (!(q_ = ownStatement())->prepare(text)) {
         fail(q_->lastError().databaseText().isEmpty() ? q_->lastError().text() : q_->lastError().databaseText());
     }
     for (int i = 0; i < values.size(); ++i)

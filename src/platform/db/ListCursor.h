@@ -77,6 +77,8 @@ private:
     void beginPage(const CompiledSql& stmt, const QVariantList& values, bool prefix);
     void declareWhole();
     void execOrFail(const QString& text, const QVariantList& values);
+    // A statement of this cursor's own on its connection, not prepared yet.
+    std::shared_ptr<QSqlQuery> ownStatement() const;
     bool nextRow();
     QByteArray rowIdentity() const;
     QByteArray rowIdentity(const QVariant* values) const;

@@ -397,6 +397,51 @@ void checkWrittenColumns(const UpdateSql& up, const QString& query, const QSqlRe
 
 } // namespace
 
+bool Query::sameFields(const QSqlRecord& rec) const
+{
+    const Catalog* cat = conn_->catalog();
+    if (fields_.empty() || rec.count() != int(fields_.size()) || cat != fieldsCatalog_
+        || (cat ? cat->generation() : 0) != fieldsCatalogGeneration_)
+        return false;
+    for (int i = 0; i < rec.count(); ++i) {
+        const FieldDef& f = fields_[size_t(i)];
+        if (rec.fieldName(i) != f.name || (driverTyped_[size_t(i)] && typeFromDriver(rec.field(i)) != f.type))
+            return false;
+    }
+    return true;
+}
+
+void Query::setFields(const QSqlRecord& rec)
+{
+    // A query opened again over the same columns (a row read anew for each
+    // save) keeps its fields, and with them what an update object worked
+    // out from them.
+    if (sameFields(rec))
+        return;
+    fields_.clear();
+    fieldIndex_.clear();
+    driverTyped_.clear();
+    // Unique across all queries, so nothing keyed on it can mistake one
+    // query's fields for another's (a new query may reuse an old address).
+    static std::atomic<quint64> generations{0};
+    fieldsGeneration_ = ++generations;
+    const Catalog* cat = conn_->catalog();
+    fieldsCatalog_ = cat;
+    fieldsCatalogGeneration_ = cat ? cat->generation() : 0;
+    for (int i = 0; i < rec.count(); ++i) {
+        FieldDef f;
+        f.name = rec.fieldName(i);
+        f.type = cat ? cat->columnType(f.name) : FieldType::Unknown;
+        const bool byDriver = f.type == FieldType::Unknown;
+        if (byDriver)
+            f.type = typeFromDriver(rec.field(i));
+        f.size = cat ? cat->columnSize(f.name) : 0;
+        fieldIndex_.insert(f.name.toLower(), i);
+        fields_.push_back(f);
+        driverTyped_.push_back(byDriver);
+    }
+}
+
 void Query::open()
 {
     if (active())
@@ -426,23 +471,7 @@ void Query::open()
     if (updateObject && checkUpdateColumnsAtOpen())
         checkWrittenColumns(*updateObject, objectName(), rec);
 
-    fields_.clear();
-    fieldIndex_.clear();
-    // Unique across all queries, so nothing keyed on it can mistake one
-    // query's fields for another's (a new query may reuse an old address).
-    static std::atomic<quint64> generations{0};
-    fieldsGeneration_ = ++generations;
-    const Catalog* cat = conn_->catalog();
-    for (int i = 0; i < rec.count(); ++i) {
-        FieldDef f;
-        f.name = rec.fieldName(i);
-        f.type = cat ? cat->columnType(f.name) : FieldType::Unknown;
-        if (f.type == FieldType::Unknown)
-            f.type = typeFromDriver(rec.field(i));
-        f.size = cat ? cat->columnSize(f.name) : 0;
-        fieldIndex_.insert(f.name.toLower(), i);
-        fields_.push_back(f);
-    }
+    setFields(rec);
     rows_.clear();
     passed_ = 0;
     pending_.clear();

@@ -12,6 +12,7 @@
 #include <QVariant>
 
 class QTimer;
+class QSqlRecord;
 #include <functional>
 #include <deque>
 #include <memory>
@@ -278,6 +279,11 @@ private:
     int keyedLocate(int field, const QString& typed, int known);
     QVariantList boundValues(const CompiledSql& stmt, const ParamList& extra) const;
     void compileIfChanged();
+    // The fields of a statement's columns, kept as they are when `rec` has
+    // the same names (and, where the driver gave the type, the same type)
+    // under the same catalog.
+    void setFields(const QSqlRecord& rec);
+    bool sameFields(const QSqlRecord& rec) const;
     void applyOne(RowBuf& row, UpdateKind kind);
     void undoUnit(quint64 generation);
     void afterRowsRestored();
@@ -286,6 +292,9 @@ private:
     DsState state_ = DsState::Inactive;
     std::vector<FieldDef> fields_;
     quint64 fieldsGeneration_ = 0;
+    std::vector<bool> driverTyped_; // a field's type came from the driver, not the catalog
+    const Catalog* fieldsCatalog_ = nullptr;
+    quint64 fieldsCatalogGeneration_ = 0;
     QHash<QString, int> fieldIndex_; // lower-case name -> index
     std::deque<std::shared_ptr<RowBuf>> rows_; // a deque: inserts at the front stay cheap
     std::vector<std::shared_ptr<RowBuf>> deleted_;
