@@ -252,8 +252,9 @@ db::Mark MarcaToma()
             {}};
 }
 
-// The receipt's values in that condition.
-db::ParamList ValoresToma(const Recibo& r)
+} // namespace
+
+db::ParamList ValoresTomaRecibo(const Recibo& r)
 {
     const qint64 centavos = text::toCents(r.valor);
     return {{u"ppCod"_s, r.codigo},
@@ -262,12 +263,10 @@ db::ParamList ValoresToma(const Recibo& r)
             {u"ppTipo"_s, kTipoRecibo}};
 }
 
-} // namespace
-
 db::Mark MarcaTomaRecibo(const Recibo& r)
 {
     db::Mark m = MarcaToma();
-    m.params = ValoresToma(r);
+    m.params = ValoresTomaRecibo(r);
     return m;
 }
 
@@ -282,7 +281,7 @@ namespace {
 void TomaRecibo(db::Connection& c, db::MarkHolder& toma, const Recibo& r)
 {
     try {
-        toma.hold(ValoresToma(r));
+        toma.hold(ValoresTomaRecibo(r));
     } catch (const db::MarkRefused&) {
         // Which refusal applies is read from what the database holds now.
         if (ReciboConsolidado(c, r.codigo))
