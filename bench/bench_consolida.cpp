@@ -142,9 +142,9 @@ void consolidaBare(QSqlDatabase db, db::Engine engine, const std::vector<consoli
         if (!t.prepare(toma.text))
             bench::fail(t, "prepare take");
         for (const consolida::Recibo& x : recibos) {
-            const db::Mark marca = consolida::MarcaTomaRecibo(x);
+            const db::ParamList valores = consolida::ValoresTomaRecibo(x);
             for (int k = 0; k < toma.params.size(); ++k)
-                for (const auto& [nome, valor] : marca.params)
+                for (const auto& [nome, valor] : valores)
                     if (nome.compare(toma.params[k], Qt::CaseInsensitive) == 0)
                         t.bindValue(k, valor);
             if (!t.exec())

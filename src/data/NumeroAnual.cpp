@@ -30,11 +30,31 @@ void criaAno(db::Connection& c, const Contador& k, const QString& sequencia, con
            {{QStringLiteral("ppCod"), codigo}, {QStringLiteral("ppAno"), ano}});
 }
 
+namespace {
+
+// The raised counter; NULL when the year has no row.
+QVariant eleva(db::Connection& c, const Contador& k, const QVariant& ano)
+{
+    return c.scalar(QStringLiteral("UPDATE %1 SET %2 = COALESCE(%2, 0) + 1 WHERE %3 = :ppAno RETURNING %2")
+                        .arg(k.tabela, k.coluna, k.colunaAno),
+                    {{QStringLiteral("ppAno"), ano}});
+}
+
+} // namespace
+
+qint64 proximoCriandoAno(db::Connection& c, const Contador& k, const QString& sequencia, const QVariant& ano,
+                         const QStringList& zeros)
+{
+    const QVariant n = eleva(c, k, ano);
+    if (!n.isNull())
+        return n.toLongLong();
+    criaAno(c, k, sequencia, ano, zeros);
+    return proximo(c, k, ano);
+}
+
 qint64 proximo(db::Connection& c, const Contador& k, const QVariant& ano)
 {
-    const QVariant n = c.scalar(QStringLiteral("UPDATE %1 SET %2 = COALESCE(%2, 0) + 1 WHERE %3 = :ppAno RETURNING %2")
-                                    .arg(k.tabela, k.coluna, k.colunaAno),
-                                {{QStringLiteral("ppAno"), ano}});
+    const QVariant n = eleva(c, k, ano);
     if (n.isNull())
         throw db::DbError(k.tabela + QStringLiteral(": no row for the year ") + ano.toString());
     return n.toLongLong();

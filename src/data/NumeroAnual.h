@@ -42,4 +42,9 @@ void criaAno(db::Connection& c, const Contador& k, const QString& sequencia, con
 // db::DbError when the year has no row.
 qint64 proximo(db::Connection& c, const Contador& k, const QVariant& ano);
 
+// proximo, the year's row created first (as criaAno) only when the raise
+// finds none: a year already begun costs the one statement.
+qint64 proximoCriandoAno(db::Connection& c, const Contador& k, const QString& sequencia, const QVariant& ano,
+                         const QStringList& zeros);
+
 } // namespace numero

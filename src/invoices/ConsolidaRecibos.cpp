@@ -225,9 +225,8 @@ QString SorteiaNumeroConsolidacao()
     PegaDataServidor();
     const QString ano = numero::anoCurto(session().constantes().HojeServidor);
     const numero::Contador consolidacao{u"Numeros"_s, u"RecBcoAno"_s, u"RecBcoSeq"_s};
-    if (c.scalar(u"SELECT Codigo from Numeros where RecBcoAno = :ppAno"_s, {{u"ppAno"_s, ano}}).isNull())
-        numero::criaAno(c, consolidacao, u"dbo.Numeros"_s, ano, {u"RecBcoSeq"_s});
-    return NumeroConsolidacao(ano, numero::proximo(c, consolidacao, ano));
+    return NumeroConsolidacao(
+        ano, numero::proximoCriandoAno(c, consolidacao, u"dbo.Numeros"_s, ano, {u"RecBcoSeq"_s}));
 }
 
 // "Recibo número N Cancelado." and the like, in the user's language.
@@ -236,26 +235,39 @@ QString Recusa(const Recibo& r, const char* estado)
     return Tr(u"Recibo número"_s) + u" "_s + r.numero + u" "_s + Tr(QString::fromUtf8(estado));
 }
 
-} // namespace
-
-db::Mark MarcaTomaRecibo(const Recibo& r)
+// What a receipt must still be to be taken, the same for every receipt.
+// The receipt's own key finds its deposit row, if any: one index look-up a
+// receipt, where a list of every consolidated receipt would be read again
+// for each one.
+db::Mark MarcaToma()
 {
-    const qint64 centavos = text::toCents(r.valor);
-    // The receipt's own key finds its deposit row, if any: one index look-up
-    // a receipt, where a list of every consolidated receipt would be read
-    // again for each one.
     return {u"S_Recibo"_s,
             {},
             u"Rc_Codigo = :ppCod AND NOT "_s + recibo::CanceladoSql()
                 + u" AND Rc_VlTotal >= :ppDe AND Rc_VlTotal < :ppAte"_s
                   u" AND NOT EXISTS (SELECT BR_CodRecibo from BancoRecibo where BR_CodRecibo = :ppCod"_s
                   u" and BR_TipoImpExp = :ppTipo)"_s,
-            {{u"ppCod"_s, r.codigo},
-             {u"ppDe"_s, (double(centavos) - 0.5) / 100},
-             {u"ppAte"_s, (double(centavos) + 0.5) / 100},
-             {u"ppTipo"_s, kTipoRecibo}},
+            {},
             1,
             {}};
+}
+
+} // namespace
+
+db::ParamList ValoresTomaRecibo(const Recibo& r)
+{
+    const qint64 centavos = text::toCents(r.valor);
+    return {{u"ppCod"_s, r.codigo},
+            {u"ppDe"_s, (double(centavos) - 0.5) / 100},
+            {u"ppAte"_s, (double(centavos) + 0.5) / 100},
+            {u"ppTipo"_s, kTipoRecibo}};
+}
+
+db::Mark MarcaTomaRecibo(const Recibo& r)
+{
+    db::Mark m = MarcaToma();
+    m.params = ValoresTomaRecibo(r);
+    return m;
 }
 
 namespace {
@@ -264,11 +276,12 @@ namespace {
 // listed total (in cents) and not consolidated yet. Its row is then held to
 // the end of the unit without a write (the receipt's stamp is who issued
 // it), so a cancellation of another workstation waits for this one and
-// reads what it wrote.
-void TomaRecibo(db::Connection& c, const Recibo& r)
+// reads what it wrote. `toma` holds MarcaToma's statement, compiled once
+// for the unit's receipts.
+void TomaRecibo(db::Connection& c, db::MarkHolder& toma, const Recibo& r)
 {
     try {
-        db::holdMark(c, MarcaTomaRecibo(r));
+        toma.hold(ValoresTomaRecibo(r));
     } catch (const db::MarkRefused&) {
         // Which refusal applies is read from what the database holds now.
         if (ReciboConsolidado(c, r.codigo))
@@ -289,25 +302,34 @@ void TomaRecibo(db::Connection& c, const Recibo& r)
 void GravaBancoRecibos(db::Connection& c, const std::vector<Recibo>& recibos, const QString& numero)
 {
     const db::CompiledSql insere = c.compile(session().fin().upBcoRec.InsertSQL.join(u'\n'));
+    // Each parameter of the statement matched to its column once, not by
+    // name again for every receipt.
+    enum Coluna { CodRecibo, TipoImpExp, NumeroTra, NumRec, Valor, House, CodHouse, Colunas };
+    static const char* const kColunas[Colunas] = {"BR_CodRecibo", "BR_TipoImpExp", "BR_NumeroTra", "BR_NumRec",
+                                                 "BR_Valor",     "BR_House",      "BR_CodHouse"};
+    std::vector<int> coluna(size_t(insere.params.size()), -1);
+    for (qsizetype i = 0; i < insere.params.size(); ++i)
+        for (int k = 0; k < Colunas; ++k)
+            if (insere.params[i].compare(QLatin1String(kColunas[k]), Qt::CaseInsensitive) == 0)
+                coluna[size_t(i)] = k;
     const Recibo* atual = nullptr;
     QString erro;
     const bool gravou = c.tryWork(
         [&] {
+            QVariant valores[Colunas];
+            valores[NumeroTra] = numero;
             for (const Recibo& r : recibos) {
                 atual = &r;
-                const db::ParamList valores{{u"BR_CodRecibo"_s, r.codigo},
-                                            {u"BR_TipoImpExp"_s, r.tipo.isEmpty() ? kTipoRecibo : r.tipo},
-                                            {u"BR_NumeroTra"_s, numero},
-                                            {u"BR_NumRec"_s, r.numero},
-                                            {u"BR_Valor"_s, r.valor},
-                                            {u"BR_House"_s, r.house},
-                                            {u"BR_CodHouse"_s, r.codHouse}};
+                valores[CodRecibo] = r.codigo;
+                valores[TipoImpExp] = r.tipo.isEmpty() ? kTipoRecibo : r.tipo;
+                valores[NumRec] = r.numero;
+                valores[Valor] = r.valor;
+                valores[House] = r.house;
+                valores[CodHouse] = r.codHouse;
                 c.execBound(insere, [&](int i) {
-                    const QString& nome = insere.params[i];
-                    for (const auto& [coluna, valor] : valores)
-                        if (coluna.compare(nome, Qt::CaseInsensitive) == 0)
-                            return db::bindParam(c.catalog(), nome, valor, c.engine());
-                    return QVariant();
+                    const int k = coluna[size_t(i)];
+                    return k < 0 ? QVariant()
+                                 : db::bindParam(c.catalog(), insere.params[i], valores[k], c.engine());
                 });
             }
         },
@@ -345,11 +367,12 @@ QString Consolida(int banco, const std::vector<Recibo>& recibos, const std::vect
 {
     db::Connection& c = session().connection();
     db::Transaction unidade(c);
+    db::MarkHolder toma(c, MarcaToma());
     for (const Recibo& r : recibos)
-        TomaRecibo(c, r);
+        TomaRecibo(c, toma, r);
     const QString numero = SorteiaNumeroConsolidacao();
     GravaBancoRecibos(c, recibos, numero);
-    PegaDataServidor();
+    // The deposits' writes read the server's clock for their stamps themselves.
     for (const Deposito& d : depositos) {
         if (d.ctaCor > 0) {
             RemarcaDeposito(d.ctaCor, numero);

@@ -90,6 +90,10 @@ QString NumeroConsolidacao(const QString& ano, qint64 seq);
 // held only while it is as listed (not cancelled, the listed total in cents,
 // not consolidated yet); nothing of it is written.
 db::Mark MarcaTomaRecibo(const Recibo& r);
+// Only the receipt's values of that mark, whose condition is the same for
+// every receipt: what a unit taking many binds to the statement it compiled
+// once.
+db::ParamList ValoresTomaRecibo(const Recibo& r);
 
 // Consolidates `recibos` against `depositos` on account `banco` in one unit:
 // each receipt taken only while it is as listed (not cancelled, the listed

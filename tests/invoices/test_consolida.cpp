@@ -266,6 +266,19 @@ TEST_F(ConsolidaTest, EachReceiptCostsTheSameTwoStatements)
     EXPECT_EQ(valor(u"SELECT BR_NumRec FROM BancoRecibo WHERE BR_CodRecibo = 6"_s).toString(), u"R6"_s);
 }
 
+// Beside its receipts' two statements each, a consolidation in a year already
+// begun sends a fixed few of its own (the number, the clock, the movement and
+// the balance): the year's number raised and read by the one statement, with
+// no look-up of the year's row before it, and the clock read only by the
+// writes that use it.
+TEST_F(ConsolidaTest, WhatAConsolidationSendsBesideItsReceipts)
+{
+    consolida::Consolida(1, {rec(1, 10)}, {dep(10)}); // the year begun, the statements prepared
+    const quint64 antes = conn().statementCount();
+    consolida::Consolida(1, {rec(2, 10)}, {dep(10)});
+    EXPECT_LE(conn().statementCount() - antes - 2, 9u);
+}
+
 // The year's row counts on and only its own two columns change; a new year
 // starts its own row at 1.
 TEST_F(ConsolidaTest, TheNumberOfTheYear)

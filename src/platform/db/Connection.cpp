@@ -733,6 +733,17 @@ QVariant Connection::scalar(const QString& sql, const ParamList& params)
     return firstValue(*q, stmt.text);
 }
 
+int Connection::countRows(const CompiledSql& stmt, const ParamList& params)
+{
+    QSqlQuery* q = nullptr;
+    execCompiled(stmt, valueByName(catalog_, params, engine()), &q);
+    int rows = 0;
+    while (q->next())
+        ++rows;
+    q->finish();
+    return rows;
+}
+
 QVariant Connection::readerScalar(const QString& sql, const ParamList& params)
 {
     const CompiledSql stmt = compile(sql);

@@ -84,6 +84,9 @@ public:
     // keeps the statement prepared and, on PostgreSQL, plans it for its
     // values each time.
     QVariant readerScalar(const QString& sql, const ParamList& params = {});
+    // The rows a compiled query returns, each read and counted on this side
+    // (a statement prepared once and run for many rows of one condition).
+    int countRows(const CompiledSql& stmt, const ParamList& params);
     // Runs a compiled statement through the prepared-statement cache; `value` gives
     // each parameter's engine value by its lower-case name. Returns rows changed.
     int execCompiled(const CompiledSql& stmt, const std::function<QVariant(const QString&)>& value,

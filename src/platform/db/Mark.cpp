@@ -14,11 +14,16 @@ const TableLayout* layoutOf(Connection& c, const QString& table)
     return cat ? cat->table(table) : nullptr;
 }
 
+int counted(int expected, const QString& refusal, int rows)
+{
+    if (expected >= 0 && rows != expected)
+        throw MarkRefused(refusal.isEmpty() ? QStringLiteral("Update failed") : refusal);
+    return rows;
+}
+
 int counted(const Mark& mark, int rows)
 {
-    if (mark.expected >= 0 && rows != mark.expected)
-        throw MarkRefused(mark.refusal.isEmpty() ? QStringLiteral("Update failed") : mark.refusal);
-    return rows;
+    return counted(mark.expected, mark.refusal, rows);
 }
 
 int checked(Connection& c, const Mark& mark, const QString& sql, const ParamList& params)
@@ -65,11 +70,25 @@ int writeMark(Connection& c, const Mark& mark)
 
 int holdMark(Connection& c, const Mark& mark)
 {
-    const QString sql = QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM ")
-        + engineTable(layoutOf(c, mark.table), mark) + QStringLiteral(" WHERE ") + mark.where
-        + (c.engine() == Engine::PostgreSQL ? QStringLiteral(" FOR NO KEY UPDATE") : QString())
-        + QStringLiteral(") held");
-    return counted(mark, c.scalar(sql, mark.params).toInt());
+    return MarkHolder(c, mark).hold(mark.params);
+}
+
+// The held rows come back one "1" each: a count wrapped around the locking
+// read would cost the engine a subquery and an aggregate to plan and run at
+// every hold, for rows this side counts as cheaply.
+MarkHolder::MarkHolder(Connection& c, const Mark& model)
+    : c_(c)
+    , expected_(model.expected)
+    , refusal_(model.refusal)
+    , stmt_(c.compile(QStringLiteral("SELECT 1 FROM ") + engineTable(layoutOf(c, model.table), model)
+                      + QStringLiteral(" WHERE ") + model.where
+                      + (c.engine() == Engine::PostgreSQL ? QStringLiteral(" FOR NO KEY UPDATE") : QString())))
+{
+}
+
+int MarkHolder::hold(const ParamList& params)
+{
+    return counted(expected_, refusal_, c_.countRows(stmt_, params));
 }
 
 int removeMark(Connection& c, const Mark& mark)

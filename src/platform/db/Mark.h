@@ -65,6 +65,25 @@ int writeMark(Connection& c, const Mark& mark);
 // count but `expected` throws MarkRefused.
 int holdMark(Connection& c, const Mark& mark);
 
+// holdMark for many rows of one condition taken one by one in the caller's
+// unit (a consolidation's receipts): the statement is put together and
+// compiled once, and each hold sends only its values. The rows are read back
+// and counted here, so the engine runs the bare locking read.
+class MarkHolder {
+public:
+    // `model`'s table, condition, expected count and refusal; its values unused.
+    MarkHolder(Connection& c, const Mark& model);
+    // Holds the rows the condition finds with `params`; any count but the
+    // model's `expected` throws MarkRefused.
+    int hold(const ParamList& params);
+
+private:
+    Connection& c_;
+    int expected_;
+    QString refusal_;
+    CompiledSql stmt_;
+};
+
 // A guarded delete: "DELETE FROM <table> WHERE <where>", the row gone only
 // while what `where` requires still holds; any count but `expected` throws
 // MarkRefused and the caller's unit rolls back.
