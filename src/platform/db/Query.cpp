@@ -410,12 +410,16 @@ void Query::open()
     const CompiledSql stmt = conn_->compile(sqlText());
     std::unique_ptr<ListCursor> q;
     try {
-        if (const QStringList page = firstRows(); !page.isEmpty()) {
+        // A pass to the end on SQLite reads the statement once, with no
+        // first page before it (see ListCursor::Order::EveryRow).
+        const bool everyRow = passToEnd_ && conn_->engine() == Engine::SQLite;
+        if (const QStringList page = everyRow ? QStringList() : firstRows(); !page.isEmpty()) {
             const CompiledSql pageStmt = conn_->compile(page.join(QLatin1Char('\n')));
             q = std::make_unique<ListCursor>(*conn_, stmt, boundValues(stmt, {}), pageStmt, boundValues(pageStmt, {}),
                                              firstRowsWhole_);
         } else {
-            q = std::make_unique<ListCursor>(*conn_, stmt, boundValues(stmt, {}));
+            q = std::make_unique<ListCursor>(*conn_, stmt, boundValues(stmt, {}), 0,
+                                             passToEnd_ ? ListCursor::Order::EveryRow : ListCursor::Order::Sorted);
         }
     } catch (const DbError&) {
         conn_->failUnit();
@@ -560,6 +564,7 @@ bool Query::openPassOver(const Query& list, const QStringList& columns)
     cachedUpdates = false;
     updateObject = nullptr;
     forwardOnly = true;
+    passToEnd_ = true;
     if (objectName().isEmpty())
         setObjectName(list.objectName());
     open();

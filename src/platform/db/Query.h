@@ -293,6 +293,9 @@ private:
     std::unique_ptr<ListCursor> cursor_;
     QStringList firstRows_, firstRowsOf_;
     bool firstRowsWhole_ = false;
+    // Opened by openPassOver: the rows are read to the end, so on SQLite no
+    // first page goes before them.
+    bool passToEnd_ = false;
     // Rows [gapBegin_, gapEnd_) are not read yet (null in rows_): a keyed
     // locate read the list from its match on. They are read in the list's
     // order from the front, or in reverse order from the back.
