@@ -1140,11 +1140,16 @@ TEST_F(HousePeriodoExcelTest, EachBoxAloneWritesWhatItWritesAmongAllBoxes)
             so.Caixas()[i]->setChecked(true);
             excel::Workbook sozinha;
             so.MontaPlanilha(sozinha.activeSheet());
-            // The row's key and the fields of the box's cells the list has.
+            // The row's key, the fields of the box's cells the list has and
+            // the list's columns the box's complements are keyed by.
             QStringList lidas{u"Sv_Codigo"_s};
             for (const relatorio::CelulaExcel& c : caixa.celulas)
                 if (pesq().hasField(c.campo) && !lidas.contains(c.campo))
                     lidas << c.campo;
+            for (const relatorio::Complemento& k : houses().complementos)
+                for (const relatorio::CelulaExcel& c : caixa.celulas)
+                    if (!k.chaveLista.isEmpty() && k.campos.contains(c.campo) && !lidas.contains(k.chaveLista))
+                        lidas << k.chaveLista;
             lidas.sort();
             QStringList colunas = so.ColunasLidas;
             colunas.sort();
