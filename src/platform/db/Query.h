@@ -263,7 +263,14 @@ private:
     void scrolled();
     void beginNewRow(bool atEnd);
     void discardCursor();
-    std::shared_ptr<RowBuf> readRow(const ListCursor& c) const;
+    // The engine's values of the row read last into a run of rows, by
+    // column (its date-times' only), and what they converted to.
+    struct RowBefore {
+        std::vector<QVariant> raw, value;
+    };
+    // The cursor's current row converted; `before`, when given, carries the
+    // row before of the same run.
+    std::shared_ptr<RowBuf> readRow(const ListCursor& c, RowBefore* before = nullptr) const;
     // The row at `i`, read first when it lies in the gap a keyed locate left
     // (a grid asks while it paints, hence const); null when out of range.
     RowBuf* rowPtr(int i) const;
