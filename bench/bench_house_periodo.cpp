@@ -264,8 +264,10 @@ int exportaNua(bench::Bare& bare, db::Query& q, int total, const QString& arquiv
         + Tr(u"Houses"_s) + u" "_s + QString::number(total);
     worksheet_write_blank(ws, 0, 0, cabeca);
     escreve(0, 1, cabecalho.toUtf8(), cabeca);
+    // The filter line of the bench's empty choices is empty: the frame
+    // drops an empty part with its " - ", leaving B2 a styled blank.
     worksheet_write_blank(ws, 1, 0, cabeca);
-    escreve(1, 1, u" - "_s.toUtf8(), cabeca);
+    worksheet_write_blank(ws, 1, 1, cabeca);
     worksheet_write_blank(ws, 2, 1, cabeca);
     // The titles (row 4).
     const QStringList titulos{u"."_s,           Tr(u"Ref. Master"_s), Tr(u"Ref. House"_s), Tr(u"Origem"_s),

@@ -130,9 +130,10 @@ QSet<QString> CamposComplementares(const Descricao& d, const QSet<QString>& camp
     return r;
 }
 
-// The columns of `lista` the export's pass reads: the row's key and each of
-// `campos` the list has. A field neither in the list nor among the
-// complements' is a cell naming what no statement gives.
+// The columns of `lista` the export's pass reads: the row's key, the list's
+// columns the complements read are keyed by, and each of `campos` the list
+// has. A field neither in the list nor among the complements' is a cell
+// naming what no statement gives.
 QStringList ColunasDaPassagem(const Descricao& d, const db::Query& lista, const QSet<QString>& campos,
                               const QSet<QString>& complementares)
 {
@@ -141,6 +142,10 @@ QStringList ColunasDaPassagem(const Descricao& d, const db::Query& lista, const 
     QStringList colunas;
     if (!d.chaveLinha.isEmpty())
         colunas << d.chaveLinha;
+    for (const Complemento& c : d.complementos)
+        if (!c.chaveLista.isEmpty() && !colunas.contains(c.chaveLista, Qt::CaseInsensitive)
+            && std::any_of(c.campos.begin(), c.campos.end(), [&](const QString& f) { return campos.contains(f); }))
+            colunas << c.chaveLista;
     for (const QString& c : nomes) {
         if (lista.hasField(c)) {
             if (!colunas.contains(c, Qt::CaseInsensitive))
@@ -710,24 +715,44 @@ void ComplementosDaPassagem::leLote(db::Query& passagem)
     ate_ = de_ + emMaos;
     if (chave_ < 0 || emMaos == 0)
         return;
-    // The keys are the list's integer keys, written as numbers: a batch's
-    // statement needs no parameter per row.
-    QSet<int> vistas;
-    QStringList chaves;
-    for (int i = 0; i < emMaos; ++i) {
-        const int k = passagem.valueAhead(i, chave_).toInt();
-        if (!vistas.contains(k)) {
-            vistas.insert(k);
-            chaves << QString::number(k);
-        }
-    }
-    const QString lista = chaves.join(u", "_s);
+    // The keys are integers, written as numbers: a batch's statement needs
+    // no parameter per row. On SQLite they go as one JSON array bound to the
+    // statement, whose text is then the same for every batch: it is prepared
+    // once, where hundreds of numbers written into it would be parsed again
+    // for each batch.
+    db::Connection& conexao = session().connection();
+    const bool vinculada = conexao.engine() == db::Engine::SQLite;
     for (const Complemento* c : lidos_) {
+        // The rows' values of the list's column the complement is keyed by,
+        // each once.
+        const int coluna = c->chaveLista.isEmpty() ? chave_ : passagem.fieldIndex(c->chaveLista);
+        if (coluna < 0)
+            continue;
+        std::vector<std::pair<int, int>> linhas; // (row's key, complement's key)
+        QSet<int> vistas;
+        QStringList chaves;
+        for (int i = 0; i < emMaos; ++i) {
+            const QVariant v = passagem.valueAhead(i, coluna);
+            if (v.isNull() && !c->chaveLista.isEmpty())
+                continue;
+            const int k = v.toInt();
+            linhas.emplace_back(passagem.valueAhead(i, chave_).toInt(), k);
+            if (!vistas.contains(k)) {
+                vistas.insert(k);
+                chaves << QString::number(k);
+            }
+        }
+        if (chaves.isEmpty())
+            continue;
+        const QString lista = chaves.join(u", "_s);
         db::Query busca;
-        busca.setConnection(&session().connection());
+        busca.setConnection(&conexao);
         busca.cachedUpdates = false;
         for (const QString& l : c->sql)
-            busca.SQL << QString(l).replace(u":lista"_s, lista);
+            busca.SQL << QString(l).replace(u":lista"_s,
+                                            vinculada ? u"SELECT value FROM json_each(:lista)"_s : lista);
+        if (vinculada)
+            busca.paramByName(u"lista"_s).setAsString(u'[' + lista + u']');
         busca.open();
         ++lidas_;
         const db::CloseOnExit fecha(busca);
@@ -735,12 +760,27 @@ void ComplementosDaPassagem::leLote(db::Query& passagem)
         std::vector<int> campos;
         for (const QString& f : c->campos)
             campos.push_back(busca.fieldByName(f).index());
+        // Keyed by the row's own key, each row's complement is its answer.
+        QHash<int, QHash<QString, QVariant>> lidas;
+        QHash<int, QHash<QString, QVariant>>& destino = c->chaveLista.isEmpty() ? lote_ : lidas;
         for (busca.first(); !busca.eof(); busca.next()) {
-            auto& linha = lote_[busca.field(chave).asInteger()];
+            auto& linha = destino[busca.field(chave).asInteger()];
             for (size_t f = 0; f < campos.size(); ++f) {
                 const db::Field campo = busca.field(campos[f]);
                 linha.insert(c->campos[qsizetype(f)], campo.isNull() ? QVariant() : campo.value());
             }
+        }
+        if (c->chaveLista.isEmpty())
+            continue;
+        // Keyed by another column, the answer of each value goes to every
+        // row holding it.
+        for (const auto& [linha, k] : linhas) {
+            const auto achada = lidas.constFind(k);
+            if (achada == lidas.constEnd())
+                continue;
+            auto& alvo = lote_[linha];
+            for (auto f = achada->constBegin(); f != achada->constEnd(); ++f)
+                alvo.insert(f.key(), f.value());
         }
     }
 }

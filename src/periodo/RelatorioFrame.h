@@ -249,6 +249,10 @@ struct Complemento {
     QStringList sql;
     QString chave;   // the key column `sql` gives back
     QStringList campos;
+    // The list's column whose integer values `chave` matches; empty: the
+    // row's own key (Descricao::chaveLinha). A row whose value is NULL has
+    // no complement.
+    QString chaveLista = {};
 };
 
 class TF_RelatorioLista;

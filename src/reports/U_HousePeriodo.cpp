@@ -235,10 +235,13 @@ Descricao MontaDescricaoHouses()
     // The destination names and the waybill number, read for each batch of the export's houses.
     d.chaveLinha = u"Sv_Codigo"_s;
     d.complementos = {
-        {{u"SELECT Sv_Codigo, Det_PortoDesNome, Det_TermDesNome from S_Servico"_s,
-          u"JOIN S_TruckDestino ON Det_Codigo = Sv_CodDestino"_s, u"where Sv_Codigo IN (:lista)"_s},
-         u"Sv_Codigo"_s,
-         {u"Det_PortoDesNome"_s, u"Det_TermDesNome"_s}},
+        // By the house's destination row: a batch reads each destination
+        // once, and the houses themselves are not read again.
+        {{u"SELECT Det_Codigo, Det_PortoDesNome, Det_TermDesNome from S_TruckDestino"_s,
+          u"where Det_Codigo IN (:lista)"_s},
+         u"Det_Codigo"_s,
+         {u"Det_PortoDesNome"_s, u"Det_TermDesNome"_s},
+         u"Sv_CodDestino"_s},
         {{u"SELECT Tchn_CodHouse, Tchn_CTRC_Nr from S_TruckConheHouNac"_s, u"where Tchn_CodHouse IN (:lista)"_s},
          u"Tchn_CodHouse"_s,
          {u"Tchn_CTRC_Nr"_s}},

@@ -1023,6 +1023,49 @@ TEST_F(HousePeriodoExcelTest, CellConventions)
 // A list longer than the rows it has read: the export writes every house in
 // the list's order, each cell as the list's row holds it, and the list on
 // screen still holds only the rows it had read.
+// The destination's names come by the house's destination row, in batches
+// of two rows: houses sharing a destination in one batch and across two, a
+// destination keyed 0 (which a house of destination 0 reads) and a house
+// whose destination is NULL (which reads none, not the row keyed 0).
+TEST_F(HousePeriodoExcelTest, DestinationNamesComeByTheHousesDestinationBatchAfterBatch)
+{
+    conn().exec(u"INSERT INTO S_TruckDestino (Det_Codigo, Det_CodMaster, Det_PortoDesNome, Det_TermDesNome) "
+                u"VALUES (0, 3, 'ZERO', 'T0')"_s);
+    conn().exec(u"INSERT INTO S_Servico (Sv_Codigo, Sv_Referencia, Sv_TipoParam, Sv_CodMaster, Sv_CodDestino, Sv_Data) "
+                u"VALUES (8, 'H8', 'truck', 1, NULL, :d), (9, 'H9', 'truck', 1, 1, :d)"_s,
+                {{u"d"_s, QDate(2025, 5, 12)}});
+    struct Lote {
+        int antes = relatorio::ComplementosDaPassagem::lote;
+        Lote() { relatorio::ComplementosDaPassagem::lote = 2; }
+        ~Lote() { relatorio::ComplementosDaPassagem::lote = antes; }
+    } lote;
+    relatorio::MontaPesquisa(houses(), maio(), pesq());
+    pesq().open();
+    TF_HousePeriodoExcel x;
+    x.FormShow();
+    for (QCheckBox* c : {x.CB_RefHouse, x.CB_Destino, x.CB_TermDes})
+        c->setChecked(true);
+    excel::Workbook book;
+    x.MontaPlanilha(book.activeSheet());
+    pesq().close();
+    const excel::Sheet& s = book.activeSheet();
+    const QHash<QString, QStringList> esperado{
+        {u"H1"_s, {u"BUENOS AIRES"_s, u"T5"_s}}, {u"H2"_s, {u"MONTEVIDEO"_s, u"T6"_s}},
+        {u"H3"_s, {u"ARICA"_s, u"T6"_s}},        {u"H4"_s, {u"ZERO"_s, u"T0"_s}},
+        {u"H5"_s, {u"ZERO"_s, u"T0"_s}},         {u"H7"_s, {u"ZERO"_s, u"T0"_s}},
+        {u"H8"_s, {QString(), QString()}},       {u"H9"_s, {u"BUENOS AIRES"_s, u"T5"_s}},
+    };
+    ASSERT_EQ(s.lastRow(), 4 + int(esperado.size()));
+    for (int linha = 5; linha <= s.lastRow(); ++linha) {
+        const QString casa = s.value(linha, 2).toString();
+        SCOPED_TRACE(casa.toStdString());
+        ASSERT_TRUE(esperado.contains(casa));
+        EXPECT_EQ(s.value(linha, 3).toString(), esperado[casa][0]);
+        EXPECT_EQ(s.value(linha, 4).toString(), esperado[casa][1]);
+    }
+    EXPECT_GE(x.Consultas, 4) << "the destinations are read batch by batch";
+}
+
 TEST_F(HousePeriodoExcelTest, ALongListExportsEveryRowWithoutReadingTheList)
 {
     conn().exec(u"WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 699) "
@@ -1140,11 +1183,16 @@ TEST_F(HousePeriodoExcelTest, EachBoxAloneWritesWhatItWritesAmongAllBoxes)
             so.Caixas()[i]->setChecked(true);
             excel::Workbook sozinha;
             so.MontaPlanilha(sozinha.activeSheet());
-            // The row's key and the fields of the box's cells the list has.
+            // The row's key, the fields of the box's cells the list has and
+            // the list's columns the box's complements are keyed by.
             QStringList lidas{u"Sv_Codigo"_s};
             for (const relatorio::CelulaExcel& c : caixa.celulas)
                 if (pesq().hasField(c.campo) && !lidas.contains(c.campo))
                     lidas << c.campo;
+            for (const relatorio::Complemento& k : houses().complementos)
+                for (const relatorio::CelulaExcel& c : caixa.celulas)
+                    if (!k.chaveLista.isEmpty() && k.campos.contains(c.campo) && !lidas.contains(k.chaveLista))
+                        lidas << k.chaveLista;
             lidas.sort();
             QStringList colunas = so.ColunasLidas;
             colunas.sort();

@@ -346,7 +346,9 @@ bool ListCursor::startPaged(const CompiledSql& stmt, const QVariantList& values)
     // snapshot of their own: a row saved meanwhile shows among them, as it
     // would in a list opened again.
     const bool sqlite = conn_.engine() == Engine::SQLite;
-    if (!(page && sqlite) && (order_ == Order::Sorted) != sqlite)
+    if (order_ == Order::EveryRow && sqlite)
+        return false;
+    if (!(page && sqlite) && (order_ != Order::IndexWalk) != sqlite)
         return false;
     if (sqlite) {
         // One read transaction gives the page and the whole statement one snapshot.

@@ -39,8 +39,11 @@ public:
     // SQLite reader then gives a first page that stops the sort early), or
     // read in an index's order from where they start (no sort to stop: on
     // SQLite a first page would only cost its read transaction, while a
-    // PostgreSQL reader's first page saves the cursor's round trips).
-    enum class Order { Sorted, IndexWalk };
+    // PostgreSQL reader's first page saves the cursor's round trips), or
+    // sorted for a reader that reads every row (an export's pass): there a
+    // SQLite first page would only sort the rows twice, so there is none;
+    // on PostgreSQL as Sorted.
+    enum class Order { Sorted, IndexWalk, EveryRow };
     // Runs `stmt` with its parameters' engine values (one per position);
     // throws DbError when the statement fails. `firstRows`: how many rows
     // the first read asks the server for (0: the usual first batch).

@@ -455,12 +455,16 @@ void Query::open()
     const CompiledSql stmt = conn_->compile(sqlText());
     std::unique_ptr<ListCursor> q;
     try {
-        if (const QStringList page = firstRows(); !page.isEmpty()) {
+        // A pass to the end on SQLite reads the statement once, with no
+        // first page before it (see ListCursor::Order::EveryRow).
+        const bool everyRow = passToEnd_ && conn_->engine() == Engine::SQLite;
+        if (const QStringList page = everyRow ? QStringList() : firstRows(); !page.isEmpty()) {
             const CompiledSql pageStmt = conn_->compile(page.join(QLatin1Char('\n')));
             q = std::make_unique<ListCursor>(*conn_, stmt, boundValues(stmt, {}), pageStmt, boundValues(pageStmt, {}),
                                              firstRowsWhole_);
         } else {
-            q = std::make_unique<ListCursor>(*conn_, stmt, boundValues(stmt, {}));
+            q = std::make_unique<ListCursor>(*conn_, stmt, boundValues(stmt, {}), 0,
+                                             passToEnd_ ? ListCursor::Order::EveryRow : ListCursor::Order::Sorted);
         }
     } catch (const DbError&) {
         conn_->failUnit();
@@ -589,6 +593,7 @@ bool Query::openPassOver(const Query& list, const QStringList& columns)
     cachedUpdates = false;
     updateObject = nullptr;
     forwardOnly = true;
+    passToEnd_ = true;
     if (objectName().isEmpty())
         setObjectName(list.objectName());
     open();
@@ -600,24 +605,45 @@ bool Query::fetchMore(int count)
     if (!cursor_)
         return false;
     int added = 0;
+    RowBefore before;
     while (added < count) {
         if (!cursor_->next()) {
             discardCursor();
             break;
         }
-        rows_.push_back(readRow(*cursor_));
+        rows_.push_back(readRow(*cursor_, &before));
         ++added;
     }
     return added > 0;
 }
 
-std::shared_ptr<RowBuf> Query::readRow(const ListCursor& c) const
+std::shared_ptr<RowBuf> Query::readRow(const ListCursor& c, RowBefore* before) const
 {
     const int n = int(fields_.size());
     auto row = std::make_shared<RowBuf>();
     row->cur.resize(size_t(n));
-    for (int i = 0; i < n; ++i)
-        row->cur[size_t(i)] = fromEngine(c.value(i), fields_[size_t(i)].type);
+    if (before && before->raw.size() != size_t(n)) {
+        before->raw.assign(size_t(n), QVariant());
+        before->value.assign(size_t(n), QVariant());
+    }
+    for (int i = 0; i < n; ++i) {
+        const FieldType type = fields_[size_t(i)].type;
+        if (!before || (type != FieldType::DateTime && type != FieldType::Time)) {
+            row->cur[size_t(i)] = fromEngine(c.value(i), type);
+            continue;
+        }
+        // A date-time read from text asks the C library for the time zone
+        // (its file's status, every time). Side by side, rows often hold
+        // the same one (a master's time on each of its houses): the text
+        // the row before held converts to what it did.
+        QVariant raw = c.value(i);
+        QVariant& last = before->raw[size_t(i)];
+        if (raw.isNull() || raw.metaType().id() != QMetaType::QString || raw != last) {
+            before->value[size_t(i)] = fromEngine(raw, type);
+            last = std::move(raw);
+        }
+        row->cur[size_t(i)] = before->value[size_t(i)];
+    }
     return row;
 }
 

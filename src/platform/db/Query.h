@@ -264,7 +264,14 @@ private:
     void scrolled();
     void beginNewRow(bool atEnd);
     void discardCursor();
-    std::shared_ptr<RowBuf> readRow(const ListCursor& c) const;
+    // The engine's values of the row read last into a run of rows, by
+    // column (its date-times' only), and what they converted to.
+    struct RowBefore {
+        std::vector<QVariant> raw, value;
+    };
+    // The cursor's current row converted; `before`, when given, carries the
+    // row before of the same run.
+    std::shared_ptr<RowBuf> readRow(const ListCursor& c, RowBefore* before = nullptr) const;
     // The row at `i`, read first when it lies in the gap a keyed locate left
     // (a grid asks while it paints, hence const); null when out of range.
     RowBuf* rowPtr(int i) const;
@@ -302,6 +309,9 @@ private:
     std::unique_ptr<ListCursor> cursor_;
     QStringList firstRows_, firstRowsOf_;
     bool firstRowsWhole_ = false;
+    // Opened by openPassOver: the rows are read to the end, so on SQLite no
+    // first page goes before them.
+    bool passToEnd_ = false;
     // Rows [gapBegin_, gapEnd_) are not read yet (null in rows_): a keyed
     // locate read the list from its match on. They are read in the list's
     // order from the front, or in reverse order from the back.
