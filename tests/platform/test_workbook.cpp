@@ -18,11 +18,13 @@
 #include <QJsonObject>
 #include <QPainter>
 #include <QProcess>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include <cmath>
 #include <functional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -733,6 +735,45 @@ TEST(WorkbookSave, SaveAndOpenUsesTheExportFolderAndNeverOverwrites)
     EXPECT_TRUE(QFileInfo(first).fileName().startsWith("Mensagem - HOUSE_"));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 4); // no leftovers
     EXPECT_EQ(cellOf(sheetOf(readBack(second), 0), "A1").value("value").toString(), "x");
+}
+
+// Exports of the same caption in the same second from several windows at
+// once: each gets a name of its own and each file holds its own workbook.
+TEST(WorkbookSave, ExportsAtOnceNeverWriteOverEachOther)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("truck.ini");
+    {
+        QSettings settings(ini, QSettings::IniFormat);
+        settings.setValue("paths/export", dir.filePath("exports"));
+        settings.setValue("excel/open", false);
+    }
+    constexpr int kWindows = 4, kSaves = 5;
+    std::vector<std::vector<QString>> saved(kWindows);
+    std::vector<std::thread> windows;
+    for (int w = 0; w < kWindows; ++w) {
+        windows.emplace_back([&, w] {
+            QSettings settings(ini, QSettings::IniFormat);
+            Workbook book;
+            book.activeSheet().cell(1, 1).setValue(QStringLiteral("window %1").arg(w));
+            for (int k = 0; k < kSaves; ++k)
+                saved[size_t(w)].push_back(book.saveAndOpen(settings, QStringLiteral("Lista")));
+        });
+    }
+    for (auto& t : windows)
+        t.join();
+
+    QSet<QString> names;
+    for (int w = 0; w < kWindows; ++w) {
+        for (const QString& p : saved[size_t(w)]) {
+            names.insert(p);
+            EXPECT_EQ(cellOf(sheetOf(readBack(p), 0), "A1").value("value").toString(),
+                      QStringLiteral("window %1").arg(w))
+                << p.toStdString();
+        }
+    }
+    EXPECT_EQ(names.size(), kWindows * kSaves);
+    EXPECT_EQ(QDir(dir.filePath("exports")).entryList(QDir::Files | QDir::Hidden).size(), kWindows * kSaves);
 }
 
 TEST(WorkbookSave, SaveAndOpenTellsWhereTheFileIsWhenNoProgramOpensIt)

@@ -17,6 +17,7 @@
 #include <xlsxwriter.h>
 
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -457,15 +458,30 @@ QString Workbook::saveAndOpen(QSettings& settings, const QString& caption)
     const QString base = exportBase(caption);
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     const std::unique_ptr<QTemporaryFile> part = writePart(folder, base);
-    // QFile::rename never replaces an existing file: a name taken meanwhile
-    // (another export in the same second) moves on to the next suffix.
+    // A name is claimed by creating it exclusively, and only then is the
+    // workbook moved over the claim: another export in the same second
+    // (another window or copy of the program) moves on to the next suffix
+    // and neither ever writes over the other's file. QFile::rename alone
+    // does not do: when its rename fails because the name was taken in
+    // between, it falls back to copying over that file.
     QString saved;
     for (int k = 1; k <= 1000 && saved.isEmpty(); ++k) {
         const QString name = base + QLatin1Char('_') + stamp + (k > 1 ? QStringLiteral("_%1").arg(k) : QString())
             + QStringLiteral(".xlsx");
         const QString path = folder + QLatin1Char('/') + name;
-        if (!QFile::exists(path) && QFile::rename(part->fileName(), path))
-            saved = path;
+        QFile claim(path);
+        if (!claim.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            continue;
+        claim.close();
+        std::error_code failed;
+        std::filesystem::rename(std::filesystem::path(part->fileName().toStdU16String()),
+                                std::filesystem::path(path.toStdU16String()), failed);
+        if (failed) {
+            QFile::remove(path);
+            throw Error("The file could not be written: " + path.toStdString());
+        }
+        part->setAutoRemove(false);
+        saved = path;
     }
     if (saved.isEmpty())
         throw Error("No free file name for the export in " + folder.toStdString());
