@@ -728,15 +728,17 @@ void ComplementosDaPassagem::leLote(db::Query& passagem)
         const int coluna = c->chaveLista.isEmpty() ? chave_ : passagem.fieldIndex(c->chaveLista);
         if (coluna < 0)
             continue;
-        std::vector<std::pair<int, int>> linhas; // (row's key, complement's key)
+        const bool porOutraColuna = !c->chaveLista.isEmpty();
+        std::vector<std::pair<int, int>> linhas; // (row's key, complement's key), keyed by another column
         QSet<int> vistas;
         QStringList chaves;
         for (int i = 0; i < emMaos; ++i) {
             const QVariant v = passagem.valueAhead(i, coluna);
-            if (v.isNull() && !c->chaveLista.isEmpty())
+            if (v.isNull() && porOutraColuna)
                 continue;
             const int k = v.toInt();
-            linhas.emplace_back(passagem.valueAhead(i, chave_).toInt(), k);
+            if (porOutraColuna)
+                linhas.emplace_back(passagem.valueAhead(i, chave_).toInt(), k);
             if (!vistas.contains(k)) {
                 vistas.insert(k);
                 chaves << QString::number(k);
@@ -762,7 +764,7 @@ void ComplementosDaPassagem::leLote(db::Query& passagem)
             campos.push_back(busca.fieldByName(f).index());
         // Keyed by the row's own key, each row's complement is its answer.
         QHash<int, QHash<QString, QVariant>> lidas;
-        QHash<int, QHash<QString, QVariant>>& destino = c->chaveLista.isEmpty() ? lote_ : lidas;
+        QHash<int, QHash<QString, QVariant>>& destino = porOutraColuna ? lidas : lote_;
         for (busca.first(); !busca.eof(); busca.next()) {
             auto& linha = destino[busca.field(chave).asInteger()];
             for (size_t f = 0; f < campos.size(); ++f) {
@@ -770,7 +772,7 @@ void ComplementosDaPassagem::leLote(db::Query& passagem)
                 linha.insert(c->campos[qsizetype(f)], campo.isNull() ? QVariant() : campo.value());
             }
         }
-        if (c->chaveLista.isEmpty())
+        if (!porOutraColuna)
             continue;
         // Keyed by another column, the answer of each value goes to every
         // row holding it.
