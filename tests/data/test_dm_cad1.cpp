@@ -317,11 +317,22 @@ TEST_F(DmCad1Test, NotesAndRecordOfAClientWriteTheirOwnColumns)
     EXPECT_EQ(row->fieldByName(QStringLiteral("Cl_Nome")).asString(), QStringLiteral("ACME COMERCIO"));
     EXPECT_EQ(row->fieldByName(QStringLiteral("Cl_Inativo")).asString(), QStringLiteral("True"));
 
-    // The record screen, still holding the row as it was first read, saves it.
+    // The record screen, still holding the row as it was first read, is
+    // refused: another workstation changed the names since. Read again, it
+    // saves.
     Query& cli = dm().qyCliente;
-    cli.edit();
-    cli.fieldByName(QStringLiteral("Cl_Cid")).setAsString(QStringLiteral("SANTOS"));
-    cli.post();
+    const auto salvaCidade = [&] {
+        ui::runGuarded([&] {
+            cli.edit();
+            cli.fieldByName(QStringLiteral("Cl_Cid")).setAsString(QStringLiteral("SANTOS"));
+            cli.post();
+        });
+    };
+    salvaCidade();
+    EXPECT_EQ(ts.messages().lastText(), kServerError + QStringLiteral("Update failed"));
+    ts.messages().clear();
+    reopen(cli, QStringLiteral("Select * from Cliente where Cl_Codigo = %1").arg(code));
+    salvaCidade();
     row = readRow(*other, L("Cliente"), L("Cl_Codigo"), code);
     EXPECT_EQ(row->fieldByName(QStringLiteral("Cl_Cid")).asString(), QStringLiteral("SANTOS"));
     EXPECT_EQ(row->fieldByName(QStringLiteral("Cl_Memo")).asString(), QStringLiteral("{\\rtf1 retorno na segunda}"))
@@ -488,8 +499,9 @@ TEST_F(DmCad1Test, UpdateErrorsOfTheSecondQueries)
     }
 }
 
-// A contact is found for modify and delete only while its trade name and name
-// still hold the values read; other columns changed meanwhile do not matter.
+// A contact is deleted only while its trade name and name still hold the
+// values read, other columns changed meanwhile do not matter; a contact has
+// no stamp, so a modify also needs every other column as read.
 TEST_F(DmCad1Test, AContactIsLocatedByItsKeyTradeNameAndName)
 {
     const struct {
@@ -497,7 +509,7 @@ TEST_F(DmCad1Test, AContactIsLocatedByItsKeyTradeNameAndName)
         bool deleting;
         bool succeeds;
     } cases[] = {
-        {nullptr, false, true},     {"Endereco", false, true}, {"Fantasia", false, false},
+        {nullptr, false, true},     {"Endereco", false, false}, {"Fantasia", false, false},
         {"Nome", false, false},     {"Endereco", true, true},  {"Fantasia", true, false},
         {"Nome", true, false},
     };

@@ -1,6 +1,7 @@
 // Clients: the fourteen-mode search and its two targets, the record's rights,
 // save checks, tax-number rules, delete guard, memo and change history.
 #include "support/CallRecorders.h"
+#include "support/Estacao.h"
 #include "support/RegistrationTest.h"
 
 #include "history/History.h"
@@ -29,6 +30,8 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QToolButton>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -721,4 +724,48 @@ TEST_F(ClienteTest, ClosingQuestionAndOpeningOneClient)
     EXPECT_EQ(ts.screens().pending(), 0);
     EXPECT_FALSE(dm().qyCliente.active());
     EXPECT_EQ(clientes(), 2);
+}
+
+// Both workstations read a client in SAO PAULO, SP; A moves it to RIO DE
+// JANEIRO, RJ, then B, whose copy still reads SAO PAULO, types CAMPINAS
+// alone: B is refused in the words of a row saved elsewhere and the client
+// stays RIO DE JANEIRO, RJ (never CAMPINAS, RJ, the state the Nota Fiscal
+// takes). A workstation saving its client twice in a row is not refused.
+TEST_F(ClienteTest, AClientSavedOnAnotherWorkstationSinceItWasReadIsNotMixed)
+{
+    cliente(1, u"ACME"_s,
+            {{u"Cl_Pais"_s, 2}, {u"Cl_PaisNome"_s, u"CHILE"_s}, {u"Cl_Cid"_s, u"SAO PAULO"_s}, {u"Cl_Est"_s, u"SP"_s}});
+    const auto abre = [](Session& s) {
+        db::Query& q = s.cad1().qyCliente;
+        q.close();
+        q.SQL = QStringList{u"SELECT * from Cliente"_s, u"where Cl_Codigo = 1"_s};
+        q.open();
+        auto f = std::make_unique<TF_Cliente>();
+        f->show();
+        return f;
+    };
+    const auto muda = [](TF_Cliente& f, std::initializer_list<std::pair<const char*, const char*>> campos) {
+        clica(f, DBNavigator::nbEdit);
+        for (const auto& [campo, valor] : campos)
+            f.consulta().fieldByName(QString::fromUtf8(campo)).setAsString(QString::fromUtf8(valor));
+        clica(f, DBNavigator::nbPost);
+    };
+    testsupport::SegundaEstacao b(ts, u"BETO"_s, {25, 26, 27});
+    auto telaB = b.faz([&] { return abre(b.session()); });
+    auto telaA = abre(ts.session());
+
+    muda(*telaA, {{"Cl_Cid", "RIO DE JANEIRO"}, {"Cl_Est", "RJ"}});
+    ASSERT_EQ(ts.messages().count(), 0) << ts.messages().lastText().toStdString();
+    b.faz([&] { muda(*telaB, {{"Cl_Cid", "CAMPINAS"}}); });
+    EXPECT_EQ(b.textos(), QStringList{u"Erro na comunicação com o Servidor.\rMsg: Update failed"_s});
+    const auto cidade = [&] {
+        return conn().scalar(u"SELECT Cl_Cid || ', ' || Cl_Est FROM Cliente WHERE Cl_Codigo = 1"_s).toString();
+    };
+    EXPECT_EQ(cidade(), u"RIO DE JANEIRO, RJ"_s);
+
+    muda(*telaA, {{"Cl_Cid", "NITEROI"}});
+    muda(*telaA, {{"Cl_End", "RUA 2"}});
+    EXPECT_EQ(ts.messages().count(), 0) << ts.messages().lastText().toStdString();
+    EXPECT_EQ(cidade(), u"NITEROI, RJ"_s);
+    b.faz([&] { telaB.reset(); });
 }

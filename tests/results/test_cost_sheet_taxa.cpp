@@ -1,7 +1,9 @@
 // The rate list of a master result sheet: the automatic dollar, euro and
 // local rows, the copy of the latest daily rates when the screen opens, and
 // the screen's refusals, delete question, close question and swallowed
-// Ctrl+Delete; on both engines.
+// Ctrl+Delete; a row saved on another workstation since it was read; on
+// both engines.
+#include "support/Estacao.h"
 #include "support/ModuleTest.h"
 
 #include "data/U_DM_Fin.h"
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -288,6 +291,48 @@ TEST_F(CostSheetTaxaTest, TheToolBarsHintsAndTheCentredColumns)
             EXPECT_NE(dynamic_cast<ui::CentredDelegate*>(f->DBGrid1->itemDelegateForColumn(coluna)), nullptr);
         EXPECT_EQ(dynamic_cast<ui::CentredDelegate*>(f->DBGrid1->itemDelegateForColumn(2)), nullptr);
     }
+}
+
+// Both workstations read the list; A changes the dollar row into the pound,
+// then B, whose copy still reads the dollar, types the rate: B is refused in
+// the words of a row saved elsewhere, the row stays A's (never the pound at
+// the rate typed for the dollar) and B's list shows it. A workstation saving
+// its own row twice in a row is not refused.
+TEST_F(CostSheetTaxaTest, ARowSavedOnAnotherWorkstationSinceItWasReadIsNotMixed)
+{
+    taxa(1, USD, 5.0);
+    abreMoedas();
+    testsupport::SegundaEstacao b(ts, u"BETO"_s);
+    auto telaB = b.faz([&] {
+        reopen(b.session().fin().qyCost, u"SELECT * from S_CostSheet where Cs_Codigo = 70"_s);
+        auto f = std::make_unique<TF_CostSheetTaxa>();
+        f->show();
+        return f;
+    });
+    TF_CostSheetTaxa telaA;
+    telaA.show();
+
+    telaA.SB_EditarClick();
+    escolhe(telaA, GBP);
+    telaA.SB_Gravar->click();
+    ASSERT_EQ(textos(), QStringList{});
+    b.faz([&] {
+        telaB->SB_EditarClick();
+        b.session().fin().qyTxCost.fieldByName(u"CsTx_Taxa"_s).setAsFloat(5.5);
+        telaB->SB_Gravar->click();
+        EXPECT_EQ(b.session().fin().qyTxCost.fieldByName(u"CsTx_Moeda"_s).asInteger(), GBP) << "the list as stored";
+    });
+    EXPECT_EQ(b.textos(), QStringList{testsupport::kServerError + u"Update failed"_s});
+    EXPECT_EQ(lista(), (std::map<int, double>{{GBP, 5.0}}));
+
+    for (double valor : {5.25, 5.75}) {
+        telaA.SB_EditarClick();
+        taxas().fieldByName(u"CsTx_Taxa"_s).setAsFloat(valor);
+        telaA.SB_Gravar->click();
+        EXPECT_EQ(textos(), QStringList{});
+        EXPECT_EQ(lista(), (std::map<int, double>{{GBP, valor}}));
+    }
+    b.faz([&] { telaB.reset(); });
 }
 
 } // namespace

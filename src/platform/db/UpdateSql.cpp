@@ -18,8 +18,6 @@ void UpdateSql::setLayout(const TableLayout& layout, const Options& options)
         if (!options.modifyExclude.contains(c, Qt::CaseInsensitive))
             setCols << c;
 
-    // The key locates the row; every further where column compares NULL-safely,
-    // so a NULL read from the server still matches.
     // Where the statement writes the stamp of the last change, the stamp read
     // must still be there: a row another workstation saved meanwhile is not
     // overwritten but fails with "Update failed".
@@ -27,19 +25,35 @@ void UpdateSql::setLayout(const TableLayout& layout, const Options& options)
     for (const QString& c : options.compare)
         if (!whereCols.contains(c, Qt::CaseInsensitive) && c.compare(layout.key, Qt::CaseInsensitive) != 0)
             whereCols << c;
-    for (const QString& stamp : layout.stampColumns())
-        if (setCols.contains(stamp, Qt::CaseInsensitive) && !whereCols.contains(stamp, Qt::CaseInsensitive))
-            whereCols << stamp;
-    QStringList where;
-    where << QStringLiteral("  %1 = :OLD_%1").arg(layout.key);
-    for (const QString& extra : whereCols)
-        where << QStringLiteral("  %1 IS NOT DISTINCT FROM :OLD_%1").arg(extra);
-    for (int i = 0; i + 1 < where.size(); ++i)
-        where[i] += QStringLiteral(" and");
+    const QStringList stamp = layout.stampColumns();
+    for (const QString& s : stamp)
+        if (setCols.contains(s, Qt::CaseInsensitive) && !whereCols.contains(s, Qt::CaseInsensitive))
+            whereCols << s;
+    const QStringList where = whereLines(layout.key, whereCols);
+
+    // Without the stamp nothing tells that another workstation saved the row
+    // since it was read, and a modify writes only the columns this copy
+    // changed: another save's change of the columns left alone would be
+    // mixed with this one's (a rate typed for a currency another workstation
+    // replaced). So the modify also finds the row only as read in every set
+    // column the query returns, the key and the columns already compared
+    // aside, and the columns one screen owns (written only when changed),
+    // which other saves leave as stored.
+    comparedAsRead_.assign(size_t(setCols.size()), false);
+    if (stamp.isEmpty())
+        for (qsizetype i = 0; i < setCols.size(); ++i) {
+            const QString& c = setCols[i];
+            comparedAsRead_[size_t(i)] = c.compare(layout.key, Qt::CaseInsensitive) != 0
+                && !whereCols.contains(c, Qt::CaseInsensitive)
+                && !layout.writtenWhenChanged.contains(c, Qt::CaseInsensitive);
+        }
 
     table_ = table;
+    key_ = layout.key;
     setCols_ = setCols;
+    whereCols_ = whereCols;
     where_ = where;
+    modifyWhere_ = where;
     setColumns_.clear();
     setColumnsFor_ = nullptr;
     variants_.clear();
@@ -61,6 +75,19 @@ void UpdateSql::setLayout(const TableLayout& layout, const Options& options)
         if (!options.deleteWithoutWhere)
             DeleteSQL << QStringLiteral("where") << where;
     }
+}
+
+QStringList UpdateSql::whereLines(const QString& key, const QStringList& compared)
+{
+    // The key locates the row; every further column compares NULL-safely, so
+    // a NULL read from the server still matches.
+    QStringList where;
+    where << QStringLiteral("  %1 = :OLD_%1").arg(key);
+    for (const QString& c : compared)
+        where << QStringLiteral("  %1 IS NOT DISTINCT FROM :OLD_%1").arg(c);
+    for (int i = 0; i + 1 < where.size(); ++i)
+        where[i] += QStringLiteral(" and");
+    return where;
 }
 
 QStringList UpdateSql::modifyLines(const QString& table, const QStringList& setCols, const QStringList& where)
@@ -129,25 +156,41 @@ UpdateSql::Binding UpdateSql::columnBinding(const Query& q, const Catalog* cat, 
     return b;
 }
 
-void UpdateSql::bindColumns(const Query& q, const Connection& c)
+void UpdateSql::bindColumns(const Query& q, Connection& c)
 {
     if (setColumnsFor_ == &q && setColumnsFields_ == q.fieldsGeneration())
         return;
     const Catalog* cat = c.catalog();
     setColumns_.clear();
     std::vector<bool> covered(size_t(q.fieldCount()), false);
-    for (const QString& col : setCols_) {
+    QStringList compared = whereCols_;
+    for (qsizetype i = 0; i < setCols_.size(); ++i) {
+        const QString& col = setCols_[i];
         SetColumn sc;
         const Binding b = columnBinding(q, cat, col);
         sc.field = b.field;
         sc.type = b.type;
         sc.size = b.size;
         sc.guarded = layout_ && layout_->writtenWhenChanged.contains(col, Qt::CaseInsensitive);
-        if (sc.field >= 0)
+        if (sc.field >= 0) {
             covered[size_t(sc.field)] = true;
+            // A column the query does not return was never read: nothing to compare.
+            if (comparedAsRead_[size_t(i)])
+                compared << col;
+        }
         setColumns_.push_back(sc);
     }
     setColumnsCoverEveryField_ = std::all_of(covered.begin(), covered.end(), [](bool v) { return v; });
+    QStringList where = compared.size() == whereCols_.size() ? where_ : whereLines(key_, compared);
+    if (where != modifyWhere_) {
+        // Another query's columns: the statements prepared for the last one
+        // compare other columns.
+        for (const Variant& v : variants_)
+            if (!v.compiled.sql.text.isEmpty())
+                c.forgetStatement(v.compiled.sql.text);
+        variants_.clear();
+        modifyWhere_ = std::move(where);
+    }
     setColumnsFor_ = &q;
     setColumnsFields_ = q.fieldsGeneration();
 }
@@ -198,7 +241,7 @@ UpdateSql::Variant& UpdateSql::variant(const QByteArray& written, Connection& c)
     for (qsizetype i = 0; i < written.size(); ++i)
         if (written[i])
             cols << setCols_[i];
-    v.lines = modifyLines(table_, cols, where_);
+    v.lines = modifyLines(table_, cols, modifyWhere_);
     variants_.insert(variants_.begin(), std::move(v));
     return variants_.front();
 }
@@ -241,6 +284,10 @@ void UpdateSql::apply(Query& q, UpdateKind kind, RowBuf& row)
     if (byColumns) {
         bindColumns(q, *c);
         written = writtenColumns(row);
+        // The generated statement's where clause does not compare what this
+        // query read: the whole row is written by a statement of its own.
+        if (written.isEmpty() && modifyWhere_.size() != where_.size())
+            written = QByteArray(qsizetype(setColumns_.size()), '\1');
         if (!written.isEmpty()) {
             Variant& v = variant(written, *c);
             linesp = &v.lines;

@@ -43,7 +43,10 @@ public:
     // would store as it is, is left out, so an indexed column nobody changed
     // does not move its index entries. A column the query does not return is
     // written (as NULL) as ever; a row that changed nothing is written whole,
-    // as before; the where clause is the same whatever is written.
+    // as before; the where clause is the same whatever is written. On a
+    // table without the stamp of the last change it compares every set
+    // column the query returns with its old value (see setLayout), so a row
+    // another workstation saved since it was read fails as a stale stamp does.
     void apply(Query& q, UpdateKind kind, RowBuf& row);
 
 private:
@@ -77,10 +80,11 @@ private:
         Compiled compiled;
     };
     const CompiledSql& compiled(Compiled& slot, const QStringList& lines, Connection& c);
+    static QStringList whereLines(const QString& key, const QStringList& compared);
     static QStringList modifyLines(const QString& table, const QStringList& setCols, const QStringList& where);
     // The field, type and size a column of the statement takes its value by.
     Binding columnBinding(const Query& q, const Catalog* cat, const QString& col) const;
-    void bindColumns(const Query& q, const Connection& c);
+    void bindColumns(const Query& q, Connection& c);
     // The set columns this row's modify writes; empty when it writes the
     // whole generated statement.
     QByteArray writtenColumns(const RowBuf& row) const;
@@ -89,7 +93,12 @@ private:
     std::shared_ptr<TableLayout> layout_;
     Compiled modify_, insert_, delete_;
     QString table_;
-    QStringList setCols_, where_;
+    QString key_;
+    QStringList setCols_, whereCols_, where_;
+    // Per set column: compared with its old value by a modify whenever the
+    // query returns it (a table without the stamp of the last change).
+    std::vector<bool> comparedAsRead_;
+    QStringList modifyWhere_; // where_ plus the compared columns the bound query returns
     QStringList generatedModify_; // shared with ModifySQL while no one edited it
     std::vector<SetColumn> setColumns_;
     const Query* setColumnsFor_ = nullptr;
