@@ -25,7 +25,9 @@
 //          among them) and saved, beside the bare side: the list's own
 //          statement (its conditions and order) with destination and waybill
 //          joined, read as the program reads lists, and libxlsxwriter
-//          streaming the same cells. Each side's time, and its growth of the
+//          streaming the same cells. Each side's time (the year's the
+//          median of --runs runs after a warm-up), the CPU time this process
+//          took for it, and its growth of the
 //          process's resident memory from just before it to its end (the
 //          peak, VmHWM, reset through /proc/self/clear_refs; see
 //          bench::ResidentGrowth). Closing lines "RESULT ..." sum them up.
@@ -61,6 +63,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <utility>
 #include <vector>
 
@@ -170,6 +173,16 @@ int primeiraPaginaNua(bench::Bare& bare, db::Query& q, int lidos)
                                            : q.sqlText() + limite;
     const int lidas = linhasNuas(bare, q, engine, texto, db::ListCursor::firstPageRows);
     return lidas < lidos ? linhasNuas(bare, q, engine, q.sqlText(), lidos) : lidas;
+}
+
+// The CPU time this process has used, in ms: on a busy machine the wall
+// time of either side also holds what other processes took (the server's
+// work is in neither).
+double tempoCpu()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 relatorio::Escolha periodo(int data, const QDate& de, const QDate& ate)
@@ -497,7 +510,7 @@ int main(int argc, char** argv)
         const char* nome;
         QDate de, ate;
         int runs;
-    } exportados[] = {{"year 2021", QDate(2021, 1, 1), QDate(2021, 12, 31), std::min(o.runs, 2)},
+    } exportados[] = {{"year 2021", QDate(2021, 1, 1), QDate(2021, 12, 31), o.runs},
                       {"ten years 2016-2025", QDate(2016, 1, 1), QDate(2025, 12, 31), 1}};
     const bool soAno = app.arguments().contains(u"--export-year"_s);
     const bool confere = app.arguments().contains(u"--check"_s);
@@ -508,7 +521,7 @@ int main(int argc, char** argv)
         relatorio::MontaPesquisa(d, periodo(0, ex.de, ex.ate), q);
         q.open();
         const int total = db::countRows(q);
-        std::vector<double> camada, nua, cresceCamada, cresceNua;
+        std::vector<double> camada, nua, cresceCamada, cresceNua, cpuCamada, cpuNua;
         int linhasCamada = 0, linhasNua = 0;
         const QString arquivoCamada = pasta.filePath(u"camada.xlsx"_s), arquivoNua = pasta.filePath(u"nua.xlsx"_s);
         // A warm-up run first where more than one is asked for.
@@ -516,22 +529,27 @@ int main(int argc, char** argv)
         for (int run = 0; run < voltas; ++run) {
             {
                 const bench::ResidentGrowth cresce;
+                const double cpu = tempoCpu();
                 camada.push_back(timed([&] { linhasCamada = exportaCamada(total, arquivoCamada); }));
+                cpuCamada.push_back(tempoCpu() - cpu);
                 cresceCamada.push_back(cresce.stop());
             }
             {
                 const bench::ResidentGrowth cresce;
+                const double cpu = tempoCpu();
                 nua.push_back(timed([&] { linhasNua = exportaNua(bare, q, total, arquivoNua); }));
+                cpuNua.push_back(tempoCpu() - cpu);
                 cresceNua.push_back(cresce.stop());
             }
         }
         if (voltas > 1) {
-            for (auto* v : {&camada, &nua, &cresceCamada, &cresceNua})
+            for (auto* v : {&camada, &nua, &cresceCamada, &cresceNua, &cpuCamada, &cpuNua})
                 v->erase(v->begin());
         }
         std::printf("export of %s: %d houses, 13 cells a row: rows written %d / %d, rows the list holds after it %d\n",
                     ex.nome, total, linhasCamada, linhasNua, q.fetchedCount());
         bench::reportRatio("workbook written and saved", camada, nua);
+        bench::reportRatio("this process's CPU", cpuCamada, cpuNua);
         // The largest growth of the runs: a later run may reuse what an
         // earlier one left resident.
         const double gCamada = *std::max_element(cresceCamada.begin(), cresceCamada.end());
@@ -540,7 +558,9 @@ int main(int argc, char** argv)
         const double mCamada = bench::median(camada), mNua = bench::median(nua);
         linhasFinais.push_back(QString::asprintf(
             "RESULT %s %s: %d houses, process growth %.0f MB (bare %.0f MB), program %.0f ms, bare %.0f ms, "
-            "ratio %.2fx", bs.engine(), ex.nome, total, gCamada, gNua, mCamada, mNua, mCamada / std::max(mNua, 1e-6)));
+            "ratio %.2fx; this process's CPU %.0f ms (bare %.0f ms)",
+            bs.engine(), ex.nome, total, gCamada, gNua, mCamada, mNua, mCamada / std::max(mNua, 1e-6),
+            bench::median(cpuCamada), bench::median(cpuNua)));
         if (confere)
             std::printf("  cells of both workbooks: %s\n", qPrintable(comparaCelulas(arquivoCamada, arquivoNua)));
         q.close();

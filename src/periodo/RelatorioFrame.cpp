@@ -715,13 +715,13 @@ void ComplementosDaPassagem::leLote(db::Query& passagem)
     ate_ = de_ + emMaos;
     if (chave_ < 0 || emMaos == 0)
         return;
-    // The keys are integers, written as numbers: a batch's statement needs
-    // no parameter per row. On SQLite they go as one JSON array bound to the
-    // statement, whose text is then the same for every batch: it is prepared
-    // once, where hundreds of numbers written into it would be parsed again
-    // for each batch.
+    // The keys are integers, bound as one array (a JSON array on SQLite, an
+    // integer array on PostgreSQL): each complement's statement is the same
+    // text for every batch (compiled once; on SQLite prepared once and
+    // kept), where hundreds of numbers written into it would be parsed and
+    // planned again for each batch.
     db::Connection& conexao = session().connection();
-    const bool vinculada = conexao.engine() == db::Engine::SQLite;
+    const bool sqlite = conexao.engine() == db::Engine::SQLite;
     for (const Complemento* c : lidos_) {
         // The rows' values of the list's column the complement is keyed by,
         // each once.
@@ -751,10 +751,9 @@ void ComplementosDaPassagem::leLote(db::Query& passagem)
         busca.setConnection(&conexao);
         busca.cachedUpdates = false;
         for (const QString& l : c->sql)
-            busca.SQL << QString(l).replace(u":lista"_s,
-                                            vinculada ? u"SELECT value FROM json_each(:lista)"_s : lista);
-        if (vinculada)
-            busca.paramByName(u"lista"_s).setAsString(u'[' + lista + u']');
+            busca.SQL << QString(l).replace(u":lista"_s, sqlite ? u"SELECT value FROM json_each(:lista)"_s
+                                                                : u"SELECT unnest(CAST(:lista AS integer[]))"_s);
+        busca.paramByName(u"lista"_s).setAsString(sqlite ? u'[' + lista + u']' : u'{' + lista + u'}');
         busca.open();
         ++lidas_;
         const db::CloseOnExit fecha(busca);
@@ -781,6 +780,12 @@ void ComplementosDaPassagem::leLote(db::Query& passagem)
             if (achada == lidas.constEnd())
                 continue;
             auto& alvo = lote_[linha];
+            // A row with no other complement yet shares the answer (the
+            // rows of one master share its destination) instead of copying it.
+            if (alvo.isEmpty()) {
+                alvo = *achada;
+                continue;
+            }
             for (auto f = achada->constBegin(); f != achada->constEnd(); ++f)
                 alvo.insert(f.key(), f.value());
         }

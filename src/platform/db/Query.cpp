@@ -455,10 +455,9 @@ void Query::open()
     const CompiledSql stmt = conn_->compile(sqlText());
     std::unique_ptr<ListCursor> q;
     try {
-        // A pass to the end on SQLite reads the statement once, with no
-        // first page before it (see ListCursor::Order::EveryRow).
-        const bool everyRow = passToEnd_ && conn_->engine() == Engine::SQLite;
-        if (const QStringList page = everyRow ? QStringList() : firstRows(); !page.isEmpty()) {
+        // A pass to the end reads the statement once, with no first page
+        // before it (see ListCursor::Order::EveryRow).
+        if (const QStringList page = passToEnd_ ? QStringList() : firstRows(); !page.isEmpty()) {
             const CompiledSql pageStmt = conn_->compile(page.join(QLatin1Char('\n')));
             q = std::make_unique<ListCursor>(*conn_, stmt, boundValues(stmt, {}), pageStmt, boundValues(pageStmt, {}),
                                              firstRowsWhole_);

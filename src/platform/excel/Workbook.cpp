@@ -1062,6 +1062,12 @@ void Sheet::forEachCell(const Area& a, const std::function<void(Cell&)>& f)
 void Sheet::restyle(const Area& area, const Change& change)
 {
     Workbook& b = *book_;
+    // One cell, as a list's rows are written cell by cell: no walk.
+    if (area.row1 == area.row2 && area.col1 == area.col2) {
+        Cell& c = cellAt(area.row1, area.col1);
+        c.style = b.derive(c.style, change);
+        return;
+    }
     forEachCell(area, [&](Cell& c) { c.style = b.derive(c.style, change); });
 }
 
@@ -1076,14 +1082,18 @@ void Sheet::writeValue(const Area& area, Type type, double num, const QString& t
     const auto length = std::uint32_t(type == Text ? text.size() : 0);
     const bool isNull = type == Text && text.isNull();
     std::size_t lastDropped = std::size_t(-1);
-    forEachCell(area, [&](Cell& c) {
+    const auto write = [&](Cell& c) {
         dropText(c, lastDropped);
         c.type = type;
         c.nullText = isNull;
         c.num = num;
         c.at = at;
         c.length = length;
-    });
+    };
+    if (area.row1 == area.row2 && area.col1 == area.col2)
+        write(cellAt(area.row1, area.col1));
+    else
+        forEachCell(area, write);
     compactTexts();
 }
 
@@ -1216,6 +1226,10 @@ struct Sheet::Fitter {
     struct Fit {
         ValueFormat format;
         Workbook::Metrics::Font* font = nullptr;
+        // The pixels of the numbers [0] and dates [1] shown so far, by the
+        // value's bits: a list's dates and amounts repeat, and showing one
+        // again would format and measure the same text.
+        std::unordered_map<std::uint64_t, double> shownPx[2];
     };
     std::vector<std::unique_ptr<Fit>> fits; // by style
     QString shown;                          // reused: the text of a number or date
@@ -1251,6 +1265,23 @@ void Sheet::measureRow(int row, const Row& cells, int col1, int col2, std::vecto
         double px;
         if (cell.type == Text) {
             px = metrics.widestLine(*fit->font, textView(cell));
+        } else if (cell.type == Number || cell.type == Date) {
+            std::uint64_t bits;
+            static_assert(sizeof bits == sizeof cell.num);
+            std::memcpy(&bits, &cell.num, sizeof bits);
+            auto& shown = fit->shownPx[cell.type == Date ? 1 : 0];
+            const auto known = shown.find(bits);
+            if (known != shown.end()) {
+                px = known->second;
+            } else {
+                fitter.shown.resize(0);
+                appendShown(fitter.shown, cell.type, cell.num, QStringView(), fit->format);
+                px = metrics.widestLine(*fit->font, fitter.shown);
+                // Bounded: a column of distinct amounts keeps no more than this.
+                if (shown.size() >= 4096)
+                    shown.clear();
+                shown.emplace(bits, px);
+            }
         } else {
             fitter.shown.resize(0);
             appendShown(fitter.shown, cell.type, cell.num, QStringView(), fit->format);
