@@ -283,6 +283,9 @@ int main(int argc, char** argv)
         ndemitida::Pesquisa p = PeriodoND(ndemitida::DataCobranca, ex.de, ex.ate);
         p.comRecibo = true;
         ndemitida::MontaNDEmi(conn, p);
+        // The bare side's own copy of the table, on its connection.
+        ndemitida::EscreveSelecao(sel, p);
+        MontaNua(bare, sel, engine);
         q.close();
         q.SQL = QStringList{u"SELECT * from tmp_NDEmi Order by Cob_Numero"_s};
         q.open();

@@ -1,7 +1,7 @@
 // Benchmark (not a test): the results per house on a seeded database of
 // masters with houses, charges, costs, commissions and sheet rates.
 //
-//   bench_result_house [--rows MASTERS] [--runs R] [--pg "host=... port=... dbname=... user=..."]
+//   bench_result_house [--rows MASTERS] [--runs R] [--lote ROWS] [--pg "host=... port=... dbname=... user=..."]
 //
 // MASTERS (100,000 unless given) with three houses each are spread over
 // eight years of entry dates, so a month holds about a thousand.
@@ -25,6 +25,7 @@
 #include "platform/db/Lookup.h"
 #include "platform/db/Query.h"
 #include "platform/db/Sql.h"
+#include "periodo/LotesDaPassagem.h"
 #include "platform/excel/Workbook.h"
 #include "results/U_ResultHouRelatExcel.h"
 #include "results/U_ResultHouRelatPre.h"
@@ -142,6 +143,10 @@ int main(int argc, char** argv)
     bench::offscreen();
     QApplication app(argc, argv);
     const bench::Options o(app.arguments(), 100000);
+    // --lote N: the rows of the export's batches (to compare with one batch
+    // for the whole list).
+    if (const qsizetype i = app.arguments().indexOf(u"--lote"_s); i > 0 && i + 1 < app.arguments().size())
+        relatorio::LotesDaPassagem::lote = app.arguments().at(i + 1).toInt();
     bench::ScreenSession bs(o.pg, {21});
     Session& session = bs.session();
     db::Connection& conn = session.connection();
