@@ -346,6 +346,8 @@ int main(int argc, char** argv)
         resultados.push_back(QString::asprintf(
             "RESULT %s issued notices %s: %d notices, program %.0f ms +%.0f MB, bare %.0f ms +%.0f MB, ratio %.2fx",
             bs.engine(), ex.nome, total, mc, cresceCamada, mn, cresceNua, mc / std::max(mn, 1e-6)));
+        // The list lets go of the table the next period builds anew.
+        q.close();
     }
     for (const QString& r : resultados)
         std::printf("%s\n", qPrintable(r));

@@ -55,22 +55,27 @@ struct House {
 // batch's masters.
 struct Leituras {
     db::Query busca;
-    QList<int> masters;
+    // The batch's masters, and their houses once read: the house's own
+    // lines are read by the house's key, on its own index.
+    QList<int> masters, houses;
     int consultas = 0;
 
-    void abre(const QStringList& sql)
+    void abre(const QStringList& sql, const QList<int>& chaves)
     {
-        relatorio::AbreSobreChaves(busca, sql, masters);
+        relatorio::AbreSobreChaves(busca, sql, chaves);
         ++consultas;
     }
+    void abre(const QStringList& sql) { abre(sql, masters); }
 
     // The first row of a slot table per key; slots with a value of 0 count nothing.
     void slotsPorChave(Linhas& destino, const QString& tabela, const QString& chave,
-                       const QString& prefixo, const QString& lado, const QStringList& onde)
+                       const QString& prefixo, const QString& lado, const QStringList& onde, const QList<int>& chaves)
     {
+        if (chaves.isEmpty())
+            return;
         QStringList sql{u"SELECT "_s + tabela + u".* from "_s + tabela};
         sql << onde;
-        abre(sql);
+        abre(sql, chaves);
         const db::CloseOnExit fecha(busca);
         QSet<int> vistos;
         for (busca.first(); !busca.eof(); busca.next()) {
@@ -90,9 +95,11 @@ struct Leituras {
     }
 
     void linhasPorChave(Linhas& destino, const QString& chave, const QString& valor,
-                        const QString& moeda, const QString& lado, const QStringList& sql)
+                        const QString& moeda, const QString& lado, const QStringList& sql, const QList<int>& chaves)
     {
-        abre(sql);
+        if (chaves.isEmpty())
+            return;
+        abre(sql, chaves);
         const db::CloseOnExit fecha(busca);
         for (busca.first(); !busca.eof(); busca.next()) {
             const double v = busca.fieldByName(valor).asFloat();
@@ -430,22 +437,26 @@ void TF_ResultHouRelatExcel::LeLote()
                 h.campos.insert(c, l.busca.fieldByName(c).isNull() ? QString() : l.busca.fieldByName(c).asString());
             for (const QString& c : kNumerosHouse)
                 h.campos.insert(c, l.busca.fieldByName(c).asFloat());
+            l.houses << h.codigo;
             r.houses[h.master].push_back(std::move(h));
         }
     }
     l.slotsPorChave(r.receitas, u"S_Adicional"_s, u"Adc_CodServ"_s, u"Adc"_s, u"Pgto"_s,
-                    {u"JOIN S_Servico ON Sv_Codigo = Adc_CodServ"_s, kDasHouses, u"Order by Adc_Codigo"_s});
+                    {u"where Adc_CodServ IN (:lista)"_s, u"Order by Adc_Codigo"_s}, l.houses);
     l.linhasPorChave(r.receitas, u"Adn_CodServ"_s, u"Adn_Valor"_s, u"Adn_Moeda"_s, u"Adn_PpCc"_s,
                      {u"SELECT Adn_CodServ, Adn_Valor, Adn_Moeda, Adn_PpCc from S_AdicionalNew"_s,
-                      u"JOIN S_Servico ON Sv_Codigo = Adn_CodServ"_s, kDasHouses});
+                      u"where Adn_CodServ IN (:lista)"_s},
+                     l.houses);
     l.slotsPorChave(r.custos, u"S_Custo"_s, u"Cus_CodServ"_s, u"Cus"_s, u"Pgto"_s,
-                    {u"JOIN S_Servico ON Sv_Codigo = Cus_CodServ"_s, kDasHouses, u"Order by Cus_Codigo"_s});
+                    {u"where Cus_CodServ IN (:lista)"_s, u"Order by Cus_Codigo"_s}, l.houses);
     l.linhasPorChave(r.custos, u"Csn_CodServ"_s, u"Csn_Valor"_s, u"Csn_Moeda"_s, u"Csn_PpCc"_s,
                      {u"SELECT Csn_CodServ, Csn_Valor, Csn_Moeda, Csn_PpCc from S_CustoNew"_s,
-                      u"JOIN S_Servico ON Sv_Codigo = Csn_CodServ"_s, kDasHouses});
-    {
-        l.abre({u"SELECT S_ServComissao.* from S_ServComissao"_s, u"JOIN S_Servico ON Sv_Codigo = Sc_CodServico"_s,
-                kDasHouses, u"Order by Sc_Codigo"_s});
+                      u"where Csn_CodServ IN (:lista)"_s},
+                     l.houses);
+    if (!l.houses.isEmpty()) {
+        l.abre({u"SELECT S_ServComissao.* from S_ServComissao"_s, u"where Sc_CodServico IN (:lista)"_s,
+                u"Order by Sc_Codigo"_s},
+               l.houses);
         const db::CloseOnExit fecha(l.busca);
         QSet<int> vistos;
         for (l.busca.first(); !l.busca.eof(); l.busca.next()) {
@@ -462,10 +473,11 @@ void TF_ResultHouRelatExcel::LeLote()
         }
     }
     l.slotsPorChave(r.custosMaster, u"S_CustoMaster"_s, u"Cum_CodMaster"_s, u"Cum"_s, u"Pgto"_s,
-                    {u"where Cum_CodMaster IN (:lista)"_s, u"Order by Cum_Codigo"_s});
+                    {u"where Cum_CodMaster IN (:lista)"_s, u"Order by Cum_Codigo"_s}, l.masters);
     l.linhasPorChave(r.custosMaster, u"Cmn_CodMaster"_s, u"Cmn_Valor"_s, u"Cmn_Moeda"_s, u"Cmn_PpCc"_s,
                      {u"SELECT Cmn_CodMaster, Cmn_Valor, Cmn_Moeda, Cmn_PpCc from S_CustoMasterNew"_s,
-                      u"where Cmn_CodMaster IN (:lista)"_s});
+                      u"where Cmn_CodMaster IN (:lista)"_s},
+                     l.masters);
     {
         l.abre({u"SELECT CsTx_CodResult, CsTx_Moeda, CsTx_Taxa from S_CostSheetTaxa"_s,
                 u"JOIN S_CostSheet ON Cs_Codigo = CsTx_CodResult"_s, u"where Cs_CodMaster IN (:lista)"_s});
