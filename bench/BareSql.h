@@ -172,6 +172,8 @@ public:
         return fetch_.next();
     }
     QVariant value(int column) const { return pg_ ? fetch_.value(column) : q_.value(column); }
+    // The columns of the rows, once a row is read.
+    int columns() const { return pg_ ? fetch_.record().count() : q_.record().count(); }
 
 private:
     QSqlQuery q_, fetch_;
@@ -184,11 +186,12 @@ private:
 // to a file, as plain as the library allows (one format per look, made when
 // first used; rows and columns from 1, as the program counts them). An export
 // bench may write its own cells through it, or a sheet's cells through
-// writeCells below.
+// writeCells below. Streamed, the library holds one row at a time (its
+// constant-memory mode): rows go in order, each written once.
 class BareXlsx {
 public:
-    explicit BareXlsx(const QString& path, const QString& sheet = QString())
-        : wb_(workbook_new(QFile::encodeName(path).constData()))
+    explicit BareXlsx(const QString& path, const QString& sheet = QString(), bool streamed = false)
+        : wb_(open(path, streamed))
     {
         if (!wb_)
             throw std::runtime_error("bare xlsx: the workbook could not be created");
@@ -301,6 +304,12 @@ public:
     }
 
 private:
+    static lxw_workbook* open(const QString& path, bool streamed)
+    {
+        lxw_workbook_options options{};
+        options.constant_memory = streamed ? LXW_TRUE : LXW_FALSE;
+        return workbook_new_opt(QFile::encodeName(path).constData(), &options);
+    }
     void check(lxw_error e)
     {
         if (e != LXW_NO_ERROR && failed_ == LXW_NO_ERROR)
@@ -401,20 +410,36 @@ inline SheetCells cellsOf(const excel::Sheet& s)
     return out;
 }
 
-// Writes `cells` to `path` through libxlsxwriter; the last row written.
+// Writes `cells` to `path` through libxlsxwriter, streamed as the program's
+// exports stream: row by row, each row's height and merged blocks before its
+// cells; the last row written.
 inline int writeCells(const QString& path, const SheetCells& cells)
 {
-    BareXlsx x(path, cells.name);
+    BareXlsx x(path, cells.name, true);
     std::vector<lxw_format*> formats;
     for (const excel::CellStyle& look : cells.looks)
         formats.push_back(x.format(look));
     const auto format = [&](int look) { return look < 0 ? nullptr : formats[size_t(look)]; };
     for (const auto& [c, w] : cells.widths)
         x.width(c, w);
-    for (const auto& [r, h] : cells.heights)
-        x.height(r, h);
+    std::map<int, double> heights(cells.heights.begin(), cells.heights.end());
+    std::multimap<int, excel::Area> merges;
+    for (const excel::Area& m : cells.merges)
+        merges.emplace(m.row1, m);
+    // What belongs to rows up to `row` before their cells.
+    int begun = 0;
+    const auto begin = [&](int row) {
+        for (; begun < row; ++begun) {
+            const int r = begun + 1;
+            if (const auto h = heights.find(r); h != heights.end())
+                x.height(r, h->second);
+            for (auto [m, end] = merges.equal_range(r); m != end; ++m)
+                x.merge(m->second, nullptr);
+        }
+    };
     int last = 0;
     for (const SheetCells::Cell& c : cells.cells) {
+        begin(c.row);
         switch (c.type) {
         case excel::Sheet::Text:
             x.text(c.row, c.col, c.text.constData(), format(c.look));
@@ -432,8 +457,7 @@ inline int writeCells(const QString& path, const SheetCells& cells)
         }
         last = c.row;
     }
-    for (const excel::Area& m : cells.merges)
-        x.merge(m, nullptr);
+    begin(cells.lastRow);
     x.close();
     return last;
 }
@@ -517,6 +541,29 @@ private:
     double start_ = 0;
 };
 
+// Every row of `sql` (the values written in: withValues), every column read
+// (its first `columns` where given), as the layer walks a list to its end
+// (BareRows); the rows read.
+inline int readWhole(QSqlDatabase db, const QString& sql, bool pg, int columns = -1)
+{
+    if (pg)
+        db.transaction();
+    int rows = 0;
+    {
+        BareRows b(db, sql, pg);
+        while (b.next()) {
+            if (columns < 0)
+                columns = b.columns();
+            for (int c = 0; c < columns; ++c)
+                (void)b.value(c);
+            ++rows;
+        }
+    }
+    if (pg)
+        db.rollback();
+    return rows;
+}
+
 // The last row each side wrote (1-based), so a side that stops short shows.
 inline void reportRows(int layer, int bare)
 {
@@ -567,6 +614,17 @@ inline double timed(const std::function<void()>& work)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
+// Times `work`, keeping in `growth` the largest growth of the process's
+// resident memory a run of it made (ResidentGrowth): a later run may reuse
+// what an earlier one left resident.
+inline double timedGrowth(double& growth, const std::function<void()>& work)
+{
+    const ResidentGrowth g;
+    const double t = timed(work);
+    growth = std::max(growth, g.stop());
+    return t;
+}
+
 // The layer's side: a list opened and its first `n` rows read, every column.
 inline void readFirst(db::Query& q, int n)
 {
@@ -601,6 +659,23 @@ inline QSqlQuery prepared(QSqlDatabase db, db::Query& q, const QString& text, db
     for (int k = 0; k < c.params.size(); ++k)
         b.bindValue(k, q.paramByName(c.params[k]).value);
     return b;
+}
+
+// The bare side of an export whose cells are known: the statement `text`
+// with the values of `q` read through plain Qt SQL, every column of every
+// row, then `cells` streamed through libxlsxwriter (writeCells); the last
+// row written.
+inline int readThenWrite(QSqlDatabase db, db::Query& q, const QString& text, db::Engine engine, const QString& path,
+                         const SheetCells& cells)
+{
+    QSqlQuery b = prepared(db, q, text, engine);
+    if (!b.exec())
+        fail(b, "export");
+    const int columns = b.record().count();
+    while (b.next())
+        for (int c = 0; c < columns; ++c)
+            (void)b.value(c);
+    return writeCells(path, cells);
 }
 
 // Every row and column of the statement `sql` bound with `binds` in order,

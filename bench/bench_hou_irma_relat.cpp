@@ -15,6 +15,14 @@
 //          its first 200 rows through the layer, then its count, each beside
 //          the bare engine running the same statement with the same values
 // plan     the engine's plan of each search
+// export   with --export: each list of a year (2021; with --export-ten also
+//          of the ten years), "Em Aberto", written by the list's Excel button
+//          (streamed) and saved, beside the bare side: the list's statement
+//          reading the eleven columns the sheet writes, and libxlsxwriter
+//          streaming the same cells (taken from the sheet built whole, apart
+//          from the clock: bench::writeCells). Each side's time and its growth
+//          of the process's resident memory (bench::ResidentGrowth); closing
+//          lines "RESULT ..." sum them up.
 #include "BareSql.h"
 #include "BenchSession.h"
 #include "TruckSeed.h"
@@ -23,11 +31,16 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Sql.h"
+#include "platform/excel/Workbook.h"
+#include "reports/U_Air_HouRelat.h"
 #include "reports/U_Sea_HouRelat.h"
 #include "session/Session.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -119,6 +132,70 @@ void semeiaIrmas(db::Connection& c, int casas)
                             u"A_Master"_s, u"A_House"_s, u"ConsoImp"_s, u"Chegada"_s, u"S_Servico"_s});
 }
 
+// A list screen whose sheet titles the bench reads.
+template <class Lista>
+struct ListaAberta : Lista {
+    using Lista::TitulosPlanilha;
+};
+
+// The list's statement reading only `colunas` (the select list up to the
+// line starting with `de`), its values written in.
+QString SelecaoNua(db::Query& q, const QString& de, const QString& colunas)
+{
+    QStringList sql = q.SQL;
+    const qsizetype fim = sql.indexOf(de);
+    if (fim < 0)
+        throw std::runtime_error("export: the list's statement has no line " + de.toStdString());
+    sql.remove(0, fim);
+    sql.prepend(u"SELECT "_s + colunas);
+    return bench::withValues(q, q.connection()->engine(), sql.join(u'\n'));
+}
+
+template <class Lista>
+QString MedeExportacao(const char* nome, const char* periodo, bench::Bare& bare, db::Query& q, const QString& nua,
+                       int runs, const QTemporaryDir& pasta)
+{
+    db::Connection& conn = *q.connection();
+    const bool pg = conn.engine() == db::Engine::PostgreSQL;
+    const int total = db::countRows(q);
+    ListaAberta<Lista> lista;
+    lista.FormShow();
+    lista.EdQte->setText(QString::number(total));
+    // The cells the button writes, built whole apart from the clock.
+    bench::SheetCells celulas;
+    {
+        excel::Workbook book;
+        relatorio::PlanilhaListaIrma(book.activeSheet(), q, lista.windowTitle(), lista.TitulosPlanilha(),
+                                     lista.CamposPlanilha(), nullptr);
+        celulas = bench::cellsOf(book.activeSheet());
+    }
+    std::vector<double> camada, crua;
+    double cresceCamada = 0, cresceCrua = 0;
+    int lidas = 0, ultimaCrua = 0;
+    for (int run = 0; run <= runs; ++run) {
+        const double c = bench::timedGrowth(cresceCamada, [&] { lista.SB_ExcelClick(); });
+        if (lista.ArquivoExcel.isEmpty())
+            throw std::runtime_error("export: the list saved no workbook");
+        QFile::remove(lista.ArquivoExcel);
+        const double b = bench::timedGrowth(cresceCrua, [&] {
+            lidas = bench::readWhole(bare.db(), nua, pg, 11);
+            ultimaCrua = bench::writeCells(pasta.filePath(u"nua.xlsx"_s), celulas);
+        });
+        if (run > 0 || runs == 0) {
+            camada.push_back(c);
+            crua.push_back(b);
+        }
+    }
+    std::printf("export of %s, %s: %d houses, rows read bare %d\n", nome, periodo, total, lidas);
+    bench::reportRatio("workbook written and saved", camada, crua);
+    bench::reportRows(celulas.lastRow, ultimaCrua);
+    bench::reportPeak("process growth (VmHWM)", cresceCamada, cresceCrua);
+    const double mc = bench::median(camada), mb = bench::median(crua);
+    return QString::asprintf("RESULT %s %s %s: %d houses, program %.0f ms +%.0f MB, bare %.0f ms +%.0f MB, ratio %.2fx",
+                             pg ? "PostgreSQL" : "SQLite", nome, periodo, total, mc, cresceCamada, mb, cresceCrua,
+                             mc / std::max(mb, 1e-6));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -155,5 +232,47 @@ int main(int argc, char** argv)
         bench::printPlan(bare.db(), pg, bench::withValues(*l.q, conn.engine()));
         l.q->close();
     }
+    if (!app.arguments().contains(u"--export"_s))
+        return 0;
+
+    // The exports: a year, and with --export-ten the ten years.
+    QTemporaryDir pasta;
+    std::vector<QString> resultados;
+    const struct {
+        const char* nome;
+        QDate de, ate;
+        int runs;
+    } periodos[] = {{"a year (2021)", QDate(2021, 1, 1), QDate(2021, 12, 31), std::min(o.runs, 2)},
+                    {"ten years (2016-2025)", QDate(2016, 1, 1), QDate(2025, 12, 31), 0}};
+    for (const auto& p : periodos) {
+        if (p.de.year() != p.ate.year() && !app.arguments().contains(u"--export-ten"_s))
+            continue;
+        relatorio::Escolha x = e;
+        x.de = p.de;
+        x.ate = p.ate;
+        db::Query& air = session.relat().qyAir;
+        relatorio::MontaPesquisaAir(x, air);
+        air.open();
+        resultados.push_back(MedeExportacao<TF_Air_HouRelat>(
+            "air houses", p.nome, bare, air,
+            SelecaoNua(air, u"from A_Master"_s,
+                       u"Ho_Referencia, Ho_Hawb, Ma_Mawb, Ma_DtEmissaoAWB, Ma_ChegDestDt, Ori.Ae_Fanta as Ori, "
+                       u"Des.Ae_Fanta as Des, Cli.Cl_Fanta as Cli, Shipper.Cl_Fanta as Shipper, "
+                       u"Cnee.Cl_Fanta as Cnee, Notify.Cl_Fanta as Notify"_s),
+            p.runs, pasta));
+        air.close();
+        db::Query& sea = session.relat().qySea;
+        relatorio::MontaPesquisaSea(x, sea);
+        sea.open();
+        resultados.push_back(MedeExportacao<TF_Sea_HouRelat>(
+            "sea houses", p.nome, bare, sea,
+            SelecaoNua(sea, u"from Chegada"_s,
+                       u"Ch_HBL, Ch_NomeAgen, Ch_NomeOrig, Ch_NomeDestino, Ch_NomeFinalDes, Ch_TipoCarga, "
+                       u"Ci_Operacao, Ch_NomeShip, Ch_NomeCnee, Ch_NomeNoti, Ci_Num"_s),
+            p.runs, pasta));
+        sea.close();
+    }
+    for (const QString& r : resultados)
+        std::printf("%s\n", qPrintable(r));
     return 0;
 }

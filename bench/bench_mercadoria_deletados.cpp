@@ -15,11 +15,15 @@
 //          and its count, beside the bare engine running the same statement
 //          with the same values (bench::timeSearch)
 // plan     the engine's plan of each search
-// export   10,000 goods rows written by the Excel options (destination and
-//          waybill read once for the list) and 10,000 deleted houses written
-//          by the list's own export (the copies read in one statement),
-//          beside plain Qt SQL reading the same rows and libxlsxwriter
-//          writing the same cells
+// export   10,000 goods rows written by the Excel options' button (streamed;
+//          destination and waybill read batch by batch) beside plain Qt SQL
+//          reading the same rows and libxlsxwriter streaming the same cells
+//          (taken from the sheet built whole apart from the clock:
+//          bench::writeCells); 10,000 deleted houses written by the list's
+//          own export button (whole, as it writes them; the copies read batch
+//          by batch) beside plain Qt SQL reading the same rows and
+//          libxlsxwriter streaming as many text cells. Each side's growth of
+//          the process's resident memory (bench::ResidentGrowth)
 //
 // TRUCK_BENCH_KEEP=<name> keeps the seeded PostgreSQL schema under that name.
 #include "BareSql.h"
@@ -35,6 +39,7 @@
 #include "data/U_DM_Truck.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -155,39 +160,39 @@ QDate ateComLinhas(db::Query& q, const relatorio::Descricao& d, int data, const 
 }
 
 // The bare side of an export: the list's statement read with plain Qt SQL,
-// `celulas` string cells a row written with libxlsxwriter; the last row
-// written (1-based).
+// and `celulas` string cells a row streamed through libxlsxwriter; the last
+// row written (1-based).
 int exportaNua(QSqlDatabase db, db::Query& q, db::Engine engine, const QString& arquivo, int celulas)
 {
     QSqlQuery b = bench::prepared(db, q, q.sqlText(), engine);
     if (!b.exec())
         bench::fail(b, "export");
-    const QByteArray nome = arquivo.toUtf8();
-    lxw_workbook* wb = workbook_new(nome.constData());
-    lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
-    lxw_format* texto = workbook_add_format(wb);
-    format_set_num_format(texto, "@");
+    bench::BareXlsx x(arquivo, QString(), true);
+    excel::CellStyle texto;
+    texto.numberFormat = u"@"_s;
+    lxw_format* f = x.format(texto);
     const int colunas = b.record().count();
-    lxw_row_t r = 4;
+    int r = 5;
     while (b.next()) {
         for (int c = 0; c < celulas; ++c)
-            worksheet_write_string(ws, r, lxw_col_t(c + 1), b.value(c % colunas).toString().toUtf8().constData(),
-                                   texto);
+            x.text(r, c + 2, b.value(c % colunas).toString().toUtf8().constData(), f);
         ++r;
     }
-    workbook_close(wb);
-    return int(r);
+    x.close();
+    return r;
 }
 
 // Medians of the layer's and the bare export, after a warm-up; each answers
-// the last row it wrote.
+// the last row it wrote. Beside them, each side's growth of the process's
+// resident memory (bench::ResidentGrowth).
 void mede(int runs, const char* titulo, const std::function<int()>& camada, const std::function<int()>& nua)
 {
     std::vector<double> l, b;
+    double cresceCamada = 0, cresceNua = 0;
     int ultimaCamada = 0, ultimaNua = 0;
     for (int run = 0; run <= std::min(runs, 2); ++run) {
-        const double tl = timed([&] { ultimaCamada = camada(); });
-        const double tb = timed([&] { ultimaNua = nua(); });
+        const double tl = bench::timedGrowth(cresceCamada, [&] { ultimaCamada = camada(); });
+        const double tb = bench::timedGrowth(cresceNua, [&] { ultimaNua = nua(); });
         if (run > 0) {
             l.push_back(tl);
             b.push_back(tb);
@@ -196,6 +201,7 @@ void mede(int runs, const char* titulo, const std::function<int()>& camada, cons
     std::printf("%s\n", titulo);
     bench::reportRatio("workbook written and saved", l, b);
     bench::reportRows(ultimaCamada, ultimaNua);
+    bench::reportPeak("process growth (VmHWM)", cresceCamada, cresceNua);
 }
 
 } // namespace
@@ -253,20 +259,37 @@ int main(int argc, char** argv)
     relatorio::MontaPesquisa(merc, periodoMerc(0, QDate(2021, 3, 1), mercAte), q);
     q.open();
     int total = db::countRows(q);
+    const auto preparaMerc = [&](TF_MercadoriaPeriodoExcel& x) {
+        x.Label2->setText(QString::number(total));
+        x.CB_TodosCampos->setChecked(true);
+        x.CB_TodosCamposClick();
+    };
+    // The cells the button writes, built whole apart from the clock.
+    bench::SheetCells celulasMerc;
+    {
+        TF_MercadoriaPeriodoExcel x;
+        preparaMerc(x);
+        excel::Workbook book;
+        x.MontaPlanilha(book.activeSheet());
+        celulasMerc = bench::cellsOf(book.activeSheet());
+    }
     mede(o.runs,
          qPrintable(u"goods export of %1 rows (01/03/2021 to %2), 27 cells a row:"_s.arg(total).arg(
              mercAte.toString(u"dd/MM/yyyy"_s))),
          [&] {
+             // What the Excel button runs: the workbook streamed.
              TF_MercadoriaPeriodoExcel x;
-             x.Label2->setText(QString::number(total));
-             x.CB_TodosCampos->setChecked(true);
-             x.CB_TodosCamposClick();
+             preparaMerc(x);
              excel::Workbook book;
+             book.stream(session.settings());
              x.MontaPlanilha(book.activeSheet());
-             book.save(pasta.filePath(u"mercadorias.xlsx"_s));
+             QFile::remove(book.saveAndOpen(session.settings(), u"mercadorias"_s));
              return book.activeSheet().lastRow();
          },
-         [&] { return exportaNua(bare.db(), q, conn.engine(), pasta.filePath(u"nua1.xlsx"_s), 27); });
+         [&] {
+             return bench::readThenWrite(bare.db(), q, q.sqlText(), conn.engine(), pasta.filePath(u"nua1.xlsx"_s),
+                                         celulasMerc);
+         });
     q.close();
 
     // The deleted houses export: a period of deletions holding 10,000 copies.

@@ -15,8 +15,13 @@
 //          of tmp_NDAberto, the list's first 200 rows and its count, beside
 //          the bare engine running the same statements with the same values
 // plan     the fill's plan for each date kind
-// export   the year's list written with the rates of a day and saved, beside
-//          the bare engine reading the same rows
+// export   the year's list written with the rates of a day as the Excel
+//          button writes it (streamed) and saved, beside the bare engine
+//          reading the same rows and libxlsxwriter streaming the same cells
+//          (taken from the sheet built whole apart from the clock:
+//          bench::writeCells); each side's growth of the process's resident
+//          memory (bench::ResidentGrowth)
+#include "BareSql.h"
 #include "BenchSession.h"
 #include "TruckSeed.h"
 
@@ -32,6 +37,7 @@
 #include "session/Session.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlQuery>
@@ -225,104 +231,51 @@ int main(int argc, char** argv)
     taxas.paramByName(u"pp1"_s).setAsDate(kDiaTaxasNDA);
     taxas.open();
     const QHash<QString, double> doDia = ndaberto::TaxasCarregadas();
-    std::vector<double> camada, nua, picoCamada, picoNua;
+    const auto prepara = [&](TF_NDAberto& l) {
+        l.Ed_Tipo->setText(u"serv"_s);
+        l.EdQte->setText(QString::number(total));
+        l.Label5->setText(u"01/01/2021"_s);
+        l.Label6->setText(u"31/12/2021"_s);
+    };
+    // The cells the button writes, built whole apart from the clock.
+    bench::SheetCells celulas;
+    {
+        TF_NDAberto l;
+        prepara(l);
+        excel::Workbook book;
+        l.MontaPlanilha(book.activeSheet(), true, doDia);
+        celulas = bench::cellsOf(book.activeSheet());
+    }
+    std::vector<double> camada, nua;
+    double cresceCamada = 0, cresceNua = 0;
     int linhasCamada = 0, linhasNua = 0;
     for (int run = 0; run <= std::min(o.runs, 2); ++run) {
-        bench::PeakSampler picoDaCamada;
-        camada.push_back(timed([&] {
+        camada.push_back(bench::timedGrowth(cresceCamada, [&] {
+            // What the Excel button runs once the options are confirmed.
             TF_NDAberto l;
-            l.Ed_Tipo->setText(u"serv"_s);
-            l.EdQte->setText(QString::number(total));
-            l.Label5->setText(u"01/01/2021"_s);
-            l.Label6->setText(u"31/12/2021"_s);
+            prepara(l);
             excel::Workbook book;
+            book.stream(session.settings());
             l.MontaPlanilha(book.activeSheet(), true, doDia);
-            book.save(pasta.filePath(u"camada.xlsx"_s));
             linhasCamada = book.activeSheet().lastRow() - 5;
+            QFile::remove(book.saveAndOpen(session.settings(), u"NDAberto"_s));
         }));
-        picoCamada.push_back(picoDaCamada.stop());
-        bench::PeakSampler picoDaNua;
-        nua.push_back(timed([&] {
-            // The same two reads on the bare engine, walked side by side as the
-            // program walks them, and the same cells through libxlsxwriter.
-            if (pg)
-                bare.db().transaction();
-            bench::BareRows b(bare.db(), ndaberto::SqlListaNDAberto().join(u"\n"_s), pg);
-            bench::BareRows c(bare.db(),
-                              u"SELECT T_CodHouse, T_Nome, T_Valor, T_Moeda from tmp_NDAberto ORDER BY T_CodHouse, T_Ordem"_s,
-                              pg);
-            const QByteArray nome = pasta.filePath(u"nua.xlsx"_s).toUtf8();
-            lxw_workbook* wb = workbook_new(nome.constData());
-            lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
-            lxw_format* texto = workbook_add_format(wb);
-            format_set_num_format(texto, "@");
-            lxw_format* duas = workbook_add_format(wb);
-            format_set_num_format(duas, "#,##0.00");
-            lxw_format* dataF = workbook_add_format(wb);
-            format_set_num_format(dataF, "dd/mm/yyyy");
-            format_set_align(dataF, LXW_ALIGN_CENTER);
-            lxw_row_t row = 5;
-            int anterior = -1;
-            bool temCarga = c.next();
-            while (b.next()) {
-                const int casa = b.value(0).toInt();
-                if (casa == anterior)
-                    continue;
-                anterior = casa;
-                worksheet_write_string(ws, row, 0, b.value(2).toString().toUtf8().constData(), texto);
-                for (const auto& [coluna, campo] : {std::pair<lxw_col_t, int>{1, 3}, {2, 1}}) {
-                    const QDate d = b.value(campo).toDate();
-                    if (d.isValid() && d > QDate(1900, 1, 1)) {
-                        lxw_datetime dt{d.year(), d.month(), d.day(), 0, 0, 0};
-                        worksheet_write_datetime(ws, row, coluna, &dt, dataF);
-                    }
-                }
-                worksheet_write_string(ws, row, 3, b.value(5).toString().toUtf8().constData(), texto);
-                worksheet_write_string(ws, row, 4, b.value(6).toString().toUtf8().constData(), texto);
-                while (temCarga && c.value(0).toInt() < casa)
-                    temCarga = c.next();
-                lxw_col_t col = 6;
-                double soma = 0;
-                bool falta = false;
-                for (; temCarga && c.value(0).toInt() == casa; temCarga = c.next()) {
-                    const double valor = c.value(2).toDouble();
-                    if (valor == 0)
-                        continue;
-                    const QString moeda = c.value(3).toString();
-                    const double taxa = doDia.value(moeda, 0);
-                    worksheet_write_string(ws, row, col++, c.value(1).toString().toUtf8().constData(), texto);
-                    worksheet_write_number(ws, row, col++, valor, duas);
-                    if (!moeda.isEmpty())
-                        worksheet_write_string(ws, row, col, moeda.toUtf8().constData(), texto);
-                    ++col;
-                    if (taxa != 0)
-                        worksheet_write_number(ws, row, col++, taxa, duas);
-                    else
-                        worksheet_write_string(ws, row, col++, "sem taxa", nullptr);
-                    if (valor * taxa != 0)
-                        worksheet_write_number(ws, row, col, valor * taxa, duas);
-                    ++col;
-                    soma += valor * taxa;
-                    falta = falta || taxa == 0;
-                }
-                if (!falta)
-                    worksheet_write_number(ws, row, 5, soma, duas);
-                ++row;
-            }
-            workbook_close(wb);
-            if (pg)
-                bare.db().rollback();
-            linhasNua = int(row) - 5;
+        nua.push_back(bench::timedGrowth(cresceNua, [&] {
+            // The same two reads on the bare engine, and the same cells
+            // streamed through libxlsxwriter.
+            bench::readWhole(bare.db(), ndaberto::SqlListaNDAberto().join(u"\n"_s), pg, 7);
+            bench::readWhole(bare.db(),
+                             u"SELECT T_CodHouse, T_Nome, T_Valor, T_Moeda from tmp_NDAberto ORDER BY T_CodHouse, T_Ordem"_s,
+                             pg, 4);
+            linhasNua = bench::writeCells(pasta.filePath(u"nua.xlsx"_s), celulas) - 5;
         }));
-        picoNua.push_back(picoDaNua.stop());
     }
     camada.erase(camada.begin());
     nua.erase(nua.begin());
     std::printf("export of %d processes (%d charges) with the rates of a day: rows written %d / %d\n", total,
                 conn.scalar(u"SELECT COUNT(*) FROM tmp_NDAberto"_s).toInt(), linhasCamada, linhasNua);
     bench::reportRatio("workbook written and saved", camada, nua);
-    bench::reportPeak("peak resident memory", bench::median(picoCamada), bench::median(picoNua));
-    std::printf("process peak resident memory: %.0f MB\n", bench::processPeakMb());
+    bench::reportPeak("process growth (VmHWM)", cresceCamada, cresceNua);
     q.close();
     taxas.close();
     return 0;

@@ -16,9 +16,16 @@
 //          master leaves): the build of tmp_NDEmi beside the bare engine,
 //          and the building select's plan (PostgreSQL's after VACUUM
 //          ANALYZE, as autovacuum leaves the tables)
-// export   10,000 notices written by the Excel options (client, dates,
-//          notice, Nota Fiscal, two slots, open-ended lines) and saved,
-//          beside the bare engine reading the same rows
+// export   the notices of a year (2021, settled ones included; with
+//          --export-ten also of the ten years) written by the Excel options'
+//          button (client, dates, notice, Nota Fiscal, two slots, open-ended
+//          lines; streamed) and saved, beside the bare side: the engine
+//          reading the same rows (the Nota Fiscal lists, the open-ended lines,
+//          the list) and libxlsxwriter streaming the same cells (taken from
+//          the sheet built whole, apart from the clock: bench::writeCells).
+//          Each side's time and its growth of the process's resident memory
+//          (bench::ResidentGrowth); with --export only this part runs.
+#include "BareSql.h"
 #include "BenchSession.h"
 #include "TruckSeed.h"
 
@@ -214,12 +221,15 @@ int main(int argc, char** argv)
     db::Query sel(&conn);
 
     std::printf("runs: %d after a warm-up (medians)\n", o.runs);
+    const bool soExporta = app.arguments().contains(u"--export"_s);
     const struct {
         const char* nome;
         QDate de, ate;
     } periodos[] = {{"March 2021", QDate(2021, 3, 1), QDate(2021, 3, 31)},
                     {"year 2021", QDate(2021, 1, 1), QDate(2021, 12, 31)}};
     for (const auto& per : periodos) {
+        if (soExporta)
+            break;
         const ndemitida::Pesquisa p = PeriodoND(ndemitida::DataCobranca, per.de, per.ate);
         const MontagensND m = MedeMontagemND(conn, bare, sel, p, o.runs);
         std::printf("%s, by emission date:\n", per.nome);
@@ -232,8 +242,9 @@ int main(int argc, char** argv)
         q.close();
     }
 
-    std::printf("each date kind, March 2021 (and the departure date over 2021): the build and the building "
-                "select's plan\n");
+    if (!soExporta)
+        std::printf("each date kind, March 2021 (and the departure date over 2021): the build and the "
+                    "building select's plan\n");
     static const char* const kTiposND[] = {"Processo", "Saída", "Finalização", "Cobrança", "Vencimento"};
     auto medeTipo = [&](int k, const QDate& de, const QDate& ate) {
         // Only trucking houses have a master to leave.
@@ -251,104 +262,95 @@ int main(int argc, char** argv)
         while (x.next())
             std::printf("    %s\n", qPrintable(x.value(pg ? 0 : 3).toString()));
     };
-    for (int k = 0; k < 5; ++k)
-        medeTipo(k, QDate(2021, 3, 1), QDate(2021, 3, 31));
-    medeTipo(ndemitida::DataSaida, QDate(2021, 1, 1), QDate(2021, 12, 31));
+    if (!soExporta) {
+        for (int k = 0; k < 5; ++k)
+            medeTipo(k, QDate(2021, 3, 1), QDate(2021, 3, 31));
+        medeTipo(ndemitida::DataSaida, QDate(2021, 1, 1), QDate(2021, 12, 31));
+    }
 
-    // An export of about 10,000 notices: settled ones included, so the
-    // period alone sets the size.
-    ndemitida::Pesquisa p = PeriodoND(ndemitida::DataCobranca, QDate(2021, 1, 1), QDate(2021, 9, 30));
-    p.comRecibo = true;
-    ndemitida::MontaNDEmi(conn, p);
-    q.close();
-    q.SQL = QStringList{u"SELECT * from tmp_NDEmi Order by Cob_Numero"_s};
-    q.open();
-    const int total = db::countRows(q);
-    ndemitida::EscreveSelecao(sel, p);
-    MontaNua(bare, sel, engine);
-    std::vector<double> camada, nua;
-    int ultimaCamada = 0, ultimaNua = 0;
-    for (int run = 0; run <= std::min(o.runs, 2); ++run) {
-        camada.push_back(timed([&] {
-            TF_NDEmitidaExcel x;
-            x.EdQte->setText(QString::number(total));
-            for (QCheckBox* c : {x.CBN_Cliente, x.CBN_Data, x.CBN_Vencto, x.CBN_Cobranca, x.CBN_NotaFiscal, x.CB_New})
-                c->setChecked(true);
-            x.CB_HouTx[0]->setChecked(true);
-            x.CB_HouTx[1]->setChecked(true);
+    // The exports of a year and, with --export-ten, of the ten years:
+    // settled notices included, so the period alone sets the size.
+    const struct {
+        const char* nome;
+        QDate de, ate;
+        int runs;
+    } exportados[] = {{"year 2021", QDate(2021, 1, 1), QDate(2021, 12, 31), std::min(o.runs, 2)},
+                      {"ten years 2016-2025", QDate(2016, 1, 1), QDate(2025, 12, 31), 0}};
+    std::vector<QString> resultados;
+    for (const auto& ex : exportados) {
+        if (ex.de.year() != ex.ate.year() && !app.arguments().contains(u"--export-ten"_s))
+            continue;
+        ndemitida::Pesquisa p = PeriodoND(ndemitida::DataCobranca, ex.de, ex.ate);
+        p.comRecibo = true;
+        ndemitida::MontaNDEmi(conn, p);
+        // The bare side's own copy of the table, on its connection.
+        ndemitida::EscreveSelecao(sel, p);
+        MontaNua(bare, sel, engine);
+        q.close();
+        q.SQL = QStringList{u"SELECT * from tmp_NDEmi Order by Cob_Numero"_s};
+        q.open();
+        const int total = db::countRows(q);
+        TF_NDEmitidaExcel x;
+        x.EdQte->setText(QString::number(total));
+        for (QCheckBox* c : {x.CBN_Cliente, x.CBN_Data, x.CBN_Vencto, x.CBN_Cobranca, x.CBN_NotaFiscal, x.CB_New})
+            c->setChecked(true);
+        x.CB_HouTx[0]->setChecked(true);
+        x.CB_HouTx[1]->setChecked(true);
+        // The cells the button writes, built whole apart from the clock.
+        bench::SheetCells celulas;
+        {
             excel::Workbook book;
             x.MontaPlanilha(book.activeSheet());
-            book.save(pasta.filePath(u"camada.xlsx"_s));
-            ultimaCamada = book.activeSheet().lastRow();
-        }));
-        nua.push_back(timed([&] {
-            // The same three reads on the bare engine, and the same cells through libxlsxwriter.
-            QSqlQuery nf(bare.db());
-            nf.setForwardOnly(true);
-            if (!nf.exec(u"SELECT Cob_CodServico, NF_Numero, NF_Total, NF_SaldoPgto from S_Cobranca "
-                         u"LEFT OUTER JOIN NFGeral ON Cob_Codigo = NF_CodServico "
-                         u"where Cob_CodServico IN (SELECT Sv_Codigo from tmp_NDEmi) and Cob_ValorTotal > 0 "
-                         u"and (Cob_Status IS NULL OR Cob_Status <> 'CANCELADO') "
-                         u"order by Cob_CodServico, Cob_Codigo, NF_Codigo"_s))
-                bench::fail(nf, "nf");
-            QHash<int, QString> notas;
-            while (nf.next())
-                notas[nf.value(0).toInt()] += u" ["_s + nf.value(1).toString() + u"]"_s;
-            QSqlQuery ln(bare.db());
-            ln.setForwardOnly(true);
-            if (!ln.exec(u"SELECT Adn_CodCobra, Adn_Nome, Adn_Valor from S_AdicionalNew "
-                         u"where Adn_CodCobra IN (SELECT Cob_Codigo from tmp_NDEmi) order by Adn_CodCobra, Adn_Codigo"_s))
-                bench::fail(ln, "lines");
-            QHash<int, QPair<QString, double>> linhas;
-            while (ln.next())
-                linhas.insert(ln.value(0).toInt(), {ln.value(1).toString(), ln.value(2).toDouble()});
-            QSqlQuery b(bare.db());
-            b.setForwardOnly(true);
-            if (!b.exec(u"SELECT * from tmp_NDEmi Order by Cob_Numero"_s))
-                bench::fail(b, "list");
-            const QSqlRecord r = b.record();
-            const int iCli = r.indexOf(u"Sv_ClienteFanta"_s), iRef = r.indexOf(u"Sv_ClienteRef"_s),
-                      iNum = r.indexOf(u"Cob_Numero"_s), iVal = r.indexOf(u"Cob_ValorTotal"_s),
-                      iSv = r.indexOf(u"Sv_Codigo"_s), iCob = r.indexOf(u"Cob_Codigo"_s),
-                      iO1 = r.indexOf(u"Cob_Tx1Orig"_s), iT1 = r.indexOf(u"Cob_Tx1Taxa"_s);
-            const QByteArray nome = pasta.filePath(u"nua.xlsx"_s).toUtf8();
-            lxw_workbook* wb = workbook_new(nome.constData());
-            lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
-            lxw_format* texto = workbook_add_format(wb);
-            format_set_num_format(texto, "@");
-            lxw_format* duas = workbook_add_format(wb);
-            format_set_num_format(duas, "#,##0.00");
-            lxw_row_t row = 5;
-            while (b.next()) {
-                const auto s = [&](int c) { return b.value(c).toString().toUtf8(); };
-                lxw_col_t c = 1;
-                worksheet_write_string(ws, row, c++, s(iCli).constData(), texto);
-                worksheet_write_string(ws, row, c++, s(iRef).constData(), texto);
-                c += 3;
-                worksheet_write_string(ws, row, c++, s(iNum).constData(), texto);
-                worksheet_write_number(ws, row, c++, b.value(iVal).toDouble(), duas);
-                c += 1;
-                worksheet_write_string(ws, row, c++, notas.value(b.value(iSv).toInt()).toUtf8().constData(), texto);
-                c += 2;
-                worksheet_write_number(ws, row, c++, b.value(iO1).toDouble(), duas);
-                worksheet_write_number(ws, row, c++, b.value(iT1).toDouble(), duas);
-                worksheet_write_number(ws, row, c++, b.value(iO1).toDouble() * b.value(iT1).toDouble(), duas);
-                const auto l = linhas.constFind(b.value(iCob).toInt());
-                if (l != linhas.constEnd()) {
-                    worksheet_write_string(ws, row, c++, l->first.toUtf8().constData(), texto);
-                    worksheet_write_number(ws, row, c++, l->second, duas);
-                }
-                ++row;
+            celulas = bench::cellsOf(book.activeSheet());
+        }
+        std::vector<double> camada, nua;
+        double cresceCamada = 0, cresceNua = 0;
+        int ultimaNua = 0;
+        for (int run = 0; run <= ex.runs; ++run) {
+            const double c = bench::timedGrowth(cresceCamada, [&] { x.SB_ExcelClick(); });
+            if (x.ArquivoExcel.isEmpty())
+                throw std::runtime_error("export: no workbook saved");
+            QFile::remove(x.ArquivoExcel);
+            const double b = bench::timedGrowth(cresceNua, [&] {
+                // The same three reads on the bare engine, and the same cells through libxlsxwriter.
+                bench::readWhole(bare.db(),
+                                 u"SELECT Cob_CodServico, NF_Numero, NF_Total, NF_SaldoPgto from S_Cobranca "
+                                 u"LEFT OUTER JOIN NFGeral ON Cob_Codigo = NF_CodServico "
+                                 u"where Cob_CodServico IN (SELECT Sv_Codigo from tmp_NDEmi) and Cob_ValorTotal > 0 "
+                                 u"and (Cob_Status IS NULL OR Cob_Status <> 'CANCELADO') "
+                                 u"order by Cob_CodServico, Cob_Codigo, NF_Codigo"_s,
+                                 pg, 4);
+                bench::readWhole(bare.db(),
+                                 u"SELECT Adn_CodCobra, Adn_Nome, Adn_Valor, Adn_Moeda, Adn_PgTaxa from S_AdicionalNew "
+                                 u"where Adn_CodCobra IN (SELECT Cob_Codigo from tmp_NDEmi) "
+                                 u"order by Adn_CodCobra, Adn_Codigo"_s,
+                                 pg, 5);
+                bench::readWhole(bare.db(),
+                                 u"SELECT Sv_ClienteFanta, Sv_ClienteRef, Sv_Data, Cob_Vencimento, Cob_DataEmissao, "
+                                 u"Cob_Numero, Cob_ValorTotal, Mo_Sigla, Sv_Codigo, Cob_Codigo, Adc_Tx1Nome, "
+                                 u"Cob_Tx1Orig, Cob_Tx1Md, Cob_Tx1Taxa, Adc_Tx2Nome, Cob_Tx2Orig, Cob_Tx2Md, "
+                                 u"Cob_Tx2Taxa from tmp_NDEmi Order by Cob_Numero"_s,
+                                 pg, 18);
+                ultimaNua = bench::writeCells(pasta.filePath(u"nua.xlsx"_s), celulas);
+            });
+            if (run > 0 || ex.runs == 0) {
+                camada.push_back(c);
+                nua.push_back(b);
             }
-            workbook_close(wb);
-            ultimaNua = int(row);
-        }));
+        }
+        std::printf("export of %s: %d notices\n", ex.nome, total);
+        bench::reportRatio("workbook written and saved", camada, nua);
+        bench::reportRows(celulas.lastRow, ultimaNua);
+        bench::reportPeak("process growth (VmHWM)", cresceCamada, cresceNua);
+        const double mc = bench::median(camada), mn = bench::median(nua);
+        resultados.push_back(QString::asprintf(
+            "RESULT %s issued notices %s: %d notices, program %.0f ms +%.0f MB, bare %.0f ms +%.0f MB, ratio %.2fx",
+            bs.engine(), ex.nome, total, mc, cresceCamada, mn, cresceNua, mc / std::max(mn, 1e-6)));
+        // The list lets go of the table the next period builds anew.
+        q.close();
     }
-    camada.erase(camada.begin());
-    nua.erase(nua.begin());
-    std::printf("export of %d notices:\n", total);
-    bench::reportRatio("workbook written and saved", camada, nua);
-    bench::reportRows(ultimaCamada, ultimaNua);
+    for (const QString& r : resultados)
+        std::printf("%s\n", qPrintable(r));
     q.close();
     return 0;
 }

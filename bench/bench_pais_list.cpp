@@ -14,7 +14,11 @@
 // keystroke moves the list to the first row that begins with the text. The
 // first keystroke of a list also fetches the rows up to the match; the
 // figures separate it. A text that matches nothing scans every row.
-// Excel (with --excel): the whole list written and saved as a workbook.
+// Excel (with --excel): the whole list written and saved as a workbook by
+// the list's button (whole, as it writes it), with its growth of the
+// process's resident memory (bench::ResidentGrowth); beside it the bare
+// engine reading the list's statement and libxlsxwriter streaming its cells.
+#include "BareSql.h"
 #include "BenchSession.h"
 
 #include "platform/db/Connection.h"
@@ -34,6 +38,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <algorithm>
@@ -75,7 +80,8 @@ void seed(db::Connection& c, int rows)
 }
 
 struct Figures {
-    std::vector<double> firstRows, bareFirstRows, firstKey, otherKeys, noMatch, excel;
+    std::vector<double> firstRows, bareFirstRows, firstKey, otherKeys, noMatch, excel, bareExcel;
+    double excelGrowth = 0, bareExcelGrowth = 0;
 };
 
 } // namespace
@@ -113,6 +119,8 @@ int main(int argc, char** argv)
         }
         const QString alvo = nomes.at(int(nomes.size() * 0.93));
 
+        bench::Bare bare(session.connection().settings());
+        QTemporaryDir pasta;
         ui::MessageRecorder messages;
         for (int run = 0; run < runs; ++run) {
             // Bare engine: the same statement, the first 200 rows read.
@@ -157,10 +165,28 @@ int main(int argc, char** argv)
                 f.noMatch.push_back(bench::ms(miss.nsecsElapsed()));
 
                 if (withExcel) {
-                    QElapsedTimer x;
-                    x.start();
-                    l.SB_ExcelClick();
-                    f.excel.push_back(bench::ms(x.nsecsElapsed()));
+                    f.excel.push_back(bench::timedGrowth(f.excelGrowth, [&] { l.SB_ExcelClick(); }));
+                    // The bare side: the list's statement read whole and its
+                    // cells (the title, the headings, three texts a row)
+                    // streamed through libxlsxwriter.
+                    f.bareExcel.push_back(bench::timedGrowth(f.bareExcelGrowth, [&] {
+                        QSqlQuery q(bare.db());
+                        q.setForwardOnly(true);
+                        if (!q.exec(u"SELECT Pais, Pa_Sigla, Capital from Bandeira where Codigo > 0 Order by Pais"_s))
+                            bench::fail(q, "excel");
+                        bench::BareXlsx x(pasta.filePath(u"nua.xlsx"_s), QString(), true);
+                        x.text(1, 1, l.windowTitle().toUtf8().constData());
+                        int c = 0;
+                        for (const char* t : {"País", "Sigla", "Capital"})
+                            x.text(3, ++c, t);
+                        int r = 3;
+                        while (q.next()) {
+                            ++r;
+                            for (int k = 0; k < 3; ++k)
+                                x.text(r, k + 1, q.value(k).toString().toUtf8().constData());
+                        }
+                        x.close();
+                    }));
                 }
                 l.SB_CancelClick();
                 return 0;
@@ -184,7 +210,11 @@ int main(int argc, char** argv)
     std::printf("locate, further keystrokes       %8.2f ms   (max %.2f ms)\n", bench::median(f.otherKeys),
                 f.otherKeys.empty() ? 0.0 : *std::max_element(f.otherKeys.begin(), f.otherKeys.end()));
     std::printf("locate, no match (all rows)      %8.2f ms\n", bench::median(f.noMatch));
-    if (withExcel)
-        std::printf("Excel export of the whole list   %8.0f ms\n", bench::median(f.excel));
+    if (withExcel) {
+        std::printf("Excel export of the whole list   %8.0f ms  +%.0f MB\n", bench::median(f.excel), f.excelGrowth);
+        std::printf("the same cells streamed, bare    %8.0f ms  +%.0f MB   (ratio %.2f)\n",
+                    bench::median(f.bareExcel), f.bareExcelGrowth,
+                    bench::median(f.excel) / std::max(bench::median(f.bareExcel), 1e-9));
+    }
     return 0;
 }

@@ -15,9 +15,12 @@
 //          beside the bare engine running the same statements with the same
 //          values on a connection of its own
 // plan     the engine's plan of the filling statement for each date kind
-// export   (alone with --excel, to profile it) the year's list written by the direct export and saved, beside
-//          plain Qt SQL reading the same list and libxlsxwriter writing the
-//          same cells
+// export   (alone with --excel, to profile it) the year's list written by
+//          the direct export (streamed) and saved, beside the bare engine
+//          reading the same list and libxlsxwriter streaming the same cells
+//          (taken from the sheet built whole apart from the clock:
+//          bench::writeCells); each side's growth of the process's resident
+//          memory (bench::ResidentGrowth)
 #include "BareSql.h"
 #include "BenchSession.h"
 #include "TruckSeed.h"
@@ -32,6 +35,7 @@
 #include "session/Session.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -283,52 +287,36 @@ int main(int argc, char** argv)
     const QString lista = q.SQL.join(u"\n"_s);
     int bLidos = 0, bContados = 0;
     pesquisaNua(escolha(0, QDate(2021, 1, 1), QDate(2021, 12, 31)), lista, bLidos, bContados);
+    const auto prepara = [&](TF_RecAbertoTruck& l) {
+        l.EdQte->setText(QString::number(total));
+        l.TitulosMoedas(m);
+    };
+    // The cells the button writes, built whole apart from the clock.
+    bench::SheetCells celulas;
+    {
+        TF_RecAbertoTruck l;
+        prepara(l);
+        excel::Workbook book;
+        l.MontaPlanilha(book.activeSheet());
+        celulas = bench::cellsOf(book.activeSheet());
+    }
     std::vector<double> camada, nua;
+    double cresceCamada = 0, cresceNua = 0;
     int ultimaCamada = 0, ultimaNua = 0;
     for (int run = 0; run <= std::min(o.runs, 2); ++run) {
-        camada.push_back(timed([&] {
+        camada.push_back(bench::timedGrowth(cresceCamada, [&] {
+            // What the direct export runs: the workbook streamed.
             TF_RecAbertoTruck l;
-            l.EdQte->setText(QString::number(total));
-            l.TitulosMoedas(m);
+            prepara(l);
             excel::Workbook book;
+            book.stream(session.settings());
             l.MontaPlanilha(book.activeSheet());
-            book.save(pasta.filePath(u"camada.xlsx"_s));
             ultimaCamada = book.activeSheet().lastRow();
+            QFile::remove(book.saveAndOpen(session.settings(), u"RecAberto"_s));
         }));
-        nua.push_back(timed([&] {
-            QSqlQuery b(bare.db());
-            b.setForwardOnly(true);
-            if (!b.exec(lista))
-                bench::fail(b, "export");
-            const QByteArray nome = pasta.filePath(u"nua.xlsx"_s).toUtf8();
-            lxw_workbook* wb = workbook_new(nome.constData());
-            lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
-            lxw_format* texto = workbook_add_format(wb);
-            format_set_num_format(texto, "@");
-            lxw_format* valor = workbook_add_format(wb);
-            format_set_num_format(valor, "#,##0.00");
-            const int dataCol = b.record().indexOf(u"Sv_Data"_s), finCol = b.record().indexOf(u"Sv_Finaliza"_s),
-                      refCol = b.record().indexOf(u"Sv_Referencia"_s),
-                      cliCol = b.record().indexOf(u"Sv_ClienteFanta"_s);
-            const int vlr[] = {b.record().indexOf(u"Rea_VlrLOC"_s), b.record().indexOf(u"Rea_VlrUSD"_s),
-                               b.record().indexOf(u"Rea_VlrEUR"_s), b.record().indexOf(u"Rea_VlrOTH"_s)};
-            lxw_row_t r = 5;
-            while (b.next()) {
-                const auto dataTexto = [&](int c) {
-                    const QDate dt = b.value(c).toDate();
-                    return (dt.isValid() ? dt.toString(u"dd/MM/yyyy"_s) : QString()).toUtf8();
-                };
-                worksheet_write_string(ws, r, 0, dataTexto(dataCol).constData(), texto);
-                worksheet_write_string(ws, r, 1, b.value(refCol).toString().toUtf8().constData(), texto);
-                worksheet_write_string(ws, r, 2, b.value(cliCol).toString().toUtf8().constData(), texto);
-                worksheet_write_string(ws, r, 3, dataTexto(finCol).constData(), texto);
-                for (int k = 0; k < 4; ++k)
-                    if (b.value(vlr[k]).toDouble() != 0)
-                        worksheet_write_number(ws, r, lxw_col_t(4 + k), b.value(vlr[k]).toDouble(), valor);
-                ++r;
-            }
-            workbook_close(wb);
-            ultimaNua = int(r);
+        nua.push_back(bench::timedGrowth(cresceNua, [&] {
+            bench::readWhole(bare.db(), lista, pg);
+            ultimaNua = bench::writeCells(pasta.filePath(u"nua.xlsx"_s), celulas);
         }));
     }
     camada.erase(camada.begin());
@@ -336,6 +324,7 @@ int main(int argc, char** argv)
     std::printf("export of %d rows (bare %d), 8 cells a row:\n", total, bContados);
     bench::reportRatio("workbook written and saved", camada, nua);
     bench::reportRows(ultimaCamada, ultimaNua);
+    bench::reportPeak("process growth (VmHWM)", cresceCamada, cresceNua);
     q.close();
     return 0;
 }

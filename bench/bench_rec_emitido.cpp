@@ -15,9 +15,11 @@
 //          statement with the same values (LIMIT 200, COUNT(*))
 // plan     the engine's plan of each date kind's statement for a month
 // export   about 10,000 receipts (37 days of issues) searched, written by the
-//          list's direct export (fifteen cells a row) and saved, beside plain
-//          Qt SQL running the same statement and libxlsxwriter writing the
-//          same cells
+//          list's direct export (fifteen cells a row; streamed) and saved,
+//          beside plain Qt SQL running the same statement and libxlsxwriter
+//          streaming the same cells (taken from the sheet built whole apart
+//          from the clock: bench::writeCells); each side's growth of the
+//          process's resident memory (bench::ResidentGrowth)
 #include "BareSql.h"
 #include "BenchSession.h"
 #include "TruckSeed.h"
@@ -32,6 +34,7 @@
 #include "session/Session.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlQuery>
@@ -152,78 +155,44 @@ int main(int argc, char** argv)
     q.open();
     const int total = db::countRows(q);
     q.close();
+    const auto prepara = [&](TF_RecEmitido& lista) {
+        lista.setWindowTitle(u"Recibos Emitidos - Trucking"_s);
+        lista.PrimeiraColuna(false);
+        lista.L_DataIni->setText(u"01/03/2021"_s);
+        lista.L_DataFin->setText(u"06/04/2021"_s);
+        lista.EdQte->setText(QString::number(total));
+    };
+    // The cells the export writes, built whole apart from the clock.
+    bench::SheetCells celulas;
+    {
+        TF_RecEmitido lista;
+        prepara(lista);
+        relatorio::MontaPesquisa(d, e, q);
+        q.open();
+        excel::Workbook book;
+        lista.MontaPlanilha(book.activeSheet());
+        celulas = bench::cellsOf(book.activeSheet());
+        q.close();
+    }
     std::vector<double> camada, nua;
+    double cresceCamada = 0, cresceNua = 0;
     int ultimaCamada = 0, ultimaNua = 0;
     for (int run = 0; run <= std::min(o.runs, 2); ++run) {
-        camada.push_back(timed([&] {
+        camada.push_back(bench::timedGrowth(cresceCamada, [&] {
             TF_RecEmitido lista;
-            lista.setWindowTitle(u"Recibos Emitidos - Trucking"_s);
-            lista.PrimeiraColuna(false);
-            lista.L_DataIni->setText(u"01/03/2021"_s);
-            lista.L_DataFin->setText(u"06/04/2021"_s);
-            lista.EdQte->setText(QString::number(total));
+            prepara(lista);
             relatorio::MontaPesquisa(d, e, q);
             q.open();
+            // What the direct export runs: the workbook streamed.
             excel::Workbook book;
+            book.stream(session.settings());
             lista.MontaPlanilha(book.activeSheet());
-            book.save(pasta.filePath(u"camada.xlsx"_s));
             ultimaCamada = book.activeSheet().lastRow();
+            QFile::remove(book.saveAndOpen(session.settings(), u"RecEmitido"_s));
             q.close();
         }));
-        nua.push_back(timed([&] {
-            QSqlQuery b = bench::prepared(bare.db(), q, texto, engine);
-            if (!b.exec())
-                bench::fail(b, "export");
-            const QByteArray nome = pasta.filePath(u"nua.xlsx"_s).toUtf8();
-            lxw_workbook* wb = workbook_new(nome.constData());
-            lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
-            lxw_format* textoF = workbook_add_format(wb);
-            format_set_num_format(textoF, "@");
-            lxw_format* centro = workbook_add_format(wb);
-            format_set_num_format(centro, "@");
-            format_set_align(centro, LXW_ALIGN_CENTER);
-            lxw_format* valorF = workbook_add_format(wb);
-            format_set_num_format(valorF, "#,##0.00");
-            const QSqlRecord r = b.record();
-            const auto col = [&](const char* n) { return r.indexOf(QLatin1String(n)); };
-            const int cData = col("Rc_Pagamento"), cNr = col("Rc_NrRecibo"), cRef = col("Sv_Referencia"),
-                      cCli = col("Rc_ClienteFanta"), cTot = col("Rc_VlTotal"), cMd = col("Mo_Sigla"),
-                      cRet = col("Rc_Retencao"), cPar = col("Rc_VlParcial"), cArr = col("Rc_Arredonda"),
-                      cDep = col("Rc_DepCCData"), cBco = col("Rc_Banco"), cChq = col("Rc_Cheque"),
-                      cUsu = col("Rc_Usuario"), cUsd = col("Rc_UsuData"), cUsh = col("Rc_UsuHora");
-            const auto dataTexto = [&](int c) {
-                const QVariant v = b.value(c);
-                const QDate dt = v.userType() == QMetaType::QString ? QDate::fromString(v.toString().left(10), Qt::ISODate)
-                                                                    : v.toDate();
-                return dt.isValid() ? dt.toString(u"dd/MM/yyyy"_s).toUtf8() : QByteArray();
-            };
-            lxw_row_t linha = 5;
-            while (b.next()) {
-                const auto s = [&](int c) { return b.value(c).toString().toUtf8(); };
-                const auto numero = [&](lxw_col_t c, double v) {
-                    if (v != 0)
-                        worksheet_write_number(ws, linha, c, v, valorF);
-                };
-                worksheet_write_string(ws, linha, 0, dataTexto(cData).constData(), textoF);
-                worksheet_write_string(ws, linha, 1, s(cNr).constData(), textoF);
-                worksheet_write_string(ws, linha, 2, s(cRef).constData(), textoF);
-                worksheet_write_string(ws, linha, 3, s(cCli).constData(), textoF);
-                numero(4, b.value(cTot).toDouble());
-                worksheet_write_string(ws, linha, 5, s(cMd).constData(), centro);
-                numero(6, -b.value(cRet).toDouble());
-                numero(7, b.value(cPar).toDouble());
-                numero(8, b.value(cArr).toDouble());
-                const QByteArray dep = dataTexto(cDep);
-                worksheet_write_string(ws, linha, 9, (dep.isEmpty() ? dataTexto(cData) : dep).constData(), centro);
-                worksheet_write_string(ws, linha, 10, s(cBco).constData(), textoF);
-                worksheet_write_string(ws, linha, 11, s(cChq).constData(), textoF);
-                worksheet_write_string(ws, linha, 12, s(cUsu).constData(), textoF);
-                worksheet_write_string(ws, linha, 13, dataTexto(cUsd).constData(), textoF);
-                worksheet_write_string(ws, linha, 14, s(cUsh).right(8).constData(), textoF);
-                ++linha;
-            }
-            workbook_close(wb);
-            ultimaNua = int(linha);
+        nua.push_back(bench::timedGrowth(cresceNua, [&] {
+            ultimaNua = bench::readThenWrite(bare.db(), q, texto, engine, pasta.filePath(u"nua.xlsx"_s), celulas);
         }));
     }
     camada.erase(camada.begin());
@@ -231,5 +200,6 @@ int main(int argc, char** argv)
     std::printf("export of %d receipts, 15 cells a row:\n", total);
     bench::reportRatio("searched, written and saved", camada, nua);
     bench::reportRows(ultimaCamada, ultimaNua);
+    bench::reportPeak("process growth (VmHWM)", cresceCamada, cresceNua);
     return 0;
 }

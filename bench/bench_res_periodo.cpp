@@ -15,9 +15,12 @@
 //          bare engine running the same statement with the same values
 // plan     the engine's plan of each date kind's search for a month
 // export   about 10,000 processes written by the Excel options (ten cells a
-//          row, the channel coloured, the tax number from the list's join)
-//          and saved, beside plain Qt SQL reading the same columns and
-//          libxlsxwriter writing the same cells
+//          row, the channel coloured, the tax number from the list's join) as
+//          the button writes them (streamed) and saved, beside plain Qt SQL
+//          reading the same columns and libxlsxwriter streaming the same
+//          cells (taken from the sheet built whole apart from the clock:
+//          bench::writeCells); each side's growth of the process's resident
+//          memory (bench::ResidentGrowth)
 #include "BareSql.h"
 #include "BenchSession.h"
 #include "TruckSeed.h"
@@ -30,6 +33,7 @@
 #include "session/Session.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QCheckBox>
 #include <QLabel>
 #include <QSqlQuery>
@@ -144,21 +148,36 @@ int main(int argc, char** argv)
     monta(periodoRes(0, de, ate));
     q.open();
     const int total = db::countRows(q);
+    const auto prepara = [&](TF_ResPeriodoExcel& x) {
+        x.L_Qte->setText(QString::number(total));
+        for (QCheckBox* c : {x.CB_IncHouse, x.CB_RefHouse, x.CB_Conhe, x.CB_Canal, x.CB_Cliente, x.CB_CNPJ, x.CB_Peso,
+                             x.CB_Vol, x.CB_Finaliza, x.CB_Operacao})
+            c->setChecked(true);
+    };
+    // The cells the button writes, built whole apart from the clock.
+    bench::SheetCells celulas;
+    {
+        TF_ResPeriodoExcel x;
+        prepara(x);
+        excel::Workbook book;
+        x.MontaPlanilha(book.activeSheet());
+        celulas = bench::cellsOf(book.activeSheet());
+    }
     std::vector<double> camada, nua;
+    double cresceCamada = 0, cresceNua = 0;
     int ultimaCamada = 0, ultimaNua = 0;
     for (int run = 0; run <= std::min(o.runs, 2); ++run) {
-        camada.push_back(timed([&] {
+        camada.push_back(bench::timedGrowth(cresceCamada, [&] {
+            // What the Excel button runs: the workbook streamed.
             TF_ResPeriodoExcel x;
-            x.L_Qte->setText(QString::number(total));
-            for (QCheckBox* c : {x.CB_IncHouse, x.CB_RefHouse, x.CB_Conhe, x.CB_Canal, x.CB_Cliente, x.CB_CNPJ,
-                                 x.CB_Peso, x.CB_Vol, x.CB_Finaliza, x.CB_Operacao})
-                c->setChecked(true);
+            prepara(x);
             excel::Workbook book;
+            book.stream(session.settings());
             x.MontaPlanilha(book.activeSheet());
-            book.save(pasta.filePath(u"camada.xlsx"_s));
             ultimaCamada = book.activeSheet().lastRow();
+            QFile::remove(book.saveAndOpen(session.settings(), u"ResPeriodo"_s));
         }));
-        nua.push_back(timed([&] {
+        nua.push_back(bench::timedGrowth(cresceNua, [&] {
             QSqlQuery b(bare.db());
             b.setForwardOnly(true);
             const QString sql = u"SELECT Sv_Data, Sv_Referencia, Sv_NrConhecimento, Sv_Canal, Sv_ClienteFanta, Cl_Cgc, "
@@ -172,61 +191,10 @@ int main(int argc, char** argv)
             b.bindValue(1, pg ? QVariant(ate) : QVariant(db::isoDate(ate)));
             if (!b.exec())
                 bench::fail(b, "export");
-            const QByteArray nome = pasta.filePath(u"nua.xlsx"_s).toUtf8();
-            lxw_workbook* wb = workbook_new(nome.constData());
-            lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
-            lxw_format* texto = workbook_add_format(wb);
-            format_set_num_format(texto, "@");
-            lxw_format* tres = workbook_add_format(wb);
-            format_set_num_format(tres, "#,##0.000");
-            lxw_format* inteiro = workbook_add_format(wb);
-            format_set_num_format(inteiro, "#,##0");
-            lxw_format* dataF = workbook_add_format(wb);
-            format_set_num_format(dataF, "dd/mm/yyyy");
-            const uint32_t cores[] = {0x00FF00, 0xFF0000, 0xFFFF00, 0xC0C0C0};
-            lxw_format* canal[4];
-            for (int k = 0; k < 4; ++k) {
-                canal[k] = workbook_add_format(wb);
-                format_set_num_format(canal[k], "@");
-                format_set_bg_color(canal[k], cores[k]);
-                format_set_pattern(canal[k], LXW_PATTERN_SOLID);
-            }
-            format_set_font_color(canal[1], 0xFFFFFF);
-            static const char* const nomes[] = {"Green", "Red", "Yellow", "Gray"};
-            const QDate epoch(1899, 12, 30);
-            const auto dia = [&](const QVariant& v) { return v.userType() == QMetaType::QString ? QDate::fromString(v.toString().left(10), Qt::ISODate) : v.toDate(); };
-            lxw_row_t r = 4;
-            while (b.next()) {
-                const auto s = [&](int c) { return b.value(c).toString().toUtf8(); };
-                lxw_col_t c = 1;
-                worksheet_write_string(ws, r, c++, dia(b.value(0)).toString(u"dd/MM/yyyy"_s).toUtf8().constData(), texto);
-                worksheet_write_string(ws, r, c++, s(1).constData(), texto);
-                worksheet_write_string(ws, r, c++, s(2).constData(), texto);
-                const QString cn = b.value(3).toString();
-                int k = 0;
-                while (k < 4 && cn != QLatin1String(nomes[k]))
-                    ++k;
-                if (k < 4)
-                    worksheet_write_string(ws, r, c, s(3).constData(), canal[k]);
-                ++c;
-                worksheet_write_string(ws, r, c++, s(4).constData(), texto);
-                worksheet_write_string(ws, r, c++, s(5).constData(), texto);
-                if (b.value(6).toDouble() > 0)
-                    worksheet_write_number(ws, r, c, b.value(6).toDouble(), tres);
-                ++c;
-                if (b.value(7).toDouble() > 0)
-                    worksheet_write_number(ws, r, c, b.value(7).toDouble(), inteiro);
-                ++c;
-                for (int f = 8; f <= 9; ++f) {
-                    const QDate dt = dia(b.value(f));
-                    if (dt.isValid())
-                        worksheet_write_number(ws, r, c, double(epoch.daysTo(dt)), dataF);
-                    ++c;
-                }
-                ++r;
-            }
-            workbook_close(wb);
-            ultimaNua = int(r);
+            while (b.next())
+                for (int c = 0; c < 10; ++c)
+                    (void)b.value(c);
+            ultimaNua = bench::writeCells(pasta.filePath(u"nua.xlsx"_s), celulas);
         }));
     }
     camada.erase(camada.begin());
@@ -234,6 +202,7 @@ int main(int argc, char** argv)
     std::printf("export of %d processes, 10 cells a row:\n", total);
     bench::reportRatio("workbook written and saved", camada, nua);
     bench::reportRows(ultimaCamada, ultimaNua);
+    bench::reportPeak("process growth (VmHWM)", cresceCamada, cresceNua);
     q.close();
     return 0;
 }

@@ -8,11 +8,13 @@
 // sheets and N services with result sheets are listed whole.
 //
 // masters    TF_ResultPeriodoExcel over the listed masters, external sheet,
-//            every general column ticked, saved; beside it the bare engine
-//            running the export's read of the result sheets with the same
-//            values (ordered as the program orders it), every row and column
-//            read, and libxlsxwriter writing the cells the program wrote
-//            (taken from its sheet before the clock: bench::writeCells)
+//            every general column ticked, by its Excel button (streamed) and
+//            saved; beside it the bare engine running the export's read of
+//            the result sheets with the same values (ordered as the program
+//            orders it), every row and column read, and libxlsxwriter
+//            streaming the cells the program wrote (taken from its sheet built
+//            whole apart from the clock: bench::writeCells); each side's
+//            growth of the process's resident memory (bench::ResidentGrowth)
 // processes  TF_Cost_ServRelatExcel the same way over the listed processes
 // Besides the times: the reads the export ran (its own statements and the
 // connection's statement count, the list's walk included).
@@ -137,6 +139,7 @@ void mede(const char* nome, bench::Bare& bare, db::Connection& conn, db::Query& 
     QTemporaryDir pasta;
     bench::SheetCells celulas;
     quint64 comandos = 0;
+    double cresce = 0, cresceCrua = 0;
     for (int run = 0; run <= runs; ++run) {
         Tela t;
         t.L_Qte->setText(QString::number(quantidade));
@@ -144,7 +147,7 @@ void mede(const char* nome, bench::Bare& bare, db::Connection& conn, db::Query& 
         for (QCheckBox* c : t.Colunas())
             c->setChecked(true);
         const quint64 antes = conn.statementCount();
-        const double e = timed([&] { t.SB_ExcelClick(); });
+        const double e = bench::timedGrowth(cresce, [&] { t.SB_ExcelClick(); });
         comandos = conn.statementCount() - antes;
         consultas = t.Consultas;
         if (run == 0) { // the program's cells, built again apart from the clock
@@ -153,7 +156,7 @@ void mede(const char* nome, bench::Bare& bare, db::Connection& conn, db::Query& 
             celulas = bench::cellsOf(book.activeSheet());
             ultima = book.activeSheet().lastRow();
         }
-        const double b = timed([&] {
+        const double b = bench::timedGrowth(cresceCrua, [&] {
             lidas = leituraCrua(bare, lista, Tela::LeituraFolhas(), chave, conn.engine());
             ultimaCrua = bench::writeCells(pasta.filePath(u"nua.xlsx"_s), celulas);
         });
@@ -168,6 +171,7 @@ void mede(const char* nome, bench::Bare& bare, db::Connection& conn, db::Query& 
     bench::reportRows(ultima, ultimaCrua);
     std::printf("  %-28s %9.2f ms\n", "read and written (bare)", mb);
     std::printf("  %-28s %9.2fx\n", "ratio", me / std::max(mb, 1e-6));
+    bench::reportPeak("process growth (VmHWM)", cresce, cresceCrua);
     std::printf("  reads of the export: %d; statements on the connection: %llu\n", consultas,
                 static_cast<unsigned long long>(comandos));
     std::fflush(stdout);

@@ -1,7 +1,7 @@
 // Benchmark (not a test): the results per house on a seeded database of
 // masters with houses, charges, costs, commissions and sheet rates.
 //
-//   bench_result_house [--rows MASTERS] [--runs R] [--pg "host=... port=... dbname=... user=..."]
+//   bench_result_house [--rows MASTERS] [--runs R] [--lote ROWS] [--pg "host=... port=... dbname=... user=..."]
 //
 // MASTERS (100,000 unless given) with three houses each are spread over
 // eight years of entry dates, so a month holds about a thousand.
@@ -9,11 +9,13 @@
 // search  the filter's statement for one month, every row read through the
 //         layer, beside the same statement on the bare engine
 // export  the apportionment workbook of that month (one column ticked),
-//         built and saved, with the number of reads it made; beside it the
-//         bare engine running the export's largest read (the houses, ordered
-//         as the program orders them) and libxlsxwriter writing the cells
-//         the program wrote (taken from its sheet before the clock:
-//         bench::writeCells)
+//         streamed and saved as the Excel button does, with the number of
+//         reads it made; beside it the bare engine running the export's
+//         largest read (the houses, ordered as the program orders them) and
+//         libxlsxwriter streaming the cells the program wrote (taken from its
+//         sheet built whole apart from the clock: bench::writeCells); each
+//         side's growth of the process's resident memory
+//         (bench::ResidentGrowth)
 #include "BareSql.h"
 #include "BenchSession.h"
 #include "TruckSeed.h"
@@ -23,12 +25,14 @@
 #include "platform/db/Lookup.h"
 #include "platform/db/Query.h"
 #include "platform/db/Sql.h"
+#include "periodo/LotesDaPassagem.h"
 #include "platform/excel/Workbook.h"
 #include "results/U_ResultHouRelatExcel.h"
 #include "results/U_ResultHouRelatPre.h"
 #include "session/Session.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -139,6 +143,10 @@ int main(int argc, char** argv)
     bench::offscreen();
     QApplication app(argc, argv);
     const bench::Options o(app.arguments(), 100000);
+    // --lote N: the rows of the export's batches (to compare with one batch
+    // for the whole list).
+    if (const qsizetype i = app.arguments().indexOf(u"--lote"_s); i > 0 && i + 1 < app.arguments().size())
+        relatorio::LotesDaPassagem::lote = app.arguments().at(i + 1).toInt();
     bench::ScreenSession bs(o.pg, {21});
     Session& session = bs.session();
     db::Connection& conn = session.connection();
@@ -157,6 +165,7 @@ int main(int argc, char** argv)
     int lidos = 0, bareLidos = 0, consultas = 0, ultima = 0, bareUltima = 0;
     QTemporaryDir pasta;
     bench::SheetCells celulas;
+    double cresce = 0, cresceNua = 0;
     for (int run = 0; run <= o.runs; ++run) {
         const double t = timed([&] {
             MontaPesquisaHouse(f, q);
@@ -166,21 +175,31 @@ int main(int argc, char** argv)
                 ++lidos;
         });
         const double b = timed([&] { bareLidos = bareRun(bare.db(), q, q.sqlText(), conn.engine()); });
-        const double e = timed([&] {
-            TF_ResultHouRelatExcel x;
+        const auto prepara = [&](TF_ResultHouRelatExcel& x) {
             x.CB_RefHouse->setChecked(true);
             x.L_Qt->setText(QString::number(lidos));
+        };
+        if (run == 0) { // the cells the export writes, built whole apart from the clock
+            TF_ResultHouRelatExcel x;
+            prepara(x);
             excel::Workbook book;
             x.MontaPlanilha(book.activeSheet());
+            celulas = bench::cellsOf(book.activeSheet());
+        }
+        // What the Excel button runs: the workbook streamed.
+        const double e = bench::timedGrowth(cresce, [&] {
+            TF_ResultHouRelatExcel x;
+            prepara(x);
+            excel::Workbook book;
+            book.stream(session.settings());
+            x.MontaPlanilha(book.activeSheet());
             ultima = book.activeSheet().lastRow();
-            if (run == 0) // the warm-up, not counted
-                celulas = bench::cellsOf(book.activeSheet());
-            book.saveAndOpen(session.settings(), u"Rateio"_s);
+            QFile::remove(book.saveAndOpen(session.settings(), u"Rateio"_s));
             consultas = x.Consultas;
         });
         db::ParamList valores;
         const QString sub = db::statementOf(q, valores);
-        const double bc = timed([&] {
+        const double bc = bench::timedGrowth(cresceNua, [&] {
             bareRun(bare.db(), q,
                     u"SELECT S_Servico.* from S_Servico where Sv_CodMaster IN (SELECT Mat_Codigo FROM (\n"_s + sub
                         + u"\n) lst) Order by Sv_CodMaster, Sv_Codigo"_s,
@@ -198,6 +217,7 @@ int main(int argc, char** argv)
     report("search", busca, bareBusca);
     bench::reportRows(ultima, bareUltima);
     report("export / bare house read, written", exporta, bareCasas);
+    bench::reportPeak("process growth (VmHWM)", cresce, cresceNua);
     q.close();
     return 0;
 }

@@ -14,8 +14,12 @@
 //             formats, picture and widths written straight through
 //             libxlsxwriter
 // bare xlsx   the libxlsxwriter part of it alone
+// Beside the times, each side's growth of the process's resident memory
+// (bench::ResidentGrowth). The book of one master is written whole, as the
+// button writes it, and so is the bare side's.
 // Each figure is the median of the runs after one warm-up run. --keep leaves
 // the last book and the bare files in a folder it names.
+#include "BareSql.h"
 #include "BenchSession.h"
 #include "TruckSeed.h"
 
@@ -387,12 +391,13 @@ int main(int argc, char** argv)
     }
     QTemporaryDir dir;
     std::vector<double> book, bareTotal, bareXlsx;
+    double cresceBook = 0, cresceBare = 0;
     for (int run = 0; run <= o.runs; ++run) {
-        const double t = bench::timed([&] { f.SB_ExcelClick(); });
+        const double t = bench::timedGrowth(cresceBook, [&] { f.SB_ExcelClick(); });
         if (f.ArquivoExcel.isEmpty())
             throw std::runtime_error("the book was not saved");
         double x = 0;
-        const double b = bench::timed([&] {
+        const double b = bench::timedGrowth(cresceBare, [&] {
             const Dados d = leBare(bare.db(), master);
             x = bench::timed([&] { escreveBare(d, logo, dir.filePath(u"bare%1.xlsx"_s.arg(run))); });
         });
@@ -413,5 +418,6 @@ int main(int argc, char** argv)
     bench::reportRuns("bare xlsx", bareXlsx);
     std::printf("  ratio book/bare: %.2f   book/bare xlsx: %.2f\n", bench::median(book) / bench::median(bareTotal),
                 bench::median(book) / bench::median(bareXlsx));
+    std::printf("  process growth (VmHWM): book %.0f MB, bare %.0f MB\n", cresceBook, cresceBare);
     return 0;
 }

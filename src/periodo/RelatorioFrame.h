@@ -575,9 +575,11 @@ protected:
     virtual int TitulosProprios(excel::Sheet&, int /*linhaTitulos*/, int coluna) { return coluna; }
     virtual int CelulasProprias(excel::Sheet&, int linha, int /*coluna*/, const LinhaExcel&) { return linha; }
     // A list row that spreads over sheet rows of its own (a master's houses):
-    // what those rows need beyond the list, read once over the export's pass
-    // `lista` before the titles (each statement counted in Consultas), and
-    // the fields they give their cells, which the pass does not ask the list for.
+    // the export's pass `lista`, given before the titles, over whose rows
+    // what those rows need beyond the list is read batch by batch as they
+    // come (relatorio::LotesDaPassagem; each statement counted in
+    // Consultas), and the fields they give their cells, which the pass does
+    // not ask the list for.
     virtual void LeProprios(db::Query& /*lista*/) {}
     virtual QSet<QString> CamposDasLinhas() const { return {}; }
     // The sheet rows of one list row, after row `linha`; answers the last

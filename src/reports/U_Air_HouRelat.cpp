@@ -21,6 +21,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace relatorio {
@@ -34,6 +37,16 @@ const QStringList& CamposPlanilhaAir()
                                        u"Ma_ChegDestDt"_s, u"Ori"_s,     u"Des"_s,     u"Cli"_s,
                                        u"Shipper"_s,       u"Cnee"_s,    u"Notify"_s};
     return campos;
+}
+
+// The select list reading only those fields: the list's own names them
+// among eighty, with aliases its pass cannot narrow to.
+const QStringList& SelecaoPlanilhaAir()
+{
+    static const QStringList selecao = {u"SELECT Ho_Referencia, Ho_Hawb, Ma_Mawb, Ma_DtEmissaoAWB, Ma_ChegDestDt,"_s,
+                                        u"Ori.Ae_Fanta as Ori, Des.Ae_Fanta as Des, Cli.Cl_Fanta as Cli,"_s,
+                                        u"Shipper.Cl_Fanta as Shipper, Cnee.Cl_Fanta as Cnee, Notify.Cl_Fanta as Notify"_s};
+    return selecao;
 }
 
 Descricao MontaDescricaoAir()
@@ -164,26 +177,43 @@ GrupoFiltro IntegracaoIrma(const QString& colunaCodigo, const QString& modal)
 }
 
 void PlanilhaListaIrma(excel::Sheet& s, db::Query& lista, const QString& titulo, const QStringList& titulos,
-                       const QStringList& campos, QProgressBar* progresso)
+                       const QStringList& campos, QProgressBar* progresso, const QStringList& selecao)
 {
-    // The rows through a pass of their own: the list keeps what it has read.
-    db::ListPass q(lista);
+    // The rows through a pass of their own, reading only the fields written:
+    // the list keeps what it has read.
+    db::Query estreita(lista.connection());
+    if (!selecao.isEmpty()) {
+        const auto de = std::find_if(lista.SQL.cbegin(), lista.SQL.cend(), [](const QString& l) {
+            return l.trimmed().startsWith(u"from "_s, Qt::CaseInsensitive);
+        });
+        estreita.SQL = selecao + QStringList(de, lista.SQL.cend());
+        for (const db::Param& p : lista.params())
+            estreita.paramByName(p.name).setValue(p.value);
+    }
+    db::ListPass q(selecao.isEmpty() ? lista : estreita, campos);
     s.cell(1, 1).setValue(titulo + u" - TRUCK"_s);
     for (int c = 0; c < titulos.size(); ++c)
         s.cell(3, c + 1).setValue(titulos.at(c));
+    // The head styled before the rows, which go to the file as they are
+    // written on a streaming workbook; the caption does not widen its column.
+    constexpr int kColunaAT = 46;
+    constexpr int kColunaBA = 53;
+    s.cell(1, 1).setFontColorBgr(excel::kRed).setBold(true);
+    s.range(3, 1, 3, kColunaAT).setFontColorBgr(excel::kBlue).setBold(true);
+    s.fitFrom(3);
+    std::vector<int> indices;
+    for (const QString& c : campos)
+        indices.push_back(q.fieldByName(c).index());
     int linha = 3;
     for (q.first(); !q.eof(); q.next()) {
         ++linha;
         if (progresso)
             progresso->setValue(progresso->value() + 1);
         // Every value as the list's query gives its text, dates included.
-        for (int c = 0; c < campos.size(); ++c)
-            s.cell(linha, c + 1).setNumberFormat(u"@"_s).setValue(q.fieldByName(campos.at(c)).asString());
+        for (int c = 0; c < int(indices.size()); ++c)
+            s.cell(linha, c + 1).setNumberFormat(u"@"_s).setValue(q.field(indices[size_t(c)]).asString());
+        s.release(linha);
     }
-    constexpr int kColunaAT = 46;
-    constexpr int kColunaBA = 53;
-    s.cell(1, 1).setFontColorBgr(excel::kRed).setBold(true);
-    s.range(3, 1, 3, kColunaAT).setFontColorBgr(excel::kBlue).setBold(true);
     s.range(3, 1, linha + 1, kColunaBA).autoFitColumns();
 }
 
@@ -252,8 +282,9 @@ void TF_Air_HouRelatPre::LinhasProprias(db::Query& q)
 
 // ---------------------------------------------------------------- lists
 
-TF_HouIrmaLista::TF_HouIrmaLista(const relatorio::Descricao& d, const char* nome, QStringList campos, QWidget* owner)
-    : relatorio::TF_RelatorioLista(d, nome, QString(), owner), campos_(std::move(campos))
+TF_HouIrmaLista::TF_HouIrmaLista(const relatorio::Descricao& d, const char* nome, QStringList campos, QWidget* owner,
+                                 QStringList selecao)
+    : relatorio::TF_RelatorioLista(d, nome, QString(), owner), campos_(std::move(campos)), selecao_(std::move(selecao))
 {
     SB_Abrir->hide();
     SB_Excel->setText(u"Excel"_s);
@@ -279,14 +310,19 @@ void TF_HouIrmaLista::SB_ExcelClick()
     excel::ListExport exporta({SB_Excel, ProgressBar1, DBGrid1, &q, excel::RowAfter::First});
     excel::writeOrSay(MD, [&] {
         exporta.countRows(relatorio::QuantidadeEntregue(q, EdQte));
+        // The rows go to the file as they are written: a year of them never
+        // stays in memory.
         excel::Workbook book;
-        relatorio::PlanilhaListaIrma(book.activeSheet(), q, windowTitle(), TitulosPlanilha(), campos_, ProgressBar1);
+        book.stream(session().settings());
+        relatorio::PlanilhaListaIrma(book.activeSheet(), q, windowTitle(), TitulosPlanilha(), campos_, ProgressBar1,
+                                     selecao_);
         ArquivoExcel = book.saveAndOpen(session().settings(), windowTitle());
     });
 }
 
 TF_Air_HouRelat::TF_Air_HouRelat(QWidget* owner)
-    : TF_HouIrmaLista(relatorio::DescricaoAir(), "F_Air_HouRelat", relatorio::CamposPlanilhaAir(), owner)
+    : TF_HouIrmaLista(relatorio::DescricaoAir(), "F_Air_HouRelat", relatorio::CamposPlanilhaAir(), owner,
+                      relatorio::SelecaoPlanilhaAir())
 {
     L_Pp1 = L_pp1;
     L_Pp2 = L_pp2;

@@ -22,8 +22,13 @@ GrupoFiltro IntegracaoIrma(const QString& colunaCodigo, const QString& modal);
 // The workbook of a sibling house list: A1 the caption + " - TRUCK", the
 // titles on row 3, from row 4 one row per list row with the text of each of
 // `campos` under the text format, the list's colours and fitted columns.
+// Each row is released once written (excel::Sheet::release): on a streaming
+// workbook the rows go to the file as they come. The rows are read by a pass
+// of their own over the list's statement, only `campos` where its select list
+// is plain columns, else `selecao` in place of that select list (the lines
+// before its "from" line) where given.
 void PlanilhaListaIrma(excel::Sheet& s, db::Query& q, const QString& titulo, const QStringList& titulos,
-                       const QStringList& campos, QProgressBar* progresso);
+                       const QStringList& campos, QProgressBar* progresso, const QStringList& selecao = {});
 } // namespace relatorio
 
 // The filter of a sibling program's houses: the frame's with the period of
@@ -68,14 +73,20 @@ public:
 
     void FormShow() override;
     void SB_ExcelClick() override;
+    // The fields the workbook writes, in its columns' order, and the select
+    // list that reads them (empty: the list's own narrowed to them).
+    const QStringList& CamposPlanilha() const { return campos_; }
+    const QStringList& SelecaoPlanilha() const { return selecao_; }
 
 protected:
-    TF_HouIrmaLista(const relatorio::Descricao& d, const char* nome, QStringList campos, QWidget* owner);
+    TF_HouIrmaLista(const relatorio::Descricao& d, const char* nome, QStringList campos, QWidget* owner,
+                    QStringList selecao = {});
     // The sheet's titles in the user's language, one per field.
     virtual QStringList TitulosPlanilha() const = 0;
 
 private:
     QStringList campos_;
+    QStringList selecao_;
 };
 
 class TF_Air_HouRelat : public TF_HouIrmaLista {

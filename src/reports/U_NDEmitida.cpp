@@ -20,6 +20,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/Screens.h"
 #include "platform/ui/Widgets.h"
+#include "periodo/LotesDaPassagem.h"
 #include "processes/U_Reserva.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
@@ -570,7 +571,10 @@ void TF_NDEmitidaExcel::SB_ExcelClick()
     excel::ListExport exporta({SB_Excel, ProgressBar1, grid, &q, excel::RowAfter::Stays});
     excel::writeOrSay(MD, [&] {
         exporta.countRows(EdQte->text().toInt(), 0);
+        // The rows go to the file as they are written: a year of them never
+        // stays in memory.
         excel::Workbook book;
+        book.stream(session().settings());
         MontaPlanilha(book.activeSheet());
         ArquivoExcel = book.saveAndOpen(session().settings(), windowTitle());
     });
@@ -595,46 +599,54 @@ void TF_NDEmitidaExcel::MontaPlanilha(excel::Sheet& s)
         for (m.first(); !m.eof(); m.next())
             siglas.insert(m.fieldByName(u"Mo_Codigo"_s).asInteger(), m.fieldByName(u"Mo_Sigla"_s).asString());
     }
-    // The Nota Fiscal lists of every listed process (its live notices with a
-    // positive total), in one read.
+    // The Nota Fiscal lists of the processes (their live notices with a
+    // positive total) and the open-ended lines of the notices, read for each
+    // batch of the pass's rows.
     QHash<int, NotasND> notas;
-    if (CBN_NotaFiscal->isChecked()) {
-        db::Query b(&conn);
-        b.cachedUpdates = false;
-        b.SQL = QStringList{u"SELECT Cob_CodServico, NF_Numero, NF_Total, NF_SaldoPgto from S_Cobranca"_s,
-                            u"LEFT OUTER JOIN NFGeral ON Cob_Codigo = NF_CodServico"_s,
-                            u"where Cob_CodServico IN (SELECT Sv_Codigo from tmp_NDEmi)"_s,
-                            u"  and Cob_ValorTotal > 0 and (Cob_Status IS NULL OR Cob_Status <> :pp2)"_s,
-                            u"order by Cob_CodServico, Cob_Codigo, NF_Codigo"_s};
-        b.paramByName(u"pp2"_s).setAsString(kCanceladoND);
-        b.open();
-        const db::CloseOnExit fecha(b);
-        for (b.first(); !b.eof(); b.next()) {
-            NotasND& n = notas[b.fieldByName(u"Cob_CodServico"_s).asInteger()];
-            const QString numero = b.fieldByName(u"NF_Numero"_s).asString();
-            if (!numero.isEmpty())
-                n.numeros = ListaND(n.numeros, numero);
-            if (const double t = b.fieldByName(u"NF_Total"_s).asFloat(); t != 0)
-                n.totais = ListaND(n.totais, text::formatFloat(u"###,###,##0.00"_s, t));
-            if (const double t = b.fieldByName(u"NF_SaldoPgto"_s).asFloat(); t != 0)
-                n.saldos = ListaND(n.saldos, text::formatFloat(u"###,###,##0.00"_s, t));
-        }
-    }
-    // The open-ended lines of every listed notice, in one read.
     QHash<int, std::vector<LinhaNovaND>> novas;
-    if (CB_New->isChecked()) {
+    relatorio::LotesDaPassagem lotes(q);
+    const auto leLote = [&] {
+        notas.clear();
+        novas.clear();
         db::Query b(&conn);
         b.cachedUpdates = false;
-        b.SQL = QStringList{u"SELECT Adn_CodCobra, Adn_Nome, Adn_Valor, Adn_Moeda, Adn_PgTaxa from S_AdicionalNew"_s,
-                            u"where Adn_CodCobra IN (SELECT Cob_Codigo from tmp_NDEmi)"_s,
-                            u"order by Adn_CodCobra, Adn_Codigo"_s};
-        b.open();
-        const db::CloseOnExit fecha(b);
-        for (b.first(); !b.eof(); b.next())
-            novas[b.fieldByName(u"Adn_CodCobra"_s).asInteger()].push_back(
-                {b.fieldByName(u"Adn_Nome"_s).asString(), b.fieldByName(u"Adn_Valor"_s).asFloat(),
-                 b.fieldByName(u"Adn_Moeda"_s).asInteger(), b.fieldByName(u"Adn_PgTaxa"_s).asFloat()});
-    }
+        const QList<int> processos = CBN_NotaFiscal->isChecked() ? lotes.chaves(u"Sv_Codigo"_s) : QList<int>();
+        if (!processos.isEmpty()) {
+            relatorio::AbreSobreChaves(
+                b,
+                {u"SELECT Cob_CodServico, NF_Numero, NF_Total, NF_SaldoPgto from S_Cobranca"_s,
+                 u"LEFT OUTER JOIN NFGeral ON Cob_Codigo = NF_CodServico"_s, u"where Cob_CodServico IN (:lista)"_s,
+                 u"  and Cob_ValorTotal > 0 and (Cob_Status IS NULL OR Cob_Status <> :pp2)"_s,
+                 u"order by Cob_CodServico, Cob_Codigo, NF_Codigo"_s},
+                processos, {{u"pp2"_s, kCanceladoND}});
+            const db::CloseOnExit fecha(b);
+            for (b.first(); !b.eof(); b.next()) {
+                NotasND& n = notas[b.fieldByName(u"Cob_CodServico"_s).asInteger()];
+                const QString numero = b.fieldByName(u"NF_Numero"_s).asString();
+                if (!numero.isEmpty())
+                    n.numeros = ListaND(n.numeros, numero);
+                if (const double t = b.fieldByName(u"NF_Total"_s).asFloat(); t != 0)
+                    n.totais = ListaND(n.totais, text::formatFloat(u"###,###,##0.00"_s, t));
+                if (const double t = b.fieldByName(u"NF_SaldoPgto"_s).asFloat(); t != 0)
+                    n.saldos = ListaND(n.saldos, text::formatFloat(u"###,###,##0.00"_s, t));
+            }
+        }
+        const QList<int> cobrancas = CB_New->isChecked() ? lotes.chaves(u"Cob_Codigo"_s) : QList<int>();
+        if (!cobrancas.isEmpty()) {
+            db::Query n(&conn);
+            n.cachedUpdates = false;
+            relatorio::AbreSobreChaves(
+                n,
+                {u"SELECT Adn_CodCobra, Adn_Nome, Adn_Valor, Adn_Moeda, Adn_PgTaxa from S_AdicionalNew"_s,
+                 u"where Adn_CodCobra IN (:lista)"_s, u"order by Adn_CodCobra, Adn_Codigo"_s},
+                cobrancas);
+            const db::CloseOnExit fecha(n);
+            for (n.first(); !n.eof(); n.next())
+                novas[n.fieldByName(u"Adn_CodCobra"_s).asInteger()].push_back(
+                    {n.fieldByName(u"Adn_Nome"_s).asString(), n.fieldByName(u"Adn_Valor"_s).asFloat(),
+                     n.fieldByName(u"Adn_Moeda"_s).asInteger(), n.fieldByName(u"Adn_PgTaxa"_s).asFloat()});
+        }
+    };
 
     // The head.
     s.cell(1, 1).setValue(windowTitle());
@@ -696,11 +708,16 @@ void TF_NDEmitidaExcel::MontaPlanilha(excel::Sheet& s)
         }
     // The head's style runs one cell past its last text.
     s.range(4, 1, linhaTitulos, col + 1).setBold().setFontColor(QColor(0, 0, 255));
+    // The rows go to the file as they are written; the columns are fitted
+    // from the titles' row.
+    s.fitFrom(linhaTitulos);
 
     // One row per notice, in the list's order.
     int linha = linhaTitulos;
     int ultima = col;
     for (q.first(); !q.eof(); q.next()) {
+        if (lotes.novo())
+            leLote();
         ++linha;
         ProgressBar1->setValue(ProgressBar1->value() + 1);
         col = 1;
@@ -751,6 +768,7 @@ void TF_NDEmitidaExcel::MontaPlanilha(excel::Sheet& s)
             for (const LinhaNovaND& l : novas.value(q.fieldByName(u"Cob_Codigo"_s).asInteger()))
                 GrupoND(s, linha, col, l.nome, l.valor, siglas.value(l.moeda), l.taxa, sim);
         ultima = std::max(ultima, col);
+        s.release(linha);
     }
     s.range(linhaTitulos, 1, std::max(linha, linhaTitulos), std::max(ultima, 1)).autoFitColumns();
     ProgressBar1->setValue(0);

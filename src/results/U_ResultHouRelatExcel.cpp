@@ -2,6 +2,7 @@
 
 #include "calendar/U_Periodo.h"
 #include "data/U_DM_Relat.h"
+#include "periodo/LotesDaPassagem.h"
 #include "periodo/PlanilhaPeriodo.h"
 #include "platform/db/Lookup.h"
 #include "platform/db/Query.h"
@@ -50,24 +51,31 @@ struct House {
     QString texto(const QString& campo) const { return campos.value(campo).toString(); }
 };
 
-// The reads of one run, each a statement over every listed master.
+// The reads of one batch of the listed masters, each a statement over the
+// batch's masters.
 struct Leituras {
     db::Query busca;
+    // The batch's masters, and their houses once read: the house's own
+    // lines are read by the house's key, on its own index.
+    QList<int> masters, houses;
     int consultas = 0;
 
-    void abre(db::Query& lista, const QStringList& sql)
+    void abre(const QStringList& sql, const QList<int>& chaves)
     {
-        plperiodo::AbreSobreLista(lista, busca, sql);
+        relatorio::AbreSobreChaves(busca, sql, chaves);
         ++consultas;
     }
+    void abre(const QStringList& sql) { abre(sql, masters); }
 
     // The first row of a slot table per key; slots with a value of 0 count nothing.
-    void slotsPorChave(db::Query& lista, Linhas& destino, const QString& tabela, const QString& chave,
-                       const QString& prefixo, const QString& lado, const QStringList& onde)
+    void slotsPorChave(Linhas& destino, const QString& tabela, const QString& chave,
+                       const QString& prefixo, const QString& lado, const QStringList& onde, const QList<int>& chaves)
     {
+        if (chaves.isEmpty())
+            return;
         QStringList sql{u"SELECT "_s + tabela + u".* from "_s + tabela};
         sql << onde;
-        abre(lista, sql);
+        abre(sql, chaves);
         const db::CloseOnExit fecha(busca);
         QSet<int> vistos;
         for (busca.first(); !busca.eof(); busca.next()) {
@@ -86,10 +94,12 @@ struct Leituras {
         }
     }
 
-    void linhasPorChave(db::Query& lista, Linhas& destino, const QString& chave, const QString& valor,
-                        const QString& moeda, const QString& lado, const QStringList& sql)
+    void linhasPorChave(Linhas& destino, const QString& chave, const QString& valor,
+                        const QString& moeda, const QString& lado, const QStringList& sql, const QList<int>& chaves)
     {
-        abre(lista, sql);
+        if (chaves.isEmpty())
+            return;
+        abre(sql, chaves);
         const db::CloseOnExit fecha(busca);
         for (busca.first(); !busca.eof(); busca.next()) {
             const double v = busca.fieldByName(valor).asFloat();
@@ -245,8 +255,12 @@ void DescreveExcelResultHouse(Descricao& d)
 
 } // namespace relatorio
 
-// The reads of one run, its houses by master, and the rows numbered so far.
+// The reads of one run: of the batch of the pass's rows in hand, the houses
+// by master and their amounts; of the whole run, the day's rates, what was
+// missed and the rows numbered so far.
 struct TF_ResultHouRelatExcel::Leitura {
+    explicit Leitura(db::Query& passagem) : lotes(passagem) {}
+    relatorio::LotesDaPassagem lotes;
     QHash<int, std::vector<House>> houses;
     Linhas receitas, custos, comissoes, custosMaster;
     QHash<int, QHash<int, double>> taxasFolha;
@@ -378,18 +392,42 @@ QSet<QString> TF_ResultHouRelatExcel::CamposDasLinhas() const
 void TF_ResultHouRelatExcel::LeProprios(db::Query& q)
 {
     falta_.clear();
-    leitura_ = std::make_unique<Leitura>();
+    leitura_ = std::make_unique<Leitura>(q);
+    // The day's rates, the same for every row; the rest batch by batch
+    // (LeLote) as the rows come.
+    db::Query busca(&session().connection());
+    busca.cachedUpdates = false;
+    busca.SQL = QStringList{u"SELECT TxDt_Moeda, TxDt_Taxa from A_TaxasDet"_s,
+                            u"where TxDt_Codigo IN (SELECT MAX(TxDt_Codigo) from A_TaxasDet"_s,
+                            u"  where TxDt_Taxa > 0 Group by TxDt_Moeda)"_s};
+    busca.open();
+    ++Consultas;
+    const db::CloseOnExit fecha(busca);
+    for (busca.first(); !busca.eof(); busca.next())
+        leitura_->diarias.insert(busca.fieldByName(u"TxDt_Moeda"_s).asInteger(),
+                                 busca.fieldByName(u"TxDt_Taxa"_s).asFloat());
+}
+
+void TF_ResultHouRelatExcel::LeLote()
+{
     Leitura& r = *leitura_;
+    for (auto* h : {&r.receitas, &r.custos, &r.comissoes, &r.custosMaster})
+        h->clear();
+    r.houses.clear();
+    r.taxasFolha.clear();
     Leituras l;
     l.busca.setConnection(&session().connection());
     l.busca.cachedUpdates = false;
+    l.masters = r.lotes.chaves(u"Mat_Codigo"_s);
+    if (l.masters.isEmpty())
+        return;
     // The houses with their destination, seller and client.
     {
-        l.abre(q, {u"SELECT S_Servico.*, Det_PortoDesNome, Det_TermDesNome, Ve_TipoComissao, Cl_VendImpoNome"_s,
-                   u"from S_Servico"_s, u"LEFT OUTER JOIN S_TruckDestino ON Det_Codigo = Sv_CodDestino"_s,
-                   u"LEFT OUTER JOIN Vendedor ON Ve_Codigo = Sv_VendCod"_s,
-                   u"LEFT OUTER JOIN Cliente ON Cl_Codigo = Sv_ClienteCod"_s, kDasHouses,
-                   u"Order by Sv_CodMaster, Sv_Codigo"_s});
+        l.abre({u"SELECT S_Servico.*, Det_PortoDesNome, Det_TermDesNome, Ve_TipoComissao, Cl_VendImpoNome"_s,
+                u"from S_Servico"_s, u"LEFT OUTER JOIN S_TruckDestino ON Det_Codigo = Sv_CodDestino"_s,
+                u"LEFT OUTER JOIN Vendedor ON Ve_Codigo = Sv_VendCod"_s,
+                u"LEFT OUTER JOIN Cliente ON Cl_Codigo = Sv_ClienteCod"_s, kDasHouses,
+                u"Order by Sv_CodMaster, Sv_Codigo"_s});
         const db::CloseOnExit fecha(l.busca);
         for (l.busca.first(); !l.busca.eof(); l.busca.next()) {
             House h;
@@ -399,22 +437,26 @@ void TF_ResultHouRelatExcel::LeProprios(db::Query& q)
                 h.campos.insert(c, l.busca.fieldByName(c).isNull() ? QString() : l.busca.fieldByName(c).asString());
             for (const QString& c : kNumerosHouse)
                 h.campos.insert(c, l.busca.fieldByName(c).asFloat());
+            l.houses << h.codigo;
             r.houses[h.master].push_back(std::move(h));
         }
     }
-    l.slotsPorChave(q, r.receitas, u"S_Adicional"_s, u"Adc_CodServ"_s, u"Adc"_s, u"Pgto"_s,
-                    {u"JOIN S_Servico ON Sv_Codigo = Adc_CodServ"_s, kDasHouses, u"Order by Adc_Codigo"_s});
-    l.linhasPorChave(q, r.receitas, u"Adn_CodServ"_s, u"Adn_Valor"_s, u"Adn_Moeda"_s, u"Adn_PpCc"_s,
+    l.slotsPorChave(r.receitas, u"S_Adicional"_s, u"Adc_CodServ"_s, u"Adc"_s, u"Pgto"_s,
+                    {u"where Adc_CodServ IN (:lista)"_s, u"Order by Adc_Codigo"_s}, l.houses);
+    l.linhasPorChave(r.receitas, u"Adn_CodServ"_s, u"Adn_Valor"_s, u"Adn_Moeda"_s, u"Adn_PpCc"_s,
                      {u"SELECT Adn_CodServ, Adn_Valor, Adn_Moeda, Adn_PpCc from S_AdicionalNew"_s,
-                      u"JOIN S_Servico ON Sv_Codigo = Adn_CodServ"_s, kDasHouses});
-    l.slotsPorChave(q, r.custos, u"S_Custo"_s, u"Cus_CodServ"_s, u"Cus"_s, u"Pgto"_s,
-                    {u"JOIN S_Servico ON Sv_Codigo = Cus_CodServ"_s, kDasHouses, u"Order by Cus_Codigo"_s});
-    l.linhasPorChave(q, r.custos, u"Csn_CodServ"_s, u"Csn_Valor"_s, u"Csn_Moeda"_s, u"Csn_PpCc"_s,
+                      u"where Adn_CodServ IN (:lista)"_s},
+                     l.houses);
+    l.slotsPorChave(r.custos, u"S_Custo"_s, u"Cus_CodServ"_s, u"Cus"_s, u"Pgto"_s,
+                    {u"where Cus_CodServ IN (:lista)"_s, u"Order by Cus_Codigo"_s}, l.houses);
+    l.linhasPorChave(r.custos, u"Csn_CodServ"_s, u"Csn_Valor"_s, u"Csn_Moeda"_s, u"Csn_PpCc"_s,
                      {u"SELECT Csn_CodServ, Csn_Valor, Csn_Moeda, Csn_PpCc from S_CustoNew"_s,
-                      u"JOIN S_Servico ON Sv_Codigo = Csn_CodServ"_s, kDasHouses});
-    {
-        l.abre(q, {u"SELECT S_ServComissao.* from S_ServComissao"_s,
-                   u"JOIN S_Servico ON Sv_Codigo = Sc_CodServico"_s, kDasHouses, u"Order by Sc_Codigo"_s});
+                      u"where Csn_CodServ IN (:lista)"_s},
+                     l.houses);
+    if (!l.houses.isEmpty()) {
+        l.abre({u"SELECT S_ServComissao.* from S_ServComissao"_s, u"where Sc_CodServico IN (:lista)"_s,
+                u"Order by Sc_Codigo"_s},
+               l.houses);
         const db::CloseOnExit fecha(l.busca);
         QSet<int> vistos;
         for (l.busca.first(); !l.busca.eof(); l.busca.next()) {
@@ -430,14 +472,15 @@ void TF_ResultHouRelatExcel::LeProprios(db::Query& q)
             }
         }
     }
-    l.slotsPorChave(q, r.custosMaster, u"S_CustoMaster"_s, u"Cum_CodMaster"_s, u"Cum"_s, u"Pgto"_s,
-                    {u"where Cum_CodMaster IN (:lista)"_s, u"Order by Cum_Codigo"_s});
-    l.linhasPorChave(q, r.custosMaster, u"Cmn_CodMaster"_s, u"Cmn_Valor"_s, u"Cmn_Moeda"_s, u"Cmn_PpCc"_s,
+    l.slotsPorChave(r.custosMaster, u"S_CustoMaster"_s, u"Cum_CodMaster"_s, u"Cum"_s, u"Pgto"_s,
+                    {u"where Cum_CodMaster IN (:lista)"_s, u"Order by Cum_Codigo"_s}, l.masters);
+    l.linhasPorChave(r.custosMaster, u"Cmn_CodMaster"_s, u"Cmn_Valor"_s, u"Cmn_Moeda"_s, u"Cmn_PpCc"_s,
                      {u"SELECT Cmn_CodMaster, Cmn_Valor, Cmn_Moeda, Cmn_PpCc from S_CustoMasterNew"_s,
-                      u"where Cmn_CodMaster IN (:lista)"_s});
+                      u"where Cmn_CodMaster IN (:lista)"_s},
+                     l.masters);
     {
-        l.abre(q, {u"SELECT CsTx_CodResult, CsTx_Moeda, CsTx_Taxa from S_CostSheetTaxa"_s,
-                   u"JOIN S_CostSheet ON Cs_Codigo = CsTx_CodResult"_s, u"where Cs_CodMaster IN (:lista)"_s});
+        l.abre({u"SELECT CsTx_CodResult, CsTx_Moeda, CsTx_Taxa from S_CostSheetTaxa"_s,
+                u"JOIN S_CostSheet ON Cs_Codigo = CsTx_CodResult"_s, u"where Cs_CodMaster IN (:lista)"_s});
         const db::CloseOnExit fecha(l.busca);
         for (l.busca.first(); !l.busca.eof(); l.busca.next()) {
             auto& t = r.taxasFolha[l.busca.fieldByName(u"CsTx_CodResult"_s).asInteger()];
@@ -447,24 +490,14 @@ void TF_ResultHouRelatExcel::LeProprios(db::Query& q)
                 t.insert(moeda, l.busca.fieldByName(u"CsTx_Taxa"_s).asFloat());
         }
     }
-    {
-        l.busca.close();
-        l.busca.SQL = QStringList{u"SELECT TxDt_Moeda, TxDt_Taxa from A_TaxasDet"_s,
-                                  u"where TxDt_Codigo IN (SELECT MAX(TxDt_Codigo) from A_TaxasDet"_s,
-                                  u"  where TxDt_Taxa > 0 Group by TxDt_Moeda)"_s};
-        l.busca.open();
-        ++l.consultas;
-        const db::CloseOnExit fecha(l.busca);
-        for (l.busca.first(); !l.busca.eof(); l.busca.next())
-            r.diarias.insert(l.busca.fieldByName(u"TxDt_Moeda"_s).asInteger(),
-                           l.busca.fieldByName(u"TxDt_Taxa"_s).asFloat());
-    }
     Consultas += l.consultas;
 }
 
 int TF_ResultHouRelatExcel::EscreveLinhas(excel::Sheet& s, bool, int linha, const relatorio::LinhaExcel& valores)
 {
     Leitura& r = *leitura_;
+    if (r.lotes.novo())
+        LeLote();
     const auto numero = [&] { s.cell(linha, 1).setValue(++r.numero).setNumberFormat(MascaraExcelInteiro()); };
     const auto mesclado = [&](const QString& t) {
         s.range(linha, 2, linha, 7).merge().setNumberFormat(u"@"_s);

@@ -84,6 +84,9 @@ protected:
     void ExportacaoConcluida() override;
 
 private:
+    // What the rows of the batch of the export's pass in hand need: their
+    // houses and amounts, in one statement each over the batch's masters.
+    void LeLote();
     // What one run read over the list, and what it found missing.
     struct Leitura;
     std::unique_ptr<Leitura> leitura_;

@@ -9,6 +9,7 @@
 #include "data/U_DM_Relat.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/excel/Workbook.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/Screens.h"
@@ -22,6 +23,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -245,6 +247,50 @@ TEST_F(HouIrmaTest, SeaSearchesByItemAndIntegration)
         e.codigo = c.codigo;
         e.texto = QString::fromLatin1(c.texto);
         EXPECT_EQ(sea(e), c.codigos);
+    }
+}
+
+// Both lists' workbooks stream, each row leaving for the file once written,
+// and the streamed workbook is the whole save cell for cell (the head's
+// colours, the text format, the fitted widths).
+TEST_F(HouIrmaTest, StreamedWorkbookIsTheWholeSaveCellForCell)
+{
+    TF_Air_HouRelat air;
+    TF_Sea_HouRelat sea;
+    const struct {
+        const char* nome;
+        db::Query& q;
+        void (*monta)(const Escolha&, db::Query&);
+        const TF_HouIrmaLista& lista;
+    } listas[] = {
+        {"air", session().relat().qyAir, relatorio::MontaPesquisaAir, air},
+        {"sea", session().relat().qySea, relatorio::MontaPesquisaSea, sea},
+    };
+    const QStringList titulos{u"House"_s, u"Agente"_s, u"Origem"_s};
+    QTemporaryDir pasta;
+    for (const auto& l : listas) {
+        SCOPED_TRACE(l.nome);
+        l.monta(maio(0, Ambos), l.q);
+        l.q.open();
+        const auto escreve = [&](excel::Workbook& book) {
+            relatorio::PlanilhaListaIrma(book.activeSheet(), l.q, u"Lista"_s, titulos, l.lista.CamposPlanilha(),
+                                         nullptr, l.lista.SelecaoPlanilha());
+        };
+        const QString inteira = pasta.filePath(QLatin1String(l.nome) + u".xlsx"_s);
+        {
+            excel::Workbook book;
+            escreve(book);
+            book.save(inteira);
+        }
+        excel::Workbook book;
+        book.stream(ts.session().settings());
+        escreve(book);
+        EXPECT_EQ(book.activeSheet().released(), 6); // titles on row 3, three houses
+        const QString fluxo = book.saveAndOpen(ts.session().settings(), QLatin1String(l.nome));
+        const QStringList linhas = testsupport::workbookLines(inteira);
+        EXPECT_TRUE(linhas.contains(u"maxrow=6"_s)) << linhas.join(u'\n').toStdString();
+        EXPECT_EQ(testsupport::workbookLines(fluxo), linhas);
+        l.q.close();
     }
 }
 

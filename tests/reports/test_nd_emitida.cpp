@@ -10,6 +10,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Lookup.h"
 #include "platform/db/Query.h"
+#include "platform/excel/Workbook.h"
+#include "periodo/LotesDaPassagem.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/RadioGroup.h"
@@ -29,6 +31,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -532,6 +535,51 @@ TEST_F(NDEmitidaExcelTest, NotaFiscalListsDatesAndLines)
     EXPECT_DOUBLE_EQ(v("L7").toDouble(), 7);
     EXPECT_DOUBLE_EQ(v("O7").toDouble(), 14);
     EXPECT_TRUE(v("K6").isNull());
+}
+
+// The workbook streams, each row leaving for the file once written, and what
+// the rows need beyond the list (the Nota Fiscal lists, the open-ended lines)
+// is read batch by batch: in batches of one row, the streamed workbook is the
+// whole save of one batch cell for cell.
+TEST_F(NDEmitidaExcelTest, StreamedWorkbookIsTheWholeSaveCellForCell)
+{
+    aviso(4, 3, QDate(2025, 5, 13), 5);
+    conn().exec(u"INSERT INTO NFGeral (NF_Codigo, NF_CodServico, NF_Numero, NF_Total, NF_SaldoPgto) "
+                u"VALUES (4, 4, '504', 50, 5)"_s);
+    linhaNova(2, 3, 4, 3);
+    ndemitida::MontaNDEmi(conn(), maio());
+    lista().SQL = QStringList{u"SELECT * from tmp_NDEmi order by Cob_Numero"_s};
+    lista().open();
+    TF_NDEmitidaExcel x;
+    x.setWindowTitle(u"Nota de Despesa sem Recibo - SERVIÇO"_s);
+    x.FormShow();
+    x.EdFiltro->setText(u"FILTRO"_s);
+    for (QCheckBox* c : {x.CBN_Data, x.CBN_RefMaster, x.CBN_RefHouse, x.CBN_Vencto, x.CBN_NrDoc, x.CBN_Cobranca,
+                         x.CBN_NotaFiscal, x.CBN_Todos})
+        c->setChecked(true);
+    x.CBN_TodosClick();
+    QTemporaryDir pasta;
+    const QString inteira = pasta.filePath(u"inteira.xlsx"_s);
+    {
+        excel::Workbook book;
+        x.MontaPlanilha(book.activeSheet());
+        book.save(inteira);
+    }
+    struct Lote {
+        int antes = relatorio::LotesDaPassagem::lote;
+        Lote() { relatorio::LotesDaPassagem::lote = 1; }
+        ~Lote() { relatorio::LotesDaPassagem::lote = antes; }
+    } umaLinha;
+    excel::Workbook book;
+    book.stream(ts.session().settings());
+    x.MontaPlanilha(book.activeSheet());
+    EXPECT_EQ(book.activeSheet().released(), 8); // titles on row 5, three notices
+    const QString fluxo = book.saveAndOpen(ts.session().settings(), u"fluxo"_s);
+    const QStringList linhas = testsupport::workbookLines(inteira);
+    // The third notice's process and line, read in a batch of their own.
+    EXPECT_TRUE(linhas.join(u'\n').contains(u"' [504]'"_s));
+    EXPECT_TRUE(linhas.join(u'\n').contains(u"'NOVA 2'"_s));
+    EXPECT_EQ(testsupport::workbookLines(fluxo), linhas);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "data/U_DM_Relat.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "periodo/LotesDaPassagem.h"
 #include "platform/text/Rounding.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DateEdit.h"
@@ -228,6 +229,7 @@ protected:
                 prepara(e);
                 e.SB_ExcelClick();
                 arquivo = e.ArquivoExcel;
+                consultas = e.Consultas;
                 EXPECT_TRUE(e.SB_Excel->isEnabled());
                 EXPECT_EQ(e.ProgressBar1->value(), 0);
                 return 0;
@@ -241,6 +243,7 @@ protected:
         return testsupport::workbookDump(arquivo).value(u"cells"_s).toObject();
     }
     QString ultimo; // the last workbook saved
+    int consultas = 0; // the statements its export ran besides the list's pass
     static QVariant v(const QJsonObject& c, const char* a)
     {
         return c.value(QLatin1String(a)).toObject().value(u"value"_s).toVariant();
@@ -429,6 +432,33 @@ TEST_F(ResultHouseTest, SellerFilterEnglishAndCollectOnly)
     // Master 1 lists only MARIA's house; the other stays in N.
     EXPECT_TRUE(v(c, "G6").isNull()); // the prepaid master cost counts 0
     EXPECT_TRUE(v(c, "A7").isNull()); // master 3 has no house of this seller
+}
+
+// What the masters' house rows need (their houses, amounts and the sheets'
+// rates) is read for each batch of the export's rows, not for the whole list
+// first: in batches of one master those statements run for each master, and
+// the workbook is the same cell for cell.
+TEST_F(ResultHouseTest, HousesAndAmountsAreReadBatchByBatch)
+{
+    const auto todas = [](TF_ResultHouRelatExcel& e) {
+        e.CB_Todos->setChecked(true);
+        e.CB_TodosClick();
+    };
+    exporta(todas);
+    ASSERT_FALSE(ultimo.isEmpty());
+    const QStringList inteira = testsupport::workbookLines(ultimo);
+    const int deUmaVez = consultas;
+    struct Lote {
+        int antes = relatorio::LotesDaPassagem::lote;
+        Lote() { relatorio::LotesDaPassagem::lote = 1; }
+        ~Lote() { relatorio::LotesDaPassagem::lote = antes; }
+    } umMaster;
+    exporta(todas);
+    ASSERT_FALSE(ultimo.isEmpty());
+    // The day's rates are read once; the rest for each of the three masters
+    // (a master without houses asks nothing of its houses' lines).
+    EXPECT_GT(consultas - 1, 2 * (deUmaVez - 1));
+    EXPECT_EQ(testsupport::workbookLines(ultimo), inteira);
 }
 
 } // namespace
