@@ -44,8 +44,8 @@ TEST_F(LayoutCheckTest, EveryScreenFitsAndShowsItsControlsWhole)
     QStringList found;
     int checked = 0;
     // A filter's "all" word is the user's language, as its other words: no
-    // edit of a screen opened in English shows a Portuguese word the
-    // dictionary translates.
+    // read-only box of a screen opened in English shows a Portuguese word the
+    // dictionary translates (the boxes one types into hold data).
     const i18n::Dictionary* dicionario = ts.session().translator().dictionary();
     ASSERT_NE(dicionario, nullptr);
     QStringList palavras;
@@ -56,9 +56,10 @@ TEST_F(LayoutCheckTest, EveryScreenFitsAndShowsItsControlsWhole)
                          .arg(s.size().width())
                          .arg(s.size().height())
                          .arg(f);
-        if (idioma == i18n::Dictionary::English && &s == laptop)
+        // The installation's values the constants screen shows are data.
+        if (idioma == i18n::Dictionary::English && &s == laptop && name != u"TF_ConstantesView"_s)
             for (QLineEdit* e : w.findChildren<QLineEdit*>()) {
-                const QString t = e->text();
+                const QString t = e->isReadOnly() ? e->text() : QString();
                 if (!t.isEmpty() && dicionario->translate(t, i18n::Dictionary::English) != t)
                     palavras << u"%1: %2 shows \"%3\""_s.arg(name, e->objectName(), t);
             }
