@@ -154,7 +154,7 @@ TF_Cobranca::TF_Cobranca(QWidget* owner) : ui::Form(owner, "F_Cobranca", u"Aviso
     } botoes_[] = {{&SB_Calcula, "SB_Calcula", u"Calcular", u"Calcular"},
                    {&SB_GeraCobranca, "SB_GeraCobranca", u"Gerar", u"Gerar"},
                    {&SB_Adianta, "SB_Adianta", u"Adiantamento", u"Visualizar Adiantamento"},
-                   {&SB_DelAdianta, "SB_DelAdianta", u"Delete", u"Delete"},
+                   {&SB_DelAdianta, "SB_DelAdianta", u"Deletar", u"Deletar"},
                    {&SB_Recibo, "SB_Recibo", u"Recibo", u"Recibo"},
                    {&SB_NotaFiscal, "SB_NotaFiscal", u"Nota Fiscal", u"Nota Fiscal"},
                    {&SB_RecibosVer, "SB_RecibosVer", u"Recibo", u"Recibo"},
@@ -162,7 +162,7 @@ TF_Cobranca::TF_Cobranca(QWidget* owner) : ui::Form(owner, "F_Cobranca", u"Aviso
                    {&SB_PDF, "SB_PDF", u"PDF", u"PDF"},
                    {&SB_EMail, "SB_EMail", u"E-mail", u"E-mail"},
                    {&SB_Boleto, "SB_Boleto", u"Boleto", u"Boleto"},
-                   {&SB_Delete, "SB_Delete", u"Cancelar", u"Delete"}};
+                   {&SB_Delete, "SB_Delete", u"Cancelar", u"Deletar"}};
     auto* botoes = new QHBoxLayout(barra);
     for (const auto& b : botoes_) {
         *b.botao = ui::textButton(barra, b.nome, QString::fromUtf16(b.texto), QString::fromUtf16(b.dica));

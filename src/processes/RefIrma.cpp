@@ -517,7 +517,7 @@ TF_Ref_Pre::TF_Ref_Pre(Programa p, QWidget* owner) : ui::Form(owner), programa(p
     RG_Ordenar = new ui::RadioGroup(u"RG_Ordenar"_s, u"Ordenar"_s, irma::ordens(p), 1, this);
     RG_Ordenar->setItemIndex(0);
     GB_Nome1 = named(new QGroupBox(u"Período"_s, this), "GB_Nome1");
-    Edit1 = named(new QLineEdit(u"Período"_s, GB_Nome1), "Edit1");
+    Edit1 = named(new QLineEdit(Tr(u"Período"_s), GB_Nome1), "Edit1");
     Edit1->setReadOnly(true);
     ui::forceUpperCase(Edit1);
     SB_Pesq1 = textButton(GB_Nome1, "SB_Pesq1", u"..."_s, QString());

@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <optional>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -237,14 +238,7 @@ TF_CotaTruckPrintPre::TF_CotaTruckPrintPre(QWidget* owner)
     registerTexts();
 }
 
-TF_CotaTruckPrintPre::~TF_CotaTruckPrintPre()
-{
-    // The output language was this screen's only: the session's comes back.
-    if (IdiomaSessao.isEmpty())
-        return;
-    session().constantes().EdTraducao = IdiomaSessao;
-    AplicaIdioma();
-}
+TF_CotaTruckPrintPre::~TF_CotaTruckPrintPre() = default;
 
 QList<QCheckBox*> TF_CotaTruckPrintPre::Opcoes() const
 {
@@ -254,7 +248,7 @@ QList<QCheckBox*> TF_CotaTruckPrintPre::Opcoes() const
 
 void TF_CotaTruckPrintPre::FormShow()
 {
-    IdiomaSessao = session().constantes().EdTraducao;
+    IdiomaSaida = session().constantes().EdTraducao;
     setWindowTitle(u"Trucking - "_s + Tr(u"Cotação"_s));
     const auto par = [](const char* a, const char* b) {
         return Tr(QString::fromUtf8(a)) + u" - "_s + Tr(QString::fromUtf8(b));
@@ -325,7 +319,7 @@ void TF_CotaTruckPrintPre::HabilitaOpcoesCotacao()
 
 void TF_CotaTruckPrintPre::MostraIdiomaCotacao()
 {
-    const QString codigo = session().constantes().EdTraducao;
+    const QString codigo = IdiomaSaida;
     const struct {
         const char* codigo;
         const char* palavra;
@@ -341,7 +335,7 @@ void TF_CotaTruckPrintPre::MostraIdiomaCotacao()
 
 void TF_CotaTruckPrintPre::escolheIdioma(const QString& codigo)
 {
-    session().constantes().EdTraducao = codigo;
+    IdiomaSaida = codigo;
     MostraIdiomaCotacao();
 }
 
@@ -543,21 +537,28 @@ void TF_CotaTruckPrintPre::MontaCotacaoPrint(TF_CotaTruckPrint& pdf)
 void TF_CotaTruckPrintPre::ImprimeCotacao()
 {
     Erro.clear();
-    // The layout is made in the output language, so its fixed captions are too.
-    AplicaIdioma();
-    TF_CotaTruckPrint pdf;
-    if (!documents::fill([&] { MontaCotacaoPrint(pdf); })) {
+    // The layout is made in the output language, so its fixed captions are
+    // too; the print and copies dialogs are the user's.
+    std::optional<TF_CotaTruckPrint> pdf;
+    if (!documents::fill([&] {
+            IdiomaDocumento lingua(IdiomaSaida);
+            MontaCotacaoPrint(pdf.emplace());
+        })) {
         Erro = u"erro"_s;
         return;
     }
-    documents::printCopies(pdf.RLReport1, this);
+    documents::printCopies(pdf->RLReport1, this);
 }
 
 void TF_CotaTruckPrintPre::GeraPDFCotacao()
 {
     Erro.clear();
-    AplicaIdioma();
-    TF_CotaTruckPrint pdf;
+    std::optional<TF_CotaTruckPrint> layout;
+    {
+        IdiomaDocumento lingua(IdiomaSaida);
+        layout.emplace();
+    }
+    TF_CotaTruckPrint& pdf = *layout;
     documents::PdfSave save;
     save.prefix = u"CotaTruck_"_s;
     save.reference = campo("Cot_Numero");
@@ -566,6 +567,7 @@ void TF_CotaTruckPrintPre::GeraPDFCotacao()
         [&] {
             // Marked until the layout is whole: a fill that throws leaves it.
             Erro = u"erro"_s;
+            IdiomaDocumento lingua(IdiomaSaida);
             MontaCotacaoPrint(pdf);
             Erro.clear();
         },
@@ -654,12 +656,19 @@ QStringList TF_CotaTruckPrintPre::MontaCorpoEmail()
 
 void TF_CotaTruckPrintPre::EnviaCotacaoEmail()
 {
-    AplicaIdioma();
-    const QString cotacaoPalavra = Tr(u"Cotação"_s);
-    const QStringList corpo = MontaCorpoEmail();
+    QString cotacaoPalavra, parte;
+    QStringList corpo;
+    {
+        // The message is written in the output language; the composer that
+        // shows it is the user's.
+        IdiomaDocumento lingua(IdiomaSaida);
+        cotacaoPalavra = Tr(u"Cotação"_s);
+        parte = NomeParte();
+        corpo = MontaCorpoEmail();
+    }
     openScreen(u"TF_Email"_s,
                {{u"Caption"_s, cotacaoPalavra},
-                {u"L_ParaFanta"_s, NomeParte()},
+                {u"L_ParaFanta"_s, parte},
                 {u"Ed_Assunto"_s, cotacaoPalavra + u" - "_s + campo("Cot_Numero") + u" - Truck"_s},
                 {u"M_Corpo"_s, corpo.join(u'\n')}},
                this);

@@ -72,8 +72,9 @@ public:
     QToolButton* SB_Cancela;
     ui::MessageDlg MD;
 
-    // The session language when the screen showed; written back when it is freed.
-    QString IdiomaSessao;
+    // The language chosen for the output ("1", "2", "3"); the session's when
+    // the screen showed. Only the documents take it: the screens keep theirs.
+    QString IdiomaSaida;
     // The totals of the goods, summed at show.
     double PesoTotal = 0;
     double CubaTotal = 0;

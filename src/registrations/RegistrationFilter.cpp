@@ -86,7 +86,7 @@ TF_CadastroPre::TF_CadastroPre(Registro registro, QWidget* owner) : ui::Form(own
     const bool digitavel = inicial.valor == Valor::Prefixo;
     Edit1->setReadOnly(!digitavel);
     if (inicial.valor == Valor::Todos || inicial.valor == Valor::Verdade)
-        Edit1->setText(inicial.item);
+        Edit1->setText(Tr(inicial.item));
 
     connect(RG_Pesquisar, &RadioGroup::itemClicked, this, ui::guard([this] { RG_PesquisarClick(); }));
     connect(SB_Pega, &QToolButton::clicked, this, ui::guard([this] { SB_PegaClick(); }));

@@ -262,7 +262,7 @@ TF_Air_HouRelatPre::TF_Air_HouRelatPre(QWidget* owner)
     RG_Pesquisa->setTitle(u"Pesquisar por:"_s);
     EditNome = Ed_Nome;
     EditNome->setObjectName(u"EditNome"_s);
-    EditNome->setText(u"PERÍODO"_s);
+    EditNome->setText(Tr(u"PERÍODO"_s));
     EdCodigo = L_Cod;
     EdCodigo->setObjectName(u"EdCodigo"_s);
     RG_Ordenar->setTitle(u"Ordenar por:"_s);

@@ -262,7 +262,7 @@ TF_ComiCliRelPre::TF_ComiCliRelPre(QWidget* owner)
                                      1, this);
     RG_Pesquisa->setItemIndex(comicli::Todos);
     GB_Nome = named(new QGroupBox(u"Todos"_s, this), "GB_Nome");
-    Ed_Nome = named(new QLineEdit(u"TODOS"_s, GB_Nome), "Ed_Nome");
+    Ed_Nome = named(new QLineEdit(Tr(u"TODOS"_s), GB_Nome), "Ed_Nome");
     Ed_Nome->setReadOnly(true);
     ui::forceUpperCase(Ed_Nome);
     SB_Chama = ui::textButton(GB_Nome, "SB_Chama", QString(), u"Escolhe parametro para esta Pesquisa"_s);

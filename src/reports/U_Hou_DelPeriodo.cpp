@@ -62,7 +62,7 @@ Descricao MontaDescricaoDeletados()
                {u"Sv_Referencia"_s, u"Ref. House"_s, 90, false},
                {u"Sv_NrConhecimento"_s, u"Conhecimento"_s, 120, false},
                {u"Sv_ClienteFanta"_s, u"Cliente"_s, 200, false},
-               {u"Sv_Del_Data"_s, u"Delete"_s, 80, true}};
+               {u"Sv_Del_Data"_s, u"Exclusão"_s, 80, true}};
     d.consulta = []() -> db::Query& { return session().truck().qyPesq; };
     d.fonte = []() -> db::DataSource& { return session().truck().DS_Pesq; };
     d.campoAbrir = u"Sv_Codigo"_s;

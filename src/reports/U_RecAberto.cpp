@@ -404,7 +404,7 @@ bool TF_RecAbertoPre::MontaLista(const relatorio::Escolha& e, db::Query& q)
 TF_RecAbertoTruckPre::TF_RecAbertoTruckPre(QWidget* owner)
     : TF_RecAbertoPre(relatorio::DescricaoRecAbertoTruck(), "F_RecAbertoTruckPre", recaberto::Lado::Truck, owner)
 {
-    Ed_Nome->setText(u"TODOS"_s);
+    Ed_Nome->setText(Tr(u"TODOS"_s));
 }
 
 void TF_RecAbertoTruckPre::FormShow()

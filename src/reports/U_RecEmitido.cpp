@@ -131,7 +131,7 @@ TF_RecEmitidoPre::TF_RecEmitidoPre(QWidget* owner)
     EditNome = Ed_Nome;
     SB_Chama = SB_Pesq;
     SB_Chama->setText(u"Cliente"_s);
-    EditNome->setText(u"PERÍODO"_s);
+    EditNome->setText(Tr(u"PERÍODO"_s));
     L_Tipo = named(new QLabel(this), "L_Tipo");
     L_Tipo->hide();
     RG_Status = Grupos.at(relatorio::kRecEmiStatus);

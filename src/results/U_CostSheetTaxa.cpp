@@ -8,6 +8,7 @@
 #include "platform/db/Lookup.h"
 #include "platform/db/Query.h"
 #include "platform/db/Sql.h"
+#include "platform/text/Rounding.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupCombo.h"
@@ -152,8 +153,14 @@ void copiaDiarias(const Lista& l)
             const int moeda = diarias.fieldByName(u"TxDt_Moeda"_s).asInteger();
             if (!moedas.insert(moeda).second)
                 continue;
+            // A rate no money field holds converts nothing: left out, the
+            // sheet stops on the currency's missing rate as it would without
+            // it. A zero rate is copied as it stands.
+            const double taxa = diarias.fieldByName(u"TxDt_Taxa"_s).asFloat();
+            if (taxa != 0 && !text::usableRate(taxa))
+                continue;
             PegaDataServidor();
-            novaTaxa(l, sheet, moeda, diarias.fieldByName(u"TxDt_Taxa"_s).asFloat());
+            novaTaxa(l, sheet, moeda, taxa);
         }
     });
 }

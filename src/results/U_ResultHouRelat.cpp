@@ -26,6 +26,7 @@ TF_ResultHouRelat::TF_ResultHouRelat(QWidget* owner)
     GB_Master = named(GB_Qte, "GB_Master");
     SB_AbrirProcesso = SB_Abrir;
     SB_Excel->setToolTip(u"Excel"_s);
+    DBGrid1->setTitleStyle(Qt::darkBlue, true);
     RG_Filtro = named(new QLineEdit(this), "RG_Filtro");
     Ed_Cod = named(new QLineEdit(this), "Ed_Cod");
     Edit_Pgto = named(new QLineEdit(this), "Edit_Pgto");

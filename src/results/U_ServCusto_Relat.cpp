@@ -60,6 +60,7 @@ TF_ServCusto_Relat::TF_ServCusto_Relat(QWidget* owner)
     GB_Quant->setObjectName(u"GB_Quant"_s);
     Ed_Data = named(new QLineEdit(this), "Ed_Data");
     Ed_Data->hide();
+    DBGrid1->setTitleStyle(Qt::darkBlue, true);
     resize(860, 480);
 }
 

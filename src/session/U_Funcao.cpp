@@ -15,6 +15,7 @@
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "session/U_Msg.h"
+#include "platform/i18n/Translator.h"
 #include "users/U_SenhaMostra.h"
 
 #include <QLineEdit>
@@ -32,6 +33,19 @@ TF_Funcao::TF_Funcao()
 int PegaIdioma()
 {
     return session().constantes().EdTraducao.toInt();
+}
+
+IdiomaDocumento::IdiomaDocumento(const QString& codigo)
+    : sessao_(session().constantes().EdTraducao), textos_(session().translator().textLanguage())
+{
+    session().constantes().EdTraducao = codigo;
+    session().translator().setTextLanguage(codigo.toInt() - 1);
+}
+
+IdiomaDocumento::~IdiomaDocumento()
+{
+    session().constantes().EdTraducao = sessao_;
+    session().translator().setTextLanguage(textos_);
 }
 
 void CarimbaRegistro(db::Query& q, const QString& prefixo)

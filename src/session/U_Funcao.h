@@ -29,6 +29,22 @@ public:
 // The session language index: 1 Portuguese, 2 English, 3 Spanish.
 int PegaIdioma();
 
+// One document made in a language the user chose for it ("1", "2", "3", as
+// the session's code): while it lives, the texts built in code and the
+// session's language code the document routines read are that language's;
+// the open screens, Qt's dialogs and the messages keep the user's.
+class IdiomaDocumento {
+public:
+    explicit IdiomaDocumento(const QString& codigo);
+    ~IdiomaDocumento();
+    IdiomaDocumento(const IdiomaDocumento&) = delete;
+    IdiomaDocumento& operator=(const IdiomaDocumento&) = delete;
+
+private:
+    QString sessao_;
+    int textos_;
+};
+
 // Stamps the row being saved with the logged-in user and the server's date
 // and time (fresh from the server): <prefix>_Usuario, _UsuData, _UsuHora.
 void CarimbaRegistro(db::Query& q, const QString& prefixo);

@@ -7,9 +7,12 @@
 #include "support/Screens.h"
 
 #include "app/AppScreens.h"
+#include "platform/i18n/Dictionary.h"
+#include "platform/i18n/Translator.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Screens.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <gtest/gtest.h>
@@ -40,6 +43,12 @@ TEST_F(LayoutCheckTest, EveryScreenFitsAndShowsItsControlsWhole)
     ASSERT_GT(registeredScreens().size(), 100);
     QStringList found;
     int checked = 0;
+    // A filter's "all" word is the user's language, as its other words: no
+    // read-only box of a screen opened in English shows a Portuguese word the
+    // dictionary translates (the boxes one types into hold data).
+    const i18n::Dictionary* dicionario = ts.session().translator().dictionary();
+    ASSERT_NE(dicionario, nullptr);
+    QStringList palavras;
     testsupport::forEachScreen(ts, {laptop, fullHd}, [&](const QString& name, int idioma, QScreen& s, QWidget& w) {
         ++checked;
         for (const QString& f : testsupport::layoutFaults(w, s))
@@ -47,8 +56,16 @@ TEST_F(LayoutCheckTest, EveryScreenFitsAndShowsItsControlsWhole)
                          .arg(s.size().width())
                          .arg(s.size().height())
                          .arg(f);
+        // The installation's values the constants screen shows are data.
+        if (idioma == i18n::Dictionary::English && &s == laptop && name != u"TF_ConstantesView"_s)
+            for (QLineEdit* e : w.findChildren<QLineEdit*>()) {
+                const QString t = e->isReadOnly() ? e->text() : QString();
+                if (!t.isEmpty() && dicionario->translate(t, i18n::Dictionary::English) != t)
+                    palavras << u"%1: %2 shows \"%3\""_s.arg(name, e->objectName(), t);
+            }
     });
     EXPECT_TRUE(found.isEmpty()) << found.join(u"\n"_s).toStdString();
+    EXPECT_TRUE(palavras.isEmpty()) << palavras.join(u"\n"_s).toStdString();
     std::cout << "screens checked: " << checked << " of " << registeredScreens().size() * 4 << std::endl;
 }
 

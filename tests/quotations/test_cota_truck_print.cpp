@@ -172,7 +172,7 @@ protected:
             return ui::answerFileDialog(d, arquivo);
         });
         f.SB_Confirma->click();
-        // Said in the output language, still applied while the screen is open.
+        // Said in the user's language: the message belongs to the screens.
         EXPECT_EQ(ts.messages().lastText(), Tr(u"Arquivo gerado com sucesso"_s));
         // pdftotext lays words out by their place: blanks compared as one.
         return testsupport::pdfPages(arquivo).join(u'\n').simplified();
@@ -363,10 +363,18 @@ TEST_F(CotaTruckPrintTest, TheOutputLanguageLastsOnlyWhileTheScreenIsOpen)
         const QString palavra = Tr(u"Cotação"_s);
         abre(c, u"pdf"_s, [&](TF_CotaTruckPrintPre& f) {
             f.CB_OriLoc->setChecked(true);
+            const QString titulo = f.windowTitle();
+            const int lingua = ts.session().translator().language();
             f.SB_ING->click();
-            EXPECT_EQ(k.EdTraducao, u"2"_s);
+            EXPECT_EQ(k.EdTraducao, QLatin1String(sessao)) << "the session keeps its language";
             EXPECT_EQ(Tr(u"Cotação"_s), palavra) << "chosen, not applied yet";
             const QString texto = pdf(f);
+            // Only the document was English: the open screens and the texts
+            // built after it are the user's.
+            EXPECT_EQ(k.EdTraducao, QLatin1String(sessao));
+            EXPECT_EQ(ts.session().translator().language(), lingua);
+            EXPECT_EQ(f.windowTitle(), titulo);
+            EXPECT_EQ(Tr(u"Cotação"_s), palavra);
             EXPECT_TRUE(texto.contains(u"TRUCKING QUOTATION - 25/00123"_s)) << texto.toStdString();
             EXPECT_TRUE(texto.contains(u"Dear Sirs,"_s));
             EXPECT_TRUE(texto.contains(u"ORIGIN:"_s));

@@ -227,6 +227,25 @@ TEST_F(CostServTest, TheFirstOpeningTakesTheDaysRatesSoTheSheetCalculates)
     EXPECT_TRUE(text::sameCents(cost().fieldByName(u"Cs_PpTotais"_s).asFloat(), 14));
 }
 
+// A day's rate no money field holds is not copied: the sheet opens and its
+// calculation stops on the missing rate; a zero rate is copied as it stands.
+TEST_F(CostServTest, AnUnusableDailyRateIsNotCopied)
+{
+    conn().exec(u"INSERT INTO A_Taxas (Tx_Codigo, Tx_Data) VALUES (1, :d)"_s, {{u"d"_s, QDate(2025, 6, 9)}});
+    conn().exec(u"INSERT INTO A_TaxasDet (TxDt_Codigo, TxDt_CodTaxa, TxDt_Moeda, TxDt_Taxa) VALUES (1, 1, 4, 1e308), "
+                u"(2, 1, 3, 0)"_s);
+    conn().exec(u"INSERT INTO S_AdicionalNew (Adn_Codigo, Adn_CodServ, Adn_Nome, Adn_Valor, Adn_Moeda, Adn_PpCc) "
+                u"VALUES (1, 31, 'SEGURO', 7, 4, 'PREPAID')"_s);
+    auto f = abreFolha();
+    EXPECT_EQ(textos(), QStringList{}) << "the opening shows nothing";
+    EXPECT_EQ(lista(), (std::map<int, double>{{USD, 5}, {EUR, 6}, {BRL, 0}}));
+    aperta(*f, ui::DBNavigator::nbEdit);
+    cost().fieldByName(u"Cs_ResultMoeda"_s).setAsInteger(USD);
+    ts.messages().clear();
+    ui::runGuarded([&] { f->SB_CalcularClick(); });
+    EXPECT_EQ(textos().value(textos().size() - 1), u"HOUSE:  Necessário Taxa Moeda (GBP) - SEGURO"_s);
+}
+
 TEST_F(CostServTest, OnlyASavedOpenUnauditedSheetIsWorkedOutAgain)
 {
     struct Caso {

@@ -211,6 +211,21 @@ TEST_F(CostSheetScreenTest, TheFirstOpeningTakesTheDaysRatesSoTheSheetWorksOut)
     EXPECT_TRUE(text::sameCents(campo("Cs_HoTotais"), 140)) << campo("Cs_HoTotais");
 }
 
+// A day's rate no money field holds is not copied: the opening stops on the
+// missing rate of the house charge instead of on the value.
+TEST_F(CostSheetScreenTest, AnUnusableDailyRateIsNotCopiedAndTheOpeningStopsOnTheMissingRate)
+{
+    conn().exec(u"INSERT INTO A_Taxas (Tx_Codigo, Tx_Data) VALUES (1, :d)"_s, {{u"d"_s, QDate(2025, 6, 9)}});
+    conn().exec(u"INSERT INTO A_TaxasDet (TxDt_Codigo, TxDt_CodTaxa, TxDt_Moeda, TxDt_Taxa) VALUES (1, 1, 4, 1e308)"_s);
+    conn().exec(u"UPDATE S_Adicional SET Adc_Tx1VlrOri = 70, Adc_Tx1Md = 4 WHERE Adc_Codigo = 1"_s);
+    auto f = abreSheet();
+    ASSERT_EQ(ts.messages().count(), 1);
+    EXPECT_TRUE(ts.messages().lastText().startsWith(u"HOUSE:  Não há taxa para moeda (GBP)"_s))
+        << ts.messages().lastText().toStdString();
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM S_CostSheetTaxa WHERE CsTx_Moeda = 4"_s).toInt(), 0);
+    EXPECT_EQ(campo("Cs_HoTotais"), 0) << "nothing worked out was saved";
+}
+
 // Reopening after a house charge changed: an open sheet stores the new
 // figures; a closed one and an audited one keep theirs and only get back the
 // default rate they lack.

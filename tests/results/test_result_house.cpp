@@ -22,7 +22,9 @@
 #include "session/U_Constantes.h"
 #include "data/U_DM_Truck.h"
 
+#include <QBrush>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QJsonArray>
@@ -325,6 +327,9 @@ TEST_F(ResultHouseTest, ListOpensAMasterAndGuardsTheExport)
     auto f = filtro();
     pesquisa(*f, [&](TF_ResultHouRelat& l) {
         EXPECT_EQ(l.EdQte->text(), u"3"_s);
+        EXPECT_TRUE(l.DBGrid1->horizontalHeader()->font().bold()) << "titles in bold navy";
+        EXPECT_EQ(l.DBGrid1->model()->headerData(0, Qt::Horizontal, Qt::ForegroundRole).value<QBrush>().color(),
+                  QColor(Qt::darkBlue));
         EXPECT_EQ(l.L_pp1->text(), u"Período PERÍODO"_s);
         resultado().next();
         QString aberto;

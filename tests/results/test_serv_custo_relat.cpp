@@ -22,7 +22,9 @@
 #include "session/Session.h"
 #include "data/U_DM_Truck.h"
 
+#include <QBrush>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QJsonObject>
@@ -337,6 +339,9 @@ TEST_F(ServCustoRelatTest, FilterListAndHandOver)
     pesquisa(*f, [&](TF_ServCusto_Relat& l) {
         ++listas;
         EXPECT_EQ(l.windowTitle(), u"Relatório Custos - Despacho"_s);
+        EXPECT_TRUE(l.DBGrid1->horizontalHeader()->font().bold()) << "titles in bold navy";
+        EXPECT_EQ(l.DBGrid1->model()->headerData(0, Qt::Horizontal, Qt::ForegroundRole).value<QBrush>().color(),
+                  QColor(Qt::darkBlue));
         EXPECT_EQ(l.L_pp1->text(), u"Data: Pagamento"_s);
         EXPECT_EQ(l.Ed_Data->text(), u"2"_s);
         EXPECT_EQ(l.EdQte->text(), u"1"_s);

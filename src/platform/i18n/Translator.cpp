@@ -285,7 +285,17 @@ bool Translator::applyLanguageCode(const QString& code)
 
 QString Translator::tr(const QString& pt) const
 {
-    return m_dictionary ? m_dictionary->translate(pt, m_language) : pt;
+    return translated(pt, m_textLanguage >= 0 ? m_textLanguage : m_language);
+}
+
+QString Translator::translated(const QString& pt, int language) const
+{
+    return m_dictionary ? m_dictionary->translate(pt, language) : pt;
+}
+
+void Translator::setTextLanguage(int index)
+{
+    m_textLanguage = index >= Dictionary::Portuguese && index <= Dictionary::Spanish ? index : -1;
 }
 
 void Translator::registerForm(QWidget* form)
@@ -458,7 +468,7 @@ void Translator::retranslate(Form& record)
         QString current;
         if (!read(e, current) || current != e.applied)
             continue; // gone, or set by the program: not ours to change
-        const QString text = tr(e.pt);
+        const QString text = translated(e.pt, m_language);
         if (text == current)
             continue;
         write(e, text);

@@ -66,6 +66,12 @@ public:
 
     // The translate call for texts built in code.
     QString tr(const QString& pt) const;
+    // For the texts of one document made in another language than the
+    // screens': tr() answers in that language while the forms, Qt's dialogs
+    // and every later retranslation keep the active one. -1 (or any index
+    // outside 0..2) ends it.
+    void setTextLanguage(int index);
+    int textLanguage() const { return m_textLanguage; }
 
     // Records the form's design texts as they are now and translates them into
     // the active language. The form is forgotten when it is destroyed.
@@ -96,10 +102,12 @@ private:
     void collect(QWidget* form, Form& record);
     void retranslate(Form& record);
     void retranslateAll();
+    QString translated(const QString& pt, int language) const;
     void followWithQt();
 
     const Dictionary* m_dictionary = nullptr;
     int m_language = 0;
+    int m_textLanguage = -1; // tr()'s language while a document's differs, or -1
     int m_busy = 0;
     QHash<const QObject*, std::shared_ptr<Form>> m_forms;
     std::unique_ptr<QTranslator> m_qt; // installed while it holds Qt's texts of the language

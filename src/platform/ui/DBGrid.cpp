@@ -351,8 +351,10 @@ void DBGrid::applyWidths()
     const auto& cols = model_->columns();
     for (int c = 0; c < int(cols.size()); ++c) {
         const int designed = cols[size_t(c)].width;
-        // Where no width is designed, never narrower than its heading.
-        const int least = designed > 0 ? designed : std::max(columnWidth(c), horizontalHeader()->sectionSizeHint(c));
+        // Never narrower than its heading: a width designed for one language
+        // and font would cut another's (a bold title, an English word).
+        const int heading = horizontalHeader()->sectionSizeHint(c);
+        const int least = designed > 0 ? std::max(designed, heading) : std::max(columnWidth(c), heading);
         setColumnWidth(c, std::max(least, dataWidth(c)));
     }
 }
