@@ -186,6 +186,10 @@ bool schemaMoved(const void* connection, sqlite3* handle)
     sqlite3_reset(seen.read);
     const bool moved = version != seen.version || version < 0;
     seen.version = version;
+    // The version is read without the connection taking the new schema:
+    // a statement that checks it does, before anything is prepared on it.
+    if (moved)
+        sqlite3_exec(handle, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr);
     return moved;
 }
 
