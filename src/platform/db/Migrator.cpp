@@ -237,6 +237,8 @@ bool tempTableExists(Connection& c, const TableLayout& t, bool lostFails)
     TableLayout temp = t;
     temp.temporary = true;
     const QString name = temp.engineName();
+    // A connection found lost is opened again first: its tables are lost then.
+    c.reconnectIfLost();
     if (lostFails && c.sessionTableLost(name))
         throw DbError(Connection::lostTablesMessage());
     if (c.engine() == Engine::PostgreSQL)
