@@ -815,7 +815,9 @@ cobranca::Linhas TF_Cobranca::LinhasEscolhidas()
     cobranca::Linhas linhas;
     db::Connection& conn = session().connection();
     const db::TableLayout& tabela = TF_CobrancaPreNEW::LayoutNewConceito();
-    if (!db::tempTableExists(conn, tabela))
+    // The lines chosen are lost with the connection to the server: the
+    // notice is not written without them.
+    if (!db::tempTableExists(conn, tabela, true))
         return linhas;
     db::Query q(&conn);
     q.SQL = QStringList{u"SELECT RanT_Codigo, RanT_Valor, RanT_Moeda, RanT_PgTaxa, RanT_ConceitoCod from "_s

@@ -184,8 +184,9 @@ namespace {
 void copiaMeiosPgto(int codigo, int moeda)
 {
     db::Connection& conn = session().connection();
-    // Without the settlement form's list there is nothing to copy.
-    if (!db::tempTableExists(conn, LayoutInvMeioPg()))
+    // Without the settlement form's list there is nothing to copy; one lost
+    // with the connection to the server fails the settlement.
+    if (!db::tempTableExists(conn, LayoutInvMeioPg(), true))
         return;
     db::Query lista(&conn);
     lista.SQL = QStringList{u"SELECT * from "_s + LayoutInvMeioPg().engineName()};

@@ -127,8 +127,11 @@ int Session::schemaVersion() const
 void Session::ensureConnected()
 {
     db::Connection& c = connection();
-    if (connected_ && c.isOpen())
+    if (connected_ && c.isOpen()) {
+        // One the server ended opens again, with the settings it had.
+        c.reconnectIfLost();
         return;
+    }
     const db::ConnectionSettings cs = db::ConnectionSettings::fromSettings(*settings_, sys::defaultDatabaseFile());
     onConnection(c, cs, [&] {
         db::Migrator m(c, *catalog_);

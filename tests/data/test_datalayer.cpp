@@ -983,4 +983,95 @@ TEST_F(DataLayerTest, ListsOfOneStatementOpenInAUnitReadTheirOwnRows)
     tx.commit();
 }
 
+// Another workstation's newer program migrates the table this session's
+// kept statements read, a column added and then a column widened (the engine
+// then refuses a statement prepared before: PostgreSQL's "cached plan must
+// not change result type"): each statement is prepared anew and the work
+// goes on, whether it runs outside a unit, as a unit's first statement,
+// after the unit's first write, on a list reader or as a list's statement.
+TEST_F(DataLayerTest, KeptStatementsOverATableAnotherWorkstationMigrated)
+{
+    conn().exec(QStringLiteral("INSERT INTO T_Cidade (Ci_Codigo, Ci_Nome) VALUES (1, 'Santos'), (2, 'Campinas')"));
+    // One statement text for each place it runs, each kept apart.
+    Query before(&conn()), after(&conn());
+    for (Query* q : {&before, &after}) {
+        q->updateObject = &up;
+        q->SQL << QStringLiteral("SELECT * FROM T_Cidade WHERE Ci_Codigo = :c AND %1 = %1").arg(q == &after);
+    }
+    const auto nome = [](int onde) {
+        return QStringLiteral("SELECT Ci_Nome FROM T_Cidade WHERE Ci_Codigo = :c AND %1 = %1").arg(onde);
+    };
+    int serial = 0;
+    // Every way a kept statement runs, each once; what each read.
+    const auto work = [&] {
+        QStringList read;
+        const auto saveRow = [&](Query& row, int key) {
+            row.close();
+            row.paramByName(QStringLiteral("c")).setAsInteger(key);
+            row.open();
+            read << row.fieldByName(QStringLiteral("Ci_Nome")).asString();
+            row.edit();
+            row.fieldByName(QStringLiteral("Ci_Valor")).setAsFloat(++serial);
+            row.post();
+            row.applyUpdates();
+        };
+        {
+            // The row read before the unit's first write, as a one-row save reads it.
+            Transaction tx(conn());
+            saveRow(before, 1);
+            tx.commit();
+            before.commitUpdates();
+        }
+        {
+            // The row read after the unit's first write.
+            Transaction tx(conn());
+            conn().exec(QStringLiteral("UPDATE T_Cidade SET Ci_UF = 'SP' WHERE Ci_Codigo = 2"));
+            saveRow(after, 2);
+            read << conn().scalar(nome(1), {{QStringLiteral("c"), 1}}).toString();
+            tx.commit();
+            after.commitUpdates();
+        }
+        {
+            // The unit's first statement.
+            Transaction tx(conn());
+            read << conn().scalar(nome(2), {{QStringLiteral("c"), 2}}).toString();
+            conn().exec(QStringLiteral("UPDATE T_Cidade SET Ci_UF = 'RJ' WHERE Ci_Codigo = 2"));
+            tx.commit();
+        }
+        read << conn().scalar(nome(3), {{QStringLiteral("c"), 1}}).toString();
+        read << conn().readerScalar(nome(4), {{QStringLiteral("c"), 2}}).toString();
+        return read;
+    };
+    const QStringList expected{QStringLiteral("Santos"), QStringLiteral("Campinas"), QStringLiteral("Santos"),
+                               QStringLiteral("Campinas"), QStringLiteral("Santos"), QStringLiteral("Campinas")};
+    ASSERT_EQ(work(), expected);
+
+    auto other = otherConnection();
+    Catalog newer;
+    TableLayout t = cityLayout();
+    t.text(QStringLiteral("Ci_Obs"), 40);
+    const struct {
+        const char* change;
+        std::function<void(TableLayout&)> apply;
+    } changes[] = {
+        {"a column added", [](TableLayout&) {}},
+        {"a column widened",
+         [](TableLayout& l) { l.columns[size_t(l.columnIndex(QStringLiteral("Ci_Nome")))].size = 60; }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.change);
+        c.apply(t);
+        Catalog migrated;
+        migrated.add(t);
+        other->setCatalog(&migrated);
+        ASSERT_FALSE(Migrator(*other, migrated).run().isEmpty());
+        other->setCatalog(&catalog);
+        EXPECT_EQ(work(), expected);
+        EXPECT_FALSE(conn().inTransaction());
+        EXPECT_EQ(countRows(*other, QStringLiteral("Ci_Valor = %1 AND Ci_UF = 'RJ'").arg(serial)), 1)
+            << "the last unit's writes are stored";
+    }
+    EXPECT_TRUE(after.hasField(QStringLiteral("Ci_Obs")));
+}
+
 } // namespace

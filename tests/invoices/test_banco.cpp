@@ -4,15 +4,20 @@
 #include "support/Banco.h"
 #include "support/Estacao.h"
 #include "support/Fault.h"
+#include "support/Migracao.h"
+#include "support/TestDb.h"
 #include "support/ModuleTest.h"
 
 #include "data/U_DM_Fin.h"
 #include "data/U_DM_Serv.h"
 #include "bank/MovimentoBanco.h"
+#include "invoices/LiquidacaoInvoice.h"
+#include "platform/db/Migrator.h"
 #include "platform/db/Query.h"
 #include "platform/text/Rounding.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/Guard.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 
@@ -282,6 +287,119 @@ TEST_F(BancoTest, TheMovementAndItsBalanceAreOneUnit)
     }
     EXPECT_EQ(movimentos(), 1);
     EXPECT_TRUE(text::sameCents(saldo(), 110));
+}
+
+// Another workstation's newer program adds a column to the movements and
+// then widens one, while this session keeps its statement over them
+// prepared: each next movement is written with its balance, alone (after the
+// unit's first statement) and inside a caller's unit after its first write.
+TEST_F(BancoTest, MovementsAfterAnotherWorkstationMigratedTheTable)
+{
+    const auto lanca = [&](double valor) {
+        banco::GravaMovimento({1, kHoje, {}, u"HIST"_s, {}, {}, {}, {}, {}, valor});
+        db::Transaction caller(conn());
+        conn().exec(u"UPDATE Banco SET Bc_Nome = 'BANCO UM' WHERE Bc_Codigo = 1"_s);
+        banco::GravaMovimento({1, kHoje, {}, u"HIST"_s, {}, {}, {}, {}, {}, valor});
+        caller.commit();
+    };
+    lanca(1);
+    double total = 102;
+    testsupport::migraEmDoisPassos(u"CtaCorBco"_s, u"Cc_Novo"_s, u"Cc_CodBanco"_s, [&] {
+        ts.messages().clear();
+        ui::runGuarded([&] { lanca(5); });
+        EXPECT_EQ(ts.messages().count(), 0) << ts.messages().lastText().toStdString();
+        EXPECT_FALSE(conn().inTransaction());
+        total += 10;
+        EXPECT_TRUE(text::sameCents(saldo(), total)) << saldo();
+    });
+    EXPECT_EQ(movimentos(), 6);
+}
+
+// The server ends this session's connections (a restart of the server, or
+// of the pooler in front of it, at night). The action that meets them fails
+// whole and says the connection was lost, whichever it is: a movement, a
+// unit already past its first write, a list; the next action connects
+// again, as the same role with the session's settings, and works. A session
+// table the server dropped with the connection is reported as lost until
+// its screen makes it again.
+TEST_F(BancoTest, AfterTheServerEndedTheSessionsConnections)
+{
+    if (!testsupport::usingPostgres())
+        GTEST_SKIP() << "a server's connections";
+    db::Connection& c = conn();
+    const auto ajustes = [&] {
+        return c.scalar(u"SELECT current_user || ' ' || current_setting('search_path') || ' ' || "
+                        u"current_setting('TimeZone') || ' ' || current_setting('plan_cache_mode') || ' ' || "
+                        u"current_setting('jit') || ' ' || current_setting('truck.clock')"_s).toString();
+    };
+    const QString antes = ajustes();
+    db::Connection admin;
+    admin.open(c.settings());
+    const auto derruba = [&] {
+        admin.exec(u"SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() "
+                   u"AND pid <> pg_backend_pid() AND backend_type = 'client backend'"_s);
+    };
+    const auto movimento = [] { banco::GravaMovimento({1, kHoje, {}, u"HIST"_s, {}, {}, {}, {}, {}, 1}); };
+    db::Query lista(&c);
+    lista.SQL << u"SELECT * FROM Banco ORDER BY Bc_Codigo"_s;
+    const auto abreLista = [&] {
+        lista.close();
+        lista.open();
+        EXPECT_EQ(lista.fieldByName(u"Bc_Codigo"_s).asInteger(), 1);
+    };
+    const struct {
+        const char* caso;
+        std::function<void()> acao;
+    } casos[] = {
+        {"a movement", movimento},
+        {"a unit past its first write",
+         [&] {
+             db::Transaction unidade(c);
+             movimento();
+             derruba();
+             movimento();
+             unidade.commit();
+         }},
+        {"a list", abreLista},
+    };
+    int gravados = 0;
+    double total = 100;
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        movimento();
+        abreLista();
+        ++gravados;
+        total += 1;
+        derruba();
+        ts.messages().clear();
+        ui::runGuarded(caso.acao);
+        EXPECT_EQ(ts.messages().lastText(), db::Connection::lostMessage());
+        EXPECT_FALSE(c.inTransaction());
+        EXPECT_EQ(admin.scalar(u"SELECT COUNT(*) FROM CtaCorBco"_s).toInt(), gravados) << "nothing half-written";
+        ts.messages().clear();
+        ui::runGuarded([&] {
+            movimento();
+            abreLista();
+        });
+        EXPECT_EQ(ts.messages().count(), 0) << ts.messages().lastText().toStdString();
+        ++gravados;
+        total += 1;
+        EXPECT_EQ(movimentos(), gravados);
+        EXPECT_TRUE(text::sameCents(saldo(), total)) << saldo();
+        EXPECT_EQ(ajustes(), antes);
+    }
+
+    const db::TableLayout& meios = liquidacao::LayoutInvMeioPg();
+    db::createTempTable(c, meios);
+    derruba();
+    ui::runGuarded(movimento);
+    ts.messages().clear();
+    ui::runGuarded([&] { db::tempTableExists(c, meios, true); });
+    ui::runGuarded([&] { c.exec(u"DELETE FROM "_s + meios.engineName() + u" WHERE 1 = 1"_s); });
+    EXPECT_EQ(textos(), QStringList(2, db::Connection::lostTablesMessage()));
+    EXPECT_FALSE(db::tempTableExists(c, meios));
+    db::createTempTable(c, meios);
+    EXPECT_TRUE(db::tempTableExists(c, meios, true));
 }
 
 // Two workstations post to one account, both reading it before either

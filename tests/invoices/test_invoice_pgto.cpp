@@ -5,6 +5,7 @@
 #include "support/Banco.h"
 #include "support/Estacao.h"
 #include "support/Fault.h"
+#include "support/Migracao.h"
 #include "support/ModuleTest.h"
 #include "support/ScreenStandIn.h"
 
@@ -179,6 +180,23 @@ protected:
             return testsupport::confirmaBanco(b, u"CH-1"_s);
         });
         testsupport::escolheBanco(telas, testsupport::kContaTeste);
+    }
+
+    // Invoice `codigo` chosen, settled at the rate 5 and the bank entry
+    // confirmed, as the user answers; the settlement taken as asked and
+    // written whole.
+    void liquidaAceita(int codigo)
+    {
+        auto t = escolha();
+        escolhe(*t, codigo);
+        efetua(ts.screens(), u"5"_s);
+        confirmaBanco(ts.screens());
+        ts.messages().clear();
+        t->SB_LiquidaClick();
+        EXPECT_EQ(ts.screens().pending(), 0);
+        EXPECT_EQ(textos(), QStringList{u"Deseja efetuar Liquidação"_s});
+        EXPECT_EQ(pgtoNome(codigo), u"Liquidada Total"_s);
+        EXPECT_FALSE(conn().inTransaction());
     }
 
     QString pgtoNome(int codigo)
@@ -620,6 +638,24 @@ TEST_F(InvoicePgtoTest, AFailureAfterTheMovementLeavesNothing)
     EXPECT_TRUE(textos().contains(u"Problema na atualização.\r\rNecessário Refazer."_s)) << textos().join(u'|').toStdString();
 }
 
+// Another workstation's newer program adds a column to the settlements and
+// then widens one, while this session keeps its statement over them
+// prepared (and over the movements, read in the same unit): each next
+// settlement is written whole, its movement and its marks with it.
+TEST_F(InvoicePgtoTest, SettlementsAfterAnotherWorkstationMigratedTheTable)
+{
+    const auto liquida = [&](int codigo) {
+        invoice({codigo, "A1", 100.00});
+        liquidaAceita(codigo);
+    };
+    liquida(1);
+    int codigo = 1;
+    testsupport::migraEmDoisPassos(u"S_InvoicePgto"_s, u"Ipg_Novo"_s, u"Ipg_CodParcial"_s, [&] { liquida(++codigo); });
+    EXPECT_EQ(pagamentos(), 3);
+    EXPECT_EQ(movimentos(), 3);
+    EXPECT_TRUE(text::sameCents(saldo(), 1500));
+}
+
 // Two workstations settle the same invoice, both having read it open: the
 // second one's unit rolls back, its movement with it.
 TEST_F(InvoicePgtoTest, TwoWorkstationsSettleOneInvoiceOnce)
@@ -736,14 +772,7 @@ TEST_F(InvoicePgtoTest, AnInvoiceWithoutItsKindsIsSettledAndCancelled)
                         {{u"c"_s, codigo}});
         };
         semTipos(1);
-        auto t = escolha();
-        escolhe(*t, 1);
-        efetua(ts.screens(), u"5"_s);
-        confirmaBanco(ts.screens());
-        ts.messages().clear();
-        t->SB_LiquidaClick();
-        EXPECT_EQ(ts.screens().pending(), 0);
-        EXPECT_EQ(textos(), QStringList{u"Deseja efetuar Liquidação"_s});
+        liquidaAceita(1);
         ASSERT_EQ(pgtoNome(1), u"Liquidada Total"_s);
         EXPECT_EQ(pagamentos(), 1);
         EXPECT_TRUE(text::sameCents(saldo(), 500));

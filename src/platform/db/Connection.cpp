@@ -3,6 +3,7 @@
 #include "Query.h"
 
 #include "platform/sys/Sys.h"
+#include "platform/ui/Form.h"
 
 #include <QCollator>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QTimeZone>
 #include <QUuid>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -158,6 +160,54 @@ void fnGetDate(sqlite3_context* ctx, int, sqlite3_value**)
     resultText(ctx, isoDateTime(now));
 }
 
+// SQLite re-prepares a statement whose tables another connection changed
+// as it steps it, and a `SELECT *` then gives more columns than Qt's driver
+// sized its row for before the step: each connection's kept statements are
+// let go when the schema version moved since it last looked. The version as
+// each open connection last saw it, with its prepared statement that reads
+// it (finalized as the connection closes).
+struct SchemaSeen {
+    sqlite3_stmt* read = nullptr;
+    int version = -1;
+};
+
+QHash<const void*, SchemaSeen>& schemaSeen()
+{
+    static QHash<const void*, SchemaSeen> seen;
+    return seen;
+}
+
+bool schemaMoved(const void* connection, sqlite3* handle)
+{
+    SchemaSeen& seen = schemaSeen()[connection];
+    if (!seen.read && sqlite3_prepare_v2(handle, "PRAGMA schema_version", -1, &seen.read, nullptr) != SQLITE_OK)
+        return true;
+    const int version = sqlite3_step(seen.read) == SQLITE_ROW ? sqlite3_column_int(seen.read, 0) : -1;
+    sqlite3_reset(seen.read);
+    const bool moved = version != seen.version || version < 0;
+    seen.version = version;
+    // The version is read without the connection taking the new schema:
+    // a statement that checks it does, before anything is prepared on it.
+    if (moved)
+        sqlite3_exec(handle, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr);
+    return moved;
+}
+
+void forgetSchemaSeen(const void* connection)
+{
+    const auto it = schemaSeen().find(connection);
+    if (it == schemaSeen().end())
+        return;
+    sqlite3_finalize(it->read);
+    schemaSeen().erase(it);
+}
+
+// A statement whose columns follow its tables' (`SELECT *`, `t.*`).
+bool readsEveryColumn(const QString& text)
+{
+    return text.contains(QLatin1Char('*'));
+}
+
 } // namespace
 
 namespace {
@@ -271,6 +321,15 @@ ConnectionSettings ConnectionSettings::fromPgString(const QString& conninfo)
         else if (k == QLatin1String("sslrootcert")) c.sslRootCert = v;
     }
     return c;
+}
+
+pg_conn* pgHandle(const QSqlDatabase& db)
+{
+    const QVariant h = db.isValid() && db.driver() ? db.driver()->handle() : QVariant();
+    // Qt names the handle's type after libpq's struct.
+    if (!h.isValid() || (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn* const*>(h.constData());
 }
 
 Connection::Connection()
@@ -397,19 +456,31 @@ void Connection::open(const ConnectionSettings& settings)
 QSqlDatabase Connection::listDatabase(const QString& sql, int* reader)
 {
     *reader = -1;
-    if (depth_ > 0 || settings_.readOnly || sql.contains(QLatin1String("tmp_"), Qt::CaseInsensitive))
+    if (depth_ > 0 || settings_.readOnly || sql.contains(QLatin1String("tmp_"), Qt::CaseInsensitive)) {
+        reconnectIfLost();
         return database();
+    }
     size_t i = 0;
     while (i < readers_.size() && readerBusy_[i])
         ++i;
+    ConnectionSettings s = settings_;
+    s.readOnly = true;
     if (i == readers_.size()) {
         auto r = std::make_unique<Connection>();
         r->clock_ = &fixedClock_;
-        ConnectionSettings s = settings_;
-        s.readOnly = true;
         r->open(s);
+        r->generation_ = generation_;
         readers_.push_back(std::move(r));
         readerBusy_.push_back(false);
+    } else if (Connection& r = *readers_[i]; r.lost_ || r.generation_ != generation_) {
+        // Its server session ended, or this connection's did.
+        try {
+            r.open(s);
+        } catch (const DbError& e) {
+            r.lost_ = true;
+            throw DbError(lostMessage() + QStringLiteral("\n") + e.message());
+        }
+        r.generation_ = generation_;
     }
     readerBusy_[i] = true;
     *reader = int(i);
@@ -424,6 +495,8 @@ std::shared_ptr<QSqlQuery> Connection::readerStatement(int reader, const QString
     // A screen's lists are a few statements; past that the oldest are not
     // worth tracking one by one.
     constexpr int kMaxListStatements = 64;
+    if (engine() == Engine::SQLite && readsEveryColumn(sql) && schemaMoved(&r, r.sqliteHandle()))
+        r.listStatements_.clear();
     auto it = r.listStatements_.find(sql);
     if (it != r.listStatements_.end())
         return it.value();
@@ -442,6 +515,10 @@ std::shared_ptr<QSqlQuery> Connection::keptStatement(int reader, const QString& 
     if (reader >= 0)
         return readerStatement(reader, sql);
     constexpr int kMaxCursorStatements = 64;
+    if (engine() == Engine::SQLite && readsEveryColumn(sql) && schemaMoved(this, sqliteHandle())) {
+        cursorStatements_.clear();
+        stmtCache_.clear();
+    }
     auto it = cursorStatements_.find(sql);
     if (it != cursorStatements_.end()) {
         // Held by a cursor still open over it: that one keeps it.
@@ -456,6 +533,8 @@ std::shared_ptr<QSqlQuery> Connection::keptStatement(int reader, const QString& 
     q->setForwardOnly(engine() == Engine::SQLite);
     if (!q->prepare(sql))
         return nullptr;
+    if (begun_)
+        heldInUnit_.insert(sql);
     if (cursorStatements_.size() >= kMaxCursorStatements) {
         // Let go of those no cursor holds; one still held stays with its cursor.
         for (auto old = cursorStatements_.begin(); old != cursorStatements_.end();)
@@ -463,6 +542,202 @@ std::shared_ptr<QSqlQuery> Connection::keptStatement(int reader, const QString& 
     }
     cursorStatements_.insert(sql, q);
     return q;
+}
+
+QString Connection::lostMessage()
+{
+    return ui::translate(QStringLiteral("A conexão com o servidor foi perdida. Faça a operação de novo."));
+}
+
+QString Connection::lostTablesMessage()
+{
+    return ui::translate(QStringLiteral("A conexão com o servidor foi perdida, e com ela a lista de trabalho desta "
+                                        "tela. Feche a tela e abra-a de novo."));
+}
+
+bool Connection::gone(const QSqlError& e)
+{
+    if (lost_)
+        return true;
+    if (engine() != Engine::PostgreSQL || !open_)
+        return false;
+    // Class 08 (connection exception), or the server ending the session:
+    // an administrator (57P01), a shutdown (57P02), not accepting (57P03).
+    const QString code = e.nativeErrorCode();
+    bool dead = code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01")
+        || code == QLatin1String("57P02") || code == QLatin1String("57P03");
+    if (!dead) {
+        pg_conn* pg = pgHandle(database());
+        dead = !pg || PQstatus(pg) == CONNECTION_BAD;
+    }
+    lost_ = dead;
+    return dead;
+}
+
+QString Connection::failure(const QSqlError& e)
+{
+    if (gone(e))
+        return lostMessage();
+    QString t = errorText(e);
+    // A statement over a session table the server dropped with a connection
+    // lost before.
+    for (const QString& table : std::as_const(lostSessionTables_))
+        if (t.contains(table, Qt::CaseInsensitive))
+            return lostTablesMessage();
+    if (t.isEmpty())
+        t = ui::translate(QStringLiteral("O banco de dados recusou a operação sem dar o motivo."));
+    return t;
+}
+
+QString Connection::failureText(int reader, const QString& message)
+{
+    if (reader < 0 || size_t(reader) >= readers_.size())
+        return failure(QSqlError(QString(), message));
+    Connection& r = *readers_[size_t(reader)];
+    if (!r.gone()) {
+        const QString t = message.trimmed();
+        return t.isEmpty() ? failure(QSqlError()) : t;
+    }
+    // A list reader's server session ended: this connection's most likely
+    // with it, which a statement outside a unit finds out at once, so the
+    // next action opens both again.
+    if (!begun_ && !lost_ && open_ && engine() == Engine::PostgreSQL) {
+        QSqlQuery probe(database());
+        if (!probe.exec(QStringLiteral("SELECT 1")))
+            gone(probe.lastError());
+    }
+    return lostMessage();
+}
+
+void Connection::noteSessionTable(const QString& name, bool made)
+{
+    const QString table = name.toLower();
+    if (made) {
+        sessionTables_.insert(table);
+        lostSessionTables_.remove(table);
+    } else {
+        sessionTables_.remove(table);
+    }
+}
+
+void Connection::reconnectIfLost()
+{
+    if (lost_ && depth_ == 0)
+        reconnect();
+}
+
+void Connection::reconnect()
+{
+    // What outlives the server's session: the open queries that save through
+    // this connection and the list readers (one may still be held by a list:
+    // each opens again as it is next taken).
+    std::set<Query*> editors = std::move(editors_);
+    auto readers = std::move(readers_);
+    auto busy = std::move(readerBusy_);
+    const QSet<QString> tables = lostSessionTables_ + sessionTables_;
+    const auto giveBack = [&] {
+        editors_ = std::move(editors);
+        readers_ = std::move(readers);
+        readerBusy_ = std::move(busy);
+    };
+    try {
+        open(ConnectionSettings(settings_));
+    } catch (const DbError& e) {
+        giveBack();
+        lost_ = true;
+        lostSessionTables_ = tables;
+        throw DbError(lostMessage() + QStringLiteral("\n") + e.message());
+    }
+    giveBack();
+    ++generation_;
+    lostSessionTables_ = tables;
+}
+
+void Connection::letGo(int reader, const QString& text)
+{
+    if (reader < 0)
+        cursorStatements_.remove(text);
+    else if (size_t(reader) < readers_.size())
+        readers_[size_t(reader)]->listStatements_.remove(text);
+}
+
+bool Connection::runKept(int reader, QSqlQuery& q, const QString& text, const std::function<void(QSqlQuery&)>& bind,
+                         bool fresh)
+{
+    if (reader >= 0 && size_t(reader) < readers_.size())
+        return readers_[size_t(reader)]->runKept(q, text, bind, fresh, false);
+    return runKept(q, text, bind, fresh, false);
+}
+
+namespace {
+
+// A statement whose answer is rows: the one kind a change of its tables'
+// columns makes PostgreSQL refuse once prepared.
+bool returnsRows(const QString& text)
+{
+    const QStringView t = QStringView(text).trimmed();
+    return t.startsWith(QLatin1String("select"), Qt::CaseInsensitive)
+        || t.startsWith(QLatin1String("with"), Qt::CaseInsensitive) || t.startsWith(QLatin1Char('('))
+        || t.startsWith(QLatin1String("values"), Qt::CaseInsensitive)
+        || text.contains(QLatin1String("returning"), Qt::CaseInsensitive);
+}
+
+// The engine refused a prepared statement because a table it reads changed
+// since: PostgreSQL's feature_not_supported ("cached plan must not change
+// result type"), SQLite's SQLITE_SCHEMA.
+bool tableChanged(const QSqlError& e, Engine engine)
+{
+    const QString code = e.nativeErrorCode();
+    return engine == Engine::PostgreSQL ? code == QLatin1String("0A000") : code == QLatin1String("17");
+}
+
+} // namespace
+
+bool Connection::keptSavepoint()
+{
+    // One at a time: the one before, still open at this level, is released
+    // in the same round trip.
+    QSqlQuery sp(database());
+    const bool ok = sp.exec(keptSavepoint_ == savepoints_ + 1
+                                ? QStringLiteral("RELEASE SAVEPOINT truck_kept; SAVEPOINT truck_kept")
+                                : QStringLiteral("SAVEPOINT truck_kept"));
+    keptSavepoint_ = ok ? savepoints_ + 1 : 0;
+    if (!ok)
+        lastError_ = failure(sp.lastError());
+    return ok;
+}
+
+bool Connection::runKept(QSqlQuery& q, const QString& text, const std::function<void(QSqlQuery&)>& bind, bool fresh,
+                         bool unitsFirst)
+{
+    const bool pgUnit = engine() == Engine::PostgreSQL && depth_ > 0 && begun_;
+    const bool guarded = pgUnit && !fresh && !unitsFirst && !heldInUnit_.contains(text) && returnsRows(text);
+    if (guarded && !keptSavepoint())
+        return false;
+    bind(q);
+    bool ok = q.exec();
+    if (!ok && tableChanged(q.lastError(), engine())) {
+        // Back to where the unit stood before the statement: its savepoint,
+        // or, for the unit's first statement, a unit begun anew.
+        bool again = true;
+        if (pgUnit) {
+            if (guarded) {
+                QSqlQuery back(database());
+                again = back.exec(QStringLiteral("ROLLBACK TO SAVEPOINT truck_kept"));
+            } else {
+                again = unitsFirst && unitStatement(UnitStatement::Rollback) && unitStatement(UnitStatement::Begin);
+            }
+        }
+        if (again && q.prepare(text)) {
+            bind(q);
+            ok = q.exec();
+        }
+    }
+    if (!ok)
+        lastError_ = failure(q.lastError());
+    else if (pgUnit)
+        heldInUnit_.insert(text);
+    return ok;
 }
 
 void Connection::releaseReader(int reader)
@@ -521,7 +796,13 @@ void Connection::close()
     begun_ = false;
     failed_ = false;
     savepoints_ = 0;
+    keptSavepoint_ = 0;
+    heldInUnit_.clear();
     undo_.clear();
+    lost_ = false;
+    sessionTables_.clear();
+    lostSessionTables_.clear();
+    forgetSchemaSeen(this);
     if (QSqlDatabase::contains(name_)) {
         {
             QSqlDatabase db = QSqlDatabase::database(name_, false);
@@ -575,7 +856,7 @@ void Connection::rawExec(const QString& sql)
 {
     QSqlQuery q(database());
     if (!q.exec(sql)) {
-        lastError_ = errorText(q.lastError());
+        lastError_ = failure(q.lastError());
         throw DbError(lastError_);
     }
 }
@@ -588,7 +869,7 @@ bool Connection::unitStatement(UnitStatement which)
         QSqlQuery q(database());
         if (q.exec(QString::fromLatin1(texts[i])))
             return true;
-        lastError_ = errorText(q.lastError());
+        lastError_ = failure(q.lastError());
         return false;
     }
     std::unique_ptr<QSqlQuery>& q = unitStatements_[i];
@@ -599,14 +880,14 @@ bool Connection::unitStatement(UnitStatement which)
         // that came in between.
         if (!q->prepare(which == UnitStatement::Begin ? QStringLiteral("BEGIN IMMEDIATE")
                                                       : QString::fromLatin1(texts[i]))) {
-            lastError_ = errorText(q->lastError());
+            lastError_ = failure(q->lastError());
             q.reset();
             return false;
         }
     }
     const bool ok = q->exec();
     if (!ok)
-        lastError_ = errorText(q->lastError());
+        lastError_ = failure(q->lastError());
     q->finish();
     return ok;
 }
@@ -631,10 +912,14 @@ bool changesTables(const QString& text)
 
 int Connection::execBound(const CompiledSql& stmt, const std::function<QVariant(int)>& valueAt, QSqlQuery** keep)
 {
+    reconnectIfLost();
     if (!open_)
         throw DbError(QStringLiteral("Database not connected"));
     if (doomed_ || failed_)
         throw DbError(QStringLiteral("Transaction rolled back"));
+    // The unit's BEGIN goes out with this statement: nothing of the unit to
+    // lose if it must begin again.
+    const bool unitsFirst = depth_ > 0 && !begun_;
     ensureBegun();
     ++statements_;
     if (stmt.params.isEmpty()) {
@@ -649,7 +934,7 @@ int Connection::execBound(const CompiledSql& stmt, const std::function<QVariant(
         auto q = std::make_shared<QSqlQuery>(database());
         q->setForwardOnly(true);
         if (!q->exec(stmt.text)) {
-            lastError_ = errorText(q->lastError());
+            lastError_ = failure(q->lastError());
             failUnit();
             throw DbError(lastError_);
         }
@@ -660,12 +945,18 @@ int Connection::execBound(const CompiledSql& stmt, const std::function<QVariant(
         }
         return rows;
     }
+    if (engine() == Engine::SQLite && readsEveryColumn(stmt.text) && stmtCache_.contains(stmt.text)
+        && schemaMoved(this, sqliteHandle())) {
+        stmtCache_.clear();
+        cursorStatements_.clear();
+    }
     auto& slot = stmtCache_[stmt.text];
-    if (!slot) {
+    const bool fresh = !slot;
+    if (fresh) {
         auto q = std::make_shared<QSqlQuery>(database());
         q->setForwardOnly(true);
         if (!q->prepare(stmt.text)) {
-            lastError_ = errorText(q->lastError());
+            lastError_ = failure(q->lastError());
             stmtCache_.remove(stmt.text);
             failUnit();
             throw DbError(lastError_);
@@ -673,11 +964,15 @@ int Connection::execBound(const CompiledSql& stmt, const std::function<QVariant(
         slot = q;
     }
     std::shared_ptr<QSqlQuery> q = slot; // keep alive even if the cache is cleared
-    for (int i = 0; i < stmt.params.size(); ++i)
-        q->bindValue(i, valueAt(i));
-    if (!q->exec()) {
-        lastError_ = errorText(q->lastError());
+    const auto bind = [&](QSqlQuery& s) {
+        for (int i = 0; i < stmt.params.size(); ++i)
+            s.bindValue(i, valueAt(i));
+    };
+    if (!runKept(*q, stmt.text, bind, fresh, unitsFirst)) {
         q->finish();
+        // Not kept: the next run prepares it anew.
+        if (stmtCache_.value(stmt.text) == q)
+            stmtCache_.remove(stmt.text);
         failUnit();
         throw DbError(lastError_);
     }
@@ -762,16 +1057,19 @@ QVariant Connection::readerScalar(const QString& sql, const ParamList& params)
         q = std::make_shared<QSqlQuery>(readers_[size_t(reader)]->database());
         q->setForwardOnly(true);
         if (!q->prepare(stmt.text)) {
-            lastError_ = errorText(q->lastError());
+            lastError_ = failureText(reader, errorText(q->lastError()));
             throw DbError(lastError_);
         }
     }
     const auto value = valueByName(catalog_, params, engine());
-    for (int i = 0; i < stmt.params.size(); ++i)
-        q->bindValue(i, value(stmt.params[i]));
-    if (!q->exec()) {
-        lastError_ = errorText(q->lastError());
+    const auto bind = [&](QSqlQuery& s) {
+        for (int i = 0; i < stmt.params.size(); ++i)
+            s.bindValue(i, value(stmt.params[i]));
+    };
+    if (!runKept(reader, *q, stmt.text, bind)) {
+        lastError_ = failureText(reader, errorText(q->lastError()));
         q->finish();
+        letGo(reader, stmt.text);
         throw DbError(lastError_);
     }
     return firstValue(*q, stmt.text);
@@ -781,6 +1079,7 @@ void Connection::begin()
 {
     if (doomed_)
         throw DbError(QStringLiteral("Transaction rolled back"));
+    reconnectIfLost();
     if (depth_ == 0) {
         begun_ = false;
         failed_ = false;
@@ -822,6 +1121,8 @@ void Connection::endUnit(bool committed)
     begun_ = false;
     failed_ = false;
     savepoints_ = 0;
+    keptSavepoint_ = 0;
+    heldInUnit_.clear();
     std::vector<std::function<void()>> undo;
     undo.swap(undo_);
     if (committed)
@@ -867,7 +1168,7 @@ void Connection::commit()
         QSqlDatabase db = database();
         committed = db.commit();
         if (!committed)
-            lastError_ = errorText(db.lastError());
+            lastError_ = failure(db.lastError());
     }
     if (!committed) {
         if (lastError_.isEmpty())
@@ -924,11 +1225,18 @@ bool Connection::tryWork(const std::function<void()>& work, QString* error)
             work();
         }
         rawExec(QStringLiteral("RELEASE SAVEPOINT ") + sp);
+        // A kept statement's savepoint made inside went with it.
+        if (keptSavepoint_ > savepoints_ + 1)
+            keptSavepoint_ = 0;
         return true;
     } catch (const DbError& e) {
         if (error) *error = e.message();
         if (engine() == Engine::SQLite)
             drainCursors();
+        if (keptSavepoint_ > savepoints_ + 1)
+            keptSavepoint_ = 0;
+        // The tables read inside are no longer held.
+        heldInUnit_.clear();
         try {
             rawExec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + sp);
             rawExec(QStringLiteral("RELEASE SAVEPOINT ") + sp);

@@ -6,7 +6,9 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -17,8 +19,12 @@
 
 class QSettings;
 struct sqlite3;
+struct pg_conn;
 
 namespace db {
+
+// libpq's handle of a PostgreSQL connection; null for another engine.
+pg_conn* pgHandle(const QSqlDatabase& db);
 
 class Query;
 
@@ -163,6 +169,21 @@ public:
     // reads a temporary table (dropped and made again with other columns)
     // or does not prepare.
     std::shared_ptr<QSqlQuery> keptStatement(int reader, const QString& sql);
+    // Runs `q`, prepared for `text` on the list reader `reader` (-1: this
+    // connection), after `bind` gave it its values; false when it fails (its
+    // error in `q`). A statement the engine refuses because a table it reads
+    // changed since it was prepared (another workstation's newer program
+    // migrated it: PostgreSQL's "cached plan must not change result type",
+    // SQLite's schema change) is prepared anew and run once more. On
+    // PostgreSQL a failed statement aborts the unit it runs in, so inside a
+    // unit whose BEGIN is out one that returns rows and has not run in the
+    // unit yet runs after a savepoint to go back to; once it ran (or was
+    // prepared in the unit) the unit holds its tables, which no other
+    // connection can change before the unit ends. `fresh`: prepared just now.
+    bool runKept(int reader, QSqlQuery& q, const QString& text, const std::function<void(QSqlQuery&)>& bind,
+                 bool fresh = false);
+    // Lets go of the statement kept for `text` (a kept statement that failed).
+    void letGo(int reader, const QString& text);
 
     // Queries still fetching rows register here, so SQLite rollbacks and drops can
     // drain them first (the engine would otherwise abort their pending reads).
@@ -178,6 +199,30 @@ public:
 
     QString lastError() const { return lastError_; }
 
+    // The server ended this connection (a restart of the server or of a
+    // pooler in front of it, an administrator): the statement that met it
+    // failed, and its unit with it, saying lostMessage(). The next unit, or
+    // statement outside one, opens the connection again with its settings
+    // (the role and schema of the settings, the session's time zone, clock
+    // and planner settings); its list readers open again as they are next
+    // used. Throws DbError (lostMessage()) while the server cannot be reached.
+    bool lost() const { return lost_; }
+    void reconnectIfLost();
+    // "The connection to the server was lost", in the user's language.
+    static QString lostMessage();
+    // The text to show for `message`, the failure of a statement on the list
+    // reader `reader` (-1: this connection): lostMessage() when the server
+    // ended that connection.
+    QString failureText(int reader, const QString& message);
+    // The session tables made on this connection (see createTempTable): the
+    // server drops them with a lost connection, and a statement that meets
+    // one missing then says so, as the screen that made it must make it again.
+    void noteSessionTable(const QString& name, bool made);
+    bool sessionTableLost(const QString& name) const { return lostSessionTables_.contains(name.toLower()); }
+    // "The connection was lost, and the screen's work list with it", in the
+    // user's language.
+    static QString lostTablesMessage();
+
     // Lets go of the statement prepared for `text`, if any: for statements
     // whose text varies with the row (a modify that writes the changed
     // columns), whose owner keeps only a bounded number of them.
@@ -192,6 +237,15 @@ public:
 
 private:
     void rawExec(const QString& sql);
+    // Whether the server ended this connection, `e` a statement's failure on
+    // it; marks it lost.
+    bool gone(const QSqlError& e = QSqlError());
+    // The text of `e`: lostMessage() when the connection is gone; never empty.
+    QString failure(const QSqlError& e);
+    void reconnect();
+    bool runKept(QSqlQuery& q, const QString& text, const std::function<void(QSqlQuery&)>& bind, bool fresh,
+                 bool unitsFirst);
+    bool keptSavepoint();
     // BEGIN, COMMIT and ROLLBACK of a unit: on SQLite each prepared once a
     // connection and run again; on PostgreSQL sent as they are (Qt prepares
     // through PREPARE, which takes no transaction statement). False, with
@@ -225,6 +279,12 @@ private:
     bool failed_ = false;    // a statement failed in the unit: it can only roll back
     int savepoints_ = 0;     // tryWork levels open: their failures stay theirs
     int savepointSeq_ = 0;
+    // The savepoint before a kept statement (see runKept): 0 none, else one
+    // more than the tryWork levels open when it was made.
+    int keptSavepoint_ = 0;
+    // The statements that ran or were prepared since the unit's BEGIN: the
+    // unit holds the tables they read.
+    QSet<QString> heldInUnit_;
     quint64 unitSerial_ = 0;
     std::vector<std::function<void()>> undo_;
     QDateTime fixedClock_;
@@ -239,6 +299,11 @@ private:
     bool open_ = false; // the last unprepared statement a caller reads
     QString lastError_;
     quint64 statements_ = 0;
+    bool lost_ = false;
+    // Raised at each reconnection; a list reader opened under another is
+    // opened again before its next list.
+    int generation_ = 0;
+    QSet<QString> sessionTables_, lostSessionTables_;
 };
 
 // RAII unit of work: rolls back unless committed.

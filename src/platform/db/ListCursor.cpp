@@ -95,15 +95,6 @@ struct PgParams {
     }
 };
 
-PGconn* pgHandle(const QSqlDatabase& db)
-{
-    const QVariant h = db.driver()->handle();
-    // Qt names the handle's type after libpq's struct.
-    if (!h.isValid() || (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0))
-        return nullptr;
-    return *static_cast<PGconn* const*>(h.constData());
-}
-
 // Takes whatever answers are still due on the connection (a rollback sent
 // and not awaited).
 void takeAnswers(PGconn* pg)
@@ -394,15 +385,23 @@ void ListCursor::execOrFail(const QString& text, const QVariantList& values)
 {
     if (q_)
         q_->finish();
+    bool fresh = false;
     if (auto kept = conn_.keptStatement(reader_, text)) {
         q_ = std::move(kept);
     } else if (!(q_ = ownStatement())->prepare(text)) {
         fail(q_->lastError().databaseText().isEmpty() ? q_->lastError().text() : q_->lastError().databaseText());
+    } else {
+        fresh = true;
     }
-    for (int i = 0; i < values.size(); ++i)
-        q_->bindValue(i, values[i]);
-    if (!q_->exec())
+    const auto bind = [&values](QSqlQuery& q) {
+        for (int i = 0; i < values.size(); ++i)
+            q.bindValue(i, values[i]);
+    };
+    if (!conn_.runKept(reader_, *q_, text, bind, fresh)) {
+        // A kept statement that failed is not kept: the next open prepares it anew.
+        conn_.letGo(reader_, text);
         fail(q_->lastError().databaseText().isEmpty() ? q_->lastError().text() : q_->lastError().databaseText());
+    }
     if (!q_->isSelect())
         fail(QStringLiteral("the statement returned no result set"));
     record_ = q_->record();
@@ -492,8 +491,10 @@ ListCursor::~ListCursor()
 
 void ListCursor::fail(const QString& message)
 {
+    // Read before the reader is given back.
+    const QString text = conn_.failureText(reader_, message);
     close();
-    throw DbError(message);
+    throw DbError(text);
 }
 
 bool ListCursor::fetchBatch()

@@ -219,6 +219,7 @@ void createTempTable(Connection& c, const TableLayout& t)
     TableLayout temp = t;
     temp.temporary = true;
     c.exec(createTableDdl(temp, c.engine()));
+    c.noteSessionTable(temp.engineName(), true);
 }
 
 void dropTempTable(Connection& c, const TableLayout& t)
@@ -228,13 +229,18 @@ void dropTempTable(Connection& c, const TableLayout& t)
     TableLayout temp = t;
     temp.temporary = true;
     c.exec(QStringLiteral("DROP TABLE IF EXISTS ") + temp.engineName());
+    c.noteSessionTable(temp.engineName(), false);
 }
 
-bool tempTableExists(Connection& c, const TableLayout& t)
+bool tempTableExists(Connection& c, const TableLayout& t, bool lostFails)
 {
     TableLayout temp = t;
     temp.temporary = true;
     const QString name = temp.engineName();
+    // A connection found lost is opened again first: its tables are lost then.
+    c.reconnectIfLost();
+    if (lostFails && c.sessionTableLost(name))
+        throw DbError(Connection::lostTablesMessage());
     if (c.engine() == Engine::PostgreSQL)
         return c.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_class WHERE relnamespace = pg_my_temp_schema() "
                                        "AND relname = :t"),

@@ -30,8 +30,11 @@ QString indexName(const QString& table, const QStringList& columns);
 // Session temporary tables live on the one connection.
 void createTempTable(Connection& c, const TableLayout& t);
 void dropTempTable(Connection& c, const TableLayout& t);
-// Whether this connection holds the temporary table of `t` now.
-bool tempTableExists(Connection& c, const TableLayout& t);
+// Whether this connection holds the temporary table of `t` now. `lostFails`:
+// a table this connection made and lost with its server session (see
+// Connection::lost) throws DbError saying so, for a screen whose work would
+// otherwise go on without the rows it had put there.
+bool tempTableExists(Connection& c, const TableLayout& t, bool lostFails = false);
 
 // A digest of everything the migrator builds from `catalog` on `engine`
 // (tables, columns, keys, indexes): any change to a layout changes it.
