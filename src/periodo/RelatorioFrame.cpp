@@ -1,4 +1,5 @@
 #include "periodo/RelatorioFrame.h"
+#include "periodo/LotesPassagem.h"
 
 #include "periodo/RodapePeriodo.h"
 #include "calendar/U_Periodo.h"
@@ -716,12 +717,7 @@ void ComplementosDaPassagem::leLote(db::Query& passagem)
     if (chave_ < 0 || emMaos == 0)
         return;
     // The keys are integers, written as numbers: a batch's statement needs
-    // no parameter per row. On SQLite they go as one JSON array bound to the
-    // statement, whose text is then the same for every batch: it is prepared
-    // once, where hundreds of numbers written into it would be parsed again
-    // for each batch.
-    db::Connection& conexao = session().connection();
-    const bool vinculada = conexao.engine() == db::Engine::SQLite;
+    // no parameter per row (AbreSobreChaves).
     for (const Complemento* c : lidos_) {
         // The rows' values of the list's column the complement is keyed by,
         // each once.
@@ -746,16 +742,8 @@ void ComplementosDaPassagem::leLote(db::Query& passagem)
         }
         if (chaves.isEmpty())
             continue;
-        const QString lista = chaves.join(u", "_s);
         db::Query busca;
-        busca.setConnection(&conexao);
-        busca.cachedUpdates = false;
-        for (const QString& l : c->sql)
-            busca.SQL << QString(l).replace(u":lista"_s,
-                                            vinculada ? u"SELECT value FROM json_each(:lista)"_s : lista);
-        if (vinculada)
-            busca.paramByName(u"lista"_s).setAsString(u'[' + lista + u']');
-        busca.open();
+        AbreSobreChaves(busca, c->sql, chaves);
         ++lidas_;
         const db::CloseOnExit fecha(busca);
         const int chave = busca.fieldByName(c->chave).index();
