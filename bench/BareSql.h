@@ -190,6 +190,9 @@ private:
 // constant-memory mode): rows go in order, each written once.
 class BareXlsx {
 public:
+    // `streamed`: libxlsxwriter's constant memory, each row going to the
+    // file once the next one begins (rows, heights and merged blocks written
+    // in row order).
     explicit BareXlsx(const QString& path, const QString& sheet = QString(), bool streamed = false)
         : wb_(open(path, streamed))
     {
@@ -410,36 +413,35 @@ inline SheetCells cellsOf(const excel::Sheet& s)
     return out;
 }
 
-// Writes `cells` to `path` through libxlsxwriter, streamed as the program's
-// exports stream: row by row, each row's height and merged blocks before its
-// cells; the last row written.
-inline int writeCells(const QString& path, const SheetCells& cells)
+// Writes `cells` to `path` through libxlsxwriter; the last row written.
+// `streamed` (the default): in constant memory, as the program's exports
+// stream their rows.
+inline int writeCells(const QString& path, const SheetCells& cells, bool streamed = true)
 {
-    BareXlsx x(path, cells.name, true);
+    BareXlsx x(path, cells.name, streamed);
     std::vector<lxw_format*> formats;
     for (const excel::CellStyle& look : cells.looks)
         formats.push_back(x.format(look));
     const auto format = [&](int look) { return look < 0 ? nullptr : formats[size_t(look)]; };
     for (const auto& [c, w] : cells.widths)
         x.width(c, w);
-    std::map<int, double> heights(cells.heights.begin(), cells.heights.end());
-    std::multimap<int, excel::Area> merges;
-    for (const excel::Area& m : cells.merges)
-        merges.emplace(m.row1, m);
-    // What belongs to rows up to `row` before their cells.
-    int begun = 0;
-    const auto begin = [&](int row) {
-        for (; begun < row; ++begun) {
-            const int r = begun + 1;
-            if (const auto h = heights.find(r); h != heights.end())
-                x.height(r, h->second);
-            for (auto [m, end] = merges.equal_range(r); m != end; ++m)
-                x.merge(m->second, nullptr);
-        }
+    // Streamed, a row's height and the merged blocks it begins go with it.
+    std::vector<std::pair<int, double>> heights = cells.heights;
+    std::vector<excel::Area> merges = cells.merges;
+    std::sort(merges.begin(), merges.end(), [](const excel::Area& a, const excel::Area& b) { return a.row1 < b.row1; });
+    size_t nextHeight = 0, nextMerge = 0;
+    const auto upTo = [&](int row) {
+        for (; nextHeight < heights.size() && heights[nextHeight].first <= row; ++nextHeight)
+            x.height(heights[nextHeight].first, heights[nextHeight].second);
+        for (; nextMerge < merges.size() && merges[nextMerge].row1 <= row; ++nextMerge)
+            x.merge(merges[nextMerge], nullptr);
     };
+    if (!streamed)
+        upTo(std::numeric_limits<int>::max());
     int last = 0;
     for (const SheetCells::Cell& c : cells.cells) {
-        begin(c.row);
+        if (streamed)
+            upTo(c.row);
         switch (c.type) {
         case excel::Sheet::Text:
             x.text(c.row, c.col, c.text.constData(), format(c.look));
@@ -457,7 +459,7 @@ inline int writeCells(const QString& path, const SheetCells& cells)
         }
         last = c.row;
     }
-    begin(cells.lastRow);
+    upTo(std::numeric_limits<int>::max());
     x.close();
     return last;
 }
@@ -646,6 +648,97 @@ inline void reportRatio(const char* what, const std::vector<double>& layer, cons
     std::fflush(stdout);
 }
 
+// An export timed beside its bare side: `program` runs what the screen's
+// button runs (streamed where the button streams) and `bare` reads the same
+// rows and writes the same cells streamed (writeCells with `streamed`); each
+// answers the last row it wrote. Each side's time and the growth of the
+// process's resident memory (ResidentGrowth), a warm-up first when more
+// than one run is asked for.
+struct ExportFigures {
+    std::vector<double> program, bare, programGrowth, bareGrowth;
+    int programRows = 0, bareRows = 0;
+
+    // The lines of the figures, and a closing "RESULT" line naming `what`.
+    void report(const char* engine, const char* what) const
+    {
+        reportRows(programRows, bareRows);
+        reportRatio("workbook written and saved", program, bare);
+        // The largest growth of the runs: a later run may reuse what an
+        // earlier one left resident.
+        const double gp = *std::max_element(programGrowth.begin(), programGrowth.end());
+        const double gb = *std::max_element(bareGrowth.begin(), bareGrowth.end());
+        reportPeak("process growth (VmHWM)", gp, gb);
+        std::vector<double> p = program, b = bare;
+        std::sort(p.begin(), p.end());
+        std::sort(b.begin(), b.end());
+        const double mp = p[p.size() / 2], mb = b[b.size() / 2];
+        std::printf("RESULT %s %s: growth %.0f MB (bare %.0f MB), program %.0f ms, bare %.0f ms, ratio %.2fx\n", engine,
+                    what, gp, gb, mp, mb, mp / std::max(mb, 1e-6));
+        std::fflush(stdout);
+    }
+};
+
+// The program's side of an export as its screen's button writes it: a
+// screen made ready by `prepare`, its Excel button pressed, the workbook it
+// saved dropped; answers `lastRow`, the last row of the cells it writes.
+template <class Screen>
+int exportByButton(const std::function<void(Screen&)>& prepare, int lastRow)
+{
+    Screen x;
+    prepare(x);
+    x.SB_ExcelClick();
+    if (x.ArquivoExcel.isEmpty())
+        throw std::runtime_error("export: no workbook saved");
+    QFile::remove(x.ArquivoExcel);
+    return lastRow;
+}
+
+// The cells a screen's export writes, its sheet built whole by `write`
+// (before the clock, for the bare side).
+template <class Screen>
+SheetCells cellsWritten(const std::function<void(Screen&)>& prepare,
+                        const std::function<void(Screen&, excel::Sheet&)>& write)
+{
+    Screen x;
+    prepare(x);
+    excel::Workbook book;
+    write(x, book.activeSheet());
+    return cellsOf(book.activeSheet());
+}
+
+inline ExportFigures timeExport(int runs, const std::function<int()>& program, const std::function<int()>& bare)
+{
+    ExportFigures f;
+    const int rounds = runs > 1 ? runs + 1 : 1;
+    for (int run = 0; run < rounds; ++run) {
+        {
+            const ResidentGrowth growth;
+            f.program.push_back(timed([&] { f.programRows = program(); }));
+            f.programGrowth.push_back(growth.stop());
+        }
+        {
+            const ResidentGrowth growth;
+            f.bare.push_back(timed([&] { f.bareRows = bare(); }));
+            f.bareGrowth.push_back(growth.stop());
+        }
+    }
+    if (rounds > 1)
+        for (auto* v : {&f.program, &f.bare, &f.programGrowth, &f.bareGrowth})
+            v->erase(v->begin());
+    return f;
+}
+
+// Every row of `sql` read, every column (the bare side of an export's reads).
+inline void readAll(QSqlQuery& q, const char* what)
+{
+    if (!q.exec())
+        throw std::runtime_error(std::string(what) + ": " + q.lastError().text().toStdString());
+    const int columns = q.record().count();
+    while (q.next())
+        for (int k = 0; k < columns; ++k)
+            (void)q.value(k);
+}
+
 // The statement `text` as the engine runs it (compiled as the program
 // compiles it for `q`'s connection, its order the program's), bound with the
 // values of `q`'s parameters in order.
@@ -746,6 +839,37 @@ inline SearchFigures timeSearch(db::Query& q, Bare& bare, db::Engine engine, int
             q.close();
     }
     return f;
+}
+
+// The bare reads of an export over the list `q`: its own statement, then
+// each of `over` with ":keys" standing for its `key` column (a sub-select of
+// its statement), every row and column read.
+inline void readOverList(QSqlDatabase db, db::Query& q, const QString& key, const QStringList& over)
+{
+    db::ParamList values;
+    const QString keys = QStringLiteral("SELECT ") + key + QStringLiteral(" FROM (") + db::statementOf(q, values)
+        + QStringLiteral(") lst");
+    QStringList all{q.sqlText()};
+    for (QString sql : over)
+        all << sql.replace(QStringLiteral(":keys"), keys);
+    for (const QString& sql : all) {
+        QSqlQuery b = prepared(db, q, sql, q.connection()->engine());
+        readAll(b, "export");
+    }
+}
+
+// The periods an export bench writes: a year (2021), and with --ten-years
+// also the ten years 2016 to 2025.
+struct ExportPeriod {
+    const char* name;
+    QDate from, to;
+};
+inline std::vector<ExportPeriod> exportPeriods(const QStringList& arguments)
+{
+    std::vector<ExportPeriod> p{{"a year (2021)", QDate(2021, 1, 1), QDate(2021, 12, 31)}};
+    if (arguments.contains(QStringLiteral("--ten-years")))
+        p.push_back({"ten years (2016-2025)", QDate(2016, 1, 1), QDate(2025, 12, 31)});
+    return p;
 }
 
 } // namespace bench

@@ -2,7 +2,7 @@
 // of trucking houses, each with its commission row (slot 1 always, slot 3 on
 // every other house, half of them paid).
 //
-//   bench_comi_cli [--rows HOUSES] [--runs R] [--pg "host=... port=... dbname=... user=..."]
+//   bench_comi_cli [--rows HOUSES] [--runs R] [--ten-years] [--pg "host=... port=... dbname=... user=..."]
 //
 // The PostgreSQL server may also be named by TRUCK_BENCH_PG; without one the
 // run is on SQLite. HOUSES (500,000 unless given) are spread over ten years,
@@ -14,10 +14,13 @@
 //          statements with the same values on temporary tables of its own
 //          (on SQLite both sides then index tmp_ComiCli in the list's order)
 // plan     the engine's plan of the selection for both period kinds
-// export   about 10,000 commissions written with every box ticked (the
-//          beneficiaries read once for the list) and saved, beside plain Qt
-//          SQL reading the same columns and libxlsxwriter writing the same
-//          cells
+// export   the commissions of a year (with --ten-years also of ten years)
+//          written by the options' Excel button with every box ticked (the
+//          beneficiaries read for each batch of the rows, streamed to the
+//          file), beside plain Qt SQL reading the same columns (the
+//          beneficiaries joined) and libxlsxwriter writing the cells the
+//          program wrote, streamed (bench::timeExport)
+#include "BareSql.h"
 #include "BenchSession.h"
 #include "TruckSeed.h"
 
@@ -224,72 +227,43 @@ int main(int argc, char** argv)
             std::printf("    %s\n", qPrintable(x.value(pg ? 0 : 3).toString()));
     }
 
-    // About 10,000 commissions: fifty days of houses.
-    comicli::Escolha e;
-    e.de = QDate(2021, 3, 1);
-    e.ate = QDate(2021, 4, 19);
-    comicli::Monta(e);
-    lista.close();
-    lista.SQL = comicli::SqlLista();
-    lista.open();
-    const int total = db::countRows(lista);
-    nua.monta(e);
-    std::vector<double> camada, bareExcel;
-    int ultimaCamada = 0, ultimaNua = 0;
-    for (int run = 0; run <= std::min(o.runs, 2); ++run) {
-        camada.push_back(timed([&] {
-            TF_ComiCliRelExcel x;
+    // The exports: a year (2021), then, with --ten-years, the ten years.
+    session.settings().setValue(u"paths/export"_s, pasta.path());
+    for (const bench::ExportPeriod& ex : bench::exportPeriods(app.arguments())) {
+        comicli::Escolha e;
+        e.de = ex.from;
+        e.ate = ex.to;
+        comicli::Monta(e);
+        lista.close();
+        lista.SQL = comicli::SqlLista();
+        lista.open();
+        const int total = db::countRows(lista);
+        const std::function<void(TF_ComiCliRelExcel&)> opcoes = [&](TF_ComiCliRelExcel& x) {
             x.L_Qt->setText(QString::number(total));
             for (QCheckBox* c : {x.CB_House, x.CB_Status, x.CB_Valor, x.CB_Paga, x.CB_Comi, x.CB_Conhe, x.CB_Benef})
                 c->setChecked(true);
-            excel::Workbook book;
-            x.MontaPlanilha(book.activeSheet());
-            book.save(pasta.filePath(u"camada.xlsx"_s));
-            ultimaCamada = book.activeSheet().lastRow();
-        }));
-        bareExcel.push_back(timed([&] {
-            QSqlQuery b(bare.db());
-            b.setForwardOnly(true);
-            if (!b.exec(u"SELECT Tp_Refer, Tp_Valor, Tp_Moeda, Tp_Status, Tp_Pgto, Tp_CC_Nome, Tp_NrConhe, "
-                        u"ClFi_Bene1, ClFi_Bene2, ClFi_Bene3, ClFi_Bene4 from "_s
-                        + comicli::LayoutComiCli().engineName()
-                        + u" LEFT OUTER JOIN CliFinanceiro ON ClFi_CodCli = Tp_CC_Codi ORDER BY Tp_CodServ, Tp_Slot"_s))
-                bench::fail(b, "export");
-            const QByteArray nome = pasta.filePath(u"nua.xlsx"_s).toUtf8();
-            lxw_workbook* wb = workbook_new(nome.constData());
-            lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
-            lxw_format* texto = workbook_add_format(wb);
-            format_set_num_format(texto, "@");
-            lxw_format* duas = workbook_add_format(wb);
-            format_set_num_format(duas, "#,##0.00");
-            lxw_row_t r = 3;
-            while (b.next()) {
-                const auto s = [&](int c) { return b.value(c).toString().toUtf8(); };
-                worksheet_write_string(ws, r, 0, ".", nullptr);
-                worksheet_write_string(ws, r, 1, s(0).constData(), texto);
-                worksheet_write_number(ws, r, 2, b.value(1).toDouble(), duas);
-                worksheet_write_string(ws, r, 3, s(2).constData(), texto);
-                worksheet_write_string(ws, r, 4, s(3).constData(), texto);
-                const QDate pago = b.value(4).toDate();
-                worksheet_write_string(ws, r, 5, pago.isValid() ? pago.toString(u"dd/MM/yyyy"_s).toUtf8().constData() : "",
-                                       texto);
-                worksheet_write_string(ws, r, 6, s(5).constData(), texto);
-                worksheet_write_string(ws, r, 7, s(6).constData(), texto);
-                worksheet_write_string(ws, r, 8, ".", nullptr);
-                for (int k = 0; k < 4; ++k)
-                    if (!b.value(7 + k).isNull())
-                        worksheet_write_string(ws, r, lxw_col_t(9 + k), s(7 + k).constData(), nullptr);
-                ++r;
-            }
-            workbook_close(wb);
-            ultimaNua = int(r);
-        }));
+        };
+        // The cells the program writes, taken whole before the clock.
+        const bench::SheetCells celulas = bench::cellsWritten<TF_ComiCliRelExcel>(
+            opcoes, [](TF_ComiCliRelExcel& x, excel::Sheet& s) { x.MontaPlanilha(s); });
+        const bench::ExportFigures f = bench::timeExport(
+            ex.from.year() == ex.to.year() ? std::min(o.runs, 2) : 1,
+            [&] { return bench::exportByButton(opcoes, celulas.lastRow); },
+            [&] {
+                // The list's rows with their beneficiaries joined.
+                QSqlQuery b(bare.db());
+                b.setForwardOnly(true);
+                b.prepare(u"SELECT Tp_Refer, Tp_Valor, Tp_Moeda, Tp_Status, Tp_Pgto, Tp_CC_Nome, Tp_NrConhe, "
+                          u"ClFi_Bene1, ClFi_Bene2, ClFi_Bene3, ClFi_Bene4 from "_s
+                          + comicli::LayoutComiCli().engineName()
+                          + u" LEFT OUTER JOIN CliFinanceiro ON ClFi_CodCli = Tp_CC_Codi ORDER BY Tp_CodServ, Tp_Slot"_s);
+                bench::readAll(b, "export");
+                return bench::writeCells(pasta.filePath(u"nua.xlsx"_s), celulas, true);
+            });
+        std::printf("export of %s: %d commissions, every box (13 columns), streamed:\n", ex.name, total);
+        f.report(bs.engine(), qPrintable(u"client commissions, "_s + QLatin1String(ex.name) + u", "_s
+                                         + QString::number(total) + u" commissions"_s));
+        lista.close();
     }
-    camada.erase(camada.begin());
-    bareExcel.erase(bareExcel.begin());
-    std::printf("export of %d commissions, every box (13 columns):\n", total);
-    bench::reportRatio("workbook written and saved", camada, bareExcel);
-    bench::reportRows(ultimaCamada, ultimaNua);
-    lista.close();
     return 0;
 }

@@ -2,7 +2,7 @@
 // seeded database of processes with charges, costs, receipts, invoices and
 // result sheets.
 //
-//   bench_cost_serv_relat [--rows PROCESSES] [--runs R] [--pg "host=... port=... dbname=... user=..."]
+//   bench_cost_serv_relat [--rows PROCESSES] [--runs R] [--year] [--pg "host=... port=... dbname=... user=..."]
 //
 // The PostgreSQL server may also be named by TRUCK_BENCH_PG; without one the
 // run is on SQLite. PROCESSES (500,000 unless given), half services and half
@@ -13,9 +13,12 @@
 //            (db::countRows), beside the same statement and count run on
 //            the bare engine
 // plan       the engine's plan of that statement
-// batch      the P/L batch over the first 1,000 processes of the list: the
-//            close dates read once, one P/L calculation a process and the
-//            workbook rows, saved
+// batch      the P/L batch of a month of entries (with --year, a year) by
+//            the list's Excel button in P/L mode: streamed, the close dates
+//            read for each batch of the processes, one P/L calculation a
+//            process; beside the bare engine reading the list and the close
+//            dates whole and libxlsxwriter writing the same cells streamed
+//            (bench::timeExport; the bare side works out no P/L)
 #include "BareSql.h"
 #include "BenchSession.h"
 #include "TruckSeed.h"
@@ -32,6 +35,9 @@
 #include "data/U_DM_Truck.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -136,30 +142,49 @@ int main(int argc, char** argv)
         q.close();
     }
 
-    // The P/L batch over the first 1,000 processes of a month of entries of
-    // both kinds.
+    // The P/L batch of a month of entries of both kinds (with --year, of a
+    // year) as the list's Excel button runs it in P/L mode: streamed, the
+    // close dates read for each batch of the processes.
+    QTemporaryDir pasta;
+    session.settings().setValue(u"excel/open"_s, false);
+    session.settings().setValue(u"paths/export"_s, pasta.path());
     {
         f.tipo = FiltroResultadoServ::Ambos;
+        if (app.arguments().contains(u"--year"_s))
+            f.ate = QDate(2023, 2, 28);
         MontaPesquisaResultadoServ(f, q);
         q.open();
         const int total = db::countRows(q);
-        std::vector<double> lote;
-        for (int run = 0; run <= std::min(o.runs, 2); ++run) {
-            const double t = timed([&] {
-                db::Query busca(&conn);
-                excel::Workbook book;
-                excel::Sheet& s = book.activeSheet();
-                plserv::EscreveCabecalho(s, u"EMPRESA"_s, u"De: 01/03/2022"_s, u"Data: Inclusão"_s, u"PP"_s);
-                plperiodo::FechaCabecalho(s);
-                plperiodo::AjustaColunas(s, plserv::EscreveProcessos(s, q, busca, [] {}, 1000));
-                book.saveAndOpen(session.settings(), u"PL"_s);
-            });
-            if (run > 0)
-                lote.push_back(t);
+        // The cells: the same rows written whole, before the clock.
+        bench::SheetCells celulas;
+        {
+            excel::Workbook book;
+            excel::Sheet& s = book.activeSheet();
+            plserv::EscreveCabecalho(s, u"EMPRESA"_s, u"De: 01/03/2022"_s, u"Data: Inclusão"_s, u"PP"_s);
+            plperiodo::FechaCabecalho(s);
+            db::ListPass passagem(q);
+            plperiodo::AjustaColunas(s, plserv::EscreveProcessos(s, passagem, [] {}));
+            celulas = bench::cellsOf(s);
         }
-        std::printf("P/L batch over %d of %d processes listed:\n", std::min(total, 1000), total);
-        bench::reportRuns("batch", lote);
-        std::printf("  per process         %9.3f ms\n", bench::median(lote) / std::max(1, std::min(total, 1000)));
+        const bench::ExportFigures figuras = bench::timeExport(
+            std::min(o.runs, 2),
+            [&] {
+                return bench::exportByButton<TF_Cost_ServRelat>(
+                    [&](TF_Cost_ServRelat& l) {
+                        l.EdPar->setText(u"pl"_s);
+                        l.EdQte->setText(QString::number(total));
+                    },
+                    celulas.lastRow);
+            },
+            [&] {
+                // The list and its processes' close dates, each read whole;
+                // no P/L is worked out.
+                bench::readOverList(bare.db(), q, u"Sv_Codigo"_s,
+                                    {u"SELECT Cs_CodReser, Cs_Finaliza from S_Cost_Serv where Cs_CodReser IN (:keys)"_s});
+                return bench::writeCells(pasta.filePath(u"nua.xlsx"_s), celulas, true);
+            });
+        std::printf("P/L batch of %d processes, streamed (the bare side works out no P/L):\n", total);
+        figuras.report(bs.engine(), qPrintable(u"process P/L batch, "_s + QString::number(total) + u" processes"_s));
         q.close();
     }
     return 0;

@@ -12,10 +12,12 @@
 //             read, then its count (db::countRows); bare: the same
 //             statement's first 200 rows and COUNT(*) of its conditions
 // export      the workbook of the 10,000 quotations whose number starts
-//             with "25/1", every data and slot box ticked, built and saved;
-//             bare: the export's one joined statement, every row and column
-//             read, and libxlsxwriter writing the cells the program wrote
-//             (taken from its sheet before the clock: bench::writeCells)
+//             with "25/1", every data and slot box ticked, by the options'
+//             Excel button (streamed); bare: the export's one joined
+//             statement, every row and column read, and libxlsxwriter
+//             writing the cells the program wrote, streamed (taken from its
+//             sheet before the clock: bench::writeCells); each side's time
+//             and the process's growth (bench::timeExport)
 // Each figure is the median of the runs after one warm-up run.
 #include "BareSql.h"
 #include "BenchSession.h"
@@ -175,49 +177,42 @@ int main(int argc, char** argv)
         FiltroCotaRelat f;
         f.chave = FiltroCotaRelat::Cotacao;
         f.numero = u"25/1"_s;
-        std::vector<double> exporta, bareExporta;
-        int linhas = 0, bareLinhas = 0, ultima = 0, bareUltima = 0;
         QTemporaryDir pasta;
-        bench::SheetCells celulas;
-        for (int run = 0; run <= o.runs; ++run) {
-            MontaPesquisaCotaRelat(f, q);
-            q.open();
-            const double e = timed([&] {
-                TF_CotaTruck_RelatExcel x;
-                x.FormShow();
-                for (QCheckBox* c : x.Colunas())
-                    c->setChecked(true);
-                for (int n = 1; n <= TF_CotaTruck_RelatExcel::kSlotsCota; ++n) {
-                    x.CB_TxVe[n]->setChecked(true);
-                    x.CB_TxCo[n]->setChecked(true);
-                }
-                x.EdQte->setText(u"10000"_s);
-                excel::Workbook book;
-                linhas = x.MontaPlanilha(book.activeSheet()) - 5;
-                ultima = book.activeSheet().lastRow();
-                if (run == 0) // the warm-up, not counted
-                    celulas = bench::cellsOf(book.activeSheet());
-                book.save(pasta.filePath(u"camada.xlsx"_s));
-            });
-            // The export's joined statement, as it runs over the list.
-            db::Query busca(&conn);
-            busca.cachedUpdates = false;
-            plperiodo::AbreSobreLista(q, busca, SqlPlanilhaCotas(), u"Cot_Codigo"_s);
-            const auto [texto, valores] = compilado(busca, busca.sqlText(), conn);
-            busca.close();
-            q.close();
-            const double b = timed([&] {
+        session.settings().setValue(u"excel/open"_s, false);
+        session.settings().setValue(u"paths/export"_s, pasta.path());
+        MontaPesquisaCotaRelat(f, q);
+        q.open();
+        const std::function<void(TF_CotaTruck_RelatExcel&)> opcoes = [&](TF_CotaTruck_RelatExcel& x) {
+            x.FormShow();
+            for (QCheckBox* c : x.Colunas())
+                c->setChecked(true);
+            for (int n = 1; n <= TF_CotaTruck_RelatExcel::kSlotsCota; ++n) {
+                x.CB_TxVe[n]->setChecked(true);
+                x.CB_TxCo[n]->setChecked(true);
+            }
+            x.EdQte->setText(u"10000"_s);
+        };
+        // The cells the program writes, taken whole before the clock.
+        int linhas = 0;
+        const bench::SheetCells celulas = bench::cellsWritten<TF_CotaTruck_RelatExcel>(
+            opcoes, [&](TF_CotaTruck_RelatExcel& x, excel::Sheet& s) { linhas = x.MontaPlanilha(s) - 5; });
+        // The export's joined statement, as it runs over the whole list.
+        db::Query busca(&conn);
+        busca.cachedUpdates = false;
+        plperiodo::AbreSobreLista(q, busca, SqlPlanilhaCotas(), u"Cot_Codigo"_s);
+        const auto [texto, valores] = compilado(busca, busca.sqlText(), conn);
+        busca.close();
+        int bareLinhas = 0;
+        const bench::ExportFigures figuras = bench::timeExport(
+            o.runs,
+            [&] { return bench::exportByButton(opcoes, celulas.lastRow); },
+            [&] {
                 bareLinhas = bench::allRows(bare.db(), texto, valores);
-                bareUltima = bench::writeCells(pasta.filePath(u"nua.xlsx"_s), celulas);
+                return bench::writeCells(pasta.filePath(u"nua.xlsx"_s), celulas, true);
             });
-            if (run == 0)
-                continue;
-            exporta.push_back(e);
-            bareExporta.push_back(b);
-        }
-        std::printf("export of \"25/1\": %d rows written, %d rows read bare\n", linhas, bareLinhas);
-        bench::reportRows(ultima, bareUltima);
-        reportRelat("export (written and saved)", exporta, bareExporta);
+        q.close();
+        std::printf("export of \"25/1\": %d rows written, %d rows read bare, streamed:\n", linhas, bareLinhas);
+        figuras.report(bs.engine(), qPrintable(u"quotations, "_s + QString::number(linhas) + u" rows"_s));
     }
     return 0;
 }

@@ -12,11 +12,13 @@
 //                   bare: the same statement with LIMIT 200, and COUNT(*)
 // settlement year   the same over the settlement date of 2025
 // export            the workbook of the 10,000 invoices whose number starts
-//                   with "25/1", built and saved; bare: the list's
-//                   statement (ordered as the program orders it), every row
-//                   and column read, and libxlsxwriter writing the cells the
-//                   program wrote (taken from its sheet before the clock:
-//                   bench::writeCells)
+//                   with "25/1" by the list's Excel button (streamed); bare:
+//                   the list's statement (ordered as the program orders
+//                   it), every row and column read, and libxlsxwriter
+//                   writing the cells the program wrote, streamed (taken
+//                   from its sheet before the clock: bench::writeCells);
+//                   each side's time and the process's growth
+//                   (bench::timeExport)
 // The plans of both searches are printed. Each figure is the median of the
 // runs after one warm-up run.
 #include "BareSql.h"
@@ -149,42 +151,34 @@ int main(int argc, char** argv)
         f.filtro = FiltroInvoiceRelat::Numero;
         f.texto = u"25/1"_s;
         f.ordem = 0;
-        std::vector<double> exporta, bareExporta;
-        int linhas = 0, bareLinhas = 0, ultima = 0, bareUltima = 0;
         QTemporaryDir pasta;
-        bench::SheetCells celulas;
-        for (int run = 0; run <= o.runs; ++run) {
-            MontaPesquisaInvoiceRelat(f, q);
-            q.open();
-            const double e = timed([&] {
-                TF_InvoiceRelatProcura x;
-                x.FormShow();
-                excel::Workbook book;
-                linhas = x.MontaPlanilha(book.activeSheet()) - 6;
-                ultima = book.activeSheet().lastRow();
-                if (run == 0) // the warm-up, not counted
-                    celulas = bench::cellsOf(book.activeSheet());
-                book.save(pasta.filePath(u"camada.xlsx"_s));
-            });
-            const double b = timed([&] {
+        session.settings().setValue(u"excel/open"_s, false);
+        session.settings().setValue(u"paths/export"_s, pasta.path());
+        MontaPesquisaInvoiceRelat(f, q);
+        q.open();
+        // The cells the program writes, taken whole before the clock.
+        int linhas = 0, bareLinhas = 0;
+        const std::function<void(TF_InvoiceRelatProcura&)> lista = [&](TF_InvoiceRelatProcura& x) {
+            x.FormShow();
+            x.Label9->setText(QString::number(linhas));
+        };
+        const bench::SheetCells celulas = bench::cellsWritten<TF_InvoiceRelatProcura>(
+            lista, [&](TF_InvoiceRelatProcura& x, excel::Sheet& s) { linhas = x.MontaPlanilha(s) - 6; });
+        bench::printPlan(bare.db(), pg, bench::withValues(q, conn.engine()));
+        const bench::ExportFigures figuras = bench::timeExport(
+            o.runs,
+            [&] { return bench::exportByButton(lista, celulas.lastRow); },
+            [&] {
                 const db::CompiledSql c = conn.compile(q.sqlText());
                 QVariantList valores;
                 for (const QString& nome : c.params)
                     valores << q.paramByName(nome).value;
                 bareLinhas = bench::allRows(bare.db(), c.text, valores);
-                bareUltima = bench::writeCells(pasta.filePath(u"nua.xlsx"_s), celulas);
+                return bench::writeCells(pasta.filePath(u"nua.xlsx"_s), celulas, true);
             });
-            if (run == 0)
-                bench::printPlan(bare.db(), pg, bench::withValues(q, conn.engine()));
-            q.close();
-            if (run == 0)
-                continue;
-            exporta.push_back(e);
-            bareExporta.push_back(b);
-        }
-        std::printf("export of \"25/1\": %d rows written, %d rows read bare\n", linhas, bareLinhas);
-        bench::reportRows(ultima, bareUltima);
-        bench::reportRatio("export (written and saved)", exporta, bareExporta);
+        q.close();
+        std::printf("export of \"25/1\": %d rows written, %d rows read bare, streamed:\n", linhas, bareLinhas);
+        figuras.report(bs.engine(), qPrintable(u"agent invoices, "_s + QString::number(linhas) + u" rows"_s));
     }
     return 0;
 }

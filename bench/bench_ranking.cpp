@@ -10,13 +10,14 @@
 //
 // build    drop and build of tmp_Ranking for January 2024 to December 2025
 // listing  the listing by count opened and read whole
-// export   the month-by-month sheet: the two statements that read the month
-//          values and the first and last dates of every group, then the
-//          sheet written and saved; with the number of statements it ran
+// export   the month-by-month sheet by the grid's Excel button, streamed:
+//          the month values and the first and last dates of each batch of
+//          groups read as the rows reach it; with the number of statements
+//          it ran, its time and the process's growth (bench::timeExport)
 // each beside the bare engine (plain Qt SQL on a connection of its own)
 // running the same statements with the same values, compiled as the program
 // compiles them (its order); for the export also libxlsxwriter writing the
-// cells the program wrote (taken from its sheet before the clock:
+// cells the program wrote, streamed (taken from its sheet before the clock:
 // bench::writeCells); then the plan of the build's select.
 #include "BareSql.h"
 #include "BenchSession.h"
@@ -162,12 +163,11 @@ int main(int argc, char** argv)
             rodaNuRank(b, sql, sql.contains(u":DataI"_s) ? ranking::ValoresRanking(tipo, de, ate) : db::ParamList(),
                        conn);
     };
-    std::vector<double> build, buildNu, lista, listaNu, valores, valoresNu, export_, exportNu;
-    int grupos = 0, gruposNu = 0, ultima = 0, ultimaNu = 0;
-    bench::SheetCells celulas;
-    quint64 comandos = 0;
+    std::vector<double> build, buildNu, lista, listaNu;
+    int grupos = 0, gruposNu = 0;
     std::printf("runs: %d after a warm-up (medians)\n", o.runs);
     std::printf("  %-28s %12s %12s %8s\n", "", "layer", "bare", "ratio");
+    QString listagem;
     for (int run = 0; run <= o.runs; ++run) {
         const double tb = timed([&] { ranking::MontaRanking(agrupa, tipo, de, ate); });
         const double tl = timed([&] {
@@ -180,61 +180,67 @@ int main(int argc, char** argv)
                 ++grupos;
             }
         });
-        const QString listagem = q.SQL.join(u"\n"_s);
-        const double tv = timed([&] { (void)ranking::LeValores(agrupa, tipo, ranking::Quantidade, de, meses); });
-        const double te = timed([&] {
-            TF_Ranking r;
-            r.L_De->setText(u"JANEIRO/2024"_s);
-            r.L_Ate->setText(u"DEZEMBRO/2025"_s);
-            r.L_Meses->setText(QString::number(meses));
-            r.EdMesIni->setText(u"1"_s);
-            r.EdAnoIni->setText(u"2024"_s);
-            r.EdIntRank->setText(QString::number(agrupa));
-            r.EdIntTipo->setText(u"0"_s);
-            r.Ed_Pai->setText(tipo);
-            r.L_Rank->setText(u"Quantidade"_s);
-            const quint64 antes = conn.statementCount();
-            excel::Workbook book;
-            r.GeraPlanilhaMensal(book.activeSheet());
-            comandos = conn.statementCount() - antes;
-            ultima = book.activeSheet().lastRow();
-            if (run == 0) // the warm-up, not counted
-                celulas = bench::cellsOf(book.activeSheet());
-            book.save(pasta.filePath(u"ranking.xlsx"_s));
-        });
+        listagem = q.SQL.join(u"\n"_s);
         q.close();
         // The bare side: the same statements, the same values.
         const double nb = timed(constroiNu);
         const double nl = timed([&] { gruposNu = rodaNuRank(b, listagem, {}, conn); });
-        const double nv = timed([&] {
-            rodaNuRank(b, ranking::SqlValoresMes(agrupa, tipo, meses), ranking::ValoresMes(tipo, de, meses), conn);
-            rodaNuRank(b, ranking::SqlDatasGrupo(agrupa, tipo), {}, conn);
-        });
-        const double ne = timed([&] {
-            rodaNuRank(b, listagem, {}, conn);
-            rodaNuRank(b, ranking::SqlValoresMes(agrupa, tipo, meses), ranking::ValoresMes(tipo, de, meses), conn);
-            rodaNuRank(b, ranking::SqlDatasGrupo(agrupa, tipo), {}, conn);
-            ultimaNu = bench::writeCells(pasta.filePath(u"nua.xlsx"_s), celulas);
-        });
         if (run > 0) {
             build.push_back(tb);
             buildNu.push_back(nb);
             lista.push_back(tl);
             listaNu.push_back(nl);
-            valores.push_back(tv);
-            valoresNu.push_back(nv);
-            export_.push_back(te);
-            exportNu.push_back(ne);
         }
     }
     std::printf("24 months by client: %d groups (bare %d)\n", grupos, gruposNu);
     bench::reportRatio("build of tmp_Ranking", build, buildNu);
     bench::reportRatio("listing read whole", lista, listaNu);
-    bench::reportRatio("month values and dates", valores, valoresNu);
-    bench::reportRows(ultima, ultimaNu);
-    bench::reportRatio("sheet written and saved", export_, exportNu);
-    std::printf("  the sheet ran %llu statements for %d groups (bare: the listing and the same 2 reads)\n",
+
+    // The export: what the grid's Excel button runs (streamed, the month
+    // values and dates read for each batch of the groups), beside the bare
+    // engine reading the listing and the month values and dates of every
+    // group in one statement each, and libxlsxwriter writing the cells the
+    // program wrote, streamed.
+    ranking::MontaRanking(agrupa, tipo, de, ate);
+    ranking::EscreveListagem(q, agrupa, tipo, 0);
+    q.open();
+    const std::function<void(TF_Ranking&)> grade = [&](TF_Ranking& r) {
+        r.L_De->setText(u"JANEIRO/2024"_s);
+        r.L_Ate->setText(u"DEZEMBRO/2025"_s);
+        r.L_Meses->setText(QString::number(meses));
+        r.EdMesIni->setText(u"1"_s);
+        r.EdAnoIni->setText(u"2024"_s);
+        r.EdIntRank->setText(QString::number(agrupa));
+        r.EdIntTipo->setText(u"0"_s);
+        r.Ed_Pai->setText(tipo);
+        r.L_Rank->setText(u"Quantidade"_s);
+    };
+    bench::SheetCells celulas;
+    quint64 comandos = 0;
+    {
+        TF_Ranking r;
+        grade(r);
+        const quint64 antes = conn.statementCount();
+        excel::Workbook book;
+        r.GeraPlanilhaMensal(book.activeSheet());
+        comandos = conn.statementCount() - antes;
+        celulas = bench::cellsOf(book.activeSheet());
+    }
+    const QString todos = ranking::GruposDoRanking(agrupa, tipo);
+    const bench::ExportFigures f = bench::timeExport(
+        o.runs,
+        [&] { return bench::exportByButton(grade, celulas.lastRow); },
+        [&] {
+            rodaNuRank(b, listagem, {}, conn);
+            rodaNuRank(b, ranking::SqlValoresMes(agrupa, tipo, meses, todos), ranking::ValoresMes(tipo, de, meses), conn);
+            rodaNuRank(b, ranking::SqlDatasGrupo(agrupa, tipo, todos), {}, conn);
+            return bench::writeCells(pasta.filePath(u"nua.xlsx"_s), celulas, true);
+        });
+    std::printf("export of 24 months by client, %d groups, streamed:\n", grupos);
+    f.report(bs.engine(), qPrintable(u"ranking, 24 months, "_s + QString::number(grupos) + u" groups"_s));
+    std::printf("  the sheet ran %llu statements for %d groups (bare: the listing and 2 reads)\n",
                 static_cast<unsigned long long>(comandos), grupos);
+    q.close();
 
     // The plan of the build's select, its values written in.
     const QStringList cmds = ranking::ComandosRanking(agrupa, tipo, engine);

@@ -1,7 +1,7 @@
 // Benchmark (not a test): the trucking master results per period on a seeded
 // database of masters with houses, charges, costs, invoices and commissions.
 //
-//   bench_result_periodo [--rows MASTERS] [--runs R] [--pg "host=... port=... dbname=... user=..."]
+//   bench_result_periodo [--rows MASTERS] [--runs R] [--year] [--pg "host=... port=... dbname=... user=..."]
 //
 // The PostgreSQL server may also be named by TRUCK_BENCH_PG; without one the
 // run is on SQLite. MASTERS (100,000 unless given) are spread over eight
@@ -11,9 +11,14 @@
 //            200 rows through the layer and its count (db::countRows),
 //            beside the same statement and count run on the bare engine
 // plan       the engine's plan of each date kind's statement
-// batch      the P/L batch over the first 1,000 masters of the list: the
-//            close dates and houses read once, one P/L calculation a master
-//            and the workbook rows, saved
+// batch      the P/L batch of a month of entries (with --year, a year) by
+//            the list's Excel button in P/L mode: streamed, the close dates
+//            and houses read for each batch of the masters, one P/L
+//            calculation a master; beside the bare engine reading the list,
+//            the close dates and the houses whole and libxlsxwriter writing
+//            the same cells streamed (bench::timeExport; the bare side works
+//            out no P/L)
+#include "BareSql.h"
 #include "BenchSession.h"
 #include "TruckSeed.h"
 
@@ -24,13 +29,17 @@
 #include "platform/excel/Workbook.h"
 #include "results/ResultPeriodoPL.h"
 #include "results/U_CostSheetDetalhe.h"
+#include "results/U_ResultPeriodo.h"
 #include "results/U_ResultPeriodoPre.h"
 #include "session/Session.h"
 #include "data/U_DM_Truck.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -149,45 +158,61 @@ int main(int argc, char** argv)
         q.close();
     }
 
-    // The P/L batch over the first 1,000 masters of a month of entries.
+    // The P/L batch of a month of entries (with --year, of a year) as the
+    // list's Excel button runs it in P/L mode: streamed, the close dates and
+    // houses read for each batch of the masters.
+    QTemporaryDir pasta;
+    session.settings().setValue(u"excel/open"_s, false);
+    session.settings().setValue(u"paths/export"_s, pasta.path());
     {
         FiltroResultado f;
         f.de = QDate(2022, 3, 1);
-        f.ate = QDate(2022, 3, 31);
+        f.ate = app.arguments().contains(u"--year"_s) ? QDate(2023, 2, 28) : QDate(2022, 3, 31);
         MontaPesquisaResultado(f, q);
         q.open();
         const int total = db::countRows(q);
-        std::vector<double> lote;
-        for (int run = 0; run <= std::min(o.runs, 2); ++run) {
-            const double t = timed([&] {
-                db::Query busca(&conn);
-                excel::Workbook book;
-                excel::Sheet& s = book.activeSheet();
-                plperiodo::EscreveCabecalho(s, {u"EMPRESA"_s, u"De: 01/03/2022"_s, u"Data: Inclusão"_s, u"CC"_s});
-                const auto finalizacoes = plperiodo::LeFinalizacoes(q, busca);
-                const auto casas = plperiodo::LeCasas(q, busca);
-                const MoedasPL moedas = PegaMoedasPL(conn);
-                int linha = plperiodo::kPrimeiraLinha;
-                for (q.first(); !q.eof() && linha < plperiodo::kPrimeiraLinha + 1000; q.next(), ++linha) {
-                    const int master = q.fieldByName(u"Mat_Codigo"_s).asInteger();
-                    plperiodo::LinhaMaster m;
-                    m.referencia = q.fieldByName(u"Mat_RefMaster"_s).asString();
-                    m.finaliza = finalizacoes.value(master);
-                    m.totais = CalculaPLMaster(conn, master, q.fieldByName(u"Mat_TipoExpImp"_s).asString(), moedas)
-                                   .totais;
-                    m.casas = plperiodo::ResumeCasas(casas.value(master));
-                    plperiodo::EscreveLinha(s, linha, m);
-                }
-                plperiodo::FechaCabecalho(s);
-                plperiodo::AjustaColunas(s, linha - 1);
-                book.saveAndOpen(session.settings(), u"PL"_s);
-            });
-            if (run > 0)
-                lote.push_back(t);
+        const std::function<void(TF_ResultPeriodo&)> lista = [&](TF_ResultPeriodo& l) {
+            l.EdPar->setText(u"PL"_s);
+            l.EdQte->setText(QString::number(total));
+            l.L_De->setText(f.de.toString(u"dd/MM/yyyy"_s));
+            l.L_Ate->setText(f.ate.toString(u"dd/MM/yyyy"_s));
+        };
+        // The cells the program writes, taken before the clock from the
+        // same rows written whole.
+        bench::SheetCells celulas;
+        {
+            // The sheet's cells: the batch's rows through a whole workbook.
+            excel::Workbook book;
+            excel::Sheet& s = book.activeSheet();
+            plperiodo::EscreveCabecalho(s, {u"EMPRESA"_s, QString(), QString(), u"CC"_s});
+            plperiodo::FechaCabecalho(s);
+            db::ListPass passagem(q);
+            plperiodo::Finalizacoes finalizacoes = plperiodo::LeFinalizacoes();
+            plperiodo::Casas casas = plperiodo::LeCasas();
+            const MoedasPL moedas = PegaMoedasPL(conn);
+            int linha = plperiodo::kPrimeiraLinha;
+            for (passagem.first(); !passagem.eof(); passagem.next(), ++linha)
+                plperiodo::EscreveLinha(s, linha, LinhaDoMaster(passagem, finalizacoes, casas, moedas));
+            plperiodo::AjustaColunas(s, linha - 1);
+            celulas = bench::cellsOf(s);
         }
-        std::printf("P/L batch over %d of %d masters listed:\n", std::min(total, 1000), total);
-        bench::reportRuns("batch", lote);
-        std::printf("  per master          %9.3f ms\n", bench::median(lote) / std::max(1, std::min(total, 1000)));
+        const bench::ExportFigures figuras = bench::timeExport(
+            std::min(o.runs, 2),
+            [&] { return bench::exportByButton(lista, celulas.lastRow); },
+            [&] {
+                // The list and its masters' close dates and houses, each
+                // read whole; no P/L is worked out.
+                bench::readOverList(bare.db(), q, u"Mat_Codigo"_s,
+                                    {u"SELECT Cs_CodMaster, Cs_Finaliza from S_CostSheet where Cs_CodMaster IN (:keys)"_s,
+                                     u"SELECT Sv_CodMaster, Sv_ClienteCod, Sv_VendCod, Cl_CGC, Cl_Fanta, Ve_Fantasia "
+                                     u"from S_Servico LEFT OUTER JOIN Cliente ON Sv_ClienteCod = Cl_Codigo "
+                                     u"LEFT OUTER JOIN Vendedor ON Sv_VendCod = Ve_Codigo "
+                                     u"where Sv_CodMaster IN (:keys) Order by Sv_CodMaster, Sv_Codigo"_s});
+                return bench::writeCells(pasta.filePath(u"nua.xlsx"_s), celulas, true);
+            });
+        std::printf("P/L batch of %d masters (%s), streamed (the bare side works out no P/L):\n", total,
+                    f.ate.month() == 3 ? "a month" : "a year");
+        figuras.report(bs.engine(), qPrintable(u"P/L batch, "_s + QString::number(total) + u" masters"_s));
         q.close();
     }
     return 0;

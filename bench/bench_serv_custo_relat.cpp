@@ -1,7 +1,7 @@
 // Benchmark (not a test): the service and dispatch cost lines per period on
 // a seeded database of processes with their cost rows and open-ended costs.
 //
-//   bench_serv_custo_relat [--rows PROCESSES] [--runs R] [--pg "host=... port=... dbname=... user=..."]
+//   bench_serv_custo_relat [--rows PROCESSES] [--runs R] [--year] [--pg "host=... port=... dbname=... user=..."]
 //
 // The PostgreSQL server may also be named by TRUCK_BENCH_PG; without one the
 // run is on SQLite. PROCESSES (500,000 unless given), half services and half
@@ -14,8 +14,12 @@
 //            (db::countRows), beside the same statement and count run on
 //            the bare engine
 // plan       the engine's plan of that statement
-// export     the Excel screen writing every listed process by line, every
-//            box ticked, saved
+// export     the Excel screen's button writing every listed process of the
+//            month (with --year, a year) by line, every box ticked, streamed,
+//            the open-ended rows read for each batch of the rows; beside the
+//            bare engine reading the list and the open-ended rows whole and
+//            libxlsxwriter writing the same cells streamed
+//            (bench::timeExport)
 #include "BareSql.h"
 #include "BenchSession.h"
 #include "TruckSeed.h"
@@ -32,6 +36,7 @@
 #include "data/U_DM_Truck.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QCheckBox>
 #include <QLabel>
 #include <QSqlQuery>
@@ -126,7 +131,6 @@ int main(int argc, char** argv)
     const bench::SearchFigures figuras =
         bench::timeSearch(q, bare, conn.engine(), o.runs, [&] { MontaPesquisaServCusto(f, q); });
     figuras.report("Pagamento, services, March 2022");
-    const int contados = figuras.counted;
     {
         QString texto = q.sqlText();
         texto.replace(u":DataI"_s, u"'2022-03-01'"_s).replace(u":DataF"_s, u"'2022-03-31'"_s)
@@ -139,27 +143,44 @@ int main(int argc, char** argv)
             std::printf("    %s\n", qPrintable(e.value(pg ? 0 : 3).toString()));
     }
 
-    // The export of every process the month lists, by line, every box ticked.
-    std::vector<double> exporta;
-    for (int run = 0; run <= std::min(o.runs, 2); ++run) {
-        q.first();
-        TF_ServCusto_RelatExcel e;
+    // The export of every process the month (with --year, a year of
+    // payments) lists, by line, every box ticked, by the options' Excel
+    // button: streamed, the open-ended rows read for each batch of the rows.
+    q.close();
+    if (app.arguments().contains(u"--year"_s))
+        f.ate = QDate(2023, 2, 28);
+    MontaPesquisaServCusto(f, q);
+    q.open();
+    const int total = db::countRows(q);
+    QTemporaryDir pasta;
+    session.settings().setValue(u"excel/open"_s, false);
+    session.settings().setValue(u"paths/export"_s, pasta.path());
+    const std::function<void(TF_ServCusto_RelatExcel&)> opcoes = [&](TF_ServCusto_RelatExcel& e) {
         e.setWindowTitle(u"Custos"_s);
         e.L_De->setText(f.de.toString(u"dd/MM/yyyy"_s));
         e.L_Ate->setText(f.ate.toString(u"dd/MM/yyyy"_s));
-        e.L_Qte->setText(QString::number(contados));
+        e.L_Qte->setText(QString::number(total));
         e.FormShow();
         e.CB_Todos->setChecked(true);
         e.CB_TodosClick();
-        const double t = timed([&] { e.SB_ExcelClick(); });
-        if (e.ArquivoExcel.isEmpty())
-            throw std::runtime_error("export: no workbook saved");
-        if (run > 0)
-            exporta.push_back(t);
-    }
-    std::printf("export of %d processes by line, every box:\n", contados);
-    bench::reportRuns("export", exporta);
-    std::printf("  per process         %9.3f ms\n", bench::median(exporta) / std::max(1, contados));
+    };
+    const bench::SheetCells celulas = bench::cellsWritten<TF_ServCusto_RelatExcel>(
+        opcoes, [](TF_ServCusto_RelatExcel& e, excel::Sheet& s) { e.MontaPlanilha(s); });
+    const bench::ExportFigures exporta = bench::timeExport(
+        std::min(o.runs, 2),
+        [&] { return bench::exportByButton(opcoes, celulas.lastRow); },
+        [&] {
+            bench::readOverList(
+                bare.db(), q, u"Sv_Codigo"_s,
+                {u"SELECT Csn_CodServ, Csn_Codigo, Csn_Nome, Csn_Valor, Csn_PpCc, Csn_ForneNome, Csn_PgtoValor, "
+                 u"Csn_PgtoData, MdOri.Mo_Sigla as SiglaOri, MdPgt.Mo_Sigla as SiglaPgt from S_CustoNew "
+                 u"LEFT OUTER JOIN A_Moeda MdOri ON Csn_Moeda = MdOri.Mo_Codigo "
+                 u"LEFT OUTER JOIN A_Moeda MdPgt ON Csn_PgtoMoeda = MdPgt.Mo_Codigo "
+                 u"where Csn_CodServ IN (:keys) Order by Csn_CodServ, Csn_Codigo"_s});
+            return bench::writeCells(pasta.filePath(u"nua.xlsx"_s), celulas, true);
+        });
+    std::printf("export of %d processes by line, every box, streamed:\n", total);
+    exporta.report(bs.engine(), qPrintable(u"cost lines, "_s + QString::number(total) + u" processes"_s));
     q.close();
     return 0;
 }

@@ -2,7 +2,7 @@
 // frame, on a seeded database of trucking masters with their cost rows,
 // result sheets and open-ended costs.
 //
-//   bench_truck_custo_relat [--rows MASTERS] [--runs R] [--pg "host=... port=... dbname=... user=..."]
+//   bench_truck_custo_relat [--rows MASTERS] [--runs R] [--ten-years] [--pg "host=... port=... dbname=... user=..."]
 //
 // The PostgreSQL server may also be named by TRUCK_BENCH_PG; without one the
 // run is on SQLite. MASTERS (300,000 unless given) are spread over ten years;
@@ -15,12 +15,15 @@
 //          count, beside the bare engine running the same statement with the
 //          same values (bench::timeSearch)
 // plan     the engine's plan of each date kind's statement for the month
-// export   10,000 masters written by line by the Excel options (every master
-//          box, the open-ended rows read in one statement) and saved, beside
-//          the bare engine running the list's statement and the open-ended
-//          rows' statement (ordered as the program orders them) and reading
-//          every column, and libxlsxwriter writing the cells the program
-//          wrote (taken from its sheet before the clock: bench::writeCells)
+// export   the masters of a year (with --ten-years also of ten years) written
+//          by line by the Excel options' button (every master box, the
+//          open-ended rows read for each batch of the rows, streamed to the
+//          file), beside the bare engine running the list's statement and the
+//          open-ended rows' statement (ordered as the program orders them)
+//          and reading every column, and libxlsxwriter writing the cells the
+//          program wrote, streamed (taken from its sheet before the clock:
+//          bench::writeCells); each side's time and the process's growth
+//          (bench::timeExport)
 #include "BareSql.h"
 #include "BenchSession.h"
 #include "TruckSeed.h"
@@ -161,62 +164,40 @@ int main(int argc, char** argv)
         q.close();
     }
 
-    // The export of 10,000 masters: the first 10,000 by inclusion from 2021.
-    relatorio::Escolha e = periodoCusto(0, QDate(2021, 1, 1), QDate(2021, 12, 31));
-    relatorio::MontaPesquisa(d, e, q);
-    q.open();
-    int total = db::countRows(q);
-    const QDate ate = QDate(2021, 1, 1).addDays(qint64(365) * 10000 / std::max(1, total));
-    e.ate = ate;
-    q.close();
-    relatorio::MontaPesquisa(d, e, q);
-    q.open();
-    total = db::countRows(q);
-    std::vector<double> camada, nua;
-    bench::SheetCells celulas;
-    int ultima = 0, nuaUltima = 0;
-    for (int run = 0; run <= std::min(o.runs, 2); ++run) {
-        camada.push_back(timed([&] {
-            TF_TruckCusto_RelatExcel x;
-            x.L_De->setText(u"01/01/2021"_s);
-            x.L_Ate->setText(ate.toString(u"dd/MM/yyyy"_s));
+    // The exports: a year (2021), then, with --ten-years, the ten years.
+    session.settings().setValue(u"paths/export"_s, pasta.path());
+    for (const bench::ExportPeriod& ex : bench::exportPeriods(app.arguments())) {
+        const relatorio::Escolha e = periodoCusto(0, ex.from, ex.to);
+        relatorio::MontaPesquisa(d, e, q);
+        q.open();
+        const int total = db::countRows(q);
+        const std::function<void(TF_TruckCusto_RelatExcel&)> opcoes = [&](TF_TruckCusto_RelatExcel& x) {
+            x.L_De->setText(ex.from.toString(u"dd/MM/yyyy"_s));
+            x.L_Ate->setText(ex.to.toString(u"dd/MM/yyyy"_s));
             x.L_Qte->setText(QString::number(total));
             for (QCheckBox* c : x.CaixasMaster())
                 c->setChecked(true);
-            excel::Workbook book;
-            x.MontaPlanilha(book.activeSheet());
-            ultima = book.activeSheet().lastRow();
-            if (run == 0) // the warm-up, not counted
-                celulas = bench::cellsOf(book.activeSheet());
-            book.save(pasta.filePath(u"camada.xlsx"_s));
-        }));
-        nua.push_back(timed([&] {
-            db::ParamList valores;
-            const QString sub = db::statementOf(q, valores);
-            for (const QString& sql :
-                 {q.sqlText(),
-                  u"SELECT Cmn_CodMaster, Cmn_Codigo, Cmn_Nome, Cmn_Valor, Cmn_PpCc, Cmn_ForneNome, Cmn_PgtoValor, "
-                  u"Cmn_PgtoData, MdOri.Mo_Sigla as Cmn_SiglaOri, MdPgt.Mo_Sigla as Cmn_SiglaPgto from S_CustoMasterNew "
-                  u"LEFT OUTER JOIN A_Moeda MdOri ON Cmn_Moeda = MdOri.Mo_Codigo "
-                  u"LEFT OUTER JOIN A_Moeda MdPgt ON Cmn_PgtoMoeda = MdPgt.Mo_Codigo "
-                  u"where Cmn_CodMaster IN (SELECT Mat_Codigo FROM ("_s
-                      + sub + u") lst) order by Cmn_CodMaster, Cmn_Codigo"_s}) {
-                QSqlQuery b = bench::prepared(bare.db(), q, sql, conn.engine());
-                if (!b.exec())
-                    bench::fail(b, "export");
-                const int colunas = b.record().count();
-                while (b.next())
-                    for (int k = 0; k < colunas; ++k)
-                        (void)b.value(k);
-            }
-            nuaUltima = bench::writeCells(pasta.filePath(u"nua.xlsx"_s), celulas);
-        }));
+        };
+        // The cells the program writes, taken whole before the clock.
+        const bench::SheetCells celulas = bench::cellsWritten<TF_TruckCusto_RelatExcel>(
+            opcoes, [](TF_TruckCusto_RelatExcel& x, excel::Sheet& s) { x.MontaPlanilha(s); });
+        const bench::ExportFigures f = bench::timeExport(
+            ex.from.year() == ex.to.year() ? std::min(o.runs, 2) : 1,
+            [&] { return bench::exportByButton(opcoes, celulas.lastRow); },
+            [&] {
+                bench::readOverList(
+                    bare.db(), q, u"Mat_Codigo"_s,
+                    {u"SELECT Cmn_CodMaster, Cmn_Codigo, Cmn_Nome, Cmn_Valor, Cmn_PpCc, Cmn_ForneNome, Cmn_PgtoValor, "
+                     u"Cmn_PgtoData, MdOri.Mo_Sigla as SiglaOri, MdPgt.Mo_Sigla as SiglaPgt from S_CustoMasterNew "
+                     u"LEFT OUTER JOIN A_Moeda MdOri ON Cmn_Moeda = MdOri.Mo_Codigo "
+                     u"LEFT OUTER JOIN A_Moeda MdPgt ON Cmn_PgtoMoeda = MdPgt.Mo_Codigo "
+                     u"where Cmn_CodMaster IN (:keys) order by Cmn_CodMaster, Cmn_Codigo"_s});
+                return bench::writeCells(pasta.filePath(u"nua.xlsx"_s), celulas, true);
+            });
+        std::printf("export of %s: %d masters by line, every master box, streamed:\n", ex.name, total);
+        f.report(bs.engine(), qPrintable(u"master costs, "_s + QLatin1String(ex.name) + u", "_s
+                                         + QString::number(total) + u" masters"_s));
+        q.close();
     }
-    camada.erase(camada.begin());
-    nua.erase(nua.begin());
-    std::printf("export of %d masters by line, every master box:\n", total);
-    bench::reportRows(ultima, nuaUltima);
-    bench::reportRatio("workbook written and saved", camada, nua);
-    q.close();
     return 0;
 }

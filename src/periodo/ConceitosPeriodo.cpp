@@ -163,4 +163,30 @@ QStringList LinhasPagamento(const QString& chave, const QString& tabela, const Q
     return sql;
 }
 
+Abertos LeAbertos(const QString& tabela, const QString& prefixo, const QString& ligacao, const QString& chaveLista,
+                  const QStringList& juncoes)
+{
+    const auto c = [prefixo](const char* nome) { return prefixo + u'_' + QLatin1String(nome); };
+    QStringList sql{u"SELECT "_s + ligacao + u", "_s + c("Codigo") + u", "_s + c("Nome") + u", "_s + c("Valor") + u", "_s
+                        + c("PpCc") + u", "_s + c("ForneNome") + u", "_s + c("PgtoValor") + u", "_s + c("PgtoData") + u","_s,
+                    u"       MdOri.Mo_Sigla as SiglaOri, MdPgt.Mo_Sigla as SiglaPgt"_s,
+                    u"from "_s + tabela,
+                    u"LEFT OUTER JOIN A_Moeda MdOri ON "_s + c("Moeda") + u" = MdOri.Mo_Codigo"_s,
+                    u"LEFT OUTER JOIN A_Moeda MdPgt ON "_s + c("PgtoMoeda") + u" = MdPgt.Mo_Codigo"_s};
+    sql << juncoes << u"where "_s + ligacao + u" IN (:lista)"_s << u"order by "_s + ligacao + u", "_s + c("Codigo");
+    const auto le = [c](db::Query& q, std::vector<Conceito>& linhas) {
+        Conceito l;
+        l.aberto = true;
+        l.nome = q.fieldByName(c("Nome")).asString();
+        l.valor = q.fieldByName(c("Valor")).asFloat();
+        l.sigla = q.fieldByName(u"SiglaOri"_s).asString();
+        l.lado = q.fieldByName(c("PpCc")).asString();
+        l.fornecedor = q.fieldByName(c("ForneNome")).asString();
+        l.pago = q.fieldByName(c("PgtoValor")).asFloat();
+        l.pagoEm = PagoConceito(q.fieldByName(c("PgtoData")).asDate());
+        linhas.push_back(std::move(l));
+    };
+    return Abertos(chaveLista, {{sql, ligacao, le}});
+}
+
 } // namespace conceitos

@@ -7,6 +7,8 @@
 // under their own titles, or only those paid in the period, packed); by
 // column one group, each line with a value on a row of its own under the
 // record's row.
+#include "periodo/LotesPassagem.h"
+
 #include <QDate>
 #include <QHash>
 #include <QString>
@@ -72,5 +74,14 @@ int EscreveRegistro(excel::Sheet& s, int linha, int coluna, const Filtro& f, con
 // kind to test its cost row; the rows found are the same.
 QStringList LinhasPagamento(const QString& chave, const QString& tabela, const QString& ligacao,
                             const QString& prefixo);
+
+// The open-ended rows of the records of each batch of an export's pass, by
+// record in the order of their keys: table `tabela`'s columns <prefixo>_Nome,
+// _Valor, _PpCc, _ForneNome, _PgtoValor, _PgtoData with the signs of the row's
+// and the payment's currency, its rows those whose `ligacao` is among the
+// batch's values of the list's column `chaveLista`, through `juncoes` too.
+using Abertos = relatorio::LotePorChave<std::vector<Conceito>>;
+Abertos LeAbertos(const QString& tabela, const QString& prefixo, const QString& ligacao, const QString& chaveLista,
+                  const QStringList& juncoes = {});
 
 } // namespace conceitos

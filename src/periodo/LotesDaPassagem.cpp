@@ -1,4 +1,5 @@
 #include "periodo/LotesDaPassagem.h"
+#include "periodo/LotesPassagem.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -46,17 +47,7 @@ void AbreSobreChaves(db::Query& busca, const QStringList& sql, const QList<int>&
     QStringList numeros;
     for (int k : chaves)
         numeros << QString::number(k);
-    const QString lista = numeros.join(u", "_s);
-    const bool vinculada = busca.connection()->engine() == db::Engine::SQLite;
-    busca.close();
-    busca.SQL.clear();
-    for (const QString& l : sql)
-        busca.SQL << QString(l).replace(u":lista"_s, vinculada ? u"SELECT value FROM json_each(:lista)"_s : lista);
-    if (vinculada)
-        busca.paramByName(u"lista"_s).setAsString(u'[' + lista + u']');
-    for (const auto& [nome, v] : valores)
-        busca.paramByName(nome).setValue(v);
-    busca.open();
+    AbreSobreChaves(busca, sql, numeros, valores);
 }
 
 } // namespace relatorio

@@ -1,4 +1,5 @@
 #include "periodo/RelatorioFrame.h"
+#include "periodo/LotesPassagem.h"
 
 #include "periodo/RodapePeriodo.h"
 #include "calendar/U_Periodo.h"
@@ -715,13 +716,8 @@ void ComplementosDaPassagem::leLote(db::Query& passagem)
     ate_ = de_ + emMaos;
     if (chave_ < 0 || emMaos == 0)
         return;
-    // The keys are integers, bound as one array (a JSON array on SQLite, an
-    // integer array on PostgreSQL): each complement's statement is the same
-    // text for every batch (compiled once; on SQLite prepared once and
-    // kept), where hundreds of numbers written into it would be parsed and
-    // planned again for each batch.
-    db::Connection& conexao = session().connection();
-    const bool sqlite = conexao.engine() == db::Engine::SQLite;
+    // The keys are integers, bound as one array (AbreSobreChaves): each
+    // complement's statement is the same text for every batch.
     for (const Complemento* c : lidos_) {
         // The rows' values of the list's column the complement is keyed by,
         // each once.
@@ -746,15 +742,8 @@ void ComplementosDaPassagem::leLote(db::Query& passagem)
         }
         if (chaves.isEmpty())
             continue;
-        const QString lista = chaves.join(u", "_s);
         db::Query busca;
-        busca.setConnection(&conexao);
-        busca.cachedUpdates = false;
-        for (const QString& l : c->sql)
-            busca.SQL << QString(l).replace(u":lista"_s, sqlite ? u"SELECT value FROM json_each(:lista)"_s
-                                                                : u"SELECT unnest(CAST(:lista AS integer[]))"_s);
-        busca.paramByName(u"lista"_s).setAsString(sqlite ? u'[' + lista + u']' : u'{' + lista + u'}');
-        busca.open();
+        AbreSobreChaves(busca, c->sql, chaves);
         ++lidas_;
         const db::CloseOnExit fecha(busca);
         const int chave = busca.fieldByName(c->chave).index();

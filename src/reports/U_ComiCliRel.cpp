@@ -17,6 +17,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/Screens.h"
 #include "platform/ui/Widgets.h"
+#include "periodo/LotesPassagem.h"
 #include "periodo/RelatorioFrame.h"
 #include "periodo/RelatorioPeriodo.h"
 #include "session/Session.h"
@@ -617,7 +618,9 @@ void TF_ComiCliRelExcel::SB_ExcelClick()
     excel::ListExport exporta({SB_Excel, ProgressBar1, grid, &q, excel::RowAfter::First});
     excel::writeOrSay(MD, [&] {
         exporta.countRows(L_Qt->text().remove(QLatin1Char('.')).toInt(), 0);
+        // The rows go to the file as they are written.
         excel::Workbook book;
+        book.stream(session().settings());
         MontaPlanilha(book.activeSheet());
         ArquivoExcel = book.saveAndOpen(session().settings(), windowTitle());
     });
@@ -627,32 +630,27 @@ namespace {
 
 struct Beneficiarios {
     QString nomes[4];
+    bool lido = false;
 };
 
-// The beneficiaries of every commission client of the list, in one join:
-// a client's first financial row with a code.
-QHash<int, Beneficiarios> LeBeneficiarios()
+// The beneficiaries of the commission clients of each batch of an export's
+// pass over the list: a client's first financial row with a code.
+using LoteBeneficiarios = relatorio::LotePorChave<Beneficiarios>;
+LoteBeneficiarios LeBeneficiarios()
 {
-    db::Query q;
-    q.setConnection(&session().connection());
-    q.cachedUpdates = false;
-    q.SQL = QStringList{u"SELECT ClFi_CodCli, ClFi_Codigo, ClFi_Bene1, ClFi_Bene2, ClFi_Bene3, ClFi_Bene4"_s,
-                        u"from CliFinanceiro"_s,
-                        u"where ClFi_Codigo > 0 and ClFi_CodCli IN"_s,
-                        u"(SELECT Tp_CC_Codi from "_s + comicli::LayoutComiCli().engineName() + u")"_s,
-                        u"ORDER BY ClFi_CodCli, ClFi_Codigo"_s};
-    q.open();
-    const db::CloseOnExit fecha(q);
-    QHash<int, Beneficiarios> r;
-    for (q.first(); !q.eof(); q.next()) {
-        const int cliente = q.fieldByName(u"ClFi_CodCli"_s).asInteger();
-        if (r.contains(cliente))
-            continue;
-        Beneficiarios& b = r[cliente];
-        for (int n = 0; n < 4; ++n)
-            b.nomes[n] = q.fieldByName(u"ClFi_Bene"_s + QString::number(n + 1)).asString();
-    }
-    return r;
+    return LoteBeneficiarios(
+        u"Tp_CC_Codi"_s,
+        {{{u"SELECT ClFi_CodCli, ClFi_Codigo, ClFi_Bene1, ClFi_Bene2, ClFi_Bene3, ClFi_Bene4"_s,
+           u"from CliFinanceiro"_s, u"where ClFi_Codigo > 0 and ClFi_CodCli IN (:lista)"_s,
+           u"ORDER BY ClFi_CodCli, ClFi_Codigo"_s},
+          u"ClFi_CodCli"_s,
+          [](db::Query& q, Beneficiarios& b) {
+              if (b.lido)
+                  return;
+              b.lido = true;
+              for (int n = 0; n < 4; ++n)
+                  b.nomes[n] = q.fieldByName(u"ClFi_Bene"_s + QString::number(n + 1)).asString();
+          }}});
 }
 
 } // namespace
@@ -689,9 +687,11 @@ void TF_ComiCliRelExcel::MontaPlanilha(excel::Sheet& s)
         for (const QString& t : {u"."_s, u"# 1"_s, u"# 2"_s, u"# 3"_s, u"# 4"_s})
             titulo(t);
     s.range(3, 1, 3, coluna).setFontColorBgr(excel::kBlue).setBold();
+    // The head's look before the first row leaves for the file.
+    s.range(u"A3:Z3"_s).setFontColorBgr(excel::kBlue).setBold();
+    s.fitFrom(3);
 
-    const QHash<int, Beneficiarios> beneficiarios = CB_Benef->isChecked() ? LeBeneficiarios()
-                                                                           : QHash<int, Beneficiarios>();
+    LoteBeneficiarios beneficiarios = LeBeneficiarios();
     int linha = 3;
     for (q.first(); !q.eof(); q.next()) {
         ++linha;
@@ -722,18 +722,16 @@ void TF_ComiCliRelExcel::MontaPlanilha(excel::Sheet& s)
             texto(u"Tp_NrConhe"_s);
         if (CB_Benef->isChecked()) {
             s.cell(linha, ++col).setValue(u"."_s);
-            const auto b = beneficiarios.constFind(q.fieldByName(u"Tp_CC_Codi"_s).asInteger());
+            const Beneficiarios* b = beneficiarios.linha(q);
             for (int n = 0; n < 4; ++n) {
                 ++col;
-                if (b != beneficiarios.constEnd() && !b->nomes[n].isEmpty())
+                if (b && !b->nomes[n].isEmpty())
                     s.cell(linha, col).setValue(b->nomes[n]);
             }
         }
+        s.release(linha);
     }
-
-    s.cell(1, 1).setBold().setFontColorBgr(excel::kRed);
-    s.range(u"A3:Z3"_s).setFontColorBgr(excel::kBlue).setBold();
-    s.range(3, 1, linha + 1, 26).autoFitColumns();
+    s.autoFit(1, 26, 3, linha + 1);
 }
 
 void registraTelasComiCli()

@@ -17,6 +17,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/Screens.h"
 #include "platform/ui/Widgets.h"
+#include "periodo/LotesPassagem.h"
 #include "periodo/RelatorioFrame.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
@@ -238,7 +239,7 @@ QStringList JuncoesValores(int agrupa, const QString& tipo)
 
 } // namespace
 
-QString SqlValoresMes(int agrupa, const QString& tipo, int meses)
+QString SqlValoresMes(int agrupa, const QString& tipo, int meses, const QString& grupos)
 {
     const QString col = ColunaGrupo(agrupa, tipo);
     // The month of a process: the first month whose last day it does not pass.
@@ -251,7 +252,7 @@ QString SqlValoresMes(int agrupa, const QString& tipo, int meses)
                     u"  from S_Servico"_s};
     sql << JuncoesValores(agrupa, tipo);
     sql << u"  where Sv_Data >= :DataI"_s << u"    and Sv_Data <= :DataF"_s << u"    and Sv_TipoParam = :ppTp"_s
-        << u"    and "_s + col + u" IS NOT NULL) m"_s << u"GROUP BY cod, mes"_s;
+        << u"    and "_s + col + u" IN ("_s + grupos + u")) m"_s << u"GROUP BY cod, mes"_s;
     return sql.join(u"\n"_s);
 }
 
@@ -271,12 +272,12 @@ db::ParamList ValoresMes(const QString& tipo, const QDate& de, int meses)
     return p;
 }
 
-QString SqlDatasGrupo(int agrupa, const QString& tipo)
+QString SqlDatasGrupo(int agrupa, const QString& tipo, const QString& grupos)
 {
     const QString col = ColunaGrupo(agrupa, tipo);
     QStringList sql{u"SELECT "_s + col + u" AS cod, Max(Sv_Data) AS MaxDt, Min(Sv_Data) AS MinDt"_s,
                     u"from S_Servico"_s};
-    sql << JuncoesValores(agrupa, tipo) << u"where "_s + col + u" IN (SELECT "_s + col + u" from "_s + kTabelaRanking + u")"_s
+    sql << JuncoesValores(agrupa, tipo) << u"where "_s + col + u" IN ("_s + grupos + u")"_s
         << u"GROUP BY "_s + col;
     return sql.join(u"\n"_s);
 }
@@ -315,12 +316,24 @@ void LeLinhasRanking(const QString& sql, const db::ParamList& valores,
 
 } // namespace
 
-ValoresGrupos LeValores(int agrupa, const QString& tipo, int valor, const QDate& de, int meses)
+QString GruposDoRanking(int agrupa, const QString& tipo)
+{
+    return u"SELECT "_s + ColunaGrupo(agrupa, tipo) + u" from "_s + kTabelaRanking;
+}
+
+ValoresGrupos LeValores(int agrupa, const QString& tipo, int valor, const QDate& de, int meses,
+                        const QStringList& grupos)
 {
     ValoresGrupos r;
+    if (grupos.isEmpty())
+        return r;
+    db::ParamList valores = ValoresMes(tipo, de, meses);
+    db::ParamList soGrupos;
+    const QString lista = relatorio::ListaDeChaves(grupos, valores);
+    relatorio::ListaDeChaves(grupos, soGrupos);
     // Columns: cod, mes, QteBL, Cuba, Peso.
     const int coluna = valor == PesoBruto ? 4 : valor == Cubagem ? 3 : 2;
-    LeLinhasRanking(SqlValoresMes(agrupa, tipo, meses), ValoresMes(tipo, de, meses), [&](const QSqlQuery& q) {
+    LeLinhasRanking(SqlValoresMes(agrupa, tipo, meses, lista), valores, [&](const QSqlQuery& q) {
         const int mes = q.value(1).toInt();
         if (q.value(0).isNull() || mes < 0 || mes >= meses)
             return;
@@ -330,7 +343,7 @@ ValoresGrupos LeValores(int agrupa, const QString& tipo, int valor, const QDate&
     });
     // The first and last process of each group's code: every process, of
     // any kind and date. Columns: cod, MaxDt, MinDt.
-    LeLinhasRanking(SqlDatasGrupo(agrupa, tipo), {}, [&](const QSqlQuery& q) {
+    LeLinhasRanking(SqlDatasGrupo(agrupa, tipo, lista), soGrupos, [&](const QSqlQuery& q) {
         if (q.value(0).isNull())
             return;
         Valores& v = r[q.value(0).toLongLong()];
@@ -460,7 +473,9 @@ void TF_Ranking::SB_ExcelClick()
     excel::writeOrSay(MD, [&] {
         exporta.countRows(t.grupos, 0);
         q.first();
+        // The rows go to the file as they are written.
         excel::Workbook book;
+        book.stream(session().settings());
         GeraPlanilhaMensal(book.activeSheet());
         ArquivoExcel = book.saveAndOpen(session().settings(), windowTitle());
     });
@@ -476,7 +491,6 @@ void TF_Ranking::GeraPlanilhaMensal(excel::Sheet& s)
     const bool cliente = agrupa == ranking::Cliente;
     const QDate de = ranking::InicioPeriodo(EdMesIni->text().toInt(), EdAnoIni->text().toInt());
     const QStringList rotulos = ranking::MontaMeses(EdMesIni->text().toInt(), EdAnoIni->text().toInt(), meses);
-    const ranking::ValoresGrupos valores = ranking::LeValores(agrupa, Ed_Pai->text(), valor, de, meses);
     const QString titulo = TituloGrupo().toUpper();
 
     s.cell(u"A1"_s).setValue(windowTitle() + u" - De: "_s + L_De->text() + u" Ate: "_s + L_Ate->text());
@@ -501,11 +515,23 @@ void TF_Ranking::GeraPlanilhaMensal(excel::Sheet& s)
         for (int i = 0; i < 4; ++i)
             s.cell(4, 5 + meses + i).setValue(QString::fromUtf8(clientes[i]));
 
+    // The head's look before the first row leaves for the file.
+    s.range(u"A1:A2"_s).setBold().setFontColorBgr(excel::kRed);
+    s.range(u"A3:CX4"_s).setBold().setFontColorBgr(excel::kBlue);
+    s.fitFrom(3);
+
     const QString inteiro = MascaraExcelInteiro();
     const QString tresCasas = MascaraExcelTresCasas();
+    // The month values and dates of the groups of each batch of the pass's
+    // rows, read as the pass reaches it.
+    ranking::ValoresGrupos valores;
+    int loteDe = 0, loteAte = 0;
     int linha = 5;
     for (q.first(); !q.eof(); q.next(), ++linha) {
         ProgressBar1->setValue(ProgressBar1->value() + 1);
+        if (!relatorio::DentroDoLote(q, loteDe, loteAte))
+            valores = ranking::LeValores(agrupa, Ed_Pai->text(), valor, de, meses,
+                                         relatorio::ChavesDoLote(q, q.fieldIndex(u"CodCli"_s), loteDe, loteAte));
         s.cell(linha, 1).setValue(q.fieldByName(u"Nome"_s).asString());
         s.cell(linha, 2).setHorizontalAlignment(3).setNumberFormat(u"#.##0"_s).setValue(
             q.fieldByName(u"QteBL"_s).asInteger());
@@ -532,9 +558,8 @@ void TF_Ranking::GeraPlanilhaMensal(excel::Sheet& s)
         if (cliente)
             for (int i = 0; i < 4; ++i)
                 s.cell(linha, 5 + meses + i).setValue(q.fieldByName(QLatin1String(camposCliente[i])).asString());
+        s.release(linha);
     }
-    s.range(u"A1:A2"_s).setBold().setFontColorBgr(excel::kRed);
-    s.range(u"A3:CX4"_s).setBold().setFontColorBgr(excel::kBlue);
     s.autoFit(1, 102, 3, linha + 1);
 }
 

@@ -5,10 +5,11 @@
 // on the server in one statement (the count and the group column), opens the
 // listing TDM_Relat.qyRank over it on the session's connection (it lists a
 // temporary table) and hands it to the grid TF_Ranking, which totals it and,
-// under right 21, writes the month-by-month sheet: the month values of every
-// group come from one statement grouped by group and month, the first and last
-// process dates from one statement grouped by group, whatever the number of
-// groups. The table is dropped before each build and after the grid closes.
+// under right 21, writes the month-by-month sheet, streamed: for each batch
+// of the listing's rows, the month values of its groups come from one
+// statement grouped by group and month, the first and last process dates
+// from one statement grouped by group. The table is dropped before each
+// build and after the grid closes.
 //
 // The right test, the export's hand-over of its button, grid and bar and the
 // workbook writing are the period report frame's (periodo/RelatorioFrame.h,
@@ -70,11 +71,14 @@ QString ColunaGrupo(int agrupa, const QString& tipo);
 // the one that names them.
 QStringList ComandosRanking(int agrupa, const QString& tipo, db::Engine engine);
 db::ParamList ValoresRanking(const QString& tipo, const QDate& de, const QDate& ate);
-// The month values of every group (count, weight and cubage per group and
-// month index) and their values; the first and last dates of every group.
-QString SqlValoresMes(int agrupa, const QString& tipo, int meses);
+// The month values of the groups `grupos` (a sub-select or a list of codes:
+// count, weight and cubage per group and month index) and their values; the
+// first and last dates of those groups.
+QString SqlValoresMes(int agrupa, const QString& tipo, int meses, const QString& grupos);
 db::ParamList ValoresMes(const QString& tipo, const QDate& de, int meses);
-QString SqlDatasGrupo(int agrupa, const QString& tipo);
+QString SqlDatasGrupo(int agrupa, const QString& tipo, const QString& grupos);
+// Every group of tmp_Ranking, for `grupos` above.
+QString GruposDoRanking(int agrupa, const QString& tipo);
 
 // Drops tmp_Ranking when it exists.
 void ApagaRanking();
@@ -93,17 +97,18 @@ struct Totais {
 };
 Totais SomaRanking();
 
-// What the monthly sheet writes per group beyond the listing, read for every
-// group of tmp_Ranking at once.
+// What the monthly sheet writes per group beyond the listing, read for the
+// groups of each batch of the export's pass over the listing.
 struct Valores {
     QDate primeira, ultima;     // over every process of the group's code
     std::vector<double> meses;  // per month of the period: count, weight or cubage
 };
 using ValoresGrupos = QHash<qint64, Valores>;
 // The month values (one statement grouped by group and month) and the first
-// and last dates (one statement grouped by group); a group without a code
-// has none.
-ValoresGrupos LeValores(int agrupa, const QString& tipo, int valor, const QDate& de, int meses);
+// and last dates (one statement grouped by group) of the groups whose codes
+// are `grupos`; a group without a code has none.
+ValoresGrupos LeValores(int agrupa, const QString& tipo, int valor, const QDate& de, int meses,
+                        const QStringList& grupos);
 
 } // namespace ranking
 

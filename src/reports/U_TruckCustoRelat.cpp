@@ -189,34 +189,9 @@ void TF_TruckCusto_Relat::SB_ExcelClick()
 
 namespace custoMaster {
 
-LinhasAbertas LeLinhasAbertas(db::Query& lista)
+conceitos::Abertos LeLinhasAbertas()
 {
-    db::Query q(&session().connection());
-    q.cachedUpdates = false;
-    db::openOverList(lista, q,
-                     {u"SELECT Cmn_CodMaster, Cmn_Codigo, Cmn_Nome, Cmn_Valor, Cmn_PpCc, Cmn_ForneNome, Cmn_PgtoValor, Cmn_PgtoData,"_s,
-                      u"       MdOri.Mo_Sigla as Cmn_SiglaOri, MdPgt.Mo_Sigla as Cmn_SiglaPgto"_s,
-                      u"from S_CustoMasterNew"_s,
-                      u"LEFT OUTER JOIN A_Moeda MdOri ON Cmn_Moeda = MdOri.Mo_Codigo"_s,
-                      u"LEFT OUTER JOIN A_Moeda MdPgt ON Cmn_PgtoMoeda = MdPgt.Mo_Codigo"_s,
-                      u"where Cmn_CodMaster IN (:lista)"_s, u"order by Cmn_CodMaster, Cmn_Codigo"_s},
-                     u"Mat_Codigo"_s);
-    const db::CloseOnExit fecha(q);
-    LinhasAbertas r;
-    for (q.first(); !q.eof(); q.next()) {
-        conceitos::Conceito l;
-        l.aberto = true;
-        l.nome = q.fieldByName(u"Cmn_Nome"_s).asString();
-        l.valor = q.fieldByName(u"Cmn_Valor"_s).asFloat();
-        l.sigla = q.fieldByName(u"Cmn_SiglaOri"_s).asString();
-        l.lado = q.fieldByName(u"Cmn_PpCc"_s).asString();
-        l.fornecedor = q.fieldByName(u"Cmn_ForneNome"_s).asString();
-        l.pago = q.fieldByName(u"Cmn_PgtoValor"_s).asFloat();
-        const QDate pago = q.fieldByName(u"Cmn_PgtoData"_s).asDate();
-        l.pagoEm = db::dateSet(pago) ? pago : QDate();
-        r[q.fieldByName(u"Cmn_CodMaster"_s).asInteger()].push_back(std::move(l));
-    }
-    return r;
+    return conceitos::LeAbertos(u"S_CustoMasterNew"_s, u"Cmn"_s, u"Cmn_CodMaster"_s, u"Mat_Codigo"_s);
 }
 
 } // namespace custoMaster
@@ -376,7 +351,9 @@ void TF_TruckCusto_RelatExcel::SB_ExcelClick()
     excel::ListExport exporta({SB_Excel, ProgressBar1, grid, &q, excel::RowAfter::Stays});
     excel::writeOrSay(MD, [&] {
         exporta.countRows(L_Qte->text().toInt(), 0);
+        // The rows go to the file as they are written.
         excel::Workbook book;
+        book.stream(session().settings());
         MontaPlanilha(book.activeSheet());
         ArquivoExcel = book.saveAndOpen(session().settings(), windowTitle());
     });
@@ -388,7 +365,8 @@ void TF_TruckCusto_RelatExcel::MontaPlanilha(excel::Sheet& s)
     db::ListPass q(session().truck().qyPesq);
     // The currency signs of slots come from the active currencies only.
     const conceitos::Siglas siglas = SiglasAtivas();
-    const custoMaster::LinhasAbertas abertas = custoMaster::LeLinhasAbertas(q);
+    // The open-ended rows of the masters come a batch of the pass at a time.
+    conceitos::Abertos abertas = custoMaster::LeLinhasAbertas();
     conceitos::Filtro filtro;
     filtro.porLinha = RG_Tipo->itemIndex() == 0;
     filtro.soPagos = CB_Opcao->isChecked();
@@ -410,6 +388,8 @@ void TF_TruckCusto_RelatExcel::MontaPlanilha(excel::Sheet& s)
     s.cell(titulos, ++col).setValue(u"."_s);
     const int primeiroGrupo = col + 1;
     planilha::EstilizaTitulos(s, false, titulos, conceitos::Titulos(s, titulos, primeiroGrupo, filtro.porLinha));
+    planilha::FechaCabecalho(s, false, titulos);
+    s.fitFrom(titulos);
 
     const std::vector<conceitos::Conceito> nenhum;
     int linha = titulos + 1;
@@ -421,11 +401,11 @@ void TF_TruckCusto_RelatExcel::MontaPlanilha(excel::Sheet& s)
         std::vector<conceitos::Conceito> fixos;
         for (int n = 1; n <= slot::Count; ++n)
             fixos.push_back(conceitos::Slot(q, u"Cum"_s, n));
-        const auto a = abertas.constFind(q.fieldByName(u"Mat_Codigo"_s).asInteger());
-        linha = conceitos::EscreveRegistro(s, linha, primeiroGrupo, filtro, fixos,
-                                           a == abertas.constEnd() ? nenhum : *a, siglas);
+        const std::vector<conceitos::Conceito>* a = abertas.linha(q);
+        linha = conceitos::EscreveRegistro(s, linha, primeiroGrupo, filtro, fixos, a ? *a : nenhum, siglas);
+        s.release(linha);
     }
-    planilha::Finaliza(s, false, titulos, linha - 1);
+    planilha::AjustaColunas(s, titulos, linha - 1);
 }
 
 void registraTelasCustoMaster()

@@ -57,10 +57,9 @@ private:
 
 namespace custoMaster {
 
-// The open-ended rows of every master of a list, by master, in the order of
-// their keys: one statement over the list's own statement.
-using LinhasAbertas = QHash<int, std::vector<conceitos::Conceito>>;
-LinhasAbertas LeLinhasAbertas(db::Query& lista);
+// The open-ended rows of the masters of an export's pass over the list, by
+// master in the order of their keys, read for each batch of its rows.
+conceitos::Abertos LeLinhasAbertas();
 
 } // namespace custoMaster
 

@@ -234,57 +234,47 @@ void AjustaColunas(excel::Sheet& s, int ultimaLinha)
 
 namespace {
 
-// The set close date of each row `sql` reads over the list, by its key.
-QHash<int, QDate> LeDatas(db::Query& lista, db::Query& busca, const QStringList& sql, const QString& chaveLista,
-                          const QString& colChave)
+// The set close date of each row `sql` reads (Cs_Finaliza), by its key.
+Finalizacoes LeDatas(const QStringList& sql, const QString& chaveLista, const QString& colChave)
 {
-    QHash<int, QDate> datas;
-    db::openOverList(lista, busca, sql, chaveLista);
-    const db::CloseOnExit fecha(busca);
-    for (busca.first(); !busca.eof(); busca.next()) {
-        const QDate d = busca.fieldByName(u"Cs_Finaliza"_s).asDate();
-        if (db::dateSet(d))
-            datas.insert(busca.fieldByName(colChave).asInteger(), d);
-    }
-    return datas;
+    return Finalizacoes(chaveLista, {{sql, colChave, [](db::Query& q, QDate& data) {
+                                          const QDate d = q.fieldByName(u"Cs_Finaliza"_s).asDate();
+                                          if (db::dateSet(d))
+                                              data = d;
+                                      }}});
 }
 
 } // namespace
 
-QHash<int, QDate> LeFinalizacoes(db::Query& lista, db::Query& busca)
+Finalizacoes LeFinalizacoes()
 {
-    return LeDatas(lista, busca,
-                   {u"SELECT Cs_CodMaster, Cs_Finaliza from S_CostSheet"_s, u"where Cs_CodMaster IN (:lista)"_s},
+    return LeDatas({u"SELECT Cs_CodMaster, Cs_Finaliza from S_CostSheet"_s, u"where Cs_CodMaster IN (:lista)"_s},
                    u"Mat_Codigo"_s, u"Cs_CodMaster"_s);
 }
 
-QHash<int, QDate> LeFinalizacoesServ(db::Query& lista, db::Query& busca)
+Finalizacoes LeFinalizacoesServ()
 {
-    return LeDatas(lista, busca,
-                   {u"SELECT Cs_CodReser, Cs_Finaliza from S_Cost_Serv"_s, u"where Cs_CodReser IN (:lista)"_s},
+    return LeDatas({u"SELECT Cs_CodReser, Cs_Finaliza from S_Cost_Serv"_s, u"where Cs_CodReser IN (:lista)"_s},
                    u"Sv_Codigo"_s, u"Cs_CodReser"_s);
 }
 
-QHash<int, std::vector<Casa>> LeCasas(db::Query& lista, db::Query& busca)
+Casas LeCasas()
 {
-    QHash<int, std::vector<Casa>> casas;
-    db::openOverList(lista, busca,
-                     {u"SELECT"_s, u"Sv_CodMaster, Sv_ClienteCod,  Sv_VendCod,  Cl_CGC, Cl_Fanta, Ve_Fantasia"_s,
-                      u"from S_Servico"_s, u"LEFT OUTER JOIN Cliente  ON Sv_ClienteCod  = Cl_Codigo"_s,
-                      u"LEFT OUTER JOIN Vendedor ON Sv_VendCod     = Ve_Codigo"_s,
-                      u"where Sv_CodMaster IN (:lista)"_s, u"Order by Sv_CodMaster, Sv_Codigo"_s},
-                     u"Mat_Codigo"_s);
-    const db::CloseOnExit fecha(busca);
-    for (busca.first(); !busca.eof(); busca.next()) {
-        Casa c;
-        c.cliente = busca.fieldByName(u"Sv_ClienteCod"_s).asInteger();
-        c.vendedor = busca.fieldByName(u"Sv_VendCod"_s).asInteger();
-        c.cgc = busca.fieldByName(u"Cl_CGC"_s).asString();
-        c.fantasia = busca.fieldByName(u"Cl_Fanta"_s).asString();
-        c.vendedorNome = busca.fieldByName(u"Ve_Fantasia"_s).asString();
-        casas[busca.fieldByName(u"Sv_CodMaster"_s).asInteger()].push_back(std::move(c));
-    }
-    return casas;
+    return Casas(u"Mat_Codigo"_s,
+                 {{{u"SELECT"_s, u"Sv_CodMaster, Sv_ClienteCod,  Sv_VendCod,  Cl_CGC, Cl_Fanta, Ve_Fantasia"_s,
+                    u"from S_Servico"_s, u"LEFT OUTER JOIN Cliente  ON Sv_ClienteCod  = Cl_Codigo"_s,
+                    u"LEFT OUTER JOIN Vendedor ON Sv_VendCod     = Ve_Codigo"_s,
+                    u"where Sv_CodMaster IN (:lista)"_s, u"Order by Sv_CodMaster, Sv_Codigo"_s},
+                   u"Sv_CodMaster"_s,
+                   [](db::Query& q, std::vector<Casa>& casas) {
+                       Casa c;
+                       c.cliente = q.fieldByName(u"Sv_ClienteCod"_s).asInteger();
+                       c.vendedor = q.fieldByName(u"Sv_VendCod"_s).asInteger();
+                       c.cgc = q.fieldByName(u"Cl_CGC"_s).asString();
+                       c.fantasia = q.fieldByName(u"Cl_Fanta"_s).asString();
+                       c.vendedorNome = q.fieldByName(u"Ve_Fantasia"_s).asString();
+                       casas.push_back(std::move(c));
+                   }}});
 }
 
 } // namespace plperiodo

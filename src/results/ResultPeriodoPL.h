@@ -3,9 +3,10 @@
 // head, three rows of column heads, one row per master from row 8 with its
 // P/L figures by currency, its received, paid and settled amounts, result
 // and forecast, and a summary of the clients and sellers of its houses.
-// The close dates and the houses of every listed master are read once each,
-// before the rows are written, whatever the number of masters.
+// The close dates and the houses of the listed masters are read for each
+// batch of the export's pass over the list, as it reaches the batch.
 #include "platform/db/Lookup.h"
+#include "periodo/LotesPassagem.h"
 #include "results/CalculoPL.h"
 
 #include <QDate>
@@ -95,11 +96,13 @@ void valor(excel::Sheet& s, int linha, const char* coluna, double v);
 void celulaTexto(excel::Sheet& s, int linha, const char* coluna, const QString& t);
 void celulaData(excel::Sheet& s, int linha, const char* coluna, const QDate& d);
 
-// The close dates and the houses of every master `lista` finds (its
-// statement read as a subquery), each in one statement run on `busca`.
-QHash<int, QDate> LeFinalizacoes(db::Query& lista, db::Query& busca);
-QHash<int, std::vector<Casa>> LeCasas(db::Query& lista, db::Query& busca);
-// The financial close of the result sheet of every process `lista` finds.
-QHash<int, QDate> LeFinalizacoesServ(db::Query& lista, db::Query& busca);
+// The close dates and the houses of the masters of an export's pass over the
+// list, each read in one statement for each batch of its rows.
+using Finalizacoes = relatorio::LotePorChave<QDate>;
+using Casas = relatorio::LotePorChave<std::vector<Casa>>;
+Finalizacoes LeFinalizacoes();
+Casas LeCasas();
+// The financial close of the result sheet of the processes of the pass.
+Finalizacoes LeFinalizacoesServ();
 
 } // namespace plperiodo

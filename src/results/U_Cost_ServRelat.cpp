@@ -106,10 +106,9 @@ void EscreveLinha(excel::Sheet& s, int linha, const LinhaProcesso& p, const pl::
     plperiodo::celulaTexto(s, linha, "Y", p.vendedor);
 }
 
-int EscreveProcessos(excel::Sheet& s, db::Query& lista, db::Query& busca, const std::function<void()>& avanca,
-                     int limite)
+int EscreveProcessos(excel::Sheet& s, db::Query& lista, const std::function<void()>& avanca, int limite)
 {
-    const QHash<int, QDate> financeiras = plperiodo::LeFinalizacoesServ(lista, busca);
+    plperiodo::Finalizacoes financeiras = plperiodo::LeFinalizacoesServ();
     const MoedasPL moedas = PegaMoedasPL(session().connection());
     int linha = plperiodo::kPrimeiraLinha;
     for (lista.first(); !lista.eof() && linha - plperiodo::kPrimeiraLinha < limite; lista.next()) {
@@ -118,7 +117,8 @@ int EscreveProcessos(excel::Sheet& s, db::Query& lista, db::Query& busca, const 
         LinhaProcesso p;
         p.referencia = lista.fieldByName(u"Sv_Referencia"_s).asString();
         p.operacional = lista.fieldByName(u"Sv_Finaliza"_s).asDate();
-        p.financeira = financeiras.value(processo);
+        const QDate* financeira = financeiras.linha(lista);
+        p.financeira = financeira ? *financeira : QDate();
         p.cliente = lista.fieldByName(u"Sv_ClienteFanta"_s).asString();
         p.vendedor = lista.fieldByName(u"Sv_VendNome"_s).asString();
         EscreveLinha(s, linha, p, CalculaPLServ(session().connection(), processo, moedas).totais);
@@ -202,6 +202,6 @@ void TF_Cost_ServRelat::MontaPL(excel::Sheet& s)
     // The rows through a pass of their own: the list keeps what it has read.
     db::ListPass linhas(q);
     const int ultima =
-        plserv::EscreveProcessos(s, linhas, qyBusca, [this] { ProgressBar1->setValue(ProgressBar1->value() + 1); });
+        plserv::EscreveProcessos(s, linhas, [this] { ProgressBar1->setValue(ProgressBar1->value() + 1); });
     plperiodo::AjustaColunas(s, ultima);
 }

@@ -40,12 +40,12 @@ void EscreveCabecalho(excel::Sheet& s, const QString& empresa, const QString& pe
                       const QString& lado);
 void EscreveLinha(excel::Sheet& s, int linha, const LinhaProcesso& p, const pl::serv::TotaisPLServ& t);
 
-// One row per process of `lista` from its first row, at most `limite`, each
-// after `avanca`: the financial close dates of all of them read first in one
-// statement on `busca`, then each process's P/L, its row released once
-// written (excel::Sheet::release). Answers the last row written (7 when
-// none).
-int EscreveProcessos(excel::Sheet& s, db::Query& lista, db::Query& busca, const std::function<void()>& avanca,
+// One row per process of `lista` (an export's pass) from its first row, at
+// most `limite`, each after `avanca`: the financial close dates read in one
+// statement for each batch of its rows, then each process's P/L, its row
+// released once written (excel::Sheet::release). Answers the last row
+// written (7 when none).
+int EscreveProcessos(excel::Sheet& s, db::Query& lista, const std::function<void()>& avanca,
                      int limite = std::numeric_limits<int>::max());
 
 // "PP" for a process of kind "serv", "desp" or "truck", "CC" for any other.

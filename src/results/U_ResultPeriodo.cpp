@@ -100,24 +100,32 @@ void TF_ResultPeriodo::MontaPL(excel::Workbook& book)
     // The rows through a pass of their own: the list keeps what it has read.
     db::ListPass q(lista);
 
-    const QHash<int, QDate> finalizacoes = plperiodo::LeFinalizacoes(q, qyBusca);
-    const QHash<int, std::vector<plperiodo::Casa>> casas = plperiodo::LeCasas(q, qyBusca);
+    plperiodo::Finalizacoes finalizacoes = plperiodo::LeFinalizacoes();
+    plperiodo::Casas casas = plperiodo::LeCasas();
     const MoedasPL moedas = PegaMoedasPL(session().connection());
     int linha = plperiodo::kPrimeiraLinha;
     for (q.first(); !q.eof(); q.next()) {
         ProgressBar1->setValue(ProgressBar1->value() + 1);
-        const int master = q.fieldByName(u"Mat_Codigo"_s).asInteger();
-        const QString tipo = q.fieldByName(u"Mat_TipoExpImp"_s).asString();
-        plperiodo::LinhaMaster m;
-        m.referencia = q.fieldByName(u"Mat_RefMaster"_s).asString();
-        m.saida = q.fieldByName(u"Mat_SaidaRealDt"_s).asDate();
-        m.finaliza = finalizacoes.value(master);
-        m.totais = CalculaPLMaster(session().connection(), master, tipo, moedas).totais;
-        m.direcao = PalavraDirecao(tipo);
-        m.casas = plperiodo::ResumeCasas(casas.value(master));
-        plperiodo::EscreveLinha(s, linha, m);
+        plperiodo::EscreveLinha(s, linha, LinhaDoMaster(q, finalizacoes, casas, moedas));
         s.release(linha);
         ++linha;
     }
     plperiodo::AjustaColunas(s, linha - 1);
+}
+
+plperiodo::LinhaMaster LinhaDoMaster(db::Query& passagem, plperiodo::Finalizacoes& finalizacoes,
+                                     plperiodo::Casas& casas, const MoedasPL& moedas)
+{
+    const int master = passagem.fieldByName(u"Mat_Codigo"_s).asInteger();
+    const QString tipo = passagem.fieldByName(u"Mat_TipoExpImp"_s).asString();
+    plperiodo::LinhaMaster m;
+    m.referencia = passagem.fieldByName(u"Mat_RefMaster"_s).asString();
+    m.saida = passagem.fieldByName(u"Mat_SaidaRealDt"_s).asDate();
+    const QDate* finaliza = finalizacoes.linha(passagem);
+    m.finaliza = finaliza ? *finaliza : QDate();
+    m.totais = CalculaPLMaster(session().connection(), master, tipo, moedas).totais;
+    m.direcao = PalavraDirecao(tipo);
+    const std::vector<plperiodo::Casa>* dele = casas.linha(passagem);
+    m.casas = plperiodo::ResumeCasas(dele ? *dele : std::vector<plperiodo::Casa>());
+    return m;
 }

@@ -6,12 +6,19 @@
 // into a workbook ("PL").
 #include "platform/db/Query.h"
 #include "periodo/RelatorioFrame.h"
+#include "results/ResultPeriodoPL.h"
+#include "results/U_CostSheetDetalhe.h"
 
 namespace excel { class Workbook; }
 
 // The direction word of a master's "imp", "exp" or "nac" (translated);
 // empty for any other value.
 QString PalavraDirecao(const QString& tipo);
+
+// The P/L batch's row of the current master of an export's pass over the
+// list: its close date and houses from the pass's batch, its P/L worked out.
+plperiodo::LinhaMaster LinhaDoMaster(db::Query& passagem, plperiodo::Finalizacoes& finalizacoes,
+                                     plperiodo::Casas& casas, const MoedasPL& moedas);
 
 class TF_ResultPeriodo : public relatorio::TF_RelatorioLista {
     Q_OBJECT

@@ -135,33 +135,10 @@ int TF_ServCusto_RelatExcel::EscreveTopo(excel::Sheet& s, bool externa)
 
 void TF_ServCusto_RelatExcel::LeConceitosNew()
 {
-    conceitosNew_.clear();
-    // Every open-ended row of every listed process in one statement; the two
-    // currency signs under names of their own.
-    plperiodo::AbreSobreLista(
-        session().truck().qyPesq, qyBusca,
-        {u"SELECT Csn_CodServ, Csn_Codigo, Csn_Nome, Csn_Valor, Csn_PpCc, Csn_ForneNome, Csn_PgtoValor, "
-         u"Csn_PgtoData,"_s,
-         u"MdOri.Mo_Sigla as SiglaOri, MdPgt.Mo_Sigla as SiglaPgt from S_CustoNew"_s,
-         u"LEFT OUTER JOIN A_Moeda MdOri ON Csn_Moeda     = MdOri.Mo_Codigo"_s,
-         u"LEFT OUTER JOIN A_Moeda MdPgt ON Csn_PgtoMoeda = MdPgt.Mo_Codigo"_s,
-         u"LEFT OUTER JOIN TxOutClasse ON Csn_Classe = To_Codigo"_s, u"where Csn_CodServ IN (:lista)"_s,
-         u"Order by Csn_CodServ, Csn_Codigo"_s},
-        u"Sv_Codigo"_s);
-    const db::CloseOnExit fecha(qyBusca);
-    for (qyBusca.first(); !qyBusca.eof(); qyBusca.next()) {
-        conceitos::Conceito c;
-        c.aberto = true;
-        c.nome = qyBusca.fieldByName(u"Csn_Nome"_s).asString();
-        c.valor = qyBusca.fieldByName(u"Csn_Valor"_s).asFloat();
-        c.sigla = qyBusca.fieldByName(u"SiglaOri"_s).asString();
-        c.lado = qyBusca.fieldByName(u"Csn_PpCc"_s).asString();
-        c.fornecedor = qyBusca.fieldByName(u"Csn_ForneNome"_s).asString();
-        c.pago = qyBusca.fieldByName(u"Csn_PgtoValor"_s).asFloat();
-        const QDate pago = qyBusca.fieldByName(u"Csn_PgtoData"_s).asDate();
-        c.pagoEm = db::dateSet(pago) ? pago : QDate();
-        conceitosNew_[qyBusca.fieldByName(u"Csn_CodServ"_s).asInteger()].push_back(std::move(c));
-    }
+    // The open-ended rows of the processes of each batch of the export's
+    // pass, in one statement per batch.
+    conceitosNew_.emplace(conceitos::LeAbertos(u"S_CustoNew"_s, u"Csn"_s, u"Csn_CodServ"_s, u"Sv_Codigo"_s,
+                                               {u"LEFT OUTER JOIN TxOutClasse ON Csn_Classe = To_Codigo"_s}));
 }
 
 QSet<QString> TF_ServCusto_RelatExcel::CamposProprios() const
@@ -177,7 +154,8 @@ QSet<QString> TF_ServCusto_RelatExcel::CamposProprios() const
 
 int TF_ServCusto_RelatExcel::TitulosProprios(excel::Sheet& s, int linhaTitulos, int coluna)
 {
-    // The active currencies' signs, the layout and the open-ended rows, once.
+    // The active currencies' signs and the layout, once; the reader of the
+    // open-ended rows.
     db::Query& moeda = session().cad1().qyMoeda;
     session().cad1().AbreMoedasAtivas();
     {
@@ -207,7 +185,6 @@ int TF_ServCusto_RelatExcel::CelulasProprias(excel::Sheet& s, int linha, int, co
     for (int n = 1; n <= 14; ++n)
         fixos.push_back(conceitos::Slot(lista, u"Cus"_s, n));
     static const std::vector<conceitos::Conceito> nenhum;
-    const auto achou = conceitosNew_.constFind(lista.fieldByName(u"Sv_Codigo"_s).asInteger());
-    return conceitos::EscreveRegistro(s, linha, primeiroBloco_, filtro_, fixos,
-                                      achou == conceitosNew_.cend() ? nenhum : *achou, siglas_);
+    const std::vector<conceitos::Conceito>* novos = conceitosNew_ ? conceitosNew_->linha(lista) : nullptr;
+    return conceitos::EscreveRegistro(s, linha, primeiroBloco_, filtro_, fixos, novos ? *novos : nenhum, siglas_);
 }

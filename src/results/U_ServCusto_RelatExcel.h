@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -75,5 +76,6 @@ private:
     conceitos::Filtro filtro_;
     int primeiroBloco_ = 0;
     QHash<int, QString> siglas_;                                 // the active currencies
-    QHash<int, std::vector<conceitos::Conceito>> conceitosNew_; // by process
+    // The open-ended rows by process, read for each batch of the pass.
+    std::optional<conceitos::Abertos> conceitosNew_;
 };

@@ -4,6 +4,7 @@
 // master opening and right 21, and the workbook read back with openpyxl.
 #include "support/ModuleTest.h"
 #include "support/Python.h"
+#include "support/StreamedExport.h"
 
 #include "data/U_DM_Relat.h"
 #include "platform/db/Lookup.h"
@@ -359,18 +360,23 @@ TEST_F(ComiCliRelTest, ListOpensTheMasterAndGuardsTheExport)
 
 class ComiCliRelExcelTest : public ComiCliRelTest {
 protected:
-    // The export of the May commissions with the boxes `marca` ticks.
-    QString exporta(const std::function<void(TF_ComiCliRelExcel&)>& marca)
+    // The list of the May commissions opened, and its Excel options.
+    void abreMaio(TF_ComiCliRelExcel& x)
     {
         comicli::Monta(maio());
         comiCli().close();
         comiCli().SQL = comicli::SqlLista();
         comiCli().open();
-        TF_ComiCliRelExcel x;
         x.setWindowTitle(u"Comissão Cliente - Excel"_s);
         x.Label5->setText(u"01/05/2025"_s);
         x.Label6->setText(u"31/05/2025"_s);
         x.L_Qt->setText(u"4"_s);
+    }
+    // The export of the May commissions with the boxes `marca` ticks.
+    QString exporta(const std::function<void(TF_ComiCliRelExcel&)>& marca)
+    {
+        TF_ComiCliRelExcel x;
+        abreMaio(x);
         marca(x);
         x.SB_ExcelClick();
         EXPECT_TRUE(x.SB_Excel->isEnabled());
@@ -457,6 +463,22 @@ TEST_F(ComiCliRelExcelTest, ExportNeedsRight21)
     ts.messages().clear();
     EXPECT_TRUE(exporta([](TF_ComiCliRelExcel&) {}).isEmpty());
     EXPECT_EQ(textos(), QStringList{u"Necessário autorização. (21)"_s});
+}
+
+// The workbook streamed as the button writes it is its whole save cell for
+// cell, with every box: the beneficiaries read a batch of two commissions at
+// a time, a client's in two batches and a client with two financial rows
+// giving its first one's.
+TEST_F(ComiCliRelExcelTest, StreamedWorkbookIsTheWholeSave)
+{
+    conn().exec(u"INSERT INTO CliFinanceiro (ClFi_Codigo, ClFi_CodCli, ClFi_Bene1, ClFi_Bene4) "
+                u"VALUES (7, 20, 'JOSE', 'ANA'), (8, 20, 'OUTRO', 'OUTRA'), (9, 10, 'LUIS', NULL)"_s);
+    TF_ComiCliRelExcel x;
+    abreMaio(x);
+    for (QCheckBox* c : {x.CB_House, x.CB_Status, x.CB_Valor, x.CB_Paga, x.CB_Comi, x.CB_Conhe, x.CB_Benef})
+        c->setChecked(true);
+    testsupport::expectStreamedIsWhole([&](excel::Sheet& s) { x.MontaPlanilha(s); });
+    comiCli().close();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // month-by-month sheet read back with openpyxl.
 #include "support/ModuleTest.h"
 #include "support/Python.h"
+#include "support/StreamedExport.h"
 
 #include "app/U_MenuGeral.h"
 #include "data/U_DM_Relat.h"
@@ -452,6 +453,23 @@ TEST_F(RankingTest, SheetStatementsDoNotGrowWithTheGroups)
     EXPECT_EQ(comandos(ranking::Agente), clientes);      // two groups
     EXPECT_GE(clientes, 2u);
     EXPECT_LE(clientes, 3u);
+}
+
+// The month sheet streamed as the button writes it is its whole save cell
+// for cell, its values read a batch of two groups at a time, by client (a
+// group without a client among them) over 24 months and by weight.
+TEST_F(RankingTest, StreamedSheetIsTheWholeSave)
+{
+    fixture();
+    for (const int tipo : {ranking::Quantidade, ranking::PesoBruto}) {
+        SCOPED_TRACE(tipo);
+        auto f = filtro("truck", 6, 2024, 5, 2026);
+        f->RG_Tipo->setItemIndex(tipo);
+        EXPECT_EQ(pesquisa(*f, [&](TF_Ranking& r) {
+                      testsupport::expectStreamedIsWhole([&](excel::Sheet& s) { r.GeraPlanilhaMensal(s); });
+                  }),
+                  1);
+    }
 }
 
 } // namespace

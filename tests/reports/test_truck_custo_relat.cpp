@@ -4,6 +4,7 @@
 // line and by column read back with openpyxl.
 #include "support/ModuleTest.h"
 #include "support/Python.h"
+#include "support/StreamedExport.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Lookup.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/Screens.h"
+#include "periodo/RelatorioFrame.h"
 #include "reports/U_TruckCustoRelat.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
@@ -342,19 +344,25 @@ TEST_F(TruckCustoRelatTest, ListCurrencyCheckAndRight21)
     });
 }
 
-// The open-ended rows of every listed master come in one statement.
-TEST_F(TruckCustoRelatTest, OpenRowsInOneStatement)
+// The open-ended rows of the masters come for each batch of the export's
+// pass over the list, one statement a batch, and only for its masters.
+TEST_F(TruckCustoRelatTest, OpenRowsComeForEachBatchOfThePass)
 {
+    const testsupport::LoteDeDois lote;
     relatorio::MontaPesquisa(relatorio::DescricaoCustoMaster(), maio(), pesqCusto());
     pesqCusto().open();
-    const auto antes = conn().statementCount();
-    const custoMaster::LinhasAbertas a = custoMaster::LeLinhasAbertas(pesqCusto());
-    EXPECT_LE(conn().statementCount() - antes, 1u);
-    ASSERT_EQ(a.value(1).size(), 2u);
-    EXPECT_EQ(a.value(1).at(0).nome, u"EXTRA"_s);
-    EXPECT_EQ(a.value(1).at(0).sigla, u"EUR"_s);
-    EXPECT_EQ(a.value(3).size(), 1u);
-    EXPECT_FALSE(a.contains(9));
+    db::ListPass q(pesqCusto());
+    conceitos::Abertos a = custoMaster::LeLinhasAbertas();
+    QStringList lidas;
+    for (q.first(); !q.eof(); q.next()) {
+        QStringList nomes;
+        if (const std::vector<conceitos::Conceito>* l = a.linha(q))
+            for (const conceitos::Conceito& c : *l)
+                nomes << c.nome + u'/' + c.sigla;
+        lidas << q.fieldByName(u"Mat_RefMaster"_s).asString() + u':' + nomes.join(u',');
+    }
+    EXPECT_EQ(lidas, (QStringList{u"M1:EXTRA/EUR,SEGURO/USD"_s, u"M2:"_s, u"M3:AVULSO/USD"_s, u"M4:"_s}));
+    EXPECT_EQ(a.lidas(), 2);
 }
 
 class TruckCustoExcelTest : public TruckCustoRelatTest {
@@ -526,6 +534,30 @@ TEST_F(TruckCustoExcelTest, MasterBoxes)
     x.CB_TodosClick();
     for (QCheckBox* c : x.CaixasMaster())
         EXPECT_TRUE(c->isChecked());
+}
+
+// The workbook streamed as the button writes it is its whole save cell for
+// cell, by line and by column, with every master box and the paid-only
+// option, the open-ended rows read a batch of two masters at a time.
+TEST_F(TruckCustoExcelTest, StreamedWorkbookIsTheWholeSave)
+{
+    for (const bool porLinha : {true, false}) {
+        SCOPED_TRACE(porLinha);
+        relatorio::MontaPesquisa(relatorio::DescricaoCustoMaster(), maio(CustoPagamento), pesqCusto());
+        pesqCusto().open();
+        TF_TruckCusto_RelatExcel x;
+        x.setWindowTitle(u"Relatório Custos - Truck"_s);
+        x.FormShow();
+        x.L_De->setText(u"01/05/2025"_s);
+        x.L_Ate->setText(u"31/05/2025"_s);
+        x.L_Qte->setText(QString::number(db::countRows(pesqCusto())));
+        x.RG_Tipo->setItemIndex(porLinha ? 0 : 1);
+        x.CB_Todos->setChecked(true);
+        x.CB_TodosClick();
+        x.CB_Opcao->setChecked(!porLinha);
+        testsupport::expectStreamedIsWhole([&](excel::Sheet& s) { x.MontaPlanilha(s); });
+        pesqCusto().close();
+    }
 }
 
 } // namespace

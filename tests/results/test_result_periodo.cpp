@@ -4,6 +4,7 @@
 // right 21) and the P/L batch into its workbook, read back with openpyxl.
 #include "support/ModuleTest.h"
 #include "support/Python.h"
+#include "support/StreamedExport.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Lookup.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/Screens.h"
+#include "periodo/RelatorioFrame.h"
 #include "results/ResultPeriodoPL.h"
 #include "results/U_ResultPeriodo.h"
 #include "results/U_ResultPeriodoPre.h"
@@ -485,6 +487,39 @@ TEST_F(ResultPeriodoTest, AFailedBatchGivesTheListBack)
         EXPECT_TRUE(l.SB_Excel->isEnabled());
         EXPECT_EQ(l.DBGrid1->dataSource(), &session().truck().DS_Pesq);
     });
+}
+
+// The P/L batch reads the close dates and the houses of its masters for
+// each batch of its pass over the list, one statement each a batch: by
+// origin, master 3 and 2 in the first batch, master 1 in the second, each
+// row answered with its own master's.
+TEST_F(ResultPeriodoTest, CloseDatesAndHousesComeForEachBatchOfThePass)
+{
+    const testsupport::LoteDeDois lote;
+    conn().exec(u"INSERT INTO S_CostSheet (Cs_Codigo, Cs_CodMaster, Cs_Finaliza) VALUES (3, 3, :f)"_s,
+                {{u"f"_s, QDate(2025, 6, 7)}});
+    conn().exec(u"INSERT INTO S_Servico (Sv_Codigo, Sv_CodMaster, Sv_ClienteCod, Sv_VendCod) VALUES "
+                u"(21, 1, 1, 7), (22, 1, 2, 7), (31, 2, 1, 8), (41, 4, 2, 8)"_s);
+    FiltroResultado f{FiltroResultado::Todas, QDate(2025, 5, 1), QDate(2025, 6, 2)};
+    f.ordem = FiltroResultado::OrigemNome;
+    MontaPesquisaResultado(f, pesq());
+    pesq().open();
+    db::ListPass q(pesq());
+    plperiodo::Finalizacoes finalizacoes = plperiodo::LeFinalizacoes();
+    plperiodo::Casas casas = plperiodo::LeCasas();
+    QStringList lidas;
+    for (q.first(); !q.eof(); q.next()) {
+        const QDate* d = finalizacoes.linha(q);
+        QStringList dela;
+        if (const std::vector<plperiodo::Casa>* c = casas.linha(q))
+            for (const plperiodo::Casa& casa : *c)
+                dela << QString::number(casa.cliente) + u'/' + QString::number(casa.vendedor);
+        lidas << q.fieldByName(u"Mat_RefMaster"_s).asString() + u' ' + (d ? db::dateSetText(*d) : u"-"_s) + u' '
+                + dela.join(u',');
+    }
+    EXPECT_EQ(lidas, (QStringList{u"25/00003 07/06/2025 "_s, u"25/00002 - 1/8"_s, u"25/00001 05/06/2025 1/7,2/7"_s}));
+    EXPECT_EQ(finalizacoes.lidas(), 2);
+    EXPECT_EQ(casas.lidas(), 2);
 }
 
 // The client and seller summary of a master's houses.

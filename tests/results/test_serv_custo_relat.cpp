@@ -33,6 +33,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <map>
+
 
 using namespace Qt::StringLiterals;
 
@@ -483,22 +485,46 @@ TEST_F(ServCustoRelatTest, PaidOnlyColumnLayoutAndNoGeneralBox)
     EXPECT_EQ(celula(c, 6, 3).toString(), u"FRETE"_s);
 }
 
+// By column with every general box and the paid-only option.
+void PorColunaComTudo(TF_ServCusto_RelatExcel& e)
+{
+    e.Ed_pp1->setText(u"Data: Inclusão"_s);
+    e.Ed_pp2->setText(u"Período"_s);
+    e.RG_Tipo->setItemIndex(1);
+    e.CB_Opcao->setChecked(true);
+    e.CB_Todos->setChecked(true);
+    e.CB_TodosClick();
+}
+
 // The whole sheet by column with every general box and the paid-only
 // option, cell by cell with its look: the head, the titles, the general
 // cells' formats, column A and the fitted widths.
 TEST_F(ServCustoRelatTest, ColumnLayoutCellByCell)
 {
     moedas();
-    planilha(maio(FC::Inclusao), [](TF_ServCusto_RelatExcel& e) {
-        e.Ed_pp1->setText(u"Data: Inclusão"_s);
-        e.Ed_pp2->setText(u"Período"_s);
-        e.RG_Tipo->setItemIndex(1);
-        e.CB_Opcao->setChecked(true);
-        e.CB_Todos->setChecked(true);
-        e.CB_TodosClick();
-    });
+    planilha(maio(FC::Inclusao), PorColunaComTudo);
     ASSERT_FALSE(ultimoArquivo_.isEmpty());
     EXPECT_EQ(testsupport::workbookLines(ultimoArquivo_), kCelulasServCusto);
+}
+
+// The open-ended rows come for each batch of the export's pass, one
+// statement a batch: in batches of two processes the workbook is the same
+// cell for cell, its reads more than in one batch.
+TEST_F(ServCustoRelatTest, OpenEndedRowsComeForEachBatchOfThePass)
+{
+    moedas();
+    std::map<int, quint64> lidas;
+    for (const int tamanho : {500, 2}) {
+        SCOPED_TRACE(tamanho);
+        const int antes = relatorio::ComplementosDaPassagem::lote;
+        relatorio::ComplementosDaPassagem::lote = tamanho;
+        const quint64 inicio = conn().statementCount();
+        planilha(maio(FC::Inclusao), PorColunaComTudo);
+        lidas[tamanho] = conn().statementCount() - inicio;
+        relatorio::ComplementosDaPassagem::lote = antes;
+        EXPECT_EQ(testsupport::workbookLines(ultimoArquivo_), kCelulasServCusto);
+    }
+    EXPECT_GT(lidas[2], lidas[500]);
 }
 
 // A build that fails half-way says so; the options' button and the list's

@@ -1,0 +1,98 @@
+#include "periodo/LotesPassagem.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Lookup.h"
+#include "periodo/RelatorioFrame.h"
+#include "session/Session.h"
+
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+
+namespace relatorio {
+
+QString ListaDeChaves(const QStringList& chaves, db::ParamList& valores)
+{
+    // Bound as one value, never written into the text: the statement is the
+    // same for every batch (compiled once; on SQLite prepared once and kept).
+    const QString lista = chaves.join(u", "_s);
+    if (session().connection().engine() == db::Engine::SQLite) {
+        valores.emplace_back(u"lista"_s, u'[' + lista + u']');
+        return u"SELECT value FROM json_each(:lista)"_s;
+    }
+    valores.emplace_back(u"lista"_s, u'{' + lista + u'}');
+    return u"SELECT unnest(CAST(:lista AS bigint[]))"_s;
+}
+
+void AbreSobreChaves(db::Query& busca, const QStringList& sql, const QStringList& chaves,
+                     const db::ParamList& valores)
+{
+    db::ParamList todos = valores;
+    const QString lista = ListaDeChaves(chaves, todos);
+    busca.close();
+    if (!busca.connection())
+        busca.setConnection(&session().connection());
+    busca.cachedUpdates = false;
+    busca.SQL.clear();
+    for (const QString& l : sql)
+        busca.SQL << QString(l).replace(u":lista"_s, lista);
+    for (const auto& [nome, v] : todos)
+        busca.paramByName(nome).setValue(v);
+    busca.open();
+}
+
+void AbreSobreChaves(db::Query& busca, const QStringList& sql, const QStringList& chaves)
+{
+    AbreSobreChaves(busca, sql, chaves, db::ParamList());
+}
+
+QStringList ChavesDoLote(db::Query& passagem, int coluna, int& de, int& ate)
+{
+    const int emMaos = passagem.readAhead(ComplementosDaPassagem::lote);
+    de = passagem.recNo();
+    ate = de + emMaos;
+    QSet<qint64> vistas;
+    QStringList chaves;
+    for (int i = 0; i < emMaos; ++i) {
+        const QVariant v = passagem.valueAhead(i, coluna);
+        if (v.isNull())
+            continue;
+        const qint64 k = v.toLongLong();
+        if (!vistas.contains(k)) {
+            vistas.insert(k);
+            chaves << QString::number(k);
+        }
+    }
+    return chaves;
+}
+
+qint64 ChaveDaLinha(db::Query& passagem, int coluna, qint64 nenhuma)
+{
+    const db::Field f = passagem.field(coluna);
+    return f.isNull() ? nenhuma : f.asLargeInt();
+}
+
+int ColunaDe(db::Query& busca, const QString& nome)
+{
+    return busca.fieldByName(nome).index();
+}
+
+void PercorreBusca(db::Query& busca, const std::function<void(db::Query&)>& porLinha)
+{
+    const db::CloseOnExit fecha(busca);
+    for (busca.first(); !busca.eof(); busca.next())
+        porLinha(busca);
+}
+
+int ColunaDaPassagem(db::Query& passagem, const QString& nome)
+{
+    return passagem.eof() ? -1 : passagem.fieldIndex(nome);
+}
+
+bool DentroDoLote(db::Query& passagem, int de, int ate)
+{
+    const int n = passagem.recNo();
+    return n >= de && n < ate;
+}
+
+} // namespace relatorio

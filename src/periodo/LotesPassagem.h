@@ -1,0 +1,106 @@
+#pragma once
+// What an export reads beside its pass over a list, a batch of the pass's
+// rows at a time: the lookups of its rows never cover the whole list at once.
+#include "platform/db/Query.h"
+#include "platform/db/Sql.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <limits>
+#include <utility>
+#include <vector>
+
+namespace relatorio {
+
+// Opens `busca` (on the session's connection) on `sql` with the integer keys
+// `chaves` where it names :lista, and the values `valores`. On SQLite the keys
+// go as one bound JSON array, so the statement's text is the same for every
+// batch and is prepared once; elsewhere they are written in as numbers.
+void AbreSobreChaves(db::Query& busca, const QStringList& sql, const QStringList& chaves,
+                     const db::ParamList& valores);
+void AbreSobreChaves(db::Query& busca, const QStringList& sql, const QStringList& chaves);
+// What stands for :lista in a statement over the keys `chaves` on the
+// session's engine, the value it names (SQLite's array) added to `valores`.
+QString ListaDeChaves(const QStringList& chaves, db::ParamList& valores);
+
+// A lookup of the rows of an export's pass, keyed by one of the list's
+// integer columns (`chaveLista`): as the pass reaches a row the last batch did
+// not cover, the rows in hand from it on (up to ComplementosDaPassagem::lote)
+// are read ahead and each reading's statement runs once for their values of
+// that column, each row it answers handed to its `le` with the entry of the
+// answer's key (the column `chave`). What the export holds is one batch's
+// entries, whatever the number of rows; a row whose value is NULL has none.
+template <class T>
+class LotePorChave {
+public:
+    struct Leitura {
+        QStringList sql;
+        QString chave;
+        std::function<void(db::Query&, T&)> le;
+    };
+    LotePorChave(QString chaveLista, std::vector<Leitura> leituras)
+        : chaveLista_(std::move(chaveLista)), leituras_(std::move(leituras))
+    {
+    }
+    // The entry of the pass's current row; null when nothing answered for it.
+    const T* linha(db::Query& passagem)
+    {
+        const qint64 chave = cobre(passagem);
+        if (chave == kNenhuma)
+            return nullptr;
+        const auto i = lote_.constFind(chave);
+        return i == lote_.constEnd() ? nullptr : &*i;
+    }
+    // The statements run so far.
+    int lidas() const { return lidas_; }
+
+private:
+    static constexpr qint64 kNenhuma = std::numeric_limits<qint64>::min();
+    qint64 cobre(db::Query& passagem);
+    QString chaveLista_;
+    std::vector<Leitura> leituras_;
+    QHash<qint64, T> lote_;
+    int de_ = 0, ate_ = 0; // the rows of the pass (by recNo) the batch covers
+    int lidas_ = 0;
+};
+
+// The keys of the batch of the pass's rows from its current one on (up to
+// ComplementosDaPassagem::lote rows in hand), each once, the value of column
+// `coluna` (NULL values left out); `de` and `ate` the rows they cover.
+QStringList ChavesDoLote(db::Query& passagem, int coluna, int& de, int& ate);
+// The current row's value of column `coluna` of `passagem`, NULL as `nenhuma`.
+qint64 ChaveDaLinha(db::Query& passagem, int coluna, qint64 nenhuma);
+// The index of `busca`'s column `nome`, for reading.
+int ColunaDe(db::Query& busca, const QString& nome);
+// Runs `porLinha` on each row of `busca`, open, then closes it.
+void PercorreBusca(db::Query& busca, const std::function<void(db::Query&)>& porLinha);
+// The pass's column `nome`, -1 without it; the current row and whether it is
+// within [de, ate).
+int ColunaDaPassagem(db::Query& passagem, const QString& nome);
+bool DentroDoLote(db::Query& passagem, int de, int ate);
+
+template <class T>
+qint64 LotePorChave<T>::cobre(db::Query& passagem)
+{
+    const int coluna = ColunaDaPassagem(passagem, chaveLista_);
+    if (coluna < 0)
+        return kNenhuma;
+    if (!DentroDoLote(passagem, de_, ate_)) {
+        lote_.clear();
+        const QStringList chaves = ChavesDoLote(passagem, coluna, de_, ate_);
+        if (!chaves.isEmpty())
+            for (const Leitura& l : leituras_) {
+                db::Query busca;
+                AbreSobreChaves(busca, l.sql, chaves);
+                ++lidas_;
+                const int chave = ColunaDe(busca, l.chave);
+                PercorreBusca(busca, [&](db::Query& b) { l.le(b, lote_[ChaveDaLinha(b, chave, kNenhuma)]); });
+            }
+    }
+    return ChaveDaLinha(passagem, coluna, kNenhuma);
+}
+
+} // namespace relatorio

@@ -1,0 +1,55 @@
+#include "support/StreamedExport.h"
+
+#include "support/Python.h"
+
+#include "periodo/RelatorioFrame.h"
+#include "platform/excel/Workbook.h"
+#include "session/Session.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+LoteDeDois::LoteDeDois() : antes_(relatorio::ComplementosDaPassagem::lote)
+{
+    relatorio::ComplementosDaPassagem::lote = 2;
+}
+
+LoteDeDois::~LoteDeDois()
+{
+    relatorio::ComplementosDaPassagem::lote = antes_;
+}
+
+void expectStreamedIsWhole(const std::function<void(excel::Sheet&)>& monta)
+{
+    const LoteDeDois lote;
+    QTemporaryDir dir;
+    const QString inteiro = dir.filePath(QStringLiteral("inteiro.xlsx"));
+    {
+        excel::Workbook book;
+        monta(book.activeSheet());
+        book.save(inteiro);
+    }
+    QString fluxo;
+    {
+        excel::Workbook book;
+        book.stream(session().settings());
+        monta(book.activeSheet());
+        EXPECT_GT(book.activeSheet().released(), 0) << "no row left for the file as it was written";
+        fluxo = book.saveAndOpen(session().settings(), QStringLiteral("Fluxo"));
+    }
+    const QStringList a = workbookLines(inteiro), b = workbookLines(fluxo);
+    ASSERT_FALSE(a.isEmpty());
+    for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i)
+        EXPECT_EQ(b.value(i), a.value(i)) << i;
+    EXPECT_EQ(mergedRanges(fluxo), mergedRanges(inteiro));
+    const QJsonObject lookA = workbookLook(inteiro), lookB = workbookLook(fluxo);
+    for (const char* k : {"heights", "anchor", "grid", "landscape", "widths"})
+        EXPECT_EQ(lookB.value(QLatin1String(k)), lookA.value(QLatin1String(k))) << k;
+}
+
+} // namespace testsupport

@@ -1,0 +1,30 @@
+#pragma once
+// An export's sheet written twice by the same routine: whole and saved, and
+// streamed as its button writes it (the rows leaving for the file as they
+// are finished), with the lookups read in batches of two rows so a list of
+// a few rows crosses batches.
+#include <functional>
+
+namespace excel { class Sheet; }
+
+namespace testsupport {
+
+// While it lives, an export's pass reads what it reads beside its rows in
+// batches of two rows (relatorio::ComplementosDaPassagem::lote).
+class LoteDeDois {
+public:
+    LoteDeDois();
+    ~LoteDeDois();
+    LoteDeDois(const LoteDeDois&) = delete;
+    LoteDeDois& operator=(const LoteDeDois&) = delete;
+
+private:
+    int antes_;
+};
+
+// Expects the streamed sheet to have let rows go to the file, and both
+// saved workbooks alike cell for cell: values, formats, fonts, fills,
+// alignments, borders, widths, heights, merged blocks and the page.
+void expectStreamedIsWhole(const std::function<void(excel::Sheet&)>& monta);
+
+} // namespace testsupport
