@@ -352,7 +352,9 @@ QStringList PrimeirasPercorridas(const QStringList& condicoes, const Ordem& orde
     // Each part in the list's whole order. The rows without the joined row
     // tie on the column: the list's later terms order them, sorted on
     // SQLite, which would rather walk a whole index of the join's key in
-    // their order than look up the few rows without the joined row.
+    // their order than read the period's rows. A key that names no row is
+    // found only by looking for its row, so they are read through the
+    // period's own index, not the key's.
     QStringList semLinha = condicoes;
     semLinha << u"and ("_s + ordem.semJuncao + u")"_s;
     if (termos.size() > 1) {
@@ -434,8 +436,6 @@ QStringList PrimeirasPercorridas(const QStringList& condicoes, const Ordem& orde
         }
         return false;
     };
-    if (!indexada(semLinha, ordem.indices.front()))
-        return {};
     for (const auto& indice : ordem.indices)
         if (indice.first != tabela && !indexada(percurso, indice))
             return {};
