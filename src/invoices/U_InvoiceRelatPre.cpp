@@ -36,8 +36,10 @@ namespace {
 const char* const kTiposAInvRelat[] = {nullptr, "Expo", "Impo", "Agente"};
 const char* const kTiposBInvRelat[] = {nullptr, "truck", "serv", "desp"};
 const char* const kTiposCInvRelat[] = {nullptr, "Emitida", "Recebida"};
-const char* const kOrdensInvRelat[] = {"Order By Inv_NumeroInvoice", "Order By Inv_DataInvoice",
-                                       "Order By Inv_AgenteNome", "Order By Ipg_DtPagamento"};
+// Each ends with the invoice's key, so invoices tied in the order come alike
+// in the list and in its export.
+const char* const kOrdensInvRelat[] = {"Order By Inv_NumeroInvoice, Inv_Codigo", "Order By Inv_DataInvoice, Inv_Codigo",
+                                       "Order By Inv_AgenteNome, Inv_Codigo", "Order By Ipg_DtPagamento, Inv_Codigo"};
 // Every status but "REPROVADO", for "Não Reprov." (NULL besides).
 const char* const kNaoReprovadosInvRelat[] = {"PROFIT", "", "APROVADO", "STANDY BY", "STAND BY", "BACEN", "PROVISÃO"};
 // The one-value status items: Reprovado, Bacen, Provisão, Profit.

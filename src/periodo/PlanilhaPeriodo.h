@@ -20,6 +20,8 @@ namespace planilha {
 
 constexpr int kLinhaTitulosInterna = 4;
 constexpr int kLinhaTitulosExterna = 9;
+// The rows EscreveAssinatura writes below the last row.
+constexpr int kLinhasAssinatura = 8;
 // Columns B and C of an external sheet are never narrower than this.
 constexpr double kLarguraMinimaExterna = 14;
 

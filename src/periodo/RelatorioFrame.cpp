@@ -353,7 +353,9 @@ QStringList PrimeirasPercorridas(const QStringList& condicoes, const Ordem& orde
     // Each part in the list's whole order. The rows without the joined row
     // tie on the column: the list's later terms order them, sorted on
     // SQLite, which would rather walk a whole index of the join's key in
-    // their order than look up the few rows without the joined row.
+    // their order than read the period's rows. A key that names no row is
+    // found only by looking for its row, so they are read through the
+    // period's own index, not the key's.
     QStringList semLinha = condicoes;
     semLinha << u"and ("_s + ordem.semJuncao + u")"_s;
     if (termos.size() > 1) {
@@ -435,8 +437,6 @@ QStringList PrimeirasPercorridas(const QStringList& condicoes, const Ordem& orde
         }
         return false;
     };
-    if (!indexada(semLinha, ordem.indices.front()))
-        return {};
     for (const auto& indice : ordem.indices)
         if (indice.first != tabela && !indexada(percurso, indice))
             return {};
@@ -507,18 +507,27 @@ QString OrdemSQLite(const QString& linha, const QStringList& condicoes, bool for
     return linha.left(inicio) + termos.join(u", "_s);
 }
 
-// `linha` ("Order by ...") ending with the row's key `chave`: rows tied in
-// the order then come in one order however the engine plans the statement,
-// so the list and its export's narrowed pass give them alike.
-QString OrdemTotal(const QString& linha, const QString& chave)
+// `linha` ("Order by ...") ending with the row's key `chave` (and the keys
+// `depois` that tell apart the rows of one key): rows tied in the order then
+// come in one order however the engine plans the statement, so the list and
+// its export's narrowed pass give them alike.
+QString OrdemTotal(const QString& linha, const QString& chave, const QString& depois)
 {
     if (chave.isEmpty() || linha.isEmpty())
         return linha;
+    const QString resto = depois.isEmpty() ? QString() : u", "_s + depois;
     static const QRegularExpression ultimo(u"(^|[\\s,])([\\w.]+)\\s*$"_s);
     const QRegularExpressionMatch m = ultimo.match(linha);
     if (m.hasMatch() && m.captured(2).compare(chave, Qt::CaseInsensitive) == 0)
-        return linha;
-    return linha + u", "_s + chave;
+        return linha + resto;
+    return linha + u", "_s + chave + resto;
+}
+
+// The row's key and, where it repeats, the keys that tell its rows apart.
+QString ChaveTotal(const Descricao& d)
+{
+    return d.chavesDaLinha.isEmpty() || d.chaveLinha.isEmpty() ? d.chaveLinha
+                                                                : d.chaveLinha + u", "_s + d.chavesDaLinha;
 }
 
 // A user outside "DIRETO" sees only the rows of the own branch, in a report
@@ -606,7 +615,7 @@ void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q, const std
         proprias(q);
     if (e.ordem >= 0 && e.ordem < int(d.ordens.size())) {
         Ordem ordem = d.ordens[size_t(e.ordem)];
-        ordem.linha = OrdemTotal(ordem.linha, d.chaveLinha);
+        ordem.linha = OrdemTotal(ordem.linha, d.chaveLinha, d.chavesDaLinha);
         const QStringList condicoes = q.SQL;
         // SQLite, which keeps no statistics of the rows, would rather walk
         // an index of the order's column through every row of its table
@@ -646,7 +655,7 @@ void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q, const std
         const QString juntada = ordem.juncao.mid(externa.size());
         const QStringList pagina = percorre
             ? PrimeirasPercorridas(percorridas, ordem, juncao, juntada, postgres, AlgumaLinha(condicoes),
-                                   d.chaveLinha, conexao.catalog())
+                                   ChaveTotal(d), conexao.catalog())
             : QStringList();
         if (!pagina.isEmpty()) {
             // PostgreSQL's walk is not bounded: a short page is every row of
@@ -1206,7 +1215,11 @@ void TF_RelatorioExcel::SB_ExcelClick()
         // However the export ends, the button, the grid and the bar come back.
         excel::ListExport exporta({SB_Excel, ProgressBar1, grid, &q, excel::RowAfter::Stays});
         excel::writeOrSay(MD, [&] {
-            exporta.countRows(LinhasContadas(), 0);
+            // The head above the rows, and the signature below them.
+            const bool externa = d_.externa && CB_Externo->isChecked();
+            const int emVolta = externa ? planilha::kLinhaTitulosExterna + (d_.assinatura ? planilha::kLinhasAssinatura : 0)
+                                        : planilha::kLinhaTitulosInterna;
+            exporta.countRows(LinhasContadas(), 0, emVolta);
             // The rows go to the file as they are written: a year of them
             // never stays in memory.
             excel::Workbook book;

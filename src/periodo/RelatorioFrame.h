@@ -120,9 +120,11 @@ struct Ordem {
     // An order by `coluna` of a table the base joins by `juncao` (a "LEFT
     // OUTER JOIN" line): over a long period the list's first rows are those
     // without the joined row (which sort first, having no value), found by
-    // `semJuncao`, the condition that finds them through the base table's
-    // index, then those of the inner join, read in the order of the
-    // column's index (MontaPesquisa). Without `semJuncao` the order is sorted.
+    // `semJuncao`, the condition that holds for every one of them, whatever
+    // their key holds (none, zero, or a row that is not there): else the
+    // page would not begin the list; then those of the inner join, read in
+    // the order of the column's index (MontaPesquisa). Without `semJuncao`
+    // the order is sorted.
     QString coluna = {};
     QString juncao = {};
     // The walk reads the joined table in the order of its index that
@@ -289,6 +291,10 @@ struct Descricao {
     // ends with it, so rows tied in an order come alike in the list and in
     // its export.
     QString chaveLinha;
+    // Where the key repeats (a house's charges and items, each a row of the
+    // list), the keys that tell its rows apart, written after it in every
+    // order ("Adc_Codigo, Itt_Codigo").
+    QString chavesDaLinha;
     bool externa = true; // the external head is offered
     // The name check runs also after a refused period, so both messages show.
     bool checaTudo = false;

@@ -141,9 +141,10 @@ Descricao MontaDescricaoHouses()
                 fecho(u"RG_FF_House"_s, u"Finalização Operacional - House"_s, u"Sv_Finaliza"_s)};
     d.ordens = {
         // A long period walks the masters by origin and reaches their houses
-        // by the master's code; the houses without a master come first. A
-        // master's houses come together: the houses of one origin, many in a
-        // long period, are not sorted whole before the first page.
+        // by the master's code; the houses without a master come first,
+        // whatever their code holds (none, zero, or a master that is not
+        // there). A master's houses come together: the houses of one origin,
+        // many in a long period, are not sorted whole before the first page.
         {u"Origem"_s,
          u"Order by Mat_OriPortoNome, Mat_Codigo"_s,
          u"Mat_OriPortoNome"_s,
@@ -151,12 +152,12 @@ Descricao MontaDescricaoHouses()
          {{u"S_Servico"_s, {u"Sv_CodMaster"_s, u"Sv_Codigo"_s}},
           {u"S_TruckMaster"_s, {u"Mat_OriPortoNome"_s, u"Mat_Codigo"_s}},
           {u"S_Adicional"_s, {u"Adc_CodServ"_s}}},
-         u"(Sv_CodMaster IS NULL or Sv_CodMaster = 0) and Mat_Codigo IS NULL"_s},
+         u"Mat_Codigo IS NULL"_s},
         // By the port name of the house's destination row. A long period
         // walks the destinations by name and reaches their houses by the
         // destination's key; the houses without a destination row come first
-        // (their key is empty or not above zero, below every destination's),
-        // then one destination's houses together.
+        // (their key empty, not above zero, or naming no row), then one
+        // destination's houses together.
         {u"Destino"_s,
          u"Order by (SELECT Det_PortoDesNome from S_TruckDestino where Det_Codigo = Sv_CodDestino), "
          u"Sv_CodDestino"_s,
@@ -165,8 +166,7 @@ Descricao MontaDescricaoHouses()
          {{u"S_Servico"_s, {u"Sv_CodDestino"_s}},
           {u"S_TruckDestino"_s, {u"Det_PortoDesNome"_s, u"Det_Codigo"_s}},
           {u"S_Adicional"_s, {u"Adc_CodServ"_s}}},
-         u"(Sv_CodDestino IS NULL or Sv_CodDestino <= 0) and NOT EXISTS "
-         u"(SELECT Det_Codigo from S_TruckDestino where Det_Codigo = Sv_CodDestino)"_s,
+         u"NOT EXISTS (SELECT Det_Codigo from S_TruckDestino where Det_Codigo = Sv_CodDestino)"_s,
          u"ON Det_Codigo = Sv_CodDestino"_s},
         {u"Cliente"_s, u"Order by Sv_ClienteFanta"_s},
         {u"Vendedor"_s, u"Order by Sv_VendNome"_s},

@@ -105,6 +105,8 @@ Descricao MontaDescricaoMercadorias()
     // several destinations always shows the same one, and the waybill
     // number: read for each batch of the export's houses.
     d.chaveLinha = u"Sv_Codigo"_s;
+    // A house lists one row per charges row and item.
+    d.chavesDaLinha = u"Adc_Codigo, Itt_Codigo"_s;
     d.complementos = {
         {{u"SELECT Sv_Codigo, Det_PortoDesNome, Det_TermDesNome from S_Servico"_s,
           u"JOIN S_TruckDestino ON Det_CodMaster = Sv_CodMaster"_s, u"where Sv_Codigo IN (:lista)"_s,

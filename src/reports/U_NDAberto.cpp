@@ -84,7 +84,8 @@ QString ColunasProcessoNDAberto(const QString& origem)
 // The fill: the processes once, the billed sums of their live notices grouped
 // once, the fourteen slots unpivoted and the open-ended lines, each kept only
 // while neither billed nor settled; each charge numbered within its process
-// (the slots in order, then the lines), since a table keeps no order of rows.
+// (the slots in order, a slot of two charges rows by the row's key, then the
+// lines by theirs), since a table keeps no order of rows.
 QString SqlNDAberto(const QString& processos, const QString& origem)
 {
     QString somas;
@@ -102,7 +103,7 @@ QString SqlNDAberto(const QString& processos, const QString& origem)
         + u"  GROUP BY Cob_CodServico)\n"_s
         + u"SELECT c.mat, c.cod, c.nome, c.valor, m.Mo_Sigla, c.ref, c.cli, c.ori, c.inc, c.fin,\n"_s
         + u"  ROW_NUMBER() OVER (PARTITION BY c.cod ORDER BY c.ordem, c.linha)\n"_s
-        + u"FROM (SELECT t.* FROM (SELECT "_s + colunas + u", k.n AS ordem, 0 AS linha,\n"_s
+        + u"FROM (SELECT t.* FROM (SELECT "_s + colunas + u", k.n AS ordem, a.Adc_Codigo AS linha,\n"_s
         + u"    "_s + SlotNDAberto(u"a.Adc_Tx"_s, u"Nome"_s) + u" AS nome,\n"_s
         + u"    "_s + SlotNDAberto(u"a.Adc_Tx"_s, u"VlrOri"_s) + u" AS valor,\n"_s
         + u"    "_s + SlotNDAberto(u"a.Adc_Tx"_s, u"Md"_s) + u" AS md,\n"_s

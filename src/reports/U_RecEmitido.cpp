@@ -93,7 +93,8 @@ Descricao MontaDescricaoRecEmitido()
                             {u"truck"_s, u"desp"_s, u"serv"_s}},
                 // Its lines bind a flag: the filter writes them (LinhasProprias).
                 GrupoFiltro{u"RG_Pgto"_s, u"Pagamento"_s, {u"Balcão"_s, u"Conta Corrente"_s, u"Ambos"_s}, 2, {}}};
-    d.ordens = {{u"Recibo"_s, u"Order by Rc_NrRecibo"_s}};
+    // Numbers may repeat: the receipt's key tells them apart.
+    d.ordens = {{u"Recibo"_s, u"Order by Rc_NrRecibo, Rc_Codigo"_s}};
     const QString valor = u"###,###,##0.00"_s;
     d.grade = {{u"Rc_Pagamento"_s, u"Emissão"_s, 80, true},
                {u"Rc_NrRecibo"_s, u"Recibo"_s, 80, false},

@@ -58,7 +58,10 @@ Descricao MontaDescricaoResultadoServ()
                             {tipo, tipo, {}},
                             u"ppTp"_s,
                             {u"desp"_s, u"serv"_s}}};
-    d.ordens = {{u"Numero"_s, u"ORDER BY Sv_Referencia"_s}, {u"Cliente"_s, u"ORDER BY Sv_ClienteFanta"_s}};
+    // Each order ends with what makes a row unique (the process and its
+    // sheet), so rows tied in it come alike in the list and in its export.
+    d.ordens = {{u"Numero"_s, u"ORDER BY Sv_Referencia, Sv_Codigo, Cs_Codigo"_s},
+                {u"Cliente"_s, u"ORDER BY Sv_ClienteFanta, Sv_Codigo, Cs_Codigo"_s}};
     d.grade = {{u"Sv_Data"_s, u"Inclusão"_s, 89, true},      {u"Sv_Referencia"_s, u"Referência"_s, 100},
                {u"Sv_ClienteFanta"_s, u"Cliente"_s, 151},      {u"Sv_NrConhecimento"_s, u"Conhecimento"_s, 130},
                {u"Sv_RecebidaDt"_s, u"Recebida"_s, 89, true},  {u"Sv_EntregaDt"_s, u"Entrega"_s, 89, true},

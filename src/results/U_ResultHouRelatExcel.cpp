@@ -367,12 +367,24 @@ void TF_ResultHouRelatExcel::FechaPlanilha(excel::Sheet& s, bool, int linhaTitul
     QList<int> moedas = leitura_->falta.moedas.values();
     std::sort(moedas.begin(), moedas.end());
     // A currency the registry does not know has no symbol: its code names it.
+    // A charge stored without a currency (its code empty) has no rate to
+    // look for: the note says the currency is missing.
     QStringList siglas;
+    bool semMoeda = false;
     for (int moeda : moedas) {
+        if (moeda <= 0) {
+            semMoeda = true;
+            continue;
+        }
         const QString sigla = PegaSiglaMoeda(moeda);
         siglas << (sigla.isEmpty() ? QString::number(moeda) : sigla);
     }
-    falta_ = Tr(u"Falta"_s) + u" "_s + Tr(u"Taxa"_s) + u": "_s + siglas.join(u", "_s);
+    QStringList notas;
+    if (!siglas.isEmpty())
+        notas << Tr(u"Falta"_s) + u" "_s + Tr(u"Taxa"_s) + u": "_s + siglas.join(u", "_s);
+    if (semMoeda)
+        notas << Tr(u"Falta Moeda: há cobranças gravadas sem moeda."_s);
+    falta_ = notas.join(u"\r"_s);
 }
 
 QSet<QString> TF_ResultHouRelatExcel::CamposProprios() const

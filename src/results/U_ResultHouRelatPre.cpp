@@ -76,8 +76,10 @@ Descricao MontaDescricaoResultHouse()
                  {carga, carga, carga, {}},
                  u"ppCa"_s,
                  {u"LCL"_s, u"FCL"_s, u"Granel"_s}}};
-    d.ordens = {{u"Referência - Master"_s, u"Order by Mat_RefMaster"_s},
-                {u"Origem"_s, u"Order by Mat_OriPortoNome"_s}};
+    // Each order ends with what makes a row unique (the master and its
+    // sheet), so rows tied in it come alike in the list and in its export.
+    d.ordens = {{u"Referência - Master"_s, u"Order by Mat_RefMaster, Mat_Codigo, Cs_Codigo"_s},
+                {u"Origem"_s, u"Order by Mat_OriPortoNome, Mat_Codigo, Cs_Codigo"_s}};
     d.grade = {{u"Mat_RefMaster"_s, u"Ref Master"_s, 90},         {u"Mat_OriPortoNome"_s, u"Origem"_s, 140},
                {u"Mat_OriTermNome"_s, u"Terminal"_s, 140},        {u"Mat_InclusaoDt"_s, u"Inclusão"_s, 83, true},
                {u"Mat_SaidaRealDt"_s, u"Saída"_s, 83, true},      {u"Cs_Finaliza"_s, u"Finalização"_s, 83, true}};

@@ -53,7 +53,10 @@ Descricao MontaDescricaoResultado()
                  u"pp1"_s,
                  {u"imp"_s, u"exp"_s, u"nac"_s}}};
     d.colunaFilial = u"Mat_OriPortoCod"_s;
-    d.ordens = {{u"Referência"_s, u"Order by Mat_RefMaster"_s}, {u"Origem"_s, u"Order by Mat_OriPortoNome"_s}};
+    // Each order ends with what makes a row unique (the master and its
+    // sheet), so rows tied in it come alike in the list and in its export.
+    d.ordens = {{u"Referência"_s, u"Order by Mat_RefMaster, Mat_Codigo, Cs_Codigo"_s},
+                {u"Origem"_s, u"Order by Mat_OriPortoNome, Mat_Codigo, Cs_Codigo"_s}};
     d.grade = {{u"Mat_InclusaoDt"_s, u"Inclusão"_s, 89, true},       {u"Mat_RefMaster"_s, u"Ref. Master"_s, 89},
                {u"Mat_NrMaster"_s, u"Número"_s, 130},                {u"Mat_SaidaRealDt"_s, u"Saida"_s, 89, true},
                {u"Mat_FinalOperDt"_s, u"Operacional"_s, 89, true},   {u"Cs_Finaliza"_s, u"Financeira"_s, 89, true},

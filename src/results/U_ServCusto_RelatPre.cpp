@@ -46,7 +46,10 @@ Descricao MontaDescricaoServCusto()
         OpcaoCodigo(u"Cliente"_s, Cadastro::Cliente, u"Sv_ClienteCod"_s, u"ppOp"_s),
         OpcaoCodigo(u"Fornecedor"_s, Cadastro::Fornecedor, u"Sv_FornCod"_s, u"ppOp"_s),
     };
-    d.ordens = {{u"Referência"_s, u"Order by Sv_Referencia"_s}, {u"Origem"_s, u"Order by Sv_OrigemNome"_s}};
+    // Each order ends with what makes a row unique (the process and its cost
+    // row), so rows tied in it come alike in the list and in its export.
+    d.ordens = {{u"Referência"_s, u"Order by Sv_Referencia, Sv_Codigo, Cus_Codigo"_s},
+                {u"Origem"_s, u"Order by Sv_OrigemNome, Sv_Codigo, Cus_Codigo"_s}};
     d.grade = {{u"Sv_Data"_s, u"Inclusão"_s, 70, true},          {u"Sv_Referencia"_s, u"Referência"_s, 81},
                {u"Sv_NrConhecimento"_s, u"Número"_s, 140},        {u"Sv_ClienteFanta"_s, u"Cliente"_s, 145},
                {u"Sv_Finaliza"_s, u"Finaliza"_s, 100, true},      {u"Sv_OrigemNome"_s, u"Origem"_s, 174}};

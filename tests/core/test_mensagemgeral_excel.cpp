@@ -187,7 +187,7 @@ TEST_F(MensagemGeralExcel, ExcelButtonExportsAndShowsFailures)
     ts.session().settings().setValue(QStringLiteral("paths/export"), blocked + QStringLiteral("/sub"));
     f.SB_Excel->click();
     EXPECT_EQ(ts.messages().count(), 1);
-    EXPECT_EQ(ts.messages().lastText(), QStringLiteral("Erro ao gerar EXCEL\r") + blocked + QStringLiteral("/sub"));
+    EXPECT_EQ(ts.messages().lastText(), QStringLiteral("Erro ao gerar EXCEL\rUm arquivo ocupa o nome da pasta.\r") + blocked + QStringLiteral("/sub"));
     EXPECT_TRUE(f.SB_Excel->isEnabled());
 }
 

@@ -324,7 +324,7 @@ TEST_F(ChangeViewTest, AFailedWorkbookSaysSoAndGivesTheButtonBack)
     q().moveTo(2);
     f.SB_Excel->click();
     EXPECT_EQ(ts.messages().count(), 1);
-    EXPECT_EQ(ts.messages().lastText(), u"Erro ao gerar EXCEL\r"_s + bloqueado + u"/sub"_s);
+    EXPECT_EQ(ts.messages().lastText(), u"Erro ao gerar EXCEL\rUm arquivo ocupa o nome da pasta.\r"_s + bloqueado + u"/sub"_s);
     EXPECT_TRUE(f.SB_Excel->isEnabled());
     EXPECT_EQ(f.ProgressBar1->value(), 0);
     EXPECT_EQ(q().recNo(), 0);

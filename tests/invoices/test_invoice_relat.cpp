@@ -9,6 +9,7 @@
 #include "invoices/U_InvoiceRelatPre.h"
 #include "invoices/U_InvoiceRelatProcura.h"
 #include "lookups/U_ChamaPre.h"
+#include "platform/db/Lookup.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBGrid.h"
@@ -407,7 +408,7 @@ TEST_F(InvoiceRelatTest, TheWorkbookReadBack)
         ts.session().settings().setValue(u"paths/export"_s, bloqueado + u"/sub"_s);
         ts.messages().clear();
         l.SB_ExcelClick();
-        EXPECT_EQ(ts.messages().lastText(), u"Erro ao gerar EXCEL"_s);
+        EXPECT_EQ(ts.messages().lastText(), u"Erro ao gerar EXCEL\rUm arquivo ocupa o nome da pasta.\r"_s + bloqueado + u"/sub"_s);
         EXPECT_TRUE(l.SB_Excel->isEnabled());
         EXPECT_EQ(l.DBGrid1->dataSource(), &ts.session().inv().DS_InvRelat);
     });
@@ -444,4 +445,37 @@ TEST_F(InvoiceRelatTest, TheWorkbookReadBack)
     EXPECT_DOUBLE_EQ(cel(u"N12"_s).value(u"value"_s).toDouble(), 1.5);
     EXPECT_EQ(cel(u"M12"_s).value(u"value"_s).toString(), u"02/04/2026"_s);
     EXPECT_DOUBLE_EQ(cel(u"C11"_s).value(u"value"_s).toDouble(), -40);
+}
+
+// Invoices tied in the order by agent or by settlement date come by their
+// key, however they were stored and whatever their dates.
+TEST_F(InvoiceRelatTest, InvoicesTiedInTheOrderComeByTheirKey)
+{
+    // Of agent 1, the later key stored first and issued first; both settled
+    // on 12/03, as invoice 6.
+    invoice(31, "26/00031", {2026, 3, 2}, "T", "truck", "APROVADO", 1, 1, "DEBIT", 10, 1);
+    invoice(21, "26/00021", {2026, 3, 25}, "T", "truck", "APROVADO", 1, 1, "DEBIT", 10, 1);
+    liquidacao(61, {2026, 3, 12}, 31, 1);
+    liquidacao(60, {2026, 3, 12}, 21, 1);
+    const struct {
+        int ordem;
+        int data;
+        QList<int> empatadas;
+    } casos[] = {
+        {2, FiltroInvoiceRelat::Emissao, {1, 5, 21, 31}},
+        {3, FiltroInvoiceRelat::Liquidacao, {6, 21, 31}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.ordem);
+        FiltroInvoiceRelat f = periodo();
+        f.ordem = c.ordem;
+        f.data = c.data;
+        const QList<int> codigos = lista(f);
+        const qsizetype primeira = codigos.indexOf(c.empatadas.front());
+        ASSERT_GE(primeira, 0);
+        EXPECT_EQ(codigos.mid(primeira, c.empatadas.size()), c.empatadas);
+        db::Query q(&conn());
+        MontaPesquisaInvoiceRelat(f, q);
+        EXPECT_EQ(db::countRows(q), codigos.size());
+    }
 }

@@ -711,6 +711,43 @@ TEST(WorkbookSave, SaveReplacesOnlyWhenComplete)
     EXPECT_THROW(first.save(dir.filePath("plainfile/x.xlsx")), Error);
 }
 
+// A workbook that cannot be written says why, in the user's language, and
+// names the folder: a file where the folder should be, a folder in the
+// workbook's name. Nothing is left behind.
+TEST(WorkbookSave, AFailedSaveSaysWhyAndWhere)
+{
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath("plainfile"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("out/taken.xlsx")));
+    const struct {
+        const char* what;
+        QString path;
+        QString folder;
+        const char* reason;
+    } cases[] = {
+        {"a file where the folder should be", dir.filePath("plainfile/sub/x.xlsx"), dir.filePath("plainfile/sub"),
+         "Um arquivo ocupa o nome da pasta."},
+        {"a folder in the workbook's name", dir.filePath("out/taken.xlsx"), dir.filePath("out"),
+         "Uma pasta ocupa o nome da planilha."},
+    };
+    Workbook book;
+    book.activeSheet().cell(1, 1).setValue(QStringLiteral("x"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            book.save(c.path);
+            ADD_FAILURE() << "saved";
+        } catch (const WriteError& e) {
+            EXPECT_EQ(e.reason(), QString::fromUtf8(c.reason));
+            EXPECT_EQ(QDir::cleanPath(e.folder()), QDir::cleanPath(c.folder));
+        }
+    }
+    EXPECT_TRUE(QDir(dir.filePath("out")).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(QFileInfo(dir.filePath("plainfile")).isFile());
+}
+
 TEST(WorkbookSave, SaveAndOpenUsesTheExportFolderAndNeverOverwrites)
 {
     QTemporaryDir dir;

@@ -835,7 +835,7 @@ TEST_F(PaisTest, ExcelFailureLeavesTheListUsable)
     TF_PaisPre pre;
     ts.screens().add<TF_PaisProcura>([&](TF_PaisProcura& l) -> int {
         l.SB_ExcelClick();
-        EXPECT_EQ(ts.messages().lastText(), u"Erro ao gerar EXCEL"_s);
+        EXPECT_EQ(ts.messages().lastText(), u"Erro ao gerar EXCEL\rUm arquivo ocupa o nome da pasta.\r"_s + folder);
         EXPECT_TRUE(l.SB_Excel->isEnabled());
         EXPECT_EQ(l.DBGrid1->dataSource(), &dm().DS_Bandeira);
         EXPECT_EQ(l.ProgressBar1->value(), 0);

@@ -5,6 +5,7 @@
 // back with openpyxl.
 #include "support/ModuleTest.h"
 #include "support/Python.h"
+#include "support/FileAccess.h"
 #include "SessaoRelatorio.h"
 
 #include "data/U_DM_Central.h"
@@ -14,6 +15,7 @@
 #include "platform/db/Sql.h"
 #include "platform/db/Query.h"
 #include "platform/excel/Workbook.h"
+#include "platform/sys/Sys.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/RadioGroup.h"
@@ -27,6 +29,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QGroupBox>
 #include <QHash>
 #include <QJsonArray>
@@ -42,6 +45,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <sys/resource.h>
 #include <stdexcept>
 #include <tuple>
 
@@ -193,6 +198,23 @@ protected:
         });
         f.SB_IniciarClick();
         return listas;
+    }
+    QStringList mensagens()
+    {
+        QStringList r;
+        for (const auto& m : ts.messages().shown())
+            r << m.text;
+        return r;
+    }
+    // The references of the open list from its first row, in order.
+    QStringList linhasNaOrdem()
+    {
+        if (!pesq().active())
+            pesq().open();
+        QStringList r;
+        for (pesq().first(); !pesq().eof(); pesq().next())
+            r << pesq().fieldByName(u"Sv_Referencia"_s).asString();
+        return r;
     }
     QStringList linhasLista()
     {
@@ -907,6 +929,20 @@ TEST_F(HousePeriodoTest, ListOverATemporaryTableKeepsItsRows)
 
 class HousePeriodoExcelTest : public HousePeriodoTest {
 protected:
+    // The house references the export of the open list writes, in order.
+    static QStringList referenciasExportadas()
+    {
+        TF_HousePeriodoExcel x;
+        x.FormShow();
+        x.CB_RefHouse->setChecked(true);
+        excel::Workbook book;
+        x.MontaPlanilha(book.activeSheet());
+        const excel::Sheet& s = book.activeSheet();
+        QStringList exportadas;
+        for (int linha = 5; linha <= s.lastRow(); ++linha)
+            exportadas << s.value(linha, 2).toString();
+        return exportadas;
+    }
     // The export of the May houses (by client) with the boxes `marca` ticks.
     QString exporta(const std::function<void(TF_HousePeriodoExcel&)>& marca, bool externa = false)
     {
@@ -1261,16 +1297,7 @@ TEST_F(HousePeriodoExcelTest, RowsTiedInTheOrderComeByKeyInTheListAndItsExport)
             if (!porLinha[ordem].isEmpty())
                 EXPECT_EQ(empatadas.front().first, ordem == 0 ? 2 : 3) << "the joined row of the lower key first";
 
-            TF_HousePeriodoExcel x;
-            x.FormShow();
-            x.CB_RefHouse->setChecked(true);
-            excel::Workbook book;
-            x.MontaPlanilha(book.activeSheet());
-            const excel::Sheet& s = book.activeSheet();
-            QStringList exportadas;
-            for (int linha = 5; linha <= s.lastRow(); ++linha)
-                exportadas << s.value(linha, 2).toString();
-            EXPECT_EQ(exportadas, lista) << "the export in the list's order";
+            EXPECT_EQ(referenciasExportadas(), lista) << "the export in the list's order";
             pesq().close();
         }
 }
@@ -1356,6 +1383,181 @@ TEST_F(HousePeriodoExcelTest, ExternalSheet)
     EXPECT_EQ(c(u"B20"_s).value(u"value"_s).toString(), u"Maria Silva"_s);
     EXPECT_EQ(c(u"B21"_s).value(u"value"_s).toString(), u"Operações"_s);
     EXPECT_EQ(c(u"B22"_s).value(u"value"_s).toString(), u"maria@example.com"_s);
+}
+
+// A list of more rows than a sheet holds, its headings (and the external
+// sheet's signature) included, is refused in words before anything is
+// written: the count and the limit, in the user's language. A list that
+// just fits is written.
+TEST_F(HousePeriodoExcelTest, AListLongerThanASheetHoldsIsRefusedBeforeAnythingIsWritten)
+{
+    const QString pasta = ts.folder() + u"/exportadas"_s;
+    ts.session().settings().setValue(u"paths/export"_s, pasta);
+    struct Limite {
+        ~Limite() { excel::setSheetRows(0); }
+    } volta;
+    // Six houses: the internal head takes four rows; the external, nine,
+    // and its signature eight below the rows.
+    const struct {
+        bool externa;
+        int limite;
+        const char* texto; // nullptr: written
+    } casos[] = {
+        {false, 9, "A lista tem 6 linhas; uma planilha comporta 9, títulos incluídos. Nada foi exportado."},
+        {false, 10, nullptr},
+        {true, 22, "A lista tem 6 linhas; uma planilha comporta 22, títulos incluídos. Nada foi exportado."},
+        {true, 23, nullptr},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.limite);
+        QDir(pasta).removeRecursively();
+        excel::setSheetRows(c.limite);
+        ts.messages().clear();
+        const QString arquivo = exporta([](TF_HousePeriodoExcel& x) { x.CB_RefHouse->setChecked(true); }, c.externa);
+        if (!c.texto) {
+            EXPECT_FALSE(arquivo.isEmpty());
+            EXPECT_TRUE(mensagens().isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(arquivo.isEmpty());
+        EXPECT_EQ(mensagens(), QStringList{QString::fromUtf8(c.texto)});
+        EXPECT_TRUE(QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    }
+    // In the user's language; past a thousand, the numbers are grouped.
+    ts.session().constantes().EdTraducao = u"2"_s;
+    AplicaIdioma();
+    excel::setSheetRows(1009);
+    ts.messages().clear();
+    Escolha e = maio();
+    relatorio::MontaPesquisa(houses(), e, pesq());
+    pesq().open();
+    TF_HousePeriodoExcel x;
+    x.FormShow();
+    x.Label2->setText(u"1006"_s);
+    x.CB_RefHouse->setChecked(true);
+    x.SB_ExcelClick();
+    EXPECT_EQ(mensagens(),
+              QStringList{u"The list has 1.006 rows; a sheet holds 1.009, headings included. Nothing was exported."_s});
+    EXPECT_TRUE(x.ArquivoExcel.isEmpty());
+    ts.session().constantes().EdTraducao = u"1"_s;
+    AplicaIdioma();
+}
+
+// An export that cannot be written says why and where, in the user's
+// language: a file where the export folder should be, a folder that cannot
+// be written to, a disk without free space (the file cannot grow). Nothing
+// is left in the folder.
+TEST_F(HousePeriodoExcelTest, AnExportThatCannotBeWrittenSaysWhyAndWhere)
+{
+    const QString pasta = ts.folder() + u"/exportadas"_s;
+    ts.session().settings().setValue(u"paths/export"_s, pasta);
+    struct Volta {
+        ~Volta() { sys::setDiskSpaceReader(nullptr); }
+    } volta;
+    enum Falha { ArquivoNoLugar, SoLeitura, DiscoCheio };
+    const struct {
+        Falha falha;
+        const char* motivo;
+    } casos[] = {
+        {ArquivoNoLugar, "Um arquivo ocupa o nome da pasta."},
+        {SoLeitura, "A pasta não permite gravar."},
+        {DiscoCheio, "Não há espaço livre no disco."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.motivo);
+        QFile::remove(pasta);
+        QDir(pasta).removeRecursively();
+        if (c.falha == ArquivoNoLugar) {
+            QFile ocupa(pasta);
+            ASSERT_TRUE(ocupa.open(QIODevice::WriteOnly));
+            ocupa.close();
+        } else {
+            ASSERT_TRUE(QDir().mkpath(pasta));
+        }
+        if (c.falha == SoLeitura)
+            QFile::setPermissions(pasta, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        if (c.falha == DiscoCheio)
+            sys::setDiskSpaceReader([](const QString&) { return sys::DiskSpace{qint64(1) << 40, 4096, 0}; });
+        ts.messages().clear();
+        QString arquivo;
+        {
+            testsupport::OwnerPermissionsOnly comoDono;
+            // The disk is full: no file grows past a few bytes.
+            rlimit antes{};
+            getrlimit(RLIMIT_FSIZE, &antes);
+            const auto sinal = std::signal(SIGXFSZ, SIG_IGN);
+            if (c.falha == DiscoCheio) {
+                rlimit cheio = antes;
+                cheio.rlim_cur = 2048;
+                setrlimit(RLIMIT_FSIZE, &cheio);
+            }
+            arquivo = exporta([](TF_HousePeriodoExcel& x) { x.CB_RefHouse->setChecked(true); });
+            setrlimit(RLIMIT_FSIZE, &antes);
+            std::signal(SIGXFSZ, sinal);
+        }
+        QFile::setPermissions(pasta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        sys::setDiskSpaceReader(nullptr);
+        EXPECT_TRUE(arquivo.isEmpty());
+        EXPECT_EQ(mensagens(), QStringList{u"Erro ao gerar EXCEL\r"_s + QString::fromUtf8(c.motivo) + u"\r"_s
+                                                     + QDir::toNativeSeparators(pasta)});
+        if (c.falha != ArquivoNoLugar)
+            EXPECT_TRUE(QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    }
+}
+
+// Houses whose master or destination key names no row are houses without
+// the joined row: over a long period by origin and by destination they come
+// with the others without one, first, and the list on screen, its count and
+// its workbook hold the rows of the list's own statement in its order, on
+// both engines, with a first page shorter than a page and with a longer one.
+TEST_F(HousePeriodoExcelTest, HousesWhoseKeyNamesNoRowAreListedAndExported)
+{
+    // Three houses name a master that is not there, three a destination.
+    conn().exec(u"UPDATE S_Servico SET Sv_CodMaster = 9001 WHERE Sv_Codigo = 1"_s);
+    conn().exec(u"UPDATE S_Servico SET Sv_CodDestino = 8001 WHERE Sv_Codigo IN (2, 3)"_s);
+    const auto pendentes = [&](int de) {
+        conn().exec(u"UPDATE S_Servico SET Sv_CodMaster = 9000 + Sv_Codigo WHERE Sv_Codigo IN (:a, :b)"_s,
+                    {{u"a"_s, de + 50}, {u"b"_s, de + 160}});
+        conn().exec(u"UPDATE S_Servico SET Sv_CodDestino = 8000 + Sv_Codigo WHERE Sv_Codigo IN (:a, :b)"_s,
+                    {{u"a"_s, de + 70}, {u"b"_s, de + 190}});
+    };
+    const auto confere = [&](int total) {
+        for (const int ordem : {0, 1}) {
+            SCOPED_TRACE(ordem);
+            Escolha e = maio();
+            e.de = QDate(2025, 1, 1);
+            e.ate = QDate(2025, 12, 31);
+            e.ordem = ordem;
+            // The list's own statement alone gives its order.
+            relatorio::MontaPesquisa(houses(), e, pesq());
+            ASSERT_FALSE(pesq().firstRows().isEmpty());
+            pesq().setFirstRows({});
+            QStringList esperadas = linhasNaOrdem();
+            ASSERT_EQ(esperadas.size(), total);
+
+            relatorio::MontaPesquisa(houses(), e, pesq());
+            pesq().open();
+            EXPECT_EQ(db::countRows(pesq()), total);
+            EXPECT_EQ(linhasNaOrdem(), esperadas) << "the list on screen";
+            EXPECT_EQ(referenciasExportadas(), esperadas) << "the workbook";
+            pesq().close();
+        }
+    };
+    confere(6);
+    {
+        db::Transaction t(conn());
+        for (int i = 0; i < 300; ++i)
+            conn().exec(u"INSERT INTO S_Servico (Sv_Codigo, Sv_Referencia, Sv_TipoParam, Sv_CodMaster, Sv_CodDestino, "
+                        u"Sv_Data) VALUES (:c, :r, 'truck', :m, :d, :dt)"_s,
+                        {{u"c"_s, 100 + i},
+                         {u"r"_s, u"X%1"_s.arg(100 + i)},
+                         {u"m"_s, i % 4 + 1},
+                         {u"d"_s, i % 3 + 1},
+                         {u"dt"_s, QDate(2025, 1, 1).addDays(i)}});
+        t.commit();
+    }
+    pendentes(100);
+    confere(306);
 }
 
 } // namespace

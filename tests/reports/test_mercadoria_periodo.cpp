@@ -8,7 +8,9 @@
 #include "SessaoRelatorio.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/Lookup.h"
 #include "platform/db/Query.h"
+#include "platform/excel/Workbook.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/Screens.h"
@@ -202,6 +204,48 @@ TEST_F(MercadoriaPeriodoTest, ListThroughTheFilter)
     f.SB_IniciarClick();
     EXPECT_EQ(listas, 1);
     EXPECT_FALSE(pesqMerc().active());
+}
+
+// A house's rows, one per charges row and item, come by the charges row's
+// key and then the item's in every order, in the list, its count and its
+// workbook alike, however they were stored.
+TEST_F(MercadoriaPeriodoTest, AHousesRowsComeByTheirKeysInTheListAndItsExport)
+{
+    // H2: two charges rows and three items, each stored out of key order.
+    conn().exec(u"INSERT INTO S_Adicional (Adc_Codigo, Adc_CodServ) VALUES (9, 2)"_s);
+    conn().exec(u"INSERT INTO S_Adicional (Adc_Codigo, Adc_CodServ) VALUES (8, 2)"_s);
+    for (const int item : {30, 10, 20})
+        conn().exec(u"INSERT INTO S_TruckItens (Itt_Codigo, Itt_CodHouse, Itt_Fatura) VALUES (:c, 2, :f)"_s,
+                    {{u"c"_s, item}, {u"f"_s, u"NF-%1"_s.arg(item)}});
+    const QStringList esperadas = {u"8:10"_s, u"8:20"_s, u"8:30"_s, u"9:10"_s, u"9:20"_s, u"9:30"_s};
+    for (const int ordem : {0, 1, 2, 3, 4}) {
+        SCOPED_TRACE(ordem);
+        Escolha e = periodo(MInclusao, 5);
+        e.ordem = ordem;
+        relatorio::MontaPesquisa(relatorio::DescricaoMercadorias(), e, pesqMerc());
+        db::Query& q = pesqMerc();
+        q.open();
+        QStringList lista, daCasa;
+        for (q.first(); !q.eof(); q.next()) {
+            lista << q.fieldByName(u"Sv_Referencia"_s).asString() + u" "_s + q.fieldByName(u"Itt_Fatura"_s).asString();
+            if (q.fieldByName(u"Sv_Codigo"_s).asInteger() == 2)
+                daCasa << q.fieldByName(u"Adc_Codigo"_s).asString() + u":"_s + q.fieldByName(u"Itt_Codigo"_s).asString();
+        }
+        EXPECT_EQ(daCasa, esperadas);
+        EXPECT_EQ(db::countRows(q), lista.size());
+        TF_MercadoriaPeriodoExcel x;
+        x.FormShow();
+        x.CB_RefHouse->setChecked(true);
+        x.CB_Fatura->setChecked(true);
+        excel::Workbook book;
+        x.MontaPlanilha(book.activeSheet());
+        const excel::Sheet& s = book.activeSheet();
+        QStringList exportadas;
+        for (int linha = 5; linha <= s.lastRow(); ++linha)
+            exportadas << s.value(linha, 2).toString() + u" "_s + s.value(linha, 3).toString();
+        EXPECT_EQ(exportadas, lista);
+        q.close();
+    }
 }
 
 class MercadoriaPeriodoExcelTest : public MercadoriaPeriodoTest {

@@ -647,4 +647,40 @@ TEST_F(NDAbertoExcelTest, DayWithoutRatesAndAnEleventhCharge)
     EXPECT_EQ(v(u"BH6"_s).toString(), u"sem taxa"_s);
 }
 
+// Two charges rows of one process: each slot's charges come by the charges
+// row's key, the open-ended lines after them by theirs, in the built table
+// and in the workbook alike, however the rows were stored.
+TEST_F(NDAbertoExcelTest, TwoChargesRowsOfAProcessComeByTheirKeys)
+{
+    processo(5, "serv", "SV005");
+    // A second charges row of process 5, of a lower key, stored after it.
+    conn().exec(u"INSERT INTO S_Adicional (Adc_Codigo, Adc_CodServ) VALUES (4, 5)"_s);
+    for (const int linha : {5, 4})
+        for (const int slot : {1, 2})
+            conn().exec(u"UPDATE S_Adicional SET Adc_Tx%1Nome = :n, Adc_Tx%1VlrOri = 10, Adc_Tx%1Md = 2 "
+                        u"WHERE Adc_Codigo = :c"_s.arg(slot),
+                        {{u"n"_s, u"L%1 S%2"_s.arg(linha).arg(slot)}, {u"c"_s, linha}});
+    linhaNova(7, 5, 30);
+    linhaNova(6, 5, 20);
+    const QStringList esperadas = {u"L4 S1"_s, u"L5 S1"_s, u"L4 S2"_s, u"L5 S2"_s, u"NOVA 6"_s, u"NOVA 7"_s};
+    QStringList construidas;
+    for (const LinhaTabela& l : tabela(maio()))
+        if (l.casa == 5)
+            construidas << l.nome;
+    EXPECT_EQ(construidas, esperadas);
+
+    const QString arquivo = exporta([](TF_NDAbertoExcel& x) {
+        x.RG_Opcao->setItemIndex(0);
+        x.RG_OpcaoClick();
+    });
+    ASSERT_FALSE(arquivo.isEmpty());
+    const QJsonObject cel = testsupport::workbookLook(arquivo).value(u"cells"_s).toObject();
+    const auto v = [&](const QString& a) { return cel.value(a).toObject().value(u"value"_s).toVariant(); };
+    ASSERT_EQ(v(u"A8"_s).toString(), u"SV005"_s);
+    QStringList exportadas;
+    for (const char* a : {"F8", "I8", "L8", "O8", "R8", "U8"})
+        exportadas << v(QLatin1String(a)).toString();
+    EXPECT_EQ(exportadas, esperadas);
+}
+
 } // namespace

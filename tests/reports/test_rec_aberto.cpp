@@ -455,7 +455,7 @@ TEST_F(RecAbertoTest, DirectExport)
         ASSERT_TRUE(bloqueio.open(QIODevice::WriteOnly));
         bloqueio.close();
         l.SB_ExcelClick();
-        EXPECT_EQ(textos(), QStringList{u"Erro ao gerar EXCEL"_s});
+        EXPECT_EQ(textos(), QStringList{u"Erro ao gerar EXCEL\rUm arquivo ocupa o nome da pasta.\r"_s + pasta});
         EXPECT_TRUE(l.SB_Excel->isEnabled());
         EXPECT_EQ(l.DBGrid1->dataSource(), &session().relat().DS_RecAbeto);
     });

@@ -35,6 +35,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -401,7 +403,7 @@ TEST_F(RecEmitidoTest, DirectExport)
         ASSERT_TRUE(bloqueio.open(QIODevice::WriteOnly));
         bloqueio.close();
         l.SB_ExcelClick();
-        EXPECT_EQ(textos(), QStringList{u"Erro ao gerar EXCEL"_s});
+        EXPECT_EQ(textos(), QStringList{u"Erro ao gerar EXCEL\rUm arquivo ocupa o nome da pasta.\r"_s + pasta});
         EXPECT_TRUE(l.SB_Excel->isEnabled());
         EXPECT_EQ(l.DBG_BAL->dataSource(), &session().relat().DS_RecEmi);
     });
@@ -424,6 +426,33 @@ TEST_F(RecEmitidoTest, ExportByDepositDate)
         EXPECT_EQ(v("J6").toString(), u"20/05/2025"_s);
         EXPECT_EQ(v("A7").toString(), u"02/05/2025"_s);
         EXPECT_EQ(v("N7").toString(), u"30/04/2025"_s);
+    });
+}
+
+// Receipts of one number come by their key in the list and in its export,
+// however they were stored and whenever they were issued.
+TEST_F(RecEmitidoTest, ReceiptsOfOneNumberComeByKeyInTheListAndItsExport)
+{
+    // The later key stored first and issued first.
+    for (const auto& [codigo, dia] : {std::pair{12, 6}, std::pair{11, 20}})
+        conn().exec(u"INSERT INTO S_Recibo (Rc_Codigo, Rc_NrRecibo, Rc_CodServico, Rc_VlTotal, Rc_TotalMD, "
+                    u"Rc_Pagamento, Rc_Cheque) VALUES (:c, '25/00099', 1, 10, 1, :p, :ch)"_s,
+                    {{u"c"_s, codigo}, {u"p"_s, QDate(2025, 5, dia)}, {u"ch"_s, u"CH%1"_s.arg(codigo)}});
+    auto f = filtro();
+    f->RG_Tipo->setItemIndex(3);
+    pesquisa(*f, [&](TF_RecEmitido& l) {
+        QStringList lista;
+        for (emitidos().first(); !emitidos().eof(); emitidos().next())
+            lista << u"CH"_s + emitidos().fieldByName(u"Rc_Codigo"_s).asString();
+        ASSERT_TRUE(lista.contains(u"CH11"_s)) << lista.join(u' ').toStdString();
+        EXPECT_EQ(lista.mid(lista.indexOf(u"CH11"_s), 2), (QStringList{u"CH11"_s, u"CH12"_s}));
+        l.SB_ExcelClick();
+        ASSERT_FALSE(l.ArquivoExcel.isEmpty()) << textos().join(u"|"_s).toStdString();
+        const QJsonObject cel = testsupport::workbookDump(l.ArquivoExcel).value(u"cells"_s).toObject();
+        QStringList exportadas;
+        for (int linha = 6; linha < 6 + lista.size(); ++linha)
+            exportadas << cel.value(u"L%1"_s.arg(linha)).toObject().value(u"value"_s).toString();
+        EXPECT_EQ(exportadas, lista);
     });
 }
 

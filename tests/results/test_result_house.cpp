@@ -260,7 +260,7 @@ TEST_F(ResultHouseTest, SearchChoices)
     FiltroHouse f{FiltroHouse::Inclusao, QDate(2025, 5, 1), QDate(2025, 5, 31)};
     f.ordem = FiltroHouse::Referencia;
     EXPECT_EQ(referencias(f), (QStringList{u"25/00001"_s, u"25/00002"_s, u"25/00003"_s}));
-    EXPECT_EQ(resultado().SQL.last(), u"Order by Mat_RefMaster"_s);
+    EXPECT_EQ(resultado().SQL.last(), u"Order by Mat_RefMaster, Mat_Codigo, Cs_Codigo"_s);
     f.de = f.ate = QDate(2025, 5, 31);
     EXPECT_EQ(referencias(f), QStringList{u"25/00002"_s});
     f.de = QDate(2025, 5, 1);
@@ -410,6 +410,15 @@ TEST_F(ResultHouseTest, WorkbookReadBack)
     ts.messages().clear();
     ASSERT_FALSE(exporta([](TF_ResultHouRelatExcel& e) { e.CB_RefHouse->setChecked(true); }).isEmpty());
     EXPECT_EQ(textos(), QStringList{u"Falta Taxa: ARS, 9"_s});
+    conn().exec(u"DELETE FROM S_AdicionalNew WHERE Adn_Codigo = 2"_s);
+
+    // A charge stored without a currency has no rate to look for: the note
+    // says that its currency is missing.
+    conn().exec(u"INSERT INTO S_AdicionalNew (Adn_Codigo, Adn_CodServ, Adn_Valor, Adn_Moeda, Adn_PpCc) "
+                u"VALUES (2, 12, 50, NULL, 'COLLECT')"_s);
+    ts.messages().clear();
+    ASSERT_FALSE(exporta([](TF_ResultHouRelatExcel& e) { e.CB_RefHouse->setChecked(true); }).isEmpty());
+    EXPECT_EQ(textos(), QStringList{u"Falta Taxa: ARS\rFalta Moeda: há cobranças gravadas sem moeda."_s});
     conn().exec(u"DELETE FROM S_AdicionalNew WHERE Adn_Codigo = 2"_s);
 
     // With every rate found, no note.

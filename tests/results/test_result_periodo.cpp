@@ -19,7 +19,10 @@
 #include "periodo/RelatorioFrame.h"
 #include "results/ResultPeriodoPL.h"
 #include "results/U_ResultPeriodo.h"
+#include "results/U_Cost_ServRelatPre.h"
+#include "results/U_ResultHouRelatPre.h"
 #include "results/U_ResultPeriodoPre.h"
+#include "results/U_ServCusto_RelatPre.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "data/U_DM_Truck.h"
@@ -37,6 +40,9 @@
 #include <QProgressBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <type_traits>
 
 using namespace Qt::StringLiterals;
 
@@ -152,20 +158,20 @@ TEST_F(ResultPeriodoTest, SearchLinesFollowTheChoicesInOrder)
         QStringList parametros;
     } casos[] = {
         {{FiltroResultado::Inclusao, QDate(2025, 5, 1), QDate(2025, 5, 31)},
-         {u"and Mat_InclusaoDt >= :DataI"_s, u"and Mat_InclusaoDt <= :DataF"_s, u"Order by Mat_RefMaster"_s},
+         {u"and Mat_InclusaoDt >= :DataI"_s, u"and Mat_InclusaoDt <= :DataF"_s, u"Order by Mat_RefMaster, Mat_Codigo, Cs_Codigo"_s},
          {u"ppTp"_s, u"DataI"_s, u"DataF"_s}},
         {{FiltroResultado::SaidaEfetiva, QDate(2025, 5, 1), QDate(2025, 5, 31), FiltroResultado::Origem, 7, u"imp"_s},
          {u"and Mat_SaidaRealDt >= :DataI"_s, u"and Mat_SaidaRealDt <= :DataF"_s, u"and Mat_OriPortoCod = :ppOp"_s,
-          u"and Mat_TipoExpImp = :pp1"_s, u"Order by Mat_RefMaster"_s},
+          u"and Mat_TipoExpImp = :pp1"_s, u"Order by Mat_RefMaster, Mat_Codigo, Cs_Codigo"_s},
          {u"ppTp"_s, u"DataI"_s, u"DataF"_s, u"ppOp"_s, u"pp1"_s}},
         {{FiltroResultado::Todas, {}, {}, FiltroResultado::Terminal, 5, u"exp"_s, false, 1, 10,
           FiltroResultado::OrigemNome},
          {u"and Mat_OriTermCod = :ppOp"_s, u"and Mat_TipoExpImp = :pp1"_s, u"and (Mat_OriPortoCod = :ppD1"_s,
           u"  or Mat_OriPortoCod IN"_s, u"(SELECT SP_CodPorto from SenhaPorto"_s, u"  where SP_CodSenha = :ppSen))"_s,
-          u"Order by Mat_OriPortoNome"_s},
+          u"Order by Mat_OriPortoNome, Mat_Codigo, Cs_Codigo"_s},
          {u"ppTp"_s, u"ppOp"_s, u"pp1"_s, u"ppD1"_s, u"ppSen"_s}},
         {{FiltroResultado::Todas, {}, {}, FiltroResultado::Transportadora, 9, u"nac"_s},
-         {u"and Mat_OriTranspCod = :ppOp"_s, u"and Mat_TipoExpImp = :pp1"_s, u"Order by Mat_RefMaster"_s},
+         {u"and Mat_OriTranspCod = :ppOp"_s, u"and Mat_TipoExpImp = :pp1"_s, u"Order by Mat_RefMaster, Mat_Codigo, Cs_Codigo"_s},
          {u"ppTp"_s, u"ppOp"_s, u"pp1"_s}},
     };
     for (const auto& c : casos) {
@@ -540,6 +546,84 @@ TEST_F(ResultPeriodoTest, HouseSummarySameClientDifferentClientsAndSellers)
     EXPECT_EQ(cinco.vendedor, u"JOSE"_s);
     EXPECT_EQ(plperiodo::ResumeCasas({a, c}).vendedor, u"Vendedor (Diferente)"_s);
     EXPECT_EQ(plperiodo::ResumeCasas({a, c}).cliente, u"ACME"_s);
+}
+
+// The lists of processes and masters order rows tied in their order by what
+// makes each row unique (the process or master, then its sheet or cost row),
+// on both engines, however the rows were stored and whatever their dates.
+class ListasEmpatadasTest : public testsupport::ModuleTest {};
+
+// A list's search of May in `ordem`, written by `monta`.
+template <class Filtro>
+std::function<void(db::Query&)> ListaDeMaio(void (*monta)(const Filtro&, db::Query&), typename Filtro::Ordem ordem)
+{
+    return [monta, ordem](db::Query& q) {
+        Filtro f;
+        f.de = QDate(2025, 5, 1);
+        f.ate = QDate(2025, 5, 31);
+        f.ordem = ordem;
+        if constexpr (std::is_same_v<Filtro, FiltroServCusto>)
+            f.tipo = u"serv"_s;
+        monta(f, q);
+    };
+}
+
+TEST_F(ListasEmpatadasTest, RowsTiedInTheOrderComeByWhatMakesThemUnique)
+{
+    // Three processes and three masters alike in every order's value, the
+    // later key stored first and of the earlier date; 20 with two sheets
+    // and two cost rows, the later key stored first.
+    for (const int c : {30, 20, 10}) {
+        const QDate d(2025, 5, 35 - c);
+        conn().exec(u"INSERT INTO S_Servico (Sv_Codigo, Sv_TipoParam, Sv_Referencia, Sv_Data, Sv_ClienteFanta, "
+                    u"Sv_OrigemNome) VALUES (:c, 'serv', 'IGUAL', :d, 'MESMO', 'ORIGEM')"_s,
+                    {{u"c"_s, c}, {u"d"_s, d}});
+        conn().exec(u"INSERT INTO S_TruckMaster (Mat_Codigo, Mat_TipoParam, Mat_RefMaster, Mat_InclusaoDt, "
+                    u"Mat_OriPortoNome) VALUES (:c, 'truck', 'IGUAL', :d, 'ORIGEM')"_s,
+                    {{u"c"_s, c}, {u"d"_s, d}});
+    }
+    for (const int k : {9, 8}) {
+        conn().exec(u"INSERT INTO S_Cost_Serv (Cs_Codigo, Cs_CodReser) VALUES (:k, 20)"_s, {{u"k"_s, k}});
+        conn().exec(u"INSERT INTO S_Custo (Cus_Codigo, Cus_CodServ) VALUES (:k, 20)"_s, {{u"k"_s, k}});
+        conn().exec(u"INSERT INTO S_CostSheet (Cs_Codigo, Cs_CodMaster) VALUES (:k, 20)"_s, {{u"k"_s, k}});
+    }
+    const struct {
+        const char* lista;
+        std::function<void(db::Query&)> monta;
+        const char* chave;
+        const char* segunda;
+    } casos[] = {
+        {"service results by number", ListaDeMaio(MontaPesquisaResultadoServ, FiltroResultadoServ::Numero),
+         "Sv_Codigo", "Cs_Codigo"},
+        {"service results by client", ListaDeMaio(MontaPesquisaResultadoServ, FiltroResultadoServ::ClienteNome),
+         "Sv_Codigo", "Cs_Codigo"},
+        {"cost lines by reference", ListaDeMaio(MontaPesquisaServCusto, FiltroServCusto::Referencia), "Sv_Codigo",
+         "Cus_Codigo"},
+        {"cost lines by origin", ListaDeMaio(MontaPesquisaServCusto, FiltroServCusto::OrigemNome), "Sv_Codigo",
+         "Cus_Codigo"},
+        {"master results by reference", ListaDeMaio(MontaPesquisaResultado, FiltroResultado::Referencia),
+         "Mat_Codigo", "Cs_Codigo"},
+        {"master results by origin", ListaDeMaio(MontaPesquisaResultado, FiltroResultado::OrigemNome), "Mat_Codigo",
+         "Cs_Codigo"},
+        {"results per house by master reference", ListaDeMaio(MontaPesquisaHouse, FiltroHouse::Referencia),
+         "Mat_Codigo", "Cs_Codigo"},
+        {"results per house by origin", ListaDeMaio(MontaPesquisaHouse, FiltroHouse::OrigemNome), "Mat_Codigo",
+         "Cs_Codigo"},
+    };
+    const QStringList esperadas = {u"10:"_s, u"20:8"_s, u"20:9"_s, u"30:"_s};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.lista);
+        db::Query q(&conn());
+        c.monta(q);
+        q.open();
+        QStringList linhas;
+        for (q.first(); !q.eof(); q.next())
+            linhas << q.fieldByName(QLatin1String(c.chave)).asString() + u":"_s
+                    + q.fieldByName(QLatin1String(c.segunda)).asString();
+        EXPECT_EQ(linhas, esperadas);
+        EXPECT_EQ(db::countRows(q), esperadas.size());
+        q.close();
+    }
 }
 
 } // namespace

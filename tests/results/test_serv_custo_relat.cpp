@@ -310,7 +310,7 @@ TEST_F(ServCustoRelatTest, SearchByDateKind)
     const QString sql = lista().SQL.join(u"\n"_s);
     EXPECT_TRUE(sql.contains(u"and (\n   (Cus_Tx1PgtoDt is not null"_s));
     EXPECT_TRUE(sql.contains(u"or (Cus_Tx14PgtoDt is not null\nand Cus_Tx14PgtoDt >= :DataI\n"
-                             u"and Cus_Tx14PgtoDt <= :DataF)\n)\nOrder by Sv_Referencia"_s));
+                             u"and Cus_Tx14PgtoDt <= :DataF)\n)\nOrder by Sv_Referencia, Sv_Codigo, Cus_Codigo"_s));
     FC origem = maio(FC::Inclusao);
     origem.opcao = FC::Origem;
     origem.codigo = 9;

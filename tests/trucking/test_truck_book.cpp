@@ -368,7 +368,7 @@ TEST_F(TruckBookTest, FailedExportGivesEverythingBack)
     TF_TruckBook f;
     f.show();
     f.SB_ExcelClick();
-    EXPECT_EQ(ts.messages().lastText(), u"Erro ao gerar EXCEL"_s);
+    EXPECT_EQ(ts.messages().lastText(), u"Erro ao gerar EXCEL\rUm arquivo ocupa o nome da pasta.\r"_s + bloqueio.fileName() + u"/sub"_s);
     EXPECT_TRUE(f.ArquivoExcel.isEmpty());
     EXPECT_TRUE(f.SB_Excel->isEnabled());
     EXPECT_EQ(f.ProgressBar1->value(), 0);

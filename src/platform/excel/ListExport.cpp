@@ -11,6 +11,7 @@
 #include "platform/ui/MessageDlg.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QProgressBar>
 
 namespace excel {
@@ -58,8 +59,9 @@ ListExport::~ListExport()
     });
 }
 
-void ListExport::countRows(int rows, int least)
+void ListExport::countRows(int rows, int least, int around)
 {
+    refuseLongList(rows, around);
     if (!screen_.progress)
         return;
     screen_.progress->setRange(0, qMax(rows, least));
@@ -86,10 +88,17 @@ void fitList(Sheet& sheet, Range headings, int lastRow)
 void writeOrSay(ui::MessageDlg& md, const std::function<void()>& write, const std::function<QString()>& folder)
 {
     const QString text = QStringLiteral("Erro ao gerar EXCEL");
+    const int kind = folder ? ui::mkError : ui::mkInformation;
     try {
         write();
     } catch (const db::SilentAbort&) {
         throw;
+    } catch (const ListTooLong& e) {
+        md.execute(QString::fromUtf8(e.what()), ui::mkWarning, ui::language());
+    } catch (const WriteError& e) {
+        md.execute(ui::translate(text) + QStringLiteral("\r") + e.reason() + QStringLiteral("\r")
+                       + QDir::toNativeSeparators(e.folder()),
+                   kind, ui::language());
     } catch (const db::DbError&) {
         if (folder)
             throw;

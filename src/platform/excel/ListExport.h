@@ -60,8 +60,10 @@ public:
     ListExport& operator=(const ListExport&) = delete;
 
     // The progress bar runs over `rows` rows (a range of at least `least`),
-    // from 0.
-    void countRows(int rows, int least = 1);
+    // from 0. A list of more rows than a sheet holds with its `around` rows
+    // of headings and totals is refused here, before anything is written
+    // (ListTooLong, which writeOrSay says in words).
+    void countRows(int rows, int least = 1, int around = 1);
 
 private:
     ListScreen screen_;
@@ -85,10 +87,13 @@ void fitList(Sheet& sheet, Range headings, int lastRow);
 // "HH:MM:SS"), left empty when the row has none.
 void writeStamp(Sheet& sheet, int row, int col, const db::Field& date, const db::Field& when);
 
-// Runs `write`, the whole export. A failure of the workbook or of its file
-// shows "Erro ao gerar EXCEL": with `folder`, an error box that names the
-// export folder (database errors go on to the screen's own box); without,
-// the list's information box, for every failure. A silent abort goes on.
+// Runs `write`, the whole export. A list longer than a sheet holds says so
+// (the count and the limit). A failure of the workbook or of its file shows
+// "Erro ao gerar EXCEL", with why and the folder where the file could not be
+// written: with `folder`, in an error box that names the export folder for
+// any other failure too (database errors go on to the screen's own box);
+// without, in the list's information box, for every failure. A silent abort
+// goes on.
 void writeOrSay(ui::MessageDlg& md, const std::function<void()>& write,
                 const std::function<QString()>& folder = nullptr);
 

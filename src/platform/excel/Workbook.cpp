@@ -1,6 +1,7 @@
 #include "platform/excel/Workbook.h"
 
 #include "platform/text/Format.h"
+#include "platform/ui/Form.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -162,12 +163,55 @@ QString Area::address() const
     return a + QLatin1Char(':') + cellAddress(row2, col2);
 }
 
+namespace {
+
+int sheetRowsSet = 0; // 0: kMaxRow
+
+QString listTooLongText(qint64 rows, int limit)
+{
+    const auto number = [](double n) { return text::formatFloat(QStringLiteral("###,###,##0"), n); };
+    if (rows < 0)
+        return ui::translate(QStringLiteral(
+                                 "A lista tem mais linhas do que uma planilha comporta (%1, títulos incluídos). "
+                                 "Nada foi exportado."))
+            .arg(number(limit));
+    return ui::translate(QStringLiteral(
+                             "A lista tem %1 linhas; uma planilha comporta %2, títulos incluídos. Nada foi exportado."))
+        .arg(number(double(rows)), number(limit));
+}
+
+} // namespace
+
+ListTooLong::ListTooLong(qint64 rows, int limit)
+    : Error(listTooLongText(rows, limit).toStdString()), rows_(rows), limit_(limit)
+{
+}
+
+int sheetRows()
+{
+    return sheetRowsSet > 0 ? sheetRowsSet : kMaxRow;
+}
+
+void setSheetRows(int rows)
+{
+    sheetRowsSet = rows > 0 && rows < kMaxRow ? rows : 0;
+}
+
+void refuseLongList(qint64 rows, int around)
+{
+    if (rows + qMax(around, 0) > sheetRows())
+        throw ListTooLong(rows, sheetRows());
+}
+
 Area makeArea(int row1, int col1, int row2, int col2)
 {
     if (row1 > row2)
         std::swap(row1, row2);
     if (col1 > col2)
         std::swap(col1, col2);
+    // A list that outgrew the sheet, where its export could not count it.
+    if (row1 >= 1 && row2 > kMaxRow && col1 >= 1 && col2 <= kMaxColumn)
+        throw ListTooLong(-1, kMaxRow);
     if (row1 < 1 || row2 > kMaxRow || col1 < 1 || col2 > kMaxColumn)
         throw Error("Cell out of the sheet: row " + std::to_string(row1) + ".." + std::to_string(row2)
                     + ", column " + std::to_string(col1) + ".." + std::to_string(col2));

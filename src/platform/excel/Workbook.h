@@ -32,10 +32,13 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+class QFileInfo;
 class QSettings;
 class QTemporaryFile;
 
@@ -48,7 +51,46 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A workbook that could not be written into its folder: why, in the user's
+// language (a file where the folder should be, a folder in the workbook's
+// name, no free space on the disk, a folder that cannot be written to; else
+// the writer's own words), and the folder.
+class WriteError : public Error {
+public:
+    WriteError(const std::string& detail, QString reason, QString folder)
+        : Error(detail), reason_(std::move(reason)), folder_(std::move(folder))
+    {
+    }
+    const QString& reason() const { return reason_; }
+    const QString& folder() const { return folder_; }
+
+private:
+    QString reason_;
+    QString folder_;
+};
+
+// A list with more rows than a sheet holds, refused before anything is
+// written: its text says the count (when known) and the limit in the user's
+// language.
+class ListTooLong : public Error {
+public:
+    ListTooLong(qint64 rows, int limit);
+    qint64 rows() const { return rows_; }
+    int limit() const { return limit_; }
+
+private:
+    qint64 rows_;
+    int limit_;
+};
+
 constexpr int kMaxRow = 1048576;
+// The rows a sheet holds, headings included: kMaxRow, or fewer where a test
+// sets them (0 gives kMaxRow back).
+int sheetRows();
+void setSheetRows(int rows);
+// Throws ListTooLong when `rows` list rows and `around` rows of headings and
+// totals do not fit in one sheet.
+void refuseLongList(qint64 rows, int around);
 constexpr int kMaxColumn = 16384;
 constexpr double kDefaultColumnWidth = 8.43; // characters of the default font
 constexpr double kDefaultRowHeight = 15.0;   // points
@@ -508,6 +550,9 @@ private:
     // A released row of a streaming sheet (or a merged row without cells:
     // `row` null), in order.
     void streamRow(Sheet& sheet, int r, const Sheet::Row* row);
+    // save() and saveAndOpen() but for what a failure says.
+    void saveInto(const QFileInfo& target);
+    QString saveIntoExportFolder(QSettings& settings, const QString& caption);
     // The sheet is in the streamed file already (its name is fixed).
     bool sheetInFile(const Sheet& sheet) const;
     // Writes the whole workbook (the streamed file, completed) into a

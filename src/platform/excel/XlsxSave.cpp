@@ -401,17 +401,61 @@ QString cleanExportFolder(QSettings& settings)
     return folder;
 }
 
+// Free space below this is a full disk: a workbook needs more to be written.
+constexpr qint64 kRoomForWorkbook = 1024 * 1024;
+
+// Why a workbook could not be written into `folder` (as `file`, where one is
+// named), in the user's language, told by what the disk holds once the
+// writing failed; the writer's own words `detail` where nothing there says.
+QString writeReason(const QString& folder, const QString& file, const char* detail)
+{
+    // The part of the folder's path that exists.
+    QFileInfo at(QDir::cleanPath(folder));
+    while (!at.exists() && !at.isRoot() && at.absolutePath() != at.absoluteFilePath())
+        at = QFileInfo(at.absolutePath());
+    if (at.exists() && !at.isDir())
+        return ui::translate(QStringLiteral("Um arquivo ocupa o nome da pasta."));
+    if (!file.isEmpty() && QFileInfo(file).isDir())
+        return ui::translate(QStringLiteral("Uma pasta ocupa o nome da planilha."));
+    const sys::DiskSpace disk = sys::diskSpace(at.absoluteFilePath());
+    if (disk.total > 0 && disk.available < kRoomForWorkbook)
+        return ui::translate(QStringLiteral("Não há espaço livre no disco."));
+    // Tried, not asked: permission bits do not tell what the user may write.
+    QTemporaryFile probe(at.absoluteFilePath() + QStringLiteral("/.gravavel.XXXXXX"));
+    if (!probe.open())
+        return ui::translate(QStringLiteral("A pasta não permite gravar."));
+    return QString::fromUtf8(detail);
+}
+
+// Runs `write`, which writes the workbook into `folder`: a failure of the
+// file says why (WriteError).
+template <class Write>
+auto writingInto(const QString& folder, const QString& file, Write&& write) -> decltype(write())
+{
+    try {
+        return write();
+    } catch (const WriteError&) {
+        throw;
+    } catch (const ListTooLong&) {
+        throw;
+    } catch (const Error& e) {
+        throw WriteError(e.what(), writeReason(folder, file, e.what()), folder);
+    }
+}
+
 } // namespace
 
 void Workbook::stream(QSettings& settings)
 {
     if (streamed_)
         return;
-    const QString folder = cleanExportFolder(settings);
-    std::unique_ptr<QTemporaryFile> part = newPart(folder, QStringLiteral("Planilha"));
-    OutputPtr o = openOutput(part->fileName(), true, folder);
-    o->part = std::move(part);
-    output_ = std::move(o);
+    writingInto(QDir::cleanPath(exportFolder(settings)), QString(), [&] {
+        const QString folder = cleanExportFolder(settings);
+        std::unique_ptr<QTemporaryFile> part = newPart(folder, QStringLiteral("Planilha"));
+        OutputPtr o = openOutput(part->fileName(), true, folder);
+        o->part = std::move(part);
+        output_ = std::move(o);
+    });
     streamed_ = true;
 }
 
@@ -440,6 +484,12 @@ std::unique_ptr<QTemporaryFile> Workbook::writePart(const QString& folder, const
 void Workbook::save(const QString& path)
 {
     const QFileInfo target(path);
+    writingInto(target.absolutePath(), path, [&] { saveInto(target); });
+}
+
+void Workbook::saveInto(const QFileInfo& target)
+{
+    const QString path = target.filePath();
     const QString folder = target.absolutePath();
     if (!QDir().mkpath(folder))
         throw Error("The folder could not be created: " + folder.toStdString());
@@ -453,6 +503,21 @@ void Workbook::save(const QString& path)
 }
 
 QString Workbook::saveAndOpen(QSettings& settings, const QString& caption)
+{
+    const QString saved = writingInto(QDir::cleanPath(exportFolder(settings)), QString(),
+                                      [&] { return saveIntoExportFolder(settings, caption); });
+    if (settings.value(QStringLiteral("excel/open"), true).toBool()
+        && qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+        && !sys::openWithDesktop(saved)) {
+        // No program took the workbook: the user is told where to find it.
+        ui::MessageDlg().execute(ui::translate(QStringLiteral("Não foi possível abrir a planilha. Ela foi salva em:"))
+                                     + QStringLiteral("\r") + QDir::toNativeSeparators(saved),
+                                 ui::mkInformation, ui::language());
+    }
+    return saved;
+}
+
+QString Workbook::saveIntoExportFolder(QSettings& settings, const QString& caption)
 {
     const QString folder = cleanExportFolder(settings);
     const QString base = exportBase(caption);
@@ -485,15 +550,6 @@ QString Workbook::saveAndOpen(QSettings& settings, const QString& caption)
     }
     if (saved.isEmpty())
         throw Error("No free file name for the export in " + folder.toStdString());
-
-    if (settings.value(QStringLiteral("excel/open"), true).toBool()
-        && qobject_cast<QGuiApplication*>(QCoreApplication::instance())
-        && !sys::openWithDesktop(saved)) {
-        // No program took the workbook: the user is told where to find it.
-        ui::MessageDlg().execute(ui::translate(QStringLiteral("Não foi possível abrir a planilha. Ela foi salva em:"))
-                                     + QStringLiteral("\r") + QDir::toNativeSeparators(saved),
-                                 ui::mkInformation, ui::language());
-    }
     return saved;
 }
 
