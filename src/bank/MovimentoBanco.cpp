@@ -19,27 +19,33 @@ using namespace Qt::StringLiterals;
 
 namespace banco {
 
-std::optional<double> numeroTexto(const QString& texto)
+namespace {
+
+// The hidden amount a caller hands the entry dialog, written by the program
+// ("1000.00", "12.5", "1234,5678"): its dot is always a decimal point, never
+// thousands, so it is not read as a typed amount.
+std::optional<double> valorEntregue(const QString& texto)
 {
     QString t = texto.trimmed();
     t.replace(u',', u'.');
     bool ok = false;
     const double v = QLocale::c().toDouble(t, &ok);
-    // Beyond the fields' limit a typed number is no amount or rate at all.
     if (!ok || !std::isfinite(v) || std::fabs(v) > text::kLargestAmount)
         return std::nullopt;
     return v;
 }
 
+} // namespace
+
 std::optional<Lancamento> lancamento(const QString& dta, const QString& valor, const QString& mostrado)
 {
     std::optional<double> v;
     if (dta == u"PG"_s) {
-        v = numeroTexto(QString(mostrado).remove(u'.'));
-        if (v)
-            *v = -*v;
+        double m = 0;
+        if (text::readTypedAmount(mostrado, -1, &m) == text::AmountTyped::Amount)
+            v = -m;
     } else {
-        v = numeroTexto(valor);
+        v = valorEntregue(valor);
     }
     if (!v)
         return std::nullopt;

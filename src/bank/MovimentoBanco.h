@@ -10,11 +10,6 @@ namespace db { class Connection; class Query; }
 
 namespace banco {
 
-// A number text as the callers hand it over: a plain floating-point text
-// ("1000.00", "12.5") or one with a decimal comma ("1234,5678"); none when
-// it is no number.
-std::optional<double> numeroTexto(const QString& texto);
-
 // What the entry dialog writes from its fields: the amount ("PG": the shown
 // two-decimal amount `mostrado`, its dots grouping thousands, negated;
 // otherwise `valor` as given) rounded to cents, halves to even; the

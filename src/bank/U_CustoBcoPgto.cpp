@@ -148,7 +148,8 @@ QString TF_CustoBcoPgto::Codigo() const
 
 double TF_CustoBcoPgto::Total() const
 {
-    return banco::numeroTexto(EdTot->text()).value_or(0);
+    double total = 0;
+    return text::readTypedAmount(EdTot->text(), -1, &total) == text::AmountTyped::Amount ? total : 0;
 }
 
 void TF_CustoBcoPgto::Informa(const QString& texto)

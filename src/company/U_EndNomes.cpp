@@ -1,5 +1,6 @@
 #include "U_EndNomes.h"
 
+#include "platform/text/Format.h"
 #include "session/Session.h"
 
 #include <QSettings>
@@ -81,11 +82,8 @@ double TF_EndNomes::ivaPercent(int slot) const
 {
     if (slot < 1 || slot > Slots)
         return 0.0;
-    QString t = Ed_HIVATx[slot].trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    return ok ? v : 0.0;
+    double v = 0;
+    return text::readTypedAmount(Ed_HIVATx[slot], -1, &v) == text::AmountTyped::Amount ? v : 0.0;
 }
 
 QStringList NomesImpostosClasse()

@@ -1,5 +1,6 @@
 #include "custo/U_CustoTxPgto.h"
 
+#include "platform/ui/AmountTyping.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Widgets.h"
@@ -14,19 +15,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 bool LeTaxaDigitada(const QString& texto, double* taxa)
 {
-    static const QRegularExpression numero(u"^\\s*[+-]?(\\d+(,\\d*)?|,\\d+)\\s*$"_s);
-    if (!numero.match(texto).hasMatch())
-        return false;
-    bool ok = false;
-    *taxa = texto.trimmed().replace(u',', u'.').toDouble(&ok);
-    return ok;
+    return text::readTypedAmount(texto, -1, taxa) == text::AmountTyped::Amount;
 }
 
 TF_CustoTxPgto::TF_CustoTxPgto(QWidget* owner) : ui::Form(owner, "F_CustoTxPgto", u"Taxa e Data"_s)
@@ -75,7 +70,8 @@ void TF_CustoTxPgto::SB_ConfirmarClick()
     double taxa = 0;
     // A rate of 0 or below pays nothing sensible: refused like an unreadable one.
     if (!LeTaxaDigitada(Edit1->text(), &taxa) || !(taxa > 0)) {
-        MD.execute(Tr(u"Taxa"_s) + u" "_s + Tr(u"inválida"_s) + u"."_s, ui::mkError, PegaIdioma());
+        MD.execute(Tr(u"Taxa"_s) + u" "_s + Tr(u"inválida"_s) + u". "_s + ui::amountFormHint(-1), ui::mkError,
+                   PegaIdioma());
         return;
     }
     const QDate data = text::parseDate(DateEdit1->dateText());

@@ -36,6 +36,6 @@ public:
     void SB_CancelarClick();
 };
 
-// The rate typed as the session writes numbers (decimal comma, no thousands
-// separator): false when it does not convert.
+// The rate typed, read as every amount box reads it (text::parseAmount):
+// false when it is no number.
 bool LeTaxaDigitada(const QString& texto, double* taxa);

@@ -165,15 +165,15 @@ void RemoveDeposito(int linha)
                                 {{u"ppCod"_s, linha}});
 }
 
-std::optional<double> ValorDeposito(const QString& texto)
+std::optional<double> ValorDeposito(const QString& texto, text::AmountTyped* recusa)
 {
-    const std::optional<double> v = banco::numeroTexto(texto);
-    if (!v)
+    double v = 0;
+    const text::AmountTyped lido = text::readTypedAmount(texto, 2, &v);
+    if (recusa)
+        *recusa = lido;
+    if (lido != text::AmountTyped::Amount || text::sameCents(v, 0))
         return std::nullopt;
-    const double r = text::roundHalfEven(*v, 2);
-    if (text::sameCents(r, 0))
-        return std::nullopt;
-    return r;
+    return text::roundHalfEven(v, 2);
 }
 
 QString DuasCasas(double v)

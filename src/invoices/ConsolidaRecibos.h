@@ -5,6 +5,7 @@
 // consolidation itself as one unit.
 #include "platform/db/Mark.h"
 #include "platform/db/Sql.h"
+#include "platform/text/Format.h"
 
 #include <QDate>
 #include <QString>
@@ -69,10 +70,10 @@ int IncluiDeposito(int banco, const QDate& data, double valor, int ctaCor = 0);
 bool DepositoJaLancado(int ctaCor);
 void RemoveDeposito(int linha);
 
-// An amount typed for a deposit (no thousands separators, decimal comma or
-// point) rounded to cents, halves to even; none when it is no number or
-// rounds to 0,00.
-std::optional<double> ValorDeposito(const QString& texto);
+// An amount typed for a deposit, read as every amount box reads it
+// (text::readTypedAmount, two decimals at most); none when it is refused
+// (`recusa`, when given, says why: Amount for a zero) or is 0,00.
+std::optional<double> ValorDeposito(const QString& texto, text::AmountTyped* recusa = nullptr);
 
 // The sums as the panels show them ("###,##0.00").
 QString DuasCasas(double v);

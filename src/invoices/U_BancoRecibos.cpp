@@ -13,6 +13,7 @@
 #include "platform/excel/ListExport.h"
 #include "platform/excel/Workbook.h"
 #include "platform/text/Format.h"
+#include "platform/ui/AmountTyping.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Guard.h"
@@ -291,9 +292,11 @@ void TF_BancoRecibos::SB_IncluiDepClick()
         DEdData->setFocus();
         return;
     }
-    const std::optional<double> valor = consolida::ValorDeposito(EdValor->text());
+    text::AmountTyped recusa = text::AmountTyped::Amount;
+    const std::optional<double> valor = consolida::ValorDeposito(EdValor->text(), &recusa);
     if (!valor) {
-        Erro(grupo + Tr(u"Valor Incorreto"_s));
+        Erro(grupo
+             + (recusa == text::AmountTyped::Amount ? Tr(u"Valor Incorreto"_s) : ui::amountRefusedText(recusa, 2)));
         EdValor->setFocus();
         return;
     }

@@ -11,6 +11,7 @@
 #include "platform/db/Mark.h"
 #include "platform/db/Migrator.h"
 #include "platform/text/Format.h"
+#include "platform/ui/AmountTyping.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Modal.h"
@@ -160,9 +161,9 @@ void TF_InvoicePgtoEfetuaT::SB_EfetuarClick()
         DateEdit1->setFocus();
         return;
     }
-    const std::optional<double> taxa = banco::numeroTexto(EditTxPgto->text());
-    if (!taxa) {
-        Informa(Tr(u"Taxa"_s) + u" "_s + Tr(u"inválida"_s));
+    double taxa = 0;
+    if (text::readTypedAmount(EditTxPgto->text(), -1, &taxa) != text::AmountTyped::Amount) {
+        Informa(Tr(u"Taxa"_s) + u" "_s + Tr(u"inválida"_s) + u". "_s + ui::amountFormHint(-1));
         return;
     }
     if (MD.execute(Tr(u"Deseja efetuar"_s) + u" "_s + Tr(u"Liquidação"_s), ui::mkConfirmation, PegaIdioma(),
@@ -170,14 +171,16 @@ void TF_InvoicePgtoEfetuaT::SB_EfetuarClick()
         != ui::mrOk)
         return;
     const bool casa = emCasaPgto();
-    if (casa && !(*taxa > 0)) {
+    if (casa && !(taxa > 0)) {
         Informa(Tr(u"Necessário"_s) + u" "_s + Tr(u"Taxa"_s) + u" "_s + Tr(u"maior que"_s) + u" "_s + Tr(u"Zero"_s));
         return;
     }
     liquidacao::LiquidacaoPgto l;
     l.data = DateEdit1->value();
-    l.valor = banco::numeroTexto(E_VlPgto->text()).value_or(0);
-    l.taxa = *taxa;
+    // The amount the search screen wrote in the program's own form.
+    if (text::readTypedAmount(E_VlPgto->text(), -1, &l.valor) != text::AmountTyped::Amount)
+        l.valor = 0;
+    l.taxa = taxa;
     l.moeda = E_MdPgto->text().toInt();
     for (int i = 0; i < ListBox1->count(); ++i) {
         const int chave = ListBox1->item(i)->text().toInt();

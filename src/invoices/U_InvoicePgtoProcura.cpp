@@ -214,7 +214,8 @@ void TF_InvoicePgtoProcura::Previsao()
         }
     const double soma = liquidacao::PrevisaoPgto(totais);
     Edit2->setText(text::formatFloat(kValorPgto, soma));
-    E_VlOri->setText(QString::number(soma, 'g', 17));
+    // In the program's form ("1234,5"): a keypad dot would read "1.125" as 1125.
+    E_VlOri->setText(text::formatFloat(QString(), soma));
     // The currency stays fixed while any invoice is chosen, even when debit
     // and credit notes net to zero: it is freed only with an empty choice.
     if (LB_Cod->count() == 0) {

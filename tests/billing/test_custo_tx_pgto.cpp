@@ -1,4 +1,4 @@
-// The payment rate dialog (its rate typed with a decimal comma and above 0,
+// The payment rate dialog (its rate typed as every amount box reads it and above 0,
 // its date inside the bank window) and the rate grid of the cost rows (a
 // currency without a rate above 0 or without a date is told and the user
 // may give up); on both engines.
@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -36,7 +37,7 @@ protected:
     }
 };
 
-// The captions at show; a rate with a decimal comma above 0 and a date inside
+// The captions at show; a rate above 0 and a date inside
 // the window are confirmed; anything else is refused and the dialog answers
 // nothing; the bank window is 90 days, or 30 with Ed_CheckBco "True".
 TEST_F(CustoTxPgtoTest, RateAndDateChecks)
@@ -61,7 +62,9 @@ TEST_F(CustoTxPgtoTest, RateAndDateChecks)
     };
     const Case cases[] = {
         {"5,25", 0, "False", true, ""},
-        {"5.25", 0, "False", false, "Taxa inválida."},
+        {"5.25", 0, "False", true, ""}, // the keypad's point
+        {"1.234,5", 0, "False", true, ""},
+        {"5,25.1", 0, "False", false, "Taxa inválida. Digite o valor na forma 1.234,56."},
         {"0", 0, "False", false, "Taxa inválida."},
         {"-1", 0, "False", false, "Taxa inválida."},
         {"", 0, "False", false, "Taxa inválida."},
@@ -75,7 +78,7 @@ TEST_F(CustoTxPgtoTest, RateAndDateChecks)
         SCOPED_TRACE(std::string(c.taxa) + " " + std::to_string(c.diasAtras) + " " + c.checkBco);
         ts.session().constantes().Ed_CheckBco = QLatin1String(c.checkBco);
         TF_CustoTxPgto d;
-        d.Edit1->setText(QString::fromUtf8(c.taxa));
+        QTest::keyClicks(d.Edit1, QString::fromUtf8(c.taxa));
         if (c.diasAtras >= 0)
             d.DateEdit1->setValue(kAgora.date().addDays(-c.diasAtras));
         ts.messages().clear();
@@ -88,9 +91,17 @@ TEST_F(CustoTxPgtoTest, RateAndDateChecks)
         ASSERT_EQ(textos().size(), 1);
         EXPECT_TRUE(textos()[0].startsWith(QString::fromUtf8(c.mensagem))) << textos()[0].toStdString();
     }
-    double taxa = 0;
-    EXPECT_TRUE(LeTaxaDigitada(u"5,25"_s, &taxa));
-    EXPECT_DOUBLE_EQ(taxa, 5.25);
+    // Read as every amount box reads a typed number.
+    for (const auto& [texto, lida] : {std::pair{u"5,25"_s, 5.25}, std::pair{u"5.25"_s, 5.25},
+                                      std::pair{u"1.200"_s, 1200.0}, std::pair{u"1.234,567"_s, 1234.567}}) {
+        double taxa = 0;
+        EXPECT_TRUE(LeTaxaDigitada(texto, &taxa)) << texto.toStdString();
+        EXPECT_DOUBLE_EQ(taxa, lida) << texto.toStdString();
+    }
+    double taxa = -1;
+    EXPECT_FALSE(LeTaxaDigitada(u"1,234.56"_s, &taxa));
+    EXPECT_FALSE(LeTaxaDigitada(u"R$ 5"_s, &taxa));
+    EXPECT_EQ(taxa, -1);
 }
 
 // The grid over the session's rate table: a foreign currency at rate 0 is told

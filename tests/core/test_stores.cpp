@@ -93,6 +93,10 @@ TEST(ChargeNames, SlotsByComputedNameAndTaxPercentages)
     TestSession ts(false);
     ts.session().settings().setValue(QStringLiteral("chargenames/Ed_HIVATx3"), QStringLiteral("19"));
     ts.session().settings().setValue(QStringLiteral("chargenames/Ed_HIVATx4"), QStringLiteral("abc"));
+    // Typed as every amount box reads a number.
+    ts.session().settings().setValue(QStringLiteral("chargenames/Ed_HIVATx5"), QStringLiteral("1.000"));
+    ts.session().settings().setValue(QStringLiteral("chargenames/Ed_HIVATx6"), QStringLiteral("7.5"));
+    ts.session().settings().setValue(QStringLiteral("chargenames/Ed_HIVATx7"), QStringLiteral("1,5.0"));
     TF_EndNomes n;
     EXPECT_EQ(*n.text(QStringLiteral("EdTxMa1")), QStringLiteral("FRETE"));
     EXPECT_EQ(*n.text(QStringLiteral("EdTxHo1")), QStringLiteral("AGENC. FRETE"));
@@ -105,6 +109,9 @@ TEST(ChargeNames, SlotsByComputedNameAndTaxPercentages)
     EXPECT_DOUBLE_EQ(n.ivaPercent(3), 19.0);
     EXPECT_DOUBLE_EQ(n.ivaPercent(4), 0.0) << "not a number counts as 0";
     EXPECT_DOUBLE_EQ(n.ivaPercent(1), 0.0);
+    EXPECT_DOUBLE_EQ(n.ivaPercent(5), 1000.0);
+    EXPECT_DOUBLE_EQ(n.ivaPercent(6), 7.5);
+    EXPECT_DOUBLE_EQ(n.ivaPercent(7), 0.0) << "a dot after the comma: no number";
     EXPECT_EQ(*n.text(QStringLiteral("Ed_Imp4")), QStringLiteral("I.S.S."));
     EXPECT_EQ(n.CB_DocMas.size(), 11);
 }

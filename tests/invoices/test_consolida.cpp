@@ -27,6 +27,7 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/RadioGroup.h"
+#include "platform/text/Format.h"
 #include "platform/text/Rounding.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
@@ -38,6 +39,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -203,8 +205,11 @@ TEST_F(ConsolidaTest, TotalsAmountsAndNumbers)
     EXPECT_EQ(consolida::DuasCasas(1000.004), u"1.000,00"_s);
     EXPECT_FALSE(consolida::ValorDeposito(u"0,004"_s).has_value());
     EXPECT_FALSE(consolida::ValorDeposito(u"abc"_s).has_value());
-    EXPECT_TRUE(text::sameCents(*consolida::ValorDeposito(u"10,125"_s), 10.12));
-    EXPECT_TRUE(text::sameCents(*consolida::ValorDeposito(u"0,005"_s), 0.0) == false);
+    EXPECT_FALSE(consolida::ValorDeposito(u"0,00"_s).has_value());
+    text::AmountTyped recusa = text::AmountTyped::Amount;
+    EXPECT_FALSE(consolida::ValorDeposito(u"10,125"_s, &recusa).has_value()) << "more cents than it shows";
+    EXPECT_EQ(recusa, text::AmountTyped::TooManyDecimals);
+    EXPECT_TRUE(text::sameCents(*consolida::ValorDeposito(u"1.200,5"_s), 1200.5));
     EXPECT_EQ(consolida::NumeroConsolidacao(u"25"_s, 42), u"25/00042 Serv"_s);
     EXPECT_EQ(consolida::NumeroConsolidacao(u"25"_s, 1234567), u"25/1234567 Serv"_s);
 }
@@ -502,8 +507,8 @@ TEST_F(ConsolidaTelaTest, TheFilter)
     consolidacao([](TF_BancoRecibos& t) { EXPECT_EQ(t.L_Total->text(), u"2 = $ 400,00"_s); }, 0);
 }
 
-// Typed deposits: each refusal, the amount rounded, the removal, and another
-// account dropping what was typed.
+// Typed deposits: each refusal, the removal, and another account dropping
+// what was typed.
 TEST_F(ConsolidaTelaTest, TypingDeposits)
 {
     recibo(1, 300, kPago);
@@ -522,10 +527,12 @@ TEST_F(ConsolidaTelaTest, TypingDeposits)
         };
         const Caso casos[] = {
             {QDate(), "10,00", "False", "Depósitos: Data inválida."},
-            {kDia, "dez", "False", "Depósitos: Valor Incorreto"},
-            {kDia, "0,004", "False", "Depósitos: Valor Incorreto"},
+            {kDia, "dez", "False", "Depósitos: Valor inválido. Digite o valor na forma 1.234,56."},
+            {kDia, "0,004", "False",
+             "Depósitos: Este campo aceita no máximo 2 casas decimais. Digite o valor na forma 1.234,56."},
+            {kDia, "0,00", "False", "Depósitos: Valor Incorreto"},
             // Beyond the amount fields' limit.
-            {kDia, "1e16", "False", "Depósitos: Valor Incorreto"},
+            {kDia, "1e16", "False", "Depósitos: Valor inválido. Digite o valor na forma 1.234,56."},
             {kDia.addDays(1), "10,00", "False", "Depósitos: Data maior que Hoje"},
             {kDia.addDays(-31), "10,00", "True", "Data inválida.\r\rMENOR QUE 30 dias"},
         };
@@ -538,7 +545,7 @@ TEST_F(ConsolidaTelaTest, TypingDeposits)
         }
         ts.session().constantes().Ed_CheckBco = u"False"_s;
         const int mensagens = ts.messages().count();
-        deposito(t, kDia.addDays(-31), u"100,125"_s);
+        deposito(t, kDia.addDays(-31), u"100,12"_s);
         deposito(t, kDia, u"50,5"_s);
         EXPECT_EQ(ts.messages().count(), mensagens);
         EXPECT_TRUE(t.EdValor->text().isEmpty());
@@ -565,6 +572,59 @@ TEST_F(ConsolidaTelaTest, TypingDeposits)
         escolheConta(t, ts, 2);
         EXPECT_EQ(t.pQtDep->text(), u"0"_s);
         EXPECT_TRUE(consolida::LeDepositos().empty());
+    });
+}
+
+// A deposit amount is typed as in every amount box: the program's own form
+// and the keypad's point are taken at the value meant, thousands grouped or
+// not; more cents than the list shows, a dot after the comma or a currency
+// sign are refused in words and nothing is added. Typed key by key, then a
+// click on the include button.
+TEST_F(ConsolidaTelaTest, ADepositIsReadAsEveryAmountBoxReadsIt)
+{
+    recibo(1, 300, kPago);
+    const QString forma = u" Digite o valor na forma 1.234,56."_s;
+    consolidacao([&](TF_BancoRecibos& t) {
+        escolheConta(t, ts);
+        t.show();
+        const struct {
+            const char* typed;
+            double deposit; // 0: refused
+            QString told;
+        } cases[] = {
+            {"1.200,00", 1200, {}},
+            {"1.200", 1200, {}},
+            {"1234,5", 1234.5, {}},
+            {"12.50", 12.5, {}},
+            {"-10,00", -10, {}},
+            {",5", 0.5, {}},
+            {"10,125", 0, u"Depósitos: Este campo aceita no máximo 2 casas decimais."_s + forma},
+            {"1,234.56", 0, u"Depósitos: Valor inválido."_s + forma},
+            {"1,250.00", 0, u"Depósitos: Valor inválido."_s + forma},
+            {"R$ 2.000,00", 0, u"Depósitos: Valor inválido."_s + forma},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.typed);
+            ts.messages().clear();
+            t.DEdData->setValue(kDia);
+            QTest::mouseClick(t.EdValor, Qt::LeftButton);
+            QTest::keyClick(t.EdValor, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(t.EdValor, QString::fromUtf8(c.typed));
+            QTest::mouseClick(t.SB_IncluiDep, Qt::LeftButton);
+            const std::vector<consolida::Deposito> d = consolida::LeDepositos();
+            if (c.deposit == 0) {
+                EXPECT_EQ(ts.messages().lastText(), c.told);
+                EXPECT_TRUE(d.empty());
+                continue;
+            }
+            EXPECT_EQ(ts.messages().count(), 0) << ts.messages().lastText().toStdString();
+            EXPECT_EQ(d.size(), 1u);
+            for (const consolida::Deposito& x : d) {
+                EXPECT_TRUE(text::sameCents(x.valor, c.deposit)) << x.valor;
+                consolida::RemoveDeposito(x.linha);
+            }
+            t.MostraDepositos();
+        }
     });
 }
 

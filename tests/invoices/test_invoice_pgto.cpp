@@ -40,6 +40,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -488,8 +489,9 @@ TEST_F(InvoicePgtoTest, NothingIsWrittenUntilTheBankEntryIsConfirmed)
         QStringList textos;
     };
     const Caso casos[] = {
-        {"abc", ui::mrOk, false, {u"Taxa inválida"_s}},
-        {"1e308", ui::mrOk, false, {u"Taxa inválida"_s}}, // beyond the fields' limit
+        {"abc", ui::mrOk, false, {u"Taxa inválida. Digite o valor na forma 1.234,56."_s}},
+        {"1e308", ui::mrOk, false, {u"Taxa inválida. Digite o valor na forma 1.234,56."_s}}, // beyond the limit
+        {"5,25.1", ui::mrOk, false, {u"Taxa inválida. Digite o valor na forma 1.234,56."_s}},
         {"5", ui::mrCancel, false, {u"Deseja efetuar Liquidação"_s}},
         {"0", ui::mrOk, false, {u"Deseja efetuar Liquidação"_s, u"Necessário Taxa maior que Zero"_s}},
         {"5", ui::mrOk, true, {u"Deseja efetuar Liquidação"_s}},
@@ -618,6 +620,44 @@ TEST_F(InvoicePgtoTest, ASettlementAbroad)
     ts.session().constantes().EdExterior = u"False"_s;
     f.SB_IncluirClick();
     EXPECT_EQ(textos(), QStringList{u"Operação Inválida"_s});
+}
+
+// The rate is typed as in every amount box: the program's form, the keypad's
+// point and thousands grouped in threes give the rate meant, and the total
+// the search wrote ("1.125" as an amount of three decimals) is the amount
+// settled. Typed key by key, then a click on "Efetuar".
+TEST_F(InvoicePgtoTest, TheRateIsReadAsEveryAmountBoxReadsIt)
+{
+    ts.session().constantes().EdExterior = u"True"_s;
+    const struct {
+        const char* typed;
+        double rate;
+    } cases[] = {{"5,25", 5.25}, {"5.25", 5.25}, {"1.234,5", 1234.5}, {"1.200", 1200}, {",5", 0.5}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const int codigo = ++n;
+        invoice({codigo, "A1", 1.125});
+        auto t = escolha();
+        escolhe(*t, codigo);
+        ts.screens().add<TF_InvoicePgtoEfetuaT>([&](TF_InvoicePgtoEfetuaT& f) {
+            f.show();
+            QTest::mouseClick(f.EditTxPgto, Qt::LeftButton);
+            QTest::keyClicks(f.EditTxPgto, QString::fromUtf8(c.typed));
+            QTest::mouseClick(f.SB_Efetuar, Qt::LeftButton);
+            return f.result();
+        });
+        ts.messages().clear();
+        t->SB_LiquidaClick();
+        EXPECT_EQ(ts.screens().pending(), 0);
+        EXPECT_EQ(textos(), QStringList{u"Deseja efetuar Liquidação"_s});
+        const int pg = conn().scalar(u"SELECT Inv_CodPgto FROM S_Invoice WHERE Inv_Codigo = :c"_s, {{u"c"_s, codigo}})
+                           .toInt();
+        auto row = readRow(conn(), u"S_InvoicePgto"_s, u"Ipg_Codigo"_s, pg);
+        ASSERT_TRUE(row);
+        EXPECT_DOUBLE_EQ(row->fieldByName(u"Ipg_TaxaMoeda"_s).asFloat(), c.rate);
+        EXPECT_DOUBLE_EQ(row->fieldByName(u"Ipg_ValorPgto"_s).asFloat(), 1.125);
+    }
 }
 
 // A failure after the bank movement takes the movement and the balance back

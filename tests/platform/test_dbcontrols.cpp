@@ -12,6 +12,7 @@
 #include "platform/db/UpdateSql.h"
 #include "platform/i18n/Dictionary.h"
 #include "platform/i18n/Translator.h"
+#include "platform/text/Format.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupCombo.h"
@@ -33,6 +34,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 #include <vector>
 
 using namespace db;
@@ -592,8 +594,10 @@ TEST_F(DBControlsTest, AmountBoxRefusesMoreDecimalsThanItShows)
         EXPECT_EQ(valor->text(), QString::fromLatin1(c.shown));
         if (c.refused) {
             ASSERT_GE(ts.messages().count(), 1);
-            EXPECT_EQ(ts.messages().lastText(), QStringLiteral("Este campo aceita no máximo %1 casas decimais.")
-                                                    .arg(places(c.format)));
+            EXPECT_EQ(ts.messages().lastText(),
+                      QStringLiteral("Este campo aceita no máximo %1 casas decimais. Digite o valor na forma %2.")
+                          .arg(places(c.format))
+                          .arg(text::amountForm(places(c.format))));
         } else {
             EXPECT_EQ(ts.messages().count(), 0);
         }
@@ -616,6 +620,100 @@ TEST_F(DBControlsTest, AmountBoxRefusesMoreDecimalsThanItShows)
     qy.post();
     EXPECT_EQ(stored(1, QStringLiteral("Fr_Valor")), QStringLiteral("1150,0015"));
     EXPECT_EQ(valor->text(), QStringLiteral("1.150,00"));
+}
+
+// What users type into an amount box, against what is stored or what they
+// are told: the everyday forms keep the value they always stored; a text
+// with a dot after the comma, a currency sign or a number left half typed is
+// refused in words and the row keeps the value it had; the refusals say the
+// form the box takes. Typed over the first row's 150 as a user does: Ctrl+A,
+// then keys (the keypad's point among them) or a paste, then a click on
+// another box.
+TEST_F(DBControlsTest, AmountTypedIsStoredAsMeantOrRefusedInWords)
+{
+    addThreeRows();
+    const QString notAnAmount = QStringLiteral("Valor inválido. Digite o valor na forma 1.234,56.");
+    const QString twoDecimals =
+        QStringLiteral("Este campo aceita no máximo 2 casas decimais. Digite o valor na forma 1.234,56.");
+    const struct {
+        const char* how; // "keys": typed ('k' in `typed` is the keypad's point); "paste": Ctrl+V
+        const char* typed;
+        const char* shown;  // in the box before leaving it
+        const char* stored; // read back after the post
+        const QString* told;
+    } cases[] = {
+        {"keys", "1.234,56", "1.234,56", "1234,56", nullptr},
+        {"keys", "1234,5", "1234,5", "1234,5", nullptr},
+        {"keys", "-10,00", "-10,00", "-10", nullptr},
+        {"keys", ",5", ",5", "0,5", nullptr},
+        {"keys", "12k50", "12.50", "12,5", nullptr},
+        {"paste", "1.234,56\n", nullptr, "1234,56", nullptr},
+        {"keys", "1.200", "1.200", "1200", nullptr},
+        {"paste", "1,234.56", "150,00", "150", &notAnAmount},
+        {"keys", "1,250.00", "1,25000", "1,25", &notAnAmount}, // the "." refused as it is typed
+        {"paste", "R$ 2.000,00", "150,00", "150", &notAnAmount},
+        {"keys", "1,2,3", "1,23", "1,23", &notAnAmount},
+        {"keys", "12,345", "12,34", "12,34", &twoDecimals},
+        {"keys", "-", "-", "150", &notAnAmount}, // left half typed: told on leaving
+    };
+    QWidget window;
+    auto* valor = new DBEdit(&window);
+    valor->setDataSource(&ds);
+    valor->setDataField(QStringLiteral("Fr_Valor"));
+    valor->setDisplayFormat(QStringLiteral("###,###,##0.00"));
+    auto* other = new QLineEdit(&window);
+    auto* box = new QVBoxLayout(&window);
+    box->addWidget(valor);
+    box->addWidget(other);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    qy.open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.how << " " << c.typed);
+        qy.edit();
+        qy.fieldByName(QStringLiteral("Fr_Valor")).setAsFloat(150);
+        QTest::mouseClick(valor, Qt::LeftButton);
+        ts.messages().clear();
+        const quint64 statements = conn().statementCount();
+        QTest::keyClick(valor, Qt::Key_A, Qt::ControlModifier);
+        if (QLatin1String(c.how) == QLatin1String("keys")) {
+            for (const char k : std::string(c.typed)) {
+                if (k == 'k')
+                    QTest::keyClick(valor, Qt::Key_Period, Qt::KeypadModifier);
+                else
+                    QTest::keyClicks(valor, QString(QLatin1Char(k)));
+            }
+        } else {
+            QApplication::clipboard()->setText(QString::fromUtf8(c.typed));
+            QTest::keyClick(valor, Qt::Key_V, Qt::ControlModifier);
+        }
+        QCoreApplication::processEvents();
+        if (c.shown)
+            EXPECT_EQ(valor->text(), QString::fromUtf8(c.shown));
+        QTest::mouseClick(other, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(conn().statementCount(), statements) << "typing asks the database nothing";
+        if (c.told) {
+            EXPECT_EQ(ts.messages().count() >= 1 ? ts.messages().lastText() : QString(), *c.told);
+        } else {
+            EXPECT_EQ(ts.messages().count(), 0) << ts.messages().lastText().toStdString();
+        }
+        qy.post();
+        EXPECT_EQ(stored(1, QStringLiteral("Fr_Valor")), QString::fromUtf8(c.stored));
+    }
+
+    // The same words in the user's language.
+    ts.session().translator().setLanguage(1);
+    qy.edit();
+    QTest::mouseClick(valor, Qt::LeftButton);
+    ts.messages().clear();
+    QApplication::clipboard()->setText(QStringLiteral("1,234.56"));
+    QTest::keyClick(valor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(valor, Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ts.messages().lastText(), QStringLiteral("Invalid amount. Type the amount as 1.234,56."));
+    ts.session().translator().setLanguage(0);
+    qy.cancel();
 }
 
 TEST_F(DBControlsTest, EditCaseAndMaximumLength)

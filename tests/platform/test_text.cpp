@@ -136,8 +136,6 @@ TEST(Format, ParseAmount)
         {"-", false, 0},
         {",", false, 0},
         {"abc", false, 0},
-        {"12.34", false, 0},    // a dot groups thousands, in threes
-        {"1234.567", false, 0}, // a first group is at most three digits
         {"1,2,3", false, 0},
         {"1 234", false, 0},
         {"12a", false, 0},
@@ -151,6 +149,101 @@ TEST(Format, ParseAmount)
         else
             EXPECT_EQ(value, -999.0) << "failed parse must leave the value: " << c.text;
     }
+}
+
+// The one reading of a typed number: the program's form and the keypad's
+// point; dots in threes group thousands with or without a comma; what has a
+// dot after the comma, or two commas, is no number; the places typed, their
+// trailing zeros not counted.
+TEST(Format, ParseAmountReadsOneWayEverywhere)
+{
+    struct Case {
+        const char* text;
+        bool ok;
+        double value;
+        int decimals;
+    };
+    const Case cases[] = {
+        {"12.50", true, 12.5, 1},        // the keypad's point
+        {"0.5", true, 0.5, 1},
+        {"1234.567", true, 1234.567, 3}, // no group of three: a point
+        {".5", true, 0.5, 1},
+        {"1.200", true, 1200, 0},        // groups of three are thousands
+        {"1.234.567", true, 1234567, 0},
+        {"-1.200", true, -1200, 0},
+        {"0.500", true, 0.5, 1},         // no thousands start with 0
+        {"1.234,56\n", true, 1234.56, 2}, // pasted with its line end
+        {"\t-10,00 ", true, -10, 0},
+        {"7,100", true, 7.1, 1},
+        {"1e-05", true, 1e-05, 5},       // the program's own texts of tiny and huge values
+        {"1,5e+20", true, 1.5e20, 0},
+        {"1,5e-3", true, 0.0015, 4},
+        {"1.234e5", true, 123400, 0},
+        {"1,234.56", false, 0, 0},
+        {"1,250.00", false, 0, 0},
+        {"1.234.56", false, 0, 0},
+        {"12.5,3", false, 0, 0},
+        {"0.500,00", false, 0, 0},
+        {"R$ 2.000,00", false, 0, 0},
+        {"2.000,00 R$", false, 0, 0},
+        {"1.2.3", false, 0, 0},
+        {".", false, 0, 0},
+        {"e5", false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        double value = -999.0;
+        int decimals = -1;
+        ASSERT_EQ(parseAmount(QString::fromUtf8(c.text), &value, &decimals), c.ok);
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(value, c.value);
+            EXPECT_EQ(decimals, c.decimals);
+        } else {
+            EXPECT_EQ(value, -999.0);
+        }
+    }
+}
+
+// While typed, a text that may still become a number passes; one that never
+// will is refused at once.
+TEST(Format, AmountPrefixes)
+{
+    for (const char* may : {"", "-", "+", ",", "1.", "1.2", "1.20", "1.200.", "1.200,", "1.200,5", "12.5", "1e",
+                            "1,5e-", ",5", " 3 "})
+        EXPECT_TRUE(amountPrefix(QString::fromUtf8(may))) << may;
+    for (const char* never : {"R", "R$ 2", "1,2.", "1,2,", "1.2.", "12.5,", "1.20,", "a", "1 2", "--1", "1,5e3e"})
+        EXPECT_FALSE(amountPrefix(QString::fromUtf8(never))) << never;
+}
+
+// A box that shows two decimals: more are refused, zeros past them are not;
+// no number, or one beyond the amounts' limit, is no amount.
+TEST(Format, ReadTypedAmount)
+{
+    const struct {
+        const char* text;
+        int decimals;
+        AmountTyped want;
+        double value;
+    } cases[] = {
+        {"1.200,00", 2, AmountTyped::Amount, 1200},
+        {"1.200", 2, AmountTyped::Amount, 1200},
+        {"10,125", 2, AmountTyped::TooManyDecimals, 0},
+        {"0,004", 2, AmountTyped::TooManyDecimals, 0},
+        {"10,1250", -1, AmountTyped::Amount, 10.125},
+        {"5,1234567", 6, AmountTyped::TooManyDecimals, 0},
+        {"dez", 2, AmountTyped::NotAnAmount, 0},
+        {"1e16", 2, AmountTyped::NotAnAmount, 0},
+        {"", 2, AmountTyped::NotAnAmount, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        double v = -1;
+        EXPECT_EQ(readTypedAmount(QString::fromUtf8(c.text), c.decimals, &v), c.want);
+        EXPECT_DOUBLE_EQ(v, c.want == AmountTyped::Amount ? c.value : -1);
+    }
+    EXPECT_EQ(amountForm(2), "1.234,56");
+    EXPECT_EQ(amountForm(0), "1.234");
+    EXPECT_EQ(amountForm(6), "1.234,567890");
 }
 
 TEST(Format, FormattedAmountsReadBackToTheSameCents)

@@ -4,6 +4,7 @@
 #include "LayoutCheck.h"
 #include "ListCursor.h"
 #include "UpdateSql.h"
+#include "platform/text/Format.h"
 #include "platform/text/Rounding.h"
 
 #include <QPointer>
@@ -62,17 +63,12 @@ FieldType typeFromDriver(const QSqlField& f)
     }
 }
 
+// A number held or set as text reads as a typed one does: the program's
+// form "1.234,56", the keypad's "1234.56" (see text::parseAmount).
 double parseFloatText(const QString& text, bool* ok)
 {
-    QString s = text.trimmed();
-    bool good = false;
-    double v = s.toDouble(&good);
-    if (!good) {
-        // The program's own form: "." thousands, "," decimals.
-        s.remove(QLatin1Char('.'));
-        s.replace(QLatin1Char(','), QLatin1Char('.'));
-        v = s.toDouble(&good);
-    }
+    double v = 0;
+    const bool good = text::parseAmount(text, &v);
     if (ok) *ok = good;
     return good ? v : 0.0;
 }

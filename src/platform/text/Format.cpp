@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -239,28 +240,89 @@ QString formatRate(double v)
     return formatFloat(QStringLiteral("###,###,##0.000000"), v);
 }
 
-bool parseAmount(const QString& s, double* out)
+namespace {
+
+// The parts of an amount in the program's form (a comma decimal point, dots
+// grouping thousands before it) or in the keypad's (one dot).
+const QRegularExpression& amountPattern()
 {
-    static const QRegularExpression amount(
-        QStringLiteral("^([+-]?)(\\d{1,3}(?:\\.\\d{3})+|\\d*)(?:,(\\d*))?$"));
-    const QRegularExpressionMatch m = amount.match(s.trimmed());
+    static const QRegularExpression amount(QStringLiteral(
+        "^(?<sign>[+-]?)(?:"
+        "(?<cwhole>[1-9]\\d{0,2}(?:\\.\\d{3})+|\\d*),(?<cfrac>\\d*)(?:[eE](?<cexp>[+-]?\\d+))?" // comma
+        "|(?<groups>[1-9]\\d{0,2}(?:\\.\\d{3})+)"                                              // thousands
+        "|(?<pwhole>\\d*)(?:\\.(?<pfrac>\\d*))?(?:[eE](?<pexp>[+-]?\\d+))?"                     // keypad point
+        ")$"));
+    return amount;
+}
+
+} // namespace
+
+bool parseAmount(const QString& s, double* out, int* decimals)
+{
+    const QRegularExpressionMatch m = amountPattern().match(s.trimmed());
     if (!m.hasMatch())
         return false;
-    QString whole = m.captured(2);
+    // Only one of the three forms matched: its whole part, fraction and exponent.
+    const bool comma = m.capturedStart(u"cfrac") >= 0;
+    const bool grouped = !comma && m.capturedLength(u"groups") > 0;
+    QString whole = comma ? m.captured(u"cwhole") : grouped ? m.captured(u"groups") : m.captured(u"pwhole");
+    const QString fraction = comma ? m.captured(u"cfrac") : m.captured(u"pfrac");
+    const QString exponent = comma ? m.captured(u"cexp") : m.captured(u"pexp");
     whole.remove(QLatin1Char('.'));
-    const QString fraction = m.captured(3);
     if (whole.isEmpty() && fraction.isEmpty())
         return false;
 
     bool ok = false;
-    const QString plain = m.captured(1) + (whole.isEmpty() ? QStringLiteral("0") : whole)
-        + QLatin1Char('.') + (fraction.isEmpty() ? QStringLiteral("0") : fraction);
+    QString plain = m.captured(u"sign") + (whole.isEmpty() ? QStringLiteral("0") : whole) + QLatin1Char('.')
+        + (fraction.isEmpty() ? QStringLiteral("0") : fraction);
+    if (!exponent.isEmpty())
+        plain += QLatin1Char('e') + exponent;
     const double value = QLocale::c().toDouble(plain, &ok);
     if (!ok)
         return false;
     if (out)
         *out = value;
+    if (decimals) {
+        qsizetype places = fraction.size();
+        while (places > 0 && fraction.at(places - 1) == QLatin1Char('0'))
+            --places;
+        const qsizetype shift = exponent.isEmpty() ? 0 : exponent.toInt();
+        *decimals = int(std::max<qsizetype>(0, places - shift));
+    }
     return true;
+}
+
+bool amountPrefix(const QString& s)
+{
+    // What an amount looks like half typed: a keypad number, thousands being
+    // grouped, or any whole part the comma may follow; an exponent begun.
+    static const QRegularExpression prefix(QStringLiteral(
+        "^[+-]?(?:\\d*(?:\\.\\d*)?"
+        "|[1-9]\\d{0,2}(?:\\.\\d{3})*(?:\\.\\d{0,3})?"
+        "|(?:\\d*|[1-9]\\d{0,2}(?:\\.\\d{3})+),\\d*)"
+        "(?:[eE][+-]?\\d*)?$"));
+    return prefix.match(s.trimmed()).hasMatch();
+}
+
+AmountTyped readTypedAmount(const QString& s, int decimals, double* out)
+{
+    double v = 0;
+    int places = 0;
+    if (!parseAmount(s, &v, &places) || !std::isfinite(v) || std::fabs(v) > kLargestAmount)
+        return AmountTyped::NotAnAmount;
+    if (decimals >= 0 && places > decimals)
+        return AmountTyped::TooManyDecimals;
+    if (out)
+        *out = v;
+    return AmountTyped::Amount;
+}
+
+QString amountForm(int decimals)
+{
+    QString form = QStringLiteral("1.234");
+    if (decimals > 0)
+        form += QLatin1Char(',') + QStringLiteral("567890123456789").left(decimals);
+    return form;
 }
 
 QDate parseDate(const QString& s)

@@ -34,10 +34,33 @@ QString formatFloat(const QString& mask, double v);
 QString formatAmount(double v); // "###,###,##0.00"
 QString formatRate(double v);   // "###,###,##0.000000"
 
-// Reads an amount as the user types it: "1.234,56", "1234,56", "-10",
-// " 12,5 ". Dots group thousands (in threes), the comma is the decimal
-// point. Returns false (leaving *out untouched) on anything else.
-bool parseAmount(const QString& s, double* out);
+// The one reading of a number typed, pasted or written as text anywhere in
+// the program (bound boxes, plain amount and rate boxes, Field::setAsString).
+// Blanks and line ends around the text do not count. The comma is the
+// decimal point and dots before it group thousands in threes: "1.234,56",
+// "1234,5", "-10,00", ",5". Without a comma, dots in groups of three are
+// thousands ("1.200" is 1200, "1.234.567" too); any other single dot is the
+// numeric keypad's decimal point ("12.50", "0.5", "1234.5"). An exponent
+// may follow ("1e-05", "1,5e+20": the program's own texts of tiny or huge
+// values). Anything else is no number: a dot after the comma ("1,234.56",
+// "1,250.00"), two commas, letters, a currency sign, blanks inside.
+// Returns false (leaving *out untouched) then. `decimals`, when given,
+// takes the decimal places the value was typed with, trailing zeros not
+// counted ("7,100" -> 1, "1.200" -> 0, "1,5e-3" -> 4).
+bool parseAmount(const QString& s, double* out, int* decimals = nullptr);
+
+// Whether more keys may still make `s` a number by parseAmount: "", "-",
+// ",", "1.", "1.200," may; "R$", "1,2." and "1,2,3" never will.
+bool amountPrefix(const QString& s);
+
+// A typed amount for a box that shows `decimals` places (-1: no limit): the
+// value, or why it is refused.
+enum class AmountTyped { Amount, NotAnAmount, TooManyDecimals };
+AmountTyped readTypedAmount(const QString& s, int decimals, double* out);
+
+// The form an amount box takes, for the messages that say what to type:
+// 2 places "1.234,56", 0 (or none) "1.234", 6 "1.234,567890".
+QString amountForm(int decimals);
 
 // "dd/MM/yyyy" or "d/M/yyyy"; an invalid QDate on anything else.
 QDate parseDate(const QString& s);

@@ -3,13 +3,13 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
 #include "platform/text/Format.h"
+#include "platform/ui/AmountTyping.h"
 #include "platform/ui/FieldText.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageDlg.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QValidator>
 
 #include <algorithm>
@@ -32,10 +32,13 @@ private:
 
 } // namespace
 
-// Converts the case of everything that enters the edit, and refuses an
-// amount with more decimals than the edit may take: the line edit then keeps
-// the text it had, for a key, a paste or a drop alike. Any other text passes
-// (the field decides on it), so editingFinished is never held back.
+// Converts the case of everything that enters the edit, and refuses, in a
+// number field, a text no more keys can make a number ("R$ 2.000,00",
+// "1,234.56") and an amount with more decimals than the edit may take: the
+// line edit then keeps the text it had, for a key, a paste or a drop alike.
+// Any other text passes (the field decides on it, and a half-typed number
+// left in the edit is told on leaving), so editingFinished is never held
+// back.
 class DBEdit::Validator : public QValidator {
 public:
     explicit Validator(DBEdit* edit) : QValidator(edit), edit_(edit) {}
@@ -45,8 +48,12 @@ public:
     {
         if (charCase != DBEdit::Normal)
             input = charCase == DBEdit::Upper ? input.toUpper() : input.toLower();
+        if (edit_->neverANumber(input)) {
+            edit_->refused_ = text::AmountTyped::NotAnAmount;
+            return Invalid;
+        }
         if (edit_->tooManyDecimals(input)) {
-            edit_->refusedDecimals_ = true;
+            edit_->refused_ = text::AmountTyped::TooManyDecimals;
             return Invalid;
         }
         return Acceptable;
@@ -71,7 +78,7 @@ DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), validator_(new Validator(th
     setValidator(validator_);
     // A refusal outside a key press (a paste from the menu, a drop) is told
     // once the line edit is done with it.
-    connect(this, &QLineEdit::inputRejected, this, &DBEdit::tellTooManyDecimals, Qt::QueuedConnection);
+    connect(this, &QLineEdit::inputRejected, this, &DBEdit::tellRefused, Qt::QueuedConnection);
     // A typed key reaches the field before the screen hears of it: the line
     // edit tells textEdited first, and a screen that writes the row then
     // (a stamp, a suggestion) refreshes this edit, which must already find
@@ -273,6 +280,10 @@ void DBEdit::onTextEdited(const QString& text)
 
 void DBEdit::onTextChanged(const QString& text)
 {
+    // A text the program set past the validator (setText validates but is
+    // not refused) is no refusal to tell the user about.
+    if (refused_ != text::AmountTyped::Amount && (neverANumber(text) || tooManyDecimals(text)))
+        refused_ = text::AmountTyped::Amount;
     const bool written = edited_ && text == editedText_; // by onTextEdited
     edited_ = false;
     if (written)
@@ -287,17 +298,12 @@ void DBEdit::onTextChanged(const QString& text)
     dirty_ = true;
     Flag w(writing_);
     try {
-        double amount = 0;
         // An amount the edit would show with fewer decimals is not taken
         // (the program set it: a user's key never gets this far).
         if (tooManyDecimals(text))
             throw db::DbError(QString());
-        // Numbers as the program writes them ("1.234,56") come first; the
-        // field's own reading takes the rest ("1.5", "", a date, a word).
-        if (f.type() == db::FieldType::Float && text::parseAmount(text, &amount))
-            f.setValue(amount);
-        else
-            f.setAsString(text);
+        // The field reads a number as the validator did (text::parseAmount).
+        f.setAsString(text);
         written_ = f.value();
         invalid_ = false;
     } catch (const db::DbError&) {
@@ -324,11 +330,16 @@ void DBEdit::onEditingFinished()
     // A date field left with a text that is no date: the user hears so (not
     // when a message of the screen or another window took the focus).
     const bool notADate = invalid_ && typesDates() && !focusStaysAround(leaving_);
+    // So does a number field left with a number half typed ("-", "1.").
+    if (invalid_ && typesNumbers() && !focusStaysAround(leaving_))
+        refused_ = text::AmountTyped::NotAnAmount;
     // Show the value as the field holds it: a bad text goes back to the value
     // before it; a good one takes its display form ("1234,5" -> "1.234,50").
     reset();
     if (notADate)
         tellNotADate(this);
+    if (refused_ != text::AmountTyped::Amount)
+        QMetaObject::invokeMethod(this, &DBEdit::tellRefused, Qt::QueuedConnection);
 }
 
 void DBEdit::focusOutEvent(QFocusEvent* event)
@@ -360,35 +371,34 @@ int DBEdit::allowedDecimals() const
     return std::max(places, decimalsOf(shown_.toDouble()));
 }
 
-bool DBEdit::tooManyDecimals(const QString& text) const
+bool DBEdit::typesNumbers() const
 {
-    if (updating_)
-        return false;
     const int fi = fieldIndex();
-    if (fi < 0 || query()->fieldDefs()[size_t(fi)].type != db::FieldType::Float)
-        return false;
-    const int allowed = allowedDecimals();
-    if (allowed < 0)
-        return false;
-    double v = 0;
-    if (!text::parseAmount(text, &v)) {
-        bool ok = false;
-        v = QLocale::c().toDouble(text.trimmed(), &ok);
-        if (!ok)
-            return false; // no number: the field decides
-    }
-    return decimalsOf(v) > allowed;
+    return fi >= 0 && query()->fieldDefs()[size_t(fi)].type == db::FieldType::Float;
 }
 
-void DBEdit::tellTooManyDecimals()
+bool DBEdit::neverANumber(const QString& text) const
 {
-    if (!refusedDecimals_)
+    return !updating_ && typesNumbers() && !text::amountPrefix(text);
+}
+
+bool DBEdit::tooManyDecimals(const QString& text) const
+{
+    if (updating_ || !typesNumbers())
+        return false;
+    const int allowed = allowedDecimals();
+    int places = 0;
+    // No number (yet): the field decides.
+    return allowed >= 0 && text::parseAmount(text, nullptr, &places) && places > allowed;
+}
+
+void DBEdit::tellRefused()
+{
+    const text::AmountTyped why = refused_;
+    if (why == text::AmountTyped::Amount)
         return;
-    refusedDecimals_ = false;
-    MessageDlg().execute(translate(QStringLiteral("Este campo aceita no máximo")) + QLatin1Char(' ')
-                             + QString::number(allowedDecimals()) + QLatin1Char(' ')
-                             + translate(QStringLiteral("casas decimais.")),
-                         mkError, language(), Buttons::Ok, window());
+    refused_ = text::AmountTyped::Amount;
+    MessageDlg().execute(amountRefusedText(why, allowedDecimals()), mkError, language(), Buttons::Ok, window());
 }
 
 void DBEdit::keyPressEvent(QKeyEvent* event)
@@ -426,7 +436,7 @@ void DBEdit::keyPressEvent(QKeyEvent* event)
     }
     QLineEdit::keyPressEvent(event);
     // Told after the key, once the line edit has put its text back.
-    tellTooManyDecimals();
+    tellRefused();
 }
 
 DBEdit* boundEdit(QWidget* parent, const QString& name, db::DataSource* source, const QString& field,

@@ -1,5 +1,6 @@
 #pragma once
 // A line edit bound to one field of a data source's current row.
+#include "platform/text/Format.h"
 #include "platform/ui/DateTyping.h"
 
 #include <QLineEdit>
@@ -26,11 +27,13 @@ namespace ui {
 // the screen calls edit or insert); then each change of its text, typed or set
 // by code, goes into the field at once, so a post that follows carries it.
 //
-// What it shows is what it holds. A number shown through a mask takes no
-// more decimals than the mask shows: a typed or pasted amount with more is
-// refused with a message and the text stays as it was (a value that already
-// has more, set by the program, shows them all while the row is changed, and
-// may be typed down). A date field is typed as every date box is
+// What it shows is what it holds. A number field reads its text as every
+// amount box does (text::parseAmount): a typed or pasted text that can never
+// be a number, or an amount with more decimals than the mask shows, is
+// refused with a message that says what to type, and the text stays as it
+// was (a value that already has more decimals, set by the program, shows
+// them all while the row is changed, and may be typed down); a number left
+// half typed is told on leaving and the field's value shown again. A date field is typed as every date box is
 // (ui::DateTyping); leaving it with a text that is not a date tells the user
 // so and shows the field's date again.
 class DBEdit : public QLineEdit {
@@ -90,7 +93,12 @@ private:
     int allowedDecimals() const;
     // `text` reads as a number with more decimals than allowedDecimals().
     bool tooManyDecimals(const QString& text) const;
-    void tellTooManyDecimals();
+    // `text` in a number field cannot become a number by more keys.
+    bool neverANumber(const QString& text) const;
+    // Tells the user why the last text was refused, once.
+    void tellRefused();
+    // A number (Float) field.
+    bool typesNumbers() const;
     // A date field typed through DateTyping.
     bool typesDates() const;
     db::Query* query() const;
@@ -119,7 +127,7 @@ private:
     bool dirty_ = false;    // the text was changed since it was shown
     bool invalid_ = false;  // ... into something the field does not take
     bool edited_ = false;   // a typed text reached the field before its textChanged
-    bool refusedDecimals_ = false; // the validator refused an amount, not yet told
+    text::AmountTyped refused_ = text::AmountTyped::Amount; // why an amount was refused, not yet told
     int leaving_ = -1;      // the reason of the focus change under way, if any
     Validator* validator_ = nullptr;
     DateTyping typing_;
