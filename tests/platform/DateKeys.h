@@ -3,10 +3,15 @@
 // date field, which must type alike.
 #pragma once
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
@@ -28,22 +33,50 @@ inline void dragSelect(QLineEdit& line, int from, int to)
     QTest::mouseRelease(&line, Qt::LeftButton, {}, at(to));
 }
 
+// A right-click on the line edit, then "Paste" in the menu it opens.
+inline void pasteFromMenu(QLineEdit& line)
+{
+    QTimer::singleShot(0, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* a : menu->actions())
+            if (a->text().section(u'\t', 0, 0) == QLineEdit::tr("&Paste"))
+                a->trigger();
+        menu->close();
+    });
+    const QPoint at = line.rect().center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, line.mapToGlobal(at));
+    QApplication::sendEvent(&line, &click);
+    QCoreApplication::processEvents(); // a line edit's menu pops up without waiting
+}
+
 inline void keys(QWidget& box, Qt::Key key, int times = 1, Qt::KeyboardModifiers mods = {})
 {
     for (int i = 0; i < times; ++i)
         QTest::keyClick(&box, key, mods);
 }
 
+// The messages of a date left refused.
+inline const char* const kNotADate = "Data inválida.";
+inline const char* const kYearDigits = "Data inválida: o ano tem quatro dígitos, ou dois para 2000 a 2099.";
+
 struct Case {
     const char* how;
     std::function<void(QWidget& box, QLineEdit& line)> before; // keys or mouse before the digits
     const char* typed;
-    const char* want; // the date; "" an empty box; nullptr not a date
+    const char* want; // the date while the box is typed into; "" an empty box; nullptr not a date
+    // The date once Tab leaves the box, when it is not `want` (a two-digit
+    // year); with neither, the box is refused and the date before comes back.
+    const char* left = nullptr;
+    bool year = false; // refused for its year's digits
+    const char* leftDate() const { return left ? left : want; }
+    const char* told() const { return leftDate() ? nullptr : year ? kYearDigits : kNotADate; }
 };
 
 inline std::vector<Case> cases()
 {
     const auto ctrlA = [](QWidget& b, QLineEdit&) { keys(b, Qt::Key_A, 1, Qt::ControlModifier); };
+    const auto home = [](QWidget& b, QLineEdit&) { keys(b, Qt::Key_Home); };
     return {
         {"Home", [](QWidget& b, QLineEdit&) { keys(b, Qt::Key_Home); }, "15/11/2026", "15/11/2026"},
         {"Home, short date", [](QWidget& b, QLineEdit&) { keys(b, Qt::Key_Home); }, "5/2/2025", "05/02/2025"},
@@ -71,6 +104,26 @@ inline std::vector<Case> cases()
         {"mouse over the month, February", [](QWidget&, QLineEdit& l) { dragSelect(l, 3, 5); }, "02", nullptr},
         {"Ctrl+A, a day alone", ctrlA, "15", nullptr},
         {"Home, day 35", [](QWidget& b, QLineEdit&) { keys(b, Qt::Key_Home); }, "35", nullptr},
+        // A month that is none after a day that makes a date on the way: the
+        // date before the typing comes back, not the one passed through.
+        {"Home, month 13", home, "01/13/2026", nullptr},
+        // Two-digit years: 2000 to 2099 once the box is left, however it
+        // was entered; the part typed into is typed whole.
+        {"Ctrl+A, two-digit year", ctrlA, "15/02/27", nullptr, "15/02/2027"},
+        {"Home, two-digit year", home, "20/12/26", nullptr, "20/12/2026"},
+        {"emptied, two-digit year",
+         [](QWidget& b, QLineEdit&) { keys(b, Qt::Key_A, 1, Qt::ControlModifier); keys(b, Qt::Key_Backspace); },
+         "15/11/26", nullptr, "15/11/2026"},
+        {"End, Backspace x4, two digits", [](QWidget& b, QLineEdit&) { keys(b, Qt::Key_End); keys(b, Qt::Key_Backspace, 4); },
+         "27", nullptr, "30/11/2027"},
+        {"End, Backspace x2", [](QWidget& b, QLineEdit&) { keys(b, Qt::Key_End); keys(b, Qt::Key_Backspace, 2); },
+         "27", "30/11/2027"},
+        {"mouse over the year, two digits", [](QWidget&, QLineEdit& l) { dragSelect(l, 6, 10); }, "26", nullptr,
+         "30/11/2026"},
+        // Years of one or three digits are refused for their year.
+        {"Ctrl+A, one-digit year", ctrlA, "15/02/2", nullptr, nullptr, true},
+        {"Ctrl+A, three-digit year", ctrlA, "15/02/202", nullptr, nullptr, true},
+        {"a click inside the year", [](QWidget&, QLineEdit& l) { dragSelect(l, 8, 8); }, "3", nullptr, nullptr, true},
     };
 }
 

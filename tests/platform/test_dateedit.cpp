@@ -7,6 +7,9 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QVBoxLayout>
@@ -123,8 +126,10 @@ TEST(DateEdit, EmptyEditTakesATypedDateAndItsCalendarOpensAtToday)
 
 // A date already there is typed over as in any desktop date field: over a
 // selection, over the whole text, after Home, or after Backspace or Delete,
-// the digits give the date typed. A text that is no date holds no date while
-// it is typed, and leaving it tells the user and shows the date held again.
+// the digits give the date typed, and Tab leaves the box (a two-digit year
+// is then 2000 to 2099). A text that is no date holds no date while it is
+// typed, and leaving it tells the user and shows the date held before the
+// typing began again.
 TEST(DateEdit, TypingOverADateGivesTheDateTyped)
 {
     ui::MessageRecorder messages;
@@ -152,16 +157,50 @@ TEST(DateEdit, TypingOverADateGivesTheDateTyped)
             EXPECT_FALSE(e->value().isValid());
             EXPECT_NE(e->dateText(), u"30/11/2026"_s) << "the screen reads what is shown, not the old date";
         }
-        other->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_TRUE(other->hasFocus()) << "Tab leaves the box";
         QCoreApplication::processEvents();
-        if (c.want) {
-            EXPECT_EQ(e->dateText(), QString::fromLatin1(c.want)) << "after leaving";
+        if (const char* left = c.leftDate()) {
+            EXPECT_EQ(e->dateText(), QString::fromLatin1(left)) << "after leaving";
+            EXPECT_EQ(e->value(), QDate::fromString(QString::fromLatin1(left), u"dd/MM/yyyy"_s));
             EXPECT_EQ(messages.count(), 0);
         } else {
-            EXPECT_EQ(messages.lastText(), u"Data inválida."_s);
-            EXPECT_EQ(e->dateText(), u"30/11/2026"_s) << "the date held comes back";
+            EXPECT_EQ(messages.count(), 1);
+            EXPECT_EQ(messages.lastText(), QString::fromUtf8(c.told()));
+            EXPECT_EQ(e->dateText(), u"30/11/2026"_s) << "the date held before the typing comes back";
+            EXPECT_EQ(e->value(), QDate(2026, 11, 30));
         }
     }
+}
+
+// Shift+Tab leaves a date box backwards as well, after a typed date; and the
+// right-click menu's Paste types the clipboard as Ctrl+V does, with nothing
+// selected too.
+TEST(DateEdit, ShiftTabLeavesAndTheMenuPasteTypes)
+{
+    QWidget window;
+    auto* before = new QLineEdit(&window);
+    auto* e = new ui::DateEdit(&window);
+    auto* box = new QVBoxLayout(&window);
+    box->addWidget(before);
+    box->addWidget(e);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    e->setFocus();
+    e->setDateText(u"30/11/2026"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+    QTest::keyClicks(QApplication::focusWidget(), u"15/11/2027"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_TRUE(before->hasFocus());
+    EXPECT_EQ(e->value(), QDate(2027, 11, 15));
+
+    e->setFocus();
+    QLineEdit* line = e->findChild<QLineEdit*>();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+    ASSERT_FALSE(line->hasSelectedText());
+    QApplication::clipboard()->setText(u"07/08/2025"_s);
+    datekeys::pasteFromMenu(*line);
+    EXPECT_EQ(e->value(), QDate(2025, 8, 7));
 }
 
 // A text that is no date, still in the box when a message of the screen takes

@@ -16,6 +16,8 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupCombo.h"
+#include "platform/ui/DBNavigator.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/FieldText.h"
 #include "platform/ui/MessageDlg.h"
 #include "session/Session.h"
@@ -23,6 +25,10 @@
 #include <QApplication>
 #include <QBrush>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
 #include <QDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -376,7 +382,8 @@ TEST_F(DBControlsTest, TextAFieldCannotTakeRevertsInsteadOfFailing)
     EXPECT_EQ(qtde->text(), QStringLiteral("42"));
 
     // Text the field does not take stays on screen while the user is in the
-    // edit, never reaches the row, and goes back to the row's value on leaving.
+    // edit, never reaches the row, and goes back to the row's value on leaving
+    // (a date box once it has told the user).
     const struct {
         DBEdit* edit;
         const char* bad;
@@ -393,17 +400,24 @@ TEST_F(DBControlsTest, TextAFieldCannotTakeRevertsInsteadOfFailing)
         EXPECT_EQ(c.edit->text(), QString::fromUtf8(c.bad));
         EXPECT_EQ(qy.fieldByName(c.edit->dataField()).asString(), QString::fromUtf8(c.before)) << c.bad;
         emit c.edit->editingFinished();
+        QCoreApplication::processEvents();
         EXPECT_EQ(c.edit->text(), QString::fromUtf8(c.before)) << c.bad;
     }
     // A good value, then a bad one: the row goes back to the value the user
-    // started from, not to what was typed half way.
+    // started from, not to what was typed half way; a post meanwhile is
+    // stopped, the user told, nothing stored, and the text left to mend.
     qy.cancel();
     qy.edit();
     data->setText(QStringLiteral("10/10/2020"));
     data->setText(QStringLiteral("10/10/2020x"));
-    EXPECT_NO_THROW(qy.post());
+    EXPECT_EQ(qy.fieldByName(QStringLiteral("Fr_Data")).asString(), QStringLiteral("05/03/2024"));
+    ts.messages().clear();
+    EXPECT_THROW(qy.post(), SilentAbort);
+    EXPECT_EQ(qy.state(), DsState::Edit);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ts.messages().lastText(), QStringLiteral("Data inválida."));
     EXPECT_EQ(stored(1, QStringLiteral("Fr_Data")), QStringLiteral("05/03/2024"));
-    EXPECT_EQ(data->text(), QStringLiteral("05/03/2024"));
+    EXPECT_EQ(data->text(), QStringLiteral("10/10/2020x")) << "kept in the box to mend";
 }
 
 // A number field takes finite values up to 10^15 in magnitude: "nan",
@@ -486,9 +500,10 @@ TEST_F(DBControlsTest, NumberFieldsRefuseNonFiniteAndHugeValues)
 }
 
 // An edit bound to a date field is typed as the plain date edit: the same key
-// sequences over 30/11/2026 give the same dates, and the post stores them. A
-// text that is no date reaches neither the row nor the database; leaving the
-// edit tells the user and shows the field's date again.
+// sequences over 30/11/2026 give the same dates once Tab leaves the box, and
+// the post stores them. A text that is no date reaches neither the row nor
+// the database; leaving the edit tells the user and shows the field's date
+// again.
 TEST_F(DBControlsTest, DateFieldTypedOverGivesTheDateTyped)
 {
     addThreeRows();
@@ -518,17 +533,132 @@ TEST_F(DBControlsTest, DateFieldTypedOverGivesTheDateTyped)
             EXPECT_EQ(field, QString::fromLatin1(c.want)) << "in the row as typed";
         else
             EXPECT_EQ(field, QStringLiteral("30/11/2026")) << "no date reaches the row: " << data->text().toStdString();
-        other->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_TRUE(other->hasFocus()) << "Tab leaves the box";
         QCoreApplication::processEvents();
-        const QString kept = c.want ? QString::fromLatin1(c.want) : QStringLiteral("30/11/2026");
+        const QString kept = c.leftDate() ? QString::fromLatin1(c.leftDate()) : QStringLiteral("30/11/2026");
         EXPECT_EQ(data->text(), kept);
-        if (c.want)
+        if (c.leftDate()) {
             EXPECT_EQ(ts.messages().count(), 0);
-        else
-            EXPECT_EQ(ts.messages().lastText(), QStringLiteral("Data inválida."));
+        } else {
+            EXPECT_EQ(ts.messages().count(), 1);
+            EXPECT_EQ(ts.messages().lastText(), QString::fromUtf8(c.told()));
+        }
         qy.post();
         EXPECT_EQ(stored(1, QStringLiteral("Fr_Data")), kept);
     }
+}
+
+// A post while a bound date box holds a text that is no date stops before
+// anything is written, whichever way the screen posts: its own button that
+// moves the focus away first, or the navigator's Post with the focus still in
+// the box. The user reads "Data inválida.", the row stays being edited with
+// the focus and the text in the box; mended, the next click saves it. A
+// two-digit year left in the box is read as leaving it would.
+TEST_F(DBControlsTest, APostStopsWhileADateBoxHoldsNoDate)
+{
+    addThreeRows();
+    QWidget window;
+    DBEdit* data = ui::boundEdit(&window, QStringLiteral("data"), &ds, QStringLiteral("Fr_Data"));
+    auto* panel = new QWidget(&window);
+    panel->setFocusPolicy(Qt::StrongFocus);
+    auto* gravar = new QPushButton(QStringLiteral("Gravar"), &window);
+    gravar->setFocusPolicy(Qt::NoFocus);
+    // As the entry screens save: the focus goes to the panel, then the post.
+    QObject::connect(gravar, &QPushButton::clicked, gravar, ui::guard([&] {
+        panel->setFocus();
+        qy.post();
+    }));
+    auto* navigator = new ui::DBNavigator(&window);
+    navigator->setDataSource(&ds);
+    auto* box = new QVBoxLayout(&window);
+    box->addWidget(data);
+    box->addWidget(panel);
+    box->addWidget(gravar);
+    box->addWidget(navigator);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    qy.open();
+    int posts = 0;
+    qy.beforePost = [&posts](Query&) { ++posts; };
+    QAbstractButton* post = navigator->button(ui::DBNavigator::nbPost);
+
+    const struct {
+        const char* how;
+        QAbstractButton* button;
+        const char* typed;
+        const char* saved; // nullptr: the post is stopped
+    } cases[] = {
+        {"Gravar, no date", gravar, "31/02/2027", nullptr},
+        {"navigator, no date", post, "31/02/2027", nullptr},
+        {"Gravar, a one-digit year", gravar, "15/02/2", nullptr},
+        {"Gravar, two-digit year", gravar, "15/02/27", "15/02/2027"},
+        {"navigator, two-digit year", post, "15/02/27", "15/02/2027"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        qy.first();
+        qy.edit();
+        qy.fieldByName(QStringLiteral("Fr_Data")).setAsDate(QDate(2027, 1, 31));
+        qy.post();
+        ts.messages().clear();
+        posts = 0;
+        QTest::mouseClick(navigator->button(ui::DBNavigator::nbEdit), Qt::LeftButton);
+        ASSERT_EQ(qy.state(), DsState::Edit);
+        QTest::mouseClick(data, Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.typed));
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        if (c.saved) {
+            EXPECT_EQ(qy.state(), DsState::Browse);
+            EXPECT_EQ(stored(1, QStringLiteral("Fr_Data")), QString::fromLatin1(c.saved));
+            EXPECT_EQ(ts.messages().count(), 0);
+            continue;
+        }
+        EXPECT_EQ(posts, 0) << "stopped before anything";
+        EXPECT_EQ(stored(1, QStringLiteral("Fr_Data")), QStringLiteral("31/01/2027")) << "nothing saved";
+        EXPECT_EQ(ts.messages().count(), 1);
+        EXPECT_TRUE(ts.messages().lastText().startsWith(QStringLiteral("Data inválida")))
+            << ts.messages().lastText().toStdString();
+        EXPECT_EQ(qy.state(), DsState::Edit);
+        EXPECT_EQ(QApplication::focusWidget(), data);
+        EXPECT_EQ(data->text(), QString::fromLatin1(c.typed).leftJustified(10, u'_')) << "kept to mend";
+        // A second click is stopped alike: the text is still no date.
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(stored(1, QStringLiteral("Fr_Data")), QStringLiteral("31/01/2027"));
+        EXPECT_EQ(qy.state(), DsState::Edit);
+        // Mended, it is saved.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("28/02/2027"));
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(qy.state(), DsState::Browse);
+        EXPECT_EQ(stored(1, QStringLiteral("Fr_Data")), QStringLiteral("28/02/2027"));
+    }
+    qy.beforePost = nullptr;
+}
+
+// The right-click menu's Paste in a bound date box types the clipboard as
+// Ctrl+V does, with nothing selected too.
+TEST_F(DBControlsTest, DateBoxMenuPasteTypesTheClipboard)
+{
+    addThreeRows();
+    QWidget window;
+    DBEdit* data = ui::boundEdit(&window, QStringLiteral("data"), &ds, QStringLiteral("Fr_Data"));
+    (new QVBoxLayout(&window))->addWidget(data);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    qy.open();
+    qy.edit();
+    data->setFocus();
+    QTest::keyClick(data, Qt::Key_Home);
+    QApplication::clipboard()->setText(QStringLiteral("07/08/2025"));
+    datekeys::pasteFromMenu(*data);
+    EXPECT_EQ(qy.fieldByName(QStringLiteral("Fr_Data")).asDate(), QDate(2025, 8, 7));
+    qy.post();
+    EXPECT_EQ(stored(1, QStringLiteral("Fr_Data")), QStringLiteral("07/08/2025"));
 }
 
 // An amount box stores what it shows: a typed or pasted amount with more

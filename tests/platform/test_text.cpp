@@ -259,30 +259,42 @@ TEST(Format, FormattedAmountsReadBackToTheSameCents)
     }
 }
 
+// The one reading of a typed date: a two-digit year is 2000 to 2099, a year
+// of any other length but four is refused for its digits.
 TEST(Format, ParseDate)
 {
+    constexpr DateRefusal notADate = DateRefusal::NotADate, year = DateRefusal::YearDigits;
     struct Case {
         const char* text;
         QDate expected;
+        DateRefusal why = DateRefusal::None;
     };
     const Case cases[] = {
         {"05/03/2024", QDate(2024, 3, 5)},
         {"5/3/2024", QDate(2024, 3, 5)},
         {" 31/12/1999 ", QDate(1999, 12, 31)},
         {"29/02/2024", QDate(2024, 2, 29)},
-        {"29/02/2023", QDate()},
-        {"32/01/2024", QDate()},
-        {"01/13/2024", QDate()},
-        {"2024-03-05", QDate()},
-        {"05/03/24", QDate()},
-        {"05.03.2024", QDate()},
-        {"", QDate()},
-        {"//", QDate()},
+        {"29/02/2023", QDate(), notADate},
+        {"32/01/2024", QDate(), notADate},
+        {"01/13/2024", QDate(), notADate},
+        {"2024-03-05", QDate(), notADate},
+        {"05/03/24", QDate(2024, 3, 5)},
+        {"5/3/00", QDate(2000, 3, 5)},
+        {"31/12/99", QDate(2099, 12, 31)},
+        {"29/02/23", QDate(), notADate},
+        {"05/03/2", QDate(), year},
+        {"05/03/202", QDate(), year},
+        {"05/03/20245", QDate(), year},
+        {"05.03.2024", QDate(), notADate},
+        {"", QDate(), notADate},
+        {"//", QDate(), notADate},
     };
     for (const auto& c : cases) {
-        const QDate got = parseDate(QString::fromUtf8(c.text));
+        DateRefusal why = DateRefusal::None;
+        const QDate got = parseDate(QString::fromUtf8(c.text), &why);
         EXPECT_EQ(got, c.expected) << '"' << c.text << "\" gave " << got.toString().toStdString();
         EXPECT_EQ(got.isValid(), c.expected.isValid()) << c.text;
+        EXPECT_EQ(int(why), int(c.why)) << c.text;
     }
     EXPECT_EQ(parseDate(formatDate(QDate(2001, 9, 8))), QDate(2001, 9, 8));
 }

@@ -12,6 +12,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/i18n/Translator.h"
+#include "platform/ui/DBEdit.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Screens.h"
 #include "quotations/QuotationScreens.h"
@@ -21,7 +22,9 @@
 #include "session/U_Funcao.h"
 #include "data/U_DM_Truck.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QTest>
 #include <QSettings>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -402,6 +405,55 @@ TEST_F(CotaTruckTest, FecharInTheMiddleOfAnEditLeavesTheDatabaseUnchanged)
                   .toString(),
               u"OUTRO"_s);
     EXPECT_EQ(historico(), QStringList());
+}
+
+// A validity typed over with Ctrl+A and left in its box when Gravar is
+// clicked: a two-digit year is saved in this century; a text that is no date
+// stops the save before anything is written (no row, no history), the editor
+// stays in edit with the focus in the box, and the user reads why.
+TEST_F(CotaTruckTest, GravarWithAValidityTypedInItsBox)
+{
+    const struct {
+        const char* typed;
+        const char* saved; // nullptr: refused
+        const char* told;
+    } cases[] = {
+        {"15/02/27", "15/02/2027", nullptr},
+        {"31/02/2027", nullptr, "Data inválida."},
+        {"15/02/202", nullptr, "Data inválida: o ano tem quatro dígitos, ou dois para 2000 a 2099."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const int codigo = cotacao(u"25/%1"_s.arg(ultimo_ + 1, 5, 10, QLatin1Char('0')), QDate(2027, 1, 31));
+        ts.messages().clear();
+        const QStringList antes = historico();
+        abre(codigo, [&](TF_CotaTruck& f) {
+            QApplication::setActiveWindow(&f);
+            QTest::mouseClick(f.SB_Editar, Qt::LeftButton);
+            ASSERT_EQ(q().state(), db::DsState::Edit);
+            QTest::mouseClick(f.DBE_Validade, Qt::LeftButton);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.typed));
+            QTest::mouseClick(f.SB_Gravar, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            if (c.saved) {
+                EXPECT_EQ(q().state(), db::DsState::Browse);
+                EXPECT_EQ(ts.messages().count(), 0);
+                return;
+            }
+            EXPECT_EQ(ts.messages().count(), 1);
+            EXPECT_EQ(ts.messages().lastText(), QString::fromUtf8(c.told));
+            EXPECT_EQ(q().state(), db::DsState::Edit) << "the editor stays in edit";
+            EXPECT_EQ(QApplication::focusWidget(), f.DBE_Validade);
+            EXPECT_TRUE(f.SB_Gravar->isEnabled());
+        });
+        const QVariant validade =
+            conn().scalar(u"SELECT Cot_Validade FROM S_CotaTruck WHERE Cot_Codigo = :c"_s, {{u"c"_s, codigo}});
+        EXPECT_EQ(validade.toDate(), c.saved ? QDate::fromString(QString::fromLatin1(c.saved), u"dd/MM/yyyy"_s)
+                                             : QDate(2027, 1, 31));
+        if (!c.saved)
+            EXPECT_EQ(historico(), antes) << "nothing written";
+    }
 }
 
 } // namespace

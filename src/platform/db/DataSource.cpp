@@ -19,6 +19,7 @@ void DataSource::setDataSet(Query* q)
     disconnect(c1_);
     disconnect(c2_);
     disconnect(c3_);
+    disconnect(c4_);
     q_ = q;
     if (!q_)
         return;
@@ -28,6 +29,7 @@ void DataSource::setDataSet(Query* q)
     });
     c2_ = connect(q_, &Query::recordChanged, this, &DataSource::dataChanged);
     c3_ = connect(q_, &Query::dataSetChanged, this, &DataSource::dataSetChanged);
+    c4_ = connect(q_, &Query::aboutToPost, this, &DataSource::aboutToPost);
 }
 
 void DataSource::updateMode()

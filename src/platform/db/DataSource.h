@@ -30,12 +30,13 @@ signals:
     void stateChanged();
     void dataChanged();
     void dataSetChanged();
+    void aboutToPost(); // the query's
 
 private:
     void updateMode();
     Query* q_ = nullptr;
     QString mode_;
-    QMetaObject::Connection c1_, c2_, c3_;
+    QMetaObject::Connection c1_, c2_, c3_, c4_;
 };
 
 } // namespace db

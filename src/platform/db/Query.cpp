@@ -1317,6 +1317,12 @@ void Query::post()
 {
     if (state_ != DsState::Edit && state_ != DsState::Insert)
         return;
+    // A box still holding a text that is no value of its field (a date
+    // typed half) stops the post here, whichever screen posts.
+    postRefused_ = false;
+    emit aboutToPost();
+    if (std::exchange(postRefused_, false))
+        throw SilentAbort();
     if (beforePost) beforePost(*this); // a failure here leaves the row being edited
     if (state_ == DsState::Insert) {
         auto row = editRow_;

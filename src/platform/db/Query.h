@@ -210,6 +210,11 @@ public:
     void append();
     void post();
     void cancel();
+    // Called by a control bound to the row while post() tells aboutToPost:
+    // it holds a text its field cannot take and has told the user so. The
+    // post stops (db::SilentAbort) before anything is written and the row
+    // stays being edited.
+    void refusePost() { postRefused_ = true; }
     void remove();
 
     // Cached updates.
@@ -253,6 +258,7 @@ signals:
     void stateChanged();      // Inactive/Browse/Edit/Insert changed
     void recordChanged();     // the current row moved or its values changed
     void dataSetChanged();    // rows were opened, closed, added or removed
+    void aboutToPost();       // a post begins: bound controls may refusePost()
 
 private:
     friend class Field;
@@ -312,6 +318,7 @@ private:
     // Opened by openPassOver: the rows are read to the end, so on SQLite no
     // first page goes before them.
     bool passToEnd_ = false;
+    bool postRefused_ = false;
     // Rows [gapBegin_, gapEnd_) are not read yet (null in rows_): a keyed
     // locate read the list from its match on. They are read in the list's
     // order from the front, or in reverse order from the back.

@@ -325,14 +325,28 @@ QString amountForm(int decimals)
     return form;
 }
 
-QDate parseDate(const QString& s)
+QDate parseDate(const QString& s, DateRefusal* why)
 {
-    static const QRegularExpression date(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4})$"));
+    static const QRegularExpression date(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d+)$"));
     const QRegularExpressionMatch m = date.match(s.trimmed());
-    if (!m.hasMatch())
+    const auto refused = [why](DateRefusal r) {
+        if (why)
+            *why = r;
         return QDate();
-    const QDate d(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
-    return d.isValid() ? d : QDate();
+    };
+    if (!m.hasMatch())
+        return refused(DateRefusal::NotADate);
+    const qsizetype digits = m.capturedLength(3);
+    if (digits != 2 && digits != 4)
+        return refused(DateRefusal::YearDigits);
+    // Two digits are a year of this century: nobody types a date of 1926 so.
+    const int year = m.captured(3).toInt() + (digits == 2 ? 2000 : 0);
+    const QDate d(year, m.captured(2).toInt(), m.captured(1).toInt());
+    if (!d.isValid())
+        return refused(DateRefusal::NotADate);
+    if (why)
+        *why = DateRefusal::None;
+    return d;
 }
 
 namespace {

@@ -62,8 +62,13 @@ AmountTyped readTypedAmount(const QString& s, int decimals, double* out);
 // 2 places "1.234,56", 0 (or none) "1.234", 6 "1.234,567890".
 QString amountForm(int decimals);
 
-// "dd/MM/yyyy" or "d/M/yyyy"; an invalid QDate on anything else.
-QDate parseDate(const QString& s);
+// The one reading of a date as a user types it, for every box and every
+// text a screen reads a date from: "dd/MM/yyyy" or "d/M/yyyy", or a year of
+// two digits, read as 2000 to 2099 ("15/02/27" is 15/02/2027). An invalid
+// QDate on anything else; `why`, when given, then tells a year of one, three
+// or more than four digits (YearDigits) from any other text (NotADate).
+enum class DateRefusal { None, NotADate, YearDigits };
+QDate parseDate(const QString& s, DateRefusal* why = nullptr);
 
 // The long date of letters and documents: the weekday, ", ", the day without
 // a leading zero, two blanks, the connecting word, the month, the connecting

@@ -86,6 +86,9 @@ DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), validator_(new Validator(th
     connect(this, &QLineEdit::textEdited, this, &DBEdit::onTextEdited);
     connect(this, &QLineEdit::textChanged, this, &DBEdit::onTextChanged);
     connect(this, &QLineEdit::editingFinished, this, &DBEdit::onEditingFinished);
+    typeMenuPaste(
+        *this, [this] { return !isReadOnly() && typesDates(); },
+        [this] { typing_.paste(*this, [this](const QString& text, int cursor) { showTyped(text, cursor); }); });
 }
 
 DBEdit::~DBEdit() = default;
@@ -139,10 +142,12 @@ void DBEdit::bind()
     disconnect(onState_);
     disconnect(onData_);
     disconnect(onDataSet_);
+    disconnect(onPost_);
     if (source_) {
         onState_ = connect(source_, &db::DataSource::stateChanged, this, &DBEdit::refresh);
         onData_ = connect(source_, &db::DataSource::dataChanged, this, &DBEdit::refresh);
         onDataSet_ = connect(source_, &db::DataSource::dataSetChanged, this, &DBEdit::refresh);
+        onPost_ = connect(source_, &db::DataSource::aboutToPost, this, &DBEdit::checkBeforePost);
     }
     reset();
 }
@@ -327,19 +332,61 @@ void DBEdit::onEditingFinished()
 {
     if (!dirty_)
         return;
-    // A date field left with a text that is no date: the user hears so (not
-    // when a message of the screen or another window took the focus).
-    const bool notADate = invalid_ && typesDates() && !focusStaysAround(leaving_);
-    // So does a number field left with a number half typed ("-", "1.").
+    if (invalid_ && typesDates()) {
+        // A message of the screen or another window took the focus: the
+        // text waits for the user to come back (and stops a post meanwhile).
+        if (focusStaysAround(leaving_))
+            return;
+        // A text that is no date is shown until the user has been told, so
+        // that a post the screen runs right after leaving is stopped.
+        if (!finishDate()) {
+            refuseDate();
+            return;
+        }
+    }
+    // A number field left with a number half typed ("-", "1.") is told so.
     if (invalid_ && typesNumbers() && !focusStaysAround(leaving_))
         refused_ = text::AmountTyped::NotAnAmount;
     // Show the value as the field holds it: a bad text goes back to the value
     // before it; a good one takes its display form ("1234,5" -> "1.234,50").
     reset();
-    if (notADate)
-        tellNotADate(this);
     if (refused_ != text::AmountTyped::Amount)
         QMetaObject::invokeMethod(this, &DBEdit::tellRefused, Qt::QueuedConnection);
+}
+
+bool DBEdit::finishDate()
+{
+    const QDate date = DateTyping::leftDate(text(), &dateRefusal_);
+    if (!date.isValid())
+        return false;
+    setText(text::formatDate(date)); // into the field, as typed
+    return !invalid_;
+}
+
+void DBEdit::refuseDate()
+{
+    if (refusingDate_)
+        return;
+    refusingDate_ = true;
+    tellNotADate(this, dateRefusal_, [this] {
+        refusingDate_ = false;
+        // Left for another box, it shows the field's date again; after a
+        // post it stopped, the focus is back here and the text stays.
+        if (window()->focusWidget() != this)
+            reset();
+    });
+}
+
+void DBEdit::checkBeforePost()
+{
+    if (!dirty_ || !invalid_ || !typesDates() || !editing())
+        return;
+    // Not left yet: read as leaving would.
+    if (!refusingDate_ && finishDate())
+        return;
+    query()->refusePost();
+    setFocus(Qt::OtherFocusReason);
+    refuseDate();
 }
 
 void DBEdit::focusOutEvent(QFocusEvent* event)
@@ -354,6 +401,16 @@ void DBEdit::mousePressEvent(QMouseEvent* event)
 {
     typing_.reset();
     QLineEdit::mousePressEvent(event);
+}
+
+void DBEdit::showTyped(const QString& text, int cursor)
+{
+    if (text != this->text()) {
+        // As the user's own edit: textEdited, then the field.
+        selectAll();
+        insert(text);
+    }
+    setCursorPosition(cursor);
 }
 
 bool DBEdit::typesDates() const
@@ -403,18 +460,9 @@ void DBEdit::tellRefused()
 
 void DBEdit::keyPressEvent(QKeyEvent* event)
 {
-    if (!isReadOnly() && typesDates()) {
-        const bool typed = typing_.keyEvent(*event, *this, [this](const QString& text, int cursor) {
-            if (text != this->text()) {
-                // As the user's own edit: textEdited, then the field.
-                selectAll();
-                insert(text);
-            }
-            setCursorPosition(cursor);
-        });
-        if (typed)
-            return;
-    }
+    if (!isReadOnly() && typesDates()
+        && typing_.keyEvent(*event, *this, [this](const QString& text, int cursor) { showTyped(text, cursor); }))
+        return;
     // A number field takes only what can make a number;
     // shortcuts and control keys pass.
     const QString typed = event->text();

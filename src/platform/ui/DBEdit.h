@@ -33,9 +33,13 @@ namespace ui {
 // refused with a message that says what to type, and the text stays as it
 // was (a value that already has more decimals, set by the program, shows
 // them all while the row is changed, and may be typed down); a number left
-// half typed is told on leaving and the field's value shown again. A date field is typed as every date box is
-// (ui::DateTyping); leaving it with a text that is not a date tells the user
-// so and shows the field's date again.
+// half typed is told on leaving and the field's value shown again. A date
+// field is typed as every date box is (ui::DateTyping); leaving it reads the
+// text as every date box does (a two-digit year is 2000 to 2099); a text that
+// is not a date tells the user so and shows the field's date again. A post of
+// the row while the box holds such a text stops before anything is written:
+// the user is told, and the focus goes back to the box, which keeps the text
+// to mend.
 class DBEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -101,6 +105,16 @@ private:
     bool typesNumbers() const;
     // A date field typed through DateTyping.
     bool typesDates() const;
+    // Shows what DateTyping made of a key, as the user's own edit.
+    void showTyped(const QString& text, int cursor);
+    // Reads a date field's text as the box is left (a two-digit year
+    // completed, into the field); false when it is no date.
+    bool finishDate();
+    // Tells the user once that the text is no date; the box then shows the
+    // field's date again unless the focus is back in it.
+    void refuseDate();
+    // A post begins with a text that is no date in the box: it is stopped.
+    void checkBeforePost();
     db::Query* query() const;
     int fieldIndex() const;
     bool editing() const;
@@ -113,7 +127,7 @@ private:
     void bind();
 
     QPointer<db::DataSource> source_;
-    QMetaObject::Connection onState_, onData_, onDataSet_;
+    QMetaObject::Connection onState_, onData_, onDataSet_, onPost_;
     QString field_;
     QString format_;
     std::function<QString(const QString&)> shownAs_;
@@ -127,7 +141,19 @@ private:
     bool dirty_ = false;    // the text was changed since it was shown
     bool invalid_ = false;  // ... into something the field does not take
     bool edited_ = false;   // a typed text reached the field before its textChanged
-    text::AmountTyped refused_ = text::AmountTyped::Amount; // why an amount was refused, not yet told
+// What it shows is what it holds. A number field reads its text as every
+// amount box does (text::parseAmount): a typed or pasted text that can never
+// be a number, or an amount with more decimals than the mask shows, is
+// refused with a message that says what to type, and the text stays as it
+// was (a value that already has more decimals, set by the program, shows
+// them all while the row is changed, and may be typed down); a number left
+// half typed is told on leaving and the field's value shown again. A date
+// field is typed as every date box is (ui::DateTyping); leaving it reads the
+// text as every date box does (a two-digit year is 2000 to 2099); a text that
+// is not a date tells the user so and shows the field's date again. A post of
+// the row while the box holds such a text stops before anything is written:
+// the user is told, and the focus goes back to the box, which keeps the text
+// to mend.
     int leaving_ = -1;      // the reason of the focus change under way, if any
     Validator* validator_ = nullptr;
     DateTyping typing_;

@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QSignalBlocker>
 
+#include <utility>
+
 namespace ui {
 
 DateEdit::DateEdit(QWidget* parent) : QDateEdit(parent)
@@ -23,6 +25,9 @@ DateEdit::DateEdit(QWidget* parent) : QDateEdit(parent)
     // The spin box's own check would put the held date back over a date
     // being typed ("15/__/____"); DateTyping decides what the text may be.
     lineEdit()->setValidator(nullptr);
+    typeMenuPaste(
+        *lineEdit(), [this] { return !isReadOnly(); },
+        [this] { typing_.paste(*lineEdit(), [this](const QString& text, int cursor) { showTyped(text, cursor); }); });
 }
 
 QString DateEdit::heldText() const
@@ -48,6 +53,7 @@ QDate DateEdit::value() const
 void DateEdit::setValue(const QDate& d)
 {
     typing_.reset();
+    typed_ = false;
     setDate(d.isValid() ? d : emptyDate());
     // Setting the date it already holds leaves a typed text in place.
     if (typing())
@@ -87,6 +93,10 @@ void DateEdit::keyPressEvent(QKeyEvent* event)
 void DateEdit::showTyped(const QString& text, int cursor)
 {
     QLineEdit* line = lineEdit();
+    if (!typed_) {
+        typed_ = true;
+        before_ = this->date();
+    }
     const QDate date = text::parseDate(text);
     if (text.isEmpty() || (date.isValid() && date > emptyDate())) {
         setDate(text.isEmpty() ? emptyDate() : date);
@@ -112,19 +122,37 @@ void DateEdit::mousePressEvent(QMouseEvent* event)
 void DateEdit::focusOutEvent(QFocusEvent* event)
 {
     typing_.reset();
-    const bool notADate = typing() && !isReadOnly();
-    const QString typed = lineEdit()->text();
+    const bool typed = typing() && !isReadOnly();
+    const QString shown = lineEdit()->text();
     const int cursor = lineEdit()->cursorPosition();
     QDateEdit::focusOutEvent(event); // shows the date held
-    if (!notADate)
-        return;
     if (focusStaysAround(event->reason())) {
         // Another window (a message of the screen, another program) or the
         // calendar took the keys: the text waits for the user to come back.
-        showTyped(typed, cursor);
+        if (typed)
+            showTyped(shown, cursor);
         return;
     }
-    tellNotADate(this);
+    const bool wasTyped = std::exchange(typed_, false);
+    if (!typed)
+        return;
+    text::DateRefusal why = text::DateRefusal::None;
+    const QDate left = DateTyping::leftDate(shown, &why);
+    if (left.isValid() && left > emptyDate()) {
+        setDate(left); // a two-digit year completed
+        return;
+    }
+    // No date: the one held before the typing began, not one the keys
+    // passed through on the way ("01/11/2026" on the way to "01/13/2026").
+    if (wasTyped)
+        setDate(before_);
+    tellNotADate(this, why == text::DateRefusal::YearDigits ? why : text::DateRefusal::NotADate);
+}
+
+bool DateEdit::focusNextPrevChild(bool next)
+{
+    // The spin box would move between the day, the month and the year.
+    return QWidget::focusNextPrevChild(next);
 }
 
 void DateEdit::calendarAtTodayWhenEmpty()

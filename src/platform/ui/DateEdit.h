@@ -6,9 +6,11 @@
 //
 // Typing goes as in a desktop date field (ui::DateTyping): over a selection,
 // over the whole text, or after Backspace or Delete, the digits typed make the
-// date typed. While the text is not a date ("15/__/____", "31/11/2026") the
-// edit holds no date; leaving it so tells the user "Data inválida." and shows
-// the date it held again.
+// date typed. The date held changes whenever the text is a whole date; while
+// it is not ("15/__/____", "31/11/2026") the edit holds no date. Leaving it
+// reads the text (a two-digit year is 2000 to 2099); a text that is no date
+// tells the user so and the edit holds the date it held before the typing
+// began again. Tab and Shift+Tab leave the edit, as any other box.
 #include "platform/db/Sql.h"
 #include "platform/ui/DateTyping.h"
 
@@ -48,6 +50,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     // An empty edit shows its calendar at this month, not at the "no date".
@@ -59,6 +62,8 @@ private:
     void showTyped(const QString& text, int cursor);
 
     DateTyping typing_;
+    bool typed_ = false; // a key changed the text since the date was set or the edit left
+    QDate before_;       // ... the date held before that key
 };
 
 } // namespace ui

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTimer>
 
 namespace ui {
@@ -81,6 +82,10 @@ bool DateTyping::key(QChar k, QString& text, int& cursor, int selStart, int selL
             t[p] = k;
             lastDigitAt_ = p;
             ++p;
+            // What is left of the part is typed anew: a digit kept there
+            // would make another date than the one being typed.
+            for (int i = p; i < kLength && !isSeparator(i); ++i)
+                t[i] = kBlank;
             // A part whose last digit is typed moves on past its "/".
             if (isSeparator(p))
                 ++p;
@@ -121,29 +126,49 @@ bool DateTyping::key(QChar k, QString& text, int& cursor, int selStart, int selL
     return true;
 }
 
+void DateTyping::type(QChar k, QLineEdit& line, const std::function<void(const QString&, int)>& show)
+{
+    QString text = line.text();
+    int cursor = line.cursorPosition();
+    const int selStart = line.hasSelectedText() ? line.selectionStart() : -1;
+    if (key(k, text, cursor, selStart, int(line.selectedText().size())))
+        show(text, cursor);
+}
+
+void DateTyping::paste(QLineEdit& line, const std::function<void(const QString&, int)>& show)
+{
+    reset();
+    for (const QChar c : QApplication::clipboard()->text().trimmed())
+        type(c, line, show);
+    reset();
+}
+
+QDate DateTyping::leftDate(const QString& text, text::DateRefusal* why)
+{
+    QString t = text;
+    while (t.endsWith(kBlank))
+        t.chop(1);
+    if (t.trimmed().isEmpty()) {
+        if (why)
+            *why = text::DateRefusal::None;
+        return QDate();
+    }
+    return text::parseDate(t, why);
+}
+
 bool DateTyping::keyEvent(QKeyEvent& event, QLineEdit& line, const std::function<void(const QString&, int)>& show)
 {
-    const auto type = [&](QChar k) {
-        QString text = line.text();
-        int cursor = line.cursorPosition();
-        const int selStart = line.hasSelectedText() ? line.selectionStart() : -1;
-        if (key(k, text, cursor, selStart, int(line.selectedText().size())))
-            show(text, cursor);
-    };
     if (event.matches(QKeySequence::Paste)) {
-        reset();
-        for (const QChar c : QApplication::clipboard()->text().trimmed())
-            type(c);
-        reset();
+        paste(line, show);
     } else if (event.matches(QKeySequence::Cut)) {
         if (line.hasSelectedText()) {
             QApplication::clipboard()->setText(line.selectedText());
-            type(kDelete);
+            type(kDelete, line, show);
         }
     } else if (event.key() == Qt::Key_Backspace && !(event.modifiers() & ~Qt::KeypadModifier)) {
-        type(kBackspace);
+        type(kBackspace, line, show);
     } else if (event.key() == Qt::Key_Delete && !(event.modifiers() & ~Qt::KeypadModifier)) {
-        type(kDelete);
+        type(kDelete, line, show);
     } else {
         const QString typed = event.text();
         const bool plain = !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
@@ -151,17 +176,69 @@ bool DateTyping::keyEvent(QKeyEvent& event, QLineEdit& line, const std::function
             reset();
             return false;
         }
-        type(typed.at(0)); // any other character changes nothing
+        type(typed.at(0), line, show); // any other character changes nothing
     }
     event.accept();
     return true;
 }
 
-void tellNotADate(QWidget* box)
+namespace {
+
+// The line edit's own "Paste" (named so by newer Qt versions, else known by
+// its caption, in the language Qt speaks).
+bool isPaste(const QAction& a)
 {
-    QTimer::singleShot(0, box, [box] {
-        MessageDlg().execute(translate(QStringLiteral("Data inválida.")), mkError, language(), Buttons::Ok,
-                             box->window());
+    return a.objectName() == QLatin1String("edit-paste") || a.text().section(u'\t', 0, 0) == QLineEdit::tr("&Paste");
+}
+
+// Reroutes the "Paste" of each right-click menu the line edit makes: the
+// menu is a child of the line edit, whole once it shows.
+class MenuPaste : public QObject {
+public:
+    MenuPaste(QLineEdit& line, std::function<bool()> typed, std::function<void()> paste)
+        : QObject(&line), line_(&line), typed_(std::move(typed)), paste_(std::move(paste))
+    {
+        line.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == line_ && event->type() == QEvent::ChildAdded) {
+            static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
+        } else if (event->type() == QEvent::Show && watched->parent() == line_) {
+            auto* menu = qobject_cast<QMenu*>(watched);
+            if (menu && typed_())
+                for (QAction* a : menu->actions())
+                    if (isPaste(*a)) {
+                        a->disconnect();
+                        connect(a, &QAction::triggered, this, [this] { paste_(); });
+                    }
+        }
+        return false;
+    }
+
+private:
+    QObject* line_;
+    std::function<bool()> typed_;
+    std::function<void()> paste_;
+};
+
+} // namespace
+
+void typeMenuPaste(QLineEdit& line, std::function<bool()> typed, std::function<void()> paste)
+{
+    new MenuPaste(line, std::move(typed), std::move(paste));
+}
+
+void tellNotADate(QWidget* box, text::DateRefusal why, std::function<void()> after)
+{
+    QTimer::singleShot(0, box, [box, why, after = std::move(after)] {
+        const QString text = why == text::DateRefusal::YearDigits
+            ? translate(QStringLiteral("Data inválida: o ano tem quatro dígitos, ou dois para 2000 a 2099."))
+            : translate(QStringLiteral("Data inválida."));
+        MessageDlg().execute(text, mkError, language(), Buttons::Ok, box->window());
+        if (after)
+            after();
     });
 }
 

@@ -2,17 +2,25 @@
 // How keys change the text of a date box, as in a desktop date field: the
 // text is "dd/MM/yyyy" with '_' for a digit not typed yet; a digit goes into
 // the place at the cursor (over the selection, which it first blanks) and the
-// cursor skips the "/"; Backspace and Delete blank a digit and go on across
-// the "/"; a "/" after a lone digit makes it "0d" and moves to the next part.
+// cursor skips the "/", and what is left of the part after it is blanked,
+// so a part typed into is typed whole ("2" over the year 2026 leaves
+// "2___"); Backspace and Delete blank a digit and go on across the "/"; a
+// "/" after a lone digit makes it "0d" and moves to the next part. The text
+// left in the box is read by text::parseDate, blanks after the last digit
+// dropped: a year of two digits is 2000 to 2099 ("15/02/27__" is 15/02/2027).
 // Both the plain date box (ui::DateEdit) and an edit bound to a date field
 // (ui::DBEdit) type through it, so every date box takes a date alike.
+#include "platform/text/Format.h"
+
 #include <QChar>
+#include <QDate>
 #include <QString>
 
 #include <functional>
 
 class QKeyEvent;
 class QLineEdit;
+class QMenu;
 class QWidget;
 
 namespace ui {
@@ -45,13 +53,31 @@ public:
     // handles itself.
     bool keyEvent(QKeyEvent& event, QLineEdit& line, const std::function<void(const QString&, int)>& show);
 
+    // Types the clipboard's text into `line` character after character, as
+    // Ctrl+V does.
+    void paste(QLineEdit& line, const std::function<void(const QString&, int)>& show);
+
+    // The date a box's text gives once the box is left: the blanks after the
+    // last digit typed are dropped and the rest read by text::parseDate
+    // (`why` tells a refusal). An empty box is no date and no refusal.
+    static QDate leftDate(const QString& text, text::DateRefusal* why = nullptr);
+
 private:
+    // Applies key `k` to the box `line` and shows the result.
+    void type(QChar k, QLineEdit& line, const std::function<void(const QString&, int)>& show);
+
     int lastDigitAt_ = -1; // where the previous key put its digit
 };
 
+// The "Paste" of the right-click menu of `line` runs `paste` (which types the
+// clipboard) instead of the line edit's own, while `typed` says the box types
+// dates; otherwise the line edit pastes as usual.
+void typeMenuPaste(QLineEdit& line, std::function<bool()> typed, std::function<void()> paste);
+
 // Tells the user, once the focus has moved, that the text left in `box` was
-// no date ("Data inválida."); the box shows the date it held again.
-void tellNotADate(QWidget* box);
+// no date ("Data inválida.", or that the year takes four digits or two when
+// `why` is YearDigits), then runs `after`.
+void tellNotADate(QWidget* box, text::DateRefusal why, std::function<void()> after = {});
 
 // Focus that goes to another window (a message of the screen, another
 // program) or to a pop-up: the user has not left the box.
