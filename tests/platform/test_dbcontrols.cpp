@@ -1289,6 +1289,40 @@ TEST_F(DBControlsTest, GridTitlesFollowTheLanguage)
     EXPECT_EQ(titles(), QStringList({"Cidade", "Valor", "Qtde"}));
 }
 
+// A column is never narrower than its title, whatever width it was designed
+// with: in bold, and in a language whose word is longer.
+TEST_F(DBControlsTest, GridTitlesAreNeverCut)
+{
+    addThreeRows();
+    i18n::Dictionary dictionary;
+    dictionary.add(QStringLiteral("Qtde"), QStringLiteral("Quantity shipped"), QStringLiteral("Cantidad"));
+    i18n::Translator translator;
+    translator.setDictionary(&dictionary);
+    QDialog form;
+    auto* grid = new DBGrid(&form);
+    (new QVBoxLayout(&form))->addWidget(grid);
+    grid->setDataSource(&ds);
+    std::vector<GridColumn> columns(2);
+    columns[0].field = QStringLiteral("Fr_Nome");
+    columns[0].title = QStringLiteral("Status");
+    columns[0].width = 20;
+    columns[1].field = QStringLiteral("Fr_Qtde");
+    columns[1].title = QStringLiteral("Qtde");
+    columns[1].width = 40;
+    grid->setColumns(columns);
+    translator.registerForm(&form);
+    qy.open();
+    grid->setTitleStyle(Qt::darkBlue, true);
+    const auto inteiros = [&](const char* caso) {
+        for (int c = 0; c < 2; ++c)
+            EXPECT_GE(grid->columnWidth(c), grid->horizontalHeader()->sectionSizeHint(c)) << caso << " column " << c;
+    };
+    inteiros("bold");
+    translator.setLanguage(i18n::Dictionary::English);
+    inteiros("English");
+    EXPECT_GT(grid->columnWidth(1), 40);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- DBLookupCombo

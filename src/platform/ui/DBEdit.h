@@ -141,19 +141,9 @@ private:
     bool dirty_ = false;    // the text was changed since it was shown
     bool invalid_ = false;  // ... into something the field does not take
     bool edited_ = false;   // a typed text reached the field before its textChanged
-// What it shows is what it holds. A number field reads its text as every
-// amount box does (text::parseAmount): a typed or pasted text that can never
-// be a number, or an amount with more decimals than the mask shows, is
-// refused with a message that says what to type, and the text stays as it
-// was (a value that already has more decimals, set by the program, shows
-// them all while the row is changed, and may be typed down); a number left
-// half typed is told on leaving and the field's value shown again. A date
-// field is typed as every date box is (ui::DateTyping); leaving it reads the
-// text as every date box does (a two-digit year is 2000 to 2099); a text that
-// is not a date tells the user so and shows the field's date again. A post of
-// the row while the box holds such a text stops before anything is written:
-// the user is told, and the focus goes back to the box, which keeps the text
-// to mend.
+    text::AmountTyped refused_ = text::AmountTyped::Amount; // why an amount was refused, not yet told
+    bool refusingDate_ = false;    // the text was refused as no date, not yet told
+    text::DateRefusal dateRefusal_ = text::DateRefusal::NotADate; // ... why
     int leaving_ = -1;      // the reason of the focus change under way, if any
     Validator* validator_ = nullptr;
     DateTyping typing_;

@@ -294,6 +294,8 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new DBGridModel(thi
     connect(model_, &DBGridModel::queryRowChanged, this, &DBGrid::followQuery);
     // The header forgets its section sizes when the model resets (a query reopened).
     connect(model_, &QAbstractItemModel::modelReset, this, &DBGrid::applyWidths);
+    // A title in another language may be wider than the one it replaces.
+    connect(model_, &QAbstractItemModel::headerDataChanged, this, &DBGrid::applyWidths);
 }
 
 void DBGrid::setDataSource(db::DataSource* source)
