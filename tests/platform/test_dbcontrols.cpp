@@ -1214,7 +1214,7 @@ TEST_F(DBControlsTest, GridDateColumnsShowTheirWholeDate)
         int designed;
         const char* format;
         bool bold;
-        bool fitsData; // false: the designed width stays whatever it cuts
+        bool fitsData; // false: the designed width stays whatever data it cuts
     } cases[] = {
         {"Fr_Data", 40, "dd/MM/yyyy", false, true},
         {"Fr_Data", 40, "dd/MM/yyyy", true, true},
@@ -1240,8 +1240,8 @@ TEST_F(DBControlsTest, GridDateColumnsShowTheirWholeDate)
             EXPECT_GE(shown, cases[c].designed);
             if (cases[c].fitsData)
                 EXPECT_GE(shown, static_cast<QAbstractItemView&>(grid).sizeHintForColumn(c)) << "a cell of the column is cut";
-            else
-                EXPECT_EQ(shown, cases[c].designed);
+            else // as designed, or as wide as its title
+                EXPECT_EQ(shown, std::max(cases[c].designed, grid.horizontalHeader()->sectionSizeHint(c)));
         }
         EXPECT_EQ(grid.columnWidth(4), 300);
         qy.close();
