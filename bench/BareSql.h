@@ -762,12 +762,7 @@ inline int readThenWrite(QSqlDatabase db, db::Query& q, const QString& text, db:
                          const SheetCells& cells)
 {
     QSqlQuery b = prepared(db, q, text, engine);
-    if (!b.exec())
-        fail(b, "export");
-    const int columns = b.record().count();
-    while (b.next())
-        for (int c = 0; c < columns; ++c)
-            (void)b.value(c);
+    readAll(b, "export");
     return writeCells(path, cells);
 }
 

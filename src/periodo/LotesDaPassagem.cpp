@@ -4,7 +4,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
-#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -26,19 +25,9 @@ bool LotesDaPassagem::novo()
 
 QList<int> LotesDaPassagem::chaves(const QString& campo) const
 {
-    const int coluna = passagem_.fieldByName(campo).index();
     QList<int> r;
-    QSet<int> vistas;
-    for (int i = 0; i < ate_ - de_; ++i) {
-        const QVariant v = passagem_.valueAhead(i, coluna);
-        if (v.isNull())
-            continue;
-        const int k = v.toInt();
-        if (!vistas.contains(k)) {
-            vistas.insert(k);
-            r << k;
-        }
-    }
+    for (const QString& k : ChavesAdiante(passagem_, passagem_.fieldByName(campo).index(), ate_ - de_))
+        r << k.toInt();
     return r;
 }
 

@@ -46,11 +46,8 @@ void AbreSobreChaves(db::Query& busca, const QStringList& sql, const QStringList
     AbreSobreChaves(busca, sql, chaves, db::ParamList());
 }
 
-QStringList ChavesDoLote(db::Query& passagem, int coluna, int& de, int& ate)
+QStringList ChavesAdiante(db::Query& passagem, int coluna, int emMaos)
 {
-    const int emMaos = passagem.readAhead(ComplementosDaPassagem::lote);
-    de = passagem.recNo();
-    ate = de + emMaos;
     QSet<qint64> vistas;
     QStringList chaves;
     for (int i = 0; i < emMaos; ++i) {
@@ -64,6 +61,14 @@ QStringList ChavesDoLote(db::Query& passagem, int coluna, int& de, int& ate)
         }
     }
     return chaves;
+}
+
+QStringList ChavesDoLote(db::Query& passagem, int coluna, int& de, int& ate)
+{
+    const int emMaos = passagem.readAhead(ComplementosDaPassagem::lote);
+    de = passagem.recNo();
+    ate = de + emMaos;
+    return ChavesAdiante(passagem, coluna, emMaos);
 }
 
 qint64 ChaveDaLinha(db::Query& passagem, int coluna, qint64 nenhuma)

@@ -71,6 +71,9 @@ private:
 // ComplementosDaPassagem::lote rows in hand), each once, the value of column
 // `coluna` (NULL values left out); `de` and `ate` the rows they cover.
 QStringList ChavesDoLote(db::Query& passagem, int coluna, int& de, int& ate);
+// The values of column `coluna` over the `emMaos` rows in hand from the
+// pass's current one, each once, NULL values left out.
+QStringList ChavesAdiante(db::Query& passagem, int coluna, int emMaos);
 // The current row's value of column `coluna` of `passagem`, NULL as `nenhuma`.
 qint64 ChaveDaLinha(db::Query& passagem, int coluna, qint64 nenhuma);
 // The index of `busca`'s column `nome`, for reading.
