@@ -270,6 +270,10 @@ void TelaPL::montaResultado()
     QHBoxLayout* resultado = nullptr;
     GB_Resultado = paineis_.unico(this, "GB_Resultado", u"Resultado"_s, pResult, "pResult", 17, &resultado);
     L_PT = ui::named(new QLabel(GB_Resultado), "L_PT");
+    // The situation appears only after "Calcular": its room is kept from the
+    // start, so the window does not widen under the user's mouse.
+    L_PT->setMinimumWidth(L_PT->fontMetrics().horizontalAdvance(Tr(u"Parcial"_s)));
+    L_PT->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     resultado->addWidget(L_PT);
 }
 

@@ -20,6 +20,7 @@
 #include "session/U_Constantes.h"
 #include "session/U_Funcao.h"
 
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -141,8 +142,15 @@ TEST_F(CostSheetDetalheTest, CalculateShowsTheTotalsAndTheHiddenRunGivesTheSame)
     EXPECT_TRUE(f->pResult->text().isEmpty());
     EXPECT_TRUE(f->Painel(u"p_M_OriUSD"_s)->text().isEmpty());
     EXPECT_FALSE(f->SB_Pdf->isEnabled());
+    f->show();
+    QCoreApplication::processEvents();
+    const int largura = f->width();
 
     f->SB_Calcular->click();
+    // The layout request climbs one level of widgets per round of events.
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(f->width(), largura) << "the situation shown does not widen the window";
     const pl::TotaisPL& t = f->TotaisPL;
     EXPECT_CENTS(t.MasOriUsd, 1000);
     EXPECT_CENTS(t.MasAbeUsd, 1000);
