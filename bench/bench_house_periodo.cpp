@@ -41,7 +41,8 @@
 //          --goods also the goods per period (one item seeded a house);
 //          --dangling N makes every Nth house's master and destination keys
 //          name no row; --check compares each page's rows (their keys)
-//          with the first rows of the list's own statement, run bare.
+//          with the first rows of the list's own statement, run bare;
+//          --plans prints each page's statement and the engine's plan of it.
 #include "BenchSession.h"
 #include "TruckSeed.h"
 
@@ -402,7 +403,7 @@ QString chavesDaLinha(const QVariantList& valores)
 // --first-pages: the first page in every order of each list, a year and the
 // ten years, by three date kinds; with `confere` each page beside the first
 // rows of the list's own statement.
-void primeirasPaginas(bench::Bare& bare, db::Query& q, int runs, bool mercadorias, bool confere)
+void primeirasPaginas(bench::Bare& bare, db::Query& q, int runs, bool mercadorias, bool confere, bool planos)
 {
     const db::Engine engine = q.connection()->engine();
     const struct {
@@ -414,8 +415,10 @@ void primeirasPaginas(bench::Bare& bare, db::Query& q, int runs, bool mercadoria
     if (mercadorias)
         listas.emplace_back("goods", &relatorio::DescricaoMercadorias());
     for (const auto& [lista, d] : listas) {
-        const QStringList chaves = (d->chaveLinha + (d->chavesDaLinha.isEmpty() ? QString() : u", "_s + d->chavesDaLinha))
-                                       .split(u", "_s);
+        // What tells the rows apart: the house, its charges row, its item.
+        const QStringList chaves = d == &relatorio::DescricaoHouses()
+            ? QStringList{u"Sv_Codigo"_s, u"Adc_Codigo"_s}
+            : QStringList{u"Sv_Codigo"_s, u"Adc_Codigo"_s, u"Itt_Codigo"_s};
         const auto linha = [&](const auto& valor) {
             QVariantList v;
             for (int k = 0; k < chaves.size(); ++k)
@@ -458,6 +461,15 @@ void primeirasPaginas(bench::Bare& bare, db::Query& q, int runs, bool mercadoria
                     std::printf("FIRSTPAGE %s | %s | %s | %s | %.1f ms | runs %s\n", lista,
                                 qPrintable(d->datas[size_t(data)].texto), qPrintable(d->ordens[ordem].texto), p.nome,
                                 bench::median(tempos), qPrintable(runsTexto.trimmed()));
+                    if (planos) {
+                        relatorio::MontaPesquisa(*d, e, q);
+                        const QStringList primeira = q.firstRows();
+                        const QString texto = (primeira.isEmpty() ? q.SQL : primeira).join(u'\n')
+                            + u"\nLIMIT %1"_s.arg(db::ListCursor::firstPageRows);
+                        std::printf("%s\n", qPrintable(bench::withValues(q, engine, texto)));
+                        bench::printPlan(bare.db(), engine == db::Engine::PostgreSQL,
+                                         bench::withValues(q, engine, texto));
+                    }
                     if (confere) {
                         relatorio::MontaPesquisa(*d, e, q);
                         QSqlQuery b = bench::prepared(bare.db(), q,
@@ -511,7 +523,7 @@ int main(int argc, char** argv)
 
     std::printf("runs: %d after a warm-up (medians)\n", o.runs);
     if (primeiras) {
-        primeirasPaginas(bare, q, o.runs, mercadorias, args.contains(u"--check"_s));
+        primeirasPaginas(bare, q, o.runs, mercadorias, args.contains(u"--check"_s), args.contains(u"--plans"_s));
         return 0;
     }
     std::printf("  %-30s %12s %12s %8s\n", "", "layer", "bare", "ratio");
