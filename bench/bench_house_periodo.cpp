@@ -3,7 +3,8 @@
 // charges and road waybills.
 //
 //   bench_house_periodo [--rows HOUSES] [--runs R] [--pg "host=... port=... dbname=... user=..."]
-//                       [--search | --export [--export-year] [--check]]
+//                       [--search | --export [--export-year] [--check]
+//                        | --first-pages [--goods] [--dangling N] [--check]]
 //
 // The PostgreSQL server may also be named by TRUCK_BENCH_PG; without one the
 // run is on SQLite. HOUSES (1,000,000 unless given) are spread over ten years
@@ -33,6 +34,15 @@
 //          bench::ResidentGrowth). Closing lines "RESULT ..." sum them up.
 //          With --export only this part runs; --export-year leaves out the
 //          ten years; --check compares both workbooks' cells with openpyxl.
+// first    (--first-pages) the first page of the list (its first 100 rows,
+//          as the list shows them) in every order it offers, for a year
+//          (2021) and the ten years, by the house's entry, the loading and
+//          the waybill's date: the median of --runs runs after a warm-up.
+//          --goods also the goods per period (one item seeded a house);
+//          --dangling N makes every Nth house's master and destination keys
+//          name no row; --check compares each page's rows (their keys)
+//          with the first rows of the list's own statement, run bare;
+//          --plans prints each page's statement and the engine's plan of it.
 #include "BenchSession.h"
 #include "TruckSeed.h"
 
@@ -46,6 +56,7 @@
 #include "calendar/U_Periodo.h"
 #include "session/U_Funcao.h"
 #include "reports/U_HousePeriodo.h"
+#include "reports/U_MercadoriaPeriodo.h"
 #include "session/Session.h"
 #include "data/U_DM_Truck.h"
 
@@ -75,7 +86,7 @@ namespace {
 constexpr int kHousesPorMaster = 4;
 const QDate kInicio(2016, 1, 1);
 
-void semeia(db::Connection& c, int houses)
+void semeia(db::Connection& c, int houses, bool itens, int soltas)
 {
     QSqlDatabase db = c.database();
     const bool pg = c.engine() == db::Engine::PostgreSQL;
@@ -128,11 +139,21 @@ void semeia(db::Connection& c, int houses)
                              const int j = 2 * k;
                              v << k << j << data(diaMaster((j - 1) / kHousesPorMaster + 1).addDays(6)) << (100000 + k);
                          });
+    if (itens)
+        bench::insertBatched(db, u"S_TruckItens"_s, {u"Itt_Codigo"_s, u"Itt_CodHouse"_s, u"Itt_Volume"_s}, houses,
+                             [](int j, QVariantList& v) { v << j << j << double(j % 9 + 1); });
+    if (soltas > 0) {
+        // Keys above every master's and destination's: rows that are not there.
+        QSqlQuery u(db);
+        if (!u.exec(u"UPDATE S_Servico SET Sv_CodMaster = Sv_CodMaster + %1, Sv_CodDestino = Sv_CodDestino + %1 "
+                    u"WHERE Sv_Codigo % %2 = 0"_s.arg(10 * houses).arg(soltas)))
+            bench::fail(u, "dangling keys");
+    }
     if (!db.commit())
         throw std::runtime_error("seed: commit failed");
     if (pg)
         bench::analyze(db, {u"S_TruckMaster"_s, u"S_TruckDestino"_s, u"S_Servico"_s, u"S_Adicional"_s,
-                            u"S_TruckConheHouNac"_s});
+                            u"S_TruckConheHouNac"_s, u"S_TruckItens"_s});
 }
 
 // Reads `n` rows of `sql` (the values of `q` bound) on the bare engine, every
@@ -370,6 +391,112 @@ print('identical (%d cells)' % len(x))
     return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()).trimmed();
 }
 
+// The keys that tell a row apart, as one text.
+QString chavesDaLinha(const QVariantList& valores)
+{
+    QStringList r;
+    for (const QVariant& v : valores)
+        r << (v.isNull() ? u"-"_s : v.toString());
+    return r.join(u'/');
+}
+
+// --first-pages: the first page in every order of each list, a year and the
+// ten years, by three date kinds; with `confere` each page beside the first
+// rows of the list's own statement.
+void primeirasPaginas(bench::Bare& bare, db::Query& q, int runs, bool mercadorias, bool confere, bool planos)
+{
+    const db::Engine engine = q.connection()->engine();
+    const struct {
+        const char* nome;
+        QDate de, ate;
+    } longos[] = {{"year 2021", QDate(2021, 1, 1), QDate(2021, 12, 31)},
+                  {"ten years", QDate(2016, 1, 1), QDate(2025, 12, 31)}};
+    std::vector<std::pair<const char*, const relatorio::Descricao*>> listas{{"houses", &relatorio::DescricaoHouses()}};
+    if (mercadorias)
+        listas.emplace_back("goods", &relatorio::DescricaoMercadorias());
+    for (const auto& [lista, d] : listas) {
+        // What tells the rows apart: the house, its charges row, its item.
+        const QStringList chaves = d == &relatorio::DescricaoHouses()
+            ? QStringList{u"Sv_Codigo"_s, u"Adc_Codigo"_s}
+            : QStringList{u"Sv_Codigo"_s, u"Adc_Codigo"_s, u"Itt_Codigo"_s};
+        const auto linha = [&](const auto& valor) {
+            QVariantList v;
+            for (int k = 0; k < chaves.size(); ++k)
+                v << valor(k);
+            return chavesDaLinha(v);
+        };
+        for (const int data : {0, 1, 4})
+            for (size_t ordem = 0; ordem < d->ordens.size(); ++ordem)
+                for (const auto& p : longos) {
+                    relatorio::Escolha e = periodo(data, p.de, p.ate);
+                    e.ordem = int(ordem);
+                    std::vector<double> tempos;
+                    QStringList pagina;
+                    for (int run = 0; run <= runs; ++run) {
+                        const double t = timed([&] {
+                            relatorio::MontaPesquisa(*d, e, q);
+                            db::openHits(q);
+                            bench::readFirst(q, db::ListCursor::firstPageRows);
+                        });
+                        if (run > 0)
+                            tempos.push_back(t);
+                        if (run == runs && confere) {
+                            pagina.clear();
+                            for (int i = 0; i < db::ListCursor::firstPageRows && i < q.fetchedCount(); ++i) {
+                                q.moveTo(i);
+                                if (q.eof())
+                                    break;
+                                pagina << linha([&](int k) {
+                                    const db::Field f = q.fieldByName(chaves[k]);
+                                    return f.isNull() ? QVariant() : f.value();
+                                });
+                            }
+                        }
+                        q.close();
+                    }
+                    std::sort(tempos.begin(), tempos.end());
+                    QString runsTexto;
+                    for (const double t : tempos)
+                        runsTexto += QString::number(t, 'f', 1) + u' ';
+                    std::printf("FIRSTPAGE %s | %s | %s | %s | %.1f ms | runs %s\n", lista,
+                                qPrintable(d->datas[size_t(data)].texto), qPrintable(d->ordens[ordem].texto), p.nome,
+                                bench::median(tempos), qPrintable(runsTexto.trimmed()));
+                    if (planos) {
+                        relatorio::MontaPesquisa(*d, e, q);
+                        const QStringList primeira = q.firstRows();
+                        const QString texto = (primeira.isEmpty() ? q.SQL : primeira).join(u'\n')
+                            + u"\nLIMIT %1"_s.arg(db::ListCursor::firstPageRows);
+                        std::printf("%s\n", qPrintable(bench::withValues(q, engine, texto)));
+                        bench::printPlan(bare.db(), engine == db::Engine::PostgreSQL,
+                                         bench::withValues(q, engine, texto));
+                    }
+                    if (confere) {
+                        relatorio::MontaPesquisa(*d, e, q);
+                        QSqlQuery b = bench::prepared(bare.db(), q,
+                                                      q.sqlText() + u"\nLIMIT %1"_s.arg(db::ListCursor::firstPageRows),
+                                                      engine);
+                        if (!b.exec())
+                            bench::fail(b, "list's statement");
+                        QStringList inteira;
+                        while (b.next())
+                            inteira << linha([&](int k) { return b.value(chaves[k]); });
+                        std::printf("  check: %s (%lld rows; first %s)\n",
+                                    pagina == inteira ? "same rows, same order" : "DIFFERENT",
+                                    qlonglong(pagina.size()), qPrintable(pagina.value(0)));
+                        if (pagina != inteira)
+                            for (qsizetype i = 0; i < std::max(pagina.size(), inteira.size()); ++i)
+                                if (pagina.value(i) != inteira.value(i)) {
+                                    std::printf("    row %lld: page %s, list %s\n", qlonglong(i),
+                                                qPrintable(pagina.value(i)), qPrintable(inteira.value(i)));
+                                    break;
+                                }
+                        q.close();
+                    }
+                    std::fflush(stdout);
+                }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -382,7 +509,11 @@ int main(int argc, char** argv)
     session.settings().setValue(u"excel/open"_s, false);
     QTemporaryDir pasta;
     db::Connection& conn = session.connection();
-    const double seeded = timed([&] { semeia(conn, o.rows); });
+    const QStringList args = app.arguments();
+    const bool primeiras = args.contains(u"--first-pages"_s);
+    const bool mercadorias = primeiras && args.contains(u"--goods"_s);
+    const int soltas = args.contains(u"--dangling"_s) ? args.value(args.indexOf(u"--dangling"_s) + 1).toInt() : 0;
+    const double seeded = timed([&] { semeia(conn, o.rows, mercadorias, soltas); });
     std::printf("engine %s: %d houses, %d masters with destinations, charges, %d waybills, seeded in %.0f ms\n",
                 bs.engine(), o.rows, o.rows / kHousesPorMaster, o.rows / 2, seeded);
     bench::Bare bare(conn.settings());
@@ -391,6 +522,10 @@ int main(int argc, char** argv)
     db::Query& q = session.truck().qyPesq;
 
     std::printf("runs: %d after a warm-up (medians)\n", o.runs);
+    if (primeiras) {
+        primeirasPaginas(bare, q, o.runs, mercadorias, args.contains(u"--check"_s), args.contains(u"--plans"_s));
+        return 0;
+    }
     std::printf("  %-30s %12s %12s %8s\n", "", "layer", "bare", "ratio");
     const struct {
         const char* nome;

@@ -332,6 +332,41 @@ QStringList TermosDaOrdem(const QString& linha, qsizetype* inicio = nullptr)
 
 QString OrdemSQLite(const QString& linha, const QStringList& condicoes, bool foraDosIndices);
 
+// The base's own table in a statement's first line ("SELECT * from S_Servico").
+const QRegularExpression& BaseDe()
+{
+    static const QRegularExpression base(u"\\bfrom\\s+(\\w+)\\s*$"_s, QRegularExpression::CaseInsensitiveOption);
+    return base;
+}
+
+// The keys (`chaveLinha`) of the base's rows whose column `colunaJuncao`
+// names no row of the order's table (none, or a key that is not there),
+// read from the column's index and the table's key alone: every row, not
+// only the period's, as the period would be read row by row to find them
+// (they are few; the list's conditions then keep the period's). On SQLite
+// as NOT IN, which looks each key up in the table's key as the index gives
+// them in order; on PostgreSQL as NOT EXISTS, which it joins whole (a NOT
+// IN of a table larger than its working memory would be searched through
+// for each row). Empty where the order names no such columns or the base
+// is not a plain table.
+QString ChavesSemJuncao(const QStringList& condicoes, const Ordem& ordem, const QString& chaveLinha, bool postgres)
+{
+    if (ordem.colunaJuncao.isEmpty() || ordem.chaveJuntada.isEmpty() || chaveLinha.isEmpty())
+        return {};
+    static const QRegularExpression juntada(u"^\\s*left\\s+outer\\s+join\\s+(\\w+)"_s,
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch base = BaseDe().match(condicoes.value(0));
+    const QRegularExpressionMatch tabela = juntada.match(ordem.juncao);
+    if (!base.hasMatch() || !tabela.hasMatch())
+        return {};
+    const QString de = u"SELECT "_s + chaveLinha + u" from "_s + base.captured(1) + u" where "_s;
+    if (postgres)
+        return de + u"NOT EXISTS (SELECT 1 from "_s + tabela.captured(1) + u" where "_s + ordem.chaveJuntada + u" = "_s
+            + ordem.colunaJuncao + u")"_s;
+    return de + ordem.colunaJuncao + u" IS NULL or "_s + ordem.colunaJuncao + u" NOT IN (SELECT "_s
+        + ordem.chaveJuntada + u" from "_s + tabela.captured(1) + u")"_s;
+}
+
 // The first page of a long period in the order of a joined table's column
 // (see Ordem), from `condicoes`, the list's conditions with the period
 // written for a walk: the rows without the joined row, which sort first,
@@ -344,7 +379,7 @@ QString OrdemSQLite(const QString& linha, const QStringList& condicoes, bool for
 // `catalogo` tells the keys among the index's columns.
 QStringList PrimeirasPercorridas(const QStringList& condicoes, const Ordem& ordem, qsizetype juncao,
                                  const QString& tabela, bool postgres, const QString& algumaLinha,
-                                 const QString& chave, const db::Catalog* catalogo)
+                                 const QString& chaveLinha, const QString& chave, const db::Catalog* catalogo)
 {
     const QStringList termos = TermosDaOrdem(ordem.linha);
     if (ordem.semJuncao.isEmpty() || termos.isEmpty())
@@ -353,11 +388,17 @@ QStringList PrimeirasPercorridas(const QStringList& condicoes, const Ordem& orde
     // Each part in the list's whole order. The rows without the joined row
     // tie on the column: the list's later terms order them, sorted on
     // SQLite, which would rather walk a whole index of the join's key in
-    // their order than read the period's rows. A key that names no row is
-    // found only by looking for its row, so they are read through the
-    // period's own index, not the key's.
+    // their order than read the period's rows.
     QStringList semLinha = condicoes;
     semLinha << u"and ("_s + ordem.semJuncao + u")"_s;
+    if (const QString chaves = ChavesSemJuncao(condicoes, ordem, chaveLinha, postgres); !chaves.isEmpty()) {
+        // Only the rows of those keys are read: on SQLite by key, not
+        // through the period's index, which would read every row of the
+        // period to look for their joined rows.
+        if (!postgres)
+            semLinha[0].replace(BaseDe().match(semLinha[0]).capturedEnd(1), 0, u" NOT INDEXED"_s);
+        semLinha << u"and "_s + chaveLinha + u" IN ("_s + chaves + u")"_s;
+    }
     if (termos.size() > 1) {
         const QString porLinha = u"Order by "_s + termos.mid(1).join(u", "_s);
         semLinha << (postgres ? porLinha : OrdemSQLite(porLinha, condicoes, true));
@@ -413,10 +454,30 @@ QStringList PrimeirasPercorridas(const QStringList& condicoes, const Ordem& orde
     // short is followed by the list's own statement, which then reads such
     // a period through its own index. A period without rows reads none of
     // them: SQLite would read them all before it asks the question.
-    QStringList percurso = pagina(
-        u"(SELECT * FROM %1 INDEXED BY %2 ORDER BY %3 LIMIT (CASE WHEN %4 THEN %5 ELSE 0 END)) %1"_s.arg(
-            tabela, db::indexName(percorrida->first, percorrida->second), porIndice, algumaLinha,
-            QString::number(kLinhasPercorridas)));
+    const QString indiceJuntada = db::indexName(percorrida->first, percorrida->second);
+    const QString limitadas = u"ORDER BY %1 LIMIT (CASE WHEN %2 THEN %3 ELSE 0 END)"_s.arg(
+        porIndice, algumaLinha, QString::number(kLinhasPercorridas));
+    QStringList percurso;
+    const QRegularExpressionMatch base = BaseDe().match(juntas[0]);
+    const QString colunas = ordem.ligacao.isEmpty() ? ColunasDaBase(condicoes) : QString();
+    if (juncao == 1 && base.hasMatch() && (!colunas.isEmpty() || !ordem.ligacao.isEmpty())) {
+        // The joined table first, read in its index's order, each of its
+        // rows joined to the base's rows by the base's index of the key:
+        // the rows then come in the page's order, and the walk stops at the
+        // page's last row, where a walk read from a sub-select is sorted
+        // whole first. Its bound is on the joined rows' keys, so their rows
+        // are not read to be counted.
+        percurso = juntas;
+        const QRegularExpressionMatch m = ColunasSelecionadas().match(percurso[0]);
+        percurso[0] = percurso[0].left(base.capturedStart(1)) + tabela + u" INDEXED BY "_s + indiceJuntada;
+        if (!colunas.isEmpty())
+            percurso[0].replace(m.capturedStart(1), m.capturedLength(1), colunas);
+        percurso[juncao] = u"CROSS JOIN "_s + base.captured(1);
+        percurso << u"and %1 IN (SELECT %1 FROM %2 INDEXED BY %3 %4)"_s.arg(percorrida->second.last(), tabela,
+                                                                            indiceJuntada, limitadas);
+    } else {
+        percurso = pagina(u"(SELECT * FROM %1 INDEXED BY %2 %3) %1"_s.arg(tabela, indiceJuntada, limitadas));
+    }
     // Each table named by FROM or JOIN before the WHERE reads its index
     // (not those the walked table's line names in its question).
     const auto indexada = [juncao](QStringList& linhas, const std::pair<QString, QStringList>& indice) {
@@ -655,7 +716,7 @@ void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q, const std
         const QString juntada = ordem.juncao.mid(externa.size());
         const QStringList pagina = percorre
             ? PrimeirasPercorridas(percorridas, ordem, juncao, juntada, postgres, AlgumaLinha(condicoes),
-                                   ChaveTotal(d), conexao.catalog())
+                                   d.chaveLinha, ChaveTotal(d), conexao.catalog())
             : QStringList();
         if (!pagina.isEmpty()) {
             // PostgreSQL's walk is not bounded: a short page is every row of

@@ -148,6 +148,14 @@ struct Ordem {
     // The order as written on SQLite too, for a list whose first rows come
     // from the column's index however long the period (none narrows it).
     bool comoEscrita = false;
+    // The base's column that names the joined row and the joined table's
+    // key ("Sv_CodMaster", "Mat_Codigo"): the rows without the joined row
+    // are then found by their keys, from the column's index and the joined
+    // table's key alone, and only they are read, whatever the period (a key
+    // that names no row is found only by looking for its row, which through
+    // the period would read every row of it).
+    QString colunaJuncao = {};
+    QString chaveJuntada = {};
 };
 
 struct ColunaGrade {

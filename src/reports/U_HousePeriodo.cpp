@@ -152,7 +152,11 @@ Descricao MontaDescricaoHouses()
          {{u"S_Servico"_s, {u"Sv_CodMaster"_s, u"Sv_Codigo"_s}},
           {u"S_TruckMaster"_s, {u"Mat_OriPortoNome"_s, u"Mat_Codigo"_s}},
           {u"S_Adicional"_s, {u"Adc_CodServ"_s}}},
-         u"Mat_Codigo IS NULL"_s},
+         u"Mat_Codigo IS NULL"_s,
+         {},
+         false,
+         u"Sv_CodMaster"_s,
+         u"Mat_Codigo"_s},
         // By the port name of the house's destination row. A long period
         // walks the destinations by name and reaches their houses by the
         // destination's key; the houses without a destination row come first
@@ -167,7 +171,10 @@ Descricao MontaDescricaoHouses()
           {u"S_TruckDestino"_s, {u"Det_PortoDesNome"_s, u"Det_Codigo"_s}},
           {u"S_Adicional"_s, {u"Adc_CodServ"_s}}},
          u"NOT EXISTS (SELECT Det_Codigo from S_TruckDestino where Det_Codigo = Sv_CodDestino)"_s,
-         u"ON Det_Codigo = Sv_CodDestino"_s},
+         u"ON Det_Codigo = Sv_CodDestino"_s,
+         false,
+         u"Sv_CodDestino"_s,
+         u"Det_Codigo"_s},
         {u"Cliente"_s, u"Order by Sv_ClienteFanta"_s},
         {u"Vendedor"_s, u"Order by Sv_VendNome"_s},
         {u"Customer"_s, u"Order by Sv_CustNome"_s},

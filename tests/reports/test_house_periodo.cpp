@@ -471,11 +471,13 @@ TEST_F(HousePeriodoTest, ByOriginOverALongPeriod)
         // SQLite reads a page of its own only for a long period by origin.
         EXPECT_EQ(!primeiras.isEmpty(), pg || c.primeiras);
         if (!pg && c.primeiras) {
-            // The houses without a master, then the masters walked by origin.
+            // The houses without a master, read by their keys, then the
+            // masters walked by origin in their index, each joined to its houses.
             EXPECT_TRUE(primeiras.contains(u"UNION ALL SELECT * FROM ("_s));
+            EXPECT_TRUE(primeiras.join(u'\n').contains(u"SELECT * from S_Servico NOT INDEXED"_s));
             EXPECT_TRUE(primeiras.join(u'\n').contains(
-                u"INNER JOIN (SELECT * FROM S_TruckMaster INDEXED BY ix_s_truckmaster_mat_oriportonome_mat_codigo "
-                u"ORDER BY Mat_OriPortoNome, Mat_Codigo LIMIT "_s));
+                u"from S_TruckMaster INDEXED BY ix_s_truckmaster_mat_oriportonome_mat_codigo\n"
+                u"CROSS JOIN S_Servico INDEXED BY ix_s_servico_sv_codmaster_sv_codigo\n"_s));
         } else if (pg && c.primeiras) {
             // The houses without a master, then the masters' inner join by origin.
             EXPECT_TRUE(primeiras.contains(u"UNION ALL SELECT * FROM ("_s));
@@ -696,8 +698,8 @@ TEST_F(HousePeriodoTest, ALongPeriodByDestinationGoesOnPastItsFirstPage)
         const QString primeiras = pesq().firstRows().join(u'\n');
         EXPECT_TRUE(primeiras.contains(
             pg ? u"INNER JOIN S_TruckDestino"_s
-               : u"INNER JOIN (SELECT * FROM S_TruckDestino INDEXED BY ix_s_truckdestino_det_portodesnome_det_codigo "
-                 u"ORDER BY Det_PortoDesNome, Det_Codigo LIMIT "_s))
+               : u"from S_TruckDestino INDEXED BY ix_s_truckdestino_det_portodesnome_det_codigo\n"
+                 u"CROSS JOIN S_Servico INDEXED BY ix_s_servico_sv_coddestino\n"_s))
             << primeiras.toStdString();
         QStringList ignoradas, lidas;
         leOrigens(ignoradas, lidas);
