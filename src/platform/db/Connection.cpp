@@ -161,6 +161,54 @@ void fnGetDate(sqlite3_context* ctx, int, sqlite3_value**)
     resultText(ctx, isoDateTime(now));
 }
 
+// SQLite re-prepares a statement whose tables another connection changed
+// as it steps it, and a `SELECT *` then gives more columns than Qt's driver
+// sized its row for before the step: each connection's kept statements are
+// let go when the schema version moved since it last looked. The version as
+// each open connection last saw it, with its prepared statement that reads
+// it (finalized as the connection closes).
+struct SchemaSeen {
+    sqlite3_stmt* read = nullptr;
+    int version = -1;
+};
+
+QHash<const void*, SchemaSeen>& schemaSeen()
+{
+    static QHash<const void*, SchemaSeen> seen;
+    return seen;
+}
+
+bool schemaMoved(const void* connection, sqlite3* handle)
+{
+    SchemaSeen& seen = schemaSeen()[connection];
+    if (!seen.read && sqlite3_prepare_v2(handle, "PRAGMA schema_version", -1, &seen.read, nullptr) != SQLITE_OK)
+        return true;
+    const int version = sqlite3_step(seen.read) == SQLITE_ROW ? sqlite3_column_int(seen.read, 0) : -1;
+    sqlite3_reset(seen.read);
+    const bool moved = version != seen.version || version < 0;
+    seen.version = version;
+    // The version is read without the connection taking the new schema:
+    // a statement that checks it does, before anything is prepared on it.
+    if (moved)
+        sqlite3_exec(handle, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr);
+    return moved;
+}
+
+void forgetSchemaSeen(const void* connection)
+{
+    const auto it = schemaSeen().find(connection);
+    if (it == schemaSeen().end())
+        return;
+    sqlite3_finalize(it->read);
+    schemaSeen().erase(it);
+}
+
+// A statement whose columns follow its tables' (`SELECT *`, `t.*`).
+bool readsEveryColumn(const QString& text)
+{
+    return text.contains(QLatin1Char('*'));
+}
+
 // The failure `rc` of a statement run on SQLite's handle, as the driver
 // words its own (the engine's message, its code).
 QSqlError sqliteError(sqlite3* h, int rc)
@@ -427,8 +475,6 @@ void Connection::open(const ConnectionSettings& settings)
             if (sqlite3* h = sqliteHandle())
                 sqlite3_wal_hook(h, &Connection::walCommitted, this);
         }
-        if (sqlite_)
-            sqlite3_set_authorizer(sqlite_, &Connection::authorize, this);
         registerSqliteFunctions();
     } else {
         if (!settings.schema.isEmpty()) {
@@ -513,6 +559,8 @@ std::shared_ptr<QSqlQuery> Connection::readerStatement(int reader, const QString
     // A screen's lists are a few statements; past that the oldest are not
     // worth tracking one by one.
     constexpr int kMaxListStatements = 64;
+    if (engine() == Engine::SQLite && readsEveryColumn(sql) && schemaMoved(&r, r.sqliteHandle()))
+        r.listStatements_.clear();
     auto it = r.listStatements_.find(sql);
     if (it != r.listStatements_.end())
         return it.value();
@@ -531,6 +579,10 @@ std::shared_ptr<QSqlQuery> Connection::keptStatement(int reader, const QString& 
     if (reader >= 0)
         return readerStatement(reader, sql);
     constexpr int kMaxCursorStatements = 64;
+    if (engine() == Engine::SQLite && readsEveryColumn(sql) && schemaMoved(this, sqliteHandle())) {
+        cursorStatements_.clear();
+        stmtCache_.clear();
+    }
     auto it = cursorStatements_.find(sql);
     if (it != cursorStatements_.end()) {
         // Held by a cursor still open over it: that one keeps it.
@@ -696,8 +748,7 @@ bool returnsRows(const QString& text)
 
 // The engine refused a prepared statement because a table it reads changed
 // since: PostgreSQL's feature_not_supported ("cached plan must not change
-// result type"), SQLite's SQLITE_SCHEMA (also for a kept statement whose
-// preparing anew as it ran Connection::authorize refused).
+// result type"), SQLite's SQLITE_SCHEMA.
 bool tableChanged(const QSqlError& e, Engine engine)
 {
     const QString code = e.nativeErrorCode();
@@ -705,23 +756,6 @@ bool tableChanged(const QSqlError& e, Engine engine)
 }
 
 } // namespace
-
-// SQLite prepares a statement anew as it steps it when a table it reads
-// changed since it was prepared (another connection migrated it, or this
-// one), and a `SELECT *` then gives more columns than Qt's driver sized its
-// row for before the step. That one preparing, while the driver runs a kept
-// statement, is refused: the step fails as a statement over a changed table
-// does, with the new schema taken, and runKept prepares it anew through the
-// driver and runs it once more. Nothing is asked of the engine before a
-// statement runs.
-int Connection::authorize(void* self, int, const char*, const char*, const char*, const char*)
-{
-    auto* c = static_cast<Connection*>(self);
-    if (!c->runningKept_)
-        return SQLITE_OK;
-    c->refusedKept_ = true;
-    return SQLITE_DENY;
-}
 
 namespace {
 
@@ -747,18 +781,8 @@ bool Connection::runKept(QSqlQuery& q, const QString& text, const std::function<
     return runKept(text, fresh, unitsFirst, [&](bool again, QSqlError* error) {
         if (!again || q.prepare(text)) {
             bind(q);
-            runningKept_ = true;
-            refusedKept_ = false;
-            const bool ran = q.exec();
-            runningKept_ = false;
-            if (ran)
+            if (q.exec())
                 return true;
-            if (refusedKept_) {
-                // Told as the engine tells a statement over a changed table.
-                const QSqlError e = q.lastError();
-                *error = QSqlError(e.driverText(), e.databaseText(), e.type(), QString::number(SQLITE_SCHEMA));
-                return false;
-            }
         }
         *error = q.lastError();
         return false;
@@ -847,7 +871,7 @@ void Connection::close()
     for (sqlite3_stmt*& u : unitStatements_)
         u = (sqlite3_finalize(u), nullptr);
     sqlite_ = nullptr;
-    runningKept_ = refusedKept_ = false;
+    forgetSchemaSeen(this);
     cursors_.clear();
     editors_.clear();
     depth_ = 0;
@@ -1089,6 +1113,11 @@ int Connection::execBound(const CompiledSql& stmt, const std::function<QVariant(
             }
             return rows;
         }
+    }
+    if (engine() == Engine::SQLite && readsEveryColumn(stmt.text) && stmtCache_.contains(stmt.text)
+        && schemaMoved(this, sqliteHandle())) {
+        stmtCache_.clear();
+        cursorStatements_.clear();
     }
     auto& slot = stmtCache_[stmt.text];
     const bool fresh = !slot;

@@ -255,8 +255,6 @@ private:
     // (the driver then prepares it, and says why). `fresh`: prepared now.
     sqlite3_stmt* sqliteWrite(const QString& text, bool* fresh);
     void forgetSqliteWrites();
-    // SQLite asks it before each part of a statement it compiles.
-    static int authorize(void* self, int action, const char*, const char*, const char*, const char*);
     bool keptSavepoint();
     // BEGIN, COMMIT and ROLLBACK of a unit: on SQLite each prepared once a
     // connection and run again; on PostgreSQL sent as they are (Qt prepares
@@ -314,10 +312,6 @@ private:
     QHash<QString, sqlite3_stmt*> sqliteWrites_;
     sqlite3_stmt* unitStatements_[3] = {};
     sqlite3* sqlite_ = nullptr;
-    // A kept statement is being run by the driver (see runKept): SQLite may
-    // not prepare it anew under the driver's row; whether it tried.
-    bool runningKept_ = false;
-    bool refusedKept_ = false;
     QHash<QString, FieldType> scalarTypes_; // first column's type per statement
     bool open_ = false; // the last unprepared statement a caller reads
     QString lastError_;
