@@ -159,10 +159,13 @@ protected:
         t.DBGrid1DblClick();
     }
 
-    // The settlement form's step: `taxa` typed and "Efetuar" pressed.
-    void efetua(ui::ModalScript& telas, const QString& taxa)
+    // The settlement form's step: `taxa` typed and "Efetuar" pressed;
+    // `aberta`, when given, runs first, with the form open.
+    void efetua(ui::ModalScript& telas, const QString& taxa, const std::function<void()>& aberta = {})
     {
-        telas.add<TF_InvoicePgtoEfetuaT>([taxa](TF_InvoicePgtoEfetuaT& f) {
+        telas.add<TF_InvoicePgtoEfetuaT>([taxa, aberta](TF_InvoicePgtoEfetuaT& f) {
+            if (aberta)
+                aberta();
             f.EditTxPgto->setText(taxa);
             f.SB_Efetuar->click();
             return f.result();
@@ -185,12 +188,12 @@ protected:
 
     // Invoice `codigo` chosen, settled at the rate 5 and the bank entry
     // confirmed, as the user answers; the settlement taken as asked and
-    // written whole.
-    void liquidaAceita(int codigo)
+    // written whole. `aberta` as efetua takes it.
+    void liquidaAceita(int codigo, const std::function<void()>& aberta = {})
     {
         auto t = escolha();
         escolhe(*t, codigo);
-        efetua(ts.screens(), u"5"_s);
+        efetua(ts.screens(), u"5"_s, aberta);
         confirmaBanco(ts.screens());
         ts.messages().clear();
         t->SB_LiquidaClick();
@@ -681,16 +684,29 @@ TEST_F(InvoicePgtoTest, AFailureAfterTheMovementLeavesNothing)
 // Another workstation's newer program adds a column to the settlements and
 // then widens one, while this session keeps its statement over them
 // prepared (and over the movements, read in the same unit): each next
-// settlement is written whole, its movement and its marks with it.
+// settlement is written whole, its movement and its marks with it. The form
+// lets go of the statements kept on the session's connection as it makes its
+// work table, so the settlements' statement is run in a unit of the session
+// with the form open (as a settlement runs it) and the table migrated then.
 TEST_F(InvoicePgtoTest, SettlementsAfterAnotherWorkstationMigratedTheTable)
 {
-    const auto liquida = [&](int codigo) {
-        invoice({codigo, "A1", 100.00});
-        liquidaAceita(codigo);
-    };
-    liquida(1);
+    invoice({1, "A1", 100.00});
+    liquidaAceita(1);
     int codigo = 1;
-    testsupport::migraEmDoisPassos(u"S_InvoicePgto"_s, u"Ipg_Novo"_s, u"Ipg_CodParcial"_s, [&] { liquida(++codigo); });
+    for (const bool alargada : {false, true}) {
+        SCOPED_TRACE(alargada ? "a column widened" : "a column added");
+        invoice({++codigo, "A1", 100.00});
+        liquidaAceita(codigo, [&] {
+            db::Query& pg = session().inv().qyInvPgto;
+            db::Transaction unidade(conn());
+            pg.close();
+            pg.SQL = QStringList{u"SELECT * from S_InvoicePgto"_s, u"where Ipg_Codigo < 0"_s};
+            pg.open();
+            pg.close();
+            unidade.commit();
+            testsupport::migraMaisNovo(u"S_InvoicePgto"_s, u"Ipg_Novo"_s, alargada ? u"Ipg_CodParcial"_s : QString());
+        });
+    }
     EXPECT_EQ(pagamentos(), 3);
     EXPECT_EQ(movimentos(), 3);
     EXPECT_TRUE(text::sameCents(saldo(), 1500));

@@ -15,6 +15,7 @@
 #include <QSqlRecord>
 #include <QTimeZone>
 #include <QUuid>
+#include <QVarLengthArray>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -208,6 +209,68 @@ bool readsEveryColumn(const QString& text)
     return text.contains(QLatin1Char('*'));
 }
 
+// The failure `rc` of a statement run on SQLite's handle, as the driver
+// words its own (the engine's message, its code).
+QSqlError sqliteError(sqlite3* h, int rc)
+{
+    return QSqlError(QStringLiteral("Unable to execute statement"), QString::fromUtf8(sqlite3_errmsg(h)),
+                     QSqlError::StatementError, QString::number(rc));
+}
+
+// Whether the driver binds `v` as NULL (QSqlResultPrivate::isVariantNull).
+bool boundNull(const QVariant& v)
+{
+    if (v.isNull())
+        return true;
+    switch (v.metaType().id()) {
+    case QMetaType::QString:
+        return static_cast<const QString*>(v.constData())->isNull();
+    case QMetaType::QByteArray:
+        return static_cast<const QByteArray*>(v.constData())->isNull();
+    case QMetaType::QDateTime:
+        return static_cast<const QDateTime*>(v.constData())->isNull();
+    case QMetaType::QDate:
+        return static_cast<const QDate*>(v.constData())->isNull();
+    case QMetaType::QTime:
+        return static_cast<const QTime*>(v.constData())->isNull();
+    default:
+        return false;
+    }
+}
+
+// Binds `v` to parameter `i` (from 1) of `s` as the driver binds it: text
+// and bytes read in place from `v`, which outlives the step.
+int bindSqlite(sqlite3_stmt* s, int i, const QVariant& v)
+{
+    if (boundNull(v))
+        return sqlite3_bind_null(s, i);
+    const auto text = [&](const QString& t, void (*keep)(void*)) {
+        return sqlite3_bind_text16(s, i, t.utf16(), int(t.size() * sizeof(QChar)), keep);
+    };
+    switch (v.metaType().id()) {
+    case QMetaType::QByteArray: {
+        const auto* b = static_cast<const QByteArray*>(v.constData());
+        return sqlite3_bind_blob(s, i, b->constData(), int(b->size()), SQLITE_STATIC);
+    }
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        return sqlite3_bind_int(s, i, v.toInt());
+    case QMetaType::Double:
+        return sqlite3_bind_double(s, i, v.toDouble());
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(s, i, v.toLongLong());
+    case QMetaType::QDateTime:
+        return text(v.toDateTime().toString(Qt::ISODateWithMs), SQLITE_TRANSIENT);
+    case QMetaType::QTime:
+        return text(v.toTime().toString(QStringLiteral("hh:mm:ss.zzz")), SQLITE_TRANSIENT);
+    case QMetaType::QString:
+        return text(*static_cast<const QString*>(v.constData()), SQLITE_STATIC);
+    default:
+        return text(v.toString(), SQLITE_TRANSIENT);
+    }
+}
+
 } // namespace
 
 namespace {
@@ -394,6 +457,7 @@ void Connection::open(const ConnectionSettings& settings)
     }
     open_ = true;
     if (settings.engine == Engine::SQLite) {
+        sqlite_ = sqliteHandle();
         // SQLite opens a file it may not write read-only, without a word; the
         // first save would fail far from here.
         if (!settings.readOnly && sqliteReadOnly()) {
@@ -693,6 +757,10 @@ bool tableChanged(const QSqlError& e, Engine engine)
 
 } // namespace
 
+namespace {
+
+} // namespace
+
 bool Connection::keptSavepoint()
 {
     // One at a time: the one before, still open at this level, is released
@@ -710,13 +778,26 @@ bool Connection::keptSavepoint()
 bool Connection::runKept(QSqlQuery& q, const QString& text, const std::function<void(QSqlQuery&)>& bind, bool fresh,
                          bool unitsFirst)
 {
+    return runKept(text, fresh, unitsFirst, [&](bool again, QSqlError* error) {
+        if (!again || q.prepare(text)) {
+            bind(q);
+            if (q.exec())
+                return true;
+        }
+        *error = q.lastError();
+        return false;
+    });
+}
+
+bool Connection::runKept(const QString& text, bool fresh, bool unitsFirst, const Attempt& attempt)
+{
     const bool pgUnit = engine() == Engine::PostgreSQL && depth_ > 0 && begun_;
     const bool guarded = pgUnit && !fresh && !unitsFirst && !heldInUnit_.contains(text) && returnsRows(text);
     if (guarded && !keptSavepoint())
         return false;
-    bind(q);
-    bool ok = q.exec();
-    if (!ok && tableChanged(q.lastError(), engine())) {
+    QSqlError error;
+    bool ok = attempt(false, &error);
+    if (!ok && tableChanged(error, engine())) {
         // Back to where the unit stood before the statement: its savepoint,
         // or, for the unit's first statement, a unit begun anew.
         bool again = true;
@@ -728,13 +809,11 @@ bool Connection::runKept(QSqlQuery& q, const QString& text, const std::function<
                 again = unitsFirst && unitStatement(UnitStatement::Rollback) && unitStatement(UnitStatement::Begin);
             }
         }
-        if (again && q.prepare(text)) {
-            bind(q);
-            ok = q.exec();
-        }
+        if (again)
+            ok = attempt(true, &error);
     }
     if (!ok)
-        lastError_ = failure(q.lastError());
+        lastError_ = failure(error);
     else if (pgUnit)
         heldInUnit_.insert(text);
     return ok;
@@ -787,8 +866,12 @@ void Connection::close()
     cursorStatements_.clear();
     scalarTypes_.clear();
     oneShot_.reset();
-    for (auto& q : unitStatements_)
-        q.reset();
+    // The engine's own statements go before the driver closes its handle.
+    forgetSqliteWrites();
+    for (sqlite3_stmt*& u : unitStatements_)
+        u = (sqlite3_finalize(u), nullptr);
+    sqlite_ = nullptr;
+    forgetSchemaSeen(this);
     cursors_.clear();
     editors_.clear();
     depth_ = 0;
@@ -802,7 +885,6 @@ void Connection::close()
     lost_ = false;
     sessionTables_.clear();
     lostSessionTables_.clear();
-    forgetSchemaSeen(this);
     if (QSqlDatabase::contains(name_)) {
         {
             QSqlDatabase db = QSqlDatabase::database(name_, false);
@@ -814,6 +896,8 @@ void Connection::close()
 
 sqlite3* Connection::sqliteHandle() const
 {
+    if (sqlite_)
+        return sqlite_;
     const QSqlDatabase db = database();
     const QVariant v = db.isValid() ? db.driver()->handle() : QVariant();
     if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
@@ -872,30 +956,73 @@ bool Connection::unitStatement(UnitStatement which)
         lastError_ = failure(q.lastError());
         return false;
     }
-    std::unique_ptr<QSqlQuery>& q = unitStatements_[i];
-    if (!q) {
-        q = std::make_unique<QSqlQuery>(database());
-        // A unit takes the writer lock at once: its reads are then the last
-        // word until its commit, and it never fails half-way for a writer
-        // that came in between.
-        if (!q->prepare(which == UnitStatement::Begin ? QStringLiteral("BEGIN IMMEDIATE")
-                                                      : QString::fromLatin1(texts[i]))) {
-            lastError_ = failure(q->lastError());
-            q.reset();
-            return false;
-        }
+    sqlite3* h = sqliteHandle();
+    sqlite3_stmt*& q = unitStatements_[i];
+    // A unit takes the writer lock at once: its reads are then the last
+    // word until its commit, and it never fails half-way for a writer that
+    // came in between.
+    int rc = q || !h ? SQLITE_OK
+                     : sqlite3_prepare_v3(h, which == UnitStatement::Begin ? "BEGIN IMMEDIATE" : texts[i], -1,
+                                          SQLITE_PREPARE_PERSISTENT, &q, nullptr);
+    if (rc == SQLITE_OK && q) {
+        rc = sqlite3_step(q);
+        rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+    } else if (rc == SQLITE_OK) {
+        rc = SQLITE_MISUSE; // no handle
     }
-    const bool ok = q->exec();
-    if (!ok)
-        lastError_ = failure(q->lastError());
-    q->finish();
-    return ok;
+    if (rc != SQLITE_OK)
+        lastError_ = failure(sqliteError(h, rc));
+    if (q)
+        sqlite3_reset(q);
+    return rc == SQLITE_OK;
 }
 
 int Connection::execCompiled(const CompiledSql& stmt, const std::function<QVariant(const QString&)>& value,
                              QSqlQuery** keep)
 {
     return execBound(stmt, [&](int i) { return value(stmt.params[i]); }, keep);
+}
+
+sqlite3_stmt* Connection::sqliteWrite(const QString& text, bool* fresh)
+{
+    *fresh = false;
+    const auto it = sqliteWrites_.constFind(text);
+    if (it != sqliteWrites_.constEnd())
+        return *it;
+    sqlite3* h = sqliteHandle();
+    if (!h)
+        return nullptr;
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_stmt* s = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v3(h, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &s, &tail) != SQLITE_OK)
+        return nullptr; // the driver prepares it and reports
+    // Rows, or a second statement: the driver's.
+    if (!s || sqlite3_column_count(s) > 0 || !QByteArray(tail).trimmed().isEmpty()) {
+        sqlite3_finalize(s);
+        s = nullptr;
+    }
+    // A bounded number, as the driver's statements are (see forgetStatement).
+    constexpr int kMaxWrites = 256;
+    if (sqliteWrites_.size() >= kMaxWrites)
+        forgetSqliteWrites();
+    sqliteWrites_.insert(text, s);
+    *fresh = s != nullptr;
+    return s;
+}
+
+void Connection::forgetSqliteWrites()
+{
+    for (sqlite3_stmt* s : std::as_const(sqliteWrites_))
+        sqlite3_finalize(s);
+    sqliteWrites_.clear();
+}
+
+void Connection::forgetStatement(const QString& text)
+{
+    stmtCache_.remove(text);
+    if (sqlite3_stmt* s = sqliteWrites_.take(text))
+        sqlite3_finalize(s);
 }
 
 namespace {
@@ -944,6 +1071,48 @@ int Connection::execBound(const CompiledSql& stmt, const std::function<QVariant(
             *keep = q.get();
         }
         return rows;
+    }
+    if (engine() == Engine::SQLite && !keep) {
+        bool fresh = false;
+        if (sqlite3_stmt* s = sqliteWrite(stmt.text, &fresh)) {
+            // The values live until the step is done: text is bound in place.
+            QVarLengthArray<QVariant, 16> values;
+            for (int i = 0; i < stmt.params.size(); ++i)
+                values.append(valueAt(i));
+            sqlite3* h = sqliteHandle();
+            int rows = 0;
+            const bool ok = runKept(stmt.text, fresh, unitsFirst, [&](bool again, QSqlError* error) {
+                if (again) {
+                    forgetStatement(stmt.text);
+                    bool anew = false;
+                    s = sqliteWrite(stmt.text, &anew);
+                    if (!s) {
+                        *error = sqliteError(h, sqlite3_errcode(h));
+                        return false;
+                    }
+                }
+                int rc = SQLITE_OK;
+                for (int i = 0; i < values.size() && rc == SQLITE_OK; ++i)
+                    rc = bindSqlite(s, i + 1, values[i]);
+                if (rc == SQLITE_OK)
+                    rc = sqlite3_step(s);
+                const bool done = rc == SQLITE_DONE;
+                if (done)
+                    rows = sqlite3_changes(h);
+                else
+                    *error = sqliteError(h, rc);
+                sqlite3_reset(s);
+                sqlite3_clear_bindings(s);
+                return done;
+            });
+            if (!ok) {
+                // Not kept: the next run prepares it anew.
+                forgetStatement(stmt.text);
+                failUnit();
+                throw DbError(lastError_);
+            }
+            return rows;
+        }
     }
     if (engine() == Engine::SQLite && readsEveryColumn(stmt.text) && stmtCache_.contains(stmt.text)
         && schemaMoved(this, sqliteHandle())) {

@@ -19,6 +19,7 @@
 
 class QSettings;
 struct sqlite3;
+struct sqlite3_stmt;
 struct pg_conn;
 
 namespace db {
@@ -226,7 +227,7 @@ public:
     // Lets go of the statement prepared for `text`, if any: for statements
     // whose text varies with the row (a modify that writes the changed
     // columns), whose owner keeps only a bounded number of them.
-    void forgetStatement(const QString& text) { stmtCache_.remove(text); }
+    void forgetStatement(const QString& text);
 
     // The statements run through this connection and its list readers since
     // it was opened (BEGIN, COMMIT and the fetches of an open list are not
@@ -245,6 +246,15 @@ private:
     void reconnect();
     bool runKept(QSqlQuery& q, const QString& text, const std::function<void(QSqlQuery&)>& bind, bool fresh,
                  bool unitsFirst);
+    // The rule of runKept for a statement `attempt` runs (prepared anew
+    // first when `again`), false with its failure in `*error`.
+    using Attempt = std::function<bool(bool again, QSqlError* error)>;
+    bool runKept(const QString& text, bool fresh, bool unitsFirst, const Attempt& attempt);
+    // SQLite: a statement that returns no rows, prepared on the engine's
+    // handle and kept; null for one that returns rows or does not prepare
+    // (the driver then prepares it, and says why). `fresh`: prepared now.
+    sqlite3_stmt* sqliteWrite(const QString& text, bool* fresh);
+    void forgetSqliteWrites();
     bool keptSavepoint();
     // BEGIN, COMMIT and ROLLBACK of a unit: on SQLite each prepared once a
     // connection and run again; on PostgreSQL sent as they are (Qt prepares
@@ -294,7 +304,14 @@ private:
     QHash<QString, std::shared_ptr<QSqlQuery>> listStatements_; // a SQLite reader's
     QHash<QString, std::shared_ptr<QSqlQuery>> cursorStatements_; // the session's own lists'
     std::shared_ptr<QSqlQuery> oneShot_;
-    std::unique_ptr<QSqlQuery> unitStatements_[3]; // SQLite's, by UnitStatement
+    // SQLite's statements that return no rows, run on the engine's handle:
+    // the driver binds each value under a placeholder name it builds and
+    // hashes, which for a one-row save (its new values and the old ones it
+    // compares) cost more than the engine's own work. Null: through the
+    // driver. BEGIN, COMMIT and ROLLBACK by UnitStatement.
+    QHash<QString, sqlite3_stmt*> sqliteWrites_;
+    sqlite3_stmt* unitStatements_[3] = {};
+    sqlite3* sqlite_ = nullptr;
     QHash<QString, FieldType> scalarTypes_; // first column's type per statement
     bool open_ = false; // the last unprepared statement a caller reads
     QString lastError_;
