@@ -582,8 +582,17 @@ void TF_NDEmitidaExcel::SB_ExcelClick()
 
 void TF_NDEmitidaExcel::MontaPlanilha(excel::Sheet& s)
 {
-    // The rows through a pass of their own: the list keeps what it has read.
-    db::ListPass q(session().relat().qyNDEmitida);
+    // The rows through a pass of their own, reading only the columns the
+    // sheet may write (tmp_NDEmi has 157): the list keeps what it has read.
+    QStringList lidas{u"Sv_ClienteFanta"_s, u"Sv_ClienteRef"_s,     u"Sv_Data"_s,         u"Mat_RefMaster"_s,
+                      u"Sv_Referencia"_s,   u"Cob_Vencimento"_s,    u"Sv_NrConhecimento"_s, u"Cob_DataEmissao"_s,
+                      u"Cob_Numero"_s,      u"Cob_ValorTotal"_s,    u"Mo_Sigla"_s,        u"Sv_Codigo"_s,
+                      u"Cob_Codigo"_s};
+    for (int n = 1; n <= 14; ++n)
+        if (CB_HouTx[size_t(n - 1)]->isChecked())
+            lidas << SlotND(u"Adc_Tx"_s, n, u"Nome"_s) << SlotND(u"Cob_Tx"_s, n, u"Orig"_s)
+                  << SlotND(u"Cob_Tx"_s, n, u"Md"_s) << SlotND(u"Cob_Tx"_s, n, u"Taxa"_s);
+    db::ListPass q(session().relat().qyNDEmitida, lidas);
     db::Connection& conn = session().connection();
     const bool sim = RG_Opcao->itemIndex() == 1;
     const QString local = session().constantes().EdLocSigla;
