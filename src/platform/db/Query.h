@@ -149,7 +149,8 @@ public:
     bool forwardOnly = false;
     // The reader reads every row before it closes (an export's pass, the
     // lookups of a batch of it): the next open() reads the statement once,
-    // with no first page before it (see ListCursor::Order::EveryRow).
+    // with no first page before it; not forward only, the rows come on
+    // PostgreSQL without a cursor (ListCursor::Order::EveryRowHeld).
     void readEveryRow() { passToEnd_ = true; }
     // Opens this query, forward only, on the statement `list` was given (its
     // text, its first-row statement and its parameters' values), read by a
