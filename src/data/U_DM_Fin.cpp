@@ -243,6 +243,9 @@ TableLayout layoutNFGeral()
         .text(u"NF_Elet_RPS_RecebUsu"_s)
         .date(u"NF_Elet_RPS_RecebData"_s)
         .time(u"NF_Elet_RPS_RecebHora"_s);
+    // A notice's Nota Fiscal is looked up by the notice's key (the reports
+    // over notices join it a batch of notices at a time).
+    t.index({u"NF_CodServico"_s});
     return t;
 }
 

@@ -9,7 +9,9 @@ using namespace Qt::StringLiterals;
 
 namespace relatorio {
 
-int LotesDaPassagem::lote = 500;
+// Each batch costs its statements a round trip and a plan on the server; a
+// few thousand rows in hand are still a small part of a long export.
+int LotesDaPassagem::lote = 2000;
 
 bool LotesDaPassagem::novo()
 {

@@ -33,6 +33,9 @@ void AbreSobreChaves(db::Query& busca, const QStringList& sql, const QStringList
     if (!busca.connection())
         busca.setConnection(&session().connection());
     busca.cachedUpdates = false;
+    // Every row of the batch is read: an ordered statement runs once, with
+    // no first page of it run before.
+    busca.readEveryRow();
     busca.SQL.clear();
     for (const QString& l : sql)
         busca.SQL << QString(l).replace(u":lista"_s, lista);

@@ -54,6 +54,13 @@ QString SlotND(const QString& prefixo, int n, const QString& sufixo)
     return prefixo + QString::number(n) + sufixo;
 }
 
+// What the sheet reads of slot `n`: its name, amount, currency and rate.
+QStringList ColunasSlotND(int n)
+{
+    return {SlotND(u"Adc_Tx"_s, n, u"Nome"_s), SlotND(u"Cob_Tx"_s, n, u"Orig"_s), SlotND(u"Cob_Tx"_s, n, u"Md"_s),
+            SlotND(u"Cob_Tx"_s, n, u"Taxa"_s)};
+}
+
 QStringList MontaColunasND()
 {
     QStringList c{u"Mat_Codigo"_s,      u"Mat_RefMaster"_s,   u"Mo_Sigla"_s,        u"Cob_Codigo"_s,
@@ -582,8 +589,16 @@ void TF_NDEmitidaExcel::SB_ExcelClick()
 
 void TF_NDEmitidaExcel::MontaPlanilha(excel::Sheet& s)
 {
-    // The rows through a pass of their own: the list keeps what it has read.
-    db::ListPass q(session().relat().qyNDEmitida);
+    // The rows through a pass of their own, reading only the columns the
+    // sheet may write (tmp_NDEmi has 157): the list keeps what it has read.
+    QStringList lidas{u"Sv_ClienteFanta"_s, u"Sv_ClienteRef"_s,     u"Sv_Data"_s,         u"Mat_RefMaster"_s,
+                      u"Sv_Referencia"_s,   u"Cob_Vencimento"_s,    u"Sv_NrConhecimento"_s, u"Cob_DataEmissao"_s,
+                      u"Cob_Numero"_s,      u"Cob_ValorTotal"_s,    u"Mo_Sigla"_s,        u"Sv_Codigo"_s,
+                      u"Cob_Codigo"_s};
+    for (int n = 1; n <= 14; ++n)
+        if (CB_HouTx[size_t(n - 1)]->isChecked())
+            lidas << ColunasSlotND(n);
+    db::ListPass q(session().relat().qyNDEmitida, lidas);
     db::Connection& conn = session().connection();
     const bool sim = RG_Opcao->itemIndex() == 1;
     const QString local = session().constantes().EdLocSigla;
@@ -712,6 +727,24 @@ void TF_NDEmitidaExcel::MontaPlanilha(excel::Sheet& s)
     // from the titles' row.
     s.fitFrom(linhaTitulos);
 
+    // Each column's place in the pass, found once: a row reads a score of them.
+    const auto coluna = [&](const QString& campo) { return q.fieldByName(campo).index(); };
+    const int cFanta = coluna(u"Sv_ClienteFanta"_s), cClienteRef = coluna(u"Sv_ClienteRef"_s),
+              cData = coluna(u"Sv_Data"_s), cRefMaster = coluna(u"Mat_RefMaster"_s),
+              cRefHouse = coluna(u"Sv_Referencia"_s), cVencimento = coluna(u"Cob_Vencimento"_s),
+              cNrDoc = coluna(u"Sv_NrConhecimento"_s), cEmissao = coluna(u"Cob_DataEmissao"_s),
+              cNumero = coluna(u"Cob_Numero"_s), cValor = coluna(u"Cob_ValorTotal"_s), cSigla = coluna(u"Mo_Sigla"_s),
+              cProcesso = coluna(u"Sv_Codigo"_s), cAviso = coluna(u"Cob_Codigo"_s);
+    struct ColunasSlot {
+        int nome, orig, md, taxa;
+    };
+    std::vector<ColunasSlot> colunasSlots;
+    for (int n = 1; n <= 14; ++n)
+        if (CB_HouTx[size_t(n - 1)]->isChecked()) {
+            const QStringList c = ColunasSlotND(n);
+            colunasSlots.push_back({coluna(c[0]), coluna(c[1]), coluna(c[2]), coluna(c[3])});
+        }
+
     // One row per notice, in the list's order.
     int linha = linhaTitulos;
     int ultima = col;
@@ -721,52 +754,46 @@ void TF_NDEmitidaExcel::MontaPlanilha(excel::Sheet& s)
         ++linha;
         ProgressBar1->setValue(ProgressBar1->value() + 1);
         col = 1;
-        const auto texto = [&](const QString& campo) {
-            s.cell(linha, ++col).setNumberFormat(u"@"_s).setValue(q.fieldByName(campo).asString());
+        const auto texto = [&](int campo) {
+            s.cell(linha, ++col).setNumberFormat(u"@"_s).setValue(q.field(campo).asString());
         };
-        const auto data = [&](const QString& campo) {
+        const auto data = [&](int campo) {
             excel::Range c = s.cell(linha, ++col);
             c.setHorizontalAlignment(kCentroND);
-            DataOuNadaND(q.fieldByName(campo), c);
+            DataOuNadaND(q.field(campo), c);
         };
         if (CBN_Cliente->isChecked()) {
-            texto(u"Sv_ClienteFanta"_s);
-            texto(u"Sv_ClienteRef"_s);
+            texto(cFanta);
+            texto(cClienteRef);
         }
         if (CBN_Data->isChecked())
-            data(u"Sv_Data"_s);
+            data(cData);
         if (CBN_RefMaster->isChecked())
-            texto(u"Mat_RefMaster"_s);
+            texto(cRefMaster);
         if (CBN_RefHouse->isChecked())
-            texto(u"Sv_Referencia"_s);
+            texto(cRefHouse);
         if (CBN_Vencto->isChecked())
-            data(u"Cob_Vencimento"_s);
+            data(cVencimento);
         if (CBN_NrDoc->isChecked())
-            texto(u"Sv_NrConhecimento"_s);
+            texto(cNrDoc);
         if (CBN_Cobranca->isChecked()) {
-            data(u"Cob_DataEmissao"_s);
-            texto(u"Cob_Numero"_s);
-            s.cell(linha, ++col)
-                .setNumberFormat(MascaraExcelDuasCasas())
-                .setValue(q.fieldByName(u"Cob_ValorTotal"_s).asFloat());
-            s.cell(linha, ++col).setHorizontalAlignment(kCentroND).setValue(q.fieldByName(u"Mo_Sigla"_s).asString());
+            data(cEmissao);
+            texto(cNumero);
+            s.cell(linha, ++col).setNumberFormat(MascaraExcelDuasCasas()).setValue(q.field(cValor).asFloat());
+            s.cell(linha, ++col).setHorizontalAlignment(kCentroND).setValue(q.field(cSigla).asString());
         }
         if (CBN_NotaFiscal->isChecked()) {
-            const NotasND n = notas.value(q.fieldByName(u"Sv_Codigo"_s).asInteger());
+            const NotasND n = notas.value(q.field(cProcesso).asInteger());
             for (const QString& t : {n.numeros, n.totais, n.saldos})
                 s.cell(linha, ++col).setNumberFormat(u"@"_s).setValue(t);
         }
-        for (int n = 1; n <= 14; ++n) {
-            if (!CB_HouTx[size_t(n - 1)]->isChecked())
-                continue;
-            const double valor = q.fieldByName(u"Cob_Tx%1Orig"_s.arg(n)).asFloat();
-            GrupoND(s, linha, col, q.fieldByName(u"Adc_Tx%1Nome"_s.arg(n)).asString(), valor,
-                    siglas.value(q.fieldByName(u"Cob_Tx%1Md"_s.arg(n)).asInteger()),
-                    q.fieldByName(u"Cob_Tx%1Taxa"_s.arg(n)).asFloat(), sim);
-        }
+        for (const ColunasSlot& c : colunasSlots)
+            GrupoND(s, linha, col, q.field(c.nome).asString(), q.field(c.orig).asFloat(),
+                    siglas.value(q.field(c.md).asInteger()), q.field(c.taxa).asFloat(), sim);
         if (CB_New->isChecked())
-            for (const LinhaNovaND& l : novas.value(q.fieldByName(u"Cob_Codigo"_s).asInteger()))
-                GrupoND(s, linha, col, l.nome, l.valor, siglas.value(l.moeda), l.taxa, sim);
+            if (const auto l = novas.constFind(q.field(cAviso).asInteger()); l != novas.constEnd())
+                for (const LinhaNovaND& nova : *l)
+                    GrupoND(s, linha, col, nova.nome, nova.valor, siglas.value(nova.moeda), nova.taxa, sim);
         ultima = std::max(ultima, col);
         s.release(linha);
     }

@@ -19,7 +19,7 @@ void declareSchema(db::Catalog& catalog)
     // and starts without touching the schema. A layout change made without
     // raising it is still caught: the database also records the layouts'
     // fingerprint, and another fingerprint under the same number migrates.
-    catalog.setVersion(26);
+    catalog.setVersion(27);
     // The newest build date that has ever logged in (one row, one column).
     catalog.add(db::TableLayout(QStringLiteral("Versao"), QString(), QString()).dateTime(QStringLiteral("Truck")));
 

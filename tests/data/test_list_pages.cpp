@@ -63,14 +63,20 @@ TEST_F(ListPagesTest, TiedRowsPastTheFirstPageComeOnceEach)
 {
     // Three order values over a thousand rows: the first page ends inside a
     // run of ties, where the page and the whole list may order them apart.
-    for (const QString& order : {u"Pg_Grupo"_s, u"Pg_Grupo, Pg_Nome"_s, u"Pg_Grupo desc"_s}) {
-        SCOPED_TRACE(order.toStdString());
-        Query q(&conn);
-        q.SQL << u"SELECT * FROM T_Pagina ORDER BY "_s + order + u";"_s;
-        q.open();
-        const QList<int> keys = readAll(q, order.endsWith(u"desc"_s));
-        EXPECT_EQ(keys.size(), kRows);
-        EXPECT_EQ(QSet<int>(keys.begin(), keys.end()).size(), kRows);
+    // A reader of every row it holds (an export's lookups) has no first
+    // page, and on PostgreSQL no cursor: its rows come all the same.
+    for (const bool everyRow : {false, true}) {
+        for (const QString& order : {u"Pg_Grupo"_s, u"Pg_Grupo, Pg_Nome"_s, u"Pg_Grupo desc"_s}) {
+            SCOPED_TRACE(order.toStdString() + (everyRow ? " every row" : ""));
+            Query q(&conn);
+            q.SQL << u"SELECT * FROM T_Pagina ORDER BY "_s + order + u";"_s;
+            if (everyRow)
+                q.readEveryRow();
+            q.open();
+            const QList<int> keys = readAll(q, order.endsWith(u"desc"_s));
+            EXPECT_EQ(keys.size(), kRows);
+            EXPECT_EQ(QSet<int>(keys.begin(), keys.end()).size(), kRows);
+        }
     }
 }
 

@@ -104,6 +104,7 @@ TEST(Format, DatesAndTimes)
 {
     EXPECT_EQ(formatDate(QDate(2024, 3, 5)), "05/03/2024");
     EXPECT_EQ(formatDate(QDate(1999, 12, 31)), "31/12/1999");
+    EXPECT_EQ(formatDate(QDate(5, 1, 2)), "02/01/0005");
     EXPECT_EQ(formatDate(QDate()), "");
     EXPECT_EQ(formatDate(QDate(2023, 2, 30)), "");
     EXPECT_EQ(formatTime(QTime(7, 5, 9)), "07:05:09");

@@ -42,8 +42,12 @@ public:
     // PostgreSQL reader's first page saves the cursor's round trips), or
     // sorted for a reader that reads every row (an export's pass): there a
     // SQLite first page would only sort the rows twice, so there is none;
-    // on PostgreSQL as Sorted.
-    enum class Order { Sorted, IndexWalk, EveryRow };
+    // on PostgreSQL as Sorted. A reader that reads every row and holds them
+    // all (the lookups of a batch of an export's rows: a few hundred) takes
+    // them on PostgreSQL from the statement itself, streamed, in one round
+    // trip: a cursor would add its transaction and a fetch per batch of
+    // rows to every lookup.
+    enum class Order { Sorted, IndexWalk, EveryRow, EveryRowHeld };
     // Runs `stmt` with its parameters' engine values (one per position);
     // throws DbError when the statement fails. `firstRows`: how many rows
     // the first read asks the server for (0: the usual first batch).
@@ -98,7 +102,7 @@ private:
     int batch_ = 0;        // rows the last FETCH asked for
     int firstBatch_;
     int inBatch_ = 0;      // rows read from it
-    Order order_;
+    Order order_ = Order::Sorted;
     bool done_ = false;
     // SQLite's first page (see above): the whole statement to run after it,
     // the page's size and rows read, and the rows it gave, by identity,

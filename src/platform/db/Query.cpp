@@ -222,13 +222,13 @@ QString Field::toText(const QVariant& v, FieldType t)
     case QMetaType::Bool:
         return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::QDate:
-        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        return text::formatDate(v.toDate());
     case QMetaType::QDateTime: {
         const QDateTime dt = v.toDateTime();
         if (t == FieldType::Time)
             return dt.time().toString(QStringLiteral("HH:mm:ss"));
         if (dt.time() == QTime(0, 0))
-            return dt.date().toString(QStringLiteral("dd/MM/yyyy"));
+            return text::formatDate(dt.date());
         return dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     }
     case QMetaType::Double:
@@ -458,8 +458,12 @@ void Query::open()
             q = std::make_unique<ListCursor>(*conn_, stmt, boundValues(stmt, {}), pageStmt, boundValues(pageStmt, {}),
                                              firstRowsWhole_);
         } else {
-            q = std::make_unique<ListCursor>(*conn_, stmt, boundValues(stmt, {}), 0,
-                                             passToEnd_ ? ListCursor::Order::EveryRow : ListCursor::Order::Sorted);
+            // A pass lets its rows go (forward only); a reader that keeps
+            // every row it reads holds few of them.
+            const ListCursor::Order order = !passToEnd_ ? ListCursor::Order::Sorted
+                : forwardOnly                           ? ListCursor::Order::EveryRow
+                                                        : ListCursor::Order::EveryRowHeld;
+            q = std::make_unique<ListCursor>(*conn_, stmt, boundValues(stmt, {}), 0, order);
         }
     } catch (const DbError&) {
         conn_->failUnit();

@@ -147,6 +147,11 @@ public:
     // end (an export) holds the rows ahead of it, not the list. It moves by
     // first() before it has moved and by next() only.
     bool forwardOnly = false;
+    // The reader reads every row before it closes (an export's pass, the
+    // lookups of a batch of it): the next open() reads the statement once,
+    // with no first page before it; not forward only, the rows come on
+    // PostgreSQL without a cursor (ListCursor::Order::EveryRowHeld).
+    void readEveryRow() { passToEnd_ = true; }
     // Opens this query, forward only, on the statement `list` was given (its
     // text, its first-row statement and its parameters' values), read by a
     // cursor of its own: the list keeps the rows it holds and reads no more.
@@ -315,8 +320,8 @@ private:
     std::unique_ptr<ListCursor> cursor_;
     QStringList firstRows_, firstRowsOf_;
     bool firstRowsWhole_ = false;
-    // Opened by openPassOver: the rows are read to the end, so on SQLite no
-    // first page goes before them.
+    // Opened by openPassOver or told by readEveryRow: the rows are read to
+    // the end, so no first page goes before them.
     bool passToEnd_ = false;
     bool postRefused_ = false;
     // Rows [gapBegin_, gapEnd_) are not read yet (null in rows_): a keyed

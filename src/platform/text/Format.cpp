@@ -186,7 +186,18 @@ QString render(const Pattern& p, const Rounded& rounded, bool negative)
 
 QString formatDate(const QDate& date)
 {
-    return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    if (!date.isValid())
+        return QString();
+    // Digit by digit: an export writes a date as text on every row, and the
+    // locale's formatter reads its pattern and asks the calendar each time.
+    int y = 0, m = 0, d = 0;
+    date.getDate(&y, &m, &d);
+    if (y < 1 || y > 9999)
+        return date.toString(QStringLiteral("dd/MM/yyyy"));
+    const auto digit = [](int v) { return QChar(u'0' + v); };
+    const QChar out[10] = {digit(d / 10),       digit(d % 10),        u'/', digit(m / 10),       digit(m % 10), u'/',
+                           digit(y / 1000),     digit(y / 100 % 10), digit(y / 10 % 10), digit(y % 10)};
+    return QString(out, 10);
 }
 
 QString formatTime(const QTime& time)
