@@ -33,6 +33,8 @@ void AbreSobreChaves(db::Query& busca, const QStringList& sql, const QStringList
     if (!busca.connection())
         busca.setConnection(&session().connection());
     busca.cachedUpdates = false;
+    // A batch's answer is read whole at once: no first page before it.
+    busca.readWhole = true;
     busca.SQL.clear();
     for (const QString& l : sql)
         busca.SQL << QString(l).replace(u":lista"_s, lista);

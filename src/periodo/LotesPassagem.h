@@ -16,9 +16,9 @@
 namespace relatorio {
 
 // Opens `busca` (on the session's connection) on `sql` with the integer keys
-// `chaves` where it names :lista, and the values `valores`. On SQLite the keys
-// go as one bound JSON array, so the statement's text is the same for every
-// batch and is prepared once; elsewhere they are written in as numbers.
+// `chaves` where it names :lista, and the values `valores`. The keys go as one
+// bound array (ListaDeChaves), so the statement's text is the same for every
+// batch; its rows, a batch's, are read whole at once (db::Query::readWhole).
 void AbreSobreChaves(db::Query& busca, const QStringList& sql, const QStringList& chaves,
                      const db::ParamList& valores);
 void AbreSobreChaves(db::Query& busca, const QStringList& sql, const QStringList& chaves);

@@ -245,7 +245,7 @@ void ListCursor::start(const CompiledSql& stmt, const QVariantList& values)
     q_.reset();
     if (startPaged(stmt, values))
         return;
-    if (reader_ >= 0 && conn_.engine() == Engine::PostgreSQL) {
+    if (reader_ >= 0 && conn_.engine() == Engine::PostgreSQL && order_ != Order::Whole) {
         declareCursor(stmt.text, values);
         return;
     }
@@ -337,7 +337,7 @@ bool ListCursor::startPaged(const CompiledSql& stmt, const QVariantList& values)
     // snapshot of their own: a row saved meanwhile shows among them, as it
     // would in a list opened again.
     const bool sqlite = conn_.engine() == Engine::SQLite;
-    if (order_ == Order::EveryRow && sqlite)
+    if ((order_ == Order::EveryRow && sqlite) || order_ == Order::Whole)
         return false;
     if (!(page && sqlite) && (order_ != Order::IndexWalk) != sqlite)
         return false;

@@ -42,8 +42,11 @@ public:
     // PostgreSQL reader's first page saves the cursor's round trips), or
     // sorted for a reader that reads every row (an export's pass): there a
     // SQLite first page would only sort the rows twice, so there is none;
-    // on PostgreSQL as Sorted.
-    enum class Order { Sorted, IndexWalk, EveryRow };
+    // on PostgreSQL as Sorted. A short answer read whole at once (a lookup
+    // over a batch of keys) has no first page either, and on PostgreSQL no
+    // server cursor: its transaction, declaration and fetches would cost
+    // more round trips than its rows.
+    enum class Order { Sorted, IndexWalk, EveryRow, Whole };
     // Runs `stmt` with its parameters' engine values (one per position);
     // throws DbError when the statement fails. `firstRows`: how many rows
     // the first read asks the server for (0: the usual first batch).

@@ -453,13 +453,15 @@ void Query::open()
     try {
         // A pass to the end reads the statement once, with no first page
         // before it (see ListCursor::Order::EveryRow).
-        if (const QStringList page = passToEnd_ ? QStringList() : firstRows(); !page.isEmpty()) {
+        if (const QStringList page = passToEnd_ || readWhole ? QStringList() : firstRows(); !page.isEmpty()) {
             const CompiledSql pageStmt = conn_->compile(page.join(QLatin1Char('\n')));
             q = std::make_unique<ListCursor>(*conn_, stmt, boundValues(stmt, {}), pageStmt, boundValues(pageStmt, {}),
                                              firstRowsWhole_);
         } else {
             q = std::make_unique<ListCursor>(*conn_, stmt, boundValues(stmt, {}), 0,
-                                             passToEnd_ ? ListCursor::Order::EveryRow : ListCursor::Order::Sorted);
+                                             readWhole    ? ListCursor::Order::Whole
+                                             : passToEnd_ ? ListCursor::Order::EveryRow
+                                                          : ListCursor::Order::Sorted);
         }
     } catch (const DbError&) {
         conn_->failUnit();

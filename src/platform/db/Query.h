@@ -147,6 +147,10 @@ public:
     // end (an export) holds the rows ahead of it, not the list. It moves by
     // first() before it has moved and by next() only.
     bool forwardOnly = false;
+    // The statement's rows are few and all of them are read at once, as a
+    // lookup over a batch of an export's keys reads them: no first page goes
+    // before them, and on PostgreSQL no server cursor (ListCursor::Order::Whole).
+    bool readWhole = false;
     // Opens this query, forward only, on the statement `list` was given (its
     // text, its first-row statement and its parameters' values), read by a
     // cursor of its own: the list keeps the rows it holds and reads no more.
