@@ -68,9 +68,16 @@ private:
 };
 
 // The keys of the batch of the pass's rows from its current one on (up to
-// ComplementosDaPassagem::lote rows in hand), each once, the value of column
-// `coluna` (NULL values left out); `de` and `ate` the rows they cover.
-QStringList ChavesDoLote(db::Query& passagem, int coluna, int& de, int& ate);
+// `linhas` rows in hand, ComplementosDaPassagem::lote unless given), each
+// once, the value of column `coluna` (NULL values left out); `de` and `ate`
+// the rows they cover.
+QStringList ChavesDoLote(db::Query& passagem, int coluna, int& de, int& ate, int linhas = 0);
+// Rows a batch of a list of groups covers (clients, ports, agents: rows of
+// the registries, not of the period): a statement that sums a group's
+// period walks the whole period whatever the batch's groups, so such a list
+// reads fewer, larger batches; a group's entry is a few figures. Tests
+// lower it to cross batches.
+extern int loteGrupos;
 // The values of column `coluna` over the `emMaos` rows in hand from the
 // pass's current one, each once, NULL values left out.
 QStringList ChavesAdiante(db::Query& passagem, int coluna, int emMaos);
