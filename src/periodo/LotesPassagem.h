@@ -5,6 +5,7 @@
 #include "platform/db/Sql.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -31,7 +32,8 @@ QString ListaDeChaves(const QStringList& chaves, db::ParamList& valores);
 // not cover, the rows in hand from it on (up to ComplementosDaPassagem::lote)
 // are read ahead and each reading's statement runs once for their values of
 // that column, each row it answers handed to its `le` with the entry of the
-// answer's key (the column `chave`). What the export holds is one batch's
+// answer's key (the column `chave`); a key the batch before read keeps its
+// entry and is not read again. What the export holds is one batch's
 // entries, whatever the number of rows; a row whose value is NULL has none.
 template <class T>
 class LotePorChave {
@@ -63,6 +65,7 @@ private:
     QString chaveLista_;
     std::vector<Leitura> leituras_;
     QHash<qint64, T> lote_;
+    QSet<qint64> chaves_;  // the batch's keys, read or kept
     int de_ = 0, ate_ = 0; // the rows of the pass (by recNo) the batch covers
     int lidas_ = 0;
 };
@@ -99,12 +102,26 @@ qint64 LotePorChave<T>::cobre(db::Query& passagem)
     if (coluna < 0)
         return kNenhuma;
     if (!DentroDoLote(passagem, de_, ate_)) {
-        lote_.clear();
-        const QStringList chaves = ChavesDoLote(passagem, coluna, de_, ate_);
-        if (!chaves.isEmpty())
+        // A key the last batch read keeps its entry (a client of many rows
+        // is in most batches): only the keys new to this batch are read, and
+        // what is held stays this batch's.
+        QHash<qint64, T> antes;
+        antes.swap(lote_);
+        QSet<qint64> lidasAntes;
+        lidasAntes.swap(chaves_);
+        QStringList novas;
+        for (const QString& texto : ChavesDoLote(passagem, coluna, de_, ate_)) {
+            const qint64 k = texto.toLongLong();
+            chaves_.insert(k);
+            if (!lidasAntes.contains(k))
+                novas << texto;
+            else if (const auto e = antes.find(k); e != antes.end())
+                lote_.insert(k, std::move(*e));
+        }
+        if (!novas.isEmpty())
             for (const Leitura& l : leituras_) {
                 db::Query busca;
-                AbreSobreChaves(busca, l.sql, chaves);
+                AbreSobreChaves(busca, l.sql, novas);
                 ++lidas_;
                 const int chave = ColunaDe(busca, l.chave);
                 PercorreBusca(busca, [&](db::Query& b) { l.le(b, lote_[ChaveDaLinha(b, chave, kNenhuma)]); });
