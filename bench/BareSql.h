@@ -29,6 +29,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <limits>
@@ -616,6 +617,16 @@ inline double timed(const std::function<void()>& work)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
+// The CPU time this process has used, in ms: on a busy machine the wall
+// time of either side also holds what other processes took (the server's
+// work is in neither).
+inline double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 // Times `work`, keeping in `growth` the largest growth of the process's
 // resident memory a run of it made (ResidentGrowth): a later run may reuse
 // what an earlier one left resident.
@@ -655,7 +666,7 @@ inline void reportRatio(const char* what, const std::vector<double>& layer, cons
 // process's resident memory (ResidentGrowth), a warm-up first when more
 // than one run is asked for.
 struct ExportFigures {
-    std::vector<double> program, bare, programGrowth, bareGrowth;
+    std::vector<double> program, bare, programGrowth, bareGrowth, programCpu, bareCpu;
     int programRows = 0, bareRows = 0;
 
     // The lines of the figures, and a closing "RESULT" line naming `what`.
@@ -663,6 +674,7 @@ struct ExportFigures {
     {
         reportRows(programRows, bareRows);
         reportRatio("workbook written and saved", program, bare);
+        reportRatio("CPU time of this process", programCpu, bareCpu);
         // The largest growth of the runs: a later run may reuse what an
         // earlier one left resident.
         const double gp = *std::max_element(programGrowth.begin(), programGrowth.end());
@@ -672,8 +684,13 @@ struct ExportFigures {
         std::sort(p.begin(), p.end());
         std::sort(b.begin(), b.end());
         const double mp = p[p.size() / 2], mb = b[b.size() / 2];
-        std::printf("RESULT %s %s: growth %.0f MB (bare %.0f MB), program %.0f ms, bare %.0f ms, ratio %.2fx\n", engine,
-                    what, gp, gb, mp, mb, mp / std::max(mb, 1e-6));
+        std::vector<double> pc = programCpu, bc = bareCpu;
+        std::sort(pc.begin(), pc.end());
+        std::sort(bc.begin(), bc.end());
+        const double cp = pc[pc.size() / 2], cb = bc[bc.size() / 2];
+        std::printf("RESULT %s %s: growth %.0f MB (bare %.0f MB), program %.0f ms, bare %.0f ms, ratio %.2fx "
+                    "(CPU %.2fx)\n",
+                    engine, what, gp, gb, mp, mb, mp / std::max(mb, 1e-6), cp / std::max(cb, 1e-6));
         std::fflush(stdout);
     }
 };
@@ -713,17 +730,21 @@ inline ExportFigures timeExport(int runs, const std::function<int()>& program, c
     for (int run = 0; run < rounds; ++run) {
         {
             const ResidentGrowth growth;
+            const double cpu = cpuMs();
             f.program.push_back(timed([&] { f.programRows = program(); }));
+            f.programCpu.push_back(cpuMs() - cpu);
             f.programGrowth.push_back(growth.stop());
         }
         {
             const ResidentGrowth growth;
+            const double cpu = cpuMs();
             f.bare.push_back(timed([&] { f.bareRows = bare(); }));
+            f.bareCpu.push_back(cpuMs() - cpu);
             f.bareGrowth.push_back(growth.stop());
         }
     }
     if (rounds > 1)
-        for (auto* v : {&f.program, &f.bare, &f.programGrowth, &f.bareGrowth})
+        for (auto* v : {&f.program, &f.bare, &f.programGrowth, &f.bareGrowth, &f.programCpu, &f.bareCpu})
             v->erase(v->begin());
     return f;
 }

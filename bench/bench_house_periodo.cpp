@@ -196,16 +196,6 @@ int primeiraPaginaNua(bench::Bare& bare, db::Query& q, int lidos)
     return lidas < lidos ? linhasNuas(bare, q, engine, q.sqlText(), lidos) : lidas;
 }
 
-// The CPU time this process has used, in ms: on a busy machine the wall
-// time of either side also holds what other processes took (the server's
-// work is in neither).
-double tempoCpu()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
 relatorio::Escolha periodo(int data, const QDate& de, const QDate& ate)
 {
     relatorio::Escolha e;
@@ -664,16 +654,16 @@ int main(int argc, char** argv)
         for (int run = 0; run < voltas; ++run) {
             {
                 const bench::ResidentGrowth cresce;
-                const double cpu = tempoCpu();
+                const double cpu = bench::cpuMs();
                 camada.push_back(timed([&] { linhasCamada = exportaCamada(total, arquivoCamada); }));
-                cpuCamada.push_back(tempoCpu() - cpu);
+                cpuCamada.push_back(bench::cpuMs() - cpu);
                 cresceCamada.push_back(cresce.stop());
             }
             {
                 const bench::ResidentGrowth cresce;
-                const double cpu = tempoCpu();
+                const double cpu = bench::cpuMs();
                 nua.push_back(timed([&] { linhasNua = exportaNua(bare, q, total, arquivoNua); }));
-                cpuNua.push_back(tempoCpu() - cpu);
+                cpuNua.push_back(bench::cpuMs() - cpu);
                 cresceNua.push_back(cresce.stop());
             }
         }

@@ -52,19 +52,31 @@ QStringList CamposSlot(const QString& prefixo, int n)
     return r;
 }
 
-Conceito Slot(db::Query& q, const QString& prefixo, int n)
+void Slots::le(db::Query& q, std::vector<Conceito>& fixos)
 {
-    const QString raiz = RaizSlot(prefixo, n);
-    const auto f = [&](const char* campo) { return q.fieldByName(raiz + QLatin1String(campo)); };
-    Conceito c;
-    c.nome = f("Nome").asString();
-    c.valor = f("VlrOri").asFloat();
-    c.moeda = f("Md").asInteger();
-    c.lado = f("Pgto").asString();
-    c.fornecedor = f("FoNom").asString();
-    c.pago = f("Reais").asFloat();
-    c.pagoEm = PagoConceito(f("PgtoDt").asDate());
-    return c;
+    constexpr int campos = int(std::size(kCamposSlot));
+    if (de_ != &q || geracao_ != q.fieldsGeneration()) {
+        colunas_.clear();
+        for (int n = 1; n <= 14; ++n)
+            for (const QString& c : CamposSlot(prefixo_, n))
+                colunas_.push_back(q.fieldByName(c).index());
+        de_ = &q;
+        geracao_ = q.fieldsGeneration();
+    }
+    fixos.resize(14);
+    for (int n = 0; n < 14; ++n) {
+        const int* col = colunas_.data() + n * campos;
+        const auto f = [&](int k) { return q.field(col[k]); };
+        Conceito& c = fixos[size_t(n)];
+        c = Conceito();
+        c.nome = f(0).asString();
+        c.valor = f(1).asFloat();
+        c.moeda = f(2).asInteger();
+        c.lado = f(3).asString();
+        c.fornecedor = f(4).asString();
+        c.pago = f(5).asFloat();
+        c.pagoEm = PagoConceito(f(6).asDate());
+    }
 }
 
 bool Filtro::escreve(const Conceito& c) const
@@ -125,7 +137,7 @@ void Escreve(excel::Sheet& s, int linha, int coluna, const Conceito& c, const Si
     if (ComValorConceito(c.pago))
         s.cell(linha, coluna + 5).setNumberFormat(MascaraExcelDuasCasas()).setValue(c.pago);
     if (c.pagoEm.isValid())
-        TextoConceito(s, linha, coluna + 6, c.pagoEm.toString(u"dd/MM/yyyy"_s));
+        TextoConceito(s, linha, coluna + 6, db::dateSetText(c.pagoEm));
 }
 
 int EscreveRegistro(excel::Sheet& s, int linha, int coluna, const Filtro& f, const std::vector<Conceito>& fixos,

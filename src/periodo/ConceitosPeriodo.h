@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
 #include <vector>
 
 namespace db { class Query; }
@@ -38,9 +39,22 @@ struct Conceito {
 // The signs of the active currencies by code.
 using Siglas = QHash<int, QString>;
 
-// Slot n of the current row of `q`, whose slot columns are <prefixo>_Tx<n>...
-Conceito Slot(db::Query& q, const QString& prefixo, int n);
-// The columns Slot reads of slot n.
+// The fourteen slots of the rows of a list whose slot columns are
+// <prefixo>_Tx<n>...: the columns are looked up once for the list's fields,
+// not by name for every slot of every row.
+class Slots {
+public:
+    explicit Slots(QString prefixo) : prefixo_(std::move(prefixo)) {}
+    // Slots 1 to 14 of the current row of `q`, in order, into `fixos`.
+    void le(db::Query& q, std::vector<Conceito>& fixos);
+
+private:
+    QString prefixo_;
+    const db::Query* de_ = nullptr;
+    quint64 geracao_ = 0;
+    std::vector<int> colunas_; // 7 a slot, in the order of CamposSlot
+};
+// The columns Slots reads of slot n.
 QStringList CamposSlot(const QString& prefixo, int n);
 
 // Only the lines paid inside [de, ate] when `soPagos`.

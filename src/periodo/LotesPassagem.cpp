@@ -66,9 +66,11 @@ QStringList ChavesAdiante(db::Query& passagem, int coluna, int emMaos)
     return chaves;
 }
 
-QStringList ChavesDoLote(db::Query& passagem, int coluna, int& de, int& ate)
+int loteGrupos = 5000;
+
+QStringList ChavesDoLote(db::Query& passagem, int coluna, int& de, int& ate, int linhas)
 {
-    const int emMaos = passagem.readAhead(ComplementosDaPassagem::lote);
+    const int emMaos = passagem.readAhead(linhas > 0 ? linhas : ComplementosDaPassagem::lote);
     de = passagem.recNo();
     ate = de + emMaos;
     return ChavesAdiante(passagem, coluna, emMaos);

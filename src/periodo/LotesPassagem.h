@@ -5,6 +5,7 @@
 #include "platform/db/Sql.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -16,9 +17,9 @@
 namespace relatorio {
 
 // Opens `busca` (on the session's connection) on `sql` with the integer keys
-// `chaves` where it names :lista, and the values `valores`. On SQLite the keys
-// go as one bound JSON array, so the statement's text is the same for every
-// batch and is prepared once; elsewhere they are written in as numbers.
+// `chaves` where it names :lista, and the values `valores`. The keys go as one
+// bound array (ListaDeChaves), so the statement's text is the same for every
+// batch; its rows, a batch's, are read whole at once (db::Query::readEveryRow).
 void AbreSobreChaves(db::Query& busca, const QStringList& sql, const QStringList& chaves,
                      const db::ParamList& valores);
 void AbreSobreChaves(db::Query& busca, const QStringList& sql, const QStringList& chaves);
@@ -31,7 +32,8 @@ QString ListaDeChaves(const QStringList& chaves, db::ParamList& valores);
 // not cover, the rows in hand from it on (up to ComplementosDaPassagem::lote)
 // are read ahead and each reading's statement runs once for their values of
 // that column, each row it answers handed to its `le` with the entry of the
-// answer's key (the column `chave`). What the export holds is one batch's
+// answer's key (the column `chave`); a key the batch before read keeps its
+// entry and is not read again. What the export holds is one batch's
 // entries, whatever the number of rows; a row whose value is NULL has none.
 template <class T>
 class LotePorChave {
@@ -63,14 +65,22 @@ private:
     QString chaveLista_;
     std::vector<Leitura> leituras_;
     QHash<qint64, T> lote_;
+    QSet<qint64> chaves_;  // the batch's keys, read or kept
     int de_ = 0, ate_ = 0; // the rows of the pass (by recNo) the batch covers
     int lidas_ = 0;
 };
 
 // The keys of the batch of the pass's rows from its current one on (up to
-// ComplementosDaPassagem::lote rows in hand), each once, the value of column
-// `coluna` (NULL values left out); `de` and `ate` the rows they cover.
-QStringList ChavesDoLote(db::Query& passagem, int coluna, int& de, int& ate);
+// `linhas` rows in hand, ComplementosDaPassagem::lote unless given), each
+// once, the value of column `coluna` (NULL values left out); `de` and `ate`
+// the rows they cover.
+QStringList ChavesDoLote(db::Query& passagem, int coluna, int& de, int& ate, int linhas = 0);
+// Rows a batch of a list of groups covers (clients, ports, agents: rows of
+// the registries, not of the period): a statement that sums a group's
+// period walks the whole period whatever the batch's groups, so such a list
+// reads fewer, larger batches; a group's entry is a few figures. Tests
+// lower it to cross batches.
+extern int loteGrupos;
 // The values of column `coluna` over the `emMaos` rows in hand from the
 // pass's current one, each once, NULL values left out.
 QStringList ChavesAdiante(db::Query& passagem, int coluna, int emMaos);
@@ -92,12 +102,26 @@ qint64 LotePorChave<T>::cobre(db::Query& passagem)
     if (coluna < 0)
         return kNenhuma;
     if (!DentroDoLote(passagem, de_, ate_)) {
-        lote_.clear();
-        const QStringList chaves = ChavesDoLote(passagem, coluna, de_, ate_);
-        if (!chaves.isEmpty())
+        // A key the last batch read keeps its entry (a client of many rows
+        // is in most batches): only the keys new to this batch are read, and
+        // what is held stays this batch's.
+        QHash<qint64, T> antes;
+        antes.swap(lote_);
+        QSet<qint64> lidasAntes;
+        lidasAntes.swap(chaves_);
+        QStringList novas;
+        for (const QString& texto : ChavesDoLote(passagem, coluna, de_, ate_)) {
+            const qint64 k = texto.toLongLong();
+            chaves_.insert(k);
+            if (!lidasAntes.contains(k))
+                novas << texto;
+            else if (const auto e = antes.find(k); e != antes.end())
+                lote_.insert(k, std::move(*e));
+        }
+        if (!novas.isEmpty())
             for (const Leitura& l : leituras_) {
                 db::Query busca;
-                AbreSobreChaves(busca, l.sql, chaves);
+                AbreSobreChaves(busca, l.sql, novas);
                 ++lidas_;
                 const int chave = ColunaDe(busca, l.chave);
                 PercorreBusca(busca, [&](db::Query& b) { l.le(b, lote_[ChaveDaLinha(b, chave, kNenhuma)]); });

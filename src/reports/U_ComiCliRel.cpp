@@ -202,6 +202,12 @@ void EscreveAchatamento(const Escolha& e, db::Query& q)
               << u"LEFT OUTER JOIN A_Moeda ON Mo_Codigo = "_s + Slot(u"Sc_MdOri"_s, n)
               << u"where "_s + TestesSlot(e, n, false).join(u" and "_s);
     }
+    // On SQLite the rows go in in the list's order, so a walk of the list's
+    // index (SqlOrdemLista) reads the table's pages one after another: in
+    // the order of the slots, a year's rows are more than the temporary
+    // table's cache holds and every row would be read from its file again.
+    if (session().connection().engine() == db::Engine::SQLite)
+        q.SQL << u"ORDER BY 1, 2"_s;
     LigaValores(e, q, false);
 }
 
@@ -657,8 +663,12 @@ LoteBeneficiarios LeBeneficiarios()
 
 void TF_ComiCliRelExcel::MontaPlanilha(excel::Sheet& s)
 {
-    // The rows through a pass of their own: the list keeps what it has read.
-    db::ListPass q(session().relat().qyComiCli);
+    // The rows through a pass of their own, reading only the columns the
+    // sheet writes and the client its beneficiaries are read by: the list
+    // keeps what it has read.
+    db::ListPass q(session().relat().qyComiCli,
+                   {u"Tp_Refer"_s, u"Tp_Valor"_s, u"Tp_Moeda"_s, u"Tp_Status"_s, u"Tp_Pgto"_s, u"Tp_CC_Nome"_s,
+                    u"Tp_NrConhe"_s, u"Tp_CC_Codi"_s});
     s.cell(1, 1)
         .setValue(windowTitle() + u" - "_s + Label3->text() + u" "_s + Label5->text() + u"  "_s + Label4->text()
                   + u" "_s + Label6->text())
@@ -714,7 +724,7 @@ void TF_ComiCliRelExcel::MontaPlanilha(excel::Sheet& s)
             excel::Range c = s.cell(linha, ++col);
             c.setNumberFormat(u"@"_s);
             if (db::dateSet(pgto))
-                c.setValue(pgto.toString(u"dd/MM/yyyy"_s));
+                c.setValue(db::dateSetText(pgto));
         }
         if (CB_Comi->isChecked())
             texto(u"Tp_CC_Nome"_s);

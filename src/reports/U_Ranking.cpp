@@ -375,7 +375,7 @@ void EscreveDataRanking(excel::Range c, const QDate& d)
 {
     if (db::dateSet(d)) {
         c.setNumberFormat(u"@"_s);
-        c.setValue(d.toString(u"dd/MM/yyyy"_s));
+        c.setValue(db::dateSetText(d));
     }
 }
 
@@ -531,7 +531,8 @@ void TF_Ranking::GeraPlanilhaMensal(excel::Sheet& s)
         ProgressBar1->setValue(ProgressBar1->value() + 1);
         if (!relatorio::DentroDoLote(q, loteDe, loteAte))
             valores = ranking::LeValores(agrupa, Ed_Pai->text(), valor, de, meses,
-                                         relatorio::ChavesDoLote(q, q.fieldIndex(u"CodCli"_s), loteDe, loteAte));
+                                         relatorio::ChavesDoLote(q, q.fieldIndex(u"CodCli"_s), loteDe, loteAte,
+                                                                 relatorio::loteGrupos));
         s.cell(linha, 1).setValue(q.fieldByName(u"Nome"_s).asString());
         s.cell(linha, 2).setHorizontalAlignment(3).setNumberFormat(u"#.##0"_s).setValue(
             q.fieldByName(u"QteBL"_s).asInteger());

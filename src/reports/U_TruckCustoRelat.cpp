@@ -203,32 +203,36 @@ namespace {
 struct CaixaCustoMaster {
     const char* nome;
     const char* legenda;
+    const char* campo; // the list's column the box writes
 };
 
 // In the order the sheet writes them.
 const CaixaCustoMaster kCaixasCustoMaster[] = {
-    {"CB_IncHouse", "Inclusão"},        {"CB_RefMaster", "Ref. Master"},
-    {"CB_DocNr", "Documento"},          {"CB_Origem", "Origem"},
-    {"CB_TermOri", "Terminal"},         {"CB_Transp", "Transportadora"},
-    {"CB_Modal", "Modalidade"},         {"CB_Saida", "Saida"},
-    {"CB_Agente", "Agente"},            {"CB_FinalOPE", "Finalização Operacional"},
-    {"CB_FinalFIN", "Finalização Financeira"},
+    {"CB_IncHouse", "Inclusão", "Mat_InclusaoDt"},
+    {"CB_RefMaster", "Ref. Master", "Mat_RefMaster"},
+    {"CB_DocNr", "Documento", "Mat_NrMaster"},
+    {"CB_Origem", "Origem", "Mat_OriPortoNome"},
+    {"CB_TermOri", "Terminal", "Mat_OriTermNome"},
+    {"CB_Transp", "Transportadora", "Mat_OriTranspNome"},
+    {"CB_Modal", "Modalidade", "Mat_TipoExpImp"},
+    {"CB_Saida", "Saida", "Mat_SaidaRealDt"},
+    {"CB_Agente", "Agente", "Mat_AgenteNome"},
+    {"CB_FinalOPE", "Finalização Operacional", "Mat_FinalOperDt"},
+    {"CB_FinalFIN", "Finalização Financeira", "Cs_Finaliza"},
 };
 
-
-// The value of master box i of the current row, as the sheet writes it.
-QString ValorMaster(db::Query& q, int i)
+// The value of master box i of the current row, its column `coluna`, as the
+// sheet writes it.
+QString ValorMaster(db::Query& q, int i, int coluna)
 {
-    const auto campo = [&](const QString& c) { return q.fieldByName(c); };
+    const db::Field campo = q.field(coluna);
     switch (i) {
-    case 0: return db::dateSetText(campo(u"Mat_InclusaoDt"_s).asDate());
-    case 1: return campo(u"Mat_RefMaster"_s).asString();
-    case 2: return campo(u"Mat_NrMaster"_s).asString();
-    case 3: return campo(u"Mat_OriPortoNome"_s).asString();
-    case 4: return campo(u"Mat_OriTermNome"_s).asString();
-    case 5: return campo(u"Mat_OriTranspNome"_s).asString();
+    case 0:
+    case 7:
+    case 9:
+    case 10: return db::dateSetText(campo.asDate());
     case 6: {
-        const QString t = campo(u"Mat_TipoExpImp"_s).asString();
+        const QString t = campo.asString();
         if (t == u"imp"_s)
             return Tr(u"Importação"_s);
         if (t == u"exp"_s)
@@ -237,10 +241,7 @@ QString ValorMaster(db::Query& q, int i)
             return Tr(u"Nacional"_s);
         return {};
     }
-    case 7: return db::dateSetText(campo(u"Mat_SaidaRealDt"_s).asDate());
-    case 8: return campo(u"Mat_AgenteNome"_s).asString();
-    case 9: return db::dateSetText(campo(u"Mat_FinalOperDt"_s).asDate());
-    default: return db::dateSetText(campo(u"Cs_Finaliza"_s).asDate());
+    default: return campo.asString();
     }
 }
 
@@ -361,8 +362,15 @@ void TF_TruckCusto_RelatExcel::SB_ExcelClick()
 
 void TF_TruckCusto_RelatExcel::MontaPlanilha(excel::Sheet& s)
 {
-    // The rows through a pass of their own: the list keeps what it has read.
-    db::ListPass q(session().truck().qyPesq);
+    // The rows through a pass of their own, reading only the columns the
+    // sheet writes (the master's key for its open-ended rows, the boxes'
+    // columns and the slots'): the list keeps what it has read.
+    QStringList colunas{u"Mat_Codigo"_s};
+    for (const CaixaCustoMaster& c : kCaixasCustoMaster)
+        colunas << QString::fromLatin1(c.campo);
+    for (int n = 1; n <= slot::Count; ++n)
+        colunas << conceitos::CamposSlot(u"Cum"_s, n);
+    db::ListPass q(session().truck().qyPesq, colunas);
     // The currency signs of slots come from the active currencies only.
     const conceitos::Siglas siglas = SiglasAtivas();
     // The open-ended rows of the masters come a batch of the pass at a time.
@@ -391,16 +399,19 @@ void TF_TruckCusto_RelatExcel::MontaPlanilha(excel::Sheet& s)
     planilha::FechaCabecalho(s, false, titulos);
     s.fitFrom(titulos);
 
+    std::vector<int> colunasMarcadas;
+    for (int i : marcadas)
+        colunasMarcadas.push_back(q.fieldByName(QString::fromLatin1(kCaixasCustoMaster[i].campo)).index());
+    conceitos::Slots doMaster(u"Cum"_s);
+    std::vector<conceitos::Conceito> fixos;
     const std::vector<conceitos::Conceito> nenhum;
     int linha = titulos + 1;
     for (q.first(); !q.eof(); q.next(), ++linha) {
         ProgressBar1->setValue(ProgressBar1->value() + 1);
         int c = 1;
-        for (int i : marcadas)
-            s.cell(linha, ++c).setNumberFormat(u"@"_s).setValue(ValorMaster(q, i));
-        std::vector<conceitos::Conceito> fixos;
-        for (int n = 1; n <= slot::Count; ++n)
-            fixos.push_back(conceitos::Slot(q, u"Cum"_s, n));
+        for (size_t k = 0; k < marcadas.size(); ++k)
+            s.cell(linha, ++c).setNumberFormat(u"@"_s).setValue(ValorMaster(q, marcadas[k], colunasMarcadas[k]));
+        doMaster.le(q, fixos);
         const std::vector<conceitos::Conceito>* a = abertas.linha(q);
         linha = conceitos::EscreveRegistro(s, linha, primeiroGrupo, filtro, fixos, a ? *a : nenhum, siglas);
         s.release(linha);

@@ -182,8 +182,7 @@ int TF_ServCusto_RelatExcel::CelulasProprias(excel::Sheet& s, int linha, int, co
     s.cell(linha, 1).setValue(QString());
     db::Query& lista = valores.consulta();
     std::vector<conceitos::Conceito> fixos;
-    for (int n = 1; n <= 14; ++n)
-        fixos.push_back(conceitos::Slot(lista, u"Cus"_s, n));
+    slots_.le(lista, fixos);
     static const std::vector<conceitos::Conceito> nenhum;
     const std::vector<conceitos::Conceito>* novos = conceitosNew_ ? conceitosNew_->linha(lista) : nullptr;
     return conceitos::EscreveRegistro(s, linha, primeiroBloco_, filtro_, fixos, novos ? *novos : nenhum, siglas_);

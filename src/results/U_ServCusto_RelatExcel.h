@@ -75,6 +75,8 @@ private:
 
     conceitos::Filtro filtro_;
     int primeiroBloco_ = 0;
+    // The fourteen slots of the pass's rows.
+    conceitos::Slots slots_{QStringLiteral("Cus")};
     QHash<int, QString> siglas_;                                 // the active currencies
     // The open-ended rows by process, read for each batch of the pass.
     std::optional<conceitos::Abertos> conceitosNew_;

@@ -2,6 +2,7 @@
 
 #include "support/Python.h"
 
+#include "periodo/LotesPassagem.h"
 #include "periodo/RelatorioFrame.h"
 #include "platform/excel/Workbook.h"
 #include "session/Session.h"
@@ -14,14 +15,16 @@
 
 namespace testsupport {
 
-LoteDeDois::LoteDeDois() : antes_(relatorio::ComplementosDaPassagem::lote)
+LoteDeDois::LoteDeDois() : antes_(relatorio::ComplementosDaPassagem::lote), antesGrupos_(relatorio::loteGrupos)
 {
     relatorio::ComplementosDaPassagem::lote = 2;
+    relatorio::loteGrupos = 2;
 }
 
 LoteDeDois::~LoteDeDois()
 {
     relatorio::ComplementosDaPassagem::lote = antes_;
+    relatorio::loteGrupos = antesGrupos_;
 }
 
 void expectStreamedIsWhole(const std::function<void(excel::Sheet&)>& monta)

@@ -10,7 +10,8 @@ namespace excel { class Sheet; }
 namespace testsupport {
 
 // While it lives, an export's pass reads what it reads beside its rows in
-// batches of two rows (relatorio::ComplementosDaPassagem::lote).
+// batches of two rows (relatorio::ComplementosDaPassagem::lote, and
+// relatorio::loteGrupos for a list of groups).
 class LoteDeDois {
 public:
     LoteDeDois();
@@ -20,6 +21,7 @@ public:
 
 private:
     int antes_;
+    int antesGrupos_;
 };
 
 // Expects the streamed sheet to have let rows go to the file, and both
