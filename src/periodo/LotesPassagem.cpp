@@ -33,6 +33,9 @@ void AbreSobreChaves(db::Query& busca, const QStringList& sql, const QStringList
     if (!busca.connection())
         busca.setConnection(&session().connection());
     busca.cachedUpdates = false;
+    // Walked once to its end: its statement is read once, not a first page
+    // and then again from the start.
+    busca.forwardOnly = true;
     busca.SQL.clear();
     for (const QString& l : sql)
         busca.SQL << QString(l).replace(u":lista"_s, lista);

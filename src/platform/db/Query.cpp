@@ -451,15 +451,17 @@ void Query::open()
     const CompiledSql stmt = conn_->compile(sqlText());
     std::unique_ptr<ListCursor> q;
     try {
-        // A pass to the end reads the statement once, with no first page
-        // before it (see ListCursor::Order::EveryRow).
-        if (const QStringList page = passToEnd_ ? QStringList() : firstRows(); !page.isEmpty()) {
+        // A pass to the end, or any forward-only walk (an export's lookups
+        // of a batch), reads the statement once, with no first page before
+        // it (see ListCursor::Order::EveryRow).
+        const bool toEnd = passToEnd_ || forwardOnly;
+        if (const QStringList page = toEnd ? QStringList() : firstRows(); !page.isEmpty()) {
             const CompiledSql pageStmt = conn_->compile(page.join(QLatin1Char('\n')));
             q = std::make_unique<ListCursor>(*conn_, stmt, boundValues(stmt, {}), pageStmt, boundValues(pageStmt, {}),
                                              firstRowsWhole_);
         } else {
             q = std::make_unique<ListCursor>(*conn_, stmt, boundValues(stmt, {}), 0,
-                                             passToEnd_ ? ListCursor::Order::EveryRow : ListCursor::Order::Sorted);
+                                             toEnd ? ListCursor::Order::EveryRow : ListCursor::Order::Sorted);
         }
     } catch (const DbError&) {
         conn_->failUnit();
