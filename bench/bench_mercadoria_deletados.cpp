@@ -20,10 +20,10 @@
 //          reading the same rows and libxlsxwriter streaming the same cells
 //          (taken from the sheet built whole apart from the clock:
 //          bench::writeCells); 10,000 deleted houses written by the list's
-//          own export button (whole, as it writes them; the copies read batch
-//          by batch) beside plain Qt SQL reading the same rows and
-//          libxlsxwriter streaming as many text cells. Each side's growth of
-//          the process's resident memory (bench::ResidentGrowth)
+//          own export button (streamed, over the list's own statement)
+//          beside plain Qt SQL reading the same rows and libxlsxwriter
+//          streaming the same cells (bench::readThenWrite). Each side's
+//          growth of the process's resident memory (bench::ResidentGrowth)
 //
 // TRUCK_BENCH_KEEP=<name> keeps the seeded PostgreSQL schema under that name.
 #include "BareSql.h"
@@ -39,15 +39,13 @@
 #include "data/U_DM_Truck.h"
 
 #include <QApplication>
+#include <QSettings>
+#include <QSqlDatabase>
 #include <QFile>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
-
-#include <xlsxwriter.h>
 
 #include <cstdio>
 #include <functional>
@@ -159,29 +157,6 @@ QDate ateComLinhas(db::Query& q, const relatorio::Descricao& d, int data, const 
     }
 }
 
-// The bare side of an export: the list's statement read with plain Qt SQL,
-// and `celulas` string cells a row streamed through libxlsxwriter; the last
-// row written (1-based).
-int exportaNua(QSqlDatabase db, db::Query& q, db::Engine engine, const QString& arquivo, int celulas)
-{
-    QSqlQuery b = bench::prepared(db, q, q.sqlText(), engine);
-    if (!b.exec())
-        bench::fail(b, "export");
-    bench::BareXlsx x(arquivo, QString(), true);
-    excel::CellStyle texto;
-    texto.numberFormat = u"@"_s;
-    lxw_format* f = x.format(texto);
-    const int colunas = b.record().count();
-    int r = 5;
-    while (b.next()) {
-        for (int c = 0; c < celulas; ++c)
-            x.text(r, c + 2, b.value(c % colunas).toString().toUtf8().constData(), f);
-        ++r;
-    }
-    x.close();
-    return r;
-}
-
 // Medians of the layer's and the bare export, after a warm-up; each answers
 // the last row it wrote. Beside them, each side's growth of the process's
 // resident memory (bench::ResidentGrowth).
@@ -202,6 +177,38 @@ void mede(int runs, const char* titulo, const std::function<int()>& camada, cons
     bench::reportRatio("workbook written and saved", l, b);
     bench::reportRows(ultimaCamada, ultimaNua);
     bench::reportPeak("process growth (VmHWM)", cresceCamada, cresceNua);
+}
+
+// An export whose screen writes its sheet through MontaPlanilha: the cells
+// it writes built whole apart from the clock, then its streamed workbook
+// (what its Excel button runs) beside the list's statement read bare and the
+// same cells streamed; answers the last row of the cells.
+template <class Tela>
+int medeTela(int runs, const QString& titulo, const std::function<void(Tela&)>& prepara, QSettings& ajustes,
+             QSqlDatabase nua, db::Query& q, const QString& arquivo)
+{
+    bench::SheetCells celulas;
+    int ultima = 0;
+    {
+        Tela x;
+        prepara(x);
+        excel::Workbook book;
+        x.MontaPlanilha(book.activeSheet());
+        celulas = bench::cellsOf(book.activeSheet());
+        ultima = book.activeSheet().lastRow();
+    }
+    mede(runs, qPrintable(titulo),
+         [&] {
+             Tela x;
+             prepara(x);
+             excel::Workbook book;
+             book.stream(ajustes);
+             x.MontaPlanilha(book.activeSheet());
+             QFile::remove(book.saveAndOpen(ajustes, u"planilha"_s));
+             return book.activeSheet().lastRow();
+         },
+         [&] { return bench::readThenWrite(nua, q, q.sqlText(), q.connection()->engine(), arquivo, celulas); });
+    return ultima;
 }
 
 } // namespace
@@ -264,32 +271,11 @@ int main(int argc, char** argv)
         x.CB_TodosCampos->setChecked(true);
         x.CB_TodosCamposClick();
     };
-    // The cells the button writes, built whole apart from the clock.
-    bench::SheetCells celulasMerc;
-    {
-        TF_MercadoriaPeriodoExcel x;
-        preparaMerc(x);
-        excel::Workbook book;
-        x.MontaPlanilha(book.activeSheet());
-        celulasMerc = bench::cellsOf(book.activeSheet());
-    }
-    mede(o.runs,
-         qPrintable(u"goods export of %1 rows (01/03/2021 to %2), 27 cells a row:"_s.arg(total).arg(
-             mercAte.toString(u"dd/MM/yyyy"_s))),
-         [&] {
-             // What the Excel button runs: the workbook streamed.
-             TF_MercadoriaPeriodoExcel x;
-             preparaMerc(x);
-             excel::Workbook book;
-             book.stream(session.settings());
-             x.MontaPlanilha(book.activeSheet());
-             QFile::remove(book.saveAndOpen(session.settings(), u"mercadorias"_s));
-             return book.activeSheet().lastRow();
-         },
-         [&] {
-             return bench::readThenWrite(bare.db(), q, q.sqlText(), conn.engine(), pasta.filePath(u"nua1.xlsx"_s),
-                                         celulasMerc);
-         });
+    medeTela<TF_MercadoriaPeriodoExcel>(
+        o.runs,
+        u"goods export of %1 rows (01/03/2021 to %2), 27 cells a row:"_s.arg(total).arg(
+            mercAte.toString(u"dd/MM/yyyy"_s)),
+        preparaMerc, session.settings(), bare.db(), q, pasta.filePath(u"nua1.xlsx"_s));
     q.close();
 
     // The deleted houses export: a period of deletions holding 10,000 copies.
@@ -297,18 +283,18 @@ int main(int argc, char** argv)
     relatorio::MontaPesquisa(del, periodoMerc(2, QDate(2021, 1, 1), delAte), q);
     q.open();
     total = db::countRows(q);
-    mede(o.runs,
-         qPrintable(u"deleted houses export of %1 copies (01/01/2021 to %2), 15 cells a row:"_s.arg(total).arg(
-             delAte.toString(u"dd/MM/yyyy"_s))),
-         [&] {
-             TF_Hou_DelPeriodo l;
-             l.EdQte->setText(QString::number(total));
-             l.L_Qte->setText(QString::number(total));
-             l.SB_ExcelClick();
-             // Its saved sheet is not read back: a row per listed copy from row 5.
-             return 4 + total;
-         },
-         [&] { return exportaNua(bare.db(), q, conn.engine(), pasta.filePath(u"nua2.xlsx"_s), 15); });
+    const auto preparaDel = [&](TF_Hou_DelPeriodo& l) {
+        l.EdQte->setText(QString::number(total));
+        l.L_Qte->setText(QString::number(total));
+    };
+    // The list's own export: a row per listed copy from row 5.
+    const int ultima = medeTela<TF_Hou_DelPeriodo>(
+        o.runs,
+        u"deleted houses export of %1 copies (01/01/2021 to %2), 15 cells a row:"_s.arg(total).arg(
+            delAte.toString(u"dd/MM/yyyy"_s)),
+        preparaDel, session.settings(), bare.db(), q, pasta.filePath(u"nua2.xlsx"_s));
+    if (ultima != 4 + total)
+        std::printf("  deleted houses: %d copies listed, last row %d\n", total, ultima);
     q.close();
     // TRUCK_BENCH_KEEP=<name>: the seeded PostgreSQL schema is kept under
     // that name (the session drops only the name it made), to try plans in psql.

@@ -29,15 +29,6 @@ namespace relatorio {
 
 namespace {
 
-// The columns the workbook writes beyond the list's seven.
-const QStringList& CamposPlanilhaDeletados()
-{
-    static const QStringList campos = {u"Sv_Descricao"_s, u"Sv_VendNome"_s,  u"Sv_CustNome"_s, u"Sv_ClienteRef"_s,
-                                       u"Sv_ClienteContato"_s, u"Sv_Peso"_s, u"Sv_Cubagem"_s,  u"Sv_TipoCarga"_s,
-                                       u"Sv_Del_Usu"_s,   u"Sv_Del_Hora"_s};
-    return campos;
-}
-
 Descricao MontaDescricaoDeletados()
 {
     Descricao d;
@@ -45,8 +36,17 @@ Descricao MontaDescricaoDeletados()
     d.tituloLista = u"Relatório de Houses - Registro Deletado"_s;
     d.contados = u"Houses"_s;
     d.tipo = u"truck"_s;
-    d.base = {u"SELECT Sv_Codigo,"_s,          u"Sv_Data, Sv_Del_RefMaster,"_s, u"Sv_Referencia, Sv_NrConhecimento,"_s,
-              u"Sv_ClienteFanta, Sv_Del_Data"_s, u"from S_ServicoDel"_s,     u"WHERE Sv_Codigo > 0"_s,
+    // The list reads the columns its workbook writes beside those it shows:
+    // the export walks the list's own statement once, with nothing to look
+    // up beside it.
+    d.base = {u"SELECT Sv_Codigo,"_s,
+              u"Sv_Data, Sv_Del_RefMaster,"_s,
+              u"Sv_Referencia, Sv_NrConhecimento,"_s,
+              u"Sv_ClienteFanta, Sv_Del_Data,"_s,
+              u"Sv_Descricao, Sv_VendNome, Sv_CustNome, Sv_ClienteRef, Sv_ClienteContato,"_s,
+              u"Sv_Peso, Sv_Cubagem, Sv_TipoCarga, Sv_Del_Usu, Sv_Del_Hora"_s,
+              u"from S_ServicoDel"_s,
+              u"WHERE Sv_Codigo > 0"_s,
               u"and Sv_TipoParam = :Tp"_s};
     d.datas = {{u"Inclusão"_s, PeriodoHouse(u"Sv_Data"_s)},
                {u"Finalização"_s, PeriodoHouse(u"Sv_Finaliza"_s)},
@@ -68,11 +68,8 @@ Descricao MontaDescricaoDeletados()
     d.campoAbrir = u"Sv_Codigo"_s;
     d.abre = [](QWidget* lista, int codigo) { AbreHouseDeletado(*lista, codigo); };
     d.externa = false;
-    // The rest of each listed copy, read for each batch of the export's rows.
+    // The key PostgreSQL's first page sorts alone.
     d.chaveLinha = u"Sv_Codigo"_s;
-    d.complementos = {{{u"SELECT * from S_ServicoDel"_s, u"WHERE Sv_Codigo IN (:lista)"_s},
-                       u"Sv_Codigo"_s,
-                       CamposPlanilhaDeletados()}};
     return d;
 }
 
@@ -136,64 +133,81 @@ void TF_Hou_DelPeriodo::SB_ExcelClick()
     excel::ListExport exporta({SB_Excel, ProgressBar1, DBGrid1, &q, excel::RowAfter::First});
     excel::writeOrSay(MD, [&] {
         exporta.countRows(EdQte->text().toInt());
-        const QStringList& lidos = descricao().complementos.at(0).campos;
-        const QSet<QString> campos(lidos.begin(), lidos.end());
-        // The rows through a pass of their own: the list keeps what it has read.
-        db::ListPass lista(q);
-        relatorio::ComplementosDaPassagem copia(descricao(), campos);
+        // The rows go to the file as they are written: a year of deletions
+        // never stays in memory.
         excel::Workbook book;
-        excel::Sheet& s = book.activeSheet();
-        {
-            TF_Endereco endereco;
-            s.cell(1, 1).setValue(endereco.EdRazao);
-        }
-        s.cell(2, 1).setValue(u"House Deletado: "_s + L_Qte->text());
-        const QString titulos[] = {Tr(u"Inclusão"_s), Tr(u"Ref. House"_s), Tr(u"Conhecimento"_s), Tr(u"Descrição"_s),
-                                   Tr(u"Vendedor"_s),  Tr(u"Customer"_s),   Tr(u"Cliente"_s),
-                                   Tr(u"Cliente"_s) + u" Ref."_s,            Tr(u"Contato"_s),   Tr(u"Peso"_s),
-                                   Tr(u"Cubagem"_s),   Tr(u"Tipo Carga"_s), Tr(u"Deletar"_s),     Tr(u"Deletar"_s),
-                                   Tr(u"Deletar"_s)};
-        int col = 0;
-        for (const QString& t : titulos)
-            s.cell(4, ++col).setValue(t);
-        int linha = 4;
-        static const QHash<QString, QVariant> vazio;
-        for (lista.first(); !lista.eof(); lista.next()) {
-            ++linha;
-            ProgressBar1->setValue(ProgressBar1->value() + 1);
-            const QHash<QString, QVariant>* r = copia.linha(lista);
-            const relatorio::LinhaExcel l(lista, r ? r : &vazio);
-            excel::Range a = s.cell(linha, 1).setNumberFormat(MascaraExcelData());
-            a.setHorizontalAlignment(3);
-            if (relatorio::DataPreenchida(l.valor(u"Sv_Data"_s)))
-                a.setValue(relatorio::DataDoValor(l.valor(u"Sv_Data"_s)));
-            const char* const textos[] = {"Sv_Referencia", "Sv_NrConhecimento", "Sv_Descricao", "Sv_VendNome",
-                                          "Sv_CustNome",   "Sv_ClienteFanta",   "Sv_ClienteRef", "Sv_ClienteContato"};
-            int c = 1;
-            for (const char* t : textos)
-                s.cell(linha, ++c).setNumberFormat(u"@"_s).setValue(l.texto(QString::fromLatin1(t)));
-            for (const char* t : {"Sv_Peso", "Sv_Cubagem"}) {
-                excel::Range n = s.cell(linha, ++c).setNumberFormat(MascaraExcelTresCasas());
-                const double v = l.valor(QString::fromLatin1(t)).toDouble();
-                if (v > 0)
-                    n.setValue(v);
-            }
-            excel::Range carga = s.cell(linha, ++c).setNumberFormat(u"@"_s);
-            carga.setHorizontalAlignment(3);
-            carga.setValue(l.texto(u"Sv_TipoCarga"_s));
-            s.cell(linha, ++c).setNumberFormat(u"@"_s).setValue(l.texto(u"Sv_Del_Usu"_s));
-            excel::Range data = s.cell(linha, ++c).setNumberFormat(MascaraExcelData());
-            if (relatorio::DataPreenchida(l.valor(u"Sv_Del_Data"_s)))
-                data.setValue(relatorio::DataDoValor(l.valor(u"Sv_Del_Data"_s)));
-            excel::Range hora = s.cell(linha, ++c).setNumberFormat(u"HH:MM:SS"_s);
-            const QTime t = relatorio::HoraDoValor(l.valor(u"Sv_Del_Hora"_s));
-            if (t.isValid() && t > QTime(0, 0))
-                hora.setValue(t.msecsSinceStartOfDay() / 86400000.0);
-        }
-        excel::styleList(s, s.range(1, 1, 2, 2), s.range(4, 1, 4, 26), linha + 1);
-        ProgressBar1->setValue(0);
+        book.stream(session().settings());
+        MontaPlanilha(book.activeSheet());
         ArquivoExcel = book.saveAndOpen(session().settings(), windowTitle());
     });
+}
+
+void TF_Hou_DelPeriodo::MontaPlanilha(excel::Sheet& s)
+{
+    // The rows through a pass of their own: the list keeps what it has read.
+    db::ListPass lista(descricao().consulta());
+    {
+        TF_Endereco endereco;
+        s.cell(1, 1).setValue(endereco.EdRazao);
+    }
+    s.cell(2, 1).setValue(u"House Deletado: "_s + L_Qte->text());
+    const QString titulos[] = {Tr(u"Inclusão"_s), Tr(u"Ref. House"_s), Tr(u"Conhecimento"_s), Tr(u"Descrição"_s),
+                               Tr(u"Vendedor"_s),  Tr(u"Customer"_s),   Tr(u"Cliente"_s),
+                               Tr(u"Cliente"_s) + u" Ref."_s,            Tr(u"Contato"_s),   Tr(u"Peso"_s),
+                               Tr(u"Cubagem"_s),   Tr(u"Tipo Carga"_s), Tr(u"Deletar"_s),     Tr(u"Deletar"_s),
+                               Tr(u"Deletar"_s)};
+    int col = 0;
+    for (const QString& t : titulos)
+        s.cell(4, ++col).setValue(t);
+    // The head's look before the rows, which leave for the file once
+    // written; the columns are fitted from the headings' row.
+    const excel::Range colunas = s.range(4, 1, 4, 26);
+    excel::styleListHead(s.range(1, 1, 2, 2), colunas);
+    s.fitFrom(4);
+    const auto campo = [&](const char* nome) { return lista.fieldIndex(QLatin1String(nome)); };
+    const int textos[] = {campo("Sv_Referencia"), campo("Sv_NrConhecimento"), campo("Sv_Descricao"),
+                          campo("Sv_VendNome"),   campo("Sv_CustNome"),       campo("Sv_ClienteFanta"),
+                          campo("Sv_ClienteRef"), campo("Sv_ClienteContato")};
+    const int medidas[] = {campo("Sv_Peso"), campo("Sv_Cubagem")};
+    const int inclusao = campo("Sv_Data"), carga = campo("Sv_TipoCarga"), usuario = campo("Sv_Del_Usu"),
+              apagada = campo("Sv_Del_Data"), hora = campo("Sv_Del_Hora");
+    const auto valor = [&](int i) {
+        const db::Field f = lista.field(i);
+        return f.isNull() ? QVariant() : f.value();
+    };
+    const QString data = MascaraExcelData(), tresCasas = MascaraExcelTresCasas();
+    int linha = 4;
+    for (lista.first(); !lista.eof(); lista.next()) {
+        ++linha;
+        ProgressBar1->setValue(ProgressBar1->value() + 1);
+        excel::Range a = s.cell(linha, 1).setNumberFormat(data);
+        a.setHorizontalAlignment(3);
+        if (const QVariant v = valor(inclusao); relatorio::DataPreenchida(v))
+            a.setValue(relatorio::DataDoValor(v));
+        int c = 1;
+        for (const int t : textos)
+            s.cell(linha, ++c).setNumberFormat(u"@"_s).setValue(lista.field(t).asString());
+        for (const int m : medidas) {
+            excel::Range n = s.cell(linha, ++c).setNumberFormat(tresCasas);
+            const double v = valor(m).toDouble();
+            if (v > 0)
+                n.setValue(v);
+        }
+        excel::Range tipo = s.cell(linha, ++c).setNumberFormat(u"@"_s);
+        tipo.setHorizontalAlignment(3);
+        tipo.setValue(lista.field(carga).asString());
+        s.cell(linha, ++c).setNumberFormat(u"@"_s).setValue(lista.field(usuario).asString());
+        excel::Range del = s.cell(linha, ++c).setNumberFormat(data);
+        if (const QVariant v = valor(apagada); relatorio::DataPreenchida(v))
+            del.setValue(relatorio::DataDoValor(v));
+        excel::Range quando = s.cell(linha, ++c).setNumberFormat(u"HH:MM:SS"_s);
+        const QTime t = relatorio::HoraDoValor(valor(hora));
+        if (t.isValid() && t > QTime(0, 0))
+            quando.setValue(t.msecsSinceStartOfDay() / 86400000.0);
+        s.release(linha);
+    }
+    excel::fitList(s, colunas, linha + 1);
+    ProgressBar1->setValue(0);
 }
 
 void registraTelasHousesDeletados()

@@ -7,6 +7,9 @@
 #include "periodo/RelatorioFrame.h"
 
 class QProgressBar;
+namespace excel {
+class Sheet;
+}
 
 namespace relatorio {
 const Descricao& DescricaoHousesDeletados();
@@ -37,8 +40,11 @@ public:
 
     void FormShow() override;
     void SB_HouseClick() { SB_AbrirClick(); }
-    // Writes the listed deleted houses into a workbook of its own.
+    // Writes the listed deleted houses into a workbook of its own, streamed.
     void SB_ExcelClick() override;
+    // The workbook's sheet: the company, the count, the headings in row 4
+    // and a row per listed copy from row 5, each released once written.
+    void MontaPlanilha(excel::Sheet& s);
 };
 
 void registraTelasHousesDeletados();

@@ -548,45 +548,54 @@ void TF_NDAberto::MontaPlanilha(excel::Sheet& s, bool comTaxa, const QHash<QStri
     s.fitFrom(titulos);
 
     // Every charge of the listed processes, in one read in process order,
-    // walked beside the list.
+    // walked beside the list once, forward: it holds a chunk of charges, not
+    // a year of them.
     db::Query cargas(&conn);
     cargas.cachedUpdates = false;
+    cargas.forwardOnly = true;
     cargas.SQL = QStringList{u"SELECT T_CodHouse, T_Nome, T_Valor, T_Moeda from "_s + LayoutNDAberto().engineName(),
                              u"ORDER BY T_CodHouse, T_Ordem"_s};
     cargas.open();
     const db::CloseOnExit fecha(cargas);
     cargas.first();
+    const int cargaProcesso = cargas.fieldIndex(u"T_CodHouse"_s), cargaNome = cargas.fieldIndex(u"T_Nome"_s),
+              cargaValor = cargas.fieldIndex(u"T_Valor"_s), cargaMoeda = cargas.fieldIndex(u"T_Moeda"_s);
+    const int processo = q.fieldIndex(u"T_CodHouse"_s), referencia = q.fieldIndex(u"T_RefHouse"_s),
+              inclusao = q.fieldIndex(u"T_Inclusao"_s), finaliza = q.fieldIndex(u"T_Finaliza"_s),
+              cliente = q.fieldIndex(u"T_Cliente"_s), origem = q.fieldIndex(u"T_Origem"_s);
+    const QString data = MascaraExcelData();
 
     const QString duas = MascaraExcelDuasCasas();
     const QString semTaxa = Tr(u"Sem"_s).toLower() + u" "_s + Tr(u"Taxa"_s).toLower();
     int linha = titulos;
     int anterior = -1;
+    std::vector<Encargo> encargos;
     for (q.first(); !q.eof(); q.next()) {
-        const int codigo = q.fieldByName(u"T_CodHouse"_s).asInteger();
+        const int codigo = q.field(processo).asInteger();
         if (codigo == anterior)
             continue;
         anterior = codigo;
         ++linha;
         ProgressBar1->setValue(ProgressBar1->value() + 1);
-        s.cell(linha, 1).setNumberFormat(u"@"_s).setValue(q.fieldByName(u"T_RefHouse"_s).asString());
+        s.cell(linha, 1).setNumberFormat(u"@"_s).setValue(q.field(referencia).asString());
         for (int c = 2; c <= 3; ++c) {
-            const QVariant v = q.fieldByName(c == 2 ? u"T_Inclusao"_s : u"T_Finaliza"_s).value();
+            const QVariant v = q.field(c == 2 ? inclusao : finaliza).value();
             if (!relatorio::DataPreenchida(v))
                 continue;
             s.cell(linha, c)
                 .setHorizontalAlignment(kCentroNDAberto)
-                .setNumberFormat(MascaraExcelData())
+                .setNumberFormat(data)
                 .setValue(relatorio::DataDoValor(v));
         }
-        s.cell(linha, 4).setNumberFormat(u"@"_s).setValue(q.fieldByName(u"T_Cliente"_s).asString());
-        s.cell(linha, 5).setNumberFormat(u"@"_s).setValue(q.fieldByName(u"T_Origem"_s).asString());
+        s.cell(linha, 4).setNumberFormat(u"@"_s).setValue(q.field(cliente).asString());
+        s.cell(linha, 5).setNumberFormat(u"@"_s).setValue(q.field(origem).asString());
 
-        std::vector<Encargo> encargos;
-        while (!cargas.eof() && cargas.fieldByName(u"T_CodHouse"_s).asInteger() < codigo)
+        encargos.clear();
+        while (!cargas.eof() && cargas.field(cargaProcesso).asInteger() < codigo)
             cargas.next();
-        for (; !cargas.eof() && cargas.fieldByName(u"T_CodHouse"_s).asInteger() == codigo; cargas.next())
-            encargos.push_back({cargas.fieldByName(u"T_Nome"_s).asString(), cargas.fieldByName(u"T_Valor"_s).asFloat(),
-                                cargas.fieldByName(u"T_Moeda"_s).asString()});
+        for (; !cargas.eof() && cargas.field(cargaProcesso).asInteger() == codigo; cargas.next())
+            encargos.push_back({cargas.field(cargaNome).asString(), cargas.field(cargaValor).asFloat(),
+                                cargas.field(cargaMoeda).asString()});
         col = primeiraCarga - 1;
         for (const Encargo& e : encargos) {
             if (e.valor == 0)

@@ -298,8 +298,16 @@ void TF_RecEmitido::Exporta()
 
 void TF_RecEmitido::MontaPlanilha(excel::Sheet& s)
 {
-    // The rows through a pass of their own: the list keeps what it has read.
-    db::ListPass q(session().relat().qyRecEmi);
+    // The rows through a pass of their own, reading only the columns the
+    // sheet writes: the list keeps what it has read.
+    const QString campoData = DBGrid1->columns().front().field;
+    QStringList colunas{u"Rc_NrRecibo"_s,  u"Sv_Referencia"_s, u"Rc_ClienteFanta"_s, u"Rc_VlTotal"_s,
+                        u"Mo_Sigla"_s,     u"Rc_Retencao"_s,   u"Rc_VlParcial"_s,    u"Rc_Arredonda"_s,
+                        u"Rc_DepCCData"_s, u"Rc_Pagamento"_s,  u"Rc_Banco"_s,        u"Rc_Cheque"_s,
+                        u"Rc_Usuario"_s,   u"Rc_UsuData"_s,    u"Rc_UsuHora"_s};
+    if (!colunas.contains(campoData))
+        colunas << campoData;
+    db::ListPass q(session().relat().qyRecEmi, colunas);
     recaberto::TitulosDireto(s, windowTitle(), L_Opcao->text() + u" - "_s + L_QuantTotal->text(), L_DataIni->text(),
                              L_DataFin->text());
     const QAbstractItemModel* m = DBGrid1->gridModel();
@@ -323,7 +331,6 @@ void TF_RecEmitido::MontaPlanilha(excel::Sheet& s)
         s.cell(5, c + 1).setValue(titulos[c]);
     s.range(u"A5:O5"_s).setBold().setFontColorBgr(excel::kBlue);
 
-    const QString campoData = DBGrid1->columns().front().field;
     const QString mascara = MascaraExcelDuasCasas();
     constexpr int kCentroRecEmi = 3;
     // A text cell: "@" always, the value when there is one.
@@ -341,32 +348,40 @@ void TF_RecEmitido::MontaPlanilha(excel::Sheet& s)
         if (v != 0)
             r.setValue(v);
     };
-    const auto campo = [&](const char* nome) {
-        const db::Field f = q.fieldByName(QLatin1String(nome));
+    // The columns by their place in the row, looked up once.
+    const auto indice = [&](const QString& nome) { return q.fieldByName(nome).index(); };
+    const int data = indice(campoData), recibo = indice(u"Rc_NrRecibo"_s), referencia = indice(u"Sv_Referencia"_s),
+              cliente = indice(u"Rc_ClienteFanta"_s), total = indice(u"Rc_VlTotal"_s), moeda = indice(u"Mo_Sigla"_s),
+              retencao = indice(u"Rc_Retencao"_s), parcial = indice(u"Rc_VlParcial"_s),
+              arredonda = indice(u"Rc_Arredonda"_s), depositado = indice(u"Rc_DepCCData"_s),
+              pagamento = indice(u"Rc_Pagamento"_s), banco = indice(u"Rc_Banco"_s), cheque = indice(u"Rc_Cheque"_s),
+              usuario = indice(u"Rc_Usuario"_s), usuData = indice(u"Rc_UsuData"_s), usuHora = indice(u"Rc_UsuHora"_s);
+    const auto campo = [&](int i) {
+        const db::Field f = q.field(i);
         return f.isNull() ? QVariant() : f.value();
     };
     int linha = 6;
     for (q.first(); !q.eof(); q.next(), ++linha) {
-        texto(linha, 1, db::dateSetText(relatorio::DataDoValor(campo(campoData.toLatin1().constData()))));
-        texto(linha, 2, q.fieldByName(u"Rc_NrRecibo"_s).asString());
-        texto(linha, 3, q.fieldByName(u"Sv_Referencia"_s).asString());
-        texto(linha, 4, q.fieldByName(u"Rc_ClienteFanta"_s).asString());
-        valor(linha, 5, q.fieldByName(u"Rc_VlTotal"_s).asFloat(), false);
-        texto(linha, 6, q.fieldByName(u"Mo_Sigla"_s).asString());
+        texto(linha, 1, db::dateSetText(relatorio::DataDoValor(campo(data))));
+        texto(linha, 2, q.field(recibo).asString());
+        texto(linha, 3, q.field(referencia).asString());
+        texto(linha, 4, q.field(cliente).asString());
+        valor(linha, 5, q.field(total).asFloat(), false);
+        texto(linha, 6, q.field(moeda).asString());
         s.cell(linha, 6).setHorizontalAlignment(kCentroRecEmi);
         // The withholding with the opposite sign of the stored value.
-        valor(linha, 7, -q.fieldByName(u"Rc_Retencao"_s).asFloat() + 0.0, true);
-        valor(linha, 8, q.fieldByName(u"Rc_VlParcial"_s).asFloat(), true);
-        valor(linha, 9, q.fieldByName(u"Rc_Arredonda"_s).asFloat(), false);
-        const QVariant deposito = campo("Rc_DepCCData");
+        valor(linha, 7, -q.field(retencao).asFloat() + 0.0, true);
+        valor(linha, 8, q.field(parcial).asFloat(), true);
+        valor(linha, 9, q.field(arredonda).asFloat(), false);
+        const QVariant deposito = campo(depositado);
         texto(linha, 10, db::dateSetText(relatorio::DataDoValor(
-                             relatorio::DataPreenchida(deposito) ? deposito : campo("Rc_Pagamento"))));
+                             relatorio::DataPreenchida(deposito) ? deposito : campo(pagamento))));
         s.cell(linha, 10).setHorizontalAlignment(kCentroRecEmi);
-        texto(linha, 11, q.fieldByName(u"Rc_Banco"_s).asString());
-        texto(linha, 12, q.fieldByName(u"Rc_Cheque"_s).asString());
-        texto(linha, 13, q.fieldByName(u"Rc_Usuario"_s).asString());
-        texto(linha, 14, db::dateSetText(relatorio::DataDoValor(campo("Rc_UsuData"))));
-        const QTime hora = relatorio::HoraDoValor(campo("Rc_UsuHora"));
+        texto(linha, 11, q.field(banco).asString());
+        texto(linha, 12, q.field(cheque).asString());
+        texto(linha, 13, q.field(usuario).asString());
+        texto(linha, 14, db::dateSetText(relatorio::DataDoValor(campo(usuData))));
+        const QTime hora = relatorio::HoraDoValor(campo(usuHora));
         texto(linha, 15, hora.isValid() && hora > QTime(0, 0) ? hora.toString(u"HH:mm:ss"_s) : QString());
         ProgressBar1->setValue(ProgressBar1->value() + 1);
         s.release(linha);

@@ -64,8 +64,9 @@ TF_Cost_ServRelatExcel::TF_Cost_ServRelatExcel(QWidget* owner)
 
 QStringList TF_Cost_ServRelatExcel::LeituraFolhas()
 {
-    // A process's lowest sheet is the one written: read last, it is the one kept.
-    return {u"SELECT S_Cost_Serv.*, Mo_Sigla from S_Cost_Serv"_s, u"LEFT OUTER JOIN A_Moeda"_s,
+    // A process's lowest sheet is the one written: read last, it is the one
+    // kept. Only the columns the sheet's cells show are read.
+    return {u"SELECT Cs_CodReser, Cs_MaTotais, Cs_HoTotais, Cs_ResultValor, Mo_Sigla from S_Cost_Serv"_s, u"LEFT OUTER JOIN A_Moeda"_s,
             u"ON Cs_ResultMoeda = Mo_Codigo"_s, u"where Cs_CodReser IN (:lista)"_s,
             u"Order by Cs_CodReser, Cs_Codigo DESC"_s};
 }

@@ -43,6 +43,13 @@ QStringList TitulosFolha()
     return titulos;
 }
 
+// The master's and the houses' figures a sheet gives, by group.
+std::vector<QStringList> FigurasFolha()
+{
+    return {{u"Cs_MaFrete"_s, u"Cs_MaAdVal"_s, u"Cs_MaPedag"_s, u"Cs_MaOutros"_s, u"Cs_MaTotais"_s},
+            {u"Cs_HoFrete"_s, u"Cs_HoAdVal"_s, u"Cs_HoPedag"_s, u"Cs_HoOutros"_s, u"Cs_HoTotais"_s}};
+}
+
 relatorio::Descricao MontaDescricao()
 {
     CelulaExcel direcao = CelulaTexto(u"Mat_TipoExpImp"_s);
@@ -61,11 +68,9 @@ relatorio::Descricao MontaDescricao()
         Coluna("CB_Auditoria", u"Auditoria"_s, CelulaData(u"Cs_Auditoria"_s, true), 11, true),
         Coluna("CB_Agente", u"Agente"_s, CelulaTexto(u"Mat_AgenteNome"_s), 5),
     };
-    const QStringList mestre{u"Cs_MaFrete"_s, u"Cs_MaAdVal"_s, u"Cs_MaPedag"_s, u"Cs_MaOutros"_s, u"Cs_MaTotais"_s};
-    const QStringList houses{u"Cs_HoFrete"_s, u"Cs_HoAdVal"_s, u"Cs_HoPedag"_s, u"Cs_HoOutros"_s, u"Cs_HoTotais"_s};
     return resultado::DescricaoExcel(relatorio::DescricaoResultado(), std::move(colunas),
                                      {6, u"Mat_Codigo"_s, TF_ResultPeriodoExcel::LeituraFolhas(), u"Cs_CodMaster"_s,
-                                      {mestre, houses}, TitulosFolha});
+                                      FigurasFolha(), TitulosFolha});
 }
 
 const relatorio::Descricao& DescricaoResultadoExcel()
@@ -86,8 +91,13 @@ TF_ResultPeriodoExcel::TF_ResultPeriodoExcel(QWidget* owner)
 
 QStringList TF_ResultPeriodoExcel::LeituraFolhas()
 {
-    // A master's lowest sheet is the one written: read last, it is the one kept.
-    return {u"SELECT S_CostSheet.*, Mo_Sigla from S_CostSheet"_s, u"LEFT OUTER JOIN A_Moeda"_s,
+    // A master's lowest sheet is the one written: read last, it is the one
+    // kept. Only the columns the sheet's cells show are read.
+    QStringList colunas{u"Cs_CodMaster"_s};
+    for (const QStringList& grupo : FigurasFolha())
+        colunas << grupo;
+    colunas << u"Cs_ResultValor"_s << u"Mo_Sigla"_s;
+    return {u"SELECT "_s + colunas.join(u", "_s) + u" from S_CostSheet"_s, u"LEFT OUTER JOIN A_Moeda"_s,
             u"ON Cs_ResultMoeda = Mo_Codigo"_s, u"where Cs_CodMaster IN (:lista)"_s,
             u"Order by Cs_CodMaster, Cs_Codigo DESC"_s};
 }

@@ -5,6 +5,7 @@
 // with nothing written and the shared process query closed afterwards.
 #include "support/ModuleTest.h"
 #include "support/Python.h"
+#include "support/StreamedExport.h"
 #include "SessaoRelatorio.h"
 
 #include "billing/U_Adicional.h"
@@ -23,6 +24,7 @@
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "data/U_DM_Truck.h"
+#include "platform/excel/Workbook.h"
 #include "trucking/U_TruckDetalhe.h"
 #include "trucking/U_TruckMercadoria.h"
 
@@ -251,6 +253,22 @@ TEST_F(HouDelPeriodoTest, EmptyWeightAndTime)
     EXPECT_TRUE(v("O5").isNull());
     EXPECT_EQ(v("B6").toString(), u"H3"_s);
     EXPECT_FALSE(v("O6").isNull());
+}
+
+// The sheet the button streams (the copies read two at a time, so the
+// three copies cross batches) is the sheet saved whole, cell for cell.
+TEST_F(HouDelPeriodoTest, StreamedWorkbookIsTheWholeOne)
+{
+    Escolha e = maio(DInclusao);
+    e.de = QDate(2024, 1, 1);
+    relatorio::MontaPesquisa(relatorio::DescricaoHousesDeletados(), e, pesqDel());
+    pesqDel().open();
+    TF_Hou_DelPeriodo l;
+    l.L_Qte->setText(u"3"_s);
+    testsupport::expectStreamedIsWhole([&](excel::Sheet& s) {
+        l.MontaPlanilha(s);
+        EXPECT_EQ(s.lastRow(), 7);
+    });
 }
 
 // ---------------------------------------------------------------- the view

@@ -451,18 +451,19 @@ void Query::open()
     const CompiledSql stmt = conn_->compile(sqlText());
     std::unique_ptr<ListCursor> q;
     try {
-        // A pass to the end reads the statement once, with no first page
-        // before it (see ListCursor::Order::EveryRow).
-        if (const QStringList page = passToEnd_ ? QStringList() : firstRows(); !page.isEmpty()) {
+        // A pass to the end, or any forward-only walk, reads the statement
+        // once, with no first page before it (see ListCursor::Order::EveryRow).
+        const bool toEnd = passToEnd_ || forwardOnly;
+        if (const QStringList page = toEnd ? QStringList() : firstRows(); !page.isEmpty()) {
             const CompiledSql pageStmt = conn_->compile(page.join(QLatin1Char('\n')));
             q = std::make_unique<ListCursor>(*conn_, stmt, boundValues(stmt, {}), pageStmt, boundValues(pageStmt, {}),
                                              firstRowsWhole_);
         } else {
             // A pass lets its rows go (forward only); a reader that keeps
             // every row it reads holds few of them.
-            const ListCursor::Order order = !passToEnd_ ? ListCursor::Order::Sorted
-                : forwardOnly                           ? ListCursor::Order::EveryRow
-                                                        : ListCursor::Order::EveryRowHeld;
+            const ListCursor::Order order = !toEnd ? ListCursor::Order::Sorted
+                : forwardOnly                      ? ListCursor::Order::EveryRow
+                                                   : ListCursor::Order::EveryRowHeld;
             q = std::make_unique<ListCursor>(*conn_, stmt, boundValues(stmt, {}), 0, order);
         }
     } catch (const DbError&) {

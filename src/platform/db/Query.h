@@ -145,7 +145,8 @@ public:
     UpdateSql* updateObject = nullptr;
     // Rows a walk leaves behind are let go: a pass over a long list to its
     // end (an export) holds the rows ahead of it, not the list. It moves by
-    // first() before it has moved and by next() only.
+    // first() before it has moved and by next() only, and its statement is
+    // read once, with no first page before it (set before open()).
     bool forwardOnly = false;
     // The reader reads every row before it closes (an export's pass, the
     // lookups of a batch of it): the next open() reads the statement once,

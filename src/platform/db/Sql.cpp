@@ -477,6 +477,25 @@ QDate parseIsoDate(const QString& s)
     return parseIsoParts(s, &d, &t, nullptr) ? d : QDate();
 }
 
+// A wall-clock date and time as a local date-time. Making one asks the C
+// library for the time zone, which reads its file's status every time; the
+// dates and times of a list repeat (a year of rows holds a few hundred days),
+// so those made last are kept, per thread, and handed out again.
+QDateTime localDateTime(const QDate& d, const QTime& t)
+{
+    if (!d.isValid() || !t.isValid())
+        return QDateTime(d, t);
+    thread_local QHash<qint64, QDateTime> made;
+    const qint64 key = d.toJulianDay() * 86400000 + t.msecsSinceStartOfDay();
+    const auto known = made.constFind(key);
+    if (known != made.constEnd())
+        return *known;
+    // Bounded: a column of distinct instants keeps no more than this.
+    if (made.size() >= 4096)
+        made.clear();
+    return *made.insert(key, QDateTime(d, t));
+}
+
 // A date-time from the driver as a local wall-clock time. One already local and
 // valid is that already: building it again would only ask the C library for the
 // time zone once more.
@@ -485,7 +504,7 @@ QVariant wallClock(const QVariant& raw)
     const QDateTime dt = raw.toDateTime();
     if (dt.isValid() && dt.timeSpec() == Qt::LocalTime)
         return raw;
-    return QDateTime(dt.date(), dt.time());
+    return localDateTime(dt.date(), dt.time());
 }
 
 } // namespace
@@ -535,7 +554,7 @@ QDateTime parseIso(const QString& s, bool* dateOnly)
     QTime t;
     if (!parseIsoParts(s, &d, &t, dateOnly))
         return {};
-    return QDateTime(d, t);
+    return localDateTime(d, t);
 }
 
 namespace {
@@ -734,7 +753,7 @@ QVariant fromEngine(const QVariant& raw, FieldType type)
     case FieldType::DateTime:
         if (id == QMetaType::QDateTime)
             return wallClock(raw);
-        if (id == QMetaType::QDate) return QDateTime(raw.toDate(), QTime(0, 0));
+        if (id == QMetaType::QDate) return localDateTime(raw.toDate(), QTime(0, 0));
         {
             const QDateTime dt = parseIso(raw.toString());
             return dt.isValid() ? QVariant(dt) : QVariant();
