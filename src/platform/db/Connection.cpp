@@ -757,10 +757,6 @@ bool tableChanged(const QSqlError& e, Engine engine)
 
 } // namespace
 
-namespace {
-
-} // namespace
-
 bool Connection::keptSavepoint()
 {
     // One at a time: the one before, still open at this level, is released
