@@ -344,11 +344,12 @@ const QRegularExpression& BaseDe()
 // read from the column's index and the table's key alone: every row, not
 // only the period's, as the period would be read row by row to find them
 // (they are few; the list's conditions then keep the period's). On SQLite
-// as NOT IN, which looks each key up in the table's key as the index gives
-// them in order; on PostgreSQL as NOT EXISTS, which it joins whole (a NOT
-// IN of a table larger than its working memory would be searched through
-// for each row). Empty where the order names no such columns or the base
-// is not a plain table.
+// as NOT IN over the column's distinct values, which looks each value up
+// once in the table's key as the index gives them in order (several rows
+// name one joined row: a master's houses); on PostgreSQL as NOT EXISTS,
+// which it joins whole (a NOT IN of a table larger than its working memory
+// would be searched through for each row). Empty where the order names no
+// such columns or the base is not a plain table.
 QString ChavesSemJuncao(const QStringList& condicoes, const Ordem& ordem, const QString& chaveLinha, bool postgres)
 {
     if (ordem.colunaJuncao.isEmpty() || ordem.chaveJuntada.isEmpty() || chaveLinha.isEmpty())
@@ -363,8 +364,9 @@ QString ChavesSemJuncao(const QStringList& condicoes, const Ordem& ordem, const 
     if (postgres)
         return de + u"NOT EXISTS (SELECT 1 from "_s + tabela.captured(1) + u" where "_s + ordem.chaveJuntada + u" = "_s
             + ordem.colunaJuncao + u")"_s;
-    return de + ordem.colunaJuncao + u" IS NULL or "_s + ordem.colunaJuncao + u" NOT IN (SELECT "_s
-        + ordem.chaveJuntada + u" from "_s + tabela.captured(1) + u")"_s;
+    return de + ordem.colunaJuncao + u" IS NULL or "_s + ordem.colunaJuncao + u" IN (SELECT valor from (SELECT DISTINCT "_s
+        + ordem.colunaJuncao + u" AS valor from "_s + base.captured(1) + u") where valor NOT IN (SELECT "_s
+        + ordem.chaveJuntada + u" from "_s + tabela.captured(1) + u"))"_s;
 }
 
 // The first page of a long period in the order of a joined table's column
