@@ -955,11 +955,19 @@ std::uint32_t Workbook::nameId(const QString& name)
 
 std::uint32_t Workbook::portugueseFormatId(const QString& portuguese)
 {
+    for (const RecentFormat& r : recentFormats_)
+        if (r.id != kNone && r.portuguese == portuguese)
+            return r.id;
+    std::uint32_t id;
     const auto it = portugueseIds_.find(portuguese);
-    if (it != portugueseIds_.end())
-        return it->second;
-    const std::uint32_t id = nameId(excelFormat(portuguese));
-    portugueseIds_.emplace(portuguese, id);
+    if (it != portugueseIds_.end()) {
+        id = it->second;
+    } else {
+        id = nameId(excelFormat(portuguese));
+        portugueseIds_.emplace(portuguese, id);
+    }
+    recentFormats_[nextFormat_] = RecentFormat{portuguese, id};
+    nextFormat_ = (nextFormat_ + 1) % recentFormats_.size();
     return id;
 }
 
@@ -983,6 +991,17 @@ void Workbook::apply(CellStyle& s, const Sheet::Change& c) const
 }
 
 std::uint32_t Workbook::derive(std::uint32_t from, const Sheet::Change& change)
+{
+    const std::uint64_t mixed = (std::uint64_t(from) * 0x9E3779B97F4A7C15ull) ^ (change.value * 0xC2B2AE3D27D4EB4Full)
+        ^ (std::uint64_t(change.what) << 56);
+    RecentDerived& recent = recentDerived_[std::size_t((mixed ^ (mixed >> 29)) % recentDerived_.size())];
+    if (recent.to != kNone && recent.from == from && recent.change == change)
+        return recent.to;
+    recent = RecentDerived{from, change, deriveFromTables(from, change)};
+    return recent.to;
+}
+
+std::uint32_t Workbook::deriveFromTables(std::uint32_t from, const Sheet::Change& change)
 {
     if (!lastDerived_ || !(change == lastChange_)) {
         lastDerived_ = &derived_[change];

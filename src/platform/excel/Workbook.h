@@ -27,6 +27,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -565,6 +566,7 @@ private:
     // converted once per distinct format, not once per cell.
     std::uint32_t portugueseFormatId(const QString& portuguese);
     std::uint32_t derive(std::uint32_t from, const Sheet::Change& change);
+    std::uint32_t deriveFromTables(std::uint32_t from, const Sheet::Change& change);
     void apply(CellStyle& style, const Sheet::Change& change) const;
     Metrics& metrics() const;
 
@@ -581,6 +583,24 @@ private:
     Sheet::Change lastChange_{};
     std::unordered_map<std::uint32_t, std::uint32_t>* lastDerived_ = nullptr;
     std::unordered_map<Sheet::Change, std::unordered_map<std::uint32_t, std::uint32_t>, ChangeHash> derived_;
+    // The latest derivations and format names, looked up before the tables:
+    // a list's cells take turns among a few (a text cell's "@", a figure's
+    // mask, a row's borders), each call a hash of its own otherwise. A
+    // derivation never changes, so an entry stays right until it is
+    // replaced.
+    struct RecentDerived {
+        std::uint32_t from = 0;
+        Sheet::Change change{};
+        std::uint32_t to = kNone;
+    };
+    struct RecentFormat {
+        QString portuguese;
+        std::uint32_t id = kNone;
+    };
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+    std::array<RecentDerived, 256> recentDerived_{};
+    std::array<RecentFormat, 8> recentFormats_{};
+    std::size_t nextFormat_ = 0;
     mutable std::unique_ptr<Metrics> metrics_;
     OutputPtr output_;
     bool streamed_ = false; // stream() was called: the file is written once
