@@ -256,8 +256,13 @@ void TF_InvoiceRelatProcura::GeraExcel()
 
 int TF_InvoiceRelatProcura::MontaPlanilha(excel::Sheet& sheet)
 {
-    // The rows through a pass of their own: the list keeps what it has read.
-    db::ListPass q(relatInvoices());
+    // The rows through a pass of their own, reading only the columns the
+    // sheet writes (a master's or payment's row is wide): the list keeps
+    // what it has read.
+    db::ListPass q(relatInvoices(),
+                   {u"Inv_NumeroInvoice"_s, u"Inv_DataInvoice"_s, u"Inv_InvoiceTot"_s, u"Mo_Sigla"_s, u"Inv_DebCre"_s,
+                    u"Inv_AgenteNome"_s, u"Inv_StatusTipo"_s, u"Mat_RefMaster"_s, u"Mat_SaidaRealDt"_s,
+                    u"Mat_NrMaster"_s, u"Inv_PgtoNome"_s, u"Ipg_DtPagamento"_s, u"Ipg_TaxaMoeda"_s});
     sheet.cell(1, 1).setValue(windowTitle());
     sheet.cell(2, 1).setValue(Label3->text() + u" "_s + Label4->text());
     sheet.cell(3, 1).setValue(Label5->text() + u" "_s + Label6->text());

@@ -112,7 +112,8 @@ void rollbackUnawaited(PGconn* pg)
 
 // Opens the reader's transaction (`begin`) and declares the cursor in one
 // round trip; the error text, empty when all went through.
-QString beginAndDeclare(PGconn* pg, const char* begin, const QByteArray& declare, const PgParams& p)
+QString beginAndDeclare(PGconn* pg, const char* begin, const QByteArray& declare, const PgParams& p,
+                        const char* setting = nullptr)
 {
     takeAnswers(pg);
     QString message;
@@ -125,6 +126,7 @@ QString beginAndDeclare(PGconn* pg, const char* begin, const QByteArray& declare
         return message;
     }
     const bool sent = PQsendQueryParams(pg, begin, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1
+        && (!setting || PQsendQueryParams(pg, setting, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1)
         && PQsendQueryParams(pg, declare.constData(), int(p.values.size()), nullptr, p.values.data(),
                              p.lengths.data(), p.formats.data(), 0)
             == 1
@@ -267,7 +269,11 @@ void ListCursor::declareCursor(const QString& text, const QVariantList& values)
     batch_ = inBatch_ = 0;
     const PgParams p(values);
     const QByteArray sql = "DECLARE " + serverCursor_.toLatin1() + " NO SCROLL CURSOR FOR " + numberedPlaceholders(text);
-    const QString message = beginAndDeclare(pg, "BEGIN", sql, p);
+    // A cursor every row of which is read (an export's pass) is planned for
+    // all of them: planned for its first tenth, as a list's is, a join would
+    // walk an index row by row where hashing it whole reads the rows sooner.
+    const QString message = beginAndDeclare(pg, "BEGIN", sql, p,
+                                            order_ == Order::EveryRow ? "SET LOCAL cursor_tuple_fraction = 1" : nullptr);
     if (!message.isEmpty()) {
         // What the failed block left is undone before the reader is used again.
         rollbackUnawaited(pg);
