@@ -234,6 +234,9 @@ int main(int argc, char** argv)
         e.de = ex.from;
         e.ate = ex.to;
         comicli::Monta(e);
+        // The bare side's own tables hold the same period's rows (the
+        // searches above left it the last search's).
+        nua.monta(e);
         lista.close();
         lista.SQL = comicli::SqlLista();
         lista.open();
@@ -257,7 +260,15 @@ int main(int argc, char** argv)
                           u"ClFi_Bene1, ClFi_Bene2, ClFi_Bene3, ClFi_Bene4 from "_s
                           + comicli::LayoutComiCli().engineName()
                           + u" LEFT OUTER JOIN CliFinanceiro ON ClFi_CodCli = Tp_CC_Codi ORDER BY Tp_CodServ, Tp_Slot"_s);
-                bench::readAll(b, "export");
+                if (!b.exec())
+                    bench::fail(b, "bare export");
+                const int colunas = b.record().count();
+                int lidas = 0;
+                for (; b.next(); ++lidas)
+                    for (int k = 0; k < colunas; ++k)
+                        (void)b.value(k);
+                if (lidas != total)
+                    throw std::runtime_error("bare export: not the program's rows");
                 return bench::writeCells(pasta.filePath(u"nua.xlsx"_s), celulas, true);
             });
         std::printf("export of %s: %d commissions, every box (13 columns), streamed:\n", ex.name, total);

@@ -28,8 +28,8 @@ bool LotesDaPassagem::novo()
 QList<int> LotesDaPassagem::chaves(const QString& campo) const
 {
     QList<int> r;
-    for (const QString& k : ChavesAdiante(passagem_, passagem_.fieldByName(campo).index(), ate_ - de_))
-        r << k.toInt();
+    for (const qint64 k : NumerosAdiante(passagem_, passagem_.fieldByName(campo).index(), ate_ - de_))
+        r << int(k);
     return r;
 }
 

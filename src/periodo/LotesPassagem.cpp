@@ -49,10 +49,10 @@ void AbreSobreChaves(db::Query& busca, const QStringList& sql, const QStringList
     AbreSobreChaves(busca, sql, chaves, db::ParamList());
 }
 
-QStringList ChavesAdiante(db::Query& passagem, int coluna, int emMaos)
+QList<qint64> NumerosAdiante(db::Query& passagem, int coluna, int emMaos)
 {
     QSet<qint64> vistas;
-    QStringList chaves;
+    QList<qint64> numeros;
     for (int i = 0; i < emMaos; ++i) {
         const QVariant v = passagem.valueAhead(i, coluna);
         if (v.isNull())
@@ -60,9 +60,17 @@ QStringList ChavesAdiante(db::Query& passagem, int coluna, int emMaos)
         const qint64 k = v.toLongLong();
         if (!vistas.contains(k)) {
             vistas.insert(k);
-            chaves << QString::number(k);
+            numeros << k;
         }
     }
+    return numeros;
+}
+
+QStringList ChavesAdiante(db::Query& passagem, int coluna, int emMaos)
+{
+    QStringList chaves;
+    for (const qint64 k : NumerosAdiante(passagem, coluna, emMaos))
+        chaves << QString::number(k);
     return chaves;
 }
 

@@ -84,6 +84,8 @@ extern int loteGrupos;
 // The values of column `coluna` over the `emMaos` rows in hand from the
 // pass's current one, each once, NULL values left out.
 QStringList ChavesAdiante(db::Query& passagem, int coluna, int emMaos);
+// The same values as read, without their text (a batch's keys are thousands).
+QList<qint64> NumerosAdiante(db::Query& passagem, int coluna, int emMaos);
 // The current row's value of column `coluna` of `passagem`, NULL as `nenhuma`.
 qint64 ChaveDaLinha(db::Query& passagem, int coluna, qint64 nenhuma);
 // The index of `busca`'s column `nome`, for reading.

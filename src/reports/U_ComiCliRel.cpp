@@ -37,6 +37,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 using ui::named;
 
@@ -242,9 +244,37 @@ QString SqlOrdemLista(db::Engine engine)
     return u"CREATE INDEX ix_tmp_comicli_ordem ON "_s + LayoutComiCli().engineName() + u" (Tp_CodServ, Tp_Slot)"_s;
 }
 
+namespace {
+
+// The list's order, which its export keeps.
+const QString& OrdemLista()
+{
+    static const QString ordem = u"ORDER BY Tp_CodServ, Tp_Slot"_s;
+    return ordem;
+}
+
+} // namespace
+
 QStringList SqlLista()
 {
-    return {u"SELECT * from "_s + LayoutComiCli().engineName(), u"ORDER BY Tp_CodServ, Tp_Slot"_s};
+    return {u"SELECT * from "_s + LayoutComiCli().engineName(), OrdemLista()};
+}
+
+QStringList SqlPlanilha()
+{
+    const QStringList colunas{u"Tp_Refer"_s,   u"Tp_Valor"_s,   u"Tp_Moeda"_s,   u"Tp_Status"_s,
+                              u"Tp_Pgto"_s,    u"Tp_CC_Nome"_s, u"Tp_NrConhe"_s, u"ClFi_Bene1"_s,
+                              u"ClFi_Bene2"_s, u"ClFi_Bene3"_s, u"ClFi_Bene4"_s};
+    QStringList sql{u"SELECT "_s + colunas.join(u", "_s), u"from "_s + LayoutComiCli().engineName()};
+    // A client's beneficiaries are those of its first financial row with a
+    // code: each client's first code, found once for the registry (the
+    // financial rows have no index by client; the engine indexes the few
+    // figures per client it made), then that row by its key.
+    sql << u"LEFT OUTER JOIN (SELECT ClFi_CodCli AS Bn_Cliente, MIN(ClFi_Codigo) AS Bn_Codigo from CliFinanceiro"_s
+        << u"  where ClFi_Codigo > 0 GROUP BY ClFi_CodCli) primeiras ON Bn_Cliente = Tp_CC_Codi"_s
+        << u"LEFT OUTER JOIN CliFinanceiro ON ClFi_Codigo = Bn_Codigo"_s;
+    sql << OrdemLista();
+    return sql;
 }
 
 } // namespace comicli
@@ -663,12 +693,30 @@ LoteBeneficiarios LeBeneficiarios()
 
 void TF_ComiCliRelExcel::MontaPlanilha(excel::Sheet& s)
 {
-    // The rows through a pass of their own, reading only the columns the
-    // sheet writes and the client its beneficiaries are read by: the list
-    // keeps what it has read.
-    db::ListPass q(session().relat().qyComiCli,
-                   {u"Tp_Refer"_s, u"Tp_Valor"_s, u"Tp_Moeda"_s, u"Tp_Status"_s, u"Tp_Pgto"_s, u"Tp_CC_Nome"_s,
-                    u"Tp_NrConhe"_s, u"Tp_CC_Codi"_s});
+    // The list's rows, in its order, reading only the columns the sheet
+    // writes; the list keeps what it has read. On SQLite a statement of the
+    // export's own joins each commission client's beneficiaries: its rows
+    // stream, so nothing is held beside the rows in hand. On PostgreSQL the
+    // list of a temporary table reaches the session's connection whole, so
+    // there the rows stay narrow and the beneficiaries are read for each
+    // batch of the pass's rows.
+    db::Connection& conn = session().connection();
+    const bool junta = conn.engine() == db::Engine::SQLite;
+    std::unique_ptr<db::Query> leitura;
+    if (junta) {
+        leitura = std::make_unique<db::Query>(&conn);
+        leitura->cachedUpdates = false;
+        leitura->forwardOnly = true;
+        leitura->readEveryRow();
+        leitura->SQL = comicli::SqlPlanilha();
+        leitura->open();
+    } else {
+        leitura = std::make_unique<db::ListPass>(
+            session().relat().qyComiCli, QStringList{u"Tp_Refer"_s, u"Tp_Valor"_s, u"Tp_Moeda"_s, u"Tp_Status"_s,
+                                                     u"Tp_Pgto"_s, u"Tp_CC_Nome"_s, u"Tp_NrConhe"_s, u"Tp_CC_Codi"_s});
+    }
+    db::Query& q = *leitura;
+    const db::CloseOnExit fecha(q);
     s.cell(1, 1)
         .setValue(windowTitle() + u" - "_s + Label3->text() + u" "_s + Label5->text() + u"  "_s + Label4->text()
                   + u" "_s + Label6->text())
@@ -701,42 +749,61 @@ void TF_ComiCliRelExcel::MontaPlanilha(excel::Sheet& s)
     s.range(u"A3:Z3"_s).setFontColorBgr(excel::kBlue).setBold();
     s.fitFrom(3);
 
+    // What a row writes, decided once: a year's rows ask the same of each.
+    const bool house = CB_House->isChecked(), valor = CB_Valor->isChecked(), status = CB_Status->isChecked(),
+               paga = CB_Paga->isChecked(), comi = CB_Comi->isChecked(), conhe = CB_Conhe->isChecked(),
+               benef = CB_Benef->isChecked();
+    const auto indice = [&](const QString& campo) { return q.fieldByName(campo).index(); };
+    const int cRefer = indice(u"Tp_Refer"_s), cValor = indice(u"Tp_Valor"_s), cMoeda = indice(u"Tp_Moeda"_s),
+              cStatus = indice(u"Tp_Status"_s), cPgto = indice(u"Tp_Pgto"_s), cNome = indice(u"Tp_CC_Nome"_s),
+              cConhe = indice(u"Tp_NrConhe"_s);
+    int cBenef[4] = {-1, -1, -1, -1};
+    if (junta)
+        for (int n = 0; n < 4; ++n)
+            cBenef[n] = indice(u"ClFi_Bene"_s + QString::number(n + 1));
     LoteBeneficiarios beneficiarios = LeBeneficiarios();
+    // The formats in the file's own form, converted once.
+    const QString formatoTexto = u"@"_s;
+    const QString formatoValor = excel::excelFormat(MascaraExcelDuasCasas());
+    const QString ponto = u"."_s;
+
     int linha = 3;
+    int progresso = ProgressBar1->value();
     for (q.first(); !q.eof(); q.next()) {
         ++linha;
-        ProgressBar1->setValue(ProgressBar1->value() + 1);
-        s.cell(linha, 1).setValue(u"."_s);
+        ProgressBar1->setValue(++progresso);
+        s.cell(linha, 1).setValue(ponto);
         int col = 1;
-        const auto texto = [&](const QString& campo) {
-            s.cell(linha, ++col).setNumberFormat(u"@"_s).setValue(q.fieldByName(campo).asString());
+        const auto texto = [&](int campo) {
+            s.cell(linha, ++col).setExcelNumberFormat(formatoTexto).setValue(q.field(campo).asString());
         };
-        if (CB_House->isChecked())
-            texto(u"Tp_Refer"_s);
-        if (CB_Valor->isChecked()) {
-            s.cell(linha, ++col).setNumberFormat(MascaraExcelDuasCasas()).setValue(q.fieldByName(u"Tp_Valor"_s).asFloat());
-            texto(u"Tp_Moeda"_s);
+        if (house)
+            texto(cRefer);
+        if (valor) {
+            s.cell(linha, ++col).setExcelNumberFormat(formatoValor).setValue(q.field(cValor).asFloat());
+            texto(cMoeda);
         }
-        if (CB_Status->isChecked())
-            texto(u"Tp_Status"_s);
-        if (CB_Paga->isChecked()) {
-            const QDate pgto = q.fieldByName(u"Tp_Pgto"_s).asDate();
+        if (status)
+            texto(cStatus);
+        if (paga) {
+            const QDate pgto = q.field(cPgto).asDate();
             excel::Range c = s.cell(linha, ++col);
-            c.setNumberFormat(u"@"_s);
+            c.setExcelNumberFormat(formatoTexto);
             if (db::dateSet(pgto))
                 c.setValue(db::dateSetText(pgto));
         }
-        if (CB_Comi->isChecked())
-            texto(u"Tp_CC_Nome"_s);
-        if (CB_Conhe->isChecked())
-            texto(u"Tp_NrConhe"_s);
-        if (CB_Benef->isChecked()) {
-            s.cell(linha, ++col).setValue(u"."_s);
-            const Beneficiarios* b = beneficiarios.linha(q);
+        if (comi)
+            texto(cNome);
+        if (conhe)
+            texto(cConhe);
+        if (benef) {
+            s.cell(linha, ++col).setValue(ponto);
+            const Beneficiarios* b = junta ? nullptr : beneficiarios.linha(q);
             for (int n = 0; n < 4; ++n) {
                 ++col;
-                if (b && !b->nomes[n].isEmpty())
-                    s.cell(linha, col).setValue(b->nomes[n]);
+                const QString nome = junta ? q.field(cBenef[n]).asString() : b ? b->nomes[n] : QString();
+                if (!nome.isEmpty())
+                    s.cell(linha, col).setValue(nome);
             }
         }
         s.release(linha);

@@ -77,6 +77,10 @@ void EscreveAchatamento(const Escolha& e, db::Query& q);
 void Monta(const Escolha& e);
 // The statement the list reads: process order, slot 1 to 4 within one.
 QStringList SqlLista();
+// The statement the Excel options write from on SQLite: the list's rows in
+// its order, the columns the sheet writes and each commission client's
+// beneficiaries.
+QStringList SqlPlanilha();
 // The index in the list's order that Monta adds to tmp_ComiCli on SQLite
 // once it is filled; empty on PostgreSQL.
 QString SqlOrdemLista(db::Engine engine);

@@ -21,6 +21,7 @@
 #include "platform/ui/Screens.h"
 #include "platform/ui/Widgets.h"
 #include "periodo/LotesDaPassagem.h"
+#include "periodo/LotesPassagem.h"
 #include "processes/U_Reserva.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
@@ -432,10 +433,17 @@ struct LinhaNovaND {
     double taxa = 0;
 };
 
+// The cells' formats in the file's own form, converted once for the rows.
+struct FormatosND {
+    QString texto = u"@"_s;
+    QString valor = excel::excelFormat(MascaraExcelDuasCasas());
+    QString data = excel::excelFormat(MascaraExcelData());
+};
+
 // A date cell keeps its format when the date is empty.
-void DataOuNadaND(const db::Field& f, excel::Range c)
+void DataOuNadaND(const db::Field& f, excel::Range c, const FormatosND& fm)
 {
-    c.setNumberFormat(MascaraExcelData());
+    c.setExcelNumberFormat(fm.data);
     const QDate d = f.asDate();
     if (db::dateSet(d))
         c.setValue(d);
@@ -444,15 +452,15 @@ void DataOuNadaND(const db::Field& f, excel::Range c)
 // One charge group: name, amount and currency, and in mode "sim" the rate and
 // the local value.
 void GrupoND(excel::Sheet& s, int linha, int& col, const QString& nome, double valor, const QString& sigla,
-             double taxa, bool sim)
+             double taxa, bool sim, const FormatosND& fm)
 {
     const bool temValor = valor != 0;
     excel::Range c = s.cell(linha, ++col);
-    c.setNumberFormat(u"@"_s);
+    c.setExcelNumberFormat(fm.texto);
     if (temValor)
         c.setValue(nome);
     c = s.cell(linha, ++col);
-    c.setNumberFormat(MascaraExcelDuasCasas());
+    c.setExcelNumberFormat(fm.valor);
     if (temValor)
         c.setValue(valor);
     c = s.cell(linha, ++col);
@@ -461,12 +469,12 @@ void GrupoND(excel::Sheet& s, int linha, int& col, const QString& nome, double v
     if (!sim)
         return;
     c = s.cell(linha, ++col);
-    c.setNumberFormat(MascaraExcelDuasCasas());
+    c.setExcelNumberFormat(fm.valor);
     if (taxa != 0)
         c.setValue(taxa);
     c = s.cell(linha, ++col);
     if (taxa != 0) {
-        c.setNumberFormat(MascaraExcelDuasCasas());
+        c.setExcelNumberFormat(fm.valor);
         const double local = ValorLocal(valor, taxa);
         if (local != 0)
             c.setValue(local);
@@ -635,15 +643,19 @@ void TF_NDEmitidaExcel::MontaPlanilha(excel::Sheet& s)
                  u"order by Cob_CodServico, Cob_Codigo, NF_Codigo"_s},
                 processos, {{u"pp2"_s, kCanceladoND}});
             const db::CloseOnExit fecha(b);
+            const int cServico = relatorio::ColunaDe(b, u"Cob_CodServico"_s),
+                      cNumero = relatorio::ColunaDe(b, u"NF_Numero"_s), cTotal = relatorio::ColunaDe(b, u"NF_Total"_s),
+                      cSaldo = relatorio::ColunaDe(b, u"NF_SaldoPgto"_s);
+            const QString mascara = u"###,###,##0.00"_s;
             for (b.first(); !b.eof(); b.next()) {
-                NotasND& n = notas[b.fieldByName(u"Cob_CodServico"_s).asInteger()];
-                const QString numero = b.fieldByName(u"NF_Numero"_s).asString();
+                NotasND& n = notas[b.field(cServico).asInteger()];
+                const QString numero = b.field(cNumero).asString();
                 if (!numero.isEmpty())
                     n.numeros = ListaND(n.numeros, numero);
-                if (const double t = b.fieldByName(u"NF_Total"_s).asFloat(); t != 0)
-                    n.totais = ListaND(n.totais, text::formatFloat(u"###,###,##0.00"_s, t));
-                if (const double t = b.fieldByName(u"NF_SaldoPgto"_s).asFloat(); t != 0)
-                    n.saldos = ListaND(n.saldos, text::formatFloat(u"###,###,##0.00"_s, t));
+                if (const double t = b.field(cTotal).asFloat(); t != 0)
+                    n.totais = ListaND(n.totais, text::formatFloat(mascara, t));
+                if (const double t = b.field(cSaldo).asFloat(); t != 0)
+                    n.saldos = ListaND(n.saldos, text::formatFloat(mascara, t));
             }
         }
         const QList<int> cobrancas = CB_New->isChecked() ? lotes.chaves(u"Cob_Codigo"_s) : QList<int>();
@@ -656,10 +668,12 @@ void TF_NDEmitidaExcel::MontaPlanilha(excel::Sheet& s)
                  u"where Adn_CodCobra IN (:lista)"_s, u"order by Adn_CodCobra, Adn_Codigo"_s},
                 cobrancas);
             const db::CloseOnExit fecha(n);
+            const int cCobra = relatorio::ColunaDe(n, u"Adn_CodCobra"_s), cNome = relatorio::ColunaDe(n, u"Adn_Nome"_s),
+                      cValorNova = relatorio::ColunaDe(n, u"Adn_Valor"_s),
+                      cMoeda = relatorio::ColunaDe(n, u"Adn_Moeda"_s), cTaxa = relatorio::ColunaDe(n, u"Adn_PgTaxa"_s);
             for (n.first(); !n.eof(); n.next())
-                novas[n.fieldByName(u"Adn_CodCobra"_s).asInteger()].push_back(
-                    {n.fieldByName(u"Adn_Nome"_s).asString(), n.fieldByName(u"Adn_Valor"_s).asFloat(),
-                     n.fieldByName(u"Adn_Moeda"_s).asInteger(), n.fieldByName(u"Adn_PgTaxa"_s).asFloat()});
+                novas[n.field(cCobra).asInteger()].push_back({n.field(cNome).asString(), n.field(cValorNova).asFloat(),
+                                                             n.field(cMoeda).asInteger(), n.field(cTaxa).asFloat()});
         }
     };
 
@@ -745,55 +759,65 @@ void TF_NDEmitidaExcel::MontaPlanilha(excel::Sheet& s)
             colunasSlots.push_back({coluna(c[0]), coluna(c[1]), coluna(c[2]), coluna(c[3])});
         }
 
+    // What a row writes, decided once: a year's rows ask the same of each.
+    const bool cliente = CBN_Cliente->isChecked(), dataServ = CBN_Data->isChecked(),
+               refMaster = CBN_RefMaster->isChecked(), refHouse = CBN_RefHouse->isChecked(),
+               vencto = CBN_Vencto->isChecked(), nrDoc = CBN_NrDoc->isChecked(), cobranca = CBN_Cobranca->isChecked(),
+               notaFiscal = CBN_NotaFiscal->isChecked(), abertas = CB_New->isChecked();
+    const FormatosND fm;
+
     // One row per notice, in the list's order.
     int linha = linhaTitulos;
     int ultima = col;
+    int progresso = ProgressBar1->value();
     for (q.first(); !q.eof(); q.next()) {
         if (lotes.novo())
             leLote();
         ++linha;
-        ProgressBar1->setValue(ProgressBar1->value() + 1);
+        ProgressBar1->setValue(++progresso);
         col = 1;
         const auto texto = [&](int campo) {
-            s.cell(linha, ++col).setNumberFormat(u"@"_s).setValue(q.field(campo).asString());
+            s.cell(linha, ++col).setExcelNumberFormat(fm.texto).setValue(q.field(campo).asString());
         };
         const auto data = [&](int campo) {
             excel::Range c = s.cell(linha, ++col);
             c.setHorizontalAlignment(kCentroND);
-            DataOuNadaND(q.field(campo), c);
+            DataOuNadaND(q.field(campo), c, fm);
         };
-        if (CBN_Cliente->isChecked()) {
+        if (cliente) {
             texto(cFanta);
             texto(cClienteRef);
         }
-        if (CBN_Data->isChecked())
+        if (dataServ)
             data(cData);
-        if (CBN_RefMaster->isChecked())
+        if (refMaster)
             texto(cRefMaster);
-        if (CBN_RefHouse->isChecked())
+        if (refHouse)
             texto(cRefHouse);
-        if (CBN_Vencto->isChecked())
+        if (vencto)
             data(cVencimento);
-        if (CBN_NrDoc->isChecked())
+        if (nrDoc)
             texto(cNrDoc);
-        if (CBN_Cobranca->isChecked()) {
+        if (cobranca) {
             data(cEmissao);
             texto(cNumero);
-            s.cell(linha, ++col).setNumberFormat(MascaraExcelDuasCasas()).setValue(q.field(cValor).asFloat());
+            s.cell(linha, ++col).setExcelNumberFormat(fm.valor).setValue(q.field(cValor).asFloat());
             s.cell(linha, ++col).setHorizontalAlignment(kCentroND).setValue(q.field(cSigla).asString());
         }
-        if (CBN_NotaFiscal->isChecked()) {
-            const NotasND n = notas.value(q.field(cProcesso).asInteger());
-            for (const QString& t : {n.numeros, n.totais, n.saldos})
-                s.cell(linha, ++col).setNumberFormat(u"@"_s).setValue(t);
+        if (notaFiscal) {
+            const auto n = notas.constFind(q.field(cProcesso).asInteger());
+            const NotasND vazia;
+            const NotasND& nf = n == notas.constEnd() ? vazia : *n;
+            for (const QString* t : {&nf.numeros, &nf.totais, &nf.saldos})
+                s.cell(linha, ++col).setExcelNumberFormat(fm.texto).setValue(*t);
         }
         for (const ColunasSlot& c : colunasSlots)
             GrupoND(s, linha, col, q.field(c.nome).asString(), q.field(c.orig).asFloat(),
-                    siglas.value(q.field(c.md).asInteger()), q.field(c.taxa).asFloat(), sim);
-        if (CB_New->isChecked())
+                    siglas.value(q.field(c.md).asInteger()), q.field(c.taxa).asFloat(), sim, fm);
+        if (abertas)
             if (const auto l = novas.constFind(q.field(cAviso).asInteger()); l != novas.constEnd())
                 for (const LinhaNovaND& nova : *l)
-                    GrupoND(s, linha, col, nova.nome, nova.valor, siglas.value(nova.moeda), nova.taxa, sim);
+                    GrupoND(s, linha, col, nova.nome, nova.valor, siglas.value(nova.moeda), nova.taxa, sim, fm);
         ultima = std::max(ultima, col);
         s.release(linha);
     }
