@@ -3,6 +3,7 @@
 #include "calendar/U_Periodo.h"
 #include "periodo/LotesPassagem.h"
 #include "periodo/PlanilhaPeriodo.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Sql.h"
 #include "platform/text/Rounding.h"
@@ -10,6 +11,7 @@
 #include "platform/excel/Workbook.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Widgets.h"
+#include "session/Session.h"
 #include "session/U_Constantes.h"
 
 #include <QBoxLayout>
@@ -19,6 +21,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include <cmath>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -105,6 +108,34 @@ QStringList LeituraFolhas(const QString& tabela, const QString& chave, const std
             u"Order by "_s + chave + u", Cs_Codigo DESC"_s};
 }
 
+namespace {
+
+// The batch's read as this engine runs it: PostgreSQL plans "IN" over the
+// batch's keys as a join and scans the whole sheets table for each batch;
+// compared with the keys as one array it walks the key's index instead.
+QStringList LeituraDoLote(const QStringList& leitura)
+{
+    if (session().connection().engine() != db::Engine::PostgreSQL)
+        return leitura;
+    QStringList sql = leitura;
+    for (QString& linha : sql)
+        linha.replace(u" IN (:lista)"_s, u" = ANY(ARRAY(:lista))"_s);
+    return sql;
+}
+
+// Whether an amount rounds to no cent: most are plainly zero or plainly
+// cents away from it, and only those in between are rounded.
+bool SemCentavos(double v)
+{
+    if (v == 0.0)
+        return true;
+    if (std::isfinite(v) && std::fabs(v) >= 0.01)
+        return false;
+    return text::sameCents(v, 0.0);
+}
+
+} // namespace
+
 // The result sheets of the rows of an export's pass, read for each batch of
 // its rows as the pass reaches it (one statement a batch): by key, the
 // amounts of its groups, its result and its currency's sign, NULL as zero
@@ -112,7 +143,7 @@ QStringList LeituraFolhas(const QString& tabela, const QString& chave, const std
 class FolhasDaPassagem {
 public:
     FolhasDaPassagem(const FolhaResultado& folha, db::Query& passagem, int& lidas)
-        : folha_(folha), lidas_(lidas)
+        : leitura_(LeituraDoLote(folha.leitura)), lidas_(lidas)
     {
         for (const QStringList& grupo : folha.grupos)
             valores_ += int(grupo.size());
@@ -148,7 +179,7 @@ private:
         if (chaves.isEmpty())
             return;
         db::Query busca;
-        relatorio::AbreSobreChaves(busca, folha_.leitura, chaves);
+        relatorio::AbreSobreChaves(busca, leitura_, chaves);
         ++lidas_;
         // The statement's columns are the key, the amounts, the result and
         // the currency, in that order (LeituraFolhas).
@@ -169,7 +200,7 @@ private:
             moedas_[size_t(*i)] = m.isNull() ? QString() : m.asString();
         });
     }
-    const FolhaResultado& folha_;
+    const QStringList leitura_;
     int& lidas_;
     int valores_ = 0;
     int coluna_ = -1;
@@ -235,7 +266,7 @@ int TelaExcelResultado::EscreveLinhas(excel::Sheet& s, bool externa, int linha, 
     const auto valor = [&](int k) {
         excel::Range c = s.cell(linha, ++col);
         const double v = temFolha ? figuras[k] : 0.0;
-        if (!text::sameCents(v, 0.0))
+        if (!SemCentavos(v))
             c.setNumberFormat(mascara_).setValue(v);
     };
     int k = 0;
