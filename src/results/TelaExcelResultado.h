@@ -7,9 +7,13 @@
 #include "periodo/RelatorioFrame.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace resultado {
+
+struct FolhaResultado;
+class FolhasDaPassagem;
 
 class TelaExcelResultado : public relatorio::TF_RelatorioExcel {
     Q_OBJECT
@@ -30,37 +34,57 @@ public:
     void SB_CalculadoraClick();
 
 protected:
-    TelaExcelResultado(const relatorio::Descricao& d, const char* nome, QWidget* owner);
+    TelaExcelResultado(const relatorio::Descricao& d, const FolhaResultado& folha, const char* nome, QWidget* owner);
+    ~TelaExcelResultado() override;
     QString TituloPlanilha() const override;
+    // Each row is written here from the fields of the pass, found once per
+    // export, and from its sheet, read for each batch of the pass's rows:
+    // nothing is looked up by name for each cell.
+    void LeProprios(db::Query& lista) override;
+    int EscreveLinhas(excel::Sheet& s, bool externa, int linha, const relatorio::LinhaExcel& valores) override;
+    void FechaPlanilha(excel::Sheet& s, bool externa, int linhaTitulos, int ultimaLinha) override;
+
+private:
+    struct Marcada;
+    const FolhaResultado& folha_;
+    std::vector<Marcada> marcadas_;
+    std::unique_ptr<FolhasDaPassagem> folhas_;
+    QString mascara_; // the amounts' two-decimal mask
 };
 
-// The workbook of a results list described by `d`: its general columns
+// A general column: its box, its caption and the list's field; a date set
+// (after the empty date) is written as text "dd/MM/yyyy", a direction as
+// its word; a centred column has its cell and its heading centred; `lugar`
+// is the box's place on screen where it is not the sheet's order.
+struct ColunaGeral {
+    enum Tipo { Texto, Data, Direcao };
+    const char* caixa;
+    QString legenda;
+    QString campo;
+    Tipo tipo = Texto;
+    bool centrada = false;
+    int lugar = -1;
+};
+
+// The workbook of a results list described by `d`: its general `colunas`
 // (`porColuna` boxes a column, each heading the box's caption), then on
-// every row the result sheet read once for the whole list (`leitura`, its
-// rows keyed by `chaveFolha`, the list's by `chaveLinha`): `grupos` of
-// amounts, the currency and the result, under `titulos`.
+// every row the result sheet of the row's key (`chaveLinha`) read for each
+// batch of the list's rows (`leitura`, LeituraFolhas): `grupos` of amounts,
+// the currency and the result, under `titulos`.
 struct FolhaResultado {
     int porColuna;
     QString chaveLinha;
     QStringList leitura;
-    QString chaveFolha;
     std::vector<QStringList> grupos;
     std::function<QStringList()> titulos;
+    std::vector<ColunaGeral> colunas;
 };
-relatorio::Descricao DescricaoExcel(relatorio::Descricao d, std::vector<relatorio::ColunaExcel> colunas,
-                                    const FolhaResultado& folha);
+relatorio::Descricao DescricaoExcel(relatorio::Descricao d, const FolhaResultado& folha);
 
-// A text cell ("@") of the list's `campo`, optionally centred.
-relatorio::CelulaExcel CelulaTexto(const QString& campo, bool centrado = false);
-// A date of the list set (after the empty date) as text "dd/MM/yyyy", the
-// cell formatted as text either way.
-relatorio::CelulaExcel CelulaData(const QString& campo, bool centrado = false);
-// The result cells of a row from the figures of its sheet (none: no sheet):
-// per group of amounts an empty separator and the amounts, then "."
-// (written even without a sheet), the currency centred as text and the
-// result. An amount is in the two-decimal mask, left empty when it rounds
-// to no cent.
-std::vector<relatorio::CelulaExcel> CelulasFolha(const std::vector<QStringList>& grupos, const QString& moeda,
-                                                 const QString& resultado);
+// The read of the result sheets of `tabela` (keyed by `chave`) of a batch of
+// listed rows, ":lista" standing for their keys: the key, the `grupos`'
+// amounts in their order, the result and the currency's sign, by key and
+// the sheet's code downwards, so a key's lowest sheet comes last.
+QStringList LeituraFolhas(const QString& tabela, const QString& chave, const std::vector<QStringList>& grupos);
 
 } // namespace resultado

@@ -9,53 +9,50 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-relatorio::Descricao MontaDescricao()
+using resultado::ColunaGeral;
+
+// A process column: its box, its caption and the list's field; a date is
+// written only when set. Each heading is the box's caption.
+const resultado::FolhaResultado& FolhaProcessos()
 {
-    // A process column: its box, its caption and the list's field; a date
-    // is written only when set. Each heading is the box's caption.
-    const struct {
-        const char* caixa;
-        QString legenda;
-        QString campo;
-        bool data;
-    } colunas[] = {
-        {"CB_IncHouse", u"Inclusão"_s, u"Sv_Data"_s, true},
-        {"CB_Refer", u"Referência"_s, u"Sv_Referencia"_s, false},
-        {"CB_Conhe", u"Conhecimento"_s, u"Sv_NrConhecimento"_s, false},
-        {"CB_Rece", u"Recebida"_s, u"Sv_RecebidaDt"_s, true},
-        {"CB_Entre", u"Entrega"_s, u"Sv_EntregaDt"_s, true},
-        {"CB_Cliente", u"Cliente"_s, u"Sv_ClienteFanta"_s, false},
-        {"CB_Forne", u"Fornecedor"_s, u"Sv_FornFanta"_s, false},
-        {"CB_Despa", u"Despachante"_s, u"Sv_DespFanta"_s, false},
-        {"CB_Opera", u"Operacional"_s, u"Sv_Finaliza"_s, true},
-        {"CB_Financeira", u"Financeira"_s, u"Cs_Finaliza"_s, true},
-        {"CB_Auditoria", u"Auditoria"_s, u"Cs_Auditoria"_s, true},
-        {"CB_Vende", u"Vendedor"_s, u"Sv_VendNome"_s, false},
-        {"CB_Custom", u"Customer"_s, u"Sv_CustNome"_s, false},
-    };
-    std::vector<relatorio::ColunaExcel> caixas;
-    for (const auto& c : colunas)
-        caixas.push_back({QLatin1String(c.caixa), c.legenda, {QString()},
-                          {c.data ? resultado::CelulaData(c.campo) : resultado::CelulaTexto(c.campo)}});
-    const auto titulos = [] {
-        return QStringList{u"."_s, Tr(u"Custo"_s) + u"/"_s + Tr(u"TOTAIS"_s), u"."_s,
-                           Tr(u"Taxas"_s) + u"/"_s + Tr(u"TOTAIS"_s), u"."_s, Tr(u"Moeda"_s), Tr(u"RESULTADO"_s)};
-    };
-    return resultado::DescricaoExcel(relatorio::DescricaoResultadoServ(), std::move(caixas),
-                                     {7, u"Sv_Codigo"_s, TF_Cost_ServRelatExcel::LeituraFolhas(), u"Cs_CodReser"_s,
-                                      {{u"Cs_MaTotais"_s}, {u"Cs_HoTotais"_s}}, titulos});
+    static const resultado::FolhaResultado f{
+        7,
+        u"Sv_Codigo"_s,
+        TF_Cost_ServRelatExcel::LeituraFolhas(),
+        {{u"Cs_MaTotais"_s}, {u"Cs_HoTotais"_s}},
+        [] {
+            return QStringList{u"."_s, Tr(u"Custo"_s) + u"/"_s + Tr(u"TOTAIS"_s), u"."_s,
+                               Tr(u"Taxas"_s) + u"/"_s + Tr(u"TOTAIS"_s), u"."_s, Tr(u"Moeda"_s), Tr(u"RESULTADO"_s)};
+        },
+        {
+            {"CB_IncHouse", u"Inclusão"_s, u"Sv_Data"_s, ColunaGeral::Data},
+            {"CB_Refer", u"Referência"_s, u"Sv_Referencia"_s},
+            {"CB_Conhe", u"Conhecimento"_s, u"Sv_NrConhecimento"_s},
+            {"CB_Rece", u"Recebida"_s, u"Sv_RecebidaDt"_s, ColunaGeral::Data},
+            {"CB_Entre", u"Entrega"_s, u"Sv_EntregaDt"_s, ColunaGeral::Data},
+            {"CB_Cliente", u"Cliente"_s, u"Sv_ClienteFanta"_s},
+            {"CB_Forne", u"Fornecedor"_s, u"Sv_FornFanta"_s},
+            {"CB_Despa", u"Despachante"_s, u"Sv_DespFanta"_s},
+            {"CB_Opera", u"Operacional"_s, u"Sv_Finaliza"_s, ColunaGeral::Data},
+            {"CB_Financeira", u"Financeira"_s, u"Cs_Finaliza"_s, ColunaGeral::Data},
+            {"CB_Auditoria", u"Auditoria"_s, u"Cs_Auditoria"_s, ColunaGeral::Data},
+            {"CB_Vende", u"Vendedor"_s, u"Sv_VendNome"_s},
+            {"CB_Custom", u"Customer"_s, u"Sv_CustNome"_s},
+        }};
+    return f;
 }
 
 const relatorio::Descricao& DescricaoResultadoServExcel()
 {
-    static const relatorio::Descricao d = MontaDescricao();
+    static const relatorio::Descricao d =
+        resultado::DescricaoExcel(relatorio::DescricaoResultadoServ(), FolhaProcessos());
     return d;
 }
 
 } // namespace
 
 TF_Cost_ServRelatExcel::TF_Cost_ServRelatExcel(QWidget* owner)
-    : TelaExcelResultado(DescricaoResultadoServExcel(), "F_Cost_ServRelatExcel", owner)
+    : TelaExcelResultado(DescricaoResultadoServExcel(), FolhaProcessos(), "F_Cost_ServRelatExcel", owner)
 {
     NomeiaCaixas({&CB_IncHouse, &CB_Refer, &CB_Conhe, &CB_Rece, &CB_Entre, &CB_Cliente, &CB_Forne, &CB_Despa,
                   &CB_Opera, &CB_Financeira, &CB_Auditoria, &CB_Vende, &CB_Custom});
@@ -66,7 +63,5 @@ QStringList TF_Cost_ServRelatExcel::LeituraFolhas()
 {
     // A process's lowest sheet is the one written: read last, it is the one
     // kept. Only the columns the sheet's cells show are read.
-    return {u"SELECT Cs_CodReser, Cs_MaTotais, Cs_HoTotais, Cs_ResultValor, Mo_Sigla from S_Cost_Serv"_s, u"LEFT OUTER JOIN A_Moeda"_s,
-            u"ON Cs_ResultMoeda = Mo_Codigo"_s, u"where Cs_CodReser IN (:lista)"_s,
-            u"Order by Cs_CodReser, Cs_Codigo DESC"_s};
+    return resultado::LeituraFolhas(u"S_Cost_Serv"_s, u"Cs_CodReser"_s, {{u"Cs_MaTotais"_s}, {u"Cs_HoTotais"_s}});
 }
