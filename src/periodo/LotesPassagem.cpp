@@ -5,6 +5,7 @@
 #include "periodo/RelatorioFrame.h"
 #include "session/Session.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 using namespace Qt::StringLiterals;
@@ -37,8 +38,18 @@ void AbreSobreChaves(db::Query& busca, const QStringList& sql, const QStringList
     // no first page of it run before.
     busca.readEveryRow();
     busca.SQL.clear();
-    for (const QString& l : sql)
-        busca.SQL << QString(l).replace(u":lista"_s, lista);
+    const bool postgres = session().connection().engine() == db::Engine::PostgreSQL;
+    // PostgreSQL plans "IN" over the batch's keys as a join, which scanned a
+    // whole table for each batch where one array walks the key's index.
+    static const QRegularExpression emLista(u"(?<!\\bnot)\\s+in\\s*\\(:lista\\)"_s,
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QString marca = u"\u0001"_s; // the array's own ":lista", kept from the sub-select's
+    for (const QString& l : sql) {
+        QString linha = l;
+        if (postgres)
+            linha.replace(emLista, u" = ANY(CAST("_s + marca + u" AS bigint[]))"_s);
+        busca.SQL << linha.replace(u":lista"_s, lista).replace(marca, u":lista"_s);
+    }
     for (const auto& [nome, v] : todos)
         busca.paramByName(nome).setValue(v);
     busca.open();

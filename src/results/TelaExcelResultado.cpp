@@ -110,19 +110,6 @@ QStringList LeituraFolhas(const QString& tabela, const QString& chave, const std
 
 namespace {
 
-// The batch's read as this engine runs it: PostgreSQL plans "IN" over the
-// batch's keys as a join and scans the whole sheets table for each batch;
-// compared with the keys as one array it walks the key's index instead.
-QStringList LeituraDoLote(const QStringList& leitura)
-{
-    if (session().connection().engine() != db::Engine::PostgreSQL)
-        return leitura;
-    QStringList sql = leitura;
-    for (QString& linha : sql)
-        linha.replace(u" IN (:lista)"_s, u" = ANY(ARRAY(:lista))"_s);
-    return sql;
-}
-
 // Whether an amount rounds to no cent: most are plainly zero or plainly
 // cents away from it, and only those in between are rounded.
 bool SemCentavos(double v)
@@ -143,7 +130,7 @@ bool SemCentavos(double v)
 class FolhasDaPassagem {
 public:
     FolhasDaPassagem(const FolhaResultado& folha, db::Query& passagem, int& lidas)
-        : leitura_(LeituraDoLote(folha.leitura)), lidas_(lidas)
+        : leitura_(folha.leitura), lidas_(lidas)
     {
         for (const QStringList& grupo : folha.grupos)
             valores_ += int(grupo.size());
