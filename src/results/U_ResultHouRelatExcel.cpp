@@ -465,6 +465,9 @@ void TF_ResultHouRelatExcel::LeLote()
     Leituras l;
     l.busca.setConnection(&session().connection());
     l.busca.cachedUpdates = false;
+    // Each read is walked once into the batch's own lists: its rows go as
+    // they are passed instead of staying until it closes.
+    l.busca.forwardOnly = true;
     l.masters = r.lotes.chaves(u"Mat_Codigo"_s);
     if (l.masters.isEmpty())
         return;
