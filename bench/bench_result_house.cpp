@@ -1,7 +1,8 @@
 // Benchmark (not a test): the results per house on a seeded database of
 // masters with houses, charges, costs, commissions and sheet rates.
 //
-//   bench_result_house [--rows MASTERS] [--runs R] [--lote ROWS] [--pg "host=... port=... dbname=... user=..."]
+//   bench_result_house [--rows MASTERS] [--runs R] [--lote ROWS] [--de yyyy-MM-dd --ate yyyy-MM-dd]
+//                      [--pg "host=... port=... dbname=... user=..."]
 //
 // MASTERS (100,000 unless given) with three houses each are spread over
 // eight years of entry dates, so a month holds about a thousand.
@@ -242,6 +243,11 @@ int main(int argc, char** argv)
     FiltroHouse f;
     f.de = QDate(2022, 3, 1);
     f.ate = QDate(2022, 3, 31);
+    // --de / --ate yyyy-MM-dd: another period (the whole seed, to see the
+    // growth stay that of a batch).
+    for (const auto& [opcao, data] : {std::pair{u"--de"_s, &f.de}, std::pair{u"--ate"_s, &f.ate}})
+        if (const qsizetype i = app.arguments().indexOf(opcao); i > 0 && i + 1 < app.arguments().size())
+            *data = QDate::fromString(app.arguments().at(i + 1), Qt::ISODate);
     std::vector<double> busca, bareBusca, exporta, bareCasas;
     int lidos = 0, bareLidos = 0, consultas = 0, ultima = 0, bareUltima = 0;
     QTemporaryDir pasta;
@@ -289,7 +295,8 @@ int main(int argc, char** argv)
             bareCasas.push_back(bc);
         }
     }
-    std::printf("March 2022: %d / %d masters read; the export made %d reads\n", lidos, bareLidos, consultas);
+    std::printf("%s to %s: %d / %d masters read; the export made %d reads\n", qPrintable(f.de.toString(Qt::ISODate)),
+                qPrintable(f.ate.toString(Qt::ISODate)), lidos, bareLidos, consultas);
     report("search", busca, bareBusca);
     bench::reportRows(ultima, bareUltima);
     report("export / bare reads, written", exporta, bareCasas);
