@@ -1,7 +1,8 @@
 // Benchmark (not a test): the results per house on a seeded database of
 // masters with houses, charges, costs, commissions and sheet rates.
 //
-//   bench_result_house [--rows MASTERS] [--runs R] [--lote ROWS] [--pg "host=... port=... dbname=... user=..."]
+//   bench_result_house [--rows MASTERS] [--runs R] [--lote ROWS] [--de yyyy-MM-dd --ate yyyy-MM-dd]
+//                      [--pg "host=... port=... dbname=... user=..."]
 //
 // MASTERS (100,000 unless given) with three houses each are spread over
 // eight years of entry dates, so a month holds about a thousand.
@@ -10,8 +11,10 @@
 //         layer, beside the same statement on the bare engine
 // export  the apportionment workbook of that month (one column ticked),
 //         streamed and saved as the Excel button does, with the number of
-//         reads it made; beside it the bare engine running the export's
-//         largest read (the houses, ordered as the program orders them) and
+//         reads it made; beside it the bare engine running the list and each
+//         read the export makes (the houses, their charges, costs and
+//         commissions, the masters' costs, the rates) over the list's keys,
+//         the columns the export reads (leiturasDoRateio), and
 //         libxlsxwriter streaming the cells the program wrote (taken from its
 //         sheet built whole apart from the clock: bench::writeCells); each
 //         side's growth of the process's resident memory
@@ -129,6 +132,85 @@ int bareRun(QSqlDatabase db, db::Query& q, const QString& texto, db::Engine engi
     return n;
 }
 
+// The export's reads on the bare engine, each naming the columns the export
+// reads of its table: the list once, its masters' houses with their
+// destination, seller and client, the first charge, cost and commission
+// rows of each house and their lines, the masters' costs and lines, the
+// sheets' rates, the day's rates. The keys are written into each statement
+// as the program writes them: the list joined into every statement instead
+// has PostgreSQL hash whole tables (about three times the program's time),
+// which would flatter the program.
+void leiturasDoRateio(QSqlDatabase db, db::Query& q, db::Engine engine)
+{
+    const auto lista = [](const QList<qint64>& chaves) {
+        QStringList t;
+        for (qint64 k : chaves)
+            t << QString::number(k);
+        return t.isEmpty() ? u"NULL"_s : t.join(u',');
+    };
+    // Runs `sql` with ":keys" standing for `chaves`, every row and column
+    // read; the integer values of its first column when `primeira` is given.
+    const auto le = [&](const QString& sql, const QList<qint64>& chaves, QList<qint64>* primeira = nullptr) {
+        QSqlQuery b(db);
+        b.setForwardOnly(true);
+        if (!b.exec(QString(sql).replace(u":keys"_s, lista(chaves))))
+            bench::fail(b, "read");
+        const int colunas = b.record().count();
+        while (b.next()) {
+            for (int k = 0; k < colunas; ++k)
+                (void)b.value(k);
+            if (primeira)
+                *primeira << b.value(0).toLongLong();
+        }
+    };
+    QList<qint64> masters, houses;
+    {
+        QSqlQuery b = bench::prepared(db, q, q.sqlText(), engine);
+        if (!b.exec())
+            bench::fail(b, "list");
+        const int colunas = b.record().count(), chave = b.record().indexOf(u"Mat_Codigo"_s);
+        while (b.next()) {
+            for (int k = 0; k < colunas; ++k)
+                (void)b.value(k);
+            masters << b.value(chave).toLongLong();
+        }
+    }
+    const auto comSlots = [](const QString& p, const QString& chave, const QString& tabela) {
+        QStringList c{chave};
+        for (int n = 1; n <= 14; ++n)
+            for (const QString& campo : {u"VlrOri"_s, u"Md"_s, u"Pgto"_s})
+                c << p + u"_Tx"_s + QString::number(n) + campo;
+        return u"SELECT %1 FROM %2 WHERE %3 IN (:keys) ORDER BY %4_Codigo"_s.arg(c.join(u", "_s), tabela, chave, p);
+    };
+    const auto linhas = [](const QString& p, const QString& chave, const QString& tabela) {
+        return u"SELECT %1, %2_Valor, %2_Moeda, %2_PpCc FROM %3 WHERE %1 IN (:keys)"_s.arg(chave, p, tabela);
+    };
+    QStringList comissao{u"Sc_CodServico"_s};
+    for (int n = 1; n <= 4; ++n)
+        comissao << u"Sc_ValorOri%1"_s.arg(n) << u"Sc_MdOri%1"_s.arg(n);
+    le(u"SELECT Sv_Codigo, Sv_CodMaster, Sv_Referencia, Sv_ClienteFanta, Sv_ExportaNome, Sv_ImportaNome, "
+       u"Sv_NrConhecimento, Sv_VendCod, Sv_VendNome, Sv_CustNome, Sv_Transf_RefCota, Sv_IntegraModal, Sv_IntegraRef, "
+       u"Sv_FilialNome, Det_PortoDesNome, Det_TermDesNome, Ve_TipoComissao, Cl_VendImpoNome, Sv_Peso, Sv_Cubagem "
+       u"FROM S_Servico LEFT OUTER JOIN S_TruckDestino ON Det_Codigo = Sv_CodDestino "
+       u"LEFT OUTER JOIN Vendedor ON Ve_Codigo = Sv_VendCod LEFT OUTER JOIN Cliente ON Cl_Codigo = Sv_ClienteCod "
+       u"WHERE Sv_CodMaster IN (:keys) ORDER BY Sv_CodMaster, Sv_Codigo"_s,
+       masters, &houses);
+    le(comSlots(u"Adc"_s, u"Adc_CodServ"_s, u"S_Adicional"_s), houses);
+    le(linhas(u"Adn"_s, u"Adn_CodServ"_s, u"S_AdicionalNew"_s), houses);
+    le(comSlots(u"Cus"_s, u"Cus_CodServ"_s, u"S_Custo"_s), houses);
+    le(linhas(u"Csn"_s, u"Csn_CodServ"_s, u"S_CustoNew"_s), houses);
+    le(u"SELECT "_s + comissao.join(u", "_s) + u" FROM S_ServComissao WHERE Sc_CodServico IN (:keys) ORDER BY Sc_Codigo"_s,
+       houses);
+    le(comSlots(u"Cum"_s, u"Cum_CodMaster"_s, u"S_CustoMaster"_s), masters);
+    le(linhas(u"Cmn"_s, u"Cmn_CodMaster"_s, u"S_CustoMasterNew"_s), masters);
+    le(u"SELECT CsTx_CodResult, CsTx_Moeda, CsTx_Taxa FROM S_CostSheetTaxa JOIN S_CostSheet ON Cs_Codigo = "
+       u"CsTx_CodResult WHERE Cs_CodMaster IN (:keys)"_s,
+       masters);
+    le(u"SELECT TxDt_Moeda, TxDt_Taxa FROM A_TaxasDet WHERE TxDt_Codigo IN (SELECT MAX(TxDt_Codigo) FROM A_TaxasDet "
+       u"WHERE TxDt_Taxa > 0 GROUP BY TxDt_Moeda)"_s,
+       {});
+}
+
 void report(const char* what, const std::vector<double>& layer, const std::vector<double>& bare)
 {
     const double l = bench::median(layer), b = bench::median(bare);
@@ -161,6 +243,11 @@ int main(int argc, char** argv)
     FiltroHouse f;
     f.de = QDate(2022, 3, 1);
     f.ate = QDate(2022, 3, 31);
+    // --de / --ate yyyy-MM-dd: another period (the whole seed, to see the
+    // growth stay that of a batch).
+    for (const auto& [opcao, data] : {std::pair{u"--de"_s, &f.de}, std::pair{u"--ate"_s, &f.ate}})
+        if (const qsizetype i = app.arguments().indexOf(opcao); i > 0 && i + 1 < app.arguments().size())
+            *data = QDate::fromString(app.arguments().at(i + 1), Qt::ISODate);
     std::vector<double> busca, bareBusca, exporta, bareCasas;
     int lidos = 0, bareLidos = 0, consultas = 0, ultima = 0, bareUltima = 0;
     QTemporaryDir pasta;
@@ -197,13 +284,8 @@ int main(int argc, char** argv)
             QFile::remove(book.saveAndOpen(session.settings(), u"Rateio"_s));
             consultas = x.Consultas;
         });
-        db::ParamList valores;
-        const QString sub = db::statementOf(q, valores);
         const double bc = bench::timedGrowth(cresceNua, [&] {
-            bareRun(bare.db(), q,
-                    u"SELECT S_Servico.* from S_Servico where Sv_CodMaster IN (SELECT Mat_Codigo FROM (\n"_s + sub
-                        + u"\n) lst) Order by Sv_CodMaster, Sv_Codigo"_s,
-                    conn.engine());
+            leiturasDoRateio(bare.db(), q, conn.engine());
             bareUltima = bench::writeCells(pasta.filePath(u"nua.xlsx"_s), celulas);
         });
         if (run > 0) {
@@ -213,10 +295,11 @@ int main(int argc, char** argv)
             bareCasas.push_back(bc);
         }
     }
-    std::printf("March 2022: %d / %d masters read; the export made %d reads\n", lidos, bareLidos, consultas);
+    std::printf("%s to %s: %d / %d masters read; the export made %d reads\n", qPrintable(f.de.toString(Qt::ISODate)),
+                qPrintable(f.ate.toString(Qt::ISODate)), lidos, bareLidos, consultas);
     report("search", busca, bareBusca);
     bench::reportRows(ultima, bareUltima);
-    report("export / bare house read, written", exporta, bareCasas);
+    report("export / bare reads, written", exporta, bareCasas);
     bench::reportPeak("process growth (VmHWM)", cresce, cresceNua);
     q.close();
     return 0;

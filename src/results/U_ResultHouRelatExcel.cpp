@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <iterator>
 
 using namespace Qt::StringLiterals;
 using ui::named;
@@ -44,15 +45,18 @@ struct Linha {
 };
 using Linhas = QHash<int, std::vector<Linha>>;
 
+// A house's fields the workbook reads, in the order of its statement's
+// columns after the key and the master (kCamposHouse).
 struct House {
     int codigo = 0;
     int master = 0;
-    QHash<QString, QVariant> campos;
-    QString texto(const QString& campo) const { return campos.value(campo).toString(); }
+    std::vector<QVariant> campos;
 };
 
 // The reads of one batch of the listed masters, each a statement over the
-// batch's masters.
+// batch's masters naming only the columns the rows use: a table's other
+// columns (a charge row has a hundred and thirty) would be held for the
+// whole batch and read for nothing.
 struct Leituras {
     db::Query busca;
     // The batch's masters, and their houses once read: the house's own
@@ -66,6 +70,8 @@ struct Leituras {
         ++consultas;
     }
     void abre(const QStringList& sql) { abre(sql, masters); }
+    // The index of the statement's column `nome`, resolved once per statement.
+    int coluna(const QString& nome) { return busca.fieldByName(nome).index(); }
 
     // The first row of a slot table per key; slots with a value of 0 count nothing.
     void slotsPorChave(Linhas& destino, const QString& tabela, const QString& chave,
@@ -73,23 +79,29 @@ struct Leituras {
     {
         if (chaves.isEmpty())
             return;
-        QStringList sql{u"SELECT "_s + tabela + u".* from "_s + tabela};
+        QStringList colunas{chave};
+        for (int n = 1; n <= kSlots; ++n) {
+            const QString tx = prefixo + u"_Tx"_s + QString::number(n);
+            colunas << tx + u"VlrOri"_s << tx + u"Md"_s << tx + lado;
+        }
+        QStringList sql{u"SELECT "_s + colunas.join(u", "_s) + u" from "_s + tabela};
         sql << onde;
         abre(sql, chaves);
         const db::CloseOnExit fecha(busca);
+        // The columns come in the order named: the key, then each slot's
+        // value, currency and side.
         QSet<int> vistos;
         for (busca.first(); !busca.eof(); busca.next()) {
-            const int k = busca.fieldByName(chave).asInteger();
+            const int k = busca.field(0).asInteger();
             if (vistos.contains(k))
                 continue;
             vistos.insert(k);
             auto& v = destino[k];
-            for (int n = 1; n <= kSlots; ++n) {
-                const QString tx = prefixo + u"_Tx"_s + QString::number(n);
-                const double valor = busca.fieldByName(tx + u"VlrOri"_s).asFloat();
+            for (int n = 0; n < kSlots; ++n) {
+                const int c = 1 + 3 * n;
+                const double valor = busca.field(c).asFloat();
                 if (valor != 0)
-                    v.push_back({busca.fieldByName(tx + u"Md"_s).asInteger(),
-                                 busca.fieldByName(tx + lado).asString(), valor});
+                    v.push_back({busca.field(c + 1).asInteger(), busca.field(c + 2).asString(), valor});
             }
         }
     }
@@ -101,19 +113,24 @@ struct Leituras {
             return;
         abre(sql, chaves);
         const db::CloseOnExit fecha(busca);
+        const int cChave = coluna(chave), cValor = coluna(valor), cMoeda = coluna(moeda), cLado = coluna(lado);
         for (busca.first(); !busca.eof(); busca.next()) {
-            const double v = busca.fieldByName(valor).asFloat();
+            const double v = busca.field(cValor).asFloat();
             if (v != 0)
-                destino[busca.fieldByName(chave).asInteger()].push_back(
-                    {busca.fieldByName(moeda).asInteger(), busca.fieldByName(lado).asString(), v});
+                destino[busca.field(cChave).asInteger()].push_back(
+                    {busca.field(cMoeda).asInteger(), busca.field(cLado).asString(), v});
         }
     }
 };
 
-double Soma(const rateio::Taxas& t, const std::vector<Linha>& linhas, rateio::FaltaTaxa& falta)
+// The lines of `chave` converted and added up; a key without lines adds 0.
+double Soma(const rateio::Taxas& t, const Linhas& linhas, int chave, rateio::FaltaTaxa& falta)
 {
+    const auto i = linhas.constFind(chave);
+    if (i == linhas.constEnd())
+        return 0;
     double total = 0;
-    for (const Linha& l : linhas)
+    for (const Linha& l : *i)
         total += rateio::Converte(t, l.moeda, l.lado, l.valor, &falta);
     return total;
 }
@@ -140,6 +157,13 @@ const QStringList kTextosHouse{u"Sv_Referencia"_s,    u"Sv_ClienteFanta"_s,   u"
                                u"Det_PortoDesNome"_s, u"Det_TermDesNome"_s,   u"Ve_TipoComissao"_s,
                                u"Cl_VendImpoNome"_s};
 const QStringList kNumerosHouse{u"Sv_Peso"_s, u"Sv_Cubagem"_s};
+const QStringList kCamposHouse = kTextosHouse + kNumerosHouse;
+// Places in House::campos.
+const int kCubagem = int(kCamposHouse.indexOf(u"Sv_Cubagem"_s));
+const int kVendCod = int(kCamposHouse.indexOf(u"Sv_VendCod"_s));
+// The figures a house row gives its cells after its own fields, in the
+// order EscreveLinhas sets them.
+const QStringList kFiguras{kCasas, kReceita, kCusto, kComissao, kParte, kParteEscrita, kFaltaM3, kResultado, kLucro, kMoeda};
 
 // The list's fields every master row reads, whatever is ticked.
 const QStringList kCamposMaster{u"Mat_Codigo"_s, u"Cs_Codigo"_s, u"Cs_ResultMoeda"_s, u"Mat_RefMaster"_s};
@@ -265,8 +289,15 @@ struct TF_ResultHouRelatExcel::Leitura {
     Linhas receitas, custos, comissoes, custosMaster;
     QHash<int, QHash<int, double>> taxasFolha;
     QHash<int, double> diarias;
+    // The symbol of each result currency met, asked once a run.
+    QHash<int, QString> siglas;
     rateio::FaltaTaxa falta;
     int numero = 0;
+    // The fields a house row gives its cells: one set of names for the run,
+    // whose values each row replaces in place (kCamposHouse's, then the
+    // figures' in kFiguras' order).
+    QHash<QString, QVariant> campos;
+    std::vector<QHash<QString, QVariant>::iterator> lugares;
 };
 
 TF_ResultHouRelatExcel::TF_ResultHouRelatExcel(QWidget* owner)
@@ -394,10 +425,8 @@ QSet<QString> TF_ResultHouRelatExcel::CamposProprios() const
 
 QSet<QString> TF_ResultHouRelatExcel::CamposDasLinhas() const
 {
-    QSet<QString> r(kTextosHouse.begin(), kTextosHouse.end());
-    for (const QStringList& l : {kNumerosHouse, QStringList{kCasas, kReceita, kCusto, kComissao, kParte, kParteEscrita,
-                                                            kFaltaM3, kResultado, kLucro, kMoeda}})
-        r.unite(QSet<QString>(l.begin(), l.end()));
+    QSet<QString> r(kCamposHouse.begin(), kCamposHouse.end());
+    r.unite(QSet<QString>(kFiguras.begin(), kFiguras.end()));
     return r;
 }
 
@@ -405,6 +434,13 @@ void TF_ResultHouRelatExcel::LeProprios(db::Query& q)
 {
     falta_.clear();
     leitura_ = std::make_unique<Leitura>(q);
+    for (const QStringList& nomes : {kCamposHouse, kFiguras})
+        for (const QString& c : nomes)
+            leitura_->campos.insert(c, QVariant());
+    // Set once every name is in: the places stay while no name is added.
+    for (const QStringList& nomes : {kCamposHouse, kFiguras})
+        for (const QString& c : nomes)
+            leitura_->lugares.push_back(leitura_->campos.find(c));
     // The day's rates, the same for every row; the rest batch by batch
     // (LeLote) as the rows come.
     db::Query busca(&session().connection());
@@ -416,8 +452,7 @@ void TF_ResultHouRelatExcel::LeProprios(db::Query& q)
     ++Consultas;
     const db::CloseOnExit fecha(busca);
     for (busca.first(); !busca.eof(); busca.next())
-        leitura_->diarias.insert(busca.fieldByName(u"TxDt_Moeda"_s).asInteger(),
-                                 busca.fieldByName(u"TxDt_Taxa"_s).asFloat());
+        leitura_->diarias.insert(busca.field(0).asInteger(), busca.field(1).asFloat());
 }
 
 void TF_ResultHouRelatExcel::LeLote()
@@ -430,25 +465,33 @@ void TF_ResultHouRelatExcel::LeLote()
     Leituras l;
     l.busca.setConnection(&session().connection());
     l.busca.cachedUpdates = false;
+    // Each read is walked once into the batch's own lists: its rows go as
+    // they are passed instead of staying until it closes.
+    l.busca.forwardOnly = true;
     l.masters = r.lotes.chaves(u"Mat_Codigo"_s);
     if (l.masters.isEmpty())
         return;
-    // The houses with their destination, seller and client.
+    // The houses with their destination, seller and client: the key, the
+    // master, then kCamposHouse.
     {
-        l.abre({u"SELECT S_Servico.*, Det_PortoDesNome, Det_TermDesNome, Ve_TipoComissao, Cl_VendImpoNome"_s,
-                u"from S_Servico"_s, u"LEFT OUTER JOIN S_TruckDestino ON Det_Codigo = Sv_CodDestino"_s,
+        l.abre({u"SELECT Sv_Codigo, Sv_CodMaster, "_s + kCamposHouse.join(u", "_s), u"from S_Servico"_s,
+                u"LEFT OUTER JOIN S_TruckDestino ON Det_Codigo = Sv_CodDestino"_s,
                 u"LEFT OUTER JOIN Vendedor ON Ve_Codigo = Sv_VendCod"_s,
                 u"LEFT OUTER JOIN Cliente ON Cl_Codigo = Sv_ClienteCod"_s, kDasHouses,
                 u"Order by Sv_CodMaster, Sv_Codigo"_s});
         const db::CloseOnExit fecha(l.busca);
+        const int textos = int(kTextosHouse.size());
         for (l.busca.first(); !l.busca.eof(); l.busca.next()) {
             House h;
-            h.codigo = l.busca.fieldByName(u"Sv_Codigo"_s).asInteger();
-            h.master = l.busca.fieldByName(u"Sv_CodMaster"_s).asInteger();
-            for (const QString& c : kTextosHouse)
-                h.campos.insert(c, l.busca.fieldByName(c).isNull() ? QString() : l.busca.fieldByName(c).asString());
-            for (const QString& c : kNumerosHouse)
-                h.campos.insert(c, l.busca.fieldByName(c).asFloat());
+            h.codigo = l.busca.field(0).asInteger();
+            h.master = l.busca.field(1).asInteger();
+            h.campos.reserve(size_t(kCamposHouse.size()));
+            for (int c = 0; c < textos; ++c) {
+                const db::Field f = l.busca.field(2 + c);
+                h.campos.emplace_back(f.isNull() ? QString() : f.asString());
+            }
+            for (int c = textos; c < kCamposHouse.size(); ++c)
+                h.campos.emplace_back(l.busca.field(2 + c).asFloat());
             l.houses << h.codigo;
             r.houses[h.master].push_back(std::move(h));
         }
@@ -466,21 +509,24 @@ void TF_ResultHouRelatExcel::LeLote()
                       u"where Csn_CodServ IN (:lista)"_s},
                      l.houses);
     if (!l.houses.isEmpty()) {
-        l.abre({u"SELECT S_ServComissao.* from S_ServComissao"_s, u"where Sc_CodServico IN (:lista)"_s,
+        QStringList colunas{u"Sc_CodServico"_s};
+        for (int n = 1; n <= kComissoes; ++n)
+            colunas << u"Sc_ValorOri"_s + QString::number(n) << u"Sc_MdOri"_s + QString::number(n);
+        l.abre({u"SELECT "_s + colunas.join(u", "_s) + u" from S_ServComissao"_s, u"where Sc_CodServico IN (:lista)"_s,
                 u"Order by Sc_Codigo"_s},
                l.houses);
         const db::CloseOnExit fecha(l.busca);
+        // The key, then each commission's value and currency.
         QSet<int> vistos;
         for (l.busca.first(); !l.busca.eof(); l.busca.next()) {
-            const int k = l.busca.fieldByName(u"Sc_CodServico"_s).asInteger();
+            const int k = l.busca.field(0).asInteger();
             if (vistos.contains(k))
                 continue;
             vistos.insert(k);
-            for (int n = 1; n <= kComissoes; ++n) {
-                const double v = l.busca.fieldByName(u"Sc_ValorOri"_s + QString::number(n)).asFloat();
+            for (int n = 0; n < kComissoes; ++n) {
+                const double v = l.busca.field(1 + 2 * n).asFloat();
                 if (v != 0)
-                    r.comissoes[k].push_back(
-                        {l.busca.fieldByName(u"Sc_MdOri"_s + QString::number(n)).asInteger(), QString(), v});
+                    r.comissoes[k].push_back({l.busca.field(2 + 2 * n).asInteger(), QString(), v});
             }
         }
     }
@@ -495,11 +541,11 @@ void TF_ResultHouRelatExcel::LeLote()
                 u"JOIN S_CostSheet ON Cs_Codigo = CsTx_CodResult"_s, u"where Cs_CodMaster IN (:lista)"_s});
         const db::CloseOnExit fecha(l.busca);
         for (l.busca.first(); !l.busca.eof(); l.busca.next()) {
-            auto& t = r.taxasFolha[l.busca.fieldByName(u"CsTx_CodResult"_s).asInteger()];
-            const int moeda = l.busca.fieldByName(u"CsTx_Moeda"_s).asInteger();
+            auto& t = r.taxasFolha[l.busca.field(0).asInteger()];
+            const int moeda = l.busca.field(1).asInteger();
             // The first row of a currency is the one the sheet answers with.
             if (!t.contains(moeda))
-                t.insert(moeda, l.busca.fieldByName(u"CsTx_Taxa"_s).asFloat());
+                t.insert(moeda, l.busca.field(2).asFloat());
         }
     }
     Consultas += l.consultas;
@@ -518,14 +564,15 @@ int TF_ResultHouRelatExcel::EscreveLinhas(excel::Sheet& s, bool, int linha, cons
     const int master = valores.valor(u"Mat_Codigo"_s).toInt();
     const int moeda = valores.valor(u"Cs_ResultMoeda"_s).toInt();
     const QString ref = valores.texto(u"Mat_RefMaster"_s);
-    const std::vector<House>& suas = r.houses.value(master);
-    const int n = int(suas.size());
+    const auto achadas = r.houses.constFind(master);
+    const int n = achadas == r.houses.constEnd() ? 0 : int(achadas->size());
     if (n == 0) {
         ++linha;
         numero();
         mesclado(Tr(u"Não tem"_s) + u" HOUSE "_s + Tr(u"Para"_s).toLower() + u" Master "_s + ref);
         return linha;
     }
+    const std::vector<House>& suas = *achadas;
     rateio::Taxas t;
     t.moedaResultado = moeda;
     t.folha = r.taxasFolha.value(valores.valor(u"Cs_Codigo"_s).toInt());
@@ -533,15 +580,23 @@ int TF_ResultHouRelatExcel::EscreveLinhas(excel::Sheet& s, bool, int linha, cons
     t.lado = Edit_Pgto->text();
     // Without a result sheet the rows say so and nothing is converted.
     const bool semFolha = moeda == 0;
-    const double custoMaster = semFolha ? 0 : Soma(t, r.custosMaster.value(master), r.falta);
+    const double custoMaster = semFolha ? 0 : Soma(t, r.custosMaster, master, r.falta);
     double cubagem = 0;
     for (const House& h : suas)
-        cubagem += h.campos.value(u"Sv_Cubagem"_s).toDouble();
+        cubagem += h.campos[kCubagem].toDouble();
     cubagem = rateio::CubagemRateio(n, cubagem);
     const bool soVendedor = RG_Filtro->text().toInt() == 4;
-    const QString sigla = semFolha ? QString() : PegaSiglaMoeda(moeda);
+    const QString vendedor = soVendedor ? Ed_Cod->text() : QString();
+    QString sigla;
+    if (!semFolha) {
+        auto i = r.siglas.constFind(moeda);
+        if (i == r.siglas.constEnd())
+            i = r.siglas.insert(moeda, PegaSiglaMoeda(moeda));
+        sigla = *i;
+    }
+    const int proprios = int(kCamposHouse.size());
     for (const House& h : suas) {
-        if (soVendedor && h.texto(u"Sv_VendCod"_s) != Ed_Cod->text())
+        if (soVendedor && h.campos[kVendCod].toString() != vendedor)
             continue;
         ++linha;
         numero();
@@ -549,24 +604,19 @@ int TF_ResultHouRelatExcel::EscreveLinhas(excel::Sheet& s, bool, int linha, cons
             mesclado(Tr(u"Não tem"_s) + u" RESULT "_s + Tr(u"Para"_s).toLower() + u" Master "_s + ref);
             continue;
         }
-        const double receita = Soma(t, r.receitas.value(h.codigo), r.falta);
-        const double custo = Soma(t, r.custos.value(h.codigo), r.falta);
-        const double comissao = Soma(t, r.comissoes.value(h.codigo), r.falta);
-        const rateio::Parte parte =
-            rateio::Rateia(custoMaster, n, cubagem, h.campos.value(u"Sv_Cubagem"_s).toDouble());
+        const double receita = Soma(t, r.receitas, h.codigo, r.falta);
+        const double custo = Soma(t, r.custos, h.codigo, r.falta);
+        const double comissao = Soma(t, r.comissoes, h.codigo, r.falta);
+        const rateio::Parte parte = rateio::Rateia(custoMaster, n, cubagem, h.campos[kCubagem].toDouble());
         const rateio::Resultado p = rateio::ResultadoHouse(receita, custo, comissao, parte);
-        QHash<QString, QVariant> campos = h.campos;
-        campos.insert(kCasas, n);
-        campos.insert(kReceita, receita);
-        campos.insert(kCusto, custo);
-        campos.insert(kComissao, comissao);
-        campos.insert(kParte, parte.valor);
-        campos.insert(kParteEscrita, parte.escrita);
-        campos.insert(kFaltaM3, parte.faltaM3);
-        campos.insert(kResultado, p.valor);
-        campos.insert(kLucro, p.lucro);
-        campos.insert(kMoeda, sigla);
-        EscreveCelulas(s, linha, valores.com(&campos));
+        for (int c = 0; c < proprios; ++c)
+            *r.lugares[size_t(c)] = h.campos[size_t(c)];
+        // In kFiguras' order.
+        const QVariant figuras[] = {n, receita, custo, comissao, parte.valor, parte.escrita, parte.faltaM3,
+                                    p.valor, p.lucro, sigla};
+        for (size_t c = 0; c < std::size(figuras); ++c)
+            *r.lugares[size_t(proprios) + c] = figuras[c];
+        EscreveCelulas(s, linha, valores.com(&r.campos));
     }
     return linha;
 }
