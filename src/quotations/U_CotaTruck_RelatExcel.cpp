@@ -390,6 +390,7 @@ void TF_CotaTruck_RelatExcel::LeProprios(db::Query&)
     resposta_ = nullptr;
     campos_.clear();
     valoresCampos_.clear();
+    duasCasas_ = MascaraExcelDuasCasas();
     if (!LeJuncao())
         return;
     // The description's fields under their names once; each row then only
@@ -409,20 +410,21 @@ void TF_CotaTruck_RelatExcel::LeProprios(db::Query&)
                 for (const QString& c : CamposSlots(QLatin1String(prefixo)))
                     colunas->push_back(relatorio::ColunaDe(b, c));
         }
+        // A field's value read once: NULL (or no value) as an empty QVariant,
+        // as the row's fields give it.
         int i = 0;
-        for (QVariant& v : r.campos) {
-            const db::Field f = b.field((*colunas)[size_t(i++)]);
-            v = f.isNull() ? QVariant() : f.value();
-        }
+        const auto proximo = [&] {
+            QVariant v = b.field((*colunas)[size_t(i++)]).value();
+            return !v.isValid() || v.isNull() ? QVariant() : v;
+        };
+        for (QVariant& v : r.campos)
+            v = proximo();
         for (auto& grupo : r.grupos)
             for (int n = 1; n <= kSlotsCota; ++n) {
                 RespostaCota::Slot& s = grupo[n];
-                const db::Field valor = b.field((*colunas)[size_t(i++)]);
-                s.valor = valor.isNull() ? 0.0 : valor.value().toDouble();
-                const db::Field moeda = b.field((*colunas)[size_t(i++)]);
-                s.moeda = moeda.isNull() ? 0 : moeda.value().toInt();
-                const db::Field pgto = b.field((*colunas)[size_t(i++)]);
-                const QString lado = pgto.isNull() ? QString() : pgto.value().toString();
+                s.valor = proximo().toDouble();
+                s.moeda = proximo().toInt();
+                const QString lado = proximo().toString();
                 s.lado = lado == u"PREPAID"_s ? u"PP"_s : lado == u"COLLECT"_s ? u"CC"_s : QString();
             }
     };
@@ -475,7 +477,7 @@ int TF_CotaTruck_RelatExcel::CelulasProprias(excel::Sheet& s, int linha, int col
             if (!caixas[n]->isChecked())
                 continue;
             const RespostaCota::Slot& slot = grupo[n];
-            Valor(s.cell(linha, ++coluna), slot.valor);
+            planilha::ValorFormatado(s.cell(linha, ++coluna), duasCasas_, slot.valor, slot.valor != 0);
             const QString sigla = slot.moeda > 0 ? siglas_.value(slot.moeda) : QString();
             planilha::ValorFormatado(s.cell(linha, ++coluna), {}, sigla, !sigla.isEmpty());
             planilha::ValorFormatado(s.cell(linha, ++coluna), {}, slot.lado, !slot.lado.isEmpty());

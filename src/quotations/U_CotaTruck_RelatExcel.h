@@ -118,4 +118,6 @@ private:
     // of them, its keys set once an export and its values those of the row.
     QHash<QString, QVariant> campos_;
     std::vector<QVariant*> valoresCampos_;
+    // The amounts' mask, the same for every cell of an export.
+    QString duasCasas_;
 };
