@@ -410,22 +410,33 @@ void TF_CotaTruck_RelatExcel::LeProprios(db::Query&)
                 for (const QString& c : CamposSlots(QLatin1String(prefixo)))
                     colunas->push_back(relatorio::ColunaDe(b, c));
         }
-        // A field's value read once: NULL (or no value) as an empty QVariant,
-        // as the row's fields give it.
+        // A field's value read once; NULL (or no value) as the row's fields
+        // give it: an empty QVariant, and no conversion.
         int i = 0;
-        const auto proximo = [&] {
-            QVariant v = b.field((*colunas)[size_t(i++)]).value();
-            return !v.isValid() || v.isNull() ? QVariant() : v;
+        const auto proximo = [&](QVariant& v) {
+            v = b.field((*colunas)[size_t(i++)]).value();
+            if (!v.isValid() || v.isNull()) {
+                v = QVariant();
+                return false;
+            }
+            return true;
         };
         for (QVariant& v : r.campos)
-            v = proximo();
+            proximo(v);
+        QVariant v;
         for (auto& grupo : r.grupos)
             for (int n = 1; n <= kSlotsCota; ++n) {
                 RespostaCota::Slot& s = grupo[n];
-                s.valor = proximo().toDouble();
-                s.moeda = proximo().toInt();
-                const QString lado = proximo().toString();
-                s.lado = lado == u"PREPAID"_s ? u"PP"_s : lado == u"COLLECT"_s ? u"CC"_s : QString();
+                s.valor = proximo(v) ? v.toDouble() : 0.0;
+                s.moeda = proximo(v) ? v.toInt() : 0;
+                s.lado.clear();
+                if (proximo(v)) {
+                    const QString lado = v.toString();
+                    if (lado == u"PREPAID"_s)
+                        s.lado = u"PP"_s;
+                    else if (lado == u"COLLECT"_s)
+                        s.lado = u"CC"_s;
+                }
             }
     };
     respostas_ = std::make_unique<relatorio::LotePorChave<RespostaCota>>(
