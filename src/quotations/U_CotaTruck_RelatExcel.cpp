@@ -3,6 +3,7 @@
 #include "calendar/U_Periodo.h"
 #include "company/U_EndNomes.h"
 #include "data/U_DM_Relat.h"
+#include "periodo/LotesPassagem.h"
 #include "periodo/PlanilhaPeriodo.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Lookup.h"
@@ -28,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 
 using namespace Qt::StringLiterals;
 using relatorio::CelulaExcel;
@@ -124,6 +126,18 @@ ColunaExcel Coluna(const char* caixa, const QString& legenda, std::vector<Celula
     return c;
 }
 
+// The fields of the joined statement the description's cells read, in the
+// order of its select list after the key.
+const QString kCamposCota[] = {
+    u"Cot_IncluHora"_s,  u"Cot_Carga"_s,         u"Cot_ClienteRef"_s,   u"Cot_TranspNome"_s,  u"Cot_VendNome"_s,
+    u"Ve_TipoComissao"_s, u"Cl_VendExpoNome"_s,  u"Cl_VendImpoNome"_s,  u"Cot_CustNome"_s,    u"Cot_AdValoremPorc"_s,
+    u"Cot_IntegraModal"_s, u"Cot_Transf_Data"_s, u"Cot_FUPNome1"_s,     u"Cot_FUPData1"_s,    u"Cot_FUPNome2"_s,
+    u"Cot_FUPData2"_s,   u"Cot_Validade"_s,      u"Cot_PedidoNome"_s,   u"Cot_PedidoObs1"_s,  u"Cot_PedidoObs2"_s};
+constexpr int kNumCamposCota = int(sizeof(kCamposCota) / sizeof(kCamposCota[0]));
+
+// The charge slots' prefix, then the cost slots'.
+const char* const kPrefixosSlots[] = {"Ctt", "Ctc"};
+
 // The slot fields the joined statement gives: value, currency and side.
 QStringList CamposSlots(const QString& prefixo)
 {
@@ -136,11 +150,28 @@ QStringList CamposSlots(const QString& prefixo)
 
 } // namespace
 
+// One quotation's answer of the joined statement: the description's fields
+// in kCamposCota's order, and each slot as its cells need it.
+struct RespostaCota {
+    std::array<QVariant, kNumCamposCota> campos;
+    struct Slot {
+        double valor = 0;
+        int moeda = 0;
+        QString lado; // "PP", "CC" or empty
+    };
+    // [0] the charges, [1] the costs; index 1..kSlotsCota.
+    Slot grupos[2][TF_CotaTruck_RelatExcel::kSlotsCota + 1];
+};
+
 QStringList SqlPlanilhaCotas()
 {
     // A quotation with more than one slot row shows its first.
-    return {u"SELECT S_CotaTruck.*, S_CotaTruckTaxa.*, S_CotaTruckCusto.*,"_s,
-            u"Ve_TipoComissao, Cl_VendExpoNome, Cl_VendImpoNome"_s,
+    QStringList colunas{u"Cot_Codigo"_s};
+    for (const QString& c : kCamposCota)
+        colunas << c;
+    for (const char* prefixo : kPrefixosSlots)
+        colunas << CamposSlots(QLatin1String(prefixo));
+    return {u"SELECT "_s + colunas.join(u", "_s),
             u"from S_CotaTruck"_s,
             u"LEFT OUTER JOIN S_CotaTruckTaxa ON Ctt_Codigo ="_s,
             u"  (SELECT MIN(Ctt_Codigo) from S_CotaTruckTaxa where Ctt_CodCotacao = Cot_Codigo)"_s,
@@ -208,16 +239,6 @@ void PlanilhaCotas(Descricao& d)
     d.tituloDaCaixa = true;
     d.externa = false;
     d.chaveLinha = u"Cot_Codigo"_s;
-    Complemento c;
-    c.sql = SqlPlanilhaCotas();
-    c.chave = u"Cot_Codigo"_s;
-    c.campos = {u"Cot_IncluHora"_s,    u"Cot_Carga"_s,       u"Cot_ClienteRef"_s,  u"Cot_TranspNome"_s,
-                u"Cot_VendNome"_s,     u"Ve_TipoComissao"_s, u"Cl_VendExpoNome"_s, u"Cl_VendImpoNome"_s,
-                u"Cot_CustNome"_s,     u"Cot_AdValoremPorc"_s, u"Cot_IntegraModal"_s, u"Cot_Transf_Data"_s,
-                u"Cot_FUPNome1"_s,     u"Cot_FUPData1"_s,    u"Cot_FUPNome2"_s,    u"Cot_FUPData2"_s,
-                u"Cot_Validade"_s,     u"Cot_PedidoNome"_s,  u"Cot_PedidoObs1"_s,  u"Cot_PedidoObs2"_s};
-    c.campos << CamposSlots(u"Ctt"_s) << CamposSlots(u"Ctc"_s);
-    d.complementos = {c};
 }
 
 } // namespace relatorio
@@ -281,6 +302,8 @@ TF_CotaTruck_RelatExcel::TF_CotaTruck_RelatExcel(QWidget* owner)
     registerTexts();
 }
 
+TF_CotaTruck_RelatExcel::~TF_CotaTruck_RelatExcel() = default;
+
 void TF_CotaTruck_RelatExcel::FormShow()
 {
     const TF_EndNomes nomes;
@@ -340,16 +363,95 @@ int TF_CotaTruck_RelatExcel::EscreveTopo(excel::Sheet& s, bool)
     return kLinhaTitulosCota;
 }
 
-QSet<QString> TF_CotaTruck_RelatExcel::CamposProprios() const
+bool TF_CotaTruck_RelatExcel::LeJuncao() const
 {
-    QSet<QString> r;
-    for (int n = 1; n <= kSlotsCota; ++n) {
-        if (CB_TxVe[n]->isChecked())
-            r.insert(u"Ctt_Tx"_s + QString::number(n) + u"Valor"_s);
-        if (CB_TxCo[n]->isChecked())
-            r.insert(u"Ctc_Tx"_s + QString::number(n) + u"Valor"_s);
-    }
-    return r;
+    for (int n = 1; n <= kSlotsCota; ++n)
+        if (CB_TxVe[n]->isChecked() || CB_TxCo[n]->isChecked())
+            return true;
+    const QSet<QString> juncao(std::begin(kCamposCota), std::end(kCamposCota));
+    const std::vector<QCheckBox*>& caixas = Caixas();
+    const relatorio::Descricao& d = relatorio::DescricaoCotas();
+    for (size_t i = 0; i < caixas.size(); ++i)
+        if (caixas[i]->isChecked())
+            for (const CelulaExcel& c : d.excel[i].celulas)
+                if (juncao.contains(c.campo))
+                    return true;
+    return false;
+}
+
+QSet<QString> TF_CotaTruck_RelatExcel::CamposDasLinhas() const
+{
+    return QSet<QString>(std::begin(kCamposCota), std::end(kCamposCota));
+}
+
+void TF_CotaTruck_RelatExcel::LeProprios(db::Query&)
+{
+    respostas_.reset();
+    resposta_ = nullptr;
+    campos_.clear();
+    valoresCampos_.clear();
+    duasCasas_ = MascaraExcelDuasCasas();
+    if (!LeJuncao())
+        return;
+    // The description's fields under their names once; each row then only
+    // sets their values.
+    for (const QString& c : kCamposCota)
+        campos_.insert(c, QVariant());
+    for (const QString& c : kCamposCota)
+        valoresCampos_.push_back(&campos_[c]);
+    // The statement's columns by index, resolved on its first row (every
+    // batch runs the same text).
+    auto colunas = std::make_shared<std::vector<int>>();
+    const auto le = [colunas](db::Query& b, RespostaCota& r) {
+        if (colunas->empty()) {
+            for (const QString& c : kCamposCota)
+                colunas->push_back(relatorio::ColunaDe(b, c));
+            for (const char* prefixo : kPrefixosSlots)
+                for (const QString& c : CamposSlots(QLatin1String(prefixo)))
+                    colunas->push_back(relatorio::ColunaDe(b, c));
+        }
+        // A field's value read once; NULL (or no value) as the row's fields
+        // give it: an empty QVariant, and no conversion.
+        int i = 0;
+        const auto proximo = [&](QVariant& v) {
+            v = b.field((*colunas)[size_t(i++)]).value();
+            if (!v.isValid() || v.isNull()) {
+                v = QVariant();
+                return false;
+            }
+            return true;
+        };
+        for (QVariant& v : r.campos)
+            proximo(v);
+        QVariant v;
+        for (auto& grupo : r.grupos)
+            for (int n = 1; n <= kSlotsCota; ++n) {
+                RespostaCota::Slot& s = grupo[n];
+                s.valor = proximo(v) ? v.toDouble() : 0.0;
+                s.moeda = proximo(v) ? v.toInt() : 0;
+                s.lado.clear();
+                if (proximo(v)) {
+                    const QString lado = v.toString();
+                    if (lado == u"PREPAID"_s)
+                        s.lado = u"PP"_s;
+                    else if (lado == u"COLLECT"_s)
+                        s.lado = u"CC"_s;
+                }
+            }
+    };
+    respostas_ = std::make_unique<relatorio::LotePorChave<RespostaCota>>(
+        u"Cot_Codigo"_s,
+        std::vector<relatorio::LotePorChave<RespostaCota>::Leitura>{{SqlPlanilhaCotas(), u"Cot_Codigo"_s, le}});
+}
+
+int TF_CotaTruck_RelatExcel::EscreveLinhas(excel::Sheet& s, bool externa, int linha, const LinhaExcel& valores)
+{
+    resposta_ = respostas_ ? respostas_->linha(valores.consulta()) : nullptr;
+    if (!resposta_)
+        return TF_RelatorioExcel::EscreveLinhas(s, externa, linha, valores);
+    for (int i = 0; i < kNumCamposCota; ++i)
+        *valoresCampos_[size_t(i)] = resposta_->campos[size_t(i)];
+    return TF_RelatorioExcel::EscreveLinhas(s, externa, linha, valores.com(&campos_));
 }
 
 int TF_CotaTruck_RelatExcel::TitulosProprios(excel::Sheet& s, int linhaTitulos, int coluna)
@@ -377,24 +479,23 @@ int TF_CotaTruck_RelatExcel::TitulosProprios(excel::Sheet& s, int linhaTitulos, 
     return coluna;
 }
 
-int TF_CotaTruck_RelatExcel::CelulasProprias(excel::Sheet& s, int linha, int coluna, const LinhaExcel& valores)
+int TF_CotaTruck_RelatExcel::CelulasProprias(excel::Sheet& s, int linha, int coluna, const LinhaExcel&)
 {
-    const auto escreve = [&](QCheckBox* const (&caixas)[kSlotsCota + 1], const QString& prefixo) {
+    static const RespostaCota nenhuma;
+    const RespostaCota& r = resposta_ ? *resposta_ : nenhuma;
+    const auto escreve = [&](QCheckBox* const (&caixas)[kSlotsCota + 1], const RespostaCota::Slot (&grupo)[kSlotsCota + 1]) {
         for (int n = 1; n <= kSlotsCota; ++n) {
             if (!caixas[n]->isChecked())
                 continue;
-            const QString tx = prefixo + u"_Tx"_s + QString::number(n);
-            Valor(s.cell(linha, ++coluna), valores.valor(tx + u"Valor"_s).toDouble());
-            const int moeda = valores.valor(tx + u"Moeda"_s).toInt();
-            const QString sigla = moeda > 0 ? siglas_.value(moeda) : QString();
+            const RespostaCota::Slot& slot = grupo[n];
+            planilha::ValorFormatado(s.cell(linha, ++coluna), duasCasas_, slot.valor, slot.valor != 0);
+            const QString sigla = slot.moeda > 0 ? siglas_.value(slot.moeda) : QString();
             planilha::ValorFormatado(s.cell(linha, ++coluna), {}, sigla, !sigla.isEmpty());
-            const QString lado = valores.texto(tx + u"Pgto"_s);
-            const QString pp = lado == u"PREPAID"_s ? u"PP"_s : lado == u"COLLECT"_s ? u"CC"_s : QString();
-            planilha::ValorFormatado(s.cell(linha, ++coluna), {}, pp, !pp.isEmpty());
+            planilha::ValorFormatado(s.cell(linha, ++coluna), {}, slot.lado, !slot.lado.isEmpty());
         }
     };
-    escreve(CB_TxVe, u"Ctt"_s);
-    escreve(CB_TxCo, u"Ctc"_s);
+    escreve(CB_TxVe, r.grupos[0]);
+    escreve(CB_TxCo, r.grupos[1]);
     return linha;
 }
 
@@ -411,5 +512,9 @@ void TF_CotaTruck_RelatExcel::FechaCabecalho(excel::Sheet& s, bool, int linhaTit
 void TF_CotaTruck_RelatExcel::FechaPlanilha(excel::Sheet& s, bool, int linhaTitulos, int ultimaLinha)
 {
     ultimaLinha_ = ultimaLinha;
+    if (respostas_)
+        Consultas += respostas_->lidas();
+    respostas_.reset();
+    resposta_ = nullptr;
     excel::fitList(s, Titulos(s, linhaTitulos), ultimaLinha + 1);
 }

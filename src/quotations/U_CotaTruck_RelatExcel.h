@@ -10,13 +10,20 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
+#include <memory>
 #include <vector>
 
 class QCheckBox;
 class QLineEdit;
 class QToolButton;
 namespace excel { class Sheet; }
+namespace relatorio {
+template <class T>
+class LotePorChave;
+}
+struct RespostaCota;
 
 namespace relatorio {
 // The data columns of the workbook and what they read beyond the list, into
@@ -26,7 +33,7 @@ void PlanilhaCotas(Descricao& d);
 
 // The export's statement for a batch of the list's rows (their keys as ":lista"): every
 // quotation with its first charge and cost rows, its seller's initials and
-// its client's sellers.
+// its client's sellers, only the columns the workbook writes.
 QStringList SqlPlanilhaCotas();
 
 class TF_CotaTruck_RelatExcel : public relatorio::TF_RelatorioExcel {
@@ -35,6 +42,7 @@ public:
     static constexpr int kSlotsCota = 14;
 
     explicit TF_CotaTruck_RelatExcel(QWidget* owner = nullptr);
+    ~TF_CotaTruck_RelatExcel() override;
 
     // The frame's column boxes under this screen's names.
     QCheckBox* CB_NrCota;
@@ -88,13 +96,28 @@ protected:
     void FechaCabecalho(excel::Sheet& s, bool externa, int linhaTitulos) override;
     void FechaLinha(excel::Sheet&, bool, int, int) override {}
     void FechaPlanilha(excel::Sheet& s, bool externa, int linhaTitulos, int ultimaLinha) override;
-    QSet<QString> CamposProprios() const override;
     int TitulosProprios(excel::Sheet& s, int linhaTitulos, int coluna) override;
     int CelulasProprias(excel::Sheet& s, int linha, int coluna, const relatorio::LinhaExcel& valores) override;
+    void LeProprios(db::Query& lista) override;
+    QSet<QString> CamposDasLinhas() const override;
+    int EscreveLinhas(excel::Sheet& s, bool externa, int linha, const relatorio::LinhaExcel& valores) override;
 
 private:
     // The headings' row, A to FT.
     static excel::Range Titulos(excel::Sheet& s, int linhaTitulos);
+    // Whether a ticked box writes what the joined statement gives.
+    bool LeJuncao() const;
     QHash<int, QString> siglas_; // the currency codes, read once a workbook
     int ultimaLinha_ = 0;
+    // The joined statement's answers, a batch of the export's rows at a
+    // time, each kept as its columns come (no field names per row).
+    std::unique_ptr<relatorio::LotePorChave<RespostaCota>> respostas_;
+    // The current row's answer (null: none), for its slot cells.
+    const RespostaCota* resposta_ = nullptr;
+    // The description's cells read the answer's fields by name: one table
+    // of them, its keys set once an export and its values those of the row.
+    QHash<QString, QVariant> campos_;
+    std::vector<QVariant*> valoresCampos_;
+    // The amounts' mask, the same for every cell of an export.
+    QString duasCasas_;
 };
