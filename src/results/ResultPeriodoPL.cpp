@@ -238,7 +238,8 @@ namespace {
 Finalizacoes LeDatas(const QStringList& sql, const QString& chaveLista, const QString& colChave)
 {
     return Finalizacoes(chaveLista, {{sql, colChave, [](db::Query& q, QDate& data) {
-                                          const QDate d = q.fieldByName(u"Cs_Finaliza"_s).asDate();
+                                          // The statements name the date second.
+                                          const QDate d = q.field(1).asDate();
                                           if (db::dateSet(d))
                                               data = d;
                                       }}});
@@ -267,12 +268,13 @@ Casas LeCasas()
                     u"where Sv_CodMaster IN (:lista)"_s, u"Order by Sv_CodMaster, Sv_Codigo"_s},
                    u"Sv_CodMaster"_s,
                    [](db::Query& q, std::vector<Casa>& casas) {
+                       // By position, in the statement's order.
                        Casa c;
-                       c.cliente = q.fieldByName(u"Sv_ClienteCod"_s).asInteger();
-                       c.vendedor = q.fieldByName(u"Sv_VendCod"_s).asInteger();
-                       c.cgc = q.fieldByName(u"Cl_CGC"_s).asString();
-                       c.fantasia = q.fieldByName(u"Cl_Fanta"_s).asString();
-                       c.vendedorNome = q.fieldByName(u"Ve_Fantasia"_s).asString();
+                       c.cliente = q.field(1).asInteger();
+                       c.vendedor = q.field(2).asInteger();
+                       c.cgc = q.field(3).asString();
+                       c.fantasia = q.field(4).asString();
+                       c.vendedorNome = q.field(5).asString();
                        casas.push_back(std::move(c));
                    }}});
 }

@@ -11,6 +11,7 @@
 #include "platform/ui/Screens.h"
 #include "platform/ui/Widgets.h"
 #include "processes/U_Reserva.h"
+#include "results/LeituraPLServ.h"
 #include "results/ResultPeriodoPL.h"
 #include "results/U_CostSheetDetalhe.h"
 #include "results/U_Cost_ServRelatPre.h"
@@ -109,19 +110,34 @@ void EscreveLinha(excel::Sheet& s, int linha, const LinhaProcesso& p, const pl::
 int EscreveProcessos(excel::Sheet& s, db::Query& lista, const std::function<void()>& avanca, int limite)
 {
     plperiodo::Finalizacoes financeiras = plperiodo::LeFinalizacoesServ();
+    // Each process's P/L rows come with its batch, a few statements a batch
+    // rather than several a process; the figures are worked out as the
+    // process's own P/L detail works them out, without its Nota Fiscal step.
+    pl::serv::LotePLServ lote;
     const MoedasPL moedas = PegaMoedasPL(session().connection());
+    const bool somaLiquidadas = pl::serv::SomaLiquidadas();
+    const pl::Traduz traduz = [](const QString& t) { return Tr(t); };
     int linha = plperiodo::kPrimeiraLinha;
-    for (lista.first(); !lista.eof() && linha - plperiodo::kPrimeiraLinha < limite; lista.next()) {
+    lista.first();
+    const int referencia = lista.fieldIndex(u"Sv_Referencia"_s);
+    const int operacional = lista.fieldIndex(u"Sv_Finaliza"_s);
+    const int cliente = lista.fieldIndex(u"Sv_ClienteFanta"_s);
+    const int vendedor = lista.fieldIndex(u"Sv_VendNome"_s);
+    for (; !lista.eof() && linha - plperiodo::kPrimeiraLinha < limite; lista.next()) {
         avanca();
-        const int processo = lista.fieldByName(u"Sv_Codigo"_s).asInteger();
         LinhaProcesso p;
-        p.referencia = lista.fieldByName(u"Sv_Referencia"_s).asString();
-        p.operacional = lista.fieldByName(u"Sv_Finaliza"_s).asDate();
+        p.referencia = lista.field(referencia).asString();
+        p.operacional = lista.field(operacional).asDate();
         const QDate* financeira = financeiras.linha(lista);
         p.financeira = financeira ? *financeira : QDate();
-        p.cliente = lista.fieldByName(u"Sv_ClienteFanta"_s).asString();
-        p.vendedor = lista.fieldByName(u"Sv_VendNome"_s).asString();
-        EscreveLinha(s, linha, p, CalculaPLServ(session().connection(), processo, moedas).totais);
+        p.cliente = lista.field(cliente).asString();
+        p.vendedor = lista.field(vendedor).asString();
+        pl::serv::Entrada e;
+        e.moedaLocal = moedas.local;
+        e.moedaDolar = moedas.dolar;
+        e.somaLiquidadas = somaLiquidadas;
+        lote.entrada(lista, e);
+        EscreveLinha(s, linha, p, pl::serv::calcula(e, traduz).totais);
         s.release(linha);
         ++linha;
     }

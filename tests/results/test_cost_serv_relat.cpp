@@ -7,6 +7,7 @@
 #include "platform/i18n/Translator.h"
 #include "support/ModuleTest.h"
 #include "support/Python.h"
+#include "support/StreamedExport.h"
 
 #include "data/U_DM_Serv.h"
 #include "platform/db/Connection.h"
@@ -16,6 +17,11 @@
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/Screens.h"
 #include "processes/U_Reserva.h"
+#include "platform/db/Lookup.h"
+#include "platform/excel/Workbook.h"
+#include "results/ResultPeriodoPL.h"
+#include "results/TelaPL.h"
+#include "results/U_Cost_ServPL.h"
 #include "results/U_Cost_ServRelat.h"
 #include "results/U_Cost_ServRelatPre.h"
 #include "session/Session.h"
@@ -522,10 +528,12 @@ TEST_F(CostServRelatTest, AFailedBatchGivesTheListBack)
     moedas(true, true);
     auto f = filtro(u"serv"_s, u"pl"_s);
     f->RG_Tipo->setItemIndex(F::Ambos);
+    // The processes' rows are read for each batch of the list: in batches
+    // of two, the second batch's reads find no advances table.
+    const testsupport::LoteDeDois lote;
     pesquisa(*f, [&](TF_Cost_ServRelat& l) {
-        // The second process's reads find no advances table.
         QObject::connect(l.ProgressBar1, &QProgressBar::valueChanged, [&](int n) {
-            if (n == 2)
+            if (n == 3)
                 conn().exec(u"ALTER TABLE S_Adianta RENAME TO S_AdiantaFora"_s);
         });
         ts.messages().clear();
@@ -536,6 +544,78 @@ TEST_F(CostServRelatTest, AFailedBatchGivesTheListBack)
         EXPECT_TRUE(l.SB_Excel->isEnabled());
         EXPECT_EQ(l.DBGrid1->dataSource(), &session().truck().DS_Pesq);
     });
+}
+
+// The batch reads each kind of a process's rows once for a batch of the
+// list, not once a process, and works out every process as its own P/L
+// detail does: the first slot row only, the open-ended rows, the invoices
+// settled or open, the receipts and the advances where they kept something
+// back. Cell for cell against each process's own calculation, in batches of
+// two over eleven processes.
+TEST_F(CostServRelatTest, TheBatchReadsEachKindOfRowOncePerBatch)
+{
+    moedas(true, true);
+    conn().exec(u"INSERT INTO A_Moeda (Mo_Codigo, Mo_Sigla, Mo_Dolar, Mo_Local) VALUES (2, 'EUR', :f, :f)"_s,
+                {{u"f"_s, false}});
+    for (int i = 10; i < 18; ++i) {
+        const db::ParamList p{{u"c"_s, i}, {u"v"_s, 100.0 + i * 7.13}, {u"m"_s, i % 3 + 1}};
+        conn().exec(u"INSERT INTO S_Servico (Sv_Codigo, Sv_TipoParam, Sv_Referencia, Sv_Data, Sv_ClienteFanta) "
+                    u"VALUES (:c, 'serv', :r, :d, 'CLI')"_s,
+                    {{u"c"_s, i}, {u"r"_s, u"X-%1"_s.arg(i)}, {u"d"_s, QDate(2025, 5, 2)}});
+        // Two slot rows: only the first by its code counts.
+        conn().exec(u"INSERT INTO S_Custo (Cus_Codigo, Cus_CodServ, Cus_Tx1VlrOri, Cus_Tx1Md, Cus_Tx1Reais, "
+                    u"Cus_Tx2VlrOri, Cus_Tx2Md) VALUES (100 + :c, :c, :v, :m, :v * 1.005, 3.333, 1), "
+                    u"(200 + :c, :c, 999, 3, 999, 0, 0)"_s, p);
+        conn().exec(u"INSERT INTO S_CustoNew (Csn_Codigo, Csn_CodServ, Csn_Valor, Csn_PgtoValor, Csn_Moeda, Csn_PpCc) "
+                    u"VALUES (100 + :c, :c, :v / 3, 0, :m, 'PREPAID'), (200 + :c, :c, 12.345, 12.345, 3, 'COLLECT')"_s,
+                    p);
+        conn().exec(u"INSERT INTO S_Adicional (Adc_Codigo, Adc_CodServ, Adc_Tx1VlrOri, Adc_Tx1Md, Adc_Tx1Reais) "
+                    u"VALUES (100 + :c, :c, :v * 2, :m, :v * 2.1)"_s, p);
+        conn().exec(u"INSERT INTO S_AdicionalNew (Adn_Codigo, Adn_CodServ, Adn_Valor, Adn_PgReal, Adn_Moeda, Adn_PpCc) "
+                    u"VALUES (100 + :c, :c, :v / 7, 0, 2, 'PREPAID')"_s, p);
+        conn().exec(u"INSERT INTO S_InvoicePgto (Ipg_Codigo, Ipg_DtPagamento, Ipg_TaxaMoeda) VALUES (:c, :d, 5.1)"_s,
+                    {{u"c"_s, i}, {u"d"_s, QDate(2025, 5, 20)}});
+        conn().exec(u"INSERT INTO S_Invoice (Inv_Codigo, Inv_CodHouse, Inv_NumeroInvoice, Inv_InvoiceTot, Inv_Moeda, "
+                    u"Inv_CodPgto) VALUES (100 + :c, :c, 'A', :v, 1, :c), (200 + :c, :c, 'B', 33.3, 2, 0)"_s, p);
+        // Every other process's receipt kept something back.
+        conn().exec(u"INSERT INTO S_Recibo (Rc_Codigo, Rc_CodServico, Rc_Retencao, Rc_Adianta, Rc_VlTotal) "
+                    u"VALUES (100 + :c, :c, :r, -10, 500), (200 + :c, :c, 7, 0, 0)"_s,
+                    {{u"c"_s, i}, {u"r"_s, i % 2 ? 0.0 : 40.25}});
+        conn().exec(u"INSERT INTO S_Adianta (Adt_Codigo, Adt_CodServico, Adt_ValorReais) VALUES (100 + :c, :c, 30.1), "
+                    u"(200 + :c, :c, :v)"_s, p);
+    }
+    MontaPesquisaResultadoServ(maio(), pesq());
+    pesq().open();
+    const int processos = db::countRows(pesq());
+    ASSERT_EQ(processos, 11);
+    const testsupport::LoteDeDois lote;
+    excel::Workbook lido;
+    const quint64 antes = conn().statementCount();
+    int ultima = 0;
+    {
+        db::ListPass passagem(pesq());
+        ultima = plserv::EscreveProcessos(lido.activeSheet(), passagem, [] {});
+    }
+    const quint64 lidas = conn().statementCount() - antes;
+    ASSERT_EQ(ultima, plperiodo::kPrimeiraLinha + processos - 1);
+    // Six batches of two, each reading the close dates and the six kinds of
+    // rows, beside the currencies and the pass's own: one process at a time
+    // would take seven statements a process.
+    EXPECT_LE(lidas, 50u) << lidas;
+
+    excel::Workbook umAUm;
+    const MoedasPL moedasPL = PegaMoedasPL(conn());
+    int linha = plperiodo::kPrimeiraLinha;
+    for (pesq().first(); !pesq().eof(); pesq().next(), ++linha)
+        plserv::EscreveLinha(umAUm.activeSheet(), linha, {},
+                             CalculaPLServ(conn(), pesq().fieldByName(u"Sv_Codigo"_s).asInteger(), moedasPL).totais);
+    const excel::Sheet& a = lido.activeSheet();
+    const excel::Sheet& b = umAUm.activeSheet();
+    for (int r = plperiodo::kPrimeiraLinha; r <= ultima; ++r)
+        for (int c = plperiodo::col("D"); c <= plperiodo::col("V"); ++c)
+            EXPECT_EQ(a.value(r, c), b.value(r, c)) << r << "," << c;
+    // The figures are not all empty: the calculation had rows to work on.
+    EXPECT_FALSE(a.value(plperiodo::kPrimeiraLinha + 5, plperiodo::col("R")).isNull());
 }
 
 } // namespace
