@@ -59,12 +59,13 @@ Descricao MontaDescricaoRecEmitido()
     Descricao d;
     d.titulo = u"Recibos Emitidos"_s;
     d.tituloLista = d.titulo;
-    // Every branch's receipts: this report has no branch restriction.
-    d.base = {u"SELECT Rc_Codigo, Rc_NrRecibo, Rc_CodServico, Rc_VlTotal, Rc_Pagamento, Rc_ClienteFanta,"_s,
-              u"Rc_Banco, Rc_DepCCData, Rc_VlRecibo, Rc_DepCC, Rc_Arredonda, Rc_Documento, Rc_Cheque,"_s,
-              u"Rc_Usuario, Rc_UsuData, Rc_UsuHora, Rc_VlParcial, Rc_Retencao,"_s,
-              u"Sv_Referencia, Sv_TipoParam, Mo_Sigla"_s,
-              u"from S_Recibo"_s,
+    // Every branch's receipts: this report has no branch restriction. The
+    // select list stands on the line of its "from": the export's pass
+    // narrows it to the columns the sheet writes only there.
+    d.base = {u"SELECT Rc_Codigo, Rc_NrRecibo, Rc_CodServico, Rc_VlTotal, Rc_Pagamento, Rc_ClienteFanta, "
+              u"Rc_Banco, Rc_DepCCData, Rc_VlRecibo, Rc_DepCC, Rc_Arredonda, Rc_Documento, Rc_Cheque, "
+              u"Rc_Usuario, Rc_UsuData, Rc_UsuHora, Rc_VlParcial, Rc_Retencao, "
+              u"Sv_Referencia, Sv_TipoParam, Mo_Sigla from S_Recibo"_s,
               u"LEFT OUTER JOIN S_Servico"_s,
               u"ON Sv_Codigo = Rc_CodServico"_s,
               u"LEFT OUTER JOIN A_Moeda"_s,
