@@ -61,6 +61,9 @@ db::Query* ConsultaDe(const Descricao& d)
 // Writes one cell of the export by its convention.
 void EscreveCelula(excel::Range c, const CelulaExcel& def, const LinhaExcel& linha)
 {
+    // The pass's masks, made once for all its rows.
+    const PassagemExcel* passagem = linha.passagem();
+    const auto inteiro = [passagem] { return passagem ? passagem->mascaraInteiro() : MascaraExcelInteiro(); };
     if (def.escreve) {
         def.escreve(c, linha);
         return;
@@ -76,7 +79,7 @@ void EscreveCelula(excel::Range c, const CelulaExcel& def, const LinhaExcel& lin
         c.setValue(def.calcula ? def.calcula(linha) : linha.texto(def.campo));
         break;
     case Celula::InteiroTexto: {
-        c.setNumberFormat(MascaraExcelInteiro());
+        c.setNumberFormat(inteiro());
         const QString t = def.calcula ? def.calcula(linha) : linha.texto(def.campo);
         if (!t.isEmpty() && t != u"0"_s)
             c.setValue(t);
@@ -99,7 +102,7 @@ void EscreveCelula(excel::Range c, const CelulaExcel& def, const LinhaExcel& lin
         break;
     }
     case Celula::InteiroSempre:
-        c.setNumberFormat(MascaraExcelInteiro());
+        c.setNumberFormat(inteiro());
         c.setValue(linha.valor(def.campo).toDouble());
         break;
     case Celula::Inteiro:
@@ -107,14 +110,17 @@ void EscreveCelula(excel::Range c, const CelulaExcel& def, const LinhaExcel& lin
         const double v = linha.valor(def.campo).toDouble();
         if (v == 0)
             break;
-        c.setNumberFormat(def.tipo == Celula::Inteiro ? MascaraExcelInteiro() : MascaraExcelTresCasas());
+        if (def.tipo == Celula::Inteiro)
+            c.setNumberFormat(inteiro());
+        else
+            c.setNumberFormat(passagem ? passagem->mascaraTresCasas() : MascaraExcelTresCasas());
         c.setValue(v);
         break;
     }
     case Celula::Valor: {
         const double v = linha.valor(def.campo).toDouble();
         if (!text::sameCents(v, 0.0))
-            c.setNumberFormat(MascaraExcelDuasCasas()).setValue(v);
+            c.setNumberFormat(passagem ? passagem->mascaraDuasCasas() : MascaraExcelDuasCasas()).setValue(v);
         break;
     }
     }
@@ -205,13 +211,42 @@ QString DataCurta(const LinhaExcel& l, const QString& campo)
     return db::dateSetText(DataDoValor(l.valor(campo)));
 }
 
+PassagemExcel::PassagemExcel()
+    : inteiro_(MascaraExcelInteiro()), duasCasas_(MascaraExcelDuasCasas()), tresCasas_(MascaraExcelTresCasas())
+{
+}
+
+const PassagemExcel::Indice* PassagemExcel::achado(const QString& campo) const
+{
+    // The same storage and length is the same text: the kept copy keeps
+    // that storage from being freed and reused, and shared text never changes.
+    for (const Indice& i : indices_)
+        if (i.nome.constData() == campo.constData() && i.nome.size() == campo.size())
+            return &i;
+    return nullptr;
+}
+
+void PassagemExcel::guarda(const QString& campo, int indice)
+{
+    // A name made afresh for each row is never met again: past the cells'
+    // few names, none is kept.
+    constexpr size_t kIndicesGuardados = 64;
+    if (indices_.size() < kIndicesGuardados)
+        indices_.push_back({campo, indice});
+}
+
 int LinhaExcel::indice(const QString& campo) const
 {
+    if (passagem_)
+        if (const PassagemExcel::Indice* i = passagem_->achado(campo))
+            return i->indice;
     const int i = q_.fieldIndex(campo);
     // A cell that names no field (a blank or a separator) reads nothing.
     if (i < 0 && complementares_ && !campo.isEmpty() && !complementares_->contains(campo))
         throw std::logic_error(
             QStringLiteral("%1: the export reads %2, which no ticked cell names").arg(q_.objectName(), campo).toStdString());
+    if (passagem_)
+        passagem_->guarda(campo, i);
     return i;
 }
 
@@ -1355,11 +1390,13 @@ void TF_RelatorioExcel::MontaPlanilha(excel::Sheet& s)
     s.fitFrom(linhaTitulos);
 
     // One row per list row, each going to the file once written.
+    PassagemExcel passagem;
     int linha = linhaTitulos;
     for (q.first(); !q.eof(); q.next()) {
         ProgressBar1->setValue(ProgressBar1->value() + 1);
         const QHash<QString, QVariant>* extra = complemento.linha(q);
-        linha = EscreveLinhas(s, externa, linha, LinhaExcel(q, extra, q.narrowed() ? &complementares : nullptr));
+        linha = EscreveLinhas(s, externa, linha,
+                              LinhaExcel(q, extra, q.narrowed() ? &complementares : nullptr, &passagem));
         s.release(linha);
     }
     Consultas += complemento.lidas();

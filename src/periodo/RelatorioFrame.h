@@ -193,21 +193,48 @@ bool DataPreenchida(const QVariant& v);
 // were read for) the row is a pass of the columns the cells declared: a field
 // neither in it nor among those is a cell reading what it did not declare,
 // and throws std::logic_error rather than leave the cell empty.
+class LinhaExcel;
+
+// What every row of one pass shares: the masks of its number cells and the
+// fields' places in the pass's row. The cells name the same few fields on
+// every row, so each name is looked up once a pass, not once a cell; a name
+// is known again by its text's storage, which a kept copy holds.
+class PassagemExcel {
+public:
+    PassagemExcel();
+    const QString& mascaraInteiro() const { return inteiro_; }
+    const QString& mascaraDuasCasas() const { return duasCasas_; }
+    const QString& mascaraTresCasas() const { return tresCasas_; }
+
+private:
+    friend class LinhaExcel;
+    struct Indice {
+        QString nome; // holds the storage the name is known by
+        int indice;
+    };
+    const Indice* achado(const QString& campo) const;
+    void guarda(const QString& campo, int indice);
+    QString inteiro_, duasCasas_, tresCasas_;
+    std::vector<Indice> indices_;
+};
+
 class LinhaExcel {
 public:
     LinhaExcel(db::Query& q, const QHash<QString, QVariant>* complemento,
-               const QSet<QString>* complementares = nullptr)
-        : q_(q), comp_(complemento), complementares_(complementares)
+               const QSet<QString>* complementares = nullptr, PassagemExcel* passagem = nullptr)
+        : q_(q), comp_(complemento), complementares_(complementares), passagem_(passagem)
     {
     }
     QVariant valor(const QString& campo) const;
     QString texto(const QString& campo) const;
     db::Query& consulta() const { return q_; }
+    // The pass the row belongs to; null outside an export's pass.
+    const PassagemExcel* passagem() const { return passagem_; }
     // The same row with other values before the list's (a row a report
     // spreads over rows of its own), checked as this one is.
     LinhaExcel com(const QHash<QString, QVariant>* complemento) const
     {
-        return LinhaExcel(q_, complemento, complementares_);
+        return LinhaExcel(q_, complemento, complementares_, passagem_);
     }
 
 private:
@@ -216,6 +243,7 @@ private:
     db::Query& q_;
     const QHash<QString, QVariant>* comp_;
     const QSet<QString>* complementares_;
+    PassagemExcel* passagem_;
 };
 
 struct CelulaExcel {

@@ -542,20 +542,25 @@ void TF_RecAbertoLista::MontaPlanilha(excel::Sheet& s)
         return db::dateSetText(d);
     };
     const QString mascara = MascaraExcelDuasCasas();
-    const char* const valores[] = {"Rea_VlrLOC", "Rea_VlrUSD", "Rea_VlrEUR", "Rea_VlrOTH"};
+    const QString arroba = u"@"_s;
+    // The columns by their place in the row, looked up once.
+    const auto indice = [&](const QString& nome) { return q.fieldByName(nome).index(); };
+    const int inclusao = indice(u"Sv_Data"_s), referencia = indice(u"Sv_Referencia"_s),
+              cliente = indice(u"Sv_ClienteFanta"_s), finalizacao = indice(u"Sv_Finaliza"_s);
+    const int valores[] = {indice(u"Rea_VlrLOC"_s), indice(u"Rea_VlrUSD"_s), indice(u"Rea_VlrEUR"_s),
+                           indice(u"Rea_VlrOTH"_s)};
     int linha = 6;
     for (q.first(); !q.eof(); q.next(), ++linha) {
-        const QString textos[] = {data(q.fieldByName(u"Sv_Data"_s)), q.fieldByName(u"Sv_Referencia"_s).asString(),
-                                  q.fieldByName(u"Sv_ClienteFanta"_s).asString(),
-                                  data(q.fieldByName(u"Sv_Finaliza"_s))};
+        const QString textos[] = {data(q.field(inclusao)), q.field(referencia).asString(), q.field(cliente).asString(),
+                                  data(q.field(finalizacao))};
         for (int c = 0; c < 4; ++c) {
             excel::Range r = s.cell(linha, c + 1);
-            r.setNumberFormat(u"@"_s);
+            r.setNumberFormat(arroba);
             if (!textos[c].isEmpty())
                 r.setValue(textos[c]);
         }
         for (int c = 0; c < 4; ++c) {
-            const double v = q.fieldByName(QLatin1String(valores[c])).asFloat();
+            const double v = q.field(valores[c]).asFloat();
             if (v != 0)
                 s.cell(linha, c + 5).setNumberFormat(mascara).setValue(v);
         }

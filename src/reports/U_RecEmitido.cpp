@@ -59,12 +59,13 @@ Descricao MontaDescricaoRecEmitido()
     Descricao d;
     d.titulo = u"Recibos Emitidos"_s;
     d.tituloLista = d.titulo;
-    // Every branch's receipts: this report has no branch restriction.
-    d.base = {u"SELECT Rc_Codigo, Rc_NrRecibo, Rc_CodServico, Rc_VlTotal, Rc_Pagamento, Rc_ClienteFanta,"_s,
-              u"Rc_Banco, Rc_DepCCData, Rc_VlRecibo, Rc_DepCC, Rc_Arredonda, Rc_Documento, Rc_Cheque,"_s,
-              u"Rc_Usuario, Rc_UsuData, Rc_UsuHora, Rc_VlParcial, Rc_Retencao,"_s,
-              u"Sv_Referencia, Sv_TipoParam, Mo_Sigla"_s,
-              u"from S_Recibo"_s,
+    // Every branch's receipts: this report has no branch restriction. The
+    // select list stands on the line of its "from": the export's pass
+    // narrows it to the columns the sheet writes only there.
+    d.base = {u"SELECT Rc_Codigo, Rc_NrRecibo, Rc_CodServico, Rc_VlTotal, Rc_Pagamento, Rc_ClienteFanta, "
+              u"Rc_Banco, Rc_DepCCData, Rc_VlRecibo, Rc_DepCC, Rc_Arredonda, Rc_Documento, Rc_Cheque, "
+              u"Rc_Usuario, Rc_UsuData, Rc_UsuHora, Rc_VlParcial, Rc_Retencao, "
+              u"Sv_Referencia, Sv_TipoParam, Mo_Sigla from S_Recibo"_s,
               u"LEFT OUTER JOIN S_Servico"_s,
               u"ON Sv_Codigo = Rc_CodServico"_s,
               u"LEFT OUTER JOIN A_Moeda"_s,
@@ -296,6 +297,21 @@ void TF_RecEmitido::Exporta()
                              [this](excel::Sheet& s) { MontaPlanilha(s); }, ArquivoExcel);
 }
 
+namespace {
+
+// "HH:mm:ss" digit by digit: the user's time is written on every row, and
+// QTime::toString reads its pattern each time.
+QString HoraComSegundos(const QTime& hora)
+{
+    const auto digito = [](int v) { return QChar(u'0' + v); };
+    const int h = hora.hour(), m = hora.minute(), sg = hora.second();
+    const QChar texto[8] = {digito(h / 10), digito(h % 10), u':', digito(m / 10), digito(m % 10), u':',
+                            digito(sg / 10), digito(sg % 10)};
+    return QString(texto, 8);
+}
+
+} // namespace
+
 void TF_RecEmitido::MontaPlanilha(excel::Sheet& s)
 {
     // The rows through a pass of their own, reading only the columns the
@@ -334,11 +350,13 @@ void TF_RecEmitido::MontaPlanilha(excel::Sheet& s)
     const QString mascara = MascaraExcelDuasCasas();
     constexpr int kCentroRecEmi = 3;
     // A text cell: "@" always, the value when there is one.
+    const QString arroba = u"@"_s;
     const auto texto = [&](int linha, int coluna, const QString& valor) {
         excel::Range r = s.cell(linha, coluna);
-        r.setNumberFormat(u"@"_s);
+        r.setNumberFormat(arroba);
         if (!valor.isEmpty())
             r.setValue(valor);
+        return r;
     };
     // A value only when not 0; its mask on the written cell, or always.
     const auto valor = [&](int linha, int coluna, double v, bool mascaraSempre) {
@@ -367,22 +385,21 @@ void TF_RecEmitido::MontaPlanilha(excel::Sheet& s)
         texto(linha, 3, q.field(referencia).asString());
         texto(linha, 4, q.field(cliente).asString());
         valor(linha, 5, q.field(total).asFloat(), false);
-        texto(linha, 6, q.field(moeda).asString());
-        s.cell(linha, 6).setHorizontalAlignment(kCentroRecEmi);
+        texto(linha, 6, q.field(moeda).asString()).setHorizontalAlignment(kCentroRecEmi);
         // The withholding with the opposite sign of the stored value.
         valor(linha, 7, -q.field(retencao).asFloat() + 0.0, true);
         valor(linha, 8, q.field(parcial).asFloat(), true);
         valor(linha, 9, q.field(arredonda).asFloat(), false);
         const QVariant deposito = campo(depositado);
-        texto(linha, 10, db::dateSetText(relatorio::DataDoValor(
-                             relatorio::DataPreenchida(deposito) ? deposito : campo(pagamento))));
-        s.cell(linha, 10).setHorizontalAlignment(kCentroRecEmi);
+        texto(linha, 10,
+              db::dateSetText(relatorio::DataDoValor(relatorio::DataPreenchida(deposito) ? deposito : campo(pagamento))))
+            .setHorizontalAlignment(kCentroRecEmi);
         texto(linha, 11, q.field(banco).asString());
         texto(linha, 12, q.field(cheque).asString());
         texto(linha, 13, q.field(usuario).asString());
         texto(linha, 14, db::dateSetText(relatorio::DataDoValor(campo(usuData))));
         const QTime hora = relatorio::HoraDoValor(campo(usuHora));
-        texto(linha, 15, hora.isValid() && hora > QTime(0, 0) ? hora.toString(u"HH:mm:ss"_s) : QString());
+        texto(linha, 15, hora.isValid() && hora > QTime(0, 0) ? HoraComSegundos(hora) : QString());
         ProgressBar1->setValue(ProgressBar1->value() + 1);
         s.release(linha);
     }

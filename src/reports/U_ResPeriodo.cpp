@@ -57,12 +57,17 @@ CelulaExcel BandeiraRes(const QString& campo)
             [campo](const LinhaExcel& l) { return l.texto(campo) == u"True"_s ? u"True"_s : QString(); }, nullptr};
 }
 
-// A number above zero in `mascara`; any other value leaves the cell empty
-// with its format (no cell of this sheet is aligned).
-CelulaExcel NumeroRes(const QString& campo, QString (*mascara)())
+// A number above zero in the mask of `casas` decimals (0 or 3); any other
+// value leaves the cell empty with its format (no cell of this sheet is
+// aligned).
+CelulaExcel NumeroRes(const QString& campo, int casas)
 {
-    return {Celula::Simples, campo, 0, nullptr, [campo, mascara](excel::Range& c, const LinhaExcel& l) {
-                c.setNumberFormat(mascara());
+    return {Celula::Simples, campo, 0, nullptr, [campo, casas](excel::Range& c, const LinhaExcel& l) {
+                // The pass's masks, made once for all its rows.
+                if (const relatorio::PassagemExcel* p = l.passagem())
+                    c.setNumberFormat(casas == 3 ? p->mascaraTresCasas() : p->mascaraInteiro());
+                else
+                    c.setNumberFormat(casas == 3 ? MascaraExcelTresCasas() : MascaraExcelInteiro());
                 const double v = l.valor(campo).toDouble();
                 if (v > 0)
                     c.setValue(v);
@@ -184,10 +189,10 @@ relatorio::Descricao MontaDescricaoRes()
         TextoRes(u"CB_DesNome"_s, u"Despachante"_s, u"Sv_DespFanta"_s),
         TextoRes(u"CB_DesRef"_s, u"Ref. Despachante"_s, u"Sv_DespRef"_s),
         TextoRes(u"CB_DesAtt"_s, u"Contato"_s, u"Sv_DespContato"_s),
-        ColunaRes(u"CB_Peso"_s, u"Peso"_s, NumeroRes(u"Sv_Peso"_s, MascaraExcelTresCasas)),
-        ColunaRes(u"CB_Cuba"_s, u"Cubagem"_s, NumeroRes(u"Sv_Cubagem"_s, MascaraExcelTresCasas)),
+        ColunaRes(u"CB_Peso"_s, u"Peso"_s, NumeroRes(u"Sv_Peso"_s, 3)),
+        ColunaRes(u"CB_Cuba"_s, u"Cubagem"_s, NumeroRes(u"Sv_Cubagem"_s, 3)),
         TextoRes(u"CB_TpCarga"_s, u"Tipo Carga"_s, u"Sv_TipoCarga"_s),
-        ColunaRes(u"CB_Vol"_s, u"Volume"_s, NumeroRes(u"Sv_NrVol"_s, MascaraExcelInteiro)),
+        ColunaRes(u"CB_Vol"_s, u"Volume"_s, NumeroRes(u"Sv_NrVol"_s, 0)),
         TextoRes(u"CB_TpVol"_s, u"Tipo Vol"_s, u"Sv_TipoVol"_s),
         ColunaRes(u"CB_Imo"_s, u"Carga IMO"_s, BandeiraRes(u"Sv_CargaIMO"_s)),
         {u"CB_Recebida"_s, u"Recebida / DOC"_s, {{}, {}},

@@ -429,6 +429,26 @@ TEST_F(RecEmitidoTest, ExportByDepositDate)
     });
 }
 
+// The export's pass reads only the columns its sheet writes, whichever date
+// the list is of: the list's select list narrows.
+TEST_F(RecEmitidoTest, ExportPassReadsOnlyTheSheetsColumns)
+{
+    for (const int data : {0, 1}) {
+        auto f = filtro();
+        f->RG_Tipo->setItemIndex(3);
+        f->RG_Data->setItemIndex(data);
+        EXPECT_EQ(pesquisa(*f,
+                           [&](TF_RecEmitido&) {
+                               const db::ListPass pass(emitidos(),
+                                                       {u"Rc_NrRecibo"_s, u"Sv_Referencia"_s, u"Mo_Sigla"_s});
+                               EXPECT_TRUE(pass.narrowed()) << data;
+                               EXPECT_EQ(pass.fieldCount(), 3) << data;
+                           }),
+                  1)
+            << data;
+    }
+}
+
 // Receipts of one number come by their key in the list and in its export,
 // however they were stored and whenever they were issued.
 TEST_F(RecEmitidoTest, ReceiptsOfOneNumberComeByKeyInTheListAndItsExport)
