@@ -98,7 +98,10 @@ std::vector<Leitura> leituras(bool notaFiscal)
     QStringList comissoes{u"SELECT"_s};
     for (int k = 1; k <= 4; ++k)
         comissoes << u"Sc_ValorOri%1, Sc_MdOri%1, Sc_VlrPgto%1, Sc_DtPgto%1,"_s.arg(k);
-    comissoes << u"Sv_CodMaster from S_ServComissao"_s << u"LEFT OUTER JOIN S_Servico"_s
+    // The detail's outer join keeps no row the master's key does not pick:
+    // joined inner, SQLite walks the batch's houses instead of every
+    // commission for each batch.
+    comissoes << u"Sv_CodMaster from S_ServComissao"_s << u"INNER JOIN S_Servico"_s
               << u"ON Sv_Codigo = Sc_CodServico"_s << u"where Sv_CodMaster IN (:lista)"_s
               << u"Order by Sv_CodMaster, Sc_CodServico, Sc_Codigo"_s;
     l.push_back({comissoes, u"Sv_CodMaster"_s, [](db::Query& q, LidasMaster& m) {
