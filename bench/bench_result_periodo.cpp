@@ -189,10 +189,11 @@ int main(int argc, char** argv)
             db::ListPass passagem(q);
             plperiodo::Finalizacoes finalizacoes = plperiodo::LeFinalizacoes();
             plperiodo::Casas casas = plperiodo::LeCasas();
+            pl::LotePLMaster lote;
             const MoedasPL moedas = PegaMoedasPL(conn);
             int linha = plperiodo::kPrimeiraLinha;
             for (passagem.first(); !passagem.eof(); passagem.next(), ++linha)
-                plperiodo::EscreveLinha(s, linha, LinhaDoMaster(passagem, finalizacoes, casas, moedas));
+                plperiodo::EscreveLinha(s, linha, LinhaDoMaster(passagem, finalizacoes, casas, lote, moedas));
             plperiodo::AjustaColunas(s, linha - 1);
             celulas = bench::cellsOf(s);
         }

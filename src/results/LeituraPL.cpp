@@ -63,7 +63,7 @@ void leInvoices(db::Connection& c, const QString& coluna, int codigo, std::vecto
        {u"SELECT"_s, u"Inv_Codigo, Inv_InvoiceTot, Inv_Moeda, Inv_NumeroInvoice,"_s,
         u"Inv_StatusTipo, Inv_TipoRecEmi, Ipg_DtPagamento,"_s, u"Ipg_TaxaMoeda, Inv_CodPgto FROM S_Invoice"_s,
         u"LEFT OUTER JOIN S_InvoicePgto"_s, u"ON S_Invoice.Inv_CodPgto = S_InvoicePgto.Ipg_Codigo"_s,
-        u"where "_s + coluna + u" = :pp1"_s},
+        u"where "_s + coluna + u" = :pp1"_s, u"Order by Inv_Codigo"_s},
        codigo, [&](db::Query& q) {
            invoices.push_back({q.fieldByName(u"Inv_InvoiceTot"_s).asFloat(), q.fieldByName(u"Inv_Moeda"_s).asInteger(),
                                q.fieldByName(u"Inv_NumeroInvoice"_s).asString(),
@@ -71,24 +71,72 @@ void leInvoices(db::Connection& c, const QString& coluna, int codigo, std::vecto
        });
 }
 
+namespace {
+
+QStringList sqlNotaFiscal(const QString& colunas, bool pagamentos, const QString& onde, const QString& chave,
+                          const QString& fim)
+{
+    QStringList sql{u"SELECT "_s + colunas + (chave.isEmpty() ? QString() : u", "_s + chave) + u" from S_Cobranca"_s,
+                    u"LEFT OUTER JOIN NFGeral     ON Cob_Codigo = NF_CodServico"_s};
+    if (pagamentos)
+        sql << u"LEFT OUTER JOIN NFGeralPgto ON NF_Codigo = NFPg_CodNF"_s;
+    sql << u"LEFT OUTER JOIN S_Adicional ON Cob_CodServico = Adc_CodServ"_s
+        << u"LEFT OUTER JOIN S_Servico   ON Cob_CodServico = Sv_Codigo"_s << onde;
+    if (!fim.isEmpty())
+        sql << fim;
+    return sql;
+}
+
+} // namespace
+
+QStringList sqlRecebidoNF(const QString& onde, const QString& chave, const QString& fim)
+{
+    return sqlNotaFiscal(u"SUM(NFPg_ValorPg_NF)ValorREC, MAX(NF_Emissao)Emissao"_s, true, onde, chave, fim);
+}
+
+QStringList sqlSaldoNF(const QString& onde, const QString& chave, const QString& fim)
+{
+    return sqlNotaFiscal(u"SUM(NF_SaldoPgto)SaldoNF"_s, false, onde, chave, fim);
+}
+
+void poeRecebidoNF(db::Query& q, NotaFiscal& nf)
+{
+    nf.recebido = q.fieldByName(u"ValorREC"_s).asFloat();
+    nf.emissao = comoData(q, u"Emissao"_s);
+}
+
+void poeSaldoNF(db::Query& q, NotaFiscal& nf)
+{
+    nf.saldo = q.fieldByName(u"SaldoNF"_s).asFloat();
+}
+
 void leNotaFiscal(db::Connection& c, const QString& condicao, int codigo, NotaFiscal& nf)
 {
     const QString onde = u"where "_s + condicao + u" = :pp1"_s;
+    le(c, sqlRecebidoNF(onde), codigo, [&](db::Query& q) { poeRecebidoNF(q, nf); });
+    le(c, sqlSaldoNF(onde), codigo, [&](db::Query& q) { poeSaldoNF(q, nf); });
+}
+
+void poeSlotsEmOrdem(db::Query& q, int primeira, std::vector<Linha>& linhas)
+{
+    for (int n = 0, i = primeira; n < 14; ++n, i += 4)
+        linhas.push_back({q.field(i).asFloat(), q.field(i + 1).asFloat(), q.field(i + 2).asInteger(),
+                          q.field(i + 3).asString()});
+}
+
+void leTaxaDia(db::Connection& c, QHash<int, double>& taxaDia)
+{
     le(c,
-       {u"SELECT SUM(NFPg_ValorPg_NF)ValorREC, MAX(NF_Emissao)Emissao from S_Cobranca"_s,
-        u"LEFT OUTER JOIN NFGeral     ON Cob_Codigo = NF_CodServico"_s,
-        u"LEFT OUTER JOIN NFGeralPgto ON NF_Codigo = NFPg_CodNF"_s,
-        u"LEFT OUTER JOIN S_Adicional ON Cob_CodServico = Adc_CodServ"_s,
-        u"LEFT OUTER JOIN S_Servico   ON Cob_CodServico = Sv_Codigo"_s, onde},
-       codigo, [&](db::Query& q) {
-           nf.recebido = q.fieldByName(u"ValorREC"_s).asFloat();
-           nf.emissao = comoData(q, u"Emissao"_s);
+       {u"SELECT TxDt_Moeda, TxDt_Taxa, Mo_Codigo from A_TaxasDet"_s, u"LEFT OUTER JOIN A_Moeda ON TxDt_Moeda = Mo_Codigo"_s,
+        u"where TxDt_CodTaxa = (SELECT MAX(x.TxDt_CodTaxa) from A_TaxasDet x"_s,
+        u"                      where x.TxDt_Moeda = A_TaxasDet.TxDt_Moeda)"_s,
+        u"Order by TxDt_Codigo"_s},
+       0, [&](db::Query& q) {
+           const int moeda = q.fieldByName(u"TxDt_Moeda"_s).asInteger();
+           if (q.fieldByName(u"Mo_Codigo"_s).isNull() || taxaDia.contains(moeda))
+               return;
+           taxaDia.insert(moeda, q.fieldByName(u"TxDt_Taxa"_s).asFloat());
        });
-    le(c,
-       {u"SELECT SUM(NF_SaldoPgto)SaldoNF from S_Cobranca"_s, u"LEFT OUTER JOIN NFGeral     ON Cob_Codigo = NF_CodServico"_s,
-        u"LEFT OUTER JOIN S_Adicional ON Cob_CodServico = Adc_CodServ"_s,
-        u"LEFT OUTER JOIN S_Servico   ON Cob_CodServico = Sv_Codigo"_s, onde},
-       codigo, [&](db::Query& q) { nf.saldo = q.fieldByName(u"SaldoNF"_s).asFloat(); });
 }
 
 } // namespace pl

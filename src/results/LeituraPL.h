@@ -36,5 +36,21 @@ void leInvoices(db::Connection& c, const QString& coluna, int codigo, std::vecto
 // process matches `condicao` (Sv_CodMaster or Sv_Codigo) = `codigo`: two
 // statements.
 void leNotaFiscal(db::Connection& c, const QString& condicao, int codigo, NotaFiscal& nf);
+// The same two statements for the rows `onde` picks, the column `chave` read
+// last when given and `fim` closing them (a batch groups by its key), and
+// what each of their rows sets.
+QStringList sqlRecebidoNF(const QString& onde, const QString& chave = {}, const QString& fim = {});
+QStringList sqlSaldoNF(const QString& onde, const QString& chave = {}, const QString& fim = {});
+void poeRecebidoNF(db::Query& q, NotaFiscal& nf);
+void poeSaldoNF(db::Query& q, NotaFiscal& nf);
+
+// The 14 slots of a row read by position from column `primeira` on, each as
+// value, paid local value, currency, side.
+void poeSlotsEmOrdem(db::Query& q, int primeira, std::vector<Linha>& linhas);
+
+// The latest daily rate of every registered currency (one unit in local
+// currency): the newest rate header of each currency and its first rate
+// there. One statement, whatever the master.
+void leTaxaDia(db::Connection& c, QHash<int, double>& taxaDia);
 
 } // namespace pl

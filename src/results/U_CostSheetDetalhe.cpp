@@ -14,6 +14,7 @@
 #include "platform/ui/Widgets.h"
 #include "results/U_CostSheet.h"
 #include "results/LeituraPL.h"
+#include "results/LeituraPLMaster.h"
 #include "results/U_CostSheetDetalhePrint.h"
 #include "results/U_CostSheetTaxa.h"
 #include "results/TelaPL.h"
@@ -57,13 +58,15 @@ void slotsDasHouses(db::Connection& c, const QString& tabela, const QString& pre
     });
 }
 
-// The open-ended rows of every house.
+// The open-ended rows of every house, house by house in the order they were
+// entered.
 void linhasDasHouses(db::Connection& c, const QString& tabela, const QString& prefixo, const QString& pago,
                      const QString& ligacao, int master, std::vector<pl::Linha>& linhas)
 {
     pl::le(c,
        {u"SELECT %1_Valor, %1_Moeda, %1_PpCc, %2"_s.arg(prefixo, pago), u"from "_s + tabela,
-        u"INNER JOIN S_Servico ON Sv_Codigo = "_s + ligacao, u"where Sv_CodMaster = :pp1"_s},
+        u"INNER JOIN S_Servico ON Sv_Codigo = "_s + ligacao, u"where Sv_CodMaster = :pp1"_s,
+        u"Order by "_s + ligacao + u", "_s + prefixo + u"_Codigo"_s},
        master, [&](db::Query& q) {
            linhas.push_back({q.fieldByName(prefixo + u"_Valor"_s).asFloat(), q.fieldByName(pago).asFloat(),
                              q.fieldByName(prefixo + u"_Moeda"_s).asInteger(),
@@ -75,18 +78,20 @@ void linhasDasHouses(db::Connection& c, const QString& tabela, const QString& pr
 
 void LeEntradaPL(db::Connection& c, int master, pl::Entrada& e)
 {
-    // The master's own slots: its first row only.
+    // The master's own slots: its first row only. Every read is in a fixed
+    // order, the one the period report's batch (pl::LotePLMaster) gives each
+    // master, so that both add the same amounts in the same order.
     bool primeira = true;
     pl::le(c,
        pl::slots14({u"Cum_Tx%1VlrOri"_s, u"Cum_Tx%1Md"_s, u"Cum_Tx%1Pgto"_s, u"Cum_Tx%1Reais"_s}, u"Cum_Codigo, Cum_CodMaster"_s)
-           + QStringList{u"from S_CustoMaster"_s, u"where Cum_CodMaster = :pp1"_s},
+           + QStringList{u"from S_CustoMaster"_s, u"where Cum_CodMaster = :pp1"_s, u"Order by Cum_Codigo"_s},
        master, [&](db::Query& q) {
            if (primeira)
                pl::poeSlots(q, u"Cum"_s, e.master);
            primeira = false;
        });
     pl::le(c, {u"SELECT Cmn_Valor, Cmn_Moeda, Cmn_PpCc,"_s, u"Cmn_PgtoValor from S_CustoMasterNew"_s,
-           u"where Cmn_CodMaster = :pp1"_s},
+           u"where Cmn_CodMaster = :pp1"_s, u"Order by Cmn_Codigo"_s},
        master, [&](db::Query& q) {
            e.master.push_back({q.fieldByName(u"Cmn_Valor"_s).asFloat(), q.fieldByName(u"Cmn_PgtoValor"_s).asFloat(),
                                q.fieldByName(u"Cmn_Moeda"_s).asInteger(), q.fieldByName(u"Cmn_PpCc"_s).asString()});
@@ -105,7 +110,8 @@ void LeEntradaPL(db::Connection& c, int master, pl::Entrada& e)
     for (int k = 1; k <= 4; ++k)
         comissoes << u"Sc_ValorOri%1, Sc_MdOri%1, Sc_TxPgto%1, Sc_VlrPgto%1, Sc_DtPgto%1,"_s.arg(k);
     comissoes << u"Sc_Codigo, Sc_CodServico, Sv_CodMaster"_s << u"from S_ServComissao"_s << u"LEFT OUTER JOIN S_Servico"_s
-              << u"ON Sv_Codigo = Sc_CodServico"_s << u"where Sv_CodMaster = :pp1"_s;
+              << u"ON Sv_Codigo = Sc_CodServico"_s << u"where Sv_CodMaster = :pp1"_s
+              << u"Order by Sc_CodServico, Sc_Codigo"_s;
     pl::le(c, comissoes, master, [&](db::Query& q) {
         for (int k = 1; k <= 4; ++k) {
             const QString n = QString::number(k);
@@ -115,19 +121,7 @@ void LeEntradaPL(db::Connection& c, int master, pl::Entrada& e)
         }
     });
 
-    // The newest rate header of each currency, and its first rate there of a
-    // registered currency: every open line's daily value from one read.
-    pl::le(c,
-       {u"SELECT TxDt_Moeda, TxDt_Taxa, Mo_Codigo from A_TaxasDet"_s, u"LEFT OUTER JOIN A_Moeda ON TxDt_Moeda = Mo_Codigo"_s,
-        u"where TxDt_CodTaxa = (SELECT MAX(x.TxDt_CodTaxa) from A_TaxasDet x"_s,
-        u"                      where x.TxDt_Moeda = A_TaxasDet.TxDt_Moeda)"_s,
-        u"Order by TxDt_Codigo"_s},
-       master, [&](db::Query& q) {
-           const int moeda = q.fieldByName(u"TxDt_Moeda"_s).asInteger();
-           if (q.fieldByName(u"Mo_Codigo"_s).isNull() || e.taxaDia.contains(moeda))
-               return;
-           e.taxaDia.insert(moeda, q.fieldByName(u"TxDt_Taxa"_s).asFloat());
-       });
+    pl::leTaxaDia(c, e.taxaDia);
 
     if (e.notaFiscal)
         pl::leNotaFiscal(c, u"Sv_CodMaster"_s, master, e.nf);
@@ -213,16 +207,26 @@ void TF_CostSheetDetalhe::ZeraCalculo()
     TotaisPL = pl::TotaisPL{};
 }
 
-pl::Resposta CalculaPLMaster(db::Connection& c, int master, const QString& expImp, const MoedasPL& moedas)
+pl::Entrada EntradaPLMaster(const QString& expImp, const MoedasPL& moedas)
 {
-    const TF_Constantes& k = session().constantes();
     pl::Entrada e;
     e.expImp = expImp;
     e.moedaLocal = moedas.local;
     e.moedaDolar = moedas.dolar;
-    e.notaFiscal = k.EdExterior == u"True"_s && k.EdLocPais == u"Brasil"_s;
-    LeEntradaPL(c, master, e);
+    e.notaFiscal = pl::NotaFiscalNoPL();
+    return e;
+}
+
+pl::Resposta CalculaPLMaster(const pl::Entrada& e)
+{
     return pl::calcula(e, [](const QString& t) { return Tr(t); });
+}
+
+pl::Resposta CalculaPLMaster(db::Connection& c, int master, const QString& expImp, const MoedasPL& moedas)
+{
+    pl::Entrada e = EntradaPLMaster(expImp, moedas);
+    LeEntradaPL(c, master, e);
+    return CalculaPLMaster(e);
 }
 
 QStringList TF_CostSheetDetalhe::CalculaTotais(bool)

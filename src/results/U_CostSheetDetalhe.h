@@ -27,6 +27,11 @@ void LeEntradaPL(db::Connection& c, int master, pl::Entrada& e);
 // `moedas`, as the detail's calculation and its period report's batch run it:
 // nothing shown, nothing written.
 pl::Resposta CalculaPLMaster(db::Connection& c, int master, const QString& expImp, const MoedasPL& moedas);
+// The same in two steps, for a batch that reads the rows its own way
+// (pl::LotePLMaster): the entry with nothing read yet, and the calculation
+// of an entry read.
+pl::Entrada EntradaPLMaster(const QString& expImp, const MoedasPL& moedas);
+pl::Resposta CalculaPLMaster(const pl::Entrada& e);
 
 // The audit date of the row TDM_Fin.qyCost is editing, posted through its
 // four columns only and matching their values as read: the sheet's figures

@@ -102,11 +102,14 @@ void TF_ResultPeriodo::MontaPL(excel::Workbook& book)
 
     plperiodo::Finalizacoes finalizacoes = plperiodo::LeFinalizacoes();
     plperiodo::Casas casas = plperiodo::LeCasas();
+    // Each master's P/L rows come with its batch, a few statements a batch
+    // rather than a dozen a master.
+    pl::LotePLMaster lote;
     const MoedasPL moedas = PegaMoedasPL(session().connection());
     int linha = plperiodo::kPrimeiraLinha;
     for (q.first(); !q.eof(); q.next()) {
         ProgressBar1->setValue(ProgressBar1->value() + 1);
-        plperiodo::EscreveLinha(s, linha, LinhaDoMaster(q, finalizacoes, casas, moedas));
+        plperiodo::EscreveLinha(s, linha, LinhaDoMaster(q, finalizacoes, casas, lote, moedas));
         s.release(linha);
         ++linha;
     }
@@ -114,16 +117,17 @@ void TF_ResultPeriodo::MontaPL(excel::Workbook& book)
 }
 
 plperiodo::LinhaMaster LinhaDoMaster(db::Query& passagem, plperiodo::Finalizacoes& finalizacoes,
-                                     plperiodo::Casas& casas, const MoedasPL& moedas)
+                                     plperiodo::Casas& casas, pl::LotePLMaster& lote, const MoedasPL& moedas)
 {
-    const int master = passagem.fieldByName(u"Mat_Codigo"_s).asInteger();
     const QString tipo = passagem.fieldByName(u"Mat_TipoExpImp"_s).asString();
     plperiodo::LinhaMaster m;
     m.referencia = passagem.fieldByName(u"Mat_RefMaster"_s).asString();
     m.saida = passagem.fieldByName(u"Mat_SaidaRealDt"_s).asDate();
     const QDate* finaliza = finalizacoes.linha(passagem);
     m.finaliza = finaliza ? *finaliza : QDate();
-    m.totais = CalculaPLMaster(session().connection(), master, tipo, moedas).totais;
+    pl::Entrada e = EntradaPLMaster(tipo, moedas);
+    lote.entrada(passagem, e);
+    m.totais = CalculaPLMaster(e).totais;
     m.direcao = PalavraDirecao(tipo);
     const std::vector<plperiodo::Casa>* dele = casas.linha(passagem);
     m.casas = plperiodo::ResumeCasas(dele ? *dele : std::vector<plperiodo::Casa>());

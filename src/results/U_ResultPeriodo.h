@@ -6,6 +6,7 @@
 // into a workbook ("PL").
 #include "platform/db/Query.h"
 #include "periodo/RelatorioFrame.h"
+#include "results/LeituraPLMaster.h"
 #include "results/ResultPeriodoPL.h"
 #include "results/U_CostSheetDetalhe.h"
 
@@ -16,9 +17,10 @@ namespace excel { class Workbook; }
 QString PalavraDirecao(const QString& tipo);
 
 // The P/L batch's row of the current master of an export's pass over the
-// list: its close date and houses from the pass's batch, its P/L worked out.
+// list: its close date, houses and P/L rows from the pass's batch, its P/L
+// worked out as its own detail works it out.
 plperiodo::LinhaMaster LinhaDoMaster(db::Query& passagem, plperiodo::Finalizacoes& finalizacoes,
-                                     plperiodo::Casas& casas, const MoedasPL& moedas);
+                                     plperiodo::Casas& casas, pl::LotePLMaster& lote, const MoedasPL& moedas);
 
 class TF_ResultPeriodo : public relatorio::TF_RelatorioLista {
     Q_OBJECT

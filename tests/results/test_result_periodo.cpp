@@ -32,6 +32,8 @@
 #include <QHeaderView>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QKeyEvent>
@@ -479,10 +481,12 @@ TEST_F(ResultPeriodoTest, AFailedBatchGivesTheListBack)
     moedas(true, true);
     auto f = filtro(u"PL"_s);
     f->RG_Data->setItemIndex(FiltroResultado::Todas);
+    // The masters' rows are read for each batch of the list: in batches of
+    // two, the second batch's reads find no commission table.
+    const testsupport::LoteDeDois lote;
     pesquisa(*f, [&](TF_ResultPeriodo& l) {
-        // The second master's reads find no commission table.
         QObject::connect(l.ProgressBar1, &QProgressBar::valueChanged, [&](int n) {
-            if (n == 2)
+            if (n == 3)
                 conn().exec(u"ALTER TABLE S_ServComissao RENAME TO S_ServComissaoFora"_s);
         });
         ts.messages().clear();
@@ -526,6 +530,121 @@ TEST_F(ResultPeriodoTest, CloseDatesAndHousesComeForEachBatchOfThePass)
     EXPECT_EQ(lidas, (QStringList{u"25/00003 07/06/2025 "_s, u"25/00002 - 1/8"_s, u"25/00001 05/06/2025 1/7,2/7"_s}));
     EXPECT_EQ(finalizacoes.lidas(), 2);
     EXPECT_EQ(casas.lidas(), 2);
+}
+
+// The batch reads each kind of a master's P/L rows once for a batch of the
+// list, not once a master, and works out every master as its own P/L detail
+// does: its first slot row only, its open-ended costs, its houses' first
+// slot rows and open-ended rows on either side, the invoices settled or
+// open, the commissions, the daily rates and the Nota Fiscal figures. Cell
+// for cell against each master's own calculation, in batches of four over
+// fourteen masters.
+TEST_F(ResultPeriodoTest, TheBatchReadsEachKindOfRowOncePerBatch)
+{
+    moedas(true, true);
+    TF_Constantes& k = ts.session().constantes();
+    k.EdExterior = u"True"_s;
+    k.EdLocPais = u"Brasil"_s;
+    conn().exec(u"INSERT INTO A_Moeda (Mo_Codigo, Mo_Sigla, Mo_Dolar, Mo_Local) VALUES (2, 'EUR', :f, :f)"_s,
+                {{u"f"_s, false}});
+    // The dollar's newest header is 2; the euro has only header 1.
+    conn().exec(u"INSERT INTO A_TaxasDet (TxDt_Codigo, TxDt_CodTaxa, TxDt_Moeda, TxDt_Taxa) VALUES "
+                u"(1, 1, 1, 5.0), (2, 1, 2, 6.13), (3, 2, 1, 5.27)"_s);
+    for (int i = 10; i < 21; ++i) {
+        const char* direcoes[] = {"imp", "exp", "nac"};
+        const QString direcao = QString::fromUtf8(direcoes[i % 3]);
+        const QString lado = direcao == u"imp"_s ? u"COLLECT"_s : u"PREPAID"_s;
+        const QString outro = direcao == u"imp"_s ? u"PREPAID"_s : u"COLLECT"_s;
+        const db::ParamList p{{u"c"_s, i},     {u"v"_s, 100.0 + i * 7.13}, {u"m"_s, i % 3 + 1},
+                              {u"l"_s, lado},  {u"o"_s, outro},            {u"h"_s, i * 10 + 1},
+                              {u"g"_s, i * 10 + 2}};
+        conn().exec(u"INSERT INTO S_TruckMaster (Mat_Codigo, Mat_TipoParam, Mat_RefMaster, Mat_InclusaoDt, "
+                    u"Mat_TipoExpImp) VALUES (:c, 'truck', :r, :d, :t)"_s,
+                    {{u"c"_s, i}, {u"r"_s, u"25/%1"_s.arg(i)}, {u"d"_s, QDate(2025, 5, i)}, {u"t"_s, direcao}});
+        conn().exec(u"INSERT INTO S_Servico (Sv_Codigo, Sv_CodMaster) VALUES (:h, :c), (:g, :c)"_s, p);
+        // Two slot rows of the master: only the first by its code counts.
+        // Each house's first charge and cost slot row counts, on the
+        // master's side; the other side's rows do not.
+        const char16_t* linhas[] = {
+            u"INSERT INTO S_CustoMaster (Cum_Codigo, Cum_CodMaster, Cum_Tx1VlrOri, Cum_Tx1Md, Cum_Tx1Pgto, Cum_Tx1Reais, "
+            u"Cum_Tx2VlrOri, Cum_Tx2Md, Cum_Tx2Pgto) VALUES "
+            u"(100 + :c, :c, :v, :m, :l, :v * 1.005, 3.333, 1, :l), (200 + :c, :c, 999, 3, :l, 0, 0, 0, :l)",
+            u"INSERT INTO S_CustoMasterNew (Cmn_Codigo, Cmn_CodMaster, Cmn_Valor, Cmn_PgtoValor, Cmn_Moeda, Cmn_PpCc) "
+            u"VALUES (100 + :c, :c, :v / 3, 0, :m, :l), (200 + :c, :c, 12.345, 12.345, 3, :l)",
+            u"INSERT INTO S_Adicional (Adc_Codigo, Adc_CodServ, Adc_Tx1VlrOri, Adc_Tx1Md, Adc_Tx1Pgto, Adc_Tx1Reais) "
+            u"VALUES (100 + :c, :h, :v * 2, :m, :l, :v * 2.1), (200 + :c, :h, 777, 3, :l, 0), "
+            u"(300 + :c, :g, :v / 9, 2, :l, 0)",
+            u"INSERT INTO S_AdicionalNew (Adn_Codigo, Adn_CodServ, Adn_Valor, Adn_PgReal, Adn_Moeda, Adn_PpCc) "
+            u"VALUES (100 + :c, :g, :v / 7, 0, 2, :l), (200 + :c, :h, 55.5, 0, 1, :o)",
+            u"INSERT INTO S_Custo (Cus_Codigo, Cus_CodServ, Cus_Tx1VlrOri, Cus_Tx1Md, Cus_Tx1Pgto, Cus_Tx1Reais) "
+            u"VALUES (100 + :c, :g, :v / 4, 1, :l, 0), (200 + :c, :g, 888, 3, :l, 888)",
+            u"INSERT INTO S_CustoNew (Csn_Codigo, Csn_CodServ, Csn_Valor, Csn_PgtoValor, Csn_Moeda, Csn_PpCc) "
+            u"VALUES (100 + :c, :h, :v / 5, :v / 5 * 5.3, 1, :l), (200 + :c, :g, 8.5, 0, 2, :o)",
+        };
+        for (const char16_t* sql : linhas)
+            conn().exec(QString::fromUtf16(sql), p);
+        conn().exec(u"INSERT INTO S_InvoicePgto (Ipg_Codigo, Ipg_DtPagamento, Ipg_TaxaMoeda) VALUES (:c, :d, 5.1)"_s,
+                    {{u"c"_s, i}, {u"d"_s, QDate(2025, 5, 20)}});
+        conn().exec(u"INSERT INTO S_Invoice (Inv_Codigo, Inv_CodMaster, Inv_NumeroInvoice, Inv_InvoiceTot, Inv_Moeda, "
+                    u"Inv_CodPgto) VALUES (100 + :c, :c, 'A', :v, 1, :c), (200 + :c, :c, 'B', 33.3, 2, 0)"_s,
+                    p);
+        conn().exec(u"INSERT INTO S_ServComissao (Sc_Codigo, Sc_CodServico, Sc_ValorOri1, Sc_MdOri1, Sc_VlrPgto1, "
+                    u"Sc_DtPgto1, Sc_ValorOri2, Sc_MdOri2) VALUES (100 + :c, :h, :v / 10, 3, :v / 10, :d, 4.44, 1)"_s,
+                    {{u"c"_s, i}, {u"h"_s, i * 10 + 1}, {u"v"_s, 100.0 + i * 7.13}, {u"d"_s, QDate(2025, 5, 21)}});
+        // Every other master's houses have a Nota Fiscal paid in two parts.
+        if (i % 2) {
+            conn().exec(u"INSERT INTO S_Cobranca (Cob_Codigo, Cob_CodServico) VALUES (100 + :c, :h)"_s, p);
+            conn().exec(u"INSERT INTO NFGeral (NF_Codigo, NF_CodServico, NF_Emissao, NF_SaldoPgto) "
+                        u"VALUES (100 + :c, 100 + :c, :d, :s)"_s,
+                        {{u"c"_s, i}, {u"d"_s, QDate(2025, 5, 22)}, {u"s"_s, i * 1.5}});
+            conn().exec(u"INSERT INTO NFGeralPgto (NFPg_CodNF, NFPg_ValorPg_NF) VALUES (100 + :c, :v), "
+                        u"(100 + :c, 0.35)"_s,
+                        p);
+        }
+    }
+    const testsupport::LoteDeDois dois;
+    relatorio::ComplementosDaPassagem::lote = 4;
+    auto f = filtro(u"PL"_s);
+    f->RG_Data->setItemIndex(FiltroResultado::Todas);
+    QString arquivo;
+    quint64 lidas = 0;
+    int masters = 0;
+    excel::Workbook umAUm;
+    pesquisa(*f, [&](TF_ResultPeriodo& l) {
+        const quint64 antes = conn().statementCount();
+        l.SB_ExcelClick();
+        lidas = conn().statementCount() - antes;
+        arquivo = l.ArquivoExcel;
+        const MoedasPL moedasPL = PegaMoedasPL(conn());
+        int linha = plperiodo::kPrimeiraLinha;
+        for (pesq().first(); !pesq().eof(); pesq().next(), ++linha, ++masters)
+            plperiodo::EscreveLinha(umAUm.activeSheet(), linha, 
+                                    {{}, {}, {}, CalculaPLMaster(conn(), pesq().fieldByName(u"Mat_Codigo"_s).asInteger(),
+                                                                 pesq().fieldByName(u"Mat_TipoExpImp"_s).asString(),
+                                                                 moedasPL).totais, {}, {}});
+    });
+    ASSERT_FALSE(arquivo.isEmpty());
+    ASSERT_EQ(masters, 14);
+    // Four batches of four, each reading the close dates, the houses and the
+    // eleven kinds of P/L rows, beside the currencies, the daily rates and
+    // the file: one master at a time would take a dozen statements a master.
+    EXPECT_LE(lidas, 70u) << lidas;
+
+    // Both through a file, each cell's value as written.
+    const QString outro = QFileInfo(arquivo).dir().filePath(u"um_a_um.xlsx"_s);
+    umAUm.save(outro);
+    const QJsonObject cel = testsupport::workbookDump(arquivo).value(u"cells"_s).toObject();
+    const QJsonObject esperadas = testsupport::workbookDump(outro).value(u"cells"_s).toObject();
+    int preenchidas = 0;
+    for (int r = plperiodo::kPrimeiraLinha; r < plperiodo::kPrimeiraLinha + masters; ++r)
+        for (int c = plperiodo::col("D"); c <= plperiodo::col("AK"); ++c) {
+            const QString onde = excel::columnName(c) + QString::number(r);
+            const QJsonValue esperada = esperadas.value(onde).toObject().value(u"value"_s);
+            EXPECT_EQ(cel.value(onde).toObject().value(u"value"_s), esperada) << qPrintable(onde);
+            preenchidas += esperada.isDouble();
+        }
+    // The figures are not mostly empty: the calculation had rows to work on.
+    EXPECT_GT(preenchidas, 14 * 12) << preenchidas;
 }
 
 // The client and seller summary of a master's houses.
