@@ -71,6 +71,21 @@ void leInvoices(db::Connection& c, const QString& coluna, int codigo, std::vecto
        });
 }
 
+QStringList sqlInvoicesDoLote(const QString& coluna)
+{
+    // The column comes from the two callers' fixed names.
+    return {u"SELECT Inv_InvoiceTot, Inv_Moeda, Inv_NumeroInvoice, Ipg_DtPagamento, Ipg_TaxaMoeda,"_s,
+            coluna + u" FROM S_Invoice"_s, u"LEFT OUTER JOIN S_InvoicePgto"_s,
+            u"ON S_Invoice.Inv_CodPgto = S_InvoicePgto.Ipg_Codigo"_s, u"where "_s + coluna + u" IN (:lista)"_s,
+            u"Order by "_s + coluna + u", Inv_Codigo"_s};
+}
+
+Invoice invoiceLida(db::Query& q)
+{
+    return {q.field(0).asFloat(), q.field(1).asInteger(), q.field(2).asString(), q.field(3).asDate(),
+            q.field(4).asFloat()};
+}
+
 namespace {
 
 QStringList sqlNotaFiscal(const QString& colunas, bool pagamentos, const QString& onde, const QString& chave,

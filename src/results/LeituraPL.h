@@ -31,6 +31,10 @@ void poeSlots(db::Query& q, const QString& prefixo, std::vector<Linha>& linhas);
 // The invoices whose `coluna` (Inv_CodMaster or Inv_CodHouse) is `codigo`,
 // joined with their settlement.
 void leInvoices(db::Connection& c, const QString& coluna, int codigo, std::vector<Invoice>& invoices);
+// The same invoices for a batch's keys (":lista") in `coluna`, by key then
+// invoice, the key read last; `invoiceLida` takes one of its rows.
+QStringList sqlInvoicesDoLote(const QString& coluna);
+Invoice invoiceLida(db::Query& q);
 
 // The Nota Fiscal payments, latest emission date and balance of the notices whose
 // process matches `condicao` (Sv_CodMaster or Sv_Codigo) = `codigo`: two

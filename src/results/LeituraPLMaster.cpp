@@ -87,14 +87,8 @@ std::vector<Leitura> leituras(bool notaFiscal)
     l.push_back(slotsDasCasas(u"S_Custo"_s, u"Cus"_s, u"Cus_CodServ"_s, &LidasMaster::custos));
     l.push_back(novasDasCasas(u"S_CustoNew"_s, u"Csn"_s, u"Csn_PgtoValor"_s, u"Csn_CodServ"_s,
                               &LidasMaster::custosNovos));
-    l.push_back({{u"SELECT Inv_InvoiceTot, Inv_Moeda, Inv_NumeroInvoice, Ipg_DtPagamento, Ipg_TaxaMoeda,"_s,
-                  u"Inv_CodMaster FROM S_Invoice"_s, u"LEFT OUTER JOIN S_InvoicePgto"_s,
-                  u"ON S_Invoice.Inv_CodPgto = S_InvoicePgto.Ipg_Codigo"_s, u"where Inv_CodMaster IN (:lista)"_s,
-                  u"Order by Inv_CodMaster, Inv_Codigo"_s},
-                 u"Inv_CodMaster"_s, [](db::Query& q, LidasMaster& m) {
-                     m.invoices.push_back({q.field(0).asFloat(), q.field(1).asInteger(), q.field(2).asString(),
-                                           q.field(3).asDate(), q.field(4).asFloat()});
-                 }});
+    l.push_back({pl::sqlInvoicesDoLote(u"Inv_CodMaster"_s), u"Inv_CodMaster"_s,
+                 [](db::Query& q, LidasMaster& m) { m.invoices.push_back(pl::invoiceLida(q)); }});
     QStringList comissoes{u"SELECT"_s};
     for (int k = 1; k <= 4; ++k)
         comissoes << u"Sc_ValorOri%1, Sc_MdOri%1, Sc_VlrPgto%1, Sc_DtPgto%1,"_s.arg(k);

@@ -58,14 +58,8 @@ std::vector<Leitura> leituras()
     l.push_back(novas(u"S_CustoNew"_s, u"Csn"_s, u"Csn_PgtoValor"_s, u"Csn_CodServ"_s, &Lidas::custosNovos));
     l.push_back(fixas(u"S_Adicional"_s, u"Adc"_s, u"Adc_CodServ"_s, &Lidas::adicionais));
     l.push_back(novas(u"S_AdicionalNew"_s, u"Adn"_s, u"Adn_PgReal"_s, u"Adn_CodServ"_s, &Lidas::adicionaisNovos));
-    l.push_back({{u"SELECT Inv_InvoiceTot, Inv_Moeda, Inv_NumeroInvoice, Ipg_DtPagamento, Ipg_TaxaMoeda,"_s,
-                  u"Inv_CodHouse FROM S_Invoice"_s, u"LEFT OUTER JOIN S_InvoicePgto"_s,
-                  u"ON S_Invoice.Inv_CodPgto = S_InvoicePgto.Ipg_Codigo"_s, u"where Inv_CodHouse IN (:lista)"_s,
-                  u"Order by Inv_CodHouse, Inv_Codigo"_s},
-                 u"Inv_CodHouse"_s, [](db::Query& q, Lidas& l) {
-                     l.invoices.push_back({q.field(0).asFloat(), q.field(1).asInteger(), q.field(2).asString(),
-                                           q.field(3).asDate(), q.field(4).asFloat()});
-                 }});
+    l.push_back({pl::sqlInvoicesDoLote(u"Inv_CodHouse"_s), u"Inv_CodHouse"_s,
+                 [](db::Query& q, Lidas& l) { l.invoices.push_back(pl::invoiceLida(q)); }});
     l.push_back({{u"SELECT Rc_Retencao, Rc_Adianta, Rc_VlTotal, Rc_CodServico from S_Recibo"_s,
                   u"where Rc_CodServico IN (:lista)"_s, u"Order by Rc_CodServico, Rc_Codigo"_s},
                  u"Rc_CodServico"_s, [](db::Query& q, Lidas& l) {
