@@ -12,6 +12,17 @@ using namespace Qt::StringLiterals;
 
 namespace relatorio {
 
+namespace {
+
+// A batch's keys on PostgreSQL, as a sub-select of the bound array.
+const QString& ChavesPostgres()
+{
+    static const QString chaves = u"SELECT unnest(CAST(:lista AS bigint[]))"_s;
+    return chaves;
+}
+
+} // namespace
+
 QString ListaDeChaves(const QStringList& chaves, db::ParamList& valores)
 {
     // Bound as one value, never written into the text: the statement is the
@@ -22,7 +33,7 @@ QString ListaDeChaves(const QStringList& chaves, db::ParamList& valores)
         return u"SELECT value FROM json_each(:lista)"_s;
     }
     valores.emplace_back(u"lista"_s, u'{' + lista + u'}');
-    return u"SELECT unnest(CAST(:lista AS bigint[]))"_s;
+    return ChavesPostgres();
 }
 
 void AbreSobreChaves(db::Query& busca, const QStringList& sql, const QStringList& chaves,
@@ -41,14 +52,14 @@ void AbreSobreChaves(db::Query& busca, const QStringList& sql, const QStringList
     const bool postgres = session().connection().engine() == db::Engine::PostgreSQL;
     // PostgreSQL plans "IN" over the batch's keys as a join, which scanned a
     // whole table for each batch where one array walks the key's index.
-    static const QRegularExpression emLista(u"(?<!\\bnot)\\s+in\\s*\\(:lista\\)"_s,
-                                            QRegularExpression::CaseInsensitiveOption);
-    const QString marca = u"\u0001"_s; // the array's own ":lista", kept from the sub-select's
+    static const QRegularExpression emLista(
+        u"(?<!\\bnot)\\s+in\\s*\\("_s + QRegularExpression::escape(ChavesPostgres()) + u"\\)"_s,
+        QRegularExpression::CaseInsensitiveOption);
     for (const QString& l : sql) {
-        QString linha = l;
+        QString linha = QString(l).replace(u":lista"_s, lista);
         if (postgres)
-            linha.replace(emLista, u" = ANY(CAST("_s + marca + u" AS bigint[]))"_s);
-        busca.SQL << linha.replace(u":lista"_s, lista).replace(marca, u":lista"_s);
+            linha.replace(emLista, u" = ANY(CAST(:lista AS bigint[]))"_s);
+        busca.SQL << linha;
     }
     for (const auto& [nome, v] : todos)
         busca.paramByName(nome).setValue(v);

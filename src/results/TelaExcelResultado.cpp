@@ -108,21 +108,6 @@ QStringList LeituraFolhas(const QString& tabela, const QString& chave, const std
             u"Order by "_s + chave + u", Cs_Codigo DESC"_s};
 }
 
-namespace {
-
-// Whether an amount rounds to no cent: most are plainly zero or plainly
-// cents away from it, and only those in between are rounded.
-bool SemCentavos(double v)
-{
-    if (v == 0.0)
-        return true;
-    if (std::isfinite(v) && std::fabs(v) >= 0.01)
-        return false;
-    return text::sameCents(v, 0.0);
-}
-
-} // namespace
-
 // The result sheets of the rows of an export's pass, read for each batch of
 // its rows as the pass reaches it (one statement a batch): by key, the
 // amounts of its groups, its result and its currency's sign, NULL as zero
@@ -253,7 +238,7 @@ int TelaExcelResultado::EscreveLinhas(excel::Sheet& s, bool externa, int linha, 
     const auto valor = [&](int k) {
         excel::Range c = s.cell(linha, ++col);
         const double v = temFolha ? figuras[k] : 0.0;
-        if (!SemCentavos(v))
+        if (!text::sameCents(v, 0.0))
             c.setNumberFormat(mascara_).setValue(v);
     };
     int k = 0;

@@ -125,6 +125,13 @@ qint64 toCents(double v)
 
 bool sameCents(double a, double b)
 {
+    // Most amounts compared are equal or plainly cents apart, and are told
+    // so without rounding them: two cents apart, no rounding brings them
+    // together (below the magnitudes toCents gives up on).
+    if (a == b)
+        return true;
+    if (std::fabs(a) < 1e15 && std::fabs(b) < 1e15 && std::fabs(a - b) >= 0.02)
+        return false;
     return toCents(a) == toCents(b);
 }
 
