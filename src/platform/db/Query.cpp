@@ -611,16 +611,28 @@ bool Query::fetchMore(int count)
             discardCursor();
             break;
         }
-        rows_.push_back(readRow(*cursor_, &before));
+        std::shared_ptr<RowBuf> spare;
+        if (!spare_.empty()) {
+            spare = std::move(spare_.back());
+            spare_.pop_back();
+        }
+        rows_.push_back(readRow(*cursor_, &before, std::move(spare)));
         ++added;
     }
     return added > 0;
 }
 
-std::shared_ptr<RowBuf> Query::readRow(const ListCursor& c, RowBefore* before) const
+std::shared_ptr<RowBuf> Query::readRow(const ListCursor& c, RowBefore* before, std::shared_ptr<RowBuf> row) const
 {
     const int n = int(fields_.size());
-    auto row = std::make_shared<RowBuf>();
+    if (row) {
+        row->old.clear();
+        row->stored.clear();
+        row->status = RowBuf::Unmodified;
+        row->removedAt = -1;
+    } else {
+        row = std::make_shared<RowBuf>();
+    }
     row->cur.resize(size_t(n));
     if (before && before->raw.size() != size_t(n)) {
         before->raw.assign(size_t(n), QVariant());
@@ -687,6 +699,7 @@ void Query::close()
     if (conn_)
         conn_->unregisterEditor(this);
     rows_.clear();
+    spare_.clear();
     passed_ = 0;
     pending_.clear();
     deleted_.clear();
@@ -785,8 +798,13 @@ void Query::next()
         ++cur_;
         if (forwardOnly) {
             // The rows behind are let go; the current one stays at the front.
-            for (; cur_ > 0; --cur_, ++passed_)
+            for (; cur_ > 0; --cur_, ++passed_) {
+                // A row no one else holds is read into again: a long
+                // pass then allocates no row of its own per row.
+                if (rows_.front().use_count() == 1 && spare_.size() < size_t(kChunk))
+                    spare_.push_back(std::move(rows_.front()));
                 rows_.pop_front();
+            }
         }
         bof_ = false;
         eof_ = false;

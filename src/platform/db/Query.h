@@ -283,7 +283,9 @@ private:
     };
     // The cursor's current row converted; `before`, when given, carries the
     // row before of the same run.
-    std::shared_ptr<RowBuf> readRow(const ListCursor& c, RowBefore* before = nullptr) const;
+    // `row`, where given, is a row let go that is read into again.
+    std::shared_ptr<RowBuf> readRow(const ListCursor& c, RowBefore* before = nullptr,
+                                    std::shared_ptr<RowBuf> row = nullptr) const;
     // The row at `i`, read first when it lies in the gap a keyed locate left
     // (a grid asks while it paints, hence const); null when out of range.
     RowBuf* rowPtr(int i) const;
@@ -316,6 +318,7 @@ private:
     quint64 fieldsCatalogGeneration_ = 0;
     QHash<QString, int> fieldIndex_; // lower-case name -> index
     std::deque<std::shared_ptr<RowBuf>> rows_; // a deque: inserts at the front stay cheap
+    std::vector<std::shared_ptr<RowBuf>> spare_; // rows a forward-only walk let go, to read into
     std::vector<std::shared_ptr<RowBuf>> deleted_;
     std::vector<std::shared_ptr<RowBuf>> pending_; // in the order the changes were posted
     std::unique_ptr<ListCursor> cursor_;

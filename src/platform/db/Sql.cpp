@@ -735,7 +735,7 @@ QVariant fromEngine(const QVariant& raw, FieldType type)
     case FieldType::Integer:
         return raw.toInt();
     case FieldType::Float:
-        return raw.toDouble();
+        return id == QMetaType::Double ? raw : QVariant(raw.toDouble());
     case FieldType::Bool:
         if (id == QMetaType::QString) {
             const QString s = raw.toString();
@@ -760,7 +760,7 @@ QVariant fromEngine(const QVariant& raw, FieldType type)
         }
     case FieldType::Text:
     case FieldType::Memo:
-        return raw.toString();
+        return id == QMetaType::QString ? raw : QVariant(raw.toString());
     case FieldType::Blob:
         return raw.toByteArray();
     case FieldType::Unknown:

@@ -948,27 +948,39 @@ std::uint32_t Workbook::intern(const CellStyle& style)
     return internInto(styleIds_, styles_, style);
 }
 
+namespace {
+
+// The id `recent` holds for `key`, or the one `find` gives, then kept in
+// `recent` over its oldest entry.
+template <class Recent, class Find>
+std::uint32_t recentOr(Recent& recent, std::size_t& next, const QString& key, std::uint32_t none, Find find)
+{
+    for (const auto& r : recent)
+        if (r.id != none && r.portuguese == key)
+            return r.id;
+    const std::uint32_t id = find();
+    recent[next] = {key, id};
+    next = (next + 1) % recent.size();
+    return id;
+}
+
+} // namespace
+
 std::uint32_t Workbook::nameId(const QString& name)
 {
-    return internInto(nameIds_, names_, name);
+    return recentOr(recentNames_, nextName_, name, kNone, [&] { return internInto(nameIds_, names_, name); });
 }
 
 std::uint32_t Workbook::portugueseFormatId(const QString& portuguese)
 {
-    for (const RecentFormat& r : recentFormats_)
-        if (r.id != kNone && r.portuguese == portuguese)
-            return r.id;
-    std::uint32_t id;
-    const auto it = portugueseIds_.find(portuguese);
-    if (it != portugueseIds_.end()) {
-        id = it->second;
-    } else {
-        id = nameId(excelFormat(portuguese));
+    return recentOr(recentFormats_, nextFormat_, portuguese, kNone, [&] {
+        const auto it = portugueseIds_.find(portuguese);
+        if (it != portugueseIds_.end())
+            return it->second;
+        const std::uint32_t id = nameId(excelFormat(portuguese));
         portugueseIds_.emplace(portuguese, id);
-    }
-    recentFormats_[nextFormat_] = RecentFormat{portuguese, id};
-    nextFormat_ = (nextFormat_ + 1) % recentFormats_.size();
-    return id;
+        return id;
+    });
 }
 
 void Workbook::apply(CellStyle& s, const Sheet::Change& c) const

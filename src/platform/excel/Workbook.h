@@ -601,6 +601,9 @@ private:
     std::array<RecentDerived, 256> recentDerived_{};
     std::array<RecentFormat, 8> recentFormats_{};
     std::size_t nextFormat_ = 0;
+    // The same for names already in Excel's form (a sheet's own masks).
+    std::array<RecentFormat, 8> recentNames_{};
+    std::size_t nextName_ = 0;
     mutable std::unique_ptr<Metrics> metrics_;
     OutputPtr output_;
     bool streamed_ = false; // stream() was called: the file is written once
