@@ -743,13 +743,16 @@ void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q, const std
         // the period written for it.
         const bool percorre = largo && juncao >= 0 && juncao < datasDe && ordem.juncao.startsWith(externa)
             && !datasPrimeiras.isEmpty();
-        QStringList percorridas;
-        if (percorre) {
-            percorridas = condicoes;
-            percorridas.remove(datasDe, datasAte - datasDe);
-            for (qsizetype i = 0; i < datasPrimeiras.size(); ++i)
-                percorridas.insert(datasDe + i, datasPrimeiras[i]);
-        }
+        // The list's conditions with the period's lines in their place
+        // written as `periodo` (none: without the period).
+        const auto comPeriodo = [&](const QStringList& periodo) {
+            QStringList linhas = condicoes;
+            linhas.remove(datasDe, datasAte - datasDe);
+            for (qsizetype i = 0; i < periodo.size(); ++i)
+                linhas.insert(datasDe + i, periodo[i]);
+            return linhas;
+        };
+        const QStringList percorridas = percorre ? comPeriodo(datasPrimeiras) : QStringList();
         const QString juntada = ordem.juncao.mid(externa.size());
         const QStringList pagina = percorre
             ? PrimeirasPercorridas(percorridas, ordem, juncao, juntada, postgres, AlgumaLinha(condicoes),
@@ -777,14 +780,23 @@ void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q, const std
                                                      QRegularExpression::CaseInsensitiveOption);
             const QRegularExpressionMatch m = colunas.match(condicoes.value(0));
             if (m.hasMatch() && !reunidas.match(condicoes.join(u'\n')).hasMatch()) {
-                QStringList chaves = condicoes;
+                // A long period of another table's dates holds most of its
+                // keys: as their array, each row would be looked up in it
+                // key by key and every row of the period sorted. Written for
+                // a walk, the order's index is walked and each row's key
+                // looked up in their hash until a page is found; the rows
+                // of the page's keys are the list's already, and need no
+                // period of their own.
+                const bool porOutra = largo && !tipoData->chave.isEmpty() && !datasPrimeiras.isEmpty();
+                QStringList chaves = porOutra ? comPeriodo(datasPrimeiras) : condicoes;
                 chaves[0].replace(m.capturedStart(1), m.capturedLength(1), d.chaveLinha);
                 chaves << ordem.linha + u" LIMIT %1"_s.arg(db::ListCursor::firstPageRows);
                 // The keys as one array: the rows are looked up by key, however
                 // many the server expects of the list's other conditions.
-                QStringList primeiras = condicoes;
+                QStringList primeiras = porOutra ? comPeriodo({}) : condicoes;
+                const qsizetype chavesEm = primeiras.size();
                 primeiras += db::keysInSql(engine, d.chaveLinha, chaves);
-                primeiras[condicoes.size()].prepend(u"and "_s);
+                primeiras[chavesEm].prepend(u"and "_s);
                 primeiras << ordem.linha;
                 q.setFirstRows(primeiras, true);
             }

@@ -727,6 +727,56 @@ TEST_F(HousePeriodoTest, ALongPeriodByDestinationGoesOnPastItsFirstPage)
     confere();
 }
 
+// A long period of another table's dates (a master's loading, a waybill's
+// date) in an order of the house's own columns: the list walked past its
+// first page holds its own statement's rows in its order, those of masters
+// and waybills outside the period left out. On PostgreSQL the page walks
+// the order with the period's keys hashed, not every key of a year in one
+// array looked up row by row.
+TEST_F(HousePeriodoTest, ALongPeriodOfAnotherTablesDatesKeepsTheListsRows)
+{
+    const bool pg = conn().engine() == db::Engine::PostgreSQL;
+    {
+        db::Transaction t(conn());
+        conn().exec(u"INSERT INTO S_TruckMaster (Mat_Codigo, Mat_TipoParam, Mat_CarregDt) VALUES "
+                    u"(11, 'truck', :dentro), (12, 'truck', :fora), (13, 'truck', NULL)"_s,
+                    {{u"dentro"_s, QDate(2025, 3, 1)}, {u"fora"_s, QDate(2024, 6, 1)}});
+        for (int i = 0; i < 330; ++i) {
+            const int c = 100 + i;
+            // Names repeat and some are missing: rows tie on the order's column.
+            const auto nome = [&](int de) { return i % 7 == 0 ? QVariant() : QVariant(u"N%1"_s.arg(de - i % de)); };
+            conn().exec(u"INSERT INTO S_Servico (Sv_Codigo, Sv_Referencia, Sv_TipoParam, Sv_CodMaster, Sv_Data, "
+                        u"Sv_ClienteFanta, Sv_VendNome, Sv_CustNome) VALUES (:c, :r, 'truck', :m, :d, :cl, :v, :cu)"_s,
+                        {{u"c"_s, c}, {u"r"_s, u"X%1"_s.arg(c)}, {u"m"_s, 11 + i % 3},
+                         {u"d"_s, QDate(2025, 1, 1)}, {u"cl"_s, nome(40)}, {u"v"_s, nome(9)}, {u"cu"_s, nome(3)}});
+            conn().exec(u"INSERT INTO S_TruckConheHouNac (Tchn_Codigo, Tchn_CodHouse, Tchn_C_Data) VALUES (:c, :h, :d)"_s,
+                        {{u"c"_s, c}, {u"h"_s, c}, {u"d"_s, i % 4 == 3 ? QDate(2023, 2, 1) : QDate(2025, 2, 1)}});
+        }
+        t.commit();
+    }
+    for (const int data : {1, int(Ctrc)})
+        for (const int ordem : {2, 3, 4}) {
+            SCOPED_TRACE(data * 10 + ordem);
+            Escolha e = maio(data);
+            e.de = QDate(2025, 1, 1);
+            e.ate = QDate(2025, 12, 31);
+            e.ordem = ordem;
+            relatorio::MontaPesquisa(houses(), e, pesq());
+            const QString pagina = pesq().firstRows().join(u'\n');
+            if (pg)
+                EXPECT_TRUE(pagina.contains(data == 1 ? u"Sv_CodMaster IN ("_s : u"Sv_Codigo IN ("_s))
+                    << pagina.toStdString();
+            const QStringList lista = linhasNaOrdem();
+            pesq().close();
+            // The same statement with no first page of its own.
+            pesq().setFirstRows({});
+            const QStringList propria = linhasNaOrdem();
+            pesq().close();
+            EXPECT_EQ(lista.size(), data == 1 ? 110 : 249); // a house of the fixture has a waybill of its own
+            EXPECT_EQ(lista, propria);
+        }
+}
+
 // Option 6 searches every period by the typed start ("%" a wildcard) with
 // "Data" on its first item and disabled; the list gets "1" and the texts.
 TEST_F(HousePeriodoTest, FreeTextOptionThroughTheScreen)
