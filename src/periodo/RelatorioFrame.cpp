@@ -548,10 +548,11 @@ QStringList PrimeirasPercorridas(const QStringList& condicoes, const Ordem& orde
 // row); on SQLite as a correlated EXISTS (an IN list would be built whole
 // before the first row). Empty when the sub-select is not of a form this
 // reads.
-QStringList PeriodoPercorrido(const TipoData& tipo, bool postgres)
+// The column the sub-select of a date kind on another table gives (the
+// row's key there), where it is a plain filtered select of one column;
+// empty otherwise.
+QString ColunaDoPeriodo(const TipoData& tipo)
 {
-    if (postgres)
-        return QStringList{u"and "_s + tipo.chave + u" IN ("_s} + tipo.linhas + QStringList{u")"_s};
     static const QRegularExpression selecao(u"^\\s*select\\s+(\\w+)\\s+from\\b"_s,
                                             QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression filtro(u"\\bwhere\\b"_s, QRegularExpression::CaseInsensitiveOption);
@@ -561,8 +562,39 @@ QStringList PeriodoPercorrido(const TipoData& tipo, bool postgres)
     const QRegularExpressionMatch m = selecao.match(tipo.linhas.value(0));
     if (!m.hasMatch() || !filtro.match(sub).hasMatch() || reunidas.match(sub).hasMatch())
         return {};
+    return m.captured(1);
+}
+
+QStringList PeriodoPercorrido(const TipoData& tipo, bool postgres)
+{
+    if (postgres)
+        return QStringList{u"and "_s + tipo.chave + u" IN ("_s} + tipo.linhas + QStringList{u")"_s};
+    const QString coluna = ColunaDoPeriodo(tipo);
+    if (coluna.isEmpty())
+        return {};
     return QStringList{u"and EXISTS ("_s} + tipo.linhas
-        + QStringList{u"  and "_s + m.captured(1) + u" = "_s + tipo.chave + u")"_s};
+        + QStringList{u"  and "_s + coluna + u" = "_s + tipo.chave + u")"_s};
+}
+
+// AlgumaLinha for a period of another table on SQLite, `semPeriodo` the
+// list's conditions without it: read from the period's own rows, each
+// looked up in the base by its key, so it stops at the first row of the
+// list whether the period holds none of its table's rows or most of them.
+// Asked as the list asks it, SQLite builds the list of every key of the
+// period first (a waybill's date indexed alone: a row read for each key).
+// Empty where the statement is not of the form this reads.
+QString AlgumaLinhaDoPeriodo(QStringList semPeriodo, qsizetype periodoEm, const TipoData& tipo)
+{
+    const QString coluna = ColunaDoPeriodo(tipo);
+    const QRegularExpressionMatch base = BaseDe().match(semPeriodo.value(0));
+    if (coluna.isEmpty() || !base.hasMatch())
+        return {};
+    // Under a name of its own: the base may join the period's table too.
+    QStringList sub = tipo.linhas;
+    sub[0].insert(sub[0].indexOf(coluna) + coluna.size(), u" AS chave_do_periodo"_s);
+    semPeriodo[0].replace(base.capturedStart(1), 0, u"("_s + sub.join(u'\n') + u") periodo CROSS JOIN "_s);
+    semPeriodo.insert(periodoEm, u"and "_s + tipo.chave + u" = periodo.chave_do_periodo"_s);
+    return AlgumaLinha(semPeriodo);
 }
 
 // `linha` ("Order by ...") as SQLite reads it: a term that is a sub-select
@@ -765,7 +797,15 @@ void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q, const std
             // index through every row to find none of an empty period).
             q.setFirstRows(pagina, postgres);
         } else if (!postgres && largo && ordenada != escrita) {
-            q.setFirstRows(condicoes + QStringList{u"and "_s + AlgumaLinha(condicoes), escrita});
+            // A period of another table is walked row by row (see
+            // PeriodoPercorrido), not built whole as the list of its keys.
+            const QString doPeriodo = !tipoData->chave.isEmpty() && !datasPrimeiras.isEmpty()
+                ? AlgumaLinhaDoPeriodo(comPeriodo({}), datasDe, *tipoData)
+                : QString();
+            if (doPeriodo.isEmpty())
+                q.setFirstRows(condicoes + QStringList{u"and "_s + AlgumaLinha(condicoes), escrita});
+            else
+                q.setFirstRows(comPeriodo(datasPrimeiras) + QStringList{u"and "_s + doPeriodo, escrita});
         } else if (postgres && !d.chaveLinha.isEmpty()) {
             // PostgreSQL sorts every column of the rows before the first
             // comes, and a month of houses with their master and charges

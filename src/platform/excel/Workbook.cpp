@@ -999,6 +999,7 @@ void Workbook::apply(CellStyle& s, const Sheet::Change& c) const
     case Sheet::Change::RightSide: s.right = side; break;
     case Sheet::Change::BottomSide: s.bottom = side; break;
     case Sheet::Change::Align: s.hAlign = int(std::uint32_t(c.value)); break;
+    case Sheet::Change::AllSides: s.left = s.top = s.right = s.bottom = side; break;
     }
 }
 
@@ -1753,14 +1754,23 @@ Line lineOf(int lineStyle, int weight)
 
 } // namespace
 
-Range& Range::setBorder(int edge, int lineStyle, int weight, const QColor& color)
+namespace {
+
+// A border side packed as a style change carries it: the line in the low
+// byte, the colour above.
+std::uint64_t packedSide(int lineStyle, int weight, const QColor& color)
 {
     if (weight != Hairline && weight != Thin && weight != Medium && weight != Thick)
         throw Error("Invalid border weight " + std::to_string(weight));
     const Side side{lineOf(lineStyle, weight), rgbOf(color)};
-    // The side packed as the style change carries it: the line in the low
-    // byte, the colour above.
-    const std::uint64_t packed = std::uint64_t(side.line) | (std::uint64_t(std::uint32_t(side.rgb)) << 8);
+    return std::uint64_t(side.line) | (std::uint64_t(std::uint32_t(side.rgb)) << 8);
+}
+
+} // namespace
+
+Range& Range::setBorder(int edge, int lineStyle, int weight, const QColor& color)
+{
+    const std::uint64_t packed = packedSide(lineStyle, weight, color);
     auto apply = [&](const Area& a, Sheet::Change::What which) {
         if (a.row1 > a.row2 || a.col1 > a.col2)
             return;
@@ -1796,8 +1806,10 @@ Range& Range::setBorder(int edge, int lineStyle, int weight, const QColor& color
 
 Range& Range::setAllBorders(int lineStyle, int weight, const QColor& color)
 {
-    for (int edge : {EdgeLeft, EdgeTop, EdgeBottom, EdgeRight, InsideVertical, InsideHorizontal})
-        setBorder(edge, lineStyle, weight, color);
+    // The outer edges and the inner lines leave every cell of the range
+    // with the side on each of its four edges: one change per cell, where
+    // a row's borders are set on each row a list writes.
+    sheet_->restyle(area_, {Sheet::Change::AllSides, packedSide(lineStyle, weight, color)});
     return *this;
 }
 

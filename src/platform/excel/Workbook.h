@@ -409,6 +409,7 @@ private:
             RightSide,
             BottomSide,
             Align,
+            AllSides, // the four sides at once
         };
         What what;
         std::uint64_t value;
