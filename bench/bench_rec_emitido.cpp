@@ -176,21 +176,29 @@ int main(int argc, char** argv)
         celulas = bench::cellsOf(book.activeSheet());
         q.close();
     }
+    // The list searched as the filter leaves it.
+    const auto pesquisa = [&](TF_RecEmitido& lista) {
+        prepara(lista);
+        relatorio::MontaPesquisa(d, e, q);
+        q.open();
+    };
+    // What the direct export runs: the workbook streamed; its last row.
+    const auto exporta = [&](TF_RecEmitido& lista) {
+        excel::Workbook book;
+        book.stream(session.settings());
+        lista.MontaPlanilha(book.activeSheet());
+        const int ultima = book.activeSheet().lastRow();
+        QFile::remove(book.saveAndOpen(session.settings(), u"RecEmitido"_s));
+        return ultima;
+    };
     std::vector<double> camada, nua, botao;
     double cresceCamada = 0, cresceNua = 0, cresceBotao = 0;
     int ultimaCamada = 0, ultimaNua = 0, ultimaBotao = 0;
     for (int run = 0; run <= std::min(o.runs, 2); ++run) {
         camada.push_back(bench::timedGrowth(cresceCamada, [&] {
             TF_RecEmitido lista;
-            prepara(lista);
-            relatorio::MontaPesquisa(d, e, q);
-            q.open();
-            // What the direct export runs: the workbook streamed.
-            excel::Workbook book;
-            book.stream(session.settings());
-            lista.MontaPlanilha(book.activeSheet());
-            ultimaCamada = book.activeSheet().lastRow();
-            QFile::remove(book.saveAndOpen(session.settings(), u"RecEmitido"_s));
+            pesquisa(lista);
+            ultimaCamada = exporta(lista);
             q.close();
         }));
         nua.push_back(bench::timedGrowth(cresceNua, [&] {
@@ -198,20 +206,10 @@ int main(int argc, char** argv)
         }));
         // What the Excel button runs: the list was searched before it is
         // pressed, so its search stays off the clock.
-        {
-            TF_RecEmitido lista;
-            prepara(lista);
-            relatorio::MontaPesquisa(d, e, q);
-            q.open();
-            botao.push_back(bench::timedGrowth(cresceBotao, [&] {
-                excel::Workbook book;
-                book.stream(session.settings());
-                lista.MontaPlanilha(book.activeSheet());
-                ultimaBotao = book.activeSheet().lastRow();
-                QFile::remove(book.saveAndOpen(session.settings(), u"RecEmitido"_s));
-            }));
-            q.close();
-        }
+        TF_RecEmitido lista;
+        pesquisa(lista);
+        botao.push_back(bench::timedGrowth(cresceBotao, [&] { ultimaBotao = exporta(lista); }));
+        q.close();
     }
     camada.erase(camada.begin());
     nua.erase(nua.begin());
