@@ -15,9 +15,9 @@
 //          statement with the same values (LIMIT 200, COUNT(*))
 // plan     the engine's plan of each date kind's statement for a month
 // export   about 10,000 receipts (37 days of issues) written by the list's
-//          direct export (fifteen cells a row; streamed) and saved, as the
-//          Excel button runs it on a list already searched, and also with
-//          the list's search on the clock, each beside plain Qt SQL running
+//          direct export (fifteen cells a row; streamed) and saved: the Excel
+//          button pressed on a list already searched, and the export written
+//          with the list's search on the clock, each beside plain Qt SQL running
 //          the same statement and libxlsxwriter streaming the same cells
 //          (taken from the sheet built whole apart from the clock:
 //          bench::writeCells); each side's growth of the process's resident
@@ -193,7 +193,7 @@ int main(int argc, char** argv)
     };
     std::vector<double> camada, nua, botao;
     double cresceCamada = 0, cresceNua = 0, cresceBotao = 0;
-    int ultimaCamada = 0, ultimaNua = 0, ultimaBotao = 0;
+    int ultimaCamada = 0, ultimaNua = 0;
     for (int run = 0; run <= std::min(o.runs, 2); ++run) {
         camada.push_back(bench::timedGrowth(cresceCamada, [&] {
             TF_RecEmitido lista;
@@ -204,11 +204,16 @@ int main(int argc, char** argv)
         nua.push_back(bench::timedGrowth(cresceNua, [&] {
             ultimaNua = bench::readThenWrite(bare.db(), q, texto, engine, pasta.filePath(u"nua.xlsx"_s), celulas);
         }));
-        // What the Excel button runs: the list was searched before it is
+        // The Excel button itself: the list was searched before it is
         // pressed, so its search stays off the clock.
         TF_RecEmitido lista;
         pesquisa(lista);
-        botao.push_back(bench::timedGrowth(cresceBotao, [&] { ultimaBotao = exporta(lista); }));
+        botao.push_back(bench::timedGrowth(cresceBotao, [&] {
+            lista.SB_ExcelClick();
+            if (lista.ArquivoExcel.isEmpty())
+                throw std::runtime_error("export: no workbook saved");
+            QFile::remove(lista.ArquivoExcel);
+        }));
         q.close();
     }
     camada.erase(camada.begin());
@@ -217,7 +222,7 @@ int main(int argc, char** argv)
     std::printf("export of %d receipts, 15 cells a row:\n", total);
     bench::reportRatio("written and saved (button)", botao, nua);
     bench::reportRatio("searched, written and saved", camada, nua);
-    bench::reportRows(ultimaBotao, ultimaNua);
+    bench::reportRows(ultimaCamada, ultimaNua);
     bench::reportPeak("growth, button (VmHWM)", cresceBotao, cresceNua);
     bench::reportPeak("growth, searched (VmHWM)", cresceCamada, cresceNua);
     return 0;
