@@ -14,12 +14,14 @@
 //          its count (db::countRows), beside the bare engine running the same
 //          statement with the same values (LIMIT 200, COUNT(*))
 // plan     the engine's plan of each date kind's statement for a month
-// export   about 10,000 receipts (37 days of issues) searched, written by the
-//          list's direct export (fifteen cells a row; streamed) and saved,
-//          beside plain Qt SQL running the same statement and libxlsxwriter
-//          streaming the same cells (taken from the sheet built whole apart
-//          from the clock: bench::writeCells); each side's growth of the
-//          process's resident memory (bench::ResidentGrowth)
+// export   about 10,000 receipts (37 days of issues) written by the list's
+//          direct export (fifteen cells a row; streamed) and saved: the Excel
+//          button pressed on a list already searched, and the export written
+//          with the list's search on the clock, each beside plain Qt SQL running
+//          the same statement and libxlsxwriter streaming the same cells
+//          (taken from the sheet built whole apart from the clock:
+//          bench::writeCells); each side's growth of the process's resident
+//          memory (bench::ResidentGrowth)
 #include "BareSql.h"
 #include "BenchSession.h"
 #include "TruckSeed.h"
@@ -174,32 +176,54 @@ int main(int argc, char** argv)
         celulas = bench::cellsOf(book.activeSheet());
         q.close();
     }
-    std::vector<double> camada, nua;
-    double cresceCamada = 0, cresceNua = 0;
+    // The list searched as the filter leaves it.
+    const auto pesquisa = [&](TF_RecEmitido& lista) {
+        prepara(lista);
+        relatorio::MontaPesquisa(d, e, q);
+        q.open();
+    };
+    // What the direct export runs: the workbook streamed; its last row.
+    const auto exporta = [&](TF_RecEmitido& lista) {
+        excel::Workbook book;
+        book.stream(session.settings());
+        lista.MontaPlanilha(book.activeSheet());
+        const int ultima = book.activeSheet().lastRow();
+        QFile::remove(book.saveAndOpen(session.settings(), u"RecEmitido"_s));
+        return ultima;
+    };
+    std::vector<double> camada, nua, botao;
+    double cresceCamada = 0, cresceNua = 0, cresceBotao = 0;
     int ultimaCamada = 0, ultimaNua = 0;
     for (int run = 0; run <= std::min(o.runs, 2); ++run) {
         camada.push_back(bench::timedGrowth(cresceCamada, [&] {
             TF_RecEmitido lista;
-            prepara(lista);
-            relatorio::MontaPesquisa(d, e, q);
-            q.open();
-            // What the direct export runs: the workbook streamed.
-            excel::Workbook book;
-            book.stream(session.settings());
-            lista.MontaPlanilha(book.activeSheet());
-            ultimaCamada = book.activeSheet().lastRow();
-            QFile::remove(book.saveAndOpen(session.settings(), u"RecEmitido"_s));
+            pesquisa(lista);
+            ultimaCamada = exporta(lista);
             q.close();
         }));
         nua.push_back(bench::timedGrowth(cresceNua, [&] {
             ultimaNua = bench::readThenWrite(bare.db(), q, texto, engine, pasta.filePath(u"nua.xlsx"_s), celulas);
         }));
+        // The Excel button itself: the list was searched before it is
+        // pressed, so its search stays off the clock.
+        TF_RecEmitido lista;
+        pesquisa(lista);
+        botao.push_back(bench::timedGrowth(cresceBotao, [&] {
+            lista.SB_ExcelClick();
+            if (lista.ArquivoExcel.isEmpty())
+                throw std::runtime_error("export: no workbook saved");
+            QFile::remove(lista.ArquivoExcel);
+        }));
+        q.close();
     }
     camada.erase(camada.begin());
     nua.erase(nua.begin());
+    botao.erase(botao.begin());
     std::printf("export of %d receipts, 15 cells a row:\n", total);
+    bench::reportRatio("written and saved (button)", botao, nua);
     bench::reportRatio("searched, written and saved", camada, nua);
     bench::reportRows(ultimaCamada, ultimaNua);
-    bench::reportPeak("process growth (VmHWM)", cresceCamada, cresceNua);
+    bench::reportPeak("growth, button (VmHWM)", cresceBotao, cresceNua);
+    bench::reportPeak("growth, searched (VmHWM)", cresceCamada, cresceNua);
     return 0;
 }

@@ -96,6 +96,10 @@ Descricao MontaDescricaoRecEmitido()
                 GrupoFiltro{u"RG_Pgto"_s, u"Pagamento"_s, {u"Balcão"_s, u"Conta Corrente"_s, u"Ambos"_s}, 2, {}}};
     // Numbers may repeat: the receipt's key tells them apart.
     d.ordens = {{u"Recibo"_s, u"Order by Rc_NrRecibo, Rc_Codigo"_s}};
+    // The row's key: PostgreSQL's first page sorts the period's keys alone
+    // and reads the rows of the first of them, where the list's statement
+    // would sort every column of every row of the period before its first.
+    d.chaveLinha = u"Rc_Codigo"_s;
     const QString valor = u"###,###,##0.00"_s;
     d.grade = {{u"Rc_Pagamento"_s, u"Emissão"_s, 80, true},
                {u"Rc_NrRecibo"_s, u"Recibo"_s, 80, false},
