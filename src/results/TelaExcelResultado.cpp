@@ -216,11 +216,16 @@ private:
         posicao_.clear();
         figuras_.clear();
         siglas_.clear();
-        const QStringList chaves = relatorio::ChavesDoLote(passagem, coluna_, de_, ate_);
+        // A batch's statement costs its round trip whatever its keys: where
+        // it answers only the few keys of several sheets, twice the
+        // complements' batch halves the statements, the rows in hand
+        // staying few.
+        const bool proprias = !proprias_.empty();
+        const QStringList chaves = relatorio::ChavesDoLote(passagem, coluna_, de_, ate_,
+                                                           proprias ? 2 * relatorio::ComplementosDaPassagem::lote : 0);
         if (chaves.isEmpty())
             return;
         db::Query busca;
-        const bool proprias = !proprias_.empty();
         // The currencies come with the first batch, once.
         relatorio::AbreSobreChaves(busca, proprias ? LeituraRepetidas(folha_, !comMoedas_) : LeituraFolhas(folha_),
                                    chaves);
