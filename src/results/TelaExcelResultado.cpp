@@ -97,31 +97,83 @@ relatorio::Descricao DescricaoExcel(relatorio::Descricao d, const FolhaResultado
     return d;
 }
 
-QStringList LeituraFolhas(const QString& tabela, const QString& chave, const std::vector<QStringList>& grupos)
+namespace {
+
+// The amounts of every group, then the result.
+QStringList Figuras(const FolhaResultado& folha)
 {
-    QStringList colunas{chave};
-    for (const QStringList& grupo : grupos)
-        colunas << grupo;
-    colunas << u"Cs_ResultValor"_s << u"Mo_Sigla"_s;
-    return {u"SELECT "_s + colunas.join(u", "_s) + u" from "_s + tabela, u"LEFT OUTER JOIN A_Moeda"_s,
-            u"ON Cs_ResultMoeda = Mo_Codigo"_s, u"where "_s + chave + u" IN (:lista)"_s,
-            u"Order by "_s + chave + u", Cs_Codigo DESC"_s};
+    QStringList figuras;
+    for (const QStringList& grupo : folha.grupos)
+        figuras << grupo;
+    figuras << u"Cs_ResultValor"_s;
+    return figuras;
 }
 
-// The result sheets of the rows of an export's pass, read for each batch of
-// its rows as the pass reaches it (one statement a batch): by key, the
-// amounts of its groups, its result and its currency's sign, NULL as zero
-// and as no text. A key with several sheets keeps the last read, its lowest.
+} // namespace
+
+QStringList LeituraFolhas(const FolhaResultado& folha)
+{
+    // A key's lowest sheet is the one written: read last, it is the one
+    // kept. Only the columns the sheet's cells show are read.
+    const QString& chave = folha.chaveFolha;
+    return {u"SELECT "_s + chave + u", "_s + Figuras(folha).join(u", "_s) + u", Mo_Sigla from "_s + folha.tabela,
+            u"LEFT OUTER JOIN A_Moeda"_s, u"ON Cs_ResultMoeda = Mo_Codigo"_s,
+            u"where "_s + chave + u" IN (:lista)"_s, u"Order by "_s + chave + u", Cs_Codigo DESC"_s};
+}
+
+QStringList CamposDaFolha(const FolhaResultado& folha)
+{
+    return QStringList{folha.chaveFolha} << Figuras(folha) << u"Cs_ResultMoeda"_s;
+}
+
+QStringList LeituraRepetidas(const FolhaResultado& folha, bool moedas)
+{
+    const QString& chave = folha.chaveFolha;
+    const QStringList figuras = Figuras(folha);
+    // The keys are counted on their index alone: the sheets themselves are
+    // read only for the few keys that have several.
+    QStringList sql{u"SELECT 0, "_s + chave + u", Cs_Codigo, "_s + figuras.join(u", "_s) + u", Mo_Sigla from "_s
+                        + folha.tabela,
+                    u"LEFT OUTER JOIN A_Moeda"_s, u"ON Cs_ResultMoeda = Mo_Codigo"_s,
+                    u"where "_s + chave + u" IN (SELECT "_s + chave + u" from "_s + folha.tabela,
+                    u"  where "_s + chave + u" IN (:lista)"_s,
+                    u"  Group by "_s + chave + u" Having COUNT(*) > 1)"_s};
+    if (moedas) {
+        QStringList nada;
+        for (qsizetype k = 0; k < figuras.size(); ++k)
+            nada << u"NULL"_s;
+        sql << u"UNION ALL"_s << u"SELECT 1, Mo_Codigo, 0, "_s + nada.join(u", "_s) + u", Mo_Sigla from A_Moeda"_s;
+    }
+    return sql;
+}
+
+// The result sheet of each row of an export's pass. Where the list joins
+// each row's sheets (CamposDaFolha in the pass), a row carries its own: it
+// is the one written unless its key has several, whose lowest is read for
+// each batch of the pass's rows as the pass reaches it, with the currencies'
+// signs on the first batch (one statement a batch, a few rows). A list that
+// does not join them has each batch's sheets read whole (LeituraFolhas).
+// What is held is a batch's keys of several sheets, or of every sheet, and
+// the currencies: never the list's.
 class FolhasDaPassagem {
 public:
     FolhasDaPassagem(const FolhaResultado& folha, db::Query& passagem, int& lidas)
-        : leitura_(folha.leitura), lidas_(lidas)
+        : folha_(folha), lidas_(lidas)
     {
         for (const QStringList& grupo : folha.grupos)
             valores_ += int(grupo.size());
         // the result after the amounts
         ++valores_;
         coluna_ = relatorio::ColunaDaPassagem(passagem, folha.chaveLinha);
+        for (const QString& campo : CamposDaFolha(folha)) {
+            const int i = relatorio::ColunaDaPassagem(passagem, campo);
+            if (i < 0) {
+                proprias_.clear();
+                break;
+            }
+            proprias_.push_back(i);
+        }
+        propria_.resize(size_t(valores_));
     }
     // The figures of the pass's current row's sheet, `valores` of them, and
     // its currency; false without a sheet.
@@ -132,54 +184,97 @@ public:
         if (!relatorio::DentroDoLote(passagem, de_, ate_))
             le(passagem);
         const qint64 chave = relatorio::ChaveDaLinha(passagem, coluna_, kNenhuma);
-        const auto i = posicao_.constFind(chave);
-        if (chave == kNenhuma || i == posicao_.constEnd())
+        if (chave == kNenhuma)
             return false;
-        valores = &figuras_[size_t(*i) * size_t(valores_)];
-        moeda = &moedas_[size_t(*i)];
+        if (const auto i = posicao_.constFind(chave); i != posicao_.constEnd()) {
+            valores = &figuras_[size_t(i->lugar) * size_t(valores_)];
+            moeda = &siglas_[size_t(i->lugar)];
+            return true;
+        }
+        // The row's own sheet, where the list gives it; none joined, none.
+        if (proprias_.empty() || passagem.field(proprias_.front()).isNull())
+            return false;
+        for (int k = 0; k < valores_; ++k) {
+            const db::Field f = passagem.field(proprias_[size_t(k) + 1]);
+            propria_[size_t(k)] = f.isNull() ? 0.0 : f.asFloat();
+        }
+        valores = propria_.data();
+        const db::Field m = passagem.field(proprias_.back());
+        const auto sinal = m.isNull() ? moedas_.constEnd() : moedas_.constFind(m.asLargeInt());
+        moeda = sinal == moedas_.constEnd() ? &semMoeda_ : &*sinal;
         return true;
     }
 
 private:
     static constexpr qint64 kNenhuma = std::numeric_limits<qint64>::min();
+    struct Lugar {
+        int lugar;
+        qint64 codigo; // the sheet's, the lowest read so far
+    };
     void le(db::Query& passagem)
     {
         posicao_.clear();
         figuras_.clear();
-        moedas_.clear();
-        const QStringList chaves = relatorio::ChavesDoLote(passagem, coluna_, de_, ate_);
+        siglas_.clear();
+        // A batch's statement costs its round trip whatever its keys: where
+        // it answers only the few keys of several sheets, twice the
+        // complements' batch halves the statements, the rows in hand
+        // staying few.
+        const bool proprias = !proprias_.empty();
+        const QStringList chaves = relatorio::ChavesDoLote(passagem, coluna_, de_, ate_,
+                                                           proprias ? 2 * relatorio::ComplementosDaPassagem::lote : 0);
         if (chaves.isEmpty())
             return;
         db::Query busca;
-        relatorio::AbreSobreChaves(busca, leitura_, chaves);
+        // The currencies come with the first batch, once.
+        relatorio::AbreSobreChaves(busca, proprias ? LeituraRepetidas(folha_, !comMoedas_) : LeituraFolhas(folha_),
+                                   chaves);
+        comMoedas_ = true;
         ++lidas_;
-        // The statement's columns are the key, the amounts, the result and
-        // the currency, in that order (LeituraFolhas).
+        // LeituraFolhas: the key, the figures and the sign, a key's lowest
+        // sheet last. LeituraRepetidas: the kind, the key, the sheet's code,
+        // the figures and the sign, in no order.
+        const int primeira = proprias ? 3 : 1;
         relatorio::PercorreBusca(busca, [&](db::Query& b) {
-            const qint64 chave = relatorio::ChaveDaLinha(b, 0, kNenhuma);
+            const db::Field s = b.field(primeira + valores_);
+            const QString sinal = s.isNull() ? QString() : s.asString();
+            if (proprias && b.field(0).asInteger() == 1) {
+                moedas_.insert(b.field(1).asLargeInt(), sinal);
+                return;
+            }
+            const qint64 chave = relatorio::ChaveDaLinha(b, proprias ? 1 : 0, kNenhuma);
+            const qint64 codigo = proprias ? b.field(2).asLargeInt() : 0;
             auto i = posicao_.find(chave);
             if (i == posicao_.end()) {
-                i = posicao_.insert(chave, int(moedas_.size()));
+                i = posicao_.insert(chave, {int(siglas_.size()), codigo});
                 figuras_.resize(figuras_.size() + size_t(valores_));
-                moedas_.emplace_back();
+                siglas_.emplace_back();
+            } else if (proprias && codigo > i->codigo) {
+                return;
             }
-            double* v = &figuras_[size_t(*i) * size_t(valores_)];
+            i->codigo = codigo;
+            double* v = &figuras_[size_t(i->lugar) * size_t(valores_)];
             for (int k = 0; k < valores_; ++k) {
-                const db::Field f = b.field(k + 1);
+                const db::Field f = b.field(primeira + k);
                 v[k] = f.isNull() ? 0.0 : f.asFloat();
             }
-            const db::Field m = b.field(valores_ + 1);
-            moedas_[size_t(*i)] = m.isNull() ? QString() : m.asString();
+            siglas_[size_t(i->lugar)] = sinal;
         });
     }
-    const QStringList leitura_;
+    const FolhaResultado& folha_;
     int& lidas_;
+    bool comMoedas_ = false; // the currencies read
     int valores_ = 0;
     int coluna_ = -1;
     int de_ = 0, ate_ = 0; // the rows of the pass (by recNo) the batch covers
-    QHash<qint64, int> posicao_;
+    // The pass's columns of CamposDaFolha; empty when the list lacks one.
+    std::vector<int> proprias_;
+    std::vector<double> propria_; // the current row's own figures
+    QHash<qint64, Lugar> posicao_;
     std::vector<double> figuras_;
-    std::vector<QString> moedas_;
+    std::vector<QString> siglas_;
+    QHash<qint64, QString> moedas_; // by code, the currencies' signs
+    const QString semMoeda_;
 };
 
 // A ticked general column and its field's index in the pass.
@@ -255,6 +350,17 @@ int TelaExcelResultado::EscreveLinhas(excel::Sheet& s, bool externa, int linha, 
     valor(k);
     FechaLinha(s, externa, linha, col);
     return linha;
+}
+
+QSet<QString> TelaExcelResultado::CamposProprios() const
+{
+    const QStringList campos = CamposDaFolha(folha_);
+    return {campos.begin(), campos.end()};
+}
+
+QSet<QString> TelaExcelResultado::CamposDasLinhas() const
+{
+    return CamposProprios();
 }
 
 void TelaExcelResultado::FechaPlanilha(excel::Sheet& s, bool externa, int linhaTitulos, int ultimaLinha)

@@ -43,6 +43,10 @@ protected:
     void LeProprios(db::Query& lista) override;
     int EscreveLinhas(excel::Sheet& s, bool externa, int linha, const relatorio::LinhaExcel& valores) override;
     void FechaPlanilha(excel::Sheet& s, bool externa, int linhaTitulos, int ultimaLinha) override;
+    // The pass reads the sheet the list joins to each row where the list
+    // gives it; a list that does not leaves them to the batches' reads.
+    QSet<QString> CamposProprios() const override;
+    QSet<QString> CamposDasLinhas() const override;
 
 private:
     struct Marcada;
@@ -68,23 +72,34 @@ struct ColunaGeral {
 
 // The workbook of a results list described by `d`: its general `colunas`
 // (`porColuna` boxes a column, each heading the box's caption), then on
-// every row the result sheet of the row's key (`chaveLinha`) read for each
-// batch of the list's rows (`leitura`, LeituraFolhas): `grupos` of amounts,
-// the currency and the result, under `titulos`.
+// every row the lowest result sheet (of `tabela`, keyed by `chaveFolha`) of
+// the row's key (`chaveLinha`): `grupos` of amounts, the currency and the
+// result, under `titulos`.
 struct FolhaResultado {
     int porColuna;
     QString chaveLinha;
-    QStringList leitura;
+    QString tabela;
+    QString chaveFolha;
     std::vector<QStringList> grupos;
     std::function<QStringList()> titulos;
     std::vector<ColunaGeral> colunas;
 };
 relatorio::Descricao DescricaoExcel(relatorio::Descricao d, const FolhaResultado& folha);
 
-// The read of the result sheets of `tabela` (keyed by `chave`) of a batch of
-// listed rows, ":lista" standing for their keys: the key, the `grupos`'
-// amounts in their order, the result and the currency's sign, by key and
-// the sheet's code downwards, so a key's lowest sheet comes last.
-QStringList LeituraFolhas(const QString& tabela, const QString& chave, const std::vector<QStringList>& grupos);
+// The read of the result sheets of a batch of listed rows, ":lista"
+// standing for their keys: the key, the `grupos`' amounts in their order,
+// the result and the currency's sign, by key and the sheet's code
+// downwards, so a key's lowest sheet comes last.
+QStringList LeituraFolhas(const FolhaResultado& folha);
+// The sheet's columns the list gives when it joins each row's sheets (the
+// lists of these exports do): the sheet's key, the amounts, the result and
+// its currency's code.
+QStringList CamposDaFolha(const FolhaResultado& folha);
+// The read of a batch whose rows carry their sheet: only the sheets of the
+// keys of ":lista" with more than one (a list row may carry one that is not
+// the lowest), as "0, key, the sheet's code, the amounts, the result, the
+// currency's sign"; with `moedas`, also each currency as "1, its code, 0,
+// nothing, its sign".
+QStringList LeituraRepetidas(const FolhaResultado& folha, bool moedas);
 
 } // namespace resultado

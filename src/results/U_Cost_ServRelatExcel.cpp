@@ -18,7 +18,8 @@ const resultado::FolhaResultado& FolhaProcessos()
     static const resultado::FolhaResultado f{
         7,
         u"Sv_Codigo"_s,
-        TF_Cost_ServRelatExcel::LeituraFolhas(),
+        u"S_Cost_Serv"_s,
+        u"Cs_CodReser"_s,
         {{u"Cs_MaTotais"_s}, {u"Cs_HoTotais"_s}},
         [] {
             return QStringList{u"."_s, Tr(u"Custo"_s) + u"/"_s + Tr(u"TOTAIS"_s), u"."_s,
@@ -61,7 +62,5 @@ TF_Cost_ServRelatExcel::TF_Cost_ServRelatExcel(QWidget* owner)
 
 QStringList TF_Cost_ServRelatExcel::LeituraFolhas()
 {
-    // A process's lowest sheet is the one written: read last, it is the one
-    // kept. Only the columns the sheet's cells show are read.
-    return resultado::LeituraFolhas(u"S_Cost_Serv"_s, u"Cs_CodReser"_s, {{u"Cs_MaTotais"_s}, {u"Cs_HoTotais"_s}});
+    return resultado::LeituraFolhas(FolhaProcessos());
 }

@@ -42,7 +42,8 @@ const resultado::FolhaResultado& FolhaMasters()
     static const resultado::FolhaResultado f{
         6,
         u"Mat_Codigo"_s,
-        TF_ResultPeriodoExcel::LeituraFolhas(),
+        u"S_CostSheet"_s,
+        u"Cs_CodMaster"_s,
         FigurasFolha(),
         TitulosFolha,
         {
@@ -80,7 +81,5 @@ TF_ResultPeriodoExcel::TF_ResultPeriodoExcel(QWidget* owner)
 
 QStringList TF_ResultPeriodoExcel::LeituraFolhas()
 {
-    // A master's lowest sheet is the one written: read last, it is the one
-    // kept. Only the columns the sheet's cells show are read.
-    return resultado::LeituraFolhas(u"S_CostSheet"_s, u"Cs_CodMaster"_s, FigurasFolha());
+    return resultado::LeituraFolhas(FolhaMasters());
 }
