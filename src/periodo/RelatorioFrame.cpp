@@ -785,9 +785,16 @@ void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q, const std
             return linhas;
         };
         const QStringList percorridas = percorre ? comPeriodo(datasPrimeiras) : QStringList();
+        // Whether the list gives a row at all, asked by a first page that
+        // walks: on SQLite a period of another table is read from its own
+        // rows (see AlgumaLinhaDoPeriodo), not built whole as their keys.
+        const QString doPeriodo = !postgres && largo && !tipoData->chave.isEmpty() && !datasPrimeiras.isEmpty()
+            ? AlgumaLinhaDoPeriodo(comPeriodo({}), datasDe, *tipoData)
+            : QString();
+        const QString algumaLinha = doPeriodo.isEmpty() ? AlgumaLinha(condicoes) : doPeriodo;
         const QString juntada = ordem.juncao.mid(externa.size());
         const QStringList pagina = percorre
-            ? PrimeirasPercorridas(percorridas, ordem, juncao, juntada, postgres, AlgumaLinha(condicoes),
+            ? PrimeirasPercorridas(percorridas, ordem, juncao, juntada, postgres, algumaLinha,
                                    d.chaveLinha, ChaveTotal(d), conexao.catalog())
             : QStringList();
         if (!pagina.isEmpty()) {
@@ -799,13 +806,8 @@ void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q, const std
         } else if (!postgres && largo && ordenada != escrita) {
             // A period of another table is walked row by row (see
             // PeriodoPercorrido), not built whole as the list of its keys.
-            const QString doPeriodo = !tipoData->chave.isEmpty() && !datasPrimeiras.isEmpty()
-                ? AlgumaLinhaDoPeriodo(comPeriodo({}), datasDe, *tipoData)
-                : QString();
-            if (doPeriodo.isEmpty())
-                q.setFirstRows(condicoes + QStringList{u"and "_s + AlgumaLinha(condicoes), escrita});
-            else
-                q.setFirstRows(comPeriodo(datasPrimeiras) + QStringList{u"and "_s + doPeriodo, escrita});
+            q.setFirstRows((doPeriodo.isEmpty() ? condicoes : comPeriodo(datasPrimeiras))
+                           + QStringList{u"and "_s + algumaLinha, escrita});
         } else if (postgres && !d.chaveLinha.isEmpty()) {
             // PostgreSQL sorts every column of the rows before the first
             // comes, and a month of houses with their master and charges

@@ -730,9 +730,11 @@ TEST_F(HousePeriodoTest, ALongPeriodByDestinationGoesOnPastItsFirstPage)
 // A long period of another table's dates (a master's loading, a waybill's
 // date) in an order of the house's own columns: the list walked past its
 // first page holds its own statement's rows in its order, those of masters
-// and waybills outside the period left out. On PostgreSQL the page walks
-// the order with the period's keys hashed, not every key of a year in one
-// array looked up row by row.
+// and waybills outside the period left out, in every order. On PostgreSQL
+// the page walks the order with the period's keys hashed, not every key of
+// a year in one array looked up row by row; on SQLite it asks whether the
+// list has a row at all from the period's own rows, not from the list of
+// every key of the period built first.
 TEST_F(HousePeriodoTest, ALongPeriodOfAnotherTablesDatesKeepsTheListsRows)
 {
     const bool pg = conn().engine() == db::Engine::PostgreSQL;
@@ -741,6 +743,7 @@ TEST_F(HousePeriodoTest, ALongPeriodOfAnotherTablesDatesKeepsTheListsRows)
         conn().exec(u"INSERT INTO S_TruckMaster (Mat_Codigo, Mat_TipoParam, Mat_CarregDt) VALUES "
                     u"(11, 'truck', :dentro), (12, 'truck', :fora), (13, 'truck', NULL)"_s,
                     {{u"dentro"_s, QDate(2025, 3, 1)}, {u"fora"_s, QDate(2024, 6, 1)}});
+        conn().exec(u"UPDATE S_TruckMaster SET Mat_OriPortoNome = 'ORIGEM ' || Mat_Codigo WHERE Mat_Codigo > 10"_s);
         for (int i = 0; i < 330; ++i) {
             const int c = 100 + i;
             // Names repeat and some are missing: rows tie on the order's column.
@@ -755,7 +758,7 @@ TEST_F(HousePeriodoTest, ALongPeriodOfAnotherTablesDatesKeepsTheListsRows)
         t.commit();
     }
     for (const int data : {1, int(Ctrc)})
-        for (const int ordem : {2, 3, 4}) {
+        for (const int ordem : {0, 1, 2, 3, 4}) {
             SCOPED_TRACE(data * 10 + ordem);
             Escolha e = maio(data);
             e.de = QDate(2025, 1, 1);
@@ -763,9 +766,10 @@ TEST_F(HousePeriodoTest, ALongPeriodOfAnotherTablesDatesKeepsTheListsRows)
             e.ordem = ordem;
             relatorio::MontaPesquisa(houses(), e, pesq());
             const QString pagina = pesq().firstRows().join(u'\n');
-            if (pg)
-                EXPECT_TRUE(pagina.contains(data == 1 ? u"Sv_CodMaster IN ("_s : u"Sv_Codigo IN ("_s))
-                    << pagina.toStdString();
+            // SQLite asks whether the list has a row from the period's own rows.
+            EXPECT_TRUE(pg ? ordem < 2 || pagina.contains(data == 1 ? u"Sv_CodMaster IN ("_s : u"Sv_Codigo IN ("_s)
+                           : pagina.contains(u"periodo.chave_do_periodo"_s))
+                << pagina.toStdString();
             const QStringList lista = linhasNaOrdem();
             pesq().close();
             // The same statement with no first page of its own.
