@@ -616,6 +616,9 @@ void TF_NDEmitidaExcel::MontaPlanilha(excel::Sheet& s)
     {
         db::Query m(&conn);
         m.cachedUpdates = false;
+        // A few rows, all read at once: on PostgreSQL one round trip, where
+        // a list's cursor would add its transaction and a fetch.
+        m.readEveryRow();
         m.SQL = QStringList{u"SELECT Mo_Codigo, Mo_Sigla from A_Moeda"_s};
         m.open();
         const db::CloseOnExit fecha(m);
