@@ -32,9 +32,9 @@ private:
 };
 
 // Opens `busca` on `sql` with its other parameters' `valores`, where
-// ":lista" stands for `chaves` (not empty): written into the text on
-// PostgreSQL, bound as one JSON array on SQLite, so that there the
-// statement's text is the same for every batch and it is prepared once.
+// ":lista" stands for `chaves` (not empty), bound as one value (a JSON array
+// on SQLite, an integer array on PostgreSQL; relatorio::ListaDeChaves), so
+// that the statement's text is the same for every batch.
 void AbreSobreChaves(db::Query& busca, const QStringList& sql, const QList<int>& chaves,
                      const db::ParamList& valores = {});
 

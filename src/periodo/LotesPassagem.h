@@ -29,8 +29,9 @@ QString ListaDeChaves(const QStringList& chaves, db::ParamList& valores);
 
 // A lookup of the rows of an export's pass, keyed by one of the list's
 // integer columns (`chaveLista`): as the pass reaches a row the last batch did
-// not cover, the rows in hand from it on (up to ComplementosDaPassagem::lote)
-// are read ahead and each reading's statement runs once for their values of
+// not cover, the rows in hand from it on (up to ComplementosDaPassagem::lote,
+// or the `linhas` the lookup names) are read ahead and each reading's
+// statement runs once for their values of
 // that column, each row it answers handed to its `le` with the entry of the
 // answer's key (the column `chave`); a key the batch before read keeps its
 // entry and is not read again. What the export holds is one batch's
@@ -43,8 +44,8 @@ public:
         QString chave;
         std::function<void(db::Query&, T&)> le;
     };
-    LotePorChave(QString chaveLista, std::vector<Leitura> leituras)
-        : chaveLista_(std::move(chaveLista)), leituras_(std::move(leituras))
+    LotePorChave(QString chaveLista, std::vector<Leitura> leituras, int linhas = 0)
+        : chaveLista_(std::move(chaveLista)), leituras_(std::move(leituras)), linhas_(linhas)
     {
     }
     // The entry of the pass's current row; null when nothing answered for it.
@@ -67,6 +68,7 @@ private:
     QHash<qint64, T> lote_;
     QSet<qint64> chaves_;  // the batch's keys, read or kept
     int de_ = 0, ate_ = 0; // the rows of the pass (by recNo) the batch covers
+    int linhas_ = 0;       // rows a batch covers; 0: ComplementosDaPassagem::lote
     int lidas_ = 0;
 };
 
@@ -112,7 +114,7 @@ qint64 LotePorChave<T>::cobre(db::Query& passagem)
         QSet<qint64> lidasAntes;
         lidasAntes.swap(chaves_);
         QStringList novas;
-        for (const QString& texto : ChavesDoLote(passagem, coluna, de_, ate_)) {
+        for (const QString& texto : ChavesDoLote(passagem, coluna, de_, ate_, linhas_)) {
             const qint64 k = texto.toLongLong();
             chaves_.insert(k);
             if (!lidasAntes.contains(k))

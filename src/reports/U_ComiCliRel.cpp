@@ -670,7 +670,12 @@ struct Beneficiarios {
 };
 
 // The beneficiaries of the commission clients of each batch of an export's
-// pass over the list: a client's first financial row with a code.
+// pass over the list: a client's first financial row with a code. The keys
+// are clients (rows of the registry, not of the period), so a batch is a
+// list of groups' (relatorio::loteGrupos): a client kept from the batch
+// before is not read again, and each statement's round trip serves
+// thousands of rows, where batches of a few hundred rows ran one statement
+// every few milliseconds of the export, each reading most clients again.
 using LoteBeneficiarios = relatorio::LotePorChave<Beneficiarios>;
 LoteBeneficiarios LeBeneficiarios()
 {
@@ -686,7 +691,8 @@ LoteBeneficiarios LeBeneficiarios()
               b.lido = true;
               for (int n = 0; n < 4; ++n)
                   b.nomes[n] = q.fieldByName(u"ClFi_Bene"_s + QString::number(n + 1)).asString();
-          }}});
+          }}},
+        relatorio::loteGrupos);
 }
 
 } // namespace

@@ -616,6 +616,9 @@ void TF_NDEmitidaExcel::MontaPlanilha(excel::Sheet& s)
     {
         db::Query m(&conn);
         m.cachedUpdates = false;
+        // A few rows, all read at once: on PostgreSQL one round trip, where
+        // a list's cursor would add its transaction and a fetch.
+        m.readEveryRow();
         m.SQL = QStringList{u"SELECT Mo_Codigo, Mo_Sigla from A_Moeda"_s};
         m.open();
         const db::CloseOnExit fecha(m);
@@ -635,10 +638,20 @@ void TF_NDEmitidaExcel::MontaPlanilha(excel::Sheet& s)
         b.cachedUpdates = false;
         const QList<int> processos = CBN_NotaFiscal->isChecked() ? lotes.chaves(u"Sv_Codigo"_s) : QList<int>();
         if (!processos.isEmpty()) {
+            // A batch's notices find their Notas Fiscais through the index
+            // by notice. PostgreSQL would hash the batch's notices against
+            // a whole scan of NFGeral at every batch (it weighs the scan
+            // cheaper than a couple of thousand index probes, which take a
+            // third of its time): the sub-select it cannot merge (OFFSET 0)
+            // keeps the probes.
+            const bool postgres = conn.engine() == db::Engine::PostgreSQL;
             relatorio::AbreSobreChaves(
                 b,
                 {u"SELECT Cob_CodServico, NF_Numero, NF_Total, NF_SaldoPgto from S_Cobranca"_s,
-                 u"LEFT OUTER JOIN NFGeral ON Cob_Codigo = NF_CodServico"_s, u"where Cob_CodServico IN (:lista)"_s,
+                 postgres ? u"LEFT OUTER JOIN LATERAL (SELECT NF_Codigo, NF_Numero, NF_Total, NF_SaldoPgto from NFGeral"_s
+                                u" where NF_CodServico = Cob_Codigo OFFSET 0) nf ON true"_s
+                          : u"LEFT OUTER JOIN NFGeral ON Cob_Codigo = NF_CodServico"_s,
+                 u"where Cob_CodServico IN (:lista)"_s,
                  u"  and Cob_ValorTotal > 0 and (Cob_Status IS NULL OR Cob_Status <> :pp2)"_s,
                  u"order by Cob_CodServico, Cob_Codigo, NF_Codigo"_s},
                 processos, {{u"pp2"_s, kCanceladoND}});
