@@ -16,20 +16,15 @@ using Leitura = LotePLMaster::Leitura;
 // Every statement below names its columns in the order it reads them, the
 // key (the master's or the house's code) last: a batch's thousands of rows
 // are read by position.
-constexpr int kChaveDasCasas = 56; // after the 14 slots of four columns
 
 // The first slot row of each house (by the table's own code), its 14 slots
 // as value, paid local value, currency, side; by house.
 Leitura slotsDasCasas(const QString& tabela, const QString& prefixo, const QString& ligacao,
                       SlotsDasCasas LidasMaster::*campo)
 {
-    const QString tx = prefixo + u"_Tx%1"_s;
-    return {slots14({tx + u"VlrOri"_s, tx + u"Reais"_s, tx + u"Md"_s, tx + u"Pgto"_s}, ligacao)
-                + QStringList{u"from "_s + tabela, u"where "_s + ligacao + u" IN (:lista)"_s,
-                              u"Order by "_s + ligacao + u", "_s + prefixo + u"_Codigo"_s},
-            [campo](db::Query& q, LidasMaster& l) {
+    return {sqlSlotsDoLote(tabela, prefixo, ligacao), [campo](db::Query& q, LidasMaster& l) {
                 SlotsDasCasas& s = l.*campo;
-                const qint64 casa = q.field(kChaveDasCasas).asLargeInt();
+                const qint64 casa = q.field(kChaveDosSlots).asLargeInt();
                 if (casa == s.ultima)
                     return;
                 s.ultima = casa;
@@ -38,30 +33,19 @@ Leitura slotsDasCasas(const QString& tabela, const QString& prefixo, const QStri
 }
 
 // The open-ended rows of `tabela` of each key (`chave`, a master's or a
-// house's) in the order they were entered: value, paid local value,
-// currency, side.
+// house's) in the order they were entered.
 Leitura novas(const QString& tabela, const QString& prefixo, const QString& pago, const QString& chave,
               std::vector<Linha> LidasMaster::*linhas)
 {
-    return {{u"SELECT "_s + prefixo + u"_Valor, "_s + pago + u", "_s + prefixo + u"_Moeda, "_s + prefixo + u"_PpCc, "_s
-                 + chave,
-             u"from "_s + tabela, u"where "_s + chave + u" IN (:lista)"_s,
-             u"Order by "_s + chave + u", "_s + prefixo + u"_Codigo"_s},
-            [linhas](db::Query& q, LidasMaster& l) {
-                (l.*linhas).push_back({q.field(0).asFloat(), q.field(1).asFloat(), q.field(2).asInteger(),
-                                       q.field(3).asString()});
-            }};
+    return {sqlNovasDoLote(tabela, prefixo, pago, chave),
+            [linhas](db::Query& q, LidasMaster& l) { (l.*linhas).push_back(linhaLida(q)); }};
 }
 
 std::vector<Leitura> porMaster(bool notaFiscal)
 {
     std::vector<Leitura> l;
     // The master's own slots: its first row only.
-    l.push_back({slots14({u"Cum_Tx%1VlrOri"_s, u"Cum_Tx%1Reais"_s, u"Cum_Tx%1Md"_s, u"Cum_Tx%1Pgto"_s},
-                         u"Cum_CodMaster"_s)
-                     + QStringList{u"from S_CustoMaster"_s, u"where Cum_CodMaster IN (:lista)"_s,
-                                   u"Order by Cum_CodMaster, Cum_Codigo"_s},
-                 [](db::Query& q, LidasMaster& m) {
+    l.push_back({sqlSlotsDoLote(u"S_CustoMaster"_s, u"Cum"_s, u"Cum_CodMaster"_s), [](db::Query& q, LidasMaster& m) {
                      if (m.proprias.empty())
                          poeSlotsEmOrdem(q, 0, m.proprias);
                  }});

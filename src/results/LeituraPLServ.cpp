@@ -21,17 +21,10 @@ using Leitura = relatorio::LotePorChave<Lidas>::Leitura;
 Leitura fixas(const QString& tabela, const QString& prefixo, const QString& ligacao,
               std::vector<Linha> Lidas::*linhas)
 {
-    const QString tx = prefixo + u"_Tx%1"_s;
-    return {pl::slots14({tx + u"VlrOri"_s, tx + u"Reais"_s, tx + u"Md"_s, tx + u"Pgto"_s}, ligacao)
-                + QStringList{u"from "_s + tabela, u"where "_s + ligacao + u" IN (:lista)"_s,
-                              u"Order by "_s + ligacao + u", "_s + prefixo + u"_Codigo"_s},
-            ligacao, [linhas](db::Query& q, Lidas& l) {
+    return {pl::sqlSlotsDoLote(tabela, prefixo, ligacao), ligacao, [linhas](db::Query& q, Lidas& l) {
                 std::vector<Linha>& destino = l.*linhas;
-                if (!destino.empty())
-                    return;
-                for (int n = 0; n < 14; ++n)
-                    destino.push_back({q.field(4 * n).asFloat(), q.field(4 * n + 1).asFloat(),
-                                       q.field(4 * n + 2).asInteger(), q.field(4 * n + 3).asString()});
+                if (destino.empty())
+                    poeSlotsEmOrdem(q, 0, destino);
             }};
 }
 
@@ -41,14 +34,8 @@ Leitura fixas(const QString& tabela, const QString& prefixo, const QString& liga
 Leitura novas(const QString& tabela, const QString& prefixo, const QString& pago, const QString& ligacao,
               std::vector<Linha> Lidas::*linhas)
 {
-    return {{u"SELECT "_s + prefixo + u"_Valor, "_s + pago + u", "_s + prefixo + u"_Moeda, "_s + prefixo + u"_PpCc, "_s
-                 + ligacao,
-             u"from "_s + tabela, u"where "_s + ligacao + u" IN (:lista)"_s,
-             u"Order by "_s + ligacao + u", "_s + prefixo + u"_Codigo"_s},
-            ligacao, [linhas](db::Query& q, Lidas& l) {
-                (l.*linhas).push_back({q.field(0).asFloat(), q.field(1).asFloat(), q.field(2).asInteger(),
-                                       q.field(3).asString()});
-            }};
+    return {pl::sqlNovasDoLote(tabela, prefixo, pago, ligacao), ligacao,
+            [linhas](db::Query& q, Lidas& l) { (l.*linhas).push_back(linhaLida(q)); }};
 }
 
 std::vector<Leitura> leituras()
