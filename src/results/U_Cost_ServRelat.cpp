@@ -107,6 +107,11 @@ void EscreveLinha(excel::Sheet& s, int linha, const LinhaProcesso& p, const pl::
     plperiodo::celulaTexto(s, linha, "Y", p.vendedor);
 }
 
+QStringList ColunasLidas()
+{
+    return {u"Sv_Codigo"_s, u"Sv_Referencia"_s, u"Sv_Finaliza"_s, u"Sv_ClienteFanta"_s, u"Sv_VendNome"_s};
+}
+
 int EscreveProcessos(excel::Sheet& s, db::Query& lista, const std::function<void()>& avanca, int limite)
 {
     plperiodo::Finalizacoes financeiras = plperiodo::LeFinalizacoesServ();
@@ -215,8 +220,10 @@ void TF_Cost_ServRelat::MontaPL(excel::Sheet& s)
                              plserv::Lado(db::currentText(q, u"Sv_TipoParam"_s)));
     plperiodo::FechaCabecalho(s);
 
-    // The rows through a pass of their own: the list keeps what it has read.
-    db::ListPass linhas(q);
+    // The rows through a pass of their own (the list keeps what it has read),
+    // of the columns the rows read only: a process's row of the list is
+    // wide, and each column read costs its conversion.
+    db::ListPass linhas(q, plserv::ColunasLidas());
     const int ultima =
         plserv::EscreveProcessos(s, linhas, [this] { ProgressBar1->setValue(ProgressBar1->value() + 1); });
     plperiodo::AjustaColunas(s, ultima);

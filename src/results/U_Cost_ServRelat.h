@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <limits>
@@ -47,6 +48,10 @@ void EscreveLinha(excel::Sheet& s, int linha, const LinhaProcesso& p, const pl::
 // written (7 when none).
 int EscreveProcessos(excel::Sheet& s, db::Query& lista, const std::function<void()>& avanca,
                      int limite = std::numeric_limits<int>::max());
+
+// The columns of the list EscreveProcessos reads (its pass need read no
+// other).
+QStringList ColunasLidas();
 
 // "PP" for a process of kind "serv", "desp" or "truck", "CC" for any other.
 QString Lado(const QString& tipo);
