@@ -163,9 +163,14 @@ Linha linhaLida(db::Query& q)
 
 void poeSlotsEmOrdem(db::Query& q, int primeira, std::vector<Linha>& linhas)
 {
-    for (int n = 0, i = primeira; n < 14; ++n, i += 4)
-        linhas.push_back({q.field(i).asFloat(), q.field(i + 1).asFloat(), q.field(i + 2).asInteger(),
-                          q.field(i + 3).asString()});
+    for (int n = 0, i = primeira; n < 14; ++n, i += 4) {
+        // A slot of no value counts for nothing in either P/L (the line rule
+        // skips it): most of a row's slots are empty, and their other
+        // columns are not read.
+        const double valor = q.field(i).asFloat();
+        if (valor != 0)
+            linhas.push_back({valor, q.field(i + 1).asFloat(), q.field(i + 2).asInteger(), q.field(i + 3).asString()});
+    }
 }
 
 void leTaxaDia(db::Connection& c, QHash<int, double>& taxaDia)

@@ -59,7 +59,7 @@ QStringList sqlNovasDoLote(const QString& tabela, const QString& prefixo, const 
 Linha linhaLida(db::Query& q);
 
 // The 14 slots of a row read by position from column `primeira` on, each as
-// value, paid local value, currency, side.
+// value, paid local value, currency, side; those of no value left out.
 void poeSlotsEmOrdem(db::Query& q, int primeira, std::vector<Linha>& linhas);
 
 // The latest daily rate of every registered currency (one unit in local

@@ -46,8 +46,9 @@ std::vector<Leitura> porMaster(bool notaFiscal)
     std::vector<Leitura> l;
     // The master's own slots: its first row only.
     l.push_back({sqlSlotsDoLote(u"S_CustoMaster"_s, u"Cum"_s, u"Cum_CodMaster"_s), [](db::Query& q, LidasMaster& m) {
-                     if (m.proprias.empty())
+                     if (!m.propriasLidas)
                          poeSlotsEmOrdem(q, 0, m.proprias);
+                     m.propriasLidas = true;
                  }});
     l.push_back(novas(u"S_CustoMasterNew"_s, u"Cmn"_s, u"Cmn_PgtoValor"_s, u"Cmn_CodMaster"_s, &LidasMaster::linhas));
     l.push_back({pl::sqlInvoicesDoLote(u"Inv_CodMaster"_s),
@@ -81,9 +82,11 @@ std::vector<Leitura> porCasa()
     comissoes << u"Sc_CodServico from S_ServComissao"_s << u"where Sc_CodServico IN (:lista)"_s
               << u"Order by Sc_CodServico, Sc_Codigo"_s;
     l.push_back({comissoes, [](db::Query& q, LidasMaster& m) {
+                     // A commission of no value counts for nothing, as a slot.
                      for (int k = 0; k < 4; ++k)
-                         m.comissoes.push_back({q.field(4 * k).asFloat(), q.field(4 * k + 1).asInteger(),
-                                                q.field(4 * k + 2).asFloat(), q.field(4 * k + 3).asDate()});
+                         if (const double valor = q.field(4 * k).asFloat(); valor != 0)
+                             m.comissoes.push_back({valor, q.field(4 * k + 1).asInteger(), q.field(4 * k + 2).asFloat(),
+                                                    q.field(4 * k + 3).asDate()});
                  }});
     return l;
 }

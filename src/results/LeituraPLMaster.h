@@ -36,6 +36,7 @@ struct SlotsDasCasas {
 // The rows of one master.
 struct LidasMaster {
     std::vector<Linha> proprias;     // the first S_CustoMaster row's slots
+    bool propriasLidas = false;      // that row read (its slots may all be empty)
     std::vector<Linha> linhas;       // S_CustoMasterNew
     int casas = 0;
     SlotsDasCasas adicionais;        // the houses' S_Adicional

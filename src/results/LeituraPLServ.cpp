@@ -19,12 +19,12 @@ using Leitura = relatorio::LotePorChave<Lidas>::Leitura;
 // The first slot row of each process (by the table's own code), its 14
 // slots as the detail reads them: value, paid local value, currency, side.
 Leitura fixas(const QString& tabela, const QString& prefixo, const QString& ligacao,
-              std::vector<Linha> Lidas::*linhas)
+              std::vector<Linha> Lidas::*linhas, bool Lidas::*lida)
 {
-    return {pl::sqlSlotsDoLote(tabela, prefixo, ligacao), ligacao, [linhas](db::Query& q, Lidas& l) {
-                std::vector<Linha>& destino = l.*linhas;
-                if (destino.empty())
-                    poeSlotsEmOrdem(q, 0, destino);
+    return {pl::sqlSlotsDoLote(tabela, prefixo, ligacao), ligacao, [linhas, lida](db::Query& q, Lidas& l) {
+                if (!(l.*lida))
+                    poeSlotsEmOrdem(q, 0, l.*linhas);
+                l.*lida = true;
             }};
 }
 
@@ -41,9 +41,9 @@ Leitura novas(const QString& tabela, const QString& prefixo, const QString& pago
 std::vector<Leitura> leituras()
 {
     std::vector<Leitura> l;
-    l.push_back(fixas(u"S_Custo"_s, u"Cus"_s, u"Cus_CodServ"_s, &Lidas::custos));
+    l.push_back(fixas(u"S_Custo"_s, u"Cus"_s, u"Cus_CodServ"_s, &Lidas::custos, &Lidas::custosLidos));
     l.push_back(novas(u"S_CustoNew"_s, u"Csn"_s, u"Csn_PgtoValor"_s, u"Csn_CodServ"_s, &Lidas::custosNovos));
-    l.push_back(fixas(u"S_Adicional"_s, u"Adc"_s, u"Adc_CodServ"_s, &Lidas::adicionais));
+    l.push_back(fixas(u"S_Adicional"_s, u"Adc"_s, u"Adc_CodServ"_s, &Lidas::adicionais, &Lidas::adicionaisLidos));
     l.push_back(novas(u"S_AdicionalNew"_s, u"Adn"_s, u"Adn_PgReal"_s, u"Adn_CodServ"_s, &Lidas::adicionaisNovos));
     l.push_back({pl::sqlInvoicesDoLote(u"Inv_CodHouse"_s), u"Inv_CodHouse"_s,
                  [](db::Query& q, Lidas& l) { l.invoices.push_back(pl::invoiceLida(q)); }});
