@@ -15,10 +15,16 @@
 // plan       the engine's plan of that statement
 // batch      the P/L batch of a month of entries (with --year, a year) by
 //            the list's Excel button in P/L mode: streamed, the close dates
-//            read for each batch of the processes, one P/L calculation a
-//            process; beside the bare engine reading the list and the close
-//            dates whole and libxlsxwriter writing the same cells streamed
-//            (bench::timeExport; the bare side works out no P/L)
+//            and the P/L rows read for each batch of the processes, one P/L
+//            calculation a process; beside it the bare side as a
+//            hand-written program would do it (plPorProcesso): the list,
+//            then one plain statement per kind of row over the list's keys
+//            (close dates, cost and charge slots, open-ended costs and
+//            charges, invoices with their settlement, receipts, advances),
+//            every row added up per process, and libxlsxwriter streaming
+//            the program's cells (bench::timeExport); the rows each side
+//            wrote (the program's read back from its file after the clock)
+#include "BarePL.h"
 #include "BareSql.h"
 #include "BenchSession.h"
 #include "TruckSeed.h"
@@ -30,6 +36,7 @@
 #include "platform/excel/Workbook.h"
 #include "results/ResultPeriodoPL.h"
 #include "results/U_Cost_ServRelat.h"
+#include "results/TelaPL.h"
 #include "results/U_Cost_ServRelatPre.h"
 #include "session/Session.h"
 #include "data/U_DM_Truck.h"
@@ -42,6 +49,7 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -106,6 +114,77 @@ void semeia(db::Connection& c, int processos)
                             u"S_Recibo"_s, u"S_Invoice"_s});
 }
 
+// The bare side's figures of one process.
+struct SomaProcesso {
+    QVariant financeira;
+    bench::pl::Sums custos, adicionais;
+    bool custoFixo = false, adicionalFixo = false; // the first slot row taken
+    double invoices = 0, liquidadas = 0, retido = 0, consumido = 0, adiantamentos = 0;
+};
+
+// What the P/L batch reads, as a hand-written program reads it: the list,
+// then each kind of row in one statement over the list's keys, added up per
+// process (the first slot row of each process only, every open-ended row,
+// the invoices settled or not, what the receipts kept back, the advances);
+// the processes added up.
+int plPorProcesso(QSqlDatabase db, db::Query& lista, const MoedasPL& moedas)
+{
+    using bench::pl::eachRow;
+    using bench::pl::eachSlot;
+    const QList<qint64> chaves = bench::pl::listKeys(db, lista, u"Sv_Codigo"_s);
+    QHash<qint64, SomaProcesso> somas;
+    somas.reserve(chaves.size());
+    for (qint64 k : chaves)
+        somas[k];
+    const int local = moedas.local, dolar = moedas.dolar;
+    eachRow(db, u"SELECT Cs_CodReser, Cs_Finaliza FROM S_Cost_Serv WHERE Cs_CodReser IN (:keys)"_s, chaves,
+            [&](const QSqlQuery& q) { somas[q.value(0).toLongLong()].financeira = q.value(1); });
+    const auto fixas = [&](const QString& tabela, const QString& p, const QString& chave, bool SomaProcesso::*tomada,
+                           bench::pl::Sums SomaProcesso::*soma) {
+        eachRow(db, u"SELECT %1, %2 FROM %3 WHERE %1 IN (:keys) ORDER BY %1, %4_Codigo"_s.arg(
+                        chave, bench::pl::slotColumns(p), tabela, p),
+                chaves, [&](const QSqlQuery& q) {
+                    SomaProcesso& s = somas[q.value(0).toLongLong()];
+                    if (s.*tomada)
+                        return;
+                    s.*tomada = true;
+                    eachSlot(q, 1, [&](double v, double pago, int moeda, const QString&) {
+                        (s.*soma).add(v, pago, moeda, local, dolar);
+                    });
+                });
+    };
+    const auto novas = [&](const QString& tabela, const QString& p, const QString& pago, const QString& chave,
+                           bench::pl::Sums SomaProcesso::*soma) {
+        eachRow(db, u"SELECT %1, %2_Valor, %3, %2_Moeda, %2_PpCc FROM %4 WHERE %1 IN (:keys) ORDER BY %1, %2_Codigo"_s
+                        .arg(chave, p, pago, tabela),
+                chaves, [&](const QSqlQuery& q) {
+                    (somas[q.value(0).toLongLong()].*soma)
+                        .add(q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toInt(), local, dolar);
+                });
+    };
+    fixas(u"S_Custo"_s, u"Cus"_s, u"Cus_CodServ"_s, &SomaProcesso::custoFixo, &SomaProcesso::custos);
+    novas(u"S_CustoNew"_s, u"Csn"_s, u"Csn_PgtoValor"_s, u"Csn_CodServ"_s, &SomaProcesso::custos);
+    fixas(u"S_Adicional"_s, u"Adc"_s, u"Adc_CodServ"_s, &SomaProcesso::adicionalFixo, &SomaProcesso::adicionais);
+    novas(u"S_AdicionalNew"_s, u"Adn"_s, u"Adn_PgReal"_s, u"Adn_CodServ"_s, &SomaProcesso::adicionais);
+    bench::pl::eachInvoice(db, u"Inv_CodHouse"_s, chaves, [&](qint64 k, double total, double liquidado) {
+        somas[k].invoices += total;
+        somas[k].liquidadas += liquidado;
+    });
+    eachRow(db, u"SELECT Rc_CodServico, Rc_Retencao, Rc_Adianta, Rc_VlTotal FROM S_Recibo "
+                u"WHERE Rc_CodServico IN (:keys) ORDER BY Rc_CodServico, Rc_Codigo"_s,
+            chaves, [&](const QSqlQuery& q) {
+                if (q.value(3).toDouble() == 0)
+                    return;
+                SomaProcesso& s = somas[q.value(0).toLongLong()];
+                s.retido += q.value(1).toDouble();
+                s.consumido += std::fabs(q.value(2).toDouble());
+            });
+    eachRow(db, u"SELECT Adt_CodServico, SUM(Adt_ValorReais) FROM S_Adianta WHERE Adt_CodServico IN (:keys) "
+                u"GROUP BY Adt_CodServico"_s,
+            chaves, [&](const QSqlQuery& q) { somas[q.value(0).toLongLong()].adiantamentos = q.value(1).toDouble(); });
+    return int(somas.size());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -166,24 +245,20 @@ int main(int argc, char** argv)
             plperiodo::AjustaColunas(s, plserv::EscreveProcessos(s, passagem, [] {}));
             celulas = bench::cellsOf(s);
         }
-        const bench::ExportFigures figuras = bench::timeExport(
-            std::min(o.runs, 2),
-            [&] {
-                return bench::exportByButton<TF_Cost_ServRelat>(
-                    [&](TF_Cost_ServRelat& l) {
-                        l.EdPar->setText(u"pl"_s);
-                        l.EdQte->setText(QString::number(total));
-                    },
-                    celulas.lastRow);
+        const MoedasPL moedas = PegaMoedasPL(conn);
+        const bench::ExportFigures figuras = bench::pl::timeBatch(
+            o.runs,
+            [&](QString& salvo) {
+                return bench::pl::pressKeeping<TF_Cost_ServRelat>(salvo, [&](TF_Cost_ServRelat& l) {
+                    l.EdPar->setText(u"pl"_s);
+                    l.EdQte->setText(QString::number(total));
+                });
             },
-            [&] {
-                // The list and its processes' close dates, each read whole;
-                // no P/L is worked out.
-                bench::readOverList(bare.db(), q, u"Sv_Codigo"_s,
-                                    {u"SELECT Cs_CodReser, Cs_Finaliza from S_Cost_Serv where Cs_CodReser IN (:keys)"_s});
-                return bench::writeCells(pasta.filePath(u"nua.xlsx"_s), celulas, true);
-            });
-        std::printf("P/L batch of %d processes, streamed (the bare side works out no P/L):\n", total);
+            [&] { return plPorProcesso(bare.db(), q, moedas); }, pasta.filePath(u"nua.xlsx"_s), celulas,
+            plperiodo::kPrimeiraLinha);
+        std::printf("P/L batch of %d processes, streamed; the bare side reads the same rows, adds them up per "
+                    "process:\n",
+                    total);
         figuras.report(bs.engine(), qPrintable(u"process P/L batch, "_s + QString::number(total) + u" processes"_s));
         q.close();
     }

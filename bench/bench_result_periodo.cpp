@@ -12,12 +12,20 @@
 //            beside the same statement and count run on the bare engine
 // plan       the engine's plan of each date kind's statement
 // batch      the P/L batch of a month of entries (with --year, a year) by
-//            the list's Excel button in P/L mode: streamed, the close dates
-//            and houses read for each batch of the masters, one P/L
-//            calculation a master; beside the bare engine reading the list,
-//            the close dates and the houses whole and libxlsxwriter writing
-//            the same cells streamed (bench::timeExport; the bare side works
-//            out no P/L)
+//            the list's Excel button in P/L mode: streamed, the close dates,
+//            houses and P/L rows read for each batch of the masters, one P/L
+//            calculation a master; beside it the bare side as a hand-written
+//            program would do it (plPorMaster): the list, then one plain
+//            statement per kind of row over the list's keys (close dates,
+//            houses with client and seller, the master's slots and
+//            open-ended costs, the houses' charge and cost slots and rows,
+//            invoices with their settlement, commissions, the daily rates,
+//            the Nota Fiscal figures where the installation takes them),
+//            every row added up per master on its side, and libxlsxwriter
+//            streaming the program's cells (bench::timeExport); the rows
+//            each side wrote (the program's read back from its file after
+//            the clock)
+#include "BarePL.h"
 #include "BareSql.h"
 #include "BenchSession.h"
 #include "TruckSeed.h"
@@ -28,6 +36,7 @@
 #include "platform/db/Sql.h"
 #include "platform/excel/Workbook.h"
 #include "results/ResultPeriodoPL.h"
+#include "results/LeituraPLMaster.h"
 #include "results/U_CostSheetDetalhe.h"
 #include "results/U_ResultPeriodo.h"
 #include "results/U_ResultPeriodoPre.h"
@@ -124,6 +133,152 @@ void semeia(db::Connection& c, int masters)
                             u"S_ServComissao"_s});
 }
 
+// The bare side's figures of one master.
+struct SomaMaster {
+    QString tipo;
+    QVariant finaliza;
+    int casas = 0, cliente = 0, vendedor = 0;
+    bool outroCliente = false, outroVendedor = false, proprias = false;
+    bench::pl::Sums master, houses, comissoes;
+    double invoices = 0, liquidadas = 0, recebidoNF = 0, saldoNF = 0;
+};
+
+// What the master P/L batch reads, as a hand-written program reads it: the
+// list, then each kind of row in one statement over the list's keys (the
+// houses' rows over the houses' keys), added up per master on the side its
+// direction settles (the first slot row of the master and of each house
+// only); the masters added up.
+int plPorMaster(QSqlDatabase db, db::Query& lista, const MoedasPL& moedas, bool notaFiscal)
+{
+    using bench::pl::eachRow;
+    using bench::pl::eachSlot;
+    const int local = moedas.local, dolar = moedas.dolar;
+    QList<qint64> masters, casas;
+    QHash<qint64, SomaMaster> somas;
+    QHash<qint64, qint64> masterDa; // a house's master
+    {
+        QSqlQuery b = bench::prepared(db, lista, lista.sqlText(), lista.connection()->engine());
+        if (!b.exec())
+            bench::fail(b, "list");
+        const int colunas = b.record().count(), chave = b.record().indexOf(u"Mat_Codigo"_s),
+                  tipo = b.record().indexOf(u"Mat_TipoExpImp"_s);
+        while (b.next()) {
+            for (int c = 0; c < colunas; ++c)
+                (void)b.value(c);
+            masters << b.value(chave).toLongLong();
+            somas[masters.back()].tipo = b.value(tipo).toString();
+        }
+    }
+    // Only the side the master settles counts.
+    const auto conta = [](const SomaMaster& m, const QString& lado) {
+        return (lado == u"COLLECT"_s && m.tipo == u"imp"_s)
+               || (lado == u"PREPAID"_s && (m.tipo == u"exp"_s || m.tipo == u"nac"_s));
+    };
+    eachRow(db, u"SELECT Cs_CodMaster, Cs_Finaliza FROM S_CostSheet WHERE Cs_CodMaster IN (:keys)"_s, masters,
+            [&](const QSqlQuery& q) { somas[q.value(0).toLongLong()].finaliza = q.value(1); });
+    eachRow(db, u"SELECT Sv_CodMaster, Sv_Codigo, Sv_ClienteCod, Sv_VendCod, Cl_CGC, Cl_Fanta, Ve_Fantasia "
+                u"FROM S_Servico LEFT OUTER JOIN Cliente ON Sv_ClienteCod = Cl_Codigo "
+                u"LEFT OUTER JOIN Vendedor ON Sv_VendCod = Ve_Codigo "
+                u"WHERE Sv_CodMaster IN (:keys) ORDER BY Sv_CodMaster, Sv_Codigo"_s,
+            masters, [&](const QSqlQuery& q) {
+                const qint64 m = q.value(0).toLongLong(), casa = q.value(1).toLongLong();
+                SomaMaster& s = somas[m];
+                const int cliente = q.value(2).toInt(), vendedor = q.value(3).toInt();
+                if (s.casas++ == 0) {
+                    s.cliente = cliente;
+                    s.vendedor = vendedor;
+                }
+                s.outroCliente = s.outroCliente || cliente != s.cliente;
+                s.outroVendedor = s.outroVendedor || vendedor != s.vendedor;
+                casas << casa;
+                masterDa.insert(casa, m);
+            });
+    const auto linha = [&](SomaMaster& m, bench::pl::Sums SomaMaster::*soma, double v, double pago, int moeda,
+                           const QString& lado) {
+        if (conta(m, lado))
+            (m.*soma).add(v, pago, moeda, local, dolar);
+    };
+    eachRow(db, u"SELECT Cum_CodMaster, %1 FROM S_CustoMaster WHERE Cum_CodMaster IN (:keys) "
+                u"ORDER BY Cum_CodMaster, Cum_Codigo"_s.arg(bench::pl::slotColumns(u"Cum"_s)),
+            masters, [&](const QSqlQuery& q) {
+                SomaMaster& m = somas[q.value(0).toLongLong()];
+                if (m.proprias)
+                    return;
+                m.proprias = true;
+                eachSlot(q, 1, [&](double v, double pago, int moeda, const QString& lado) {
+                    linha(m, &SomaMaster::master, v, pago, moeda, lado);
+                });
+            });
+    // The open-ended rows of `tabela` whose `chave` is in `chaves`, each to
+    // its master's `soma`.
+    const auto novas = [&](const QString& tabela, const QString& p, const QString& pago, const QString& chave,
+                           const QList<qint64>& chaves, bool daCasa, bench::pl::Sums SomaMaster::*soma) {
+        eachRow(db, u"SELECT %1, %2_Valor, %3, %2_Moeda, %2_PpCc FROM %4 WHERE %1 IN (:keys) ORDER BY %1, %2_Codigo"_s
+                        .arg(chave, p, pago, tabela),
+                chaves, [&](const QSqlQuery& q) {
+                    const qint64 k = q.value(0).toLongLong();
+                    linha(somas[daCasa ? masterDa.value(k) : k], soma, q.value(1).toDouble(), q.value(2).toDouble(),
+                          q.value(3).toInt(), q.value(4).toString());
+                });
+    };
+    novas(u"S_CustoMasterNew"_s, u"Cmn"_s, u"Cmn_PgtoValor"_s, u"Cmn_CodMaster"_s, masters, false, &SomaMaster::master);
+    // The first slot row of each house.
+    const auto fixas = [&](const QString& tabela, const QString& p, const QString& chave,
+                           bench::pl::Sums SomaMaster::*soma) {
+        qint64 ultima = -1;
+        eachRow(db, u"SELECT %1, %2 FROM %3 WHERE %1 IN (:keys) ORDER BY %1, %4_Codigo"_s.arg(
+                        chave, bench::pl::slotColumns(p), tabela, p),
+                casas, [&](const QSqlQuery& q) {
+                    const qint64 casa = q.value(0).toLongLong();
+                    if (casa == ultima)
+                        return;
+                    ultima = casa;
+                    SomaMaster& m = somas[masterDa.value(casa)];
+                    eachSlot(q, 1, [&](double v, double pago, int moeda, const QString& lado) {
+                        linha(m, soma, v, pago, moeda, lado);
+                    });
+                });
+    };
+    fixas(u"S_Custo"_s, u"Cus"_s, u"Cus_CodServ"_s, &SomaMaster::master);
+    novas(u"S_CustoNew"_s, u"Csn"_s, u"Csn_PgtoValor"_s, u"Csn_CodServ"_s, casas, true, &SomaMaster::master);
+    fixas(u"S_Adicional"_s, u"Adc"_s, u"Adc_CodServ"_s, &SomaMaster::houses);
+    novas(u"S_AdicionalNew"_s, u"Adn"_s, u"Adn_PgReal"_s, u"Adn_CodServ"_s, casas, true, &SomaMaster::houses);
+    bench::pl::eachInvoice(db, u"Inv_CodMaster"_s, masters, [&](qint64 k, double total, double liquidado) {
+        somas[k].invoices += total;
+        somas[k].liquidadas += liquidado;
+    });
+    QStringList comissao;
+    for (int n = 1; n <= 4; ++n)
+        comissao << u"Sc_ValorOri%1, Sc_MdOri%1, Sc_VlrPgto%1, Sc_DtPgto%1"_s.arg(n);
+    eachRow(db, u"SELECT Sc_CodServico, %1 FROM S_ServComissao WHERE Sc_CodServico IN (:keys) "
+                u"ORDER BY Sc_CodServico, Sc_Codigo"_s.arg(comissao.join(u", "_s)),
+            casas, [&](const QSqlQuery& q) {
+                SomaMaster& m = somas[masterDa.value(q.value(0).toLongLong())];
+                for (int n = 0; n < 4; ++n)
+                    m.comissoes.add(q.value(1 + 4 * n).toDouble(),
+                                    q.value(4 + 4 * n).isNull() ? 0 : q.value(3 + 4 * n).toDouble(),
+                                    q.value(2 + 4 * n).toInt(), local, dolar);
+            });
+    QHash<int, double> taxaDia;
+    eachRow(db, u"SELECT TxDt_Moeda, TxDt_Taxa FROM A_TaxasDet WHERE TxDt_CodTaxa = (SELECT MAX(x.TxDt_CodTaxa) "
+                u"FROM A_TaxasDet x WHERE x.TxDt_Moeda = A_TaxasDet.TxDt_Moeda) ORDER BY TxDt_Codigo"_s,
+            {}, [&](const QSqlQuery& q) {
+                if (!taxaDia.contains(q.value(0).toInt()))
+                    taxaDia.insert(q.value(0).toInt(), q.value(1).toDouble());
+            });
+    if (notaFiscal) {
+        const QString nf = u"FROM S_Cobranca LEFT OUTER JOIN NFGeral ON Cob_Codigo = NF_CodServico %1"
+                           u"LEFT OUTER JOIN S_Servico ON Cob_CodServico = Sv_Codigo "
+                           u"WHERE Sv_CodMaster IN (:keys) GROUP BY Sv_CodMaster"_s;
+        eachRow(db, u"SELECT Sv_CodMaster, SUM(NFPg_ValorPg_NF), MAX(NF_Emissao) "_s
+                        + nf.arg(u"LEFT OUTER JOIN NFGeralPgto ON NF_Codigo = NFPg_CodNF "_s),
+                masters, [&](const QSqlQuery& q) { somas[q.value(0).toLongLong()].recebidoNF = q.value(1).toDouble(); });
+        eachRow(db, u"SELECT Sv_CodMaster, SUM(NF_SaldoPgto) "_s + nf.arg(QString()), masters,
+                [&](const QSqlQuery& q) { somas[q.value(0).toLongLong()].saldoNF = q.value(1).toDouble(); });
+    }
+    return int(somas.size());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -180,6 +335,7 @@ int main(int argc, char** argv)
         // The cells the program writes, taken before the clock from the
         // same rows written whole.
         bench::SheetCells celulas;
+        const MoedasPL moedas = PegaMoedasPL(conn);
         {
             // The sheet's cells: the batch's rows through a whole workbook.
             excel::Workbook book;
@@ -190,29 +346,20 @@ int main(int argc, char** argv)
             plperiodo::Finalizacoes finalizacoes = plperiodo::LeFinalizacoes();
             plperiodo::Casas casas = plperiodo::LeCasas();
             pl::LotePLMaster lote;
-            const MoedasPL moedas = PegaMoedasPL(conn);
             int linha = plperiodo::kPrimeiraLinha;
             for (passagem.first(); !passagem.eof(); passagem.next(), ++linha)
                 plperiodo::EscreveLinha(s, linha, LinhaDoMaster(passagem, finalizacoes, casas, lote, moedas));
             plperiodo::AjustaColunas(s, linha - 1);
             celulas = bench::cellsOf(s);
         }
-        const bench::ExportFigures figuras = bench::timeExport(
-            std::min(o.runs, 2),
-            [&] { return bench::exportByButton(lista, celulas.lastRow); },
-            [&] {
-                // The list and its masters' close dates and houses, each
-                // read whole; no P/L is worked out.
-                bench::readOverList(bare.db(), q, u"Mat_Codigo"_s,
-                                    {u"SELECT Cs_CodMaster, Cs_Finaliza from S_CostSheet where Cs_CodMaster IN (:keys)"_s,
-                                     u"SELECT Sv_CodMaster, Sv_ClienteCod, Sv_VendCod, Cl_CGC, Cl_Fanta, Ve_Fantasia "
-                                     u"from S_Servico LEFT OUTER JOIN Cliente ON Sv_ClienteCod = Cl_Codigo "
-                                     u"LEFT OUTER JOIN Vendedor ON Sv_VendCod = Ve_Codigo "
-                                     u"where Sv_CodMaster IN (:keys) Order by Sv_CodMaster, Sv_Codigo"_s});
-                return bench::writeCells(pasta.filePath(u"nua.xlsx"_s), celulas, true);
-            });
-        std::printf("P/L batch of %d masters (%s), streamed (the bare side works out no P/L):\n", total,
-                    f.ate.month() == 3 ? "a month" : "a year");
+        const bool notaFiscal = pl::NotaFiscalNoPL();
+        const bench::ExportFigures figuras = bench::pl::timeBatch(
+            o.runs, [&](QString& salvo) { return bench::pl::pressKeeping(salvo, lista); },
+            [&] { return plPorMaster(bare.db(), q, moedas, notaFiscal); }, pasta.filePath(u"nua.xlsx"_s), celulas,
+            plperiodo::kPrimeiraLinha);
+        std::printf("P/L batch of %d masters (%s), streamed; the bare side reads the same rows, adds them up per "
+                    "master:\n",
+                    total, f.ate.month() == 3 ? "a month" : "a year");
         figuras.report(bs.engine(), qPrintable(u"P/L batch, "_s + QString::number(total) + u" masters"_s));
         q.close();
     }

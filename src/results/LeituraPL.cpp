@@ -132,11 +132,45 @@ void leNotaFiscal(db::Connection& c, const QString& condicao, int codigo, NotaFi
     le(c, sqlSaldoNF(onde), codigo, [&](db::Query& q) { poeSaldoNF(q, nf); });
 }
 
+namespace {
+
+QStringList doLote(const QString& tabela, const QString& prefixo, const QString& chave)
+{
+    return {u"from "_s + tabela, u"where "_s + chave + u" IN (:lista)"_s,
+            u"Order by "_s + chave + u", "_s + prefixo + u"_Codigo"_s};
+}
+
+} // namespace
+
+QStringList sqlSlotsDoLote(const QString& tabela, const QString& prefixo, const QString& chave)
+{
+    const QString tx = prefixo + u"_Tx%1"_s;
+    return slots14({tx + u"VlrOri"_s, tx + u"Reais"_s, tx + u"Md"_s, tx + u"Pgto"_s}, chave)
+        + doLote(tabela, prefixo, chave);
+}
+
+QStringList sqlNovasDoLote(const QString& tabela, const QString& prefixo, const QString& pago, const QString& chave)
+{
+    return QStringList{u"SELECT "_s + prefixo + u"_Valor, "_s + pago + u", "_s + prefixo + u"_Moeda, "_s + prefixo
+                       + u"_PpCc, "_s + chave}
+        + doLote(tabela, prefixo, chave);
+}
+
+Linha linhaLida(db::Query& q)
+{
+    return {q.field(0).asFloat(), q.field(1).asFloat(), q.field(2).asInteger(), q.field(3).asString()};
+}
+
 void poeSlotsEmOrdem(db::Query& q, int primeira, std::vector<Linha>& linhas)
 {
-    for (int n = 0, i = primeira; n < 14; ++n, i += 4)
-        linhas.push_back({q.field(i).asFloat(), q.field(i + 1).asFloat(), q.field(i + 2).asInteger(),
-                          q.field(i + 3).asString()});
+    for (int n = 0, i = primeira; n < 14; ++n, i += 4) {
+        // A slot of no value counts for nothing in either P/L (the line rule
+        // skips it): most of a row's slots are empty, and their other
+        // columns are not read.
+        const double valor = q.field(i).asFloat();
+        if (valor != 0)
+            linhas.push_back({valor, q.field(i + 1).asFloat(), q.field(i + 2).asInteger(), q.field(i + 3).asString()});
+    }
 }
 
 void leTaxaDia(db::Connection& c, QHash<int, double>& taxaDia)

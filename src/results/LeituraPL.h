@@ -48,8 +48,18 @@ QStringList sqlSaldoNF(const QString& onde, const QString& chave = {}, const QSt
 void poeRecebidoNF(db::Query& q, NotaFiscal& nf);
 void poeSaldoNF(db::Query& q, NotaFiscal& nf);
 
+// A batch's statements over ":lista" in `chave`, its column read last and
+// its rows in the key's then the table's own order: the 14 slots of
+// `prefixo` as value, paid local value, currency, side (poeSlotsEmOrdem from
+// column 0; the key is column kChaveDosSlots); the open-ended rows as value,
+// `pago`, currency, side (linhaLida).
+constexpr int kChaveDosSlots = 56;
+QStringList sqlSlotsDoLote(const QString& tabela, const QString& prefixo, const QString& chave);
+QStringList sqlNovasDoLote(const QString& tabela, const QString& prefixo, const QString& pago, const QString& chave);
+Linha linhaLida(db::Query& q);
+
 // The 14 slots of a row read by position from column `primeira` on, each as
-// value, paid local value, currency, side.
+// value, paid local value, currency, side; those of no value left out.
 void poeSlotsEmOrdem(db::Query& q, int primeira, std::vector<Linha>& linhas);
 
 // The latest daily rate of every registered currency (one unit in local

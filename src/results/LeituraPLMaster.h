@@ -4,13 +4,19 @@
 // open-ended costs, its houses, their charge and cost slots and open-ended
 // rows, its agent invoices, its houses' commissions, the Nota Fiscal
 // figures) in one statement over the batch's masters instead of one a
-// master, and the daily rates once for the export. Each master gets the same
+// master, and the daily rates once for the export. The houses' rows are read
+// over the batch's houses, read first, rather than joined again to the
+// houses in each statement: every join walked the houses' table once more
+// for each kind of row. Each master gets the same
 // rows, in the same order, that its own P/L detail reads for it alone
 // (LeEntradaPL), so that its figures are worked out alike.
 #include "periodo/LotesPassagem.h"
 #include "results/CalculoPL.h"
 
+#include <QHash>
 #include <QString>
+
+#include <functional>
 
 namespace db { class Query; }
 
@@ -30,6 +36,7 @@ struct SlotsDasCasas {
 // The rows of one master.
 struct LidasMaster {
     std::vector<Linha> proprias;     // the first S_CustoMaster row's slots
+    bool propriasLidas = false;      // that row read (its slots may all be empty)
     std::vector<Linha> linhas;       // S_CustoMasterNew
     int casas = 0;
     SlotsDasCasas adicionais;        // the houses' S_Adicional
@@ -48,15 +55,33 @@ public:
     // of the master's code. Reads the daily rates.
     explicit LotePLMaster(bool notaFiscal = NotaFiscalNoPL(),
                           const QString& chaveLista = QStringLiteral("Mat_Codigo"));
+    LotePLMaster(const LotePLMaster&) = delete;
+    LotePLMaster& operator=(const LotePLMaster&) = delete;
     // Fills `e`'s lines, houses, invoices, commissions, daily rates and Nota
     // Fiscal figures for the pass's current master, reading its batch when
     // the pass reaches it; a master with no rows at all gets none.
     void entrada(db::Query& passagem, Entrada& e);
     // The statements run so far.
-    int lidas() const { return lote_.lidas() + 1; }
+    int lidas() const { return lidas_ + 1; }
+
+    // One kind of row: its statement over ":lista" and what a row of it
+    // adds to its master's entry.
+    struct Leitura {
+        QStringList sql;
+        std::function<void(db::Query&, LidasMaster&)> le;
+    };
 
 private:
-    relatorio::LotePorChave<LidasMaster> lote_;
+    const LidasMaster* linha(db::Query& passagem);
+    // The batch of `masters`: their houses first, then the rows keyed by
+    // master over the masters, the rows keyed by house over the houses.
+    void leLote(const QStringList& masters);
+
+    QString chaveLista_;
+    std::vector<Leitura> porMaster_, porCasa_;
+    QHash<qint64, LidasMaster> lote_;
+    int de_ = 0, ate_ = 0; // the rows of the pass (by recNo) the batch covers
+    int lidas_ = 0;
     QHash<int, double> taxaDia_;
 };
 

@@ -19,19 +19,12 @@ using Leitura = relatorio::LotePorChave<Lidas>::Leitura;
 // The first slot row of each process (by the table's own code), its 14
 // slots as the detail reads them: value, paid local value, currency, side.
 Leitura fixas(const QString& tabela, const QString& prefixo, const QString& ligacao,
-              std::vector<Linha> Lidas::*linhas)
+              std::vector<Linha> Lidas::*linhas, bool Lidas::*lida)
 {
-    const QString tx = prefixo + u"_Tx%1"_s;
-    return {pl::slots14({tx + u"VlrOri"_s, tx + u"Reais"_s, tx + u"Md"_s, tx + u"Pgto"_s}, ligacao)
-                + QStringList{u"from "_s + tabela, u"where "_s + ligacao + u" IN (:lista)"_s,
-                              u"Order by "_s + ligacao + u", "_s + prefixo + u"_Codigo"_s},
-            ligacao, [linhas](db::Query& q, Lidas& l) {
-                std::vector<Linha>& destino = l.*linhas;
-                if (!destino.empty())
-                    return;
-                for (int n = 0; n < 14; ++n)
-                    destino.push_back({q.field(4 * n).asFloat(), q.field(4 * n + 1).asFloat(),
-                                       q.field(4 * n + 2).asInteger(), q.field(4 * n + 3).asString()});
+    return {pl::sqlSlotsDoLote(tabela, prefixo, ligacao), ligacao, [linhas, lida](db::Query& q, Lidas& l) {
+                if (!(l.*lida))
+                    poeSlotsEmOrdem(q, 0, l.*linhas);
+                l.*lida = true;
             }};
 }
 
@@ -41,22 +34,16 @@ Leitura fixas(const QString& tabela, const QString& prefixo, const QString& liga
 Leitura novas(const QString& tabela, const QString& prefixo, const QString& pago, const QString& ligacao,
               std::vector<Linha> Lidas::*linhas)
 {
-    return {{u"SELECT "_s + prefixo + u"_Valor, "_s + pago + u", "_s + prefixo + u"_Moeda, "_s + prefixo + u"_PpCc, "_s
-                 + ligacao,
-             u"from "_s + tabela, u"where "_s + ligacao + u" IN (:lista)"_s,
-             u"Order by "_s + ligacao + u", "_s + prefixo + u"_Codigo"_s},
-            ligacao, [linhas](db::Query& q, Lidas& l) {
-                (l.*linhas).push_back({q.field(0).asFloat(), q.field(1).asFloat(), q.field(2).asInteger(),
-                                       q.field(3).asString()});
-            }};
+    return {pl::sqlNovasDoLote(tabela, prefixo, pago, ligacao), ligacao,
+            [linhas](db::Query& q, Lidas& l) { (l.*linhas).push_back(linhaLida(q)); }};
 }
 
 std::vector<Leitura> leituras()
 {
     std::vector<Leitura> l;
-    l.push_back(fixas(u"S_Custo"_s, u"Cus"_s, u"Cus_CodServ"_s, &Lidas::custos));
+    l.push_back(fixas(u"S_Custo"_s, u"Cus"_s, u"Cus_CodServ"_s, &Lidas::custos, &Lidas::custosLidos));
     l.push_back(novas(u"S_CustoNew"_s, u"Csn"_s, u"Csn_PgtoValor"_s, u"Csn_CodServ"_s, &Lidas::custosNovos));
-    l.push_back(fixas(u"S_Adicional"_s, u"Adc"_s, u"Adc_CodServ"_s, &Lidas::adicionais));
+    l.push_back(fixas(u"S_Adicional"_s, u"Adc"_s, u"Adc_CodServ"_s, &Lidas::adicionais, &Lidas::adicionaisLidos));
     l.push_back(novas(u"S_AdicionalNew"_s, u"Adn"_s, u"Adn_PgReal"_s, u"Adn_CodServ"_s, &Lidas::adicionaisNovos));
     l.push_back({pl::sqlInvoicesDoLote(u"Inv_CodHouse"_s), u"Inv_CodHouse"_s,
                  [](db::Query& q, Lidas& l) { l.invoices.push_back(pl::invoiceLida(q)); }});

@@ -19,8 +19,10 @@ namespace pl::serv {
 // The rows of one process.
 struct Lidas {
     std::vector<Linha> custos;          // the first S_Custo row's slots
+    bool custosLidos = false;           // that row read (its slots may all be empty)
     std::vector<Linha> custosNovos;     // S_CustoNew
     std::vector<Linha> adicionais;      // the first S_Adicional row's slots
+    bool adicionaisLidos = false;
     std::vector<Linha> adicionaisNovos; // S_AdicionalNew
     std::vector<Invoice> invoices;
     std::vector<Recibo> recibos;

@@ -107,9 +107,14 @@ void EscreveLinha(excel::Sheet& s, int linha, const LinhaProcesso& p, const pl::
     plperiodo::celulaTexto(s, linha, "Y", p.vendedor);
 }
 
+QStringList ColunasLidas()
+{
+    return {u"Sv_Codigo"_s, u"Sv_Referencia"_s, u"Sv_Finaliza"_s, u"Cs_Finaliza"_s, u"Sv_ClienteFanta"_s,
+            u"Sv_VendNome"_s};
+}
+
 int EscreveProcessos(excel::Sheet& s, db::Query& lista, const std::function<void()>& avanca, int limite)
 {
-    plperiodo::Finalizacoes financeiras = plperiodo::LeFinalizacoesServ();
     // Each process's P/L rows come with its batch, a few statements a batch
     // rather than several a process; the figures are worked out as the
     // process's own P/L detail works them out, without its Nota Fiscal step.
@@ -121,6 +126,9 @@ int EscreveProcessos(excel::Sheet& s, db::Query& lista, const std::function<void
     lista.first();
     const int referencia = lista.fieldIndex(u"Sv_Referencia"_s);
     const int operacional = lista.fieldIndex(u"Sv_Finaliza"_s);
+    // The list joins each process's result sheet: its financial close comes
+    // with the row, no statement of its own.
+    const int financeira = lista.fieldIndex(u"Cs_Finaliza"_s);
     const int cliente = lista.fieldIndex(u"Sv_ClienteFanta"_s);
     const int vendedor = lista.fieldIndex(u"Sv_VendNome"_s);
     for (; !lista.eof() && linha - plperiodo::kPrimeiraLinha < limite; lista.next()) {
@@ -128,8 +136,8 @@ int EscreveProcessos(excel::Sheet& s, db::Query& lista, const std::function<void
         LinhaProcesso p;
         p.referencia = lista.field(referencia).asString();
         p.operacional = lista.field(operacional).asDate();
-        const QDate* financeira = financeiras.linha(lista);
-        p.financeira = financeira ? *financeira : QDate();
+        if (const QDate d = lista.field(financeira).asDate(); db::dateSet(d))
+            p.financeira = d;
         p.cliente = lista.field(cliente).asString();
         p.vendedor = lista.field(vendedor).asString();
         pl::serv::Entrada e;
@@ -215,8 +223,10 @@ void TF_Cost_ServRelat::MontaPL(excel::Sheet& s)
                              plserv::Lado(db::currentText(q, u"Sv_TipoParam"_s)));
     plperiodo::FechaCabecalho(s);
 
-    // The rows through a pass of their own: the list keeps what it has read.
-    db::ListPass linhas(q);
+    // The rows through a pass of their own (the list keeps what it has read),
+    // of the columns the rows read only: a process's row of the list is
+    // wide, and each column read costs its conversion.
+    db::ListPass linhas(q, plserv::ColunasLidas());
     const int ultima =
         plserv::EscreveProcessos(s, linhas, [this] { ProgressBar1->setValue(ProgressBar1->value() + 1); });
     plperiodo::AjustaColunas(s, ultima);

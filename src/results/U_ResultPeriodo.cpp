@@ -97,8 +97,10 @@ void TF_ResultPeriodo::MontaPL(excel::Workbook& book)
     plperiodo::EscreveCabecalho(s, cab);
     plperiodo::FechaCabecalho(s);
 
-    // The rows through a pass of their own: the list keeps what it has read.
-    db::ListPass q(lista);
+    // The rows through a pass of their own (the list keeps what it has read),
+    // of the columns a master's row reads only: a master's row of the list
+    // is wide, and each column read costs its conversion.
+    db::ListPass q(lista, ColunasDoMaster());
 
     plperiodo::Finalizacoes finalizacoes = plperiodo::LeFinalizacoes();
     plperiodo::Casas casas = plperiodo::LeCasas();
@@ -114,6 +116,11 @@ void TF_ResultPeriodo::MontaPL(excel::Workbook& book)
         ++linha;
     }
     plperiodo::AjustaColunas(s, linha - 1);
+}
+
+QStringList ColunasDoMaster()
+{
+    return {u"Mat_Codigo"_s, u"Mat_TipoExpImp"_s, u"Mat_RefMaster"_s, u"Mat_SaidaRealDt"_s};
 }
 
 plperiodo::LinhaMaster LinhaDoMaster(db::Query& passagem, plperiodo::Finalizacoes& finalizacoes,

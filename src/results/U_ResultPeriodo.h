@@ -22,6 +22,9 @@ QString PalavraDirecao(const QString& tipo);
 plperiodo::LinhaMaster LinhaDoMaster(db::Query& passagem, plperiodo::Finalizacoes& finalizacoes,
                                      plperiodo::Casas& casas, pl::LotePLMaster& lote, const MoedasPL& moedas);
 
+// The columns of the list LinhaDoMaster reads (its pass need read no other).
+QStringList ColunasDoMaster();
+
 class TF_ResultPeriodo : public relatorio::TF_RelatorioLista {
     Q_OBJECT
 public:
