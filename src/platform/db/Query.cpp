@@ -193,8 +193,14 @@ int Field::size() const { return q_->fields_[size_t(i_)].size; }
 
 QVariant Field::value() const
 {
+    return held();
+}
+
+const QVariant& Field::held() const
+{
+    static const QVariant none;
     const RowBuf* r = q_->current();
-    return r ? r->cur[size_t(i_)] : QVariant();
+    return r ? r->cur[size_t(i_)] : none;
 }
 
 QVariant Field::oldValue() const
@@ -205,13 +211,13 @@ QVariant Field::oldValue() const
 
 bool Field::isNull() const
 {
-    const QVariant v = value();
+    const QVariant& v = held();
     return !v.isValid() || v.isNull();
 }
 
 QString Field::asString() const
 {
-    return toText(value(), type());
+    return toText(held(), type());
 }
 
 QString Field::toText(const QVariant& v, FieldType t)
@@ -246,7 +252,7 @@ int Field::asInteger() const
 
 qint64 Field::asLargeInt() const
 {
-    const QVariant v = value();
+    const QVariant& v = held();
     if (!v.isValid() || v.isNull())
         return 0;
     switch (v.metaType().id()) {
@@ -268,7 +274,7 @@ qint64 Field::asLargeInt() const
 
 double Field::asFloat() const
 {
-    const QVariant v = value();
+    const QVariant& v = held();
     if (!v.isValid() || v.isNull())
         return 0.0;
     if (v.metaType().id() == QMetaType::QString)
@@ -280,7 +286,7 @@ double Field::asFloat() const
 
 bool Field::asBoolean() const
 {
-    const QVariant v = value();
+    const QVariant& v = held();
     if (!v.isValid() || v.isNull())
         return false;
     if (v.metaType().id() == QMetaType::QString) {
@@ -292,7 +298,7 @@ bool Field::asBoolean() const
 
 QDateTime Field::asDateTime() const
 {
-    const QVariant v = value();
+    const QVariant& v = held();
     if (!v.isValid() || v.isNull())
         return QDateTime();
     switch (v.metaType().id()) {
@@ -309,7 +315,7 @@ QDateTime Field::asDateTime() const
 
 QDate Field::asDate() const
 {
-    const QVariant v = value();
+    const QVariant& v = held();
     if (v.metaType().id() == QMetaType::QDate)
         return v.toDate(); // no trip through a local date-time
     return asDateTime().date();

@@ -86,6 +86,8 @@ public:
     void clear() const { setValue(QVariant()); }
 
 private:
+    // The current row's value where it is held: read without a copy.
+    const QVariant& held() const;
     Query* q_;
     int i_;
 };
