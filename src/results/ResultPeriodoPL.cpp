@@ -232,17 +232,31 @@ void AjustaColunas(excel::Sheet& s, int ultimaLinha)
     s.autoFit(1, col("BA"), 5, ultimaLinha + 2);
 }
 
+namespace {
+
+// The set close date of each row `sql` reads (Cs_Finaliza), by its key.
+Finalizacoes LeDatas(const QStringList& sql, const QString& chaveLista, const QString& colChave)
+{
+    return Finalizacoes(chaveLista, {{sql, colChave, [](db::Query& q, QDate& data) {
+                                          // The statements name the date second.
+                                          const QDate d = q.field(1).asDate();
+                                          if (db::dateSet(d))
+                                              data = d;
+                                      }}});
+}
+
+} // namespace
+
 Finalizacoes LeFinalizacoes()
 {
-    return Finalizacoes(u"Mat_Codigo"_s,
-                        {{{u"SELECT Cs_CodMaster, Cs_Finaliza from S_CostSheet"_s, u"where Cs_CodMaster IN (:lista)"_s},
-                          u"Cs_CodMaster"_s,
-                          [](db::Query& q, QDate& data) {
-                              // The set close date; the statement names it second.
-                              const QDate d = q.field(1).asDate();
-                              if (db::dateSet(d))
-                                  data = d;
-                          }}});
+    return LeDatas({u"SELECT Cs_CodMaster, Cs_Finaliza from S_CostSheet"_s, u"where Cs_CodMaster IN (:lista)"_s},
+                   u"Mat_Codigo"_s, u"Cs_CodMaster"_s);
+}
+
+Finalizacoes LeFinalizacoesServ()
+{
+    return LeDatas({u"SELECT Cs_CodReser, Cs_Finaliza from S_Cost_Serv"_s, u"where Cs_CodReser IN (:lista)"_s},
+                   u"Sv_Codigo"_s, u"Cs_CodReser"_s);
 }
 
 Casas LeCasas()

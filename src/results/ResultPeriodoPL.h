@@ -102,5 +102,7 @@ using Finalizacoes = relatorio::LotePorChave<QDate>;
 using Casas = relatorio::LotePorChave<std::vector<Casa>>;
 Finalizacoes LeFinalizacoes();
 Casas LeCasas();
+// The financial close of the result sheet of the processes of the pass.
+Finalizacoes LeFinalizacoesServ();
 
 } // namespace plperiodo

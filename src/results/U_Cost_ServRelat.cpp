@@ -109,12 +109,12 @@ void EscreveLinha(excel::Sheet& s, int linha, const LinhaProcesso& p, const pl::
 
 QStringList ColunasLidas()
 {
-    return {u"Sv_Codigo"_s, u"Sv_Referencia"_s, u"Sv_Finaliza"_s, u"Cs_Finaliza"_s, u"Sv_ClienteFanta"_s,
-            u"Sv_VendNome"_s};
+    return {u"Sv_Codigo"_s, u"Sv_Referencia"_s, u"Sv_Finaliza"_s, u"Sv_ClienteFanta"_s, u"Sv_VendNome"_s};
 }
 
 int EscreveProcessos(excel::Sheet& s, db::Query& lista, const std::function<void()>& avanca, int limite)
 {
+    plperiodo::Finalizacoes financeiras = plperiodo::LeFinalizacoesServ();
     // Each process's P/L rows come with its batch, a few statements a batch
     // rather than several a process; the figures are worked out as the
     // process's own P/L detail works them out, without its Nota Fiscal step.
@@ -126,9 +126,6 @@ int EscreveProcessos(excel::Sheet& s, db::Query& lista, const std::function<void
     lista.first();
     const int referencia = lista.fieldIndex(u"Sv_Referencia"_s);
     const int operacional = lista.fieldIndex(u"Sv_Finaliza"_s);
-    // The list joins each process's result sheet: its financial close comes
-    // with the row, no statement of its own.
-    const int financeira = lista.fieldIndex(u"Cs_Finaliza"_s);
     const int cliente = lista.fieldIndex(u"Sv_ClienteFanta"_s);
     const int vendedor = lista.fieldIndex(u"Sv_VendNome"_s);
     for (; !lista.eof() && linha - plperiodo::kPrimeiraLinha < limite; lista.next()) {
@@ -136,8 +133,8 @@ int EscreveProcessos(excel::Sheet& s, db::Query& lista, const std::function<void
         LinhaProcesso p;
         p.referencia = lista.field(referencia).asString();
         p.operacional = lista.field(operacional).asDate();
-        if (const QDate d = lista.field(financeira).asDate(); db::dateSet(d))
-            p.financeira = d;
+        const QDate* financeira = financeiras.linha(lista);
+        p.financeira = financeira ? *financeira : QDate();
         p.cliente = lista.field(cliente).asString();
         p.vendedor = lista.field(vendedor).asString();
         pl::serv::Entrada e;

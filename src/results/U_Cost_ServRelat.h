@@ -42,10 +42,10 @@ void EscreveCabecalho(excel::Sheet& s, const QString& empresa, const QString& pe
 void EscreveLinha(excel::Sheet& s, int linha, const LinhaProcesso& p, const pl::serv::TotaisPLServ& t);
 
 // One row per process of `lista` (an export's pass) from its first row, at
-// most `limite`, each after `avanca`: the financial close date the list
-// joins (Cs_Finaliza), then each process's P/L, its row released once
-// written (excel::Sheet::release). Answers the last row written (7 when
-// none).
+// most `limite`, each after `avanca`: the financial close dates read in one
+// statement for each batch of its rows, then each process's P/L, its row
+// released once written (excel::Sheet::release). Answers the last row
+// written (7 when none).
 int EscreveProcessos(excel::Sheet& s, db::Query& lista, const std::function<void()>& avanca,
                      int limite = std::numeric_limits<int>::max());
 
