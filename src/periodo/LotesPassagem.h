@@ -69,6 +69,8 @@ private:
     QSet<qint64> chaves_;  // the batch's keys, read or kept
     int de_ = 0, ate_ = 0; // the rows of the pass (by recNo) the batch covers
     int linhas_ = 0;       // rows a batch covers; 0: ComplementosDaPassagem::lote
+    quint64 geracao_ = ~quint64(0); // the pass's fields coluna_ was found in
+    int coluna_ = -1;
     int lidas_ = 0;
 };
 
@@ -102,7 +104,13 @@ bool DentroDoLote(db::Query& passagem, int de, int ate);
 template <class T>
 qint64 LotePorChave<T>::cobre(db::Query& passagem)
 {
-    const int coluna = ColunaDaPassagem(passagem, chaveLista_);
+    // The key's column found once for the pass's fields, not by name a row
+    // (a generation names one set of fields of one query).
+    if (geracao_ != passagem.fieldsGeneration()) {
+        geracao_ = passagem.fieldsGeneration();
+        coluna_ = ColunaDaPassagem(passagem, chaveLista_);
+    }
+    const int coluna = coluna_;
     if (coluna < 0)
         return kNenhuma;
     if (!DentroDoLote(passagem, de_, ate_)) {

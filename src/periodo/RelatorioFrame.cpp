@@ -541,13 +541,6 @@ QStringList PrimeirasPercorridas(const QStringList& condicoes, const Ordem& orde
     return unidas(percurso);
 }
 
-// The period of a date kind on another table (`chave` names the row's key
-// in it) for a walk of an order's index, each row walked looked up in the
-// sub-select's table by its key: on PostgreSQL as IN, which it hashes (the
-// array of every key of the period would be searched through for each
-// row); on SQLite as a correlated EXISTS (an IN list would be built whole
-// before the first row). Empty when the sub-select is not of a form this
-// reads.
 // The column the sub-select of a date kind on another table gives (the
 // row's key there), where it is a plain filtered select of one column;
 // empty otherwise.
@@ -565,6 +558,13 @@ QString ColunaDoPeriodo(const TipoData& tipo)
     return m.captured(1);
 }
 
+// The period of a date kind on another table (`chave` names the row's key
+// in it) for a walk of an order's index, each row walked looked up in the
+// sub-select's table by its key: on PostgreSQL as IN, which it hashes (the
+// array of every key of the period would be searched through for each
+// row); on SQLite as a correlated EXISTS (an IN list would be built whole
+// before the first row). Empty when the sub-select is not of a form this
+// reads.
 QStringList PeriodoPercorrido(const TipoData& tipo, bool postgres)
 {
     if (postgres)
@@ -788,7 +788,9 @@ void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q, const std
         // Whether the list gives a row at all, asked by a first page that
         // walks: on SQLite a period of another table is read from its own
         // rows (see AlgumaLinhaDoPeriodo), not built whole as their keys.
-        const QString doPeriodo = !postgres && largo && !tipoData->chave.isEmpty() && !datasPrimeiras.isEmpty()
+        // A long period of another table's dates, written for a walk too.
+        const bool periodoDeOutra = largo && !tipoData->chave.isEmpty() && !datasPrimeiras.isEmpty();
+        const QString doPeriodo = !postgres && periodoDeOutra
             ? AlgumaLinhaDoPeriodo(comPeriodo({}), datasDe, *tipoData)
             : QString();
         const QString algumaLinha = doPeriodo.isEmpty() ? AlgumaLinha(condicoes) : doPeriodo;
@@ -829,13 +831,12 @@ void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q, const std
                 // looked up in their hash until a page is found; the rows
                 // of the page's keys are the list's already, and need no
                 // period of their own.
-                const bool porOutra = largo && !tipoData->chave.isEmpty() && !datasPrimeiras.isEmpty();
-                QStringList chaves = porOutra ? comPeriodo(datasPrimeiras) : condicoes;
+                QStringList chaves = periodoDeOutra ? comPeriodo(datasPrimeiras) : condicoes;
                 chaves[0].replace(m.capturedStart(1), m.capturedLength(1), d.chaveLinha);
                 chaves << ordem.linha + u" LIMIT %1"_s.arg(db::ListCursor::firstPageRows);
                 // The keys as one array: the rows are looked up by key, however
                 // many the server expects of the list's other conditions.
-                QStringList primeiras = porOutra ? comPeriodo({}) : condicoes;
+                QStringList primeiras = periodoDeOutra ? comPeriodo({}) : condicoes;
                 const qsizetype chavesEm = primeiras.size();
                 primeiras += db::keysInSql(engine, d.chaveLinha, chaves);
                 primeiras[chavesEm].prepend(u"and "_s);

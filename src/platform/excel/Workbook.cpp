@@ -956,7 +956,7 @@ template <class Recent, class Find>
 std::uint32_t recentOr(Recent& recent, std::size_t& next, const QString& key, std::uint32_t none, Find find)
 {
     for (const auto& r : recent)
-        if (r.id != none && r.portuguese == key)
+        if (r.id != none && r.name == key)
             return r.id;
     const std::uint32_t id = find();
     recent[next] = {key, id};

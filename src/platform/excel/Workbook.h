@@ -595,7 +595,7 @@ private:
         std::uint32_t to = kNone;
     };
     struct RecentFormat {
-        QString portuguese;
+        QString name; // as given: Portuguese, or Excel's own form
         std::uint32_t id = kNone;
     };
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
