@@ -274,7 +274,7 @@ int main(int argc, char** argv)
         const char* nome;
         QDate de, ate;
         int runs;
-    } exportados[] = {{"year 2021", QDate(2021, 1, 1), QDate(2021, 12, 31), std::min(o.runs, 2)},
+    } exportados[] = {{"year 2021", QDate(2021, 1, 1), QDate(2021, 12, 31), o.runs},
                       {"ten years 2016-2025", QDate(2016, 1, 1), QDate(2025, 12, 31), 0}};
     std::vector<QString> resultados;
     for (const auto& ex : exportados) {

@@ -597,15 +597,34 @@ void TF_NDEmitidaExcel::SB_ExcelClick()
 
 void TF_NDEmitidaExcel::MontaPlanilha(excel::Sheet& s)
 {
+    // What a row writes, decided once: a year's rows ask the same of each.
+    const bool cliente = CBN_Cliente->isChecked(), dataServ = CBN_Data->isChecked(),
+               refMaster = CBN_RefMaster->isChecked(), refHouse = CBN_RefHouse->isChecked(),
+               vencto = CBN_Vencto->isChecked(), nrDoc = CBN_NrDoc->isChecked(), cobranca = CBN_Cobranca->isChecked(),
+               notaFiscal = CBN_NotaFiscal->isChecked(), abertas = CB_New->isChecked();
     // The rows through a pass of their own, reading only the columns the
-    // sheet may write (tmp_NDEmi has 157): the list keeps what it has read.
-    QStringList lidas{u"Sv_ClienteFanta"_s, u"Sv_ClienteRef"_s,     u"Sv_Data"_s,         u"Mat_RefMaster"_s,
-                      u"Sv_Referencia"_s,   u"Cob_Vencimento"_s,    u"Sv_NrConhecimento"_s, u"Cob_DataEmissao"_s,
-                      u"Cob_Numero"_s,      u"Cob_ValorTotal"_s,    u"Mo_Sigla"_s,        u"Sv_Codigo"_s,
-                      u"Cob_Codigo"_s};
+    // checked options write (tmp_NDEmi has 157; each column read costs every
+    // row its conversion): the list keeps what it has read.
+    QStringList lidas;
+    const auto le = [&](bool marcada, std::initializer_list<QString> colunas) {
+        if (marcada)
+            lidas << colunas;
+    };
+    le(cliente, {u"Sv_ClienteFanta"_s, u"Sv_ClienteRef"_s});
+    le(dataServ, {u"Sv_Data"_s});
+    le(refMaster, {u"Mat_RefMaster"_s});
+    le(refHouse, {u"Sv_Referencia"_s});
+    le(vencto, {u"Cob_Vencimento"_s});
+    le(nrDoc, {u"Sv_NrConhecimento"_s});
+    le(cobranca, {u"Cob_DataEmissao"_s, u"Cob_Numero"_s, u"Cob_ValorTotal"_s, u"Mo_Sigla"_s});
+    le(notaFiscal, {u"Sv_Codigo"_s});
+    le(abertas, {u"Cob_Codigo"_s});
     for (int n = 1; n <= 14; ++n)
         if (CB_HouTx[size_t(n - 1)]->isChecked())
             lidas << ColunasSlotND(n);
+    // No column at all (no option checked) still passes over the rows.
+    if (lidas.isEmpty())
+        lidas << u"Cob_Codigo"_s;
     db::ListPass q(session().relat().qyNDEmitida, lidas);
     db::Connection& conn = session().connection();
     const bool sim = RG_Opcao->itemIndex() == 1;
@@ -755,7 +774,8 @@ void TF_NDEmitidaExcel::MontaPlanilha(excel::Sheet& s)
     s.fitFrom(linhaTitulos);
 
     // Each column's place in the pass, found once: a row reads a score of them.
-    const auto coluna = [&](const QString& campo) { return q.fieldByName(campo).index(); };
+    // A column the pass does not read has none (its option writes nothing).
+    const auto coluna = [&](const QString& campo) { return q.fieldIndex(campo); };
     const int cFanta = coluna(u"Sv_ClienteFanta"_s), cClienteRef = coluna(u"Sv_ClienteRef"_s),
               cData = coluna(u"Sv_Data"_s), cRefMaster = coluna(u"Mat_RefMaster"_s),
               cRefHouse = coluna(u"Sv_Referencia"_s), cVencimento = coluna(u"Cob_Vencimento"_s),
@@ -772,11 +792,6 @@ void TF_NDEmitidaExcel::MontaPlanilha(excel::Sheet& s)
             colunasSlots.push_back({coluna(c[0]), coluna(c[1]), coluna(c[2]), coluna(c[3])});
         }
 
-    // What a row writes, decided once: a year's rows ask the same of each.
-    const bool cliente = CBN_Cliente->isChecked(), dataServ = CBN_Data->isChecked(),
-               refMaster = CBN_RefMaster->isChecked(), refHouse = CBN_RefHouse->isChecked(),
-               vencto = CBN_Vencto->isChecked(), nrDoc = CBN_NrDoc->isChecked(), cobranca = CBN_Cobranca->isChecked(),
-               notaFiscal = CBN_NotaFiscal->isChecked(), abertas = CB_New->isChecked();
     const FormatosND fm;
 
     // One row per notice, in the list's order.
