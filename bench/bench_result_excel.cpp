@@ -99,35 +99,43 @@ void semeia(db::Connection& c, int n)
     bench::analyze(db, {u"A_Moeda"_s, u"S_TruckMaster"_s, u"S_CostSheet"_s, u"S_Servico"_s, u"S_Cost_Serv"_s});
 }
 
-// The export's read over the list, as the layer opens it, on the bare engine.
+// The export's reads on the bare engine: the list's own columns the sheet
+// writes (`colunas`, every row of the list in its order), then the read
+// over the list's keys as the layer opens it. The program reads both: the
+// bare writer's cells come from the same values.
 int leituraCrua(bench::Bare& bare, db::Query& lista, const QStringList& sql, const QString& chave,
-                db::Engine engine)
+                const QStringList& colunas, db::Engine engine)
 {
     db::ParamList valores;
     const QString sub = db::statementOf(lista, valores);
+    const auto le = [&](const QString& texto) {
+        const db::CompiledSql c =
+            db::compileSql(texto, engine, lista.connection() ? lista.connection()->catalog() : nullptr);
+        QSqlQuery b(bare.db());
+        b.setForwardOnly(true);
+        if (!b.prepare(c.text))
+            bench::fail(b, "prepare");
+        for (int k = 0; k < c.params.size(); ++k)
+            for (const auto& [nome, v] : valores)
+                if (nome.compare(c.params[k], Qt::CaseInsensitive) == 0)
+                    b.bindValue(k, v);
+        if (!b.exec())
+            bench::fail(b, "read");
+        const int n = b.record().count();
+        int linhas = 0;
+        while (b.next()) {
+            for (int k = 0; k < n; ++k)
+                (void)b.value(k);
+            ++linhas;
+        }
+        return linhas;
+    };
+    if (!colunas.isEmpty())
+        le(u"SELECT "_s + colunas.join(u", "_s) + u" FROM (\n"_s + sub + u"\n) lst"_s);
     QStringList linhas;
     for (const QString& l : sql)
         linhas << QString(l).replace(u":lista"_s, u"SELECT "_s + chave + u" FROM (\n"_s + sub + u"\n) lst"_s);
-    const db::CompiledSql c =
-        db::compileSql(linhas.join(u'\n'), engine, lista.connection() ? lista.connection()->catalog() : nullptr);
-    QSqlQuery b(bare.db());
-    b.setForwardOnly(true);
-    if (!b.prepare(c.text))
-        bench::fail(b, "prepare");
-    for (int k = 0; k < c.params.size(); ++k)
-        for (const auto& [nome, v] : valores)
-            if (nome.compare(c.params[k], Qt::CaseInsensitive) == 0)
-                b.bindValue(k, v);
-    if (!b.exec())
-        bench::fail(b, "read");
-    const int colunas = b.record().count();
-    int linhasLidas = 0;
-    while (b.next()) {
-        for (int k = 0; k < colunas; ++k)
-            (void)b.value(k);
-        ++linhasLidas;
-    }
-    return linhasLidas;
+    return le(linhas.join(u'\n'));
 }
 
 template <class Tela>
@@ -140,6 +148,7 @@ void mede(const char* nome, bench::Bare& bare, db::Connection& conn, db::Query& 
     bench::SheetCells celulas;
     quint64 comandos = 0;
     double cresce = 0, cresceCrua = 0;
+    QStringList colunas; // the list's columns the program's pass reads
     for (int run = 0; run <= runs; ++run) {
         Tela t;
         t.L_Qte->setText(QString::number(quantidade));
@@ -150,6 +159,7 @@ void mede(const char* nome, bench::Bare& bare, db::Connection& conn, db::Query& 
         const double e = bench::timedGrowth(cresce, [&] { t.SB_ExcelClick(); });
         comandos = conn.statementCount() - antes;
         consultas = t.Consultas;
+        colunas = t.ColunasLidas;
         if (run == 0) { // the program's cells, built again apart from the clock
             excel::Workbook book;
             t.MontaPlanilha(book.activeSheet());
@@ -157,7 +167,7 @@ void mede(const char* nome, bench::Bare& bare, db::Connection& conn, db::Query& 
             ultima = book.activeSheet().lastRow();
         }
         const double b = bench::timedGrowth(cresceCrua, [&] {
-            lidas = leituraCrua(bare, lista, Tela::LeituraFolhas(), chave, conn.engine());
+            lidas = leituraCrua(bare, lista, Tela::LeituraFolhas(), chave, colunas, conn.engine());
             ultimaCrua = bench::writeCells(pasta.filePath(u"nua.xlsx"_s), celulas);
         });
         if (run > 0) {
@@ -166,7 +176,8 @@ void mede(const char* nome, bench::Bare& bare, db::Connection& conn, db::Query& 
         }
     }
     const double me = bench::median(exporta), mb = bench::median(crua);
-    std::printf("%s: %d listed, %d sheets read bare\n", nome, quantidade, lidas);
+    std::printf("%s: %d listed, %d sheets read bare, the list's %lld columns the pass reads read bare too\n", nome,
+                quantidade, lidas, qlonglong(colunas.size()));
     std::printf("  %-28s %9.2f ms\n", "export (layer, saved)", me);
     bench::reportRows(ultima, ultimaCrua);
     std::printf("  %-28s %9.2f ms\n", "read and written (bare)", mb);
