@@ -1014,6 +1014,46 @@ std::uint32_t Workbook::derive(std::uint32_t from, const Sheet::Change& change)
     return recent.to;
 }
 
+namespace {
+
+// Whether `given` is the text `kept` holds. Where both share one block of
+// Qt's, the same stretch of it is the same text: the copy kept holds the
+// block, so nobody changes it (a change copies it first).
+bool sameText(const QString& kept, const QString& given)
+{
+    const qsizetype n = kept.size();
+    if (n != given.size())
+        return false;
+    const QChar* a = kept.constData();
+    const QChar* b = given.constData();
+    if (a == b && kept.data_ptr().isSharedWith(given.data_ptr()))
+        return true;
+    // A format is a few characters: compared here, without a call.
+    for (qsizetype i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::uint32_t Workbook::formatted(std::uint32_t from, const QString& format, bool portuguese)
+{
+    // Placed by what the text holds, not where: a format built again for
+    // each cell finds its entry too.
+    const auto n = std::uint32_t(format.size());
+    std::uint32_t mixed = from * 0x9E3779B1u ^ (n << 1 | std::uint32_t(portuguese)) * 0x85EBCA6Bu
+        ^ (n ? format.constData()[0].unicode() : 0u);
+    mixed ^= mixed >> 15;
+    RecentFormatted& recent = recentFormatted_[mixed % recentFormatted_.size()];
+    if (recent.to != kNone && recent.from == from && recent.portuguese == portuguese && sameText(recent.format, format))
+        return recent.to;
+    const std::uint32_t id = portuguese ? portugueseFormatId(format) : nameId(format);
+    const std::uint32_t to = derive(from, {Sheet::Change::NumberFormat, id});
+    recent = RecentFormatted{from, portuguese, format, to};
+    return to;
+}
+
 std::uint32_t Workbook::deriveFromTables(std::uint32_t from, const Sheet::Change& change)
 {
     if (!lastDerived_ || !(change == lastChange_)) {
@@ -1039,6 +1079,14 @@ QString Workbook::exportFolder(QSettings& settings)
 }
 
 // ---------------------------------------------------------------- sheet
+
+namespace {
+
+// Below this many units the block of a sheet's texts is never compacted,
+// and a streamed sheet keeps it between rows.
+constexpr std::size_t kTextBlock = 65536;
+
+} // namespace
 
 Sheet::Sheet(Workbook& book, const QString& name) : book_(&book), name_(name) {}
 
@@ -1091,13 +1139,20 @@ Sheet::Row& Sheet::rowAt(int row)
 {
     if (lastRowPtr_ && lastRowKey_ == row)
         return *lastRowPtr_;
+    return newRow(row);
+}
+
+Sheet::Row& Sheet::newRow(int row)
+{
     checkOpen(row);
     auto it = rows_.lower_bound(row);
     if (it == rows_.end() || it->first != row) {
         // Rows of a list are as wide as the one before: room for that many
-        // cells at once instead of growing the row cell by cell.
+        // cells at once instead of growing the row cell by cell (a
+        // released row's room where one is at hand).
         const std::size_t width = lastRowPtr_ ? lastRowPtr_->cells.size() : 0;
         it = rows_.emplace_hint(it, row, Row());
+        it->second.cells.swap(spareCells_);
         it->second.cells.reserve(width);
     }
     lastRowKey_ = row;
@@ -1105,15 +1160,35 @@ Sheet::Row& Sheet::rowAt(int row)
     return it->second;
 }
 
-Sheet::Cell& Sheet::cellAt(int row, int col)
+namespace {
+
+// Blank cells up to `columns`: a list's row grows a cell at a time, each a
+// plain append into the room the row was given.
+template <class Cells>
+void widen(Cells& cells, std::size_t columns)
 {
-    Row& r = rowAt(row);
-    if (r.cells.size() < std::size_t(col))
-        r.cells.resize(std::size_t(col));
-    return r.cells[std::size_t(col - 1)];
+    if (cells.capacity() < columns)
+        cells.reserve(std::max(columns, 2 * cells.capacity()));
+    while (cells.size() < columns)
+        cells.emplace_back();
 }
 
-void Sheet::forEachCell(const Area& a, const std::function<void(Cell&)>& f)
+} // namespace
+
+// Inlined into the setters: a list's cell is the next one of the row at hand.
+[[gnu::always_inline]] inline Sheet::Cell& Sheet::cellAt(int row, int col)
+{
+    Row& r = lastRowPtr_ && lastRowKey_ == row ? *lastRowPtr_ : newRow(row);
+    const auto n = std::size_t(col);
+    if (r.cells.size() + 1 == n && n <= r.cells.capacity())
+        r.cells.emplace_back();
+    else if (r.cells.size() < n)
+        widen(r.cells, n);
+    return r.cells[n - 1];
+}
+
+template <class F>
+void Sheet::forEachCell(const Area& a, F&& f)
 {
     if (a.wholeColumns() || a.wholeRows()) {
         checkOpen(a.row1);
@@ -1129,7 +1204,7 @@ void Sheet::forEachCell(const Area& a, const std::function<void(Cell&)>& f)
     for (int r = a.row1; r <= a.row2; ++r) {
         Row& row = rowAt(r);
         if (row.cells.size() < std::size_t(a.col2))
-            row.cells.resize(std::size_t(a.col2));
+            widen(row.cells, std::size_t(a.col2));
         for (int c = a.col1; c <= a.col2; ++c)
             f(row.cells[std::size_t(c - 1)]);
     }
@@ -1144,7 +1219,29 @@ void Sheet::restyle(const Area& area, const Change& change)
         c.style = b.derive(c.style, change);
         return;
     }
-    forEachCell(area, [&](Cell& c) { c.style = b.derive(c.style, change); });
+    // Neighbours of one style (a row's text cells) derive the same style.
+    std::uint32_t from = 0, to = 0;
+    bool known = false;
+    forEachCell(area, [&](Cell& c) {
+        if (!known || c.style != from) {
+            from = c.style;
+            to = b.derive(from, change);
+            known = true;
+        }
+        c.style = to;
+    });
+}
+
+void Sheet::setFormat(const Area& area, const QString& format, bool portuguese)
+{
+    Workbook& b = *book_;
+    if (area.row1 == area.row2 && area.col1 == area.col2) {
+        Cell& c = cellAt(area.row1, area.col1);
+        c.style = b.formatted(c.style, format, portuguese);
+        return;
+    }
+    const std::uint32_t id = portuguese ? b.portugueseFormatId(format) : b.nameId(format);
+    restyle(area, {Change::NumberFormat, id});
 }
 
 void Sheet::writeValue(const Area& area, Type type, double num, const QString& text)
@@ -1170,7 +1267,8 @@ void Sheet::writeValue(const Area& area, Type type, double num, const QString& t
         write(cellAt(area.row1, area.col1));
     else
         forEachCell(area, write);
-    compactTexts();
+    if (unusedText_ > 0)
+        compactTexts();
 }
 
 void Sheet::dropText(const Cell& c, std::size_t& lastDropped)
@@ -1187,7 +1285,7 @@ void Sheet::compactTexts()
 {
     // Rewriting a long list cell by cell leaves most of the block unused;
     // copying what is still used is then cheaper than keeping it.
-    if (texts_.size() < 65536 || unusedText_ <= texts_.size() / 2)
+    if (texts_.size() < kTextBlock || unusedText_ <= texts_.size() / 2)
         return;
     std::vector<char16_t> kept;
     std::unordered_map<std::size_t, std::size_t> moved; // old start -> new start, once per shared text
@@ -1424,7 +1522,8 @@ void Sheet::release(int row)
         releaseFitter_ = std::make_unique<Fitter>();
     // The rows in order: those holding cells and those only a merged block
     // covers.
-    std::vector<int> order;
+    std::vector<int>& order = releasing_;
+    order.clear();
     for (auto it = rows_.begin(); it != rows_.end() && it->first <= row; ++it)
         order.push_back(it->first);
     for (const Area& m : merges_)
@@ -1441,19 +1540,28 @@ void Sheet::release(int row)
             if (widest.size() < cells->cells.size())
                 widest.resize(cells->cells.size(), -1.0);
             measureRow(r, *cells, 1, int(widest.size()), widest, *releaseFitter_);
+            std::size_t held = 0;
+            int lastColumn = 0;
             for (std::size_t c = 0; c < cells->cells.size(); ++c) {
                 const Cell& cell = cells->cells[c];
                 if (cell.type == Empty && cell.style == 0)
                     continue;
-                ++releasedCells_;
+                ++held;
+                lastColumn = int(c) + 1;
+            }
+            if (held) {
+                releasedCells_ += held;
                 releasedLastRow_ = r;
-                releasedLastColumn_ = std::max(releasedLastColumn_, int(c) + 1);
+                releasedLastColumn_ = std::max(releasedLastColumn_, lastColumn);
             }
         }
         book_->streamRow(*this, r, cells);
         if (cells) {
             for (const Cell& cell : cells->cells)
                 dropText(cell, lastDropped);
+            if (it->second.cells.capacity() > spareCells_.capacity())
+                spareCells_.swap(it->second.cells);
+            spareCells_.clear();
             rows_.erase(it);
         }
     }
@@ -1464,8 +1572,10 @@ void Sheet::release(int row)
     merges_.erase(std::remove_if(merges_.begin(), merges_.end(), [row](const Area& m) { return m.row2 <= row; }),
                   merges_.end());
     if (rows_.empty()) {
+        // The block is kept for the next rows unless a long text grew it.
         texts_.clear();
-        texts_.shrink_to_fit();
+        if (texts_.capacity() > kTextBlock)
+            texts_.shrink_to_fit();
         unusedText_ = 0;
     } else {
         compactTexts();
@@ -1581,7 +1691,10 @@ std::size_t Sheet::cellCount() const
 
 Range& Range::setValue(const QString& text)
 {
-    sheet_->writeValue(area_, Sheet::Text, 0, text.left(kMaxTextLength));
+    if (text.size() <= kMaxTextLength)
+        sheet_->writeValue(area_, Sheet::Text, 0, text);
+    else
+        sheet_->writeValue(area_, Sheet::Text, 0, text.left(kMaxTextLength));
     return *this;
 }
 
@@ -1666,14 +1779,13 @@ QVariant Range::value() const
 
 Range& Range::setNumberFormat(const QString& portuguese)
 {
-    const std::uint32_t id = sheet_->book_->portugueseFormatId(portuguese);
-    sheet_->restyle(area_, {Sheet::Change::NumberFormat, id});
+    sheet_->setFormat(area_, portuguese, true);
     return *this;
 }
 
 Range& Range::setExcelNumberFormat(const QString& format)
 {
-    sheet_->restyle(area_, {Sheet::Change::NumberFormat, sheet_->book_->nameId(format)});
+    sheet_->setFormat(area_, format, false);
     return *this;
 }
 

@@ -303,7 +303,14 @@ public:
     void setName(const QString& name);
     int index() const; // 1-based
 
-    Range cell(int row, int col) { return Range(*this, makeArea(row, col, row, col)); }
+    Range cell(int row, int col)
+    {
+        // A cell inside the sheet is its own area: a list asks for a score
+        // of them a row.
+        if (row >= 1 && row <= kMaxRow && col >= 1 && col <= kMaxColumn)
+            return Range(*this, Area{row, col, row, col});
+        return Range(*this, makeArea(row, col, row, col));
+    }
     Range cell(const QString& address) { return range(address); }
     Range range(int row1, int col1, int row2, int col2) { return Range(*this, makeArea(row1, col1, row2, col2)); }
     Range range(const QString& area) { return Range(*this, parseArea(area)); }
@@ -429,11 +436,16 @@ private:
 
     const Cell* findCell(int row, int col) const;
     Row& rowAt(int row);
+    // rowAt() of a row other than the one at hand: found, or added.
+    Row& newRow(int row);
     Cell& cellAt(int row, int col);
     // Calls f(cell) for every cell of the area, creating blank cells unless
     // the area is whole columns or rows (then only cells in use).
-    void forEachCell(const Area& area, const std::function<void(Cell&)>& f);
+    template <class F>
+    void forEachCell(const Area& area, F&& f);
     void restyle(const Area& area, const Change& change);
+    // The number format (Portuguese, or the file's own form) of the area.
+    void setFormat(const Area& area, const QString& format, bool portuguese);
     void writeValue(const Area& area, Type type, double num, const QString& text);
     void merge(const Area& area);
     QString displayText(const Cell& cell) const;
@@ -460,6 +472,12 @@ private:
     std::size_t unusedText_ = 0; // units of texts_ no cell uses (at most)
     int lastRowKey_ = 0;
     Row* lastRowPtr_ = nullptr;
+    // The cells of the row released last, emptied, for the next new row:
+    // a streamed list's rows take turns in one block instead of each
+    // growing its own cell by cell.
+    std::vector<Cell> spareCells_;
+    // The rows a release writes, in order (kept for its room).
+    std::vector<int> releasing_;
     std::map<int, double> widths_;
     std::map<int, double> minWidths_;
     std::vector<Area> merges_;
@@ -567,6 +585,11 @@ private:
     // converted once per distinct format, not once per cell.
     std::uint32_t portugueseFormatId(const QString& portuguese);
     std::uint32_t derive(std::uint32_t from, const Sheet::Change& change);
+    // The style a cell of style `from` takes with the number format
+    // `format` (Portuguese, or already the file's own form): the format's
+    // id and the derivation in one look-up, as a list sets the same few
+    // formats on every row.
+    std::uint32_t formatted(std::uint32_t from, const QString& format, bool portuguese);
     std::uint32_t deriveFromTables(std::uint32_t from, const Sheet::Change& change);
     void apply(CellStyle& style, const Sheet::Change& change) const;
     Metrics& metrics() const;
@@ -605,6 +628,14 @@ private:
     // The same for names already in Excel's form (a sheet's own masks).
     std::array<RecentFormat, 8> recentNames_{};
     std::size_t nextName_ = 0;
+    // The latest (style, number format as given) -> style of formatted().
+    struct RecentFormatted {
+        std::uint32_t from = kNone;
+        bool portuguese = false;
+        QString format;
+        std::uint32_t to = kNone;
+    };
+    std::array<RecentFormatted, 64> recentFormatted_{};
     mutable std::unique_ptr<Metrics> metrics_;
     OutputPtr output_;
     bool streamed_ = false; // stream() was called: the file is written once

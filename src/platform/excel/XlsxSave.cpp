@@ -22,6 +22,10 @@
 #include <tuple>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace excel {
 
 namespace {
@@ -79,8 +83,14 @@ public:
 
     lxw_format* date(std::uint32_t style, double serial)
     {
-        const QString& nf = book_.styleAt(style).numberFormat;
-        if (!nf.isEmpty() && nf != QLatin1String("@"))
+        // Whether the style shows dates its own way, told once per style.
+        if (ownDate_.size() <= style)
+            ownDate_.resize(book_.styleCount(), Unknown);
+        if (ownDate_[style] == Unknown) {
+            const QString& nf = book_.styleAt(style).numberFormat;
+            ownDate_[style] = !nf.isEmpty() && nf != QLatin1String("@") ? Own : General;
+        }
+        if (ownDate_[style] == Own)
             return get(style, 0);
         return get(style, serial == std::floor(serial) ? 1 : 2);
     }
@@ -89,10 +99,16 @@ private:
     lxw_format* get(std::uint32_t style, int dateKind)
     {
         const std::size_t key = std::size_t(style) * 3 + std::size_t(dateKind);
+        if (key < cache_.size() && cache_[key])
+            return cache_[key];
+        return add(style, dateKind, key);
+    }
+
+    // The library's format of a style the first time a cell uses it.
+    lxw_format* add(std::uint32_t style, int dateKind, std::size_t key)
+    {
         if (cache_.size() <= key)
             cache_.resize(book_.styleCount() * 3, nullptr);
-        if (cache_[key])
-            return cache_[key];
         const CellStyle& s = book_.styleAt(style);
         lxw_format* f = workbook_add_format(wb_);
         const QString nf = dateKind == 1 ? QStringLiteral("dd/mm/yyyy")
@@ -140,9 +156,12 @@ private:
         return f;
     }
 
+    enum DateFormat : std::uint8_t { Unknown, Own, General };
+
     lxw_workbook* wb_;
     const Workbook& book_;
     std::vector<lxw_format*> cache_; // per style and date kind
+    std::vector<DateFormat> ownDate_; // per style
 };
 
 // Cell texts as the library takes them: UTF-8 ending in a zero byte. Most
@@ -155,19 +174,35 @@ public:
         const auto n = std::size_t(text.size());
         if (ascii_.size() < n + 1)
             ascii_.resize(n + 1);
-        const QChar* p = text.constData();
-        for (std::size_t i = 0; i < n; ++i) {
-            if (p[i].unicode() >= 0x80) {
-                other_ = text.toUtf8();
-                return other_.constData();
-            }
-            ascii_[i] = char(p[i].unicode());
+        const char16_t* p = text.utf16();
+        char* out = ascii_.data();
+        std::size_t i = 0;
+#ifdef __SSE2__
+        // Eight units at a time: none beyond ASCII, then packed to bytes.
+        const __m128i beyond = _mm_set1_epi16(short(0xFF80));
+        for (; i + 8 <= n; i += 8) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(units, beyond), _mm_setzero_si128())) != 0xFFFF)
+                return converted(text);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(units, units));
         }
-        ascii_[n] = '\0';
-        return ascii_.data();
+#endif
+        for (; i < n; ++i) {
+            if (p[i] >= 0x80)
+                return converted(text);
+            out[i] = char(p[i]);
+        }
+        out[n] = '\0';
+        return out;
     }
 
 private:
+    const char* converted(QStringView text)
+    {
+        other_ = text.toUtf8();
+        return other_.constData();
+    }
+
     std::vector<char> ascii_;
     QByteArray other_;
 };
