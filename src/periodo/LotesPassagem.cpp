@@ -129,6 +129,15 @@ int ColunaDaPassagem(db::Query& passagem, const QString& nome)
     return passagem.eof() ? -1 : passagem.fieldIndex(nome);
 }
 
+int ColunaNaPassagem::em(db::Query& passagem)
+{
+    if (geracao_ != passagem.fieldsGeneration()) {
+        geracao_ = passagem.fieldsGeneration();
+        coluna_ = ColunaDaPassagem(passagem, nome_);
+    }
+    return coluna_;
+}
+
 bool DentroDoLote(db::Query& passagem, int de, int ate)
 {
     const int n = passagem.recNo();

@@ -27,6 +27,19 @@ void AbreSobreChaves(db::Query& busca, const QStringList& sql, const QStringList
 // session's engine, the value it names (SQLite's array) added to `valores`.
 QString ListaDeChaves(const QStringList& chaves, db::ParamList& valores);
 
+// The pass's column `nome` (ColunaDaPassagem), found once for each set of the
+// pass's fields (a generation names one set of one query's), not by name a row.
+class ColunaNaPassagem {
+public:
+    explicit ColunaNaPassagem(QString nome) : nome_(std::move(nome)) {}
+    int em(db::Query& passagem);
+
+private:
+    QString nome_;
+    quint64 geracao_ = ~quint64(0);
+    int coluna_ = -1;
+};
+
 // A lookup of the rows of an export's pass, keyed by one of the list's
 // integer columns (`chaveLista`): as the pass reaches a row the last batch did
 // not cover, the rows in hand from it on (up to ComplementosDaPassagem::lote,
@@ -63,14 +76,12 @@ public:
 private:
     static constexpr qint64 kNenhuma = std::numeric_limits<qint64>::min();
     qint64 cobre(db::Query& passagem);
-    QString chaveLista_;
+    ColunaNaPassagem chaveLista_;
     std::vector<Leitura> leituras_;
     QHash<qint64, T> lote_;
     QSet<qint64> chaves_;  // the batch's keys, read or kept
     int de_ = 0, ate_ = 0; // the rows of the pass (by recNo) the batch covers
     int linhas_ = 0;       // rows a batch covers; 0: ComplementosDaPassagem::lote
-    quint64 geracao_ = ~quint64(0); // the pass's fields coluna_ was found in
-    int coluna_ = -1;
     int lidas_ = 0;
 };
 
@@ -104,13 +115,7 @@ bool DentroDoLote(db::Query& passagem, int de, int ate);
 template <class T>
 qint64 LotePorChave<T>::cobre(db::Query& passagem)
 {
-    // The key's column found once for the pass's fields, not by name a row
-    // (a generation names one set of fields of one query).
-    if (geracao_ != passagem.fieldsGeneration()) {
-        geracao_ = passagem.fieldsGeneration();
-        coluna_ = ColunaDaPassagem(passagem, chaveLista_);
-    }
-    const int coluna = coluna_;
+    const int coluna = chaveLista_.em(passagem);
     if (coluna < 0)
         return kNenhuma;
     if (!DentroDoLote(passagem, de_, ate_)) {

@@ -655,7 +655,7 @@ void TF_NDEmitidaExcel::MontaPlanilha(excel::Sheet& s)
         novas.clear();
         db::Query b(&conn);
         b.cachedUpdates = false;
-        const QList<int> processos = CBN_NotaFiscal->isChecked() ? lotes.chaves(u"Sv_Codigo"_s) : QList<int>();
+        const QList<int> processos = notaFiscal ? lotes.chaves(u"Sv_Codigo"_s) : QList<int>();
         if (!processos.isEmpty()) {
             // A batch's notices find their Notas Fiscais through the index
             // by notice. PostgreSQL would hash the batch's notices against
@@ -690,7 +690,7 @@ void TF_NDEmitidaExcel::MontaPlanilha(excel::Sheet& s)
                     n.saldos = ListaND(n.saldos, text::formatFloat(mascara, t));
             }
         }
-        const QList<int> cobrancas = CB_New->isChecked() ? lotes.chaves(u"Cob_Codigo"_s) : QList<int>();
+        const QList<int> cobrancas = abertas ? lotes.chaves(u"Cob_Codigo"_s) : QList<int>();
         if (!cobrancas.isEmpty()) {
             db::Query n(&conn);
             n.cachedUpdates = false;

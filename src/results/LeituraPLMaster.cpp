@@ -149,7 +149,7 @@ void LotePLMaster::leLote(const QStringList& masters)
 
 const LidasMaster* LotePLMaster::linha(db::Query& passagem)
 {
-    const int coluna = relatorio::ColunaDaPassagem(passagem, chaveLista_);
+    const int coluna = chaveLista_.em(passagem);
     if (coluna < 0)
         return nullptr;
     constexpr qint64 nenhuma = std::numeric_limits<qint64>::min();

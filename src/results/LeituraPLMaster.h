@@ -77,7 +77,7 @@ private:
     // master over the masters, the rows keyed by house over the houses.
     void leLote(const QStringList& masters);
 
-    QString chaveLista_;
+    relatorio::ColunaNaPassagem chaveLista_;
     std::vector<Leitura> porMaster_, porCasa_;
     QHash<qint64, LidasMaster> lote_;
     int de_ = 0, ate_ = 0; // the rows of the pass (by recNo) the batch covers

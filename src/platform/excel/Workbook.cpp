@@ -1178,11 +1178,9 @@ void widen(Cells& cells, std::size_t columns)
 // Inlined into the setters: a list's cell is the next one of the row at hand.
 [[gnu::always_inline]] inline Sheet::Cell& Sheet::cellAt(int row, int col)
 {
-    Row& r = lastRowPtr_ && lastRowKey_ == row ? *lastRowPtr_ : newRow(row);
+    Row& r = rowAt(row);
     const auto n = std::size_t(col);
-    if (r.cells.size() + 1 == n && n <= r.cells.capacity())
-        r.cells.emplace_back();
-    else if (r.cells.size() < n)
+    if (r.cells.size() < n)
         widen(r.cells, n);
     return r.cells[n - 1];
 }
