@@ -3,6 +3,7 @@
 // write, so a change another workstation saved since is never mixed into
 // this one; a workstation alone saves its row again and again, whatever the
 // values' types. On the engine under test.
+#include "support/TestDb.h"
 #include "support/TestSession.h"
 
 #include "data/DataModule.h"
@@ -155,6 +156,77 @@ TEST_F(UnstampedSaveTest, AChangeSavedElsewhereSinceTheRowWasReadRefusesTheSave)
         const QString shown = saves([&] { qy.fieldByName(u"Tx_Taxa"_s).setAsFloat(5.5); });
         EXPECT_EQ(shown, c.refused ? kRefused : QString());
         EXPECT_EQ(rows(c.after), 1);
+    }
+}
+
+// A row another program wrote, or a column an office altered, holds a
+// value in another form than the one this program writes (a date with its
+// time, parts of a second, a time zone, a flag as text, more digits than a
+// double keeps, a wider whole number): read, changed in another column and
+// saved, it is saved, again and again, and keeps what it held (to the
+// second, as this program writes a time); changed by another workstation
+// since it was read, it is refused as any row is.
+TEST_F(UnstampedSaveTest, ARowStoredInAnotherFormIsSavedUnlessChangedElsewhere)
+{
+    const bool pg = testsupport::usingPostgres();
+    if (pg) {
+        for (const QString& alter : {u"ALTER TABLE T_Taxa ALTER COLUMN Tx_Taxa TYPE numeric(20,10)"_s,
+                                     u"ALTER TABLE T_Taxa ALTER COLUMN Tx_Hora TYPE timestamp(6)"_s,
+                                     u"ALTER TABLE T_Taxa ALTER COLUMN Tx_Data TYPE timestamp(0)"_s,
+                                     u"ALTER TABLE T_Taxa ALTER COLUMN Tx_Moeda TYPE bigint"_s})
+            conn().exec(alter);
+    }
+    struct Case {
+        const char* name;
+        bool onPg; // the form only PostgreSQL's altered column holds (else SQLite's)
+        QString stored; // the columns as the other program left them
+        QString elsewhere; // what another workstation saved after the row was read
+        QString after; // the row as stored afterwards
+    };
+    const QString kSameSecond = u"Tx_Hora >= '2026-03-10 09:15:30' AND Tx_Hora < '2026-03-10 09:15:31'"_s;
+    const Case cases[] = {
+        {"a date with its time", false, u"Tx_Data = '2026-03-10 00:00:00'"_s, {},
+         u"Tx_Data = '2026-03-10 00:00:00'"_s},
+        {"a date with T and its time", false, u"Tx_Data = '2026-03-10T00:00:00'"_s, {},
+         u"Tx_Data = '2026-03-10T00:00:00'"_s},
+        {"milliseconds", false, u"Tx_Hora = '2026-03-10 09:15:30.250'"_s, {}, kSameSecond},
+        {"no seconds", false, u"Tx_Hora = '2026-03-10 09:15'"_s, {}, u"Tx_Hora = '2026-03-10 09:15'"_s},
+        {"a time zone", false, u"Tx_Hora = '2026-03-10T09:15:30-03:00'"_s, {},
+         u"Tx_Hora = '2026-03-10T09:15:30-03:00'"_s},
+        {"a flag as text", false, u"Tx_Ativo = 'True'"_s, {}, u"Tx_Ativo = 'True'"_s},
+        {"a text as bytes", false, u"Tx_Nome = X'414243'"_s, {}, u"Tx_Nome = X'414243'"_s},
+        {"a wide whole number", false, u"Tx_Moeda = 5000000000"_s, {}, u"Tx_Moeda = 5000000000"_s},
+        {"milliseconds changed elsewhere", false, u"Tx_Hora = '2026-03-10 09:15:30.250'"_s,
+         u"UPDATE T_Taxa SET Tx_Hora = '2026-03-10 09:15:31.250'"_s, u"Tx_Hora = '2026-03-10 09:15:31.250'"_s},
+        {"a date's form and value changed elsewhere", false, u"Tx_Data = '2026-03-10T00:00:00'"_s,
+         u"UPDATE T_Taxa SET Tx_Data = '2026-03-11 00:00:00'"_s, u"Tx_Data = '2026-03-11 00:00:00'"_s},
+        {"twenty digits", true, u"Tx_Taxa = 1234567890.1234567891"_s, {}, u"Tx_Taxa = 1234567890.1234567891"_s},
+        {"microseconds", true, u"Tx_Hora = '2026-03-10 09:15:30.123456'"_s, {}, kSameSecond},
+        {"a date column made a date-time", true, u"Tx_Data = '2026-03-10 15:45:00'"_s, {},
+         u"Tx_Data = '2026-03-10 15:45:00'"_s},
+        {"a wide whole number", true, u"Tx_Moeda = 5000000000"_s, {}, u"Tx_Moeda = 5000000000"_s},
+        {"twenty digits changed elsewhere", true, u"Tx_Taxa = 1234567890.1234567891"_s,
+         u"UPDATE T_Taxa SET Tx_Taxa = 1234567891.1234567891"_s, u"Tx_Taxa = 1234567891.1234567891"_s},
+        {"microseconds changed elsewhere", true, u"Tx_Hora = '2026-03-10 09:15:30.123456'"_s,
+         u"UPDATE T_Taxa SET Tx_Hora = '2026-03-10 09:15:31.123456'"_s, u"Tx_Hora = '2026-03-10 09:15:31.123456'"_s},
+    };
+    const QString seed = u"UPDATE T_Taxa SET Tx_Moeda = 1, Tx_Taxa = 5, Tx_Data = :d, Tx_Hora = :h, Tx_Nome = NULL, "
+                         u"Tx_Obs = 'lida', Tx_Ativo = 1, Tx_Conferido = NULL"_s;
+    for (const Case& c : cases) {
+        if (c.onPg != pg)
+            continue;
+        SCOPED_TRACE(c.name);
+        conn().exec(seed, {{u"d"_s, QDate(2026, 3, 10)}, {u"h"_s, QDateTime(QDate(2026, 3, 10), QTime(9, 15, 30))}});
+        otherConnection()->exec(u"UPDATE T_Taxa SET "_s + c.stored);
+        qy.close();
+        qy.open();
+        if (!c.elsewhere.isEmpty())
+            otherConnection()->exec(c.elsewhere);
+        const bool refused = !c.elsewhere.isEmpty();
+        EXPECT_EQ(saves([&] { qy.fieldByName(u"Tx_Obs"_s).setAsString(u"editada"_s); }), refused ? kRefused : QString());
+        if (!refused)
+            EXPECT_EQ(saves([&] { qy.fieldByName(u"Tx_Obs"_s).setAsString(u"de novo"_s); }), QString());
+        EXPECT_EQ(rows(c.after + (refused ? u" AND Tx_Obs = 'lida'"_s : u" AND Tx_Obs = 'de novo'"_s)), 1);
     }
 }
 

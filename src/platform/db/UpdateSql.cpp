@@ -262,6 +262,70 @@ const CompiledSql& UpdateSql::compiled(Compiled& slot, const QStringList& lines,
     return slot.sql;
 }
 
+bool UpdateSql::oldValuesAsStored(const Query& q, Connection& c, const CompiledSql& stmt,
+                                  const std::vector<Binding>& bindings, const RowBuf& row,
+                                  std::vector<QVariant>& values) const
+{
+    if (!layout_ || key_.isEmpty())
+        return false;
+    const QString keyParam = QStringLiteral("old_") + key_.toLower();
+    int keyAt = -1;
+    std::vector<size_t> compared; // positions of the old values read back
+    QStringList cols;
+    for (size_t i = 0; i < bindings.size(); ++i) {
+        if (!bindings[i].old)
+            continue;
+        const QString& param = stmt.params[qsizetype(i)];
+        if (param == keyParam) {
+            if (keyAt < 0)
+                keyAt = int(i);
+            continue;
+        }
+        // A statement of a screen's own may compare what is no column of
+        // the table: nothing to read back.
+        const ColumnDef* def = layout_->column(param.mid(4));
+        if (!def)
+            return false;
+        if (bindings[i].field < 0)
+            continue;
+        compared.push_back(i);
+        cols << def->name;
+    }
+    if (keyAt < 0 || compared.empty())
+        return false;
+    // PostgreSQL's driver reads some values in fewer digits than the column
+    // holds (numeric's, a timestamp's microseconds): each is also read as
+    // text, which the server takes back into the column's own type exactly.
+    const bool pg = c.engine() == Engine::PostgreSQL;
+    QStringList select;
+    for (const QString& col : cols) {
+        select << col;
+        if (pg)
+            select << QStringLiteral("CAST(%1 AS text)").arg(col);
+    }
+    const CompiledSql read = c.compile(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :k")
+                                           .arg(select.join(QStringLiteral(", ")), table_, key_));
+    const QVariant key = values[size_t(keyAt)];
+    QSqlQuery* rs = nullptr;
+    c.execBound(read, [&](int) { return key; }, &rs);
+    bool same = rs->next();
+    const int step = pg ? 2 : 1;
+    std::vector<QVariant> stored(compared.size());
+    for (size_t j = 0; j < compared.size() && same; ++j) {
+        const int at = int(j) * step;
+        const QVariant raw = rs->value(at);
+        const size_t field = size_t(bindings[compared[j]].field);
+        same = sameValue(fromEngine(raw, q.fieldDefs()[field].type), row.oldAt(field));
+        stored[j] = pg ? rs->value(at + 1) : raw;
+    }
+    rs->finish();
+    if (!same)
+        return false;
+    for (size_t j = 0; j < compared.size(); ++j)
+        values[compared[j]] = stored[j];
+    return true;
+}
+
 void UpdateSql::apply(Query& q, UpdateKind kind, RowBuf& row)
 {
     Connection* c = q.connection();
@@ -328,7 +392,14 @@ void UpdateSql::apply(Query& q, UpdateKind kind, RowBuf& row)
         values[i] = b.old ? toEngine(row.oldAt(size_t(b.field)), b.type, 0, engine, ValueRole::Old)
                           : toEngine(row.cur[size_t(b.field)], b.type, b.size, engine);
     }
-    const int rows = c->execBound(stmt, [&](int i) { return values[size_t(i)]; });
+    const auto bound = [&](int i) { return values[size_t(i)]; };
+    int rows = c->execBound(stmt, bound);
+    // The old values are bound as this layer writes them: a row another
+    // program wrote, or a column an office altered, may hold one in another
+    // form. Found so, as read in every compared column, it is written now
+    // where it still holds what was read back.
+    if (rows == 0 && oldValuesAsStored(q, *c, stmt, bindings, row, values))
+        rows = c->execBound(stmt, bound);
     if (rows != 1 && !(kind == UpdateKind::Delete && DeleteSQL.size() == 1))
         throw DbError(QStringLiteral("Update failed"));
     if (kind == UpdateKind::Delete)

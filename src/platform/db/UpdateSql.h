@@ -89,6 +89,13 @@ private:
     // whole generated statement.
     QByteArray writtenColumns(const RowBuf& row) const;
     Variant& variant(const QByteArray& written, Connection& c);
+    // After a modify or delete that found no row: the row read back by its
+    // key in the columns whose old values `stmt` compares. When each reads
+    // as this copy read it, their old values in `values` become the ones
+    // the table holds, in the engine's own form, and it returns true.
+    bool oldValuesAsStored(const Query& q, Connection& c, const CompiledSql& stmt,
+                           const std::vector<Binding>& bindings, const RowBuf& row,
+                           std::vector<QVariant>& values) const;
 
     std::shared_ptr<TableLayout> layout_;
     Compiled modify_, insert_, delete_;
