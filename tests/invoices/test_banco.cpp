@@ -22,8 +22,14 @@
 #include "session/U_Constantes.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QStyledItemDelegate>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -588,6 +594,78 @@ TEST_F(CustoBcoPgtoTest, TheDateWindow)
         EXPECT_EQ(textos().size(), c.aceita ? 0 : 1);
         if (!c.aceita)
             EXPECT_TRUE(textos().value(0).startsWith(u"Data inválida."_s));
+    }
+}
+
+// The payment date as a clerk's keys give it: entered backwards from
+// "Cheque" with Shift+Tab, a whole date typed is the date, as after Tab; a
+// whole date pasted, the cursor at the end or in the middle of the date
+// shown, replaces it. The movement is written on that date.
+TEST_F(CustoBcoPgtoTest, AWholeDateTypedAfterShiftTabOrPastedIsThePaymentDate)
+{
+    // A click between the day and the month of the date shown.
+    const auto noMeio = [](QLineEdit& l) {
+        QStyleOptionFrame opt;
+        opt.initFrom(&l);
+        const QRect r = l.style()->subElementRect(QStyle::SE_LineEditContents, &opt, &l);
+        QTest::mouseClick(&l, Qt::LeftButton, {},
+                          QPoint(r.left() + 2 + l.fontMetrics().horizontalAdvance(l.text().left(4)), r.center().y()));
+    };
+    const auto cola = [](QWidget& w, const QString& data) {
+        QApplication::clipboard()->setText(data);
+        QTest::keyClick(&w, Qt::Key_V, Qt::ControlModifier);
+    };
+    const struct {
+        const char* como;
+        std::function<void(TF_CustoBcoPgto&, QLineEdit&)> passos;
+        QDate data;
+    } casos[] = {
+        {"Shift+Tab from Cheque",
+         [](TF_CustoBcoPgto& b, QLineEdit&) {
+             QTest::mouseClick(b.EdCheque, Qt::LeftButton);
+             QTest::keyClick(b.EdCheque, Qt::Key_Tab, Qt::ShiftModifier);
+             QTest::keyClicks(QApplication::focusWidget(), u"04/05/2026"_s);
+         },
+         QDate(2026, 5, 4)},
+        {"Shift+Tab from Cheque, short date",
+         [](TF_CustoBcoPgto& b, QLineEdit&) {
+             QTest::mouseClick(b.EdCheque, Qt::LeftButton);
+             QTest::keyClick(b.EdCheque, Qt::Key_Tab, Qt::ShiftModifier);
+             QTest::keyClicks(QApplication::focusWidget(), u"1/5/2026"_s);
+         },
+         QDate(2026, 5, 1)},
+        {"Ctrl+V at the end",
+         [&](TF_CustoBcoPgto& b, QLineEdit& l) {
+             QTest::mouseClick(&l, Qt::LeftButton);
+             QTest::keyClick(b.DEdData, Qt::Key_End);
+             cola(*b.DEdData, u"30/04/2026"_s);
+         },
+         QDate(2026, 4, 30)},
+        {"Ctrl+V in the middle",
+         [&](TF_CustoBcoPgto& b, QLineEdit& l) {
+             noMeio(l);
+             cola(*b.DEdData, u"18/04/2026"_s);
+         },
+         QDate(2026, 4, 18)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.como);
+        const int antes = movimentos();
+        TF_CustoBcoPgto b;
+        b.show();
+        QApplication::setActiveWindow(&b);
+        prepara(b, 10);
+        escolhe(b, 1);
+        b.EdCheque->setText(u"1"_s);
+        ASSERT_EQ(b.DEdData->value(), kHoje);
+        ts.messages().clear();
+        c.passos(b, *b.DEdData->findChild<QLineEdit*>());
+        EXPECT_EQ(b.DEdData->value(), c.data);
+        QTest::mouseClick(b.SB_Confirmar, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(textos(), QStringList());
+        ASSERT_EQ(movimentos(), antes + 1);
+        EXPECT_EQ(conn().scalar(u"SELECT Cc_Data FROM CtaCorBco ORDER BY Cc_Codigo DESC"_s).toDate(), c.data);
     }
 }
 

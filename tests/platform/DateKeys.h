@@ -1,9 +1,11 @@
 // Key sequences a user types into a date box that shows 30/11/2026, and the
 // date each must give: shared by the plain date edit and the edit bound to a
-// date field, which must type alike.
+// date field, which must type alike. The box stands before another box, and
+// two-digit years are read as in 2026 (testsupport::AnoFixo).
 #pragma once
 
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -56,9 +58,37 @@ inline void keys(QWidget& box, Qt::Key key, int times = 1, Qt::KeyboardModifiers
         QTest::keyClick(&box, key, mods);
 }
 
-// The messages of a date left refused.
+// The messages of a date left refused (two-digit years read in 2026).
 inline const char* const kNotADate = "Data inválida.";
-inline const char* const kYearDigits = "Data inválida: o ano tem quatro dígitos, ou dois para 2000 a 2099.";
+inline const char* const kYearDigits = "Data inválida: o ano tem quatro dígitos, ou dois para 1946 a 2045.";
+
+// Pastes `text` as the user does: Ctrl+V, or "Paste" in the right-click menu.
+inline void ctrlV(QWidget& box, const char* text)
+{
+    QApplication::clipboard()->setText(QString::fromUtf8(text));
+    keys(box, Qt::Key_V, 1, Qt::ControlModifier);
+}
+inline void menuPaste(QLineEdit& line, const char* text)
+{
+    QWidget* box = QApplication::focusWidget();
+    QApplication::clipboard()->setText(QString::fromUtf8(text));
+    pasteFromMenu(line);
+    // The menu gone, the keys go to the box again (the test platform does
+    // not give the focus back by itself).
+    if (!QApplication::focusWidget() && box) {
+        QApplication::setActiveWindow(box->window());
+        box->setFocus(Qt::PopupFocusReason);
+    }
+}
+
+// Leaves the box (the focus in it) for the other box and comes back into it
+// with Shift+Tab, or, leaving it backwards, with Tab.
+inline void tabIn(bool backwards)
+{
+    const Qt::KeyboardModifiers out = backwards ? Qt::KeyboardModifiers() : Qt::ShiftModifier;
+    keys(*QApplication::focusWidget(), Qt::Key_Tab, 1, out);
+    keys(*QApplication::focusWidget(), Qt::Key_Tab, 1, backwards ? Qt::ShiftModifier : Qt::KeyboardModifiers());
+}
 
 struct Case {
     const char* how;
@@ -107,8 +137,34 @@ inline std::vector<Case> cases()
         // A month that is none after a day that makes a date on the way: the
         // date before the typing comes back, not the one passed through.
         {"Home, month 13", home, "01/13/2026", nullptr},
-        // Two-digit years: 2000 to 2099 once the box is left, however it
-        // was entered; the part typed into is typed whole.
+        // Entered backwards, the box takes a whole date as entered forwards.
+        {"entered by Shift+Tab", [](QWidget&, QLineEdit&) { tabIn(true); }, "15/11/2027", "15/11/2027"},
+        {"entered by Shift+Tab, short date", [](QWidget&, QLineEdit&) { tabIn(true); }, "1/12/2025", "01/12/2025"},
+        {"entered by Tab", [](QWidget&, QLineEdit&) { tabIn(false); }, "15/11/2027", "15/11/2027"},
+        // A whole date pasted replaces the date wherever the cursor stands;
+        // a part pasted is typed from the cursor as keys are.
+        {"End, Ctrl+V", [](QWidget& b, QLineEdit&) { keys(b, Qt::Key_End); ctrlV(b, "07/08/2025"); }, "", "07/08/2025"},
+        {"a click in the middle, Ctrl+V", [](QWidget& b, QLineEdit& l) { dragSelect(l, 4, 4); ctrlV(b, "18/12/2025"); }, "",
+         "18/12/2025"},
+        {"Home, Ctrl+V, short date", [](QWidget& b, QLineEdit&) { keys(b, Qt::Key_Home); ctrlV(b, " 5/3/2025\n"); }, "",
+         "05/03/2025"},
+        {"End, menu Paste", [](QWidget& b, QLineEdit& l) { keys(b, Qt::Key_End); menuPaste(l, "07/08/2025"); }, "",
+         "07/08/2025"},
+        {"a click in the middle, menu Paste, two-digit year",
+         [](QWidget&, QLineEdit& l) { dragSelect(l, 4, 4); menuPaste(l, "15/03/72"); }, "", nullptr, "15/03/1972"},
+        {"End, Ctrl+V, no date", [](QWidget& b, QLineEdit&) { keys(b, Qt::Key_End); ctrlV(b, "31/02/2026"); }, "", nullptr},
+        {"mouse over the year, Ctrl+V, a year", [](QWidget& b, QLineEdit& l) { dragSelect(l, 6, 10); ctrlV(b, "2025"); },
+         "", "30/11/2025"},
+        // Two-digit years: from 80 years before this one to 19 after (1946
+        // to 2045 in 2026) once the box is left, however it was entered; the
+        // part typed into is typed whole.
+        {"Ctrl+A, birth date", ctrlA, "15/03/72", nullptr, "15/03/1972"},
+        {"entered by Shift+Tab, birth date", [](QWidget&, QLineEdit&) { tabIn(true); }, "15/03/72", nullptr,
+         "15/03/1972"},
+        {"mouse over the year, the last year", [](QWidget&, QLineEdit& l) { dragSelect(l, 6, 10); }, "45", nullptr,
+         "30/11/2045"},
+        {"mouse over the year, the first year", [](QWidget&, QLineEdit& l) { dragSelect(l, 6, 10); }, "46", nullptr,
+         "30/11/1946"},
         {"Ctrl+A, two-digit year", ctrlA, "15/02/27", nullptr, "15/02/2027"},
         {"Home, two-digit year", home, "20/12/26", nullptr, "20/12/2026"},
         {"emptied, two-digit year",

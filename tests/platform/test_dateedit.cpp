@@ -3,6 +3,7 @@
 
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MessageDlg.h"
+#include "support/AnoFixo.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -126,12 +127,15 @@ TEST(DateEdit, EmptyEditTakesATypedDateAndItsCalendarOpensAtToday)
 
 // A date already there is typed over as in any desktop date field: over a
 // selection, over the whole text, after Home, or after Backspace or Delete,
-// the digits give the date typed, and Tab leaves the box (a two-digit year
-// is then 2000 to 2099). A text that is no date holds no date while it is
-// typed, and leaving it tells the user and shows the date held before the
-// typing began again.
+// entered by Tab or Shift+Tab, the digits give the date typed, and Tab
+// leaves the box (a two-digit year is then read in the hundred years around
+// this one); a whole date pasted replaces the date wherever the cursor
+// stands. A text that is no date holds no date while it is typed, and
+// leaving it tells the user and shows the date held before the typing began
+// again.
 TEST(DateEdit, TypingOverADateGivesTheDateTyped)
 {
+    const testsupport::AnoFixo ano(2026);
     ui::MessageRecorder messages;
     for (const datekeys::Case& c : datekeys::cases()) {
         SCOPED_TRACE(testing::Message() << c.how << " + " << c.typed);

@@ -3,6 +3,7 @@
 // result, follows the query's current row both ways, formats its cells and
 // lets the translator change its titles.
 #include "DateKeys.h"
+#include "support/AnoFixo.h"
 #include "support/TestSession.h"
 
 #include "platform/db/Connection.h"
@@ -500,12 +501,13 @@ TEST_F(DBControlsTest, NumberFieldsRefuseNonFiniteAndHugeValues)
 }
 
 // An edit bound to a date field is typed as the plain date edit: the same key
-// sequences over 30/11/2026 give the same dates once Tab leaves the box, and
-// the post stores them. A text that is no date reaches neither the row nor
+// sequences and pastes over 30/11/2026 give the same dates once Tab leaves
+// the box, and the post stores them. A text that is no date reaches neither the row nor
 // the database; leaving the edit tells the user and shows the field's date
 // again.
 TEST_F(DBControlsTest, DateFieldTypedOverGivesTheDateTyped)
 {
+    const testsupport::AnoFixo ano(2026);
     addThreeRows();
     QWidget window;
     auto* data = new DBEdit(&window);

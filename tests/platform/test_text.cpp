@@ -2,6 +2,7 @@
 #include "platform/text/Format.h"
 #include "platform/text/Lines.h"
 #include "platform/text/Rounding.h"
+#include "support/AnoFixo.h"
 
 #include <gtest/gtest.h>
 
@@ -260,10 +261,12 @@ TEST(Format, FormattedAmountsReadBackToTheSameCents)
     }
 }
 
-// The one reading of a typed date: a two-digit year is 2000 to 2099, a year
+// The one reading of a typed date: a two-digit year is one of the hundred
+// years from 80 before this one to 19 after (1946 to 2045 in 2026), a year
 // of any other length but four is refused for its digits.
 TEST(Format, ParseDate)
 {
+    const testsupport::AnoFixo ano(2026);
     constexpr DateRefusal notADate = DateRefusal::NotADate, year = DateRefusal::YearDigits;
     struct Case {
         const char* text;
@@ -281,7 +284,13 @@ TEST(Format, ParseDate)
         {"2024-03-05", QDate(), notADate},
         {"05/03/24", QDate(2024, 3, 5)},
         {"5/3/00", QDate(2000, 3, 5)},
-        {"31/12/99", QDate(2099, 12, 31)},
+        {"15/03/72", QDate(1972, 3, 15)}, // a birth date
+        {"31/12/99", QDate(1999, 12, 31)},
+        {"15/02/27", QDate(2027, 2, 15)},
+        {"31/12/45", QDate(2045, 12, 31)}, // the last year two digits name
+        {"01/01/46", QDate(1946, 1, 1)},   // the first
+        {"29/02/44", QDate(2044, 2, 29)},
+        {"29/02/48", QDate(1948, 2, 29)},
         {"29/02/23", QDate(), notADate},
         {"05/03/2", QDate(), year},
         {"05/03/202", QDate(), year},
@@ -298,6 +307,24 @@ TEST(Format, ParseDate)
         EXPECT_EQ(int(why), int(c.why)) << c.text;
     }
     EXPECT_EQ(parseDate(formatDate(QDate(2001, 9, 8))), QDate(2001, 9, 8));
+
+    // The hundred years move with this year, which the workstation's clock
+    // gives once no one fixes it.
+    const struct {
+        int thisYear;
+        int digits;
+        int year;
+    } years[] = {
+        {2026, 46, 1946}, {2026, 45, 2045}, {2027, 46, 2046}, {2027, 47, 1947},
+        {2080, 0, 2000},  {2081, 0, 2100},  {2000, 19, 2019}, {2000, 20, 1920},
+    };
+    for (const auto& y : years) {
+        const testsupport::AnoFixo fixo(y.thisYear);
+        EXPECT_EQ(twoDigitYear(y.digits), y.year) << y.digits << " in " << y.thisYear;
+        EXPECT_EQ(parseDate(u"01/06/"_s + QString::number(100 + y.digits).right(2)), QDate(y.year, 6, 1)) << y.thisYear;
+    }
+    EXPECT_EQ(thisYear(), QDate::currentDate().year()) << "unfixed, the clock's year";
+    EXPECT_EQ(twoDigitYear(QDate::currentDate().year() % 100), QDate::currentDate().year());
 }
 
 // The long date of letters and documents: names and connecting words in the

@@ -2,6 +2,7 @@
 // offer, the save in one unit (number, stamp, history, row), the stale save
 // of a row another workstation saved, the refusals, and the quotation's own
 // screens opened by name over the current row.
+#include "support/AnoFixo.h"
 #include "support/Estacao.h"
 #include "support/Fault.h"
 #include "support/HistoryProbe.h"
@@ -408,7 +409,8 @@ TEST_F(CotaTruckTest, FecharInTheMiddleOfAnEditLeavesTheDatabaseUnchanged)
 }
 
 // A validity typed over with Ctrl+A and left in its box when Gravar is
-// clicked: a two-digit year is saved in this century; a text that is no date
+// clicked: a two-digit year is saved in the hundred years from 80 before this
+// one to 19 after (1946 to 2045 in 2026); a text that is no date
 // stops the save before anything is written (no row, no history), the editor
 // stays in edit with the focus in the box, and the user reads why.
 TEST_F(CotaTruckTest, GravarWithAValidityTypedInItsBox)
@@ -420,8 +422,9 @@ TEST_F(CotaTruckTest, GravarWithAValidityTypedInItsBox)
     } cases[] = {
         {"15/02/27", "15/02/2027", nullptr},
         {"31/02/2027", nullptr, "Data inválida."},
-        {"15/02/202", nullptr, "Data inválida: o ano tem quatro dígitos, ou dois para 2000 a 2099."},
+        {"15/02/202", nullptr, "Data inválida: o ano tem quatro dígitos, ou dois para 1946 a 2045."},
     };
+    const testsupport::AnoFixo ano(2026);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         const int codigo = cotacao(u"25/%1"_s.arg(ultimo_ + 1, 5, 10, QLatin1Char('0')), QDate(2027, 1, 31));

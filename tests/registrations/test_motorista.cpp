@@ -1,5 +1,6 @@
 // Drivers: the filter, the list, the edit form with its CPF rule, unique short
 // name, city and country pickers, and the notes window.
+#include "support/AnoFixo.h"
 #include "support/CallRecorders.h"
 #include "support/RegistrationTest.h"
 #include "support/TestSession.h"
@@ -8,6 +9,7 @@
 #include "lookups/U_ChamaPre.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/text/Format.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
@@ -23,9 +25,12 @@
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -203,6 +208,55 @@ TEST_F(MotoristaTest, SaveRulesAndCpf)
         if (c.gravado) {
             EXPECT_EQ(coluna(codigo, "Mot_CPF").toString(), QString::fromUtf8(c.gravado));
         }
+    }
+}
+
+// A birth date typed or pasted with a two-digit year is one of the hundred
+// years from 80 before this one to 19 after (1946 to 2045 in 2026), as
+// desktop systems read it: "72" is 1972, not 2072.
+TEST_F(MotoristaTest, ABirthDateWithATwoDigitYear)
+{
+    const testsupport::AnoFixo ano(2026);
+    motorista(1, "ZE", "JOSE");
+    const auto digita = [](const char* texto) {
+        return [texto](TF_Motorista& f) {
+            QTest::mouseClick(f.DBE_Nascimento, Qt::LeftButton);
+            QTest::keyClick(f.DBE_Nascimento, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(f.DBE_Nascimento, QString::fromLatin1(texto));
+        };
+    };
+    const struct {
+        const char* como;
+        std::function<void(TF_Motorista&)> passos;
+        QDate gravada;
+    } casos[] = {
+        {"typed", digita("15/03/72"), QDate(1972, 3, 15)},
+        {"the first year", digita("2/1/46"), QDate(1946, 1, 2)},
+        {"the last year", digita("31/12/45"), QDate(2045, 12, 31)},
+        {"pasted at the end", [](TF_Motorista& f) {
+             QTest::mouseClick(f.DBE_Nascimento, Qt::LeftButton);
+             QTest::keyClick(f.DBE_Nascimento, Qt::Key_End);
+             QApplication::clipboard()->setText(u"05/06/71"_s);
+             QTest::keyClick(f.DBE_Nascimento, Qt::Key_V, Qt::ControlModifier);
+         },
+         QDate(1971, 6, 5)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.como);
+        conn().exec(u"UPDATE S_Motorista SET Mot_Nascimento = :d WHERE Mot_Codigo = 1"_s, {{u"d"_s, QDate(1980, 5, 2)}});
+        ts.messages().clear();
+        noMotorista("ZE", [&](TF_Motorista& f) {
+            QApplication::setActiveWindow(&f);
+            QTest::mouseClick(f.DBNavigator1->button(DBNavigator::nbEdit), Qt::LeftButton);
+            ASSERT_EQ(q().state(), db::DsState::Edit);
+            c.passos(f);
+            QTest::mouseClick(f.DBNavigator1->button(DBNavigator::nbPost), Qt::LeftButton);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(q().state(), db::DsState::Browse);
+            EXPECT_EQ(f.DBE_Nascimento->text(), text::formatDate(c.gravada));
+        });
+        EXPECT_EQ(ts.messages().count(), 0);
+        EXPECT_EQ(coluna(1, "Mot_Nascimento").toDate(), c.gravada);
     }
 }
 

@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGroupBox>
@@ -39,6 +40,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSet>
+#include <QTest>
 #include <QToolButton>
 #include "platform/ui/Widgets.h"
 
@@ -907,6 +909,43 @@ TEST_F(HousePeriodoTest, LookupPresetsAndEnter)
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(f->Ed_Nome, &enter);
     EXPECT_EQ(listas, 1);
+}
+
+// The period typed as a clerk does: Shift+Tab from "Até" into "De" and a
+// whole date typed there, then the end of "Até" clicked and a whole date
+// pasted with Ctrl+V; the search runs over the dates typed and pasted.
+TEST_F(HousePeriodoTest, APeriodTypedAfterShiftTabAndPastedAtTheEnd)
+{
+    auto f = filtro();
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    f->DateEdit1->setDateText(u"01/01/2024"_s);
+    f->DateEdit2->setDateText(u"31/12/2024"_s);
+    QLineEdit* ate = f->DateEdit2->findChild<QLineEdit*>();
+    QTest::mouseClick(ate, Qt::LeftButton, {}, QPoint(ate->width() - 4, ate->height() / 2));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_TRUE(f->DateEdit1->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == f->DateEdit1);
+    QTest::keyClicks(QApplication::focusWidget(), u"01/05/2025"_s);
+    QTest::mouseClick(ate, Qt::LeftButton, {}, QPoint(ate->width() - 4, ate->height() / 2));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QApplication::clipboard()->setText(u"31/05/2025"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f->DateEdit1->value(), QDate(2025, 5, 1));
+    EXPECT_EQ(f->DateEdit2->value(), QDate(2025, 5, 31));
+    QString de, ate_, quantas;
+    ts.screens().add([&](QWidget& w) {
+        QCoreApplication::processEvents();
+        auto& l = dynamic_cast<TF_HousePeriodo&>(w);
+        de = l.L_De->text();
+        ate_ = l.L_Ate->text();
+        quantas = l.L_Qte->text();
+        return 0;
+    });
+    QTest::mouseClick(f->SB_Iniciar, Qt::LeftButton);
+    EXPECT_EQ(mensagens(), QStringList());
+    EXPECT_EQ(de, u"01/05/2025"_s);
+    EXPECT_EQ(ate_, u"31/05/2025"_s);
+    EXPECT_EQ(quantas, u"6"_s) << "the houses of May 2025";
 }
 
 // The list opens the current row's master in the trucking editor, swallows

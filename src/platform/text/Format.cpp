@@ -336,6 +336,33 @@ QString amountForm(int decimals)
     return form;
 }
 
+namespace {
+
+int fixedYear = 0; // setThisYear's, 0 while the clock's counts
+
+} // namespace
+
+int thisYear()
+{
+    return fixedYear != 0 ? fixedYear : QDate::currentDate().year();
+}
+
+void setThisYear(int year)
+{
+    fixedYear = year;
+}
+
+int firstTwoDigitYear()
+{
+    return thisYear() - 80;
+}
+
+int twoDigitYear(int digits)
+{
+    const int first = firstTwoDigitYear();
+    return first + ((digits - first) % 100 + 100) % 100;
+}
+
 QDate parseDate(const QString& s, DateRefusal* why)
 {
     static const QRegularExpression date(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d+)$"));
@@ -350,8 +377,7 @@ QDate parseDate(const QString& s, DateRefusal* why)
     const qsizetype digits = m.capturedLength(3);
     if (digits != 2 && digits != 4)
         return refused(DateRefusal::YearDigits);
-    // Two digits are a year of this century: nobody types a date of 1926 so.
-    const int year = m.captured(3).toInt() + (digits == 2 ? 2000 : 0);
+    const int year = digits == 2 ? twoDigitYear(m.captured(3).toInt()) : m.captured(3).toInt();
     const QDate d(year, m.captured(2).toInt(), m.captured(1).toInt());
     if (!d.isValid())
         return refused(DateRefusal::NotADate);

@@ -64,11 +64,23 @@ QString amountForm(int decimals);
 
 // The one reading of a date as a user types it, for every box and every
 // text a screen reads a date from: "dd/MM/yyyy" or "d/M/yyyy", or a year of
-// two digits, read as 2000 to 2099 ("15/02/27" is 15/02/2027). An invalid
-// QDate on anything else; `why`, when given, then tells a year of one, three
-// or more than four digits (YearDigits) from any other text (NotADate).
+// two digits, read in the hundred years of twoDigitYear ("15/03/72" is
+// 15/03/1972 in 2026, "15/02/27" is 15/02/2027). An invalid QDate on
+// anything else; `why`, when given, then tells a year of one, three or more
+// than four digits (YearDigits) from any other text (NotADate).
 enum class DateRefusal { None, NotADate, YearDigits };
 QDate parseDate(const QString& s, DateRefusal* why = nullptr);
+
+// The year two digits (0 to 99) name, as desktop systems read them: the one
+// in the hundred years from 80 years before this year to 19 after it (in
+// 2026, 1946 to 2045: "72" is 1972, "27" is 2027, "45" is 2045, "46" is 1946).
+int twoDigitYear(int digits);
+// The first year of those hundred: this year less 80.
+int firstTwoDigitYear();
+// This year, by the workstation's clock, unless fixed by setThisYear (a test
+// fixes it so that the hundred years do not move under it; 0 unfixes it).
+int thisYear();
+void setThisYear(int year);
 
 // The long date of letters and documents: the weekday, ", ", the day without
 // a leading zero, two blanks, the connecting word, the month, the connecting

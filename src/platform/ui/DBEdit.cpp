@@ -394,6 +394,10 @@ void DBEdit::focusOutEvent(QFocusEvent* event)
     typing_.reset();
     leaving_ = event->reason();
     QLineEdit::focusOutEvent(event);
+    // The line edit tells editingFinished once a change: a date left waiting
+    // while another window or a menu had the keys is read now the box is left.
+    if (typesDates() && !focusStaysAround(leaving_))
+        onEditingFinished();
     leaving_ = -1;
 }
 

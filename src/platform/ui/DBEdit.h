@@ -35,7 +35,7 @@ namespace ui {
 // them all while the row is changed, and may be typed down); a number left
 // half typed is told on leaving and the field's value shown again. A date
 // field is typed as every date box is (ui::DateTyping); leaving it reads the
-// text as every date box does (a two-digit year is 2000 to 2099); a text that
+// text as every date box does (a two-digit year by text::twoDigitYear); a text that
 // is not a date tells the user so and shows the field's date again. A post of
 // the row while the box holds such a text stops before anything is written:
 // the user is told, and the focus goes back to the box, which keeps the text

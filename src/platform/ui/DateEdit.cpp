@@ -119,6 +119,19 @@ void DateEdit::mousePressEvent(QMouseEvent* event)
     calendarAtTodayWhenEmpty();
 }
 
+void DateEdit::focusInEvent(QFocusEvent* event)
+{
+    // Entered backwards the spin box would select the year alone, and a
+    // whole date typed on entering would go into the year: it is entered as
+    // forwards, with the day selected.
+    if (event->reason() == Qt::BacktabFocusReason) {
+        QFocusEvent forwards(event->type(), Qt::TabFocusReason);
+        QDateEdit::focusInEvent(&forwards);
+        return;
+    }
+    QDateEdit::focusInEvent(event);
+}
+
 void DateEdit::focusOutEvent(QFocusEvent* event)
 {
     typing_.reset();

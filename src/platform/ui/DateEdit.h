@@ -8,9 +8,11 @@
 // over the whole text, or after Backspace or Delete, the digits typed make the
 // date typed. The date held changes whenever the text is a whole date; while
 // it is not ("15/__/____", "31/11/2026") the edit holds no date. Leaving it
-// reads the text (a two-digit year is 2000 to 2099); a text that is no date
-// tells the user so and the edit holds the date it held before the typing
-// began again. Tab and Shift+Tab leave the edit, as any other box.
+// reads the text (a two-digit year by text::twoDigitYear); a text that is no
+// date tells the user so and the edit holds the date it held before the
+// typing began again. Tab and Shift+Tab leave the edit, as any other box,
+// and entering it by either selects the day, so a whole date typed on
+// entering is the date typed.
 #include "platform/db/Sql.h"
 #include "platform/ui/DateTyping.h"
 
@@ -49,6 +51,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 

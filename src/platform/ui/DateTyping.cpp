@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTimer>
 
 namespace ui {
@@ -138,7 +139,14 @@ void DateTyping::type(QChar k, QLineEdit& line, const std::function<void(const Q
 void DateTyping::paste(QLineEdit& line, const std::function<void(const QString&, int)>& show)
 {
     reset();
-    for (const QChar c : QApplication::clipboard()->text().trimmed())
+    const QString pasted = QApplication::clipboard()->text().trimmed();
+    // A day, a month and a year are a date of their own: they go over the
+    // whole box wherever its cursor stands, not from the cursor on (from its
+    // end nothing would fit, from the middle they would mix with the date).
+    static const QRegularExpression wholeDate(QStringLiteral("^\\d{1,2}/\\d{1,2}/\\d{1,4}$"));
+    if (wholeDate.match(pasted).hasMatch())
+        line.selectAll();
+    for (const QChar c : pasted)
         type(c, line, show);
     reset();
 }
@@ -233,8 +241,11 @@ void typeMenuPaste(QLineEdit& line, std::function<bool()> typed, std::function<v
 void tellNotADate(QWidget* box, text::DateRefusal why, std::function<void()> after)
 {
     QTimer::singleShot(0, box, [box, why, after = std::move(after)] {
+        const int first = text::firstTwoDigitYear();
         const QString text = why == text::DateRefusal::YearDigits
-            ? translate(QStringLiteral("Data inválida: o ano tem quatro dígitos, ou dois para 2000 a 2099."))
+            ? translate(QStringLiteral("Data inválida: o ano tem quatro dígitos, ou dois para %1 a %2."))
+                  .arg(first)
+                  .arg(first + 99)
             : translate(QStringLiteral("Data inválida."));
         MessageDlg().execute(text, mkError, language(), Buttons::Ok, box->window());
         if (after)

@@ -7,7 +7,8 @@
 // "2___"); Backspace and Delete blank a digit and go on across the "/"; a
 // "/" after a lone digit makes it "0d" and moves to the next part. The text
 // left in the box is read by text::parseDate, blanks after the last digit
-// dropped: a year of two digits is 2000 to 2099 ("15/02/27__" is 15/02/2027).
+// dropped: a year of two digits is one of the hundred years of
+// text::twoDigitYear ("15/03/72__" is 15/03/1972 in 2026).
 // Both the plain date box (ui::DateEdit) and an edit bound to a date field
 // (ui::DBEdit) type through it, so every date box takes a date alike.
 #include "platform/text/Format.h"
@@ -54,7 +55,8 @@ public:
     bool keyEvent(QKeyEvent& event, QLineEdit& line, const std::function<void(const QString&, int)>& show);
 
     // Types the clipboard's text into `line` character after character, as
-    // Ctrl+V does.
+    // Ctrl+V does; a text of a day, a month and a year ("15/03/2026",
+    // "5/3/72") is typed over the whole box, wherever its cursor stands.
     void paste(QLineEdit& line, const std::function<void(const QString&, int)>& show);
 
     // The date a box's text gives once the box is left: the blanks after the
@@ -75,8 +77,9 @@ private:
 void typeMenuPaste(QLineEdit& line, std::function<bool()> typed, std::function<void()> paste);
 
 // Tells the user, once the focus has moved, that the text left in `box` was
-// no date ("Data inválida.", or that the year takes four digits or two when
-// `why` is YearDigits), then runs `after`.
+// no date ("Data inválida.", or, when `why` is YearDigits, that the year
+// takes four digits or two for the hundred years two digits name), then
+// runs `after`.
 void tellNotADate(QWidget* box, text::DateRefusal why, std::function<void()> after = {});
 
 // Focus that goes to another window (a message of the screen, another
