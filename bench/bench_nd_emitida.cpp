@@ -236,7 +236,7 @@ int main(int argc, char** argv)
         bench::reportRatio("build of tmp_NDEmi", m.camada, m.nua);
         const bench::SearchFigures f = bench::timeSearch(q, bare, engine, o.runs, [&] {
             q.close();
-            q.SQL = QStringList{u"SELECT * from tmp_NDEmi Order by Cob_Numero"_s};
+            q.SQL = QStringList{u"SELECT * from tmp_NDEmi Order by Cob_Numero, Cob_Codigo"_s};
         });
         f.report("  list");
         q.close();
@@ -287,7 +287,7 @@ int main(int argc, char** argv)
         ndemitida::EscreveSelecao(sel, p);
         MontaNua(bare, sel, engine);
         q.close();
-        q.SQL = QStringList{u"SELECT * from tmp_NDEmi Order by Cob_Numero"_s};
+        q.SQL = QStringList{u"SELECT * from tmp_NDEmi Order by Cob_Numero, Cob_Codigo"_s};
         q.open();
         const int total = db::countRows(q);
         TF_NDEmitidaExcel x;
@@ -329,7 +329,7 @@ int main(int argc, char** argv)
                                  u"SELECT Sv_ClienteFanta, Sv_ClienteRef, Sv_Data, Cob_Vencimento, Cob_DataEmissao, "
                                  u"Cob_Numero, Cob_ValorTotal, Mo_Sigla, Sv_Codigo, Cob_Codigo, Adc_Tx1Nome, "
                                  u"Cob_Tx1Orig, Cob_Tx1Md, Cob_Tx1Taxa, Adc_Tx2Nome, Cob_Tx2Orig, Cob_Tx2Md, "
-                                 u"Cob_Tx2Taxa from tmp_NDEmi Order by Cob_Numero"_s,
+                                 u"Cob_Tx2Taxa from tmp_NDEmi Order by Cob_Numero, Cob_Codigo"_s,
                                  pg, 18);
                 ultimaNua = bench::writeCells(pasta.filePath(u"nua.xlsx"_s), celulas);
             });

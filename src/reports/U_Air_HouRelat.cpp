@@ -127,10 +127,12 @@ Descricao MontaDescricaoAir()
         CodigoHouse(u"Agente Destino"_s, Cadastro::Agente, u"AgDest.Ag_Codigo"_s),
     };
     d.grupos = {IntegracaoIrma(u"Ho_Codigo"_s, u"AIR"_s)};
-    d.ordens = {{u"Ref. House"_s, u"Order by Ho_Referencia"_s},
-                {u"H-AWB"_s, u"Order by Ho_Hawb"_s},
-                {u"Data"_s, u"Order by Ho_DtInicial"_s},
-                {u"Cliente"_s, u"Order by Cli.Cl_Fanta"_s}};
+    // Each order ends with the house's key, so houses tied in it come alike
+    // in the list and in its workbook's narrower pass, on either engine.
+    d.ordens = {{u"Ref. House"_s, u"Order by Ho_Referencia, Ho_Codigo"_s},
+                {u"H-AWB"_s, u"Order by Ho_Hawb, Ho_Codigo"_s},
+                {u"Data"_s, u"Order by Ho_DtInicial, Ho_Codigo"_s},
+                {u"Cliente"_s, u"Order by Cli.Cl_Fanta, Ho_Codigo"_s}};
     d.grade = {{u"Ho_Referencia"_s, u"Ref House"_s, 80, false},  {u"Ho_Hawb"_s, u"H-AWB"_s, 100, false},
                {u"Ma_Mawb"_s, u"Master"_s, 100, false},          {u"Ma_DtEmissaoAWB"_s, u"Data"_s, 75, true},
                {u"Ma_ChegDestDt"_s, u"Chegada"_s, 75, true},     {u"Ori"_s, u"Origem"_s, 120, false},

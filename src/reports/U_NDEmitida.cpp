@@ -199,7 +199,10 @@ relatorio::Descricao MontaDescricaoND()
                 {u"Fornecedor"_s, relatorio::Cadastro::Fornecedor, {}, {}},
                 {u"Despachante"_s, relatorio::Cadastro::Cliente, {}, {}},
                 {u"Todos"_s, relatorio::Cadastro::Nenhum, {}, {}}};
-    d.ordens = {{u"Cliente"_s, u"Order by Sv_ClienteFanta"_s}, {u"Ref."_s, u"Order by Cob_Numero"_s}};
+    // Each order ends with the notice's key, so notices tied in it come alike
+    // in the list and in its workbook's narrower pass, on either engine.
+    d.ordens = {{u"Cliente"_s, u"Order by Sv_ClienteFanta, Cob_Codigo"_s},
+                {u"Ref."_s, u"Order by Cob_Numero, Cob_Codigo"_s}};
     d.grade = {{u"Sv_ClienteFanta"_s, u"Cliente"_s, 170, false}, {u"Cob_Numero"_s, u"Cobrança"_s, 91, false},
                {u"Cob_DataEmissao"_s, u"Emissão"_s, 85, true},  {u"Cob_ValorTotal"_s, u"Valor"_s, 90, false},
                {u"Mo_Sigla"_s, u"Moeda"_s, 60, false},          {u"Cob_Vencimento"_s, u"Vencimento"_s, 85, true}};

@@ -209,7 +209,10 @@ void EscreveListagem(db::Query& q, int agrupa, const QString& tipo, int ordem)
     const ListagemRanking l = LinhasListagem(agrupa, tipo);
     q.close();
     q.SQL = l.select + l.juncao;
-    q.SQL << (ordem == 0 ? u"ORDER BY QteBL Desc"_s : l.ordem);
+    // Ended by the group's code, which makes a row unique: groups of one
+    // count or one name come alike in the list and in its workbook's pass,
+    // on either engine.
+    q.SQL << (ordem == 0 ? u"ORDER BY QteBL Desc"_s : l.ordem) + u", CodCli"_s;
 }
 
 Totais SomaRanking()

@@ -269,7 +269,10 @@ Descricao BaseRecAberto()
     d.contados = u"Houses"_s;
     d.datas = {{u"Inclusão"_s, PeriodoRecAberto(u"Sv_Data"_s)},
                {u"Finalização Operacional"_s, PeriodoRecAberto(u"Sv_Finaliza"_s)}};
-    d.ordens = {{u"Cliente"_s, u"Order by Sv_ClienteFanta"_s}, {u"Referência"_s, u"Order by Sv_Referencia"_s}};
+    // Each order ends with the process's key, so processes tied in it come
+    // alike in the list and in its workbook's pass, on either engine.
+    d.ordens = {{u"Cliente"_s, u"Order by Sv_ClienteFanta, Rea_CodServ"_s},
+                {u"Referência"_s, u"Order by Sv_Referencia, Rea_CodServ"_s}};
     const QString valor = u"###,###,##0.00"_s;
     d.grade = {{u"Sv_Data"_s, u"Inclusão"_s, 80, true},
                {u"Sv_Referencia"_s, u"Referência"_s, 100, false},

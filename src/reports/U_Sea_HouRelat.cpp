@@ -76,13 +76,16 @@ Descricao MontaDescricaoSea()
         DigitadoSea(u"Nr. House"_s, u"Ch_HBL"_s),
     };
     d.grupos = {IntegracaoIrma(u"Ch_Codigo"_s, u"SEA"_s)};
-    d.ordens = {{u"House"_s, u"Order by Ch_HBL"_s},
-                {u"Operação"_s, u"Order by Ci_Operacao, Ch_HBL"_s},
-                {u"Agente"_s, u"Order by Ch_NomeAgen, Ch_HBL"_s},
-                {u"Origem"_s, u"Order by Ch_NomeOrig, Ch_HBL"_s},
-                {u"Destino"_s, u"Order by Ch_NomeDestino, Ch_HBL"_s},
-                {u"Cnee"_s, u"Order by Ch_NomeCnee, Ch_HBL"_s},
-                {u"Notify"_s, u"Order by Ch_NomeNoti, Ch_HBL"_s}};
+    // Each order ends with the house's key: houses without a number, or
+    // sharing one, come alike in the list and in its workbook's narrower
+    // pass, on either engine.
+    d.ordens = {{u"House"_s, u"Order by Ch_HBL, Ch_Codigo"_s},
+                {u"Operação"_s, u"Order by Ci_Operacao, Ch_HBL, Ch_Codigo"_s},
+                {u"Agente"_s, u"Order by Ch_NomeAgen, Ch_HBL, Ch_Codigo"_s},
+                {u"Origem"_s, u"Order by Ch_NomeOrig, Ch_HBL, Ch_Codigo"_s},
+                {u"Destino"_s, u"Order by Ch_NomeDestino, Ch_HBL, Ch_Codigo"_s},
+                {u"Cnee"_s, u"Order by Ch_NomeCnee, Ch_HBL, Ch_Codigo"_s},
+                {u"Notify"_s, u"Order by Ch_NomeNoti, Ch_HBL, Ch_Codigo"_s}};
     d.grade = {{u"Ch_HBL"_s, u"House"_s, 100, false},
                {u"Ch_NomeAgen"_s, u"Agente"_s, 130, false},
                {u"Ch_NomeOrig"_s, u"Origem"_s, 120, false},

@@ -15,6 +15,7 @@
 #include "processes/U_Reserva_Custo_Excel.h"
 #include "periodo/PlanilhaPeriodo.h"
 #include "periodo/ConceitosPeriodo.h"
+#include "periodo/RelatorioPeriodo.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "session/U_Funcao.h"
@@ -88,7 +89,11 @@ Descricao MontaDescricaoCustoMaster()
                             {direcao, direcao, direcao, {}},
                             u"ppMod"_s,
                             {u"imp"_s, u"exp"_s, u"nac"_s}}};
-    d.ordens = {{u"Referência"_s, u"Order by Mat_RefMaster"_s}, {u"Origem"_s, u"Order by Mat_OriPortoNome"_s}};
+    // Each order ends with what makes a row unique (the master, its cost row
+    // and its sheet), so rows tied in it come alike in the list and in the
+    // export's narrower pass, on either engine.
+    d.ordens = {{u"Referência"_s, u"Order by Mat_RefMaster, Mat_Codigo, Cum_Codigo, Cs_Codigo"_s},
+                {u"Origem"_s, u"Order by Mat_OriPortoNome, Mat_Codigo, Cum_Codigo, Cs_Codigo"_s}};
     d.grade = {{u"Mat_InclusaoDt"_s, u"Inclusão"_s, 80, true},    {u"Mat_RefMaster"_s, u"Ref. Master"_s, 90, false},
                {u"Mat_NrMaster"_s, u"Número"_s, 110, false},       {u"Mat_SaidaRealDt"_s, u"Saida"_s, 80, true},
                {u"Mat_FinalOperDt"_s, u"Finaliza (OPE)"_s, 90, true}, {u"Cs_Finaliza"_s, u"Finaliza (FIN)"_s, 90, true},
@@ -179,7 +184,8 @@ void TF_TruckCusto_Relat::SB_ExcelClick()
     const excel::ListExport solta({SB_Excel, nullptr, DBGrid1, &q, excel::RowAfter::First});
     q.first();
     ScreenParams p{{u"Caption"_s, windowTitle()}, {u"L_De"_s, L_De->text()},     {u"L_Ate"_s, L_Ate->text()},
-                   {u"L_Qte"_s, L_Qte->text()},   {u"Ed_pp1"_s, L_pp1->text()}, {u"Ed_pp2"_s, L_pp2->text()}};
+                   {u"L_Qte"_s, L_Qte->text()},   {u"EdQte"_s, EdQte->text()},  {u"Ed_pp1"_s, L_pp1->text()},
+                   {u"Ed_pp2"_s, L_pp2->text()}};
     if (Ed_Data->text() == u"2"_s)
         p.push_back({u"CB_Opcao.enabled"_s, u"True"_s});
     openScreen(telaExcel(), p, this);
@@ -254,8 +260,10 @@ TF_TruckCusto_RelatExcel::TF_TruckCusto_RelatExcel(QWidget* owner)
     L_Ate = named(new QLabel(this), "L_Ate");
     Label1 = named(new QLabel(u"Master"_s, this), "Label1");
     L_Qte = named(new QLabel(this), "L_Qte");
+    EdQte = named(new QLineEdit(this), "EdQte");
     Ed_pp1 = named(new QLineEdit(this), "Ed_pp1");
     Ed_pp2 = named(new QLineEdit(this), "Ed_pp2");
+    EdQte->hide();
     Ed_pp1->hide();
     Ed_pp2->hide();
 
@@ -351,7 +359,9 @@ void TF_TruckCusto_RelatExcel::SB_ExcelClick()
     // However the export ends, the button, the grid and the bar come back.
     excel::ListExport exporta({SB_Excel, ProgressBar1, grid, &q, excel::RowAfter::Stays});
     excel::writeOrSay(MD, [&] {
-        exporta.countRows(L_Qte->text().toInt(), 0);
+        // The count as a number, never its grouped display ("1.002"): a
+        // list longer than a sheet is refused before anything is written.
+        exporta.countRows(relatorio::QuantidadeEntregue(q, EdQte), 0, planilha::kLinhaTitulosInterna);
         // The rows go to the file as they are written.
         excel::Workbook book;
         book.stream(session().settings());

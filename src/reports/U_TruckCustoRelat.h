@@ -72,6 +72,8 @@ public:
     QLabel* L_Ate;
     QLabel* Label1;
     QLabel* L_Qte;
+    // The list's count as a number (hidden): L_Qte shows it grouped.
+    QLineEdit* EdQte;
     QLineEdit* Ed_pp1;
     QLineEdit* Ed_pp2;
     QGroupBox* GroupBox2;

@@ -31,13 +31,15 @@ namespace {
 enum Filtro { FiltroPeriodo, FiltroWindows, FiltroKelmora, FiltroMaquina };
 enum Tipo { TipoRelatorios, TipoLogin, TipoTodos };
 
-// The orders of the list, one per item of "Ordenar:".
+// The orders of the list, one per item of "Ordenar:". Each ends with the
+// row's key (the later login first, as the times go), so logins of one
+// second come alike in the list and in its workbook's pass.
 const char* const kOrdens[] = {
-    "ORDER BY LS_DataIN Desc, LS_HoraIN Desc",
-    "ORDER BY LS_LogWindows, LS_DataIN Desc, LS_HoraIN Desc",
-    "ORDER BY LS_LogKelmora, LS_DataIN Desc, LS_HoraIN Desc",
-    "ORDER BY LS_Maquina, LS_DataIN Desc, LS_HoraIN Desc",
-    "ORDER BY LS_Opera2, LS_DataIN Desc, LS_HoraIN Desc",
+    "ORDER BY LS_DataIN Desc, LS_HoraIN Desc, LS_Codigo Desc",
+    "ORDER BY LS_LogWindows, LS_DataIN Desc, LS_HoraIN Desc, LS_Codigo Desc",
+    "ORDER BY LS_LogKelmora, LS_DataIN Desc, LS_HoraIN Desc, LS_Codigo Desc",
+    "ORDER BY LS_Maquina, LS_DataIN Desc, LS_HoraIN Desc, LS_Codigo Desc",
+    "ORDER BY LS_Opera2, LS_DataIN Desc, LS_HoraIN Desc, LS_Codigo Desc",
 };
 
 } // namespace

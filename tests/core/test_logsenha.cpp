@@ -214,6 +214,61 @@ TEST_F(LogSenhaTest, TotalsAndTheWorkbook)
     EXPECT_EQ(cells.value(u"E8"_s).toObject().value(u"format"_s).toString(), u"hh:mm:ss"_s);
 }
 
+// Two logins of one second, the later one written last: in each order the
+// list, its count and its workbook hold them alike, the later login first,
+// on either engine.
+TEST_F(LogSenhaTest, LoginsOfOneSecondComeInOneOrderInTheListItsCountAndItsWorkbook)
+{
+    Query& q = log();
+    reopen(q, u"SELECT * from S_LogSenha where LS_Codigo = 0"_s);
+    for (const char* maquina : {"PC-A", "PC-B"}) {
+        q.insert();
+        q.fieldByName(u"LS_DataIN"_s).setAsDate(QDate(2025, 3, 13));
+        q.fieldByName(u"LS_HoraIN"_s).setValue(QTime(10, 0));
+        q.fieldByName(u"LS_NomeUnit"_s).setAsString(u"U_Inicio"_s);
+        q.fieldByName(u"LS_Maquina"_s).setAsString(QString::fromUtf8(maquina));
+        q.fieldByName(u"LS_LogWindows"_s).setAsString(u"dora"_s);
+        q.fieldByName(u"LS_CodKelmora"_s).setAsInteger(4);
+        q.fieldByName(u"LS_LogKelmora"_s).setAsString(u"DORA"_s);
+        q.fieldByName(u"LS_Versao"_s).setAsString(u"01.05.25"_s);
+        q.post();
+    }
+    q.close();
+    const struct {
+        int ordem;
+        QStringList esperado;
+    } casos[] = {
+        {0, {u"PC-B@10:00"_s, u"PC-A@10:00"_s, u"NOTE-9@07:45"_s, u"PC-01@23:00"_s, u"PC-02@09:15"_s,
+             u"PC-01@08:00"_s}},
+        {1, {u"PC-01@23:00"_s, u"PC-01@08:00"_s, u"PC-02@09:15"_s, u"NOTE-9@07:45"_s, u"PC-B@10:00"_s,
+             u"PC-A@10:00"_s}},
+    };
+    TF_LogSenhaPre f;
+    periodo(f, QDate(2025, 3, 1), QDate(2025, 3, 31));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.ordem);
+        f.RG_Ordenar->setItemIndex(c.ordem);
+        QString arquivo;
+        ts.messages().clear();
+        EXPECT_EQ(pesquisa(f,
+                           [&](TF_LogSenha& l) {
+                               l.SB_TotaisClick();
+                               l.SB_ExcelClick();
+                               arquivo = l.Arquivo;
+                           }),
+                  c.esperado);
+        EXPECT_EQ(ts.messages().lastText(), u"Total de 6 registros."_s);
+        ASSERT_FALSE(arquivo.isEmpty());
+        const QJsonObject cells = testsupport::workbookDump(arquivo).value(u"cells"_s).toObject();
+        const auto v = [&](const QString& a) { return cells.value(a).toObject().value(u"value"_s).toString(); };
+        // From row 5: the machine in F, the login's time in B.
+        QStringList naPlanilha;
+        for (int linha = 5; !v(u"F%1"_s.arg(linha)).isEmpty(); ++linha)
+            naPlanilha << v(u"F%1"_s.arg(linha)) + u'@' + v(u"B%1"_s.arg(linha)).left(5);
+        EXPECT_EQ(naPlanilha, c.esperado);
+    }
+}
+
 TEST_F(LogSenhaTest, DeletingARowOrAPeriod)
 {
     TF_LogSenhaPre f;

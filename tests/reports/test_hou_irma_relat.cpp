@@ -294,6 +294,82 @@ TEST_F(HouIrmaTest, StreamedWorkbookIsTheWholeSaveCellForCell)
     }
 }
 
+// Houses tied in the list's order, written out of their keys' order: three
+// air houses sharing a reference, an H-AWB, a date and a client, and sea
+// houses without a number or sharing one. For every order the list on
+// screen, its count and its workbook hold the same houses in one order,
+// their keys ending it, on either engine.
+TEST_F(HouIrmaTest, TiedHousesComeInOneOrderInTheListItsCountAndItsWorkbook)
+{
+    conn().exec(u"INSERT INTO Cliente (Cl_Codigo, Cl_Fanta) VALUES (31, 'S31'), (32, 'S32'), (33, 'S33')"_s);
+    for (const int codigo : {32, 33, 31})
+        conn().exec(u"INSERT INTO A_House (Ho_Codigo, Ho_CodMaster, Ho_FinalDest, Ho_Cliente, Ho_Shipper, Ho_Cnee, "
+                    u"Ho_Notify, Ho_Referencia, Ho_Hawb, Ho_DtInicial) "
+                    u"VALUES (:c, 1, 100, 1, :c, 1, 2, 'AIR-01069', 'HAWB356', :d)"_s,
+                    {{u"c"_s, codigo}, {u"d"_s, QDate(2025, 5, 2)}});
+    for (const int codigo : {42, 43, 41})
+        conn().exec(u"INSERT INTO Chegada (Ch_Codigo, Ch_Conso, Ch_CodFinalDes, Ch_HBL, Ch_NomeAgen, Ch_TipoCarga, "
+                    u"Ch_NomeFinalDes, Ch_NomeShip) VALUES (:c, 1, 50, :h, 'AGENTE SEA', 'FCL', 'MANAUS', :s)"_s,
+                    {{u"c"_s, codigo}, {u"h"_s, codigo == 43 ? QVariant() : QVariant(u"HBL-00008"_s)},
+                     {u"s"_s, u"S%1"_s.arg(codigo)}});
+    // Each house as the list and the workbook show it: its number and its
+    // shipper.
+    const QStringList air{u"AH11/BETA"_s, u"AH13/BETA"_s, u"AH16/BETA"_s,
+                          u"AIR-01069/S31"_s, u"AIR-01069/S32"_s, u"AIR-01069/S33"_s};
+    const QStringList airCliente{u"AH11/BETA"_s, u"AIR-01069/S31"_s, u"AIR-01069/S32"_s,
+                                 u"AIR-01069/S33"_s, u"AH13/BETA"_s, u"AH16/BETA"_s};
+    const QStringList sea{u"/"_s, u"/S43"_s, u"HBL-00008/S41"_s, u"HBL-00008/S42"_s, u"SH21/"_s, u"SH26/"_s};
+    TF_Air_HouRelatPre fAir;
+    TF_Sea_HouRelatPre fSea;
+    const struct {
+        const char* nome;
+        TF_HouIrmaPre& f;
+        db::Query& q;
+        const char* campos[2];
+        int colunas[2]; // the workbook's columns of `campos`
+        std::vector<QStringList> porOrdem;
+    } listas[] = {
+        {"air", fAir, session().relat().qyAir, {"Ho_Referencia", "Shipper"}, {1, 9}, {air, air, air, airCliente}},
+        {"sea", fSea, session().relat().qySea, {"Ch_HBL", "Ch_NomeShip"}, {1, 8}, {sea, sea, sea, sea, sea, sea, sea}},
+    };
+    for (const auto& l : listas) {
+        l.f.FormShow();
+        periodoMaio(l.f);
+        l.f.RG_Integra->setItemIndex(Ambos);
+        ASSERT_EQ(size_t(l.f.RG_Ordenar->count()), l.porOrdem.size()) << l.nome;
+        for (size_t ordem = 0; ordem < l.porOrdem.size(); ++ordem) {
+            SCOPED_TRACE(std::string(l.nome) + " " + std::to_string(ordem));
+            l.f.RG_Ordenar->setItemIndex(int(ordem));
+            QStringList naLista, naPlanilha;
+            QString contadas;
+            EXPECT_EQ(pesquisa<TF_HouIrmaLista>(l.f, [&](TF_HouIrmaLista& lista) {
+                          contadas = lista.L_Qte->text();
+                          for (l.q.first(); !l.q.eof(); l.q.next())
+                              naLista << l.q.fieldByName(QLatin1String(l.campos[0])).asString() + u'/'
+                                      + l.q.fieldByName(QLatin1String(l.campos[1])).asString();
+                          lista.SB_ExcelClick();
+                          ASSERT_FALSE(lista.ArquivoExcel.isEmpty());
+                          const QJsonObject cel =
+                              testsupport::workbookDump(lista.ArquivoExcel).value(u"cells"_s).toObject();
+                          const auto v = [&](int linha, int coluna) {
+                              return cel.value(excel::columnName(coluna) + QString::number(linha))
+                                  .toObject()
+                                  .value(u"value"_s)
+                                  .toString();
+                          };
+                          // Rows 4 on, every one with its agent or master.
+                          for (int linha = 4; !v(linha, 2).isEmpty() || !v(linha, 3).isEmpty(); ++linha)
+                              naPlanilha << v(linha, l.colunas[0]) + u'/' + v(linha, l.colunas[1]);
+                      }),
+                      1);
+            const QStringList& esperadas = l.porOrdem[ordem];
+            EXPECT_EQ(naLista, esperadas);
+            EXPECT_EQ(contadas, QString::number(esperadas.size()));
+            EXPECT_EQ(naPlanilha, esperadas);
+        }
+    }
+}
+
 // The air filter: the captions, the lookup opened at once and cancelled,
 // "Necessário Escolher Cliente"; a branch user sees every branch's houses;
 // the list with its texts, its workbook and right 21; an empty search.

@@ -6,6 +6,7 @@
 #include "support/ModuleTest.h"
 #include "support/Python.h"
 #include "support/FileAccess.h"
+#include "support/StreamedExport.h"
 #include "SessaoRelatorio.h"
 
 #include "data/U_DM_Central.h"
@@ -1486,11 +1487,7 @@ TEST_F(HousePeriodoExcelTest, ExternalSheet)
 // just fits is written.
 TEST_F(HousePeriodoExcelTest, AListLongerThanASheetHoldsIsRefusedBeforeAnythingIsWritten)
 {
-    const QString pasta = ts.folder() + u"/exportadas"_s;
-    ts.session().settings().setValue(u"paths/export"_s, pasta);
-    struct Limite {
-        ~Limite() { excel::setSheetRows(0); }
-    } volta;
+    testsupport::LimiteDePlanilha planilha(ts.folder());
     // Six houses: the internal head takes four rows; the external, nine,
     // and its signature eight below the rows.
     const struct {
@@ -1505,8 +1502,7 @@ TEST_F(HousePeriodoExcelTest, AListLongerThanASheetHoldsIsRefusedBeforeAnythingI
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.limite);
-        QDir(pasta).removeRecursively();
-        excel::setSheetRows(c.limite);
+        planilha.limita(c.limite);
         ts.messages().clear();
         const QString arquivo = exporta([](TF_HousePeriodoExcel& x) { x.CB_RefHouse->setChecked(true); }, c.externa);
         if (!c.texto) {
@@ -1516,7 +1512,7 @@ TEST_F(HousePeriodoExcelTest, AListLongerThanASheetHoldsIsRefusedBeforeAnythingI
         }
         EXPECT_TRUE(arquivo.isEmpty());
         EXPECT_EQ(mensagens(), QStringList{QString::fromUtf8(c.texto)});
-        EXPECT_TRUE(QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+        EXPECT_TRUE(planilha.nadaGravado());
     }
     // In the user's language; past a thousand, the numbers are grouped.
     ts.session().constantes().EdTraducao = u"2"_s;

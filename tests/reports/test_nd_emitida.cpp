@@ -379,6 +379,61 @@ TEST_F(NDEmitidaTest, ListOpensTheProcessAndGuardsTheExport)
     EXPECT_EQ(textos(), QStringList{u"Não tem Registro selecionado"_s});
 }
 
+// Notices tied in the list's order (two of one client, two sharing a
+// number), written out of their keys' order: the list on screen, its count
+// and its workbook hold the same notices in one order, their keys ending
+// it, on either engine.
+TEST_F(NDEmitidaTest, TiedNoticesComeInOneOrderInTheListItsCountAndItsWorkbook)
+{
+    aviso(7, 4, QDate(2025, 5, 10), 50);
+    aviso(5, 2, QDate(2025, 5, 10), 50);
+    aviso(6, 3, QDate(2025, 5, 10), 50);
+    conn().exec(u"UPDATE S_Cobranca SET Cob_Numero = 'ND-112060' WHERE Cob_Codigo <> 6"_s);
+    conn().exec(u"UPDATE S_Cobranca SET Cob_Numero = 'ND-100820' WHERE Cob_Codigo = 6"_s);
+    // Each notice by its process's reference: 5 of SV001 and 7 of XS003 for
+    // CLIENTE 12, 6 of SV002 for CLIENTE 13.
+    const struct {
+        int ordem;
+        QStringList referencias;
+    } casos[] = {
+        {0, {u"SV001"_s, u"XS003"_s, u"SV002"_s}},
+        {1, {u"SV002"_s, u"SV001"_s, u"XS003"_s}},
+    };
+    auto f = filtro();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.ordem);
+        f->RG_Ordenar->setItemIndex(c.ordem);
+        QStringList naLista, naPlanilha;
+        QString contadas;
+        EXPECT_EQ(pesquisa(*f,
+                           [&](TF_NDEmitida& l) {
+                               contadas = l.L_Qte->text();
+                               for (lista().first(); !lista().eof(); lista().next())
+                                   naLista << lista().fieldByName(u"Sv_Referencia"_s).asString();
+                               ts.screens().add([&](QWidget& w) {
+                                   auto& x = dynamic_cast<TF_NDEmitidaExcel&>(w);
+                                   x.CBN_Cliente->setChecked(false);
+                                   x.CBN_RefHouse->setChecked(true);
+                                   x.SB_ExcelClick();
+                                   if (x.ArquivoExcel.isEmpty())
+                                       return 0;
+                                   const QJsonObject cel =
+                                       testsupport::workbookDump(x.ArquivoExcel).value(u"cells"_s).toObject();
+                                   // The titles on row 5, "Ref. House" in B.
+                                   for (int linha = 6; cel.contains(u"B%1"_s.arg(linha)); ++linha)
+                                       naPlanilha
+                                           << cel.value(u"B%1"_s.arg(linha)).toObject().value(u"value"_s).toString();
+                                   return 0;
+                               });
+                               l.SB_ExcelClick();
+                           }),
+                  1);
+        EXPECT_EQ(naLista, c.referencias);
+        EXPECT_EQ(contadas, QString::number(c.referencias.size()));
+        EXPECT_EQ(naPlanilha, c.referencias);
+    }
+}
+
 TEST_F(NDEmitidaTest, TruckProcessOpensItsMaster)
 {
     aviso(1, 1, QDate(2025, 5, 10), 50);

@@ -297,6 +297,47 @@ TEST_F(RankingTest, GroupingsAndOrders)
     EXPECT_TRUE(textos().isEmpty());
 }
 
+// Groups tied in the list's order (two sellers of one count, two clients of
+// one name): the list and its workbook hold them in one order, the group's
+// code ending it, on either engine.
+TEST_F(RankingTest, TiedGroupsComeInOneOrderInTheListAndItsWorkbook)
+{
+    fixture();
+    conn().exec(u"UPDATE Cliente SET Cl_Fanta = 'ACME' WHERE Cl_Codigo = 8"_s);
+    const struct {
+        int agrupa;
+        int ordem;
+        QStringList esperado; // "count name"
+    } casos[] = {
+        {ranking::Vendedor, 0, {u"3 ZECA"_s, u"3 ANA"_s}},
+        {ranking::Cliente, 1, {u"2 "_s, u"3 ACME"_s, u"1 ACME"_s}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.agrupa) + " " + std::to_string(c.ordem));
+        auto f = filtro("truck", 4, 2026, 5, 2026);
+        f->RG_Ranking->item(c.agrupa)->click();
+        f->RG_Ordenar->setItemIndex(c.ordem);
+        QStringList naLista;
+        QString arquivo;
+        EXPECT_EQ(pesquisa(*f,
+                           [&](TF_Ranking& r) {
+                               naLista = linhas();
+                               r.SB_ExcelClick();
+                               arquivo = r.ArquivoExcel;
+                           }),
+                  1);
+        EXPECT_EQ(naLista, c.esperado);
+        ASSERT_FALSE(arquivo.isEmpty());
+        const QJsonObject s = testsupport::workbookLook(arquivo);
+        // From row 5: the name in A, the whole count in B.
+        QStringList naPlanilha;
+        for (int linha = 5; valor(s, u"B%1"_s.arg(linha)).isDouble(); ++linha)
+            naPlanilha << QString::number(valor(s, u"B%1"_s.arg(linha)).toDouble()) + u' '
+                    + valor(s, u"A%1"_s.arg(linha)).toString();
+        EXPECT_EQ(naPlanilha, c.esperado);
+    }
+}
+
 // The dispatcher's dispatch and service rankings offer neither destination
 // nor agent, and their origin is the process's own.
 TEST_F(RankingTest, DispatcherDisablesTruckingGroupings)

@@ -400,6 +400,42 @@ TEST_F(RecAbertoTest, ListCountTotalsAndProcesso)
     EXPECT_EQ(conn().scalar(u"SELECT Sv_ClienteFanta FROM S_Servico WHERE Sv_Codigo = 2"_s).toString(), u"SALVO"_s);
 }
 
+// Processes of one client, that client written on them last to first: the
+// list on screen, its count and its workbook hold them in one order, their
+// keys ending it, on either engine.
+TEST_F(RecAbertoTest, TiedProcessesComeInOneOrderInTheListItsCountAndItsWorkbook)
+{
+    casas();
+    for (int codigo = 9; codigo >= 1; --codigo)
+        conn().exec(u"UPDATE S_Servico SET Sv_ClienteFanta = 'MESMO' WHERE Sv_Codigo = :c"_s, {{u"c"_s, codigo}});
+    const QStringList esperadas{u"P01"_s, u"P02"_s, u"P03"_s, u"P04"_s, u"P05"_s, u"P06"_s};
+    auto f = filtro<TF_RecAbertoTruckPre>();
+    f->RG_Ordenar->setItemIndex(0);
+    QStringList naLista, naPlanilha;
+    QString contadas;
+    EXPECT_EQ(pesquisa<TF_RecAbertoTruck>(*f,
+                                          [&](TF_RecAbertoTruck& l) {
+                                              contadas = l.L_Qte->text();
+                                              for (lista().first(); !lista().eof(); lista().next())
+                                                  naLista << lista().fieldByName(u"Sv_Referencia"_s).asString();
+                                              l.SB_ExcelClick();
+                                              ASSERT_FALSE(l.ArquivoExcel.isEmpty());
+                                              const QJsonObject cel = testsupport::workbookDump(l.ArquivoExcel)
+                                                                          .value(u"cells"_s)
+                                                                          .toObject();
+                                              // From row 6, the reference in B.
+                                              for (int linha = 6; cel.contains(u"B%1"_s.arg(linha)); ++linha)
+                                                  naPlanilha << cel.value(u"B%1"_s.arg(linha))
+                                                                    .toObject()
+                                                                    .value(u"value"_s)
+                                                                    .toString();
+                                          }),
+              1);
+    EXPECT_EQ(naLista, esperadas);
+    EXPECT_EQ(contadas, QString::number(esperadas.size()));
+    EXPECT_EQ(naPlanilha, esperadas);
+}
+
 // The direct export: the three title lines, the headers, one row per list
 // row with amounts only where not zero; right 21; a failed export gives the
 // button and the grid back.

@@ -365,6 +365,103 @@ TEST_F(TruckCustoRelatTest, OpenRowsComeForEachBatchOfThePass)
     EXPECT_EQ(a.lidas(), 2);
 }
 
+// Masters tied in the list's order (two sharing a reference, four an
+// origin), written out of their keys' order: the list on screen, its count
+// and its workbook hold the same masters in one order, their keys ending
+// it, on either engine.
+TEST_F(TruckCustoRelatTest, TiedMastersComeInOneOrderInTheListItsCountAndItsWorkbook)
+{
+    for (const int codigo : {12, 13, 11})
+        conn().exec(u"INSERT INTO S_TruckMaster (Mat_Codigo, Mat_TipoParam, Mat_OriPortoCod, Mat_OriPortoNome, "
+                    u"Mat_TipoExpImp, Mat_RefMaster, Mat_NrMaster, Mat_InclusaoDt) "
+                    u"VALUES (:c, 'truck', 2, 'PORTO 2', 'imp', :r, :nr, :i)"_s,
+                    {{u"c"_s, codigo}, {u"r"_s, codigo == 13 ? u"25/00018"_s : u"25/00011"_s},
+                     {u"nr"_s, u"DOC%1"_s.arg(codigo)}, {u"i"_s, QDate(2025, 5, 20)}});
+    const struct {
+        int ordem;
+        QStringList documentos;
+    } casos[] = {
+        {0, {u"DOC11"_s, u"DOC12"_s, u"DOC13"_s, u"DOC1"_s, u"DOC2"_s, u"DOC3"_s, u"DOC4"_s}},
+        {1, {u"DOC1"_s, u"DOC4"_s, u"DOC2"_s, u"DOC11"_s, u"DOC12"_s, u"DOC13"_s, u"DOC3"_s}},
+    };
+    auto f = filtro();
+    f->DateEdit1->setDateText(u"01/05/2025"_s);
+    f->DateEdit2->setDateText(u"31/05/2025"_s);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.ordem);
+        f->RG_Ordenar->setItemIndex(c.ordem);
+        QStringList naLista, naPlanilha;
+        QString contadas;
+        pesquisa(*f, [&](TF_TruckCusto_Relat& l) {
+            contadas = l.L_Qte->text();
+            for (pesqCusto().first(); !pesqCusto().eof(); pesqCusto().next())
+                naLista << pesqCusto().fieldByName(u"Mat_NrMaster"_s).asString();
+            ts.screens().add([&](QWidget& w) {
+                auto& x = dynamic_cast<TF_TruckCusto_RelatExcel&>(w);
+                x.CB_DocNr->setChecked(true);
+                x.SB_ExcelClick();
+                if (x.ArquivoExcel.isEmpty())
+                    return 0;
+                const QJsonObject cells = testsupport::workbookDump(x.ArquivoExcel).value(u"cells"_s).toObject();
+                // Row 5 on, "Documento" after "Ref. Master".
+                for (int linha = 5; cells.contains(u"C%1"_s.arg(linha)); ++linha)
+                    naPlanilha << cells.value(u"C%1"_s.arg(linha)).toObject().value(u"value"_s).toString();
+                return 0;
+            });
+            l.SB_ExcelClick();
+        });
+        EXPECT_EQ(naLista, c.documentos);
+        EXPECT_EQ(contadas, QString::number(c.documentos.size()));
+        EXPECT_EQ(naPlanilha, c.documentos);
+    }
+}
+
+// A list of a thousand masters or more shows its count grouped ("1.002"):
+// the export counts by the number, so a list longer than a sheet (its four
+// rows of head included) is refused before anything is written, in words
+// that name the count and the limit; a list that just fits is written.
+TEST_F(TruckCustoRelatTest, AListLongerThanASheetIsRefusedByItsCountBeforeAnythingIsWritten)
+{
+    testsupport::LimiteDePlanilha planilha(ts.folder());
+    const struct {
+        int limite;
+        const char* texto; // nullptr: written
+    } casos[] = {
+        {1005, "A lista tem 1.002 linhas; uma planilha comporta 1.005, títulos incluídos. Nada foi exportado."},
+        {1006, nullptr},
+    };
+    auto f = filtro();
+    f->DateEdit1->setDateText(u"01/05/2025"_s);
+    f->DateEdit2->setDateText(u"31/05/2025"_s);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.limite);
+        planilha.limita(c.limite);
+        QString arquivo;
+        pesquisa(*f, [&](TF_TruckCusto_Relat& l) {
+            // The count as the list of 1,002 masters shows it.
+            l.L_Qte->setText(u"1.002"_s);
+            l.EdQte->setText(u"1002"_s);
+            ts.screens().add([&](QWidget& w) {
+                auto& x = dynamic_cast<TF_TruckCusto_RelatExcel&>(w);
+                EXPECT_EQ(x.L_Qte->text(), u"1.002"_s);
+                x.SB_ExcelClick();
+                arquivo = x.ArquivoExcel;
+                return 0;
+            });
+            ts.messages().clear();
+            l.SB_ExcelClick();
+        });
+        if (!c.texto) {
+            EXPECT_FALSE(arquivo.isEmpty());
+            EXPECT_TRUE(textos().isEmpty());
+            continue;
+        }
+        EXPECT_EQ(textos(), QStringList{QString::fromUtf8(c.texto)});
+        EXPECT_TRUE(arquivo.isEmpty());
+        EXPECT_TRUE(planilha.nadaGravado());
+    }
+}
+
 class TruckCustoExcelTest : public TruckCustoRelatTest {
 protected:
     QJsonObject cells;

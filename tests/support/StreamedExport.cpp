@@ -7,6 +7,7 @@
 #include "platform/excel/Workbook.h"
 #include "session/Session.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QStringList>
@@ -25,6 +26,27 @@ LoteDeDois::~LoteDeDois()
 {
     relatorio::ComplementosDaPassagem::lote = antes_;
     relatorio::loteGrupos = antesGrupos_;
+}
+
+LimiteDePlanilha::LimiteDePlanilha(const QString& pastaDoTeste) : pasta_(pastaDoTeste + QStringLiteral("/exportadas"))
+{
+    session().settings().setValue(QStringLiteral("paths/export"), pasta_);
+}
+
+LimiteDePlanilha::~LimiteDePlanilha()
+{
+    excel::setSheetRows(0);
+}
+
+void LimiteDePlanilha::limita(int linhas)
+{
+    QDir(pasta_).removeRecursively();
+    excel::setSheetRows(linhas);
+}
+
+bool LimiteDePlanilha::nadaGravado() const
+{
+    return QDir(pasta_).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty();
 }
 
 void expectStreamedIsWhole(const std::function<void(excel::Sheet&)>& monta)

@@ -3,6 +3,8 @@
 // streamed as its button writes it (the rows leaving for the file as they
 // are finished), with the lookups read in batches of two rows so a list of
 // a few rows crosses batches.
+#include <QString>
+
 #include <functional>
 
 namespace excel { class Sheet; }
@@ -22,6 +24,25 @@ public:
 private:
     int antes_;
     int antesGrupos_;
+};
+
+// While it lives, the exports go to a folder of their own under the test's
+// (the setting paths/export), and a sheet holds the rows `limita` sets
+// (excel::setSheetRows); the sheet's own limit comes back at the end.
+class LimiteDePlanilha {
+public:
+    explicit LimiteDePlanilha(const QString& pastaDoTeste);
+    ~LimiteDePlanilha();
+    LimiteDePlanilha(const LimiteDePlanilha&) = delete;
+    LimiteDePlanilha& operator=(const LimiteDePlanilha&) = delete;
+
+    // An empty export folder, and sheets of `linhas` rows.
+    void limita(int linhas);
+    // Nothing was written into the export folder.
+    bool nadaGravado() const;
+
+private:
+    QString pasta_;
 };
 
 // Expects the streamed sheet to have let rows go to the file, and both
