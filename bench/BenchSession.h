@@ -89,15 +89,21 @@ public:
         {
             QSettings s(ini, QSettings::IniFormat);
             s.beginGroup(u"database"_s);
+            // TRUCK_BENCH_REUSE names the data a run kept (TRUCK_BENCH_KEEP):
+            // a SQLite file or a PostgreSQL schema, used as it is, not seeded
+            // again (see reused()) and not removed.
+            const QString reuse = qEnvironmentVariable("TRUCK_BENCH_REUSE");
+            reused_ = !reuse.isEmpty();
             if (pg.isEmpty()) {
                 s.setValue(u"engine"_s, u"sqlite"_s);
-                s.setValue(u"file"_s, dir_.filePath(u"bench.db"_s));
+                s.setValue(u"file"_s, reused_ ? reuse : dir_.filePath(u"bench.db"_s));
             } else {
                 const db::ConnectionSettings p = db::ConnectionSettings::fromPgString(pg);
-                schema_ = u"bench_"_s + QUuid::createUuid().toString(QUuid::Id128).left(12);
+                schema_ = reused_ ? reuse : u"bench_"_s + QUuid::createUuid().toString(QUuid::Id128).left(12);
                 db::Connection admin;
                 admin.open(p);
-                admin.exec(u"CREATE SCHEMA "_s + schema_);
+                if (!reused_)
+                    admin.exec(u"CREATE SCHEMA "_s + schema_);
                 admin.close();
                 s.setValue(u"engine"_s, u"postgres"_s);
                 s.setValue(u"host"_s, p.host);
@@ -129,6 +135,8 @@ public:
         Session::setCurrent(nullptr);
         session_.reset();
         // TRUCK_BENCH_KEEP leaves the seeded data for the engine's own shell.
+        if (reused_)
+            return;
         if (qEnvironmentVariableIsSet("TRUCK_BENCH_KEEP")) {
             dir_.setAutoRemove(false);
             std::printf("kept: %s\n", qPrintable(schema_.isEmpty() ? dir_.filePath(QStringLiteral("bench.db")) : schema_));
@@ -146,8 +154,11 @@ public:
 
     Session& session() { return *session_; }
     const char* engine() const { return pg_.isEmpty() ? "SQLite" : "PostgreSQL"; }
+    // The data are a kept run's (TRUCK_BENCH_REUSE): the benchmark seeds nothing.
+    bool reused() const { return reused_; }
 
 private:
+    bool reused_ = false;
     QString pg_;
     QTemporaryDir dir_;
     QString schema_;

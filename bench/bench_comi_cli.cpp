@@ -250,7 +250,7 @@ int main(int argc, char** argv)
         const bench::SheetCells celulas = bench::cellsWritten<TF_ComiCliRelExcel>(
             opcoes, [](TF_ComiCliRelExcel& x, excel::Sheet& s) { x.MontaPlanilha(s); });
         const bench::ExportFigures f = bench::timeExport(
-            ex.from.year() == ex.to.year() ? std::min(o.runs, 2) : 1,
+            o.runs,
             [&] { return bench::exportByButton(opcoes, celulas.lastRow); },
             [&] {
                 // The list's rows with their beneficiaries joined.

@@ -43,6 +43,10 @@
 //          name no row; --check compares each page's rows (their keys)
 //          with the first rows of the list's own statement, run bare;
 //          --plans prints each page's statement and the engine's plan of it.
+// A million houses take minutes to seed: TRUCK_BENCH_KEEP=1 keeps a run's
+// data (it prints where), and TRUCK_BENCH_REUSE=<that file or schema> runs
+// over them again without seeding (the options that shape the seed,
+// --rows, --goods, --dangling, given as they were).
 #include "BenchSession.h"
 #include "TruckSeed.h"
 
@@ -503,7 +507,7 @@ int main(int argc, char** argv)
     const bool primeiras = args.contains(u"--first-pages"_s);
     const bool mercadorias = primeiras && args.contains(u"--goods"_s);
     const int soltas = args.contains(u"--dangling"_s) ? args.value(args.indexOf(u"--dangling"_s) + 1).toInt() : 0;
-    const double seeded = timed([&] { semeia(conn, o.rows, mercadorias, soltas); });
+    const double seeded = bs.reused() ? 0.0 : timed([&] { semeia(conn, o.rows, mercadorias, soltas); });
     std::printf("engine %s: %d houses, %d masters with destinations, charges, %d waybills, seeded in %.0f ms\n",
                 bs.engine(), o.rows, o.rows / kHousesPorMaster, o.rows / 2, seeded);
     bench::Bare bare(conn.settings());

@@ -249,7 +249,7 @@ int main(int argc, char** argv)
     std::vector<double> camada, nua;
     double cresceCamada = 0, cresceNua = 0;
     int linhasCamada = 0, linhasNua = 0;
-    for (int run = 0; run <= std::min(o.runs, 2); ++run) {
+    for (int run = 0; run <= o.runs; ++run) {
         camada.push_back(bench::timedGrowth(cresceCamada, [&] {
             // What the Excel button runs once the options are confirmed.
             TF_NDAberto l;

@@ -275,7 +275,7 @@ int main(int argc, char** argv)
         QDate de, ate;
         int runs;
     } exportados[] = {{"year 2021", QDate(2021, 1, 1), QDate(2021, 12, 31), o.runs},
-                      {"ten years 2016-2025", QDate(2016, 1, 1), QDate(2025, 12, 31), 0}};
+                      {"ten years 2016-2025", QDate(2016, 1, 1), QDate(2025, 12, 31), o.runs}};
     std::vector<QString> resultados;
     for (const auto& ex : exportados) {
         if (ex.de.year() != ex.ate.year() && !app.arguments().contains(u"--export-ten"_s))

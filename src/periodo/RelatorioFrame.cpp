@@ -374,18 +374,40 @@ const QRegularExpression& BaseDe()
     return base;
 }
 
+// The rows of an order by a joined table's column whose key names a joined
+// row that is not there (a key above zero, no such row): the list sorts
+// them last, after every joined row, where they would otherwise come first
+// with the rows of no key, as no value. Proving that a period holds none
+// would read every row of the table, and they are rare; last, the first
+// page walks the column's index and the last page meets them. Empty where
+// the order names no such column.
+QString Soltas(const Ordem& ordem)
+{
+    if (ordem.colunaJuncao.isEmpty() || ordem.semJuncao.isEmpty())
+        return {};
+    return u"COALESCE("_s + ordem.colunaJuncao + u", 0) > 0 AND ("_s + ordem.semJuncao + u")"_s;
+}
+
+// `linha` ("Order by ...") with the rows of `soltas` after all the others.
+QString SoltasPorUltimo(const QString& linha, const QString& soltas)
+{
+    qsizetype inicio = 0;
+    if (soltas.isEmpty() || TermosDaOrdem(linha, &inicio).isEmpty())
+        return linha;
+    return linha.left(inicio) + u"("_s + soltas + u"), "_s + linha.mid(inicio);
+}
+
 // The keys (`chaveLinha`) of the base's rows whose column `colunaJuncao`
-// names no row of the order's table (none, or a key that is not there),
-// read from the column's index and the table's key alone: every row, not
-// only the period's, as the period would be read row by row to find them
-// (they are few; the list's conditions then keep the period's). On SQLite
-// as NOT IN over the column's distinct values, which looks each value up
-// once in the table's key as the index gives them in order (several rows
-// name one joined row: a master's houses); on PostgreSQL as NOT EXISTS,
-// which it joins whole (a NOT IN of a table larger than its working memory
-// would be searched through for each row). Empty where the order names no
-// such columns or the base is not a plain table.
-QString ChavesSemJuncao(const QStringList& condicoes, const Ordem& ordem, const QString& chaveLinha, bool postgres)
+// names no row of the order's table, read from the column's index and the
+// table's key alone: every row, not only the period's, as the period would
+// be read row by row to find them (they are few; the list's conditions then
+// keep the period's). Without `soltas`, the rows of no key (none, zero):
+// the column's index read for them alone. With it, those whose key names a
+// row that is not there, found only by looking for the row, as NOT EXISTS,
+// which PostgreSQL joins whole (a NOT IN of a table larger than its working
+// memory would be searched through for each row). Empty where the order
+// names no such columns or the base is not a plain table.
+QString ChavesSemJuncao(const QStringList& condicoes, const Ordem& ordem, const QString& chaveLinha, bool soltas)
 {
     if (ordem.colunaJuncao.isEmpty() || ordem.chaveJuntada.isEmpty() || chaveLinha.isEmpty())
         return {};
@@ -396,27 +418,29 @@ QString ChavesSemJuncao(const QStringList& condicoes, const Ordem& ordem, const 
     if (!base.hasMatch() || !tabela.hasMatch())
         return {};
     const QString de = u"SELECT "_s + chaveLinha + u" from "_s + base.captured(1) + u" where "_s;
-    if (postgres)
-        return de + u"NOT EXISTS (SELECT 1 from "_s + tabela.captured(1) + u" where "_s + ordem.chaveJuntada + u" = "_s
-            + ordem.colunaJuncao + u")"_s;
-    return de + ordem.colunaJuncao + u" IS NULL or "_s + ordem.colunaJuncao + u" IN (SELECT valor from (SELECT DISTINCT "_s
-        + ordem.colunaJuncao + u" AS valor from "_s + base.captured(1) + u") where valor NOT IN (SELECT "_s
-        + ordem.chaveJuntada + u" from "_s + tabela.captured(1) + u"))"_s;
+    if (!soltas)
+        return de + ordem.colunaJuncao + u" IS NULL UNION ALL "_s + de + ordem.colunaJuncao + u" <= 0"_s;
+    return de + ordem.colunaJuncao + u" > 0 and NOT EXISTS (SELECT 1 from "_s + tabela.captured(1) + u" where "_s
+        + ordem.chaveJuntada + u" = "_s + ordem.colunaJuncao + u")"_s;
 }
 
 // The first page of a long period in the order of a joined table's column
 // (see Ordem), from `condicoes`, the list's conditions with the period
-// written for a walk: the rows without the joined row, which sort first,
-// found through the base table's index of the join's key; then the rows of
-// the inner join with `tabela` (the base's join, or the order's own at
-// `juncao`), read in the joined table's index the order names (the column,
-// then the table's key) and, within one joined row, by the row's key `chave`.
-// On SQLite each table is read by the index the order names, and the walk is
-// bounded. Empty when the statement is not of the form this reads.
-// `catalogo` tells the keys among the index's columns.
+// written for a walk: the rows without the joined row and without a key,
+// which sort first, found through the base table's index of the join's key;
+// then the rows of the inner join with `tabela` (the base's join, or the
+// order's own at `juncao`), read in the joined table's index the order names
+// (the column, then the table's key) and, within one joined row, by the
+// row's key `chave`; on PostgreSQL, whose page is every row of a short
+// list, then the rows of `soltas` (see Soltas), which sort last, read only
+// where the others fall short of a page. On SQLite each table is read by
+// the index the order names, and the walk is bounded. Empty when the
+// statement is not of the form this reads. `catalogo` tells the keys among
+// the index's columns.
 QStringList PrimeirasPercorridas(const QStringList& condicoes, const Ordem& ordem, qsizetype juncao,
                                  const QString& tabela, bool postgres, const QString& algumaLinha,
-                                 const QString& chaveLinha, const QString& chave, const db::Catalog* catalogo)
+                                 const QString& chaveLinha, const QString& chave, const db::Catalog* catalogo,
+                                 const QString& soltas)
 {
     const QStringList termos = TermosDaOrdem(ordem.linha);
     if (ordem.semJuncao.isEmpty() || termos.isEmpty())
@@ -428,19 +452,33 @@ QStringList PrimeirasPercorridas(const QStringList& condicoes, const Ordem& orde
     // their order than read the period's rows.
     QStringList semLinha = condicoes;
     semLinha << u"and ("_s + ordem.semJuncao + u")"_s;
-    if (const QString chaves = ChavesSemJuncao(condicoes, ordem, chaveLinha, postgres); !chaves.isEmpty()) {
-        // Only the rows of those keys are read: on SQLite by key, not
-        // through the period's index, which would read every row of the
-        // period to look for their joined rows.
+    if (!soltas.isEmpty())
+        semLinha << u"and NOT ("_s + soltas + u")"_s;
+    const QString porLinha = termos.size() > 1 ? u"Order by "_s + termos.mid(1).join(u", "_s) : QString();
+    // The rows of `chaves` alone: on SQLite by key, not through the period's
+    // index, which would read every row of the period to look for their
+    // joined rows.
+    const auto dasChaves = [&](QStringList& linhas, const QString& chaves) {
+        if (chaves.isEmpty())
+            return;
         if (!postgres)
-            semLinha[0].replace(BaseDe().match(semLinha[0]).capturedEnd(1), 0, u" NOT INDEXED"_s);
-        semLinha << u"and "_s + chaveLinha + u" IN ("_s + chaves + u")"_s;
-    }
-    if (termos.size() > 1) {
-        const QString porLinha = u"Order by "_s + termos.mid(1).join(u", "_s);
+            linhas[0].replace(BaseDe().match(linhas[0]).capturedEnd(1), 0, u" NOT INDEXED"_s);
+        linhas << u"and "_s + chaveLinha + u" IN ("_s + chaves + u")"_s;
+    };
+    dasChaves(semLinha, ChavesSemJuncao(condicoes, ordem, chaveLinha, false));
+    if (!porLinha.isEmpty())
         semLinha << (postgres ? porLinha : OrdemSQLite(porLinha, condicoes, true));
-    }
     semLinha << limite + u" semlinha"_s;
+    // Last, on PostgreSQL, the rows whose key names a row that is not there.
+    QStringList ultimas;
+    if (postgres && !soltas.isEmpty()) {
+        ultimas = condicoes;
+        ultimas << u"and ("_s + soltas + u")"_s;
+        dasChaves(ultimas, ChavesSemJuncao(condicoes, ordem, chaveLinha, true));
+        if (!porLinha.isEmpty())
+            ultimas << porLinha;
+        ultimas = QStringList{u"UNION ALL SELECT * FROM ("_s} + ultimas + QStringList{limite + u" soltas"_s};
+    }
     // The joined rows in the order of the walked index, which ends with the
     // joined table's key (the list's term after the column): a joined row's
     // rows come together, by the row's key, so a walk meets the page's rows
@@ -477,7 +515,8 @@ QStringList PrimeirasPercorridas(const QStringList& condicoes, const Ordem& orde
     };
     const auto unidas = [&](QStringList percurso) {
         percurso << u"and "_s + algumaLinha << u"Order by "_s + porIndice + porChave << limite + u" percurso"_s;
-        return QStringList{u"SELECT * FROM ("_s} + semLinha + QStringList{u"UNION ALL SELECT * FROM ("_s} + percurso;
+        return QStringList{u"SELECT * FROM ("_s} + semLinha + QStringList{u"UNION ALL SELECT * FROM ("_s} + percurso
+            + ultimas;
     };
     if (postgres) {
         // The server's statistics choose the walk of the column's index.
@@ -746,6 +785,11 @@ void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q, const std
     if (e.ordem >= 0 && e.ordem < int(d.ordens.size())) {
         Ordem ordem = d.ordens[size_t(e.ordem)];
         ordem.linha = OrdemTotal(ordem.linha, d.chaveLinha, d.chavesDaLinha);
+        // The walk's order is the column's; the list's puts the rows of a
+        // key naming no row last.
+        const Ordem percorrida = ordem;
+        const QString soltas = Soltas(ordem);
+        ordem.linha = SoltasPorUltimo(ordem.linha, soltas);
         const QStringList condicoes = q.SQL;
         // SQLite, which keeps no statistics of the rows, would rather walk
         // an index of the order's column through every row of its table
@@ -796,8 +840,8 @@ void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q, const std
         const QString algumaLinha = doPeriodo.isEmpty() ? AlgumaLinha(condicoes) : doPeriodo;
         const QString juntada = ordem.juncao.mid(externa.size());
         const QStringList pagina = percorre
-            ? PrimeirasPercorridas(percorridas, ordem, juncao, juntada, postgres, algumaLinha,
-                                   d.chaveLinha, ChaveTotal(d), conexao.catalog())
+            ? PrimeirasPercorridas(percorridas, percorrida, juncao, juntada, postgres, algumaLinha,
+                                   d.chaveLinha, ChaveTotal(d), conexao.catalog(), soltas)
             : QStringList();
         if (!pagina.isEmpty()) {
             // PostgreSQL's walk is not bounded: a short page is every row of

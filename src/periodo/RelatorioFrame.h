@@ -124,7 +124,8 @@ struct Ordem {
     // their key holds (none, zero, or a row that is not there): else the
     // page would not begin the list; then those of the inner join, read in
     // the order of the column's index (MontaPesquisa). Without `semJuncao`
-    // the order is sorted.
+    // the order is sorted. Where `colunaJuncao` (below) is given, the rows
+    // whose key names a row that is not there sort last instead.
     QString coluna = {};
     QString juncao = {};
     // The walk reads the joined table in the order of its index that

@@ -141,10 +141,11 @@ Descricao MontaDescricaoHouses()
                 fecho(u"RG_FF_House"_s, u"Finalização Operacional - House"_s, u"Sv_Finaliza"_s)};
     d.ordens = {
         // A long period walks the masters by origin and reaches their houses
-        // by the master's code; the houses without a master come first,
-        // whatever their code holds (none, zero, or a master that is not
-        // there). A master's houses come together: the houses of one origin,
-        // many in a long period, are not sorted whole before the first page.
+        // by the master's code; the houses without a master code (none,
+        // zero) come first, those whose code names a master that is not
+        // there last. A master's houses come together: the houses of one
+        // origin, many in a long period, are not sorted whole before the
+        // first page.
         {u"Origem"_s,
          u"Order by Mat_OriPortoNome, Mat_Codigo"_s,
          u"Mat_OriPortoNome"_s,
@@ -159,9 +160,9 @@ Descricao MontaDescricaoHouses()
          u"Mat_Codigo"_s},
         // By the port name of the house's destination row. A long period
         // walks the destinations by name and reaches their houses by the
-        // destination's key; the houses without a destination row come first
-        // (their key empty, not above zero, or naming no row), then one
-        // destination's houses together.
+        // destination's key; the houses without a destination key come
+        // first (empty, not above zero), then one destination's houses
+        // together, and those whose key names no row last.
         {u"Destino"_s,
          u"Order by (SELECT Det_PortoDesNome from S_TruckDestino where Det_Codigo = Sv_CodDestino), "
          u"Sv_CodDestino"_s,

@@ -857,6 +857,49 @@ TEST_F(DataLayerTest, APassOverAListWalksEveryRowHoldingAChunk)
     EXPECT_EQ(list.fieldByName(QStringLiteral("Ci_Codigo")).asInteger(), 1990);
 }
 
+// A pass over a session table reads its rows as it walks on either engine
+// (on PostgreSQL the session's connection would otherwise take the whole
+// result at once, the server keeping the rest in a cursor), and walks to
+// its end in order whatever the session runs meanwhile: a unit that
+// commits, one that rolls back, another statement over the same table.
+TEST_F(DataLayerTest, APassOverASessionTableWalksEveryRowWhateverTheSessionRunsMeanwhile)
+{
+    conn().exec(QStringLiteral("CREATE TEMP TABLE tmp_Passagem (n INTEGER)"));
+    conn().exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+                               "INSERT INTO tmp_Passagem (n) SELECT i FROM n"));
+    const bool postgres = conn().engine() == Engine::PostgreSQL;
+    const auto cursoresAbertos = [&] {
+        return postgres ? conn().scalar(QStringLiteral("SELECT COUNT(*) FROM pg_cursors")).toInt() : 0;
+    };
+    Query list(&conn());
+    list.SQL << QStringLiteral("SELECT n from tmp_Passagem order by n desc");
+    list.open();
+    {
+        ListPass pass(list);
+        int n = 0;
+        for (pass.first(); !pass.eof(); pass.next(), ++n) {
+            ASSERT_EQ(pass.fieldByName(QStringLiteral("n")).asInteger(), 1000 - n);
+            if (n == 300) {
+                if (postgres)
+                    EXPECT_EQ(cursoresAbertos(), 1) << "the rows not read yet stay on the server";
+                {
+                    Transaction t(conn());
+                    conn().exec(QStringLiteral("INSERT INTO T_Cidade (Ci_Codigo, Ci_Nome) VALUES (5000, 'Durante')"));
+                    t.commit();
+                }
+                {
+                    Transaction t(conn());
+                    conn().exec(QStringLiteral("UPDATE T_Cidade SET Ci_Nome = 'Desfeito'"));
+                }
+                EXPECT_EQ(countRows(conn(), QStringLiteral("Ci_Nome = 'Durante'")), 1);
+                EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM tmp_Passagem")).toInt(), 1000);
+            }
+        }
+        EXPECT_EQ(n, 1000);
+    }
+    EXPECT_EQ(cursoresAbertos(), 0) << "the cursor is closed with its pass";
+}
+
 // A pass reads ahead of its current row on demand: the rows in hand from the
 // current one on are counted up to what was asked (fewer at the end, none
 // past it), each read by its place from the current row, and the walk goes

@@ -260,11 +260,14 @@ TEST_F(HousePeriodoTest, EveryChoiceWritesItsLines)
             ? QStringList{u"and %1 >= :DataI"_s.arg(coluna), u"and %1 <= :DataF"_s.arg(coluna)}
             : chaves(u"Sv_Codigo"_s, {u"SELECT Tchn_CodHouse from S_TruckConheHouNac"_s,
                                       u"  where Tchn_C_Data >= :DataI"_s, u"    and Tchn_C_Data <= :DataF"_s});
-        // SQLite sorts the list's rows rather than walk the order's index.
+        // SQLite sorts the list's rows rather than walk the order's index;
+        // a house whose master code names no master comes last.
+        const QString soltas = u"Order by (COALESCE(Sv_CodMaster, 0) > 0 AND (Mat_Codigo IS NULL)), "_s;
         EXPECT_EQ(pesq().SQL,
                   base + periodo
-                      + QStringList{pg ? u"Order by Mat_OriPortoNome, Mat_Codigo, Sv_Codigo"_s
-                                       : u"Order by +Mat_OriPortoNome, +Mat_Codigo, +Sv_Codigo"_s});
+                      + QStringList{soltas
+                                    + (pg ? u"Mat_OriPortoNome, Mat_Codigo, Sv_Codigo"_s
+                                          : u"+Mat_OriPortoNome, +Mat_Codigo, +Sv_Codigo"_s)});
         EXPECT_EQ(pesq().paramByName(u"Tp"_s).value.toString(), u"truck"_s);
         EXPECT_EQ(pesq().paramByName(u"DataF"_s).value.toDate(), QDate(2025, 5, 31));
         pesq().open();
@@ -336,14 +339,20 @@ TEST_F(HousePeriodoTest, EveryChoiceWritesItsLines)
             fecho(h, u"Sv_Finaliza"_s);
             // SQLite keeps a column of the order off its indexes, and sorts
             // a sub-select's value in the names' collation; the house's key
-            // ends every order.
+            // ends every order; by origin and by destination a house whose
+            // key names no row comes last.
+            const QString soltas[] = {
+                u"(COALESCE(Sv_CodMaster, 0) > 0 AND (Mat_Codigo IS NULL)), "_s,
+                u"(COALESCE(Sv_CodDestino, 0) > 0 AND (NOT EXISTS (SELECT Det_Codigo from S_TruckDestino "
+                u"where Det_Codigo = Sv_CodDestino))), "_s};
             const QString ordem = houses().ordens[size_t(e.ordem)].linha + u", Sv_Codigo"_s;
             const bool sqlite = conn().engine() == db::Engine::SQLite;
             QStringList termos = ordem.mid(ordem.indexOf(u" by "_s) + 4).split(u", "_s);
             for (QString& termo : termos)
                 if (sqlite)
                     termo = termo.startsWith(u'(') ? termo + u" COLLATE PTBR"_s : u'+' + termo;
-            esperado << ordem.left(ordem.indexOf(u" by "_s) + 4) + termos.join(u", "_s);
+            esperado << ordem.left(ordem.indexOf(u" by "_s) + 4) + (e.ordem < 2 ? soltas[e.ordem] : QString())
+                    + termos.join(u", "_s);
             EXPECT_EQ(pesq().SQL, esperado);
             pesq().open();
             pesq().close();
@@ -482,18 +491,21 @@ TEST_F(HousePeriodoTest, ByOriginOverALongPeriod)
                 u"from S_TruckMaster INDEXED BY ix_s_truckmaster_mat_oriportonome_mat_codigo\n"
                 u"CROSS JOIN S_Servico INDEXED BY ix_s_servico_sv_codmaster_sv_codigo\n"_s));
         } else if (pg && c.primeiras) {
-            // The houses without a master, then the masters' inner join by origin.
+            // The houses without a master, then the masters' inner join by
+            // origin, then the houses whose master is not there.
             EXPECT_TRUE(primeiras.contains(u"UNION ALL SELECT * FROM ("_s));
             EXPECT_TRUE(primeiras.contains(u"INNER JOIN S_TruckMaster"_s));
-            EXPECT_EQ(primeiras.mid(primeiras.size() - 2),
-                      (QStringList{u"Order by Mat_OriPortoNome, Mat_Codigo NULLS LAST, Sv_Codigo"_s,
-                                   u"LIMIT 200) percurso"_s}));
+            const qsizetype percurso = primeiras.indexOf(u"LIMIT 200) percurso"_s);
+            ASSERT_GT(percurso, 0);
+            EXPECT_EQ(primeiras[percurso - 1], u"Order by Mat_OriPortoNome, Mat_Codigo NULLS LAST, Sv_Codigo"_s);
+            EXPECT_EQ(primeiras.last(), u"LIMIT 200) soltas"_s);
         } else if (pg) {
             // Otherwise the keys of the first rows are sorted alone.
             EXPECT_FALSE(primeiras.contains(u"INNER JOIN S_TruckMaster"_s));
             EXPECT_TRUE(primeiras.contains(u"and Sv_Codigo = ANY(ARRAY("_s));
             EXPECT_TRUE(primeiras.contains(u"SELECT Sv_Codigo from S_Servico"_s));
-            EXPECT_EQ(primeiras.last(), u"Order by Mat_OriPortoNome, Mat_Codigo, Sv_Codigo"_s);
+            EXPECT_EQ(primeiras.last(), u"Order by (COALESCE(Sv_CodMaster, 0) > 0 AND (Mat_Codigo IS NULL)), "
+                                        u"Mat_OriPortoNome, Mat_Codigo, Sv_Codigo"_s);
         }
         QStringList lidas, houses;
         leOrigens(lidas, houses);
@@ -1596,11 +1608,12 @@ TEST_F(HousePeriodoExcelTest, AnExportThatCannotBeWrittenSaysWhyAndWhere)
     }
 }
 
-// Houses whose master or destination key names no row are houses without
-// the joined row: over a long period by origin and by destination they come
-// with the others without one, first, and the list on screen, its count and
-// its workbook hold the rows of the list's own statement in its order, on
-// both engines, with a first page shorter than a page and with a longer one.
+// Houses whose master or destination key names no row come last by origin
+// and by destination, after every house with the joined row (those with no
+// key at all stay first, as empty values), and the list on screen, its count
+// and its workbook hold the rows of the list's own statement in its order,
+// on both engines, with a first page shorter than a page and with a longer
+// one.
 TEST_F(HousePeriodoExcelTest, HousesWhoseKeyNamesNoRowAreListedAndExported)
 {
     // Three houses name a master that is not there, three a destination.
@@ -1612,6 +1625,8 @@ TEST_F(HousePeriodoExcelTest, HousesWhoseKeyNamesNoRowAreListedAndExported)
         conn().exec(u"UPDATE S_Servico SET Sv_CodDestino = 8000 + Sv_Codigo WHERE Sv_Codigo IN (:a, :b)"_s,
                     {{u"a"_s, de + 70}, {u"b"_s, de + 190}});
     };
+    // Each order's houses of a key naming no row, in the list's order.
+    QStringList soltas[] = {{u"H1"_s}, {u"H2"_s, u"H3"_s}};
     const auto confere = [&](int total) {
         for (const int ordem : {0, 1}) {
             SCOPED_TRACE(ordem);
@@ -1625,6 +1640,8 @@ TEST_F(HousePeriodoExcelTest, HousesWhoseKeyNamesNoRowAreListedAndExported)
             pesq().setFirstRows({});
             QStringList esperadas = linhasNaOrdem();
             ASSERT_EQ(esperadas.size(), total);
+            EXPECT_EQ(esperadas.mid(total - soltas[ordem].size()), soltas[ordem]) << "last";
+            EXPECT_EQ(esperadas.first(), ordem == 0 ? u"H5"_s : u"H4"_s) << "no key first";
 
             relatorio::MontaPesquisa(houses(), e, pesq());
             pesq().open();
@@ -1648,6 +1665,8 @@ TEST_F(HousePeriodoExcelTest, HousesWhoseKeyNamesNoRowAreListedAndExported)
         t.commit();
     }
     pendentes(100);
+    soltas[0] << u"X150"_s << u"X260"_s;
+    soltas[1] << u"X170"_s << u"X290"_s;
     confere(306);
 }
 

@@ -157,6 +157,21 @@ QString beginAndDeclare(PGconn* pg, const char* begin, const QByteArray& declare
     return message;
 }
 
+// Declares the cursor `name` over `text` (`how`: the words between the
+// name and the statement) in a statement of its own; the error text, empty
+// when it went through.
+QString declareAlone(PGconn* pg, const QString& name, const char* how, const QString& text, const QVariantList& values)
+{
+    const PgParams p(values);
+    const QByteArray sql = "DECLARE " + name.toLatin1() + how + numberedPlaceholders(text);
+    PGresult* r = PQexecParams(pg, sql.constData(), int(p.values.size()), nullptr, p.values.data(), p.lengths.data(),
+                               p.formats.data(), 0);
+    const bool ok = r && PQresultStatus(r) == PGRES_COMMAND_OK;
+    const QString message = ok ? QString() : QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(pg)).trimmed();
+    PQclear(r);
+    return message;
+}
+
 // An ordered SELECT that a LIMIT may end: its last ORDER BY stands outside
 // every parenthesis and quote, it names no limit of its own, and its rows do
 // not depend on the moment they are read (the page and the whole statement
@@ -251,7 +266,34 @@ void ListCursor::start(const CompiledSql& stmt, const QVariantList& values)
         declareCursor(stmt.text, values);
         return;
     }
+    if (reader_ < 0 && order_ == Order::EveryRow && conn_.engine() == Engine::PostgreSQL && !conn_.inTransaction()) {
+        declareHeld(stmt.text, values);
+        return;
+    }
     execOrFail(stmt.text, values);
+}
+
+// A pass over a session table on the session's own PostgreSQL connection:
+// there a statement's result reaches the client whole, a year of rows at
+// once. A cursor that outlives its statement's transaction keeps the rows
+// on the server, fetched in batches; it needs no transaction left open, so
+// whatever the session runs meanwhile, a unit's commit or rollback among
+// it, leaves the cursor as it was.
+void ListCursor::declareHeld(const QString& text, const QVariantList& values)
+{
+    PGconn* pg = pgHandle(db_);
+    if (!pg)
+        fail(QStringLiteral("no PostgreSQL connection handle"));
+    static std::atomic<quint64> serial{0};
+    const QString name = QStringLiteral("truck_held_%1").arg(++serial);
+    if (const QString message = declareAlone(pg, name, " NO SCROLL CURSOR WITH HOLD FOR ", text, values);
+        !message.isEmpty())
+        fail(message);
+    serverCursor_ = name;
+    held_ = true;
+    q_ = ownStatement();
+    batch_ = 0;
+    fetchBatch();
 }
 
 void ListCursor::declareCursor(const QString& text, const QVariantList& values)
@@ -314,15 +356,8 @@ void ListCursor::declareWhole()
     q_->finish();
     takeAnswers(pg);
     serverCursor_ += QStringLiteral("_all");
-    const PgParams p(wholeValues_);
-    const QByteArray sql = "DECLARE " + serverCursor_.toLatin1() + " NO SCROLL CURSOR FOR "
-        + numberedPlaceholders(whole_.text);
-    PGresult* r = PQexecParams(pg, sql.constData(), int(p.values.size()), nullptr, p.values.data(), p.lengths.data(),
-                               p.formats.data(), 0);
-    const bool ok = r && PQresultStatus(r) == PGRES_COMMAND_OK;
-    const QString message = ok ? QString() : QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(pg)).trimmed();
-    PQclear(r);
-    if (!ok)
+    if (const QString message = declareAlone(pg, serverCursor_, " NO SCROLL CURSOR FOR ", whole_.text, wholeValues_);
+        !message.isEmpty())
         fail(message);
     batch_ = 0;
     fetchBatch();
@@ -561,6 +596,14 @@ void ListCursor::finishStatement()
         snapshot_ = false;
         if (db_.isOpen())
             db_.rollback();
+    }
+    // A held cursor is closed by name: the session's connection has no
+    // transaction of the cursor's to end.
+    if (held_) {
+        held_ = false;
+        if (PGconn* pg = db_.isOpen() ? pgHandle(db_) : nullptr)
+            PQclear(PQexec(pg, ("CLOSE " + serverCursor_.toLatin1()).constData()));
+        serverCursor_.clear();
     }
     // Ending the reader's transaction closes the server cursor with it; its
     // answer is taken when the reader is next used.

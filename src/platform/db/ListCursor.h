@@ -80,6 +80,7 @@ private:
     void start(const CompiledSql& stmt, const QVariantList& values);
     bool startPaged(const CompiledSql& stmt, const QVariantList& values);
     void declareCursor(const QString& text, const QVariantList& values);
+    void declareHeld(const QString& text, const QVariantList& values);
     void startPgPage(const CompiledSql& stmt, const QVariantList& values);
     void beginPage(const CompiledSql& stmt, const QVariantList& values, bool prefix);
     void declareWhole();
@@ -99,6 +100,7 @@ private:
     std::shared_ptr<QSqlQuery> q_; // a reader's kept statement, or one of its own
     QSqlRecord record_;
     QString serverCursor_; // PostgreSQL: the cursor's name; empty when the rows stream
+    bool held_ = false;    // the cursor is the session connection's, WITH HOLD
     int batch_ = 0;        // rows the last FETCH asked for
     int firstBatch_;
     int inBatch_ = 0;      // rows read from it
