@@ -298,8 +298,9 @@ TEST_F(RankingTest, GroupingsAndOrders)
 }
 
 // Groups tied in the list's order (two sellers of one count, two clients of
-// one name): the list and its workbook hold them in one order, the group's
-// code ending it, on either engine.
+// one name), the ranking's table rewritten between the list and its
+// workbook so its rows lie the other way: the list and its workbook hold
+// them in one order, the group's code ending it, on either engine.
 TEST_F(RankingTest, TiedGroupsComeInOneOrderInTheListAndItsWorkbook)
 {
     fixture();
@@ -322,6 +323,8 @@ TEST_F(RankingTest, TiedGroupsComeInOneOrderInTheListAndItsWorkbook)
         EXPECT_EQ(pesquisa(*f,
                            [&](TF_Ranking& r) {
                                naLista = linhas();
+                               testsupport::regravaDoMaiorAoMenor(conn(), u"tmp_Ranking"_s,
+                                                                  ranking::ColunaGrupo(c.agrupa, u"truck"_s));
                                r.SB_ExcelClick();
                                arquivo = r.ArquivoExcel;
                            }),

@@ -3,6 +3,7 @@
 // opening of a row's process and the workbook read back with openpyxl.
 #include "support/ModuleTest.h"
 #include "support/Python.h"
+#include "support/StreamedExport.h"
 #include "SessaoRelatorio.h"
 
 #include "data/U_DM_Relat.h"
@@ -400,9 +401,10 @@ TEST_F(RecAbertoTest, ListCountTotalsAndProcesso)
     EXPECT_EQ(conn().scalar(u"SELECT Sv_ClienteFanta FROM S_Servico WHERE Sv_Codigo = 2"_s).toString(), u"SALVO"_s);
 }
 
-// Processes of one client, that client written on them last to first: the
-// list on screen, its count and its workbook hold them in one order, their
-// keys ending it, on either engine.
+// Processes of one client, that client written on them last to first, and
+// the list's table rewritten between the list and its workbook so its rows
+// lie the other way: the list on screen, its count and its workbook hold
+// them in one order, their keys ending it, on either engine.
 TEST_F(RecAbertoTest, TiedProcessesComeInOneOrderInTheListItsCountAndItsWorkbook)
 {
     casas();
@@ -418,6 +420,8 @@ TEST_F(RecAbertoTest, TiedProcessesComeInOneOrderInTheListItsCountAndItsWorkbook
                                               contadas = l.L_Qte->text();
                                               for (lista().first(); !lista().eof(); lista().next())
                                                   naLista << lista().fieldByName(u"Sv_Referencia"_s).asString();
+                                              testsupport::regravaDoMaiorAoMenor(conn(), u"tmp_RecAberto"_s,
+                                                                                 u"Rea_CodServ"_s);
                                               l.SB_ExcelClick();
                                               ASSERT_FALSE(l.ArquivoExcel.isEmpty());
                                               const QJsonObject cel = testsupport::workbookDump(l.ArquivoExcel)

@@ -3,6 +3,8 @@
 #include "support/Python.h"
 
 #include "periodo/LotesPassagem.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
 #include "periodo/RelatorioFrame.h"
 #include "platform/excel/Workbook.h"
 #include "session/Session.h"
@@ -13,6 +15,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace testsupport {
 
@@ -47,6 +52,29 @@ void LimiteDePlanilha::limita(int linhas)
 bool LimiteDePlanilha::nadaGravado() const
 {
     return QDir(pasta_).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty();
+}
+
+void regravaDoMaiorAoMenor(db::Connection& c, const QString& tabela, const QString& coluna)
+{
+    db::Query q(&c);
+    q.cachedUpdates = false;
+    q.readEveryRow();
+    q.SQL = QStringList{QStringLiteral("SELECT DISTINCT %1 AS valor from %2").arg(coluna, tabela)};
+    q.open();
+    std::vector<QVariant> valores;
+    for (q.first(); !q.eof(); q.next())
+        valores.push_back(q.field(0).isNull() ? QVariant() : QVariant(q.field(0).asLargeInt()));
+    q.close();
+    std::sort(valores.begin(), valores.end(), [](const QVariant& a, const QVariant& b) {
+        return !a.isNull() && (b.isNull() || a.toLongLong() > b.toLongLong());
+    });
+    const QString regrava = QStringLiteral("UPDATE %1 SET %2 = %2 WHERE %2 ").arg(tabela, coluna);
+    for (const QVariant& v : valores) {
+        if (v.isNull())
+            c.exec(regrava + QStringLiteral("IS NULL"));
+        else
+            c.exec(regrava + QStringLiteral("= :valor"), {{QStringLiteral("valor"), v}});
+    }
 }
 
 void expectStreamedIsWhole(const std::function<void(excel::Sheet&)>& monta)

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+namespace db { class Connection; }
 namespace excel { class Sheet; }
 
 namespace testsupport {
@@ -44,6 +45,13 @@ public:
 private:
     QString pasta_;
 };
+
+// Writes each row of the table `tabela` again, one value of its integer
+// column `coluna` at a time, from the highest value to the lowest and NULL
+// last: PostgreSQL then keeps the rows in that order, so a statement that
+// leaves rows tied in its order as they lie gives them otherwise than
+// before (SQLite keeps them where they were).
+void regravaDoMaiorAoMenor(db::Connection& c, const QString& tabela, const QString& coluna);
 
 // Expects the streamed sheet to have let rows go to the file, and both
 // saved workbooks alike cell for cell: values, formats, fonts, fills,
