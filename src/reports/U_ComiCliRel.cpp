@@ -17,7 +17,6 @@
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/Screens.h"
 #include "platform/ui/Widgets.h"
-#include "periodo/LotesPassagem.h"
 #include "periodo/RelatorioFrame.h"
 #include "periodo/RelatorioPeriodo.h"
 #include "session/Session.h"
@@ -36,8 +35,6 @@
 #include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <memory>
 
 using namespace Qt::StringLiterals;
 using ui::named;
@@ -662,66 +659,18 @@ void TF_ComiCliRelExcel::SB_ExcelClick()
     });
 }
 
-namespace {
-
-struct Beneficiarios {
-    QString nomes[4];
-    bool lido = false;
-};
-
-// The beneficiaries of the commission clients of each batch of an export's
-// pass over the list: a client's first financial row with a code. The keys
-// are clients (rows of the registry, not of the period), so a batch is a
-// list of groups' (relatorio::loteGrupos): a client kept from the batch
-// before is not read again, and each statement's round trip serves
-// thousands of rows, where batches of a few hundred rows ran one statement
-// every few milliseconds of the export, each reading most clients again.
-using LoteBeneficiarios = relatorio::LotePorChave<Beneficiarios>;
-LoteBeneficiarios LeBeneficiarios()
-{
-    return LoteBeneficiarios(
-        u"Tp_CC_Codi"_s,
-        {{{u"SELECT ClFi_CodCli, ClFi_Codigo, ClFi_Bene1, ClFi_Bene2, ClFi_Bene3, ClFi_Bene4"_s,
-           u"from CliFinanceiro"_s, u"where ClFi_Codigo > 0 and ClFi_CodCli IN (:lista)"_s,
-           u"ORDER BY ClFi_CodCli, ClFi_Codigo"_s},
-          u"ClFi_CodCli"_s,
-          [](db::Query& q, Beneficiarios& b) {
-              if (b.lido)
-                  return;
-              b.lido = true;
-              for (int n = 0; n < 4; ++n)
-                  b.nomes[n] = q.fieldByName(u"ClFi_Bene"_s + QString::number(n + 1)).asString();
-          }}},
-        relatorio::loteGrupos);
-}
-
-} // namespace
-
 void TF_ComiCliRelExcel::MontaPlanilha(excel::Sheet& s)
 {
     // The list's rows, in its order, reading only the columns the sheet
-    // writes; the list keeps what it has read. On SQLite a statement of the
-    // export's own joins each commission client's beneficiaries: its rows
-    // stream, so nothing is held beside the rows in hand. On PostgreSQL the
-    // list of a temporary table reaches the session's connection whole, so
-    // there the rows stay narrow and the beneficiaries are read for each
-    // batch of the pass's rows.
-    db::Connection& conn = session().connection();
-    const bool junta = conn.engine() == db::Engine::SQLite;
-    std::unique_ptr<db::Query> leitura;
-    if (junta) {
-        leitura = std::make_unique<db::Query>(&conn);
-        leitura->cachedUpdates = false;
-        leitura->forwardOnly = true;
-        leitura->readEveryRow();
-        leitura->SQL = comicli::SqlPlanilha();
-        leitura->open();
-    } else {
-        leitura = std::make_unique<db::ListPass>(
-            session().relat().qyComiCli, QStringList{u"Tp_Refer"_s, u"Tp_Valor"_s, u"Tp_Moeda"_s, u"Tp_Status"_s,
-                                                     u"Tp_Pgto"_s, u"Tp_CC_Nome"_s, u"Tp_NrConhe"_s, u"Tp_CC_Codi"_s});
-    }
-    db::Query& q = *leitura;
+    // writes, by a statement of the export's own that joins each commission
+    // client's beneficiaries: its rows stream, so nothing is held beside the
+    // rows in hand, and the list keeps what it has read.
+    db::Query q(&session().connection());
+    q.cachedUpdates = false;
+    q.forwardOnly = true;
+    q.readEveryRow();
+    q.SQL = comicli::SqlPlanilha();
+    q.open();
     const db::CloseOnExit fecha(q);
     s.cell(1, 1)
         .setValue(windowTitle() + u" - "_s + Label3->text() + u" "_s + Label5->text() + u"  "_s + Label4->text()
@@ -764,10 +713,8 @@ void TF_ComiCliRelExcel::MontaPlanilha(excel::Sheet& s)
               cStatus = indice(u"Tp_Status"_s), cPgto = indice(u"Tp_Pgto"_s), cNome = indice(u"Tp_CC_Nome"_s),
               cConhe = indice(u"Tp_NrConhe"_s);
     int cBenef[4] = {-1, -1, -1, -1};
-    if (junta)
-        for (int n = 0; n < 4; ++n)
-            cBenef[n] = indice(u"ClFi_Bene"_s + QString::number(n + 1));
-    LoteBeneficiarios beneficiarios = LeBeneficiarios();
+    for (int n = 0; n < 4; ++n)
+        cBenef[n] = indice(u"ClFi_Bene"_s + QString::number(n + 1));
     // The formats in the file's own form, converted once.
     const QString formatoTexto = u"@"_s;
     const QString formatoValor = excel::excelFormat(MascaraExcelDuasCasas());
@@ -804,10 +751,9 @@ void TF_ComiCliRelExcel::MontaPlanilha(excel::Sheet& s)
             texto(cConhe);
         if (benef) {
             s.cell(linha, ++col).setValue(ponto);
-            const Beneficiarios* b = junta ? nullptr : beneficiarios.linha(q);
             for (int n = 0; n < 4; ++n) {
                 ++col;
-                const QString nome = junta ? q.field(cBenef[n]).asString() : b ? b->nomes[n] : QString();
+                const QString nome = q.field(cBenef[n]).asString();
                 if (!nome.isEmpty())
                     s.cell(linha, col).setValue(nome);
             }

@@ -32,8 +32,11 @@ Descricao MontaDescricaoMercadorias()
     // report: as a key range PostgreSQL walked a year's houses in key order
     // instead of by their date.
     const QStringList onde = {u"WHERE +Sv_Codigo > 0"_s, u"and Sv_TipoParam = :Tp"_s};
+    // The master's join on a line of its own, as the houses report writes
+    // it: a long period by origin then walks the masters' index (the
+    // order's `juncao`) rather than sort the period's goods.
     d.base = QStringList{u"SELECT * from S_Servico"_s,
-                         u"LEFT OUTER JOIN S_TruckMaster ON Sv_CodMaster = Mat_Codigo"_s,
+                         u"LEFT OUTER JOIN S_TruckMaster"_s, u"ON Sv_CodMaster = Mat_Codigo"_s,
                          u"LEFT OUTER JOIN S_Adicional   ON Sv_Codigo = Adc_CodServ"_s,
                          u"LEFT OUTER JOIN S_TruckItens  ON Sv_Codigo = Itt_CodHouse"_s}
              + onde;
