@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QSet>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <functional>
@@ -534,6 +535,101 @@ TEST_F(DataLayerTest, ACommitAfterAFailedStatementFailsAndLeavesNothing)
         tx.commit();
     }
     EXPECT_EQ(countRows(*otherConnection()), 1);
+}
+
+// SQLite's own file system, save that writing the log of a commit fails as
+// on a full disk while `full` is set; connections opened while it is
+// installed use it.
+class FullDisk {
+public:
+    FullDisk()
+    {
+        base_ = sqlite3_vfs_find(nullptr);
+        vfs_ = *base_;
+        vfs_.zName = "truck_full_disk";
+        vfs_.szOsFile = int(sizeof(File)) + base_->szOsFile;
+        vfs_.xOpen = &FullDisk::open;
+        sqlite3_vfs_register(&vfs_, 1);
+    }
+    ~FullDisk() { sqlite3_vfs_unregister(&vfs_); }
+    static inline bool full = false;
+
+private:
+    // The engine's file follows ours.
+    struct File {
+        sqlite3_file file;
+        bool log;
+    };
+    static sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<sqlite3_file*>(reinterpret_cast<File*>(f) + 1); }
+    static int open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags)
+    {
+        auto* mine = reinterpret_cast<File*>(f);
+        mine->file.pMethods = nullptr;
+        mine->log = (flags & SQLITE_OPEN_WAL) != 0;
+        const int rc = base_->xOpen(base_, name, real(f), flags, outFlags);
+        if (rc != SQLITE_OK || !real(f)->pMethods)
+            return rc;
+        if (!methods_.xClose) {
+            methods_ = *real(f)->pMethods;
+            methods_.xWrite = [](sqlite3_file* f, const void* data, int n, sqlite3_int64 at) {
+                if (full && reinterpret_cast<File*>(f)->log)
+                    return SQLITE_FULL;
+                return real(f)->pMethods->xWrite(real(f), data, n, at);
+            };
+#define TRUCK_PASS(name, ...) [](sqlite3_file* f, auto... a) { return real(f)->pMethods->name(real(f), a...); }
+            methods_.xClose = [](sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); };
+            methods_.xRead = TRUCK_PASS(xRead);
+            methods_.xTruncate = TRUCK_PASS(xTruncate);
+            methods_.xSync = TRUCK_PASS(xSync);
+            methods_.xFileSize = TRUCK_PASS(xFileSize);
+            methods_.xLock = TRUCK_PASS(xLock);
+            methods_.xUnlock = TRUCK_PASS(xUnlock);
+            methods_.xCheckReservedLock = TRUCK_PASS(xCheckReservedLock);
+            methods_.xFileControl = TRUCK_PASS(xFileControl);
+            methods_.xSectorSize = [](sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); };
+            methods_.xDeviceCharacteristics = [](sqlite3_file* f) {
+                return real(f)->pMethods->xDeviceCharacteristics(real(f));
+            };
+            methods_.xShmMap = TRUCK_PASS(xShmMap);
+            methods_.xShmLock = TRUCK_PASS(xShmLock);
+            methods_.xShmBarrier = [](sqlite3_file* f) { real(f)->pMethods->xShmBarrier(real(f)); };
+            methods_.xShmUnmap = TRUCK_PASS(xShmUnmap);
+            methods_.xFetch = TRUCK_PASS(xFetch);
+            methods_.xUnfetch = TRUCK_PASS(xUnfetch);
+#undef TRUCK_PASS
+        }
+        mine->file.pMethods = &methods_;
+        return rc;
+    }
+    static inline sqlite3_vfs* base_ = nullptr;
+    static inline sqlite3_io_methods methods_{};
+    sqlite3_vfs vfs_{};
+};
+
+// A commit the disk refuses (SQLite then rolls the unit back itself): the
+// unit fails saying the disk is full, not in the words of the rollback
+// that follows, and nothing of it is stored.
+TEST_F(DataLayerTest, ACommitTheFullDiskRefusesSaysSo)
+{
+    if (conn().engine() != Engine::SQLite)
+        GTEST_SKIP() << "the database file's disk";
+    FullDisk disk;
+    auto c = otherConnection();
+    Transaction tx(*c);
+    c->exec(QStringLiteral("INSERT INTO T_Cidade (Ci_Codigo, Ci_Nome) VALUES (1, 'A')"));
+    FullDisk::full = true;
+    QString why;
+    try {
+        tx.commit();
+    } catch (const DbError& e) {
+        why = e.message();
+    }
+    FullDisk::full = false;
+    EXPECT_EQ(why, QString::fromUtf8(sqlite3_errstr(SQLITE_FULL)));
+    EXPECT_EQ(c->depth(), 0);
+    EXPECT_EQ(countRows(conn()), 0);
+    c->exec(QStringLiteral("INSERT INTO T_Cidade (Ci_Codigo, Ci_Nome) VALUES (2, 'B')"));
+    EXPECT_EQ(countRows(conn()), 1) << "the connection writes again once the disk has room";
 }
 
 // A unit that never reaches the engine holds no lock: another workstation

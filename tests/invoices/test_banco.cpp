@@ -5,6 +5,7 @@
 #include "support/Estacao.h"
 #include "support/Fault.h"
 #include "support/Migracao.h"
+#include "support/Pooler.h"
 #include "support/TestDb.h"
 #include "support/ModuleTest.h"
 
@@ -24,12 +25,15 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSettings>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QStyledItemDelegate>
 #include <QTest>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -40,6 +44,10 @@ const QDate kHoje(2026, 5, 6);
 
 class BancoTest : public testsupport::ModuleTest {
 protected:
+    BancoTest() = default;
+    // `alone`: on a database of its own (see ModuleTest).
+    explicit BancoTest(bool alone) : ModuleTest(alone) {}
+
     void SetUp() override
     {
         ModuleTest::SetUp();
@@ -68,6 +76,25 @@ protected:
         return conn().scalar(u"SELECT Bc_Saldo FROM Banco WHERE Bc_Codigo = :c"_s, {{u"c"_s, codigo}}).toDouble();
     }
     int movimentos() { return count(conn(), u"CtaCorBco"_s); }
+
+    // A movement of 1 on account 1, written as the entry dialog writes it.
+    static void movimentoDeUm() { banco::GravaMovimento({1, kHoje, {}, u"HIST"_s, {}, {}, {}, {}, {}, 1}); }
+    // The account list `lista` (its statement given the first time), opened
+    // again and its first row read.
+    static void listaDeContas(db::Query& lista)
+    {
+        if (lista.SQL.isEmpty())
+            lista.SQL << u"SELECT * FROM Banco ORDER BY Bc_Codigo"_s;
+        lista.close();
+        lista.open();
+        EXPECT_EQ(lista.fieldByName(u"Bc_Codigo"_s).asInteger(), 1);
+    }
+    // The server ends every session of this database but `admin`'s.
+    static void derruba(db::Connection& admin)
+    {
+        admin.exec(u"SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() "
+                   u"AND pid <> pg_backend_pid() AND backend_type = 'client backend'"_s);
+    }
 
     // An entry dialog as the callers fill it.
     void preenche(TF_LancaBanco& b, const QString& valor, const QString& mostrado, const QString& dta,
@@ -341,18 +368,9 @@ TEST_F(BancoTest, AfterTheServerEndedTheSessionsConnections)
     const QString antes = ajustes();
     db::Connection admin;
     admin.open(c.settings());
-    const auto derruba = [&] {
-        admin.exec(u"SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() "
-                   u"AND pid <> pg_backend_pid() AND backend_type = 'client backend'"_s);
-    };
-    const auto movimento = [] { banco::GravaMovimento({1, kHoje, {}, u"HIST"_s, {}, {}, {}, {}, {}, 1}); };
+    const auto movimento = movimentoDeUm;
     db::Query lista(&c);
-    lista.SQL << u"SELECT * FROM Banco ORDER BY Bc_Codigo"_s;
-    const auto abreLista = [&] {
-        lista.close();
-        lista.open();
-        EXPECT_EQ(lista.fieldByName(u"Bc_Codigo"_s).asInteger(), 1);
-    };
+    const auto abreLista = [&] { listaDeContas(lista); };
     const struct {
         const char* caso;
         std::function<void()> acao;
@@ -362,7 +380,7 @@ TEST_F(BancoTest, AfterTheServerEndedTheSessionsConnections)
          [&] {
              db::Transaction unidade(c);
              movimento();
-             derruba();
+             derruba(admin);
              movimento();
              unidade.commit();
          }},
@@ -376,7 +394,7 @@ TEST_F(BancoTest, AfterTheServerEndedTheSessionsConnections)
         abreLista();
         ++gravados;
         total += 1;
-        derruba();
+        derruba(admin);
         ts.messages().clear();
         ui::runGuarded(caso.acao);
         EXPECT_EQ(ts.messages().lastText(), db::Connection::lostMessage());
@@ -397,7 +415,7 @@ TEST_F(BancoTest, AfterTheServerEndedTheSessionsConnections)
 
     const db::TableLayout& meios = liquidacao::LayoutInvMeioPg();
     db::createTempTable(c, meios);
-    derruba();
+    derruba(admin);
     ui::runGuarded(movimento);
     ts.messages().clear();
     ui::runGuarded([&] { db::tempTableExists(c, meios, true); });
@@ -406,6 +424,148 @@ TEST_F(BancoTest, AfterTheServerEndedTheSessionsConnections)
     EXPECT_FALSE(db::tempTableExists(c, meios));
     db::createTempTable(c, meios);
     EXPECT_TRUE(db::tempTableExists(c, meios, true));
+}
+
+// The server ends this session's connections, its idle list reader's
+// with them: the action that meets the loss says so, whichever connection
+// it met it on, and the next action works whichever connection it uses
+// (every connection of the session is opened again at once, the reader
+// too, not found dead only when a later list takes it).
+TEST_F(BancoTest, AfterALossTheNextActionRenewsEveryConnection)
+{
+    if (!testsupport::usingPostgres())
+        GTEST_SKIP() << "a server's connections";
+    db::Connection admin;
+    admin.open(conn().settings());
+    db::Query lista(&conn());
+    const auto abreLista = [&] { listaDeContas(lista); };
+    const struct {
+        const char* caso;
+        std::function<void()> primeira, segunda;
+    } casos[] = {
+        {"a movement, then a list", movimentoDeUm, abreLista},
+        {"a list, then a movement", abreLista, movimentoDeUm},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        ui::runGuarded([&] {
+            movimentoDeUm();
+            abreLista();
+        });
+        derruba(admin);
+        ts.messages().clear();
+        ui::runGuarded(caso.primeira);
+        EXPECT_EQ(textos(), QStringList{db::Connection::lostMessage()});
+        ts.messages().clear();
+        ui::runGuarded(caso.segunda);
+        ui::runGuarded(caso.primeira);
+        EXPECT_EQ(textos(), QStringList());
+    }
+}
+
+// A database of its own, whose server a test can take away.
+class BancoSemServidorTest : public BancoTest {
+protected:
+    BancoSemServidorTest() : BancoTest(true) {}
+};
+
+// Behind a session pooler the server goes away (it stops, or ends its
+// sessions and takes no new ones): the pooler still takes connections, and
+// holds each statement while it tries the server. A workstation that was
+// working through it, and one that starts through it, refuse every action
+// in words, the first as a lost connection; an action tries to connect
+// again once at most, however many statements it runs, and each leaves no
+// connection open at the pooler. Once the server is back the workstation
+// works again.
+TEST_F(BancoSemServidorTest, BehindAPoolerTheServerGoesAway)
+{
+    if (const QString why = testsupport::Pooler::missing(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    const db::ConnectionSettings direct = ts.database().settings();
+    testsupport::Pooler pooler(direct);
+    const db::ConnectionSettings pooled = pooler.through(direct);
+    const QString ini = ts.folder() + u"/pooled.ini"_s;
+    QFile::copy(ts.settingsFile(), ini);
+    {
+        QSettings s(ini, QSettings::IniFormat);
+        s.setValue(u"database/host"_s, pooled.host);
+        s.setValue(u"database/port"_s, pooled.port);
+        s.setValue(u"database/sslmode"_s, pooled.sslMode);
+        s.remove(u"database/sslrootcert"_s);
+    }
+    testsupport::SegundaEstacao estacao(ts, u"JOAO"_s, {}, ini);
+    estacao.session().constantes().EFilialNome = u"DIRETO"_s;
+    estacao.session().constantes().HojeServidor = kHoje;
+    db::Connection& c = estacao.conn();
+    const auto movimento = movimentoDeUm;
+    db::Query lista(&c);
+    const auto abreLista = [&] { listaDeContas(lista); };
+    const auto age = [&](const std::function<void()>& acao) {
+        estacao.messages().clear();
+        estacao.faz([&] { ui::runGuarded(acao); });
+        return estacao.textos();
+    };
+    ASSERT_EQ(age([&] {
+                  movimento();
+                  abreLista();
+              }),
+              QStringList());
+
+    db::Connection admin;
+    admin.open(db::ConnectionSettings::fromPgString(qEnvironmentVariable("TRUCK_TEST_PG")));
+    pooler.serverGone(admin, direct, conn().scalar(u"SELECT pg_backend_pid()"_s).toInt());
+    const struct {
+        const char* caso;
+        std::function<void()> acao;
+    } casos[] = {
+        {"a movement", movimento},
+        {"a list", abreLista},
+        {"a movement again", movimento},
+        {"an action whose statements each meet the loss",
+         [&] {
+             for (int i = 0; i < 3; ++i)
+                 c.tryWork(movimento);
+             movimento();
+         }},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        const int antes = pooler.loginsSoFar();
+        const QStringList textos = age(caso.acao);
+        ASSERT_EQ(textos.size(), 1) << textos.join(u'|').toStdString();
+        EXPECT_TRUE(textos[0].startsWith(db::Connection::lostMessage())) << textos[0].toStdString();
+        EXPECT_FALSE(c.inTransaction());
+        // A connection tried is one check of the server and the connection itself.
+        EXPECT_LE(pooler.loginsSoFar() - antes, 2) << "one attempt to connect again";
+        // The pooler keeps a client whose statement it holds until its own
+        // wait for the server ends, however the workstation let go of it.
+        EXPECT_LE(pooler.clients(direct.database), 1) << "no connection left open";
+    }
+
+    // A workstation that starts through the pooler now.
+    {
+        Session inicio(ini);
+        ts.messages().clear();
+        ui::runGuarded([&] { inicio.ensureConnected(); });
+        ASSERT_EQ(textos().size(), 1);
+        EXPECT_TRUE(textos()[0].startsWith(pooled.describe() + u": "_s)) << textos()[0].toStdString();
+        EXPECT_FALSE(inicio.connection().isOpen());
+        EXPECT_LE(pooler.clients(direct.database), 1) << "no connection left open";
+    }
+
+    pooler.serverBack(admin, direct);
+    // The pooler tries the server again only a while after its last try.
+    QStringList textos{u"not tried"_s};
+    for (int i = 0; i < 40 && !textos.isEmpty(); ++i) {
+        if (i > 0)
+            QThread::msleep(500);
+        textos = age([&] {
+            movimento();
+            abreLista();
+        });
+    }
+    EXPECT_EQ(textos, QStringList());
+    EXPECT_EQ(movimentos(), 2) << "the one before and the one after, nothing of those refused";
 }
 
 // Two workstations post to one account, both reading it before either

@@ -682,6 +682,34 @@ TEST_F(ConsolidaTelaTest, Consolidating)
     EXPECT_TRUE(text::sameCents(saldo(), 2000));
 }
 
+// The server ends the session's connections while the screen is open, and
+// with them the receipts and deposits the screen had put in its session
+// tables: the consolidation says at once, and at every try, that the
+// screen must be opened again, and writes nothing.
+TEST_F(ConsolidaTelaTest, AfterTheConnectionWasLostTheScreenMustBeOpenedAgain)
+{
+    if (!testsupport::usingPostgres())
+        GTEST_SKIP() << "a server's connections";
+    recibo(1, 500, kPago);
+    const double antes = saldo();
+    db::Connection admin;
+    admin.open(conn().settings());
+    consolidacao([&](TF_BancoRecibos& t) {
+        escolheConta(t, ts);
+        deposito(t, kDia, u"500,00"_s);
+        seleciona(t.DBGrid1, {0});
+        t.DBGrid1Click();
+        admin.exec(u"SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() "
+                   u"AND pid <> pg_backend_pid() AND backend_type = 'client backend'"_s);
+        ts.messages().clear();
+        t.SB_Consolidar->click();
+        t.SB_Consolidar->click();
+        EXPECT_EQ(textos(), QStringList(2, db::Connection::lostTablesMessage()));
+    });
+    EXPECT_EQ(count(conn(), u"BancoRecibo"_s), 0);
+    EXPECT_TRUE(text::sameCents(saldo(), antes)) << saldo();
+}
+
 // The list was read, then another workstation cancelled one of the chosen
 // receipts, or consolidated it: the consolidation is refused whole in the
 // receipt's own words (no number, no deposit rows, no movement, the balance

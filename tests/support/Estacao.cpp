@@ -4,13 +4,14 @@
 
 namespace testsupport {
 
-SegundaEstacao::SegundaEstacao(TestSession& primeira, const QString& usuario, std::initializer_list<int> direitos)
+SegundaEstacao::SegundaEstacao(TestSession& primeira, const QString& usuario, std::initializer_list<int> direitos,
+                               const QString& ajustes)
 {
     // The recorder and the script made themselves active; the first
     // workstation answers until a step of this one runs.
     ui::MessageRecorder::swapActive(&primeira.messages());
     ui::ModalScript::swapActive(&primeira.screens());
-    session_ = std::make_unique<Session>(primeira.settingsFile());
+    session_ = std::make_unique<Session>(ajustes.isEmpty() ? primeira.settingsFile() : ajustes);
     const QDateTime relogio = primeira.session().connection().fixedClock();
     faz([&] {
         session_->ensureConnected();

@@ -21,7 +21,9 @@ class SegundaEstacao {
 public:
     // Same installation values and server clock as `primeira`; `usuario`
     // logged in with `direitos` granted and every other right denied.
-    SegundaEstacao(TestSession& primeira, const QString& usuario, std::initializer_list<int> direitos = {});
+    // `ajustes`: a settings file of its own (another way to the database).
+    SegundaEstacao(TestSession& primeira, const QString& usuario, std::initializer_list<int> direitos = {},
+                   const QString& ajustes = {});
     ~SegundaEstacao();
     SegundaEstacao(const SegundaEstacao&) = delete;
     SegundaEstacao& operator=(const SegundaEstacao&) = delete;

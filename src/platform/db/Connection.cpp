@@ -6,6 +6,7 @@
 #include "platform/ui/Form.h"
 
 #include <QCollator>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -21,7 +22,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+
+#include <poll.h>
 
 namespace db {
 
@@ -306,6 +310,69 @@ QString conninfoValue(const QString& v)
     return QLatin1Char('\'') + q + QLatin1Char('\'');
 }
 
+// The user's actions so far (see Connection::actionStarts).
+quint64 actionSerial = 1;
+
+// Why the server `s` names does not answer a statement on a connection of
+// its own within the connect timeout; "" when it does. A session pooler in
+// front of a server that is down may still accept the connection, and then
+// holds each statement while it tries the server (two minutes, by default):
+// the statements the driver itself sends as it opens would wait that long,
+// and nothing on a connection the driver holds can bound them.
+QString serverSilence(const ConnectionSettings& s)
+{
+    const QByteArray host = s.host.toUtf8(), port = QByteArray::number(s.port), name = s.database.toUtf8(),
+                     user = s.user.toUtf8(), password = s.password.toUtf8(),
+                     timeout = QByteArray::number(s.connectTimeoutS), mode = s.sslMode.toUtf8(),
+                     rootCert = s.sslRootCert.toUtf8();
+    std::vector<const char*> keys{"host", "port", "dbname", "user", "password", "connect_timeout"};
+    std::vector<const char*> values{host.constData(), port.constData(), name.constData(), user.constData(),
+                                    password.constData(), timeout.constData()};
+    if (!mode.isEmpty()) {
+        keys.push_back("sslmode");
+        values.push_back(mode.constData());
+    }
+    if (!rootCert.isEmpty()) {
+        keys.push_back("sslrootcert");
+        values.push_back(rootCert.constData());
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    const QDeadlineTimer deadline(std::chrono::seconds(std::max(1, s.connectTimeoutS)));
+    PGconn* pg = PQconnectdbParams(keys.data(), values.data(), 0);
+    struct Finish {
+        PGconn* pg;
+        ~Finish() { PQfinish(pg); }
+    } finish{pg};
+    const auto why = [&] { return QString::fromUtf8(PQerrorMessage(pg)).trimmed(); };
+    if (!pg || PQstatus(pg) != CONNECTION_OK || !PQsendQuery(pg, "SELECT 1"))
+        return pg ? why() : QStringLiteral("out of memory");
+    // The connection's own wait counted too: the answer comes within the
+    // time a connection is given, or not at all.
+    const QDeadlineTimer answer(std::max<qint64>(deadline.remainingTime(), 1000));
+    QString failed;
+    for (;;) {
+        while (PQisBusy(pg)) {
+            pollfd f{PQsocket(pg), POLLIN, 0};
+            const int ready = ::poll(&f, 1, int(std::min<qint64>(answer.remainingTime(), 60000)));
+            if (ready < 0 && errno == EINTR)
+                continue;
+            if (ready == 0 && answer.hasExpired())
+                return ui::translate(QStringLiteral("O servidor não respondeu em %1 s.")).arg(s.connectTimeoutS);
+            if (ready < 0 || !PQconsumeInput(pg))
+                return why();
+        }
+        PGresult* r = PQgetResult(pg);
+        if (!r)
+            return failed;
+        if (PQresultStatus(r) != PGRES_TUPLES_OK && failed.isEmpty())
+            failed = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+        PQclear(r);
+        if (PQstatus(pg) == CONNECTION_BAD)
+            return failed.isEmpty() ? why() : failed;
+    }
+}
+
 } // namespace
 
 QString ConnectionSettings::problemIn(QSettings& s)
@@ -417,6 +484,17 @@ void Connection::open(const ConnectionSettings& settings)
 {
     close();
     settings_ = settings;
+    if (settings.engine == Engine::PostgreSQL) {
+        const QString silence = serverSilence(settings);
+        if (!silence.isEmpty())
+            throw DbError(silence);
+    }
+    // A statement below that meets the connection lost fails the opening
+    // (see reconnectIfLost), which then lets go of the connection.
+    struct Opening {
+        bool& flag;
+        ~Opening() { flag = false; }
+    } opening{opening_ = true};
     QSqlDatabase db;
     if (settings.engine == Engine::SQLite) {
         // The file holds the password hashes: it is made open to its owner
@@ -456,6 +534,18 @@ void Connection::open(const ConnectionSettings& settings)
         throw DbError(err.isEmpty() ? QStringLiteral("Could not connect to the database") : err);
     }
     open_ = true;
+    try {
+        settle(db);
+    } catch (const DbError&) {
+        db = QSqlDatabase(); // the last handle, so that close() can remove the connection
+        close();
+        throw;
+    }
+}
+
+void Connection::settle(QSqlDatabase& db)
+{
+    const ConnectionSettings& settings = settings_;
     if (settings.engine == Engine::SQLite) {
         sqlite_ = sqliteHandle();
         // SQLite opens a file it may not write read-only, without a word; the
@@ -486,8 +576,10 @@ void Connection::open(const ConnectionSettings& settings)
         // in the workstation's own, whatever zone the server runs in.
         const QString tz = settings.timeZone.isEmpty() ? QString::fromUtf8(QTimeZone::systemTimeZoneId())
                                                        : settings.timeZone;
+        // A zone the server does not know leaves the server's own.
         if (!tz.isEmpty())
             tryWork([&] { exec(QStringLiteral("SELECT set_config('TimeZone', :tz, false)"), {{QStringLiteral("tz"), tz}}); });
+        reconnectIfLost();
         applyClockSetting();
         // The session's settings go with the one statement the connection
         // needs anyway, not with the startup packet: a pooler in front of
@@ -520,10 +612,12 @@ void Connection::open(const ConnectionSettings& settings)
 QSqlDatabase Connection::listDatabase(const QString& sql, int* reader)
 {
     *reader = -1;
-    if (depth_ > 0 || settings_.readOnly || sql.contains(QLatin1String("tmp_"), Qt::CaseInsensitive)) {
-        reconnectIfLost();
+    // A connection of the session found lost renews them all, the readers
+    // by their generation: an idle one the server ended with the others
+    // would otherwise be found dead only as a later list takes it.
+    reconnectIfLost();
+    if (depth_ > 0 || settings_.readOnly || sql.contains(QLatin1String("tmp_"), Qt::CaseInsensitive))
         return database();
-    }
     size_t i = 0;
     while (i < readers_.size() && readerBusy_[i])
         ++i;
@@ -542,7 +636,7 @@ QSqlDatabase Connection::listDatabase(const QString& sql, int* reader)
             r.open(s);
         } catch (const DbError& e) {
             r.lost_ = true;
-            throw DbError(lostMessage() + QStringLiteral("\n") + e.message());
+            throw DbError(lostBecause(e.message()));
         }
         r.generation_ = generation_;
     }
@@ -613,6 +707,13 @@ QString Connection::lostMessage()
     return ui::translate(QStringLiteral("A conexão com o servidor foi perdida. Faça a operação de novo."));
 }
 
+QString Connection::lostBecause(const QString& why)
+{
+    const QString lost = lostMessage();
+    const QString rest = why.startsWith(lost) ? why.mid(lost.size()).trimmed() : why.trimmed();
+    return rest.isEmpty() ? lost : lost + QStringLiteral("\n") + rest;
+}
+
 QString Connection::lostTablesMessage()
 {
     return ui::translate(QStringLiteral("A conexão com o servidor foi perdida, e com ela a lista de trabalho desta "
@@ -638,10 +739,16 @@ bool Connection::gone(const QSqlError& e)
     return dead;
 }
 
-QString Connection::failure(const QSqlError& e)
+QString Connection::failure(const QSqlError& e, const QString& text)
 {
-    if (gone(e))
+    // A statement over a session table met the connection lost: the table
+    // went with it, and doing the operation again cannot bring it back.
+    if (gone(e)) {
+        for (const QString& table : std::as_const(sessionTables_))
+            if (text.contains(table, Qt::CaseInsensitive))
+                return lostTablesMessage();
         return lostMessage();
+    }
     QString t = errorText(e);
     // A statement over a session table the server dropped with a connection
     // lost before.
@@ -653,23 +760,21 @@ QString Connection::failure(const QSqlError& e)
     return t;
 }
 
-QString Connection::failureText(int reader, const QString& message)
+QString Connection::failureText(int reader, const QString& message, const QString& text)
 {
     if (reader < 0 || size_t(reader) >= readers_.size())
-        return failure(QSqlError(QString(), message));
+        return failure(QSqlError(QString(), message), text);
     Connection& r = *readers_[size_t(reader)];
     if (!r.gone()) {
         const QString t = message.trimmed();
         return t.isEmpty() ? failure(QSqlError()) : t;
     }
-    // A list reader's server session ended: this connection's most likely
-    // with it, which a statement outside a unit finds out at once, so the
-    // next action opens both again.
-    if (!begun_ && !lost_ && open_ && engine() == Engine::PostgreSQL) {
-        QSqlQuery probe(database());
-        if (!probe.exec(QStringLiteral("SELECT 1")))
-            gone(probe.lastError());
-    }
+    // A list reader's server session ended: the session's others most
+    // likely with it, idle ones found out only as they are used, so the
+    // next action opens them all again. Inside a unit the unit's own
+    // statements tell.
+    if (!begun_ && open_ && engine() == Engine::PostgreSQL)
+        lost_ = true;
     return lostMessage();
 }
 
@@ -686,12 +791,25 @@ void Connection::noteSessionTable(const QString& name, bool made)
 
 void Connection::reconnectIfLost()
 {
-    if (lost_ && depth_ == 0)
-        reconnect();
+    if (!lost_ || depth_ > 0)
+        return;
+    // Opening it again from inside its opening would start over without end.
+    if (opening_)
+        throw DbError(lostMessage());
+    reconnect();
+}
+
+void Connection::actionStarts()
+{
+    ++actionSerial;
 }
 
 void Connection::reconnect()
 {
+    // One attempt an action: a server that could not be reached a moment
+    // ago is not waited for again before the user acts again.
+    if (failedIn_ == actionSerial)
+        throw DbError(lostBecause(failedWhy_));
     // What outlives the server's session: the open queries that save through
     // this connection and the list readers (one may still be held by a list:
     // each opens again as it is next taken).
@@ -710,8 +828,11 @@ void Connection::reconnect()
         giveBack();
         lost_ = true;
         lostSessionTables_ = tables;
-        throw DbError(lostMessage() + QStringLiteral("\n") + e.message());
+        failedIn_ = actionSerial;
+        failedWhy_ = e.message();
+        throw DbError(lostBecause(failedWhy_));
     }
+    failedIn_ = 0;
     giveBack();
     ++generation_;
     lostSessionTables_ = tables;
@@ -809,7 +930,7 @@ bool Connection::runKept(const QString& text, bool fresh, bool unitsFirst, const
             ok = attempt(true, &error);
     }
     if (!ok)
-        lastError_ = failure(error);
+        lastError_ = failure(error, text);
     else if (pgUnit)
         heldInUnit_.insert(text);
     return ok;
@@ -1057,7 +1178,7 @@ int Connection::execBound(const CompiledSql& stmt, const std::function<QVariant(
         auto q = std::make_shared<QSqlQuery>(database());
         q->setForwardOnly(true);
         if (!q->exec(stmt.text)) {
-            lastError_ = failure(q->lastError());
+            lastError_ = failure(q->lastError(), stmt.text);
             failUnit();
             throw DbError(lastError_);
         }
@@ -1121,7 +1242,7 @@ int Connection::execBound(const CompiledSql& stmt, const std::function<QVariant(
         auto q = std::make_shared<QSqlQuery>(database());
         q->setForwardOnly(true);
         if (!q->prepare(stmt.text)) {
-            lastError_ = failure(q->lastError());
+            lastError_ = failure(q->lastError(), stmt.text);
             stmtCache_.remove(stmt.text);
             failUnit();
             throw DbError(lastError_);
@@ -1319,8 +1440,9 @@ void Connection::commit()
     if (failed_) {
         if (engine() == Engine::SQLite)
             drainCursors();
-        unitStatement(UnitStatement::Rollback);
         const QString why = lastError_;
+        unitStatement(UnitStatement::Rollback);
+        lastError_ = why;
         endUnit(false);
         throw DbError(QStringLiteral("Transaction rolled back") + (why.isEmpty() ? QString() : QStringLiteral(": ") + why));
     }
@@ -1336,11 +1458,14 @@ void Connection::commit()
             lastError_ = failure(db.lastError());
     }
     if (!committed) {
-        if (lastError_.isEmpty())
-            lastError_ = QStringLiteral("Transaction rolled back");
+        // The first failure is the one to tell: an engine that rolled the
+        // unit back itself (SQLite on a full disk) refuses the ROLLBACK
+        // that follows, in words of its own.
+        const QString why = lastError_.isEmpty() ? QStringLiteral("Transaction rolled back") : lastError_;
         if (engine() == Engine::SQLite)
             drainCursors();
         unitStatement(UnitStatement::Rollback);
+        lastError_ = why;
         endUnit(false);
         throw DbError(lastError_);
     }

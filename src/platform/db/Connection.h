@@ -207,14 +207,24 @@ public:
     // (the role and schema of the settings, the session's time zone, clock
     // and planner settings); its list readers open again as they are next
     // used. Throws DbError (lostMessage()) while the server cannot be reached.
+    // A connection met lost while it is being opened fails the opening with
+    // that message instead (it never opens itself again from inside), and a
+    // PostgreSQL connection opens only once the server answered a statement
+    // within the connect timeout (see open). One action makes one attempt:
+    // after one failed, the connection refuses in the same words until the
+    // user's next action (actionStarts).
     bool lost() const { return lost_; }
     void reconnectIfLost();
+    // A user's action begins (ui::runGuarded): a connection whose server
+    // could not be reached may be tried again.
+    static void actionStarts();
     // "The connection to the server was lost", in the user's language.
     static QString lostMessage();
-    // The text to show for `message`, the failure of a statement on the list
-    // reader `reader` (-1: this connection): lostMessage() when the server
-    // ended that connection.
-    QString failureText(int reader, const QString& message);
+    // The text to show for `message`, the failure of the statement `text`
+    // on the list reader `reader` (-1: this connection): lostMessage() when
+    // the server ended that connection, lostTablesMessage() when the
+    // statement reads a session table that went with it.
+    QString failureText(int reader, const QString& message, const QString& text = {});
     // The session tables made on this connection (see createTempTable): the
     // server drops them with a lost connection, and a statement that meets
     // one missing then says so, as the screen that made it must make it again.
@@ -241,9 +251,16 @@ private:
     // Whether the server ended this connection, `e` a statement's failure on
     // it; marks it lost.
     bool gone(const QSqlError& e = QSqlError());
-    // The text of `e`: lostMessage() when the connection is gone; never empty.
-    QString failure(const QSqlError& e);
+    // The text of `e`, the failure of the statement `text`: lostMessage()
+    // when the connection is gone (lostTablesMessage() when the statement
+    // reads a session table); never empty.
+    QString failure(const QSqlError& e, const QString& text = {});
     void reconnect();
+    // lostMessage(), and on a line of its own `why` the connection could not
+    // be opened again (itself without lostMessage()).
+    static QString lostBecause(const QString& why);
+    // The session's settings and checks on the connection just opened as `db`.
+    void settle(QSqlDatabase& db);
     bool runKept(QSqlQuery& q, const QString& text, const std::function<void(QSqlQuery&)>& bind, bool fresh,
                  bool unitsFirst);
     // The rule of runKept for a statement `attempt` runs (prepared anew
@@ -321,6 +338,11 @@ private:
     // opened again before its next list.
     int generation_ = 0;
     QSet<QString> sessionTables_, lostSessionTables_;
+    bool opening_ = false; // open() is running its statements
+    // The action in which the last attempt to open the connection again
+    // failed (0: none), and why.
+    quint64 failedIn_ = 0;
+    QString failedWhy_;
 };
 
 // RAII unit of work: rolls back unless committed.

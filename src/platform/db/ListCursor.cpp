@@ -533,7 +533,7 @@ ListCursor::~ListCursor()
 void ListCursor::fail(const QString& message)
 {
     // Read before the reader is given back.
-    const QString text = conn_.failureText(reader_, message);
+    const QString text = conn_.failureText(reader_, message, q_ ? q_->lastQuery() : QString());
     close();
     throw DbError(text);
 }

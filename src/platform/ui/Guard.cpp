@@ -1,5 +1,6 @@
 #include "platform/ui/Guard.h"
 
+#include "platform/db/Connection.h"
 #include "platform/db/Errors.h"
 #include "platform/ui/MessageDlg.h"
 
@@ -32,6 +33,7 @@ void showError(const QString& text)
 
 void runGuarded(const std::function<void()>& f)
 {
+    db::Connection::actionStarts();
     try {
         f();
     } catch (const db::SilentAbort&) {
