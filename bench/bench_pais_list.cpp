@@ -15,7 +15,7 @@
 // first keystroke of a list also fetches the rows up to the match; the
 // figures separate it. A text that matches nothing scans every row.
 // Excel (with --excel): the whole list written and saved as a workbook by
-// the list's button (whole, as it writes it), with its growth of the
+// the list's button (its rows streamed to the file, as it writes them), with its growth of the
 // process's resident memory (bench::ResidentGrowth); beside it the bare
 // engine reading the list's statement and libxlsxwriter streaming its cells.
 #include "BareSql.h"

@@ -198,34 +198,50 @@ void TF_ChangeView::SB_ExcelClick()
 
 void TF_ChangeView::GeraExcel()
 {
-    db::Query& q = alteracoes();
+    // The rows go to the file as they are written.
     excel::Workbook book;
-    excel::Sheet& sheet = book.activeSheet();
+    book.stream(session().settings());
+    MontaPlanilha(book.activeSheet());
+    ArquivoExcel = book.saveAndOpen(session().settings(), windowTitle());
+}
+
+void TF_ChangeView::MontaPlanilha(excel::Sheet& sheet)
+{
+    db::Query& lista = alteracoes();
     sheet.cell(1, 1).setValue(Tr(u"Referência:"_s) + u"  "_s + L_Ref->text());
     sheet.range(1, 1, 1, 4).merge();
     const QString titulos[] = {u"Nome"_s, u"Data"_s, u"Hora"_s, u"Alteração"_s};
     for (int c = 0; c < 4; ++c)
         sheet.cell(3, c + 1).setValue(Tr(titulos[c]));
+    // The head's look before the rows, which leave for the file once
+    // written; the columns are fitted from the headings' row.
+    const excel::Range cabecalho = sheet.range(3, 1, 3, kUltimaColuna);
+    excel::styleListHead(sheet.range(1, 1, 1, kUltimaColuna), cabecalho);
+    sheet.fitFrom(3);
 
     int linha = 4;  // where the next entry starts
     int ultima = 3; // the last row written
-    if (q.active()) {
-        q.first();
-        for (; !q.eof(); q.next()) {
-            sheet.cell(linha, 1).setValue(q.fieldByName(u"Cha_Usuario"_s).asString());
-            excel::writeStamp(sheet, linha, 2, q.fieldByName(u"Cha_UsuData"_s), q.fieldByName(u"Cha_UsuHora"_s));
+    if (lista.active()) {
+        // The entries through a pass of their own: the list keeps what it
+        // has read.
+        db::ListPass q(lista);
+        const int usuario = q.fieldIndex(u"Cha_Usuario"_s), data = q.fieldIndex(u"Cha_UsuData"_s),
+                  hora = q.fieldIndex(u"Cha_UsuHora"_s), memo = q.fieldIndex(u"Cha_Memo"_s);
+        for (q.first(); !q.eof(); q.next()) {
+            sheet.cell(linha, 1).setValue(q.field(usuario).asString());
+            excel::writeStamp(sheet, linha, 2, q.field(data), q.field(hora));
             // One row per stored line (not per piece the box wraps), then an
             // empty row before the next entry.
-            const QStringList linhas = text::memoLines(q.fieldByName(u"Cha_Memo"_s).asString());
+            const QStringList linhas = text::memoLines(q.field(memo).asString());
             for (int i = 0; i < linhas.size(); ++i)
                 sheet.cell(linha + i, 4).setValue(linhas[i]);
             ultima = linha + std::max<int>(0, int(linhas.size()) - 1);
             linha = linhas.isEmpty() ? linha + 1 : ultima + 2;
+            sheet.release(ultima);
             ProgressBar1->setValue(ProgressBar1->value() + 1);
         }
     }
-    excel::styleList(sheet, sheet.range(1, 1, 1, kUltimaColuna), sheet.range(3, 1, 3, kUltimaColuna), ultima);
-    ArquivoExcel = book.saveAndOpen(session().settings(), windowTitle());
+    excel::fitList(sheet, cabecalho, ultima);
 }
 
 void TF_ChangeView::SB_CalendarioClick()

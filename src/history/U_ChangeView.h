@@ -12,6 +12,9 @@ class QGroupBox;
 class QLabel;
 class QProgressBar;
 class QToolButton;
+namespace excel {
+class Sheet;
+} // namespace excel
 namespace ui {
 class DBEdit;
 class DBGrid;
@@ -63,6 +66,10 @@ public:
     // Writes the entries into a workbook and saves it (opened unless the
     // settings say not to); throws on failure.
     void GeraExcel();
+    // The entries' sheet over a pass of its own on the list's statement;
+    // each entry's rows released once written (on a streaming workbook they
+    // leave for the file).
+    void MontaPlanilha(excel::Sheet& sheet);
     // The workbook written by the last export.
     QString ArquivoExcel;
 

@@ -49,6 +49,9 @@ namespace db {
 class DataSource;
 class Query;
 } // namespace db
+namespace excel {
+class Sheet;
+} // namespace excel
 namespace ui {
 class DBCheckBox;
 class DBEdit;
@@ -375,7 +378,10 @@ public:
     int ContaRegistros();
     // Writes the list into a workbook and saves it (opened unless the
     // settings say not to); throws on failure.
-    virtual void GeraExcel();
+    void GeraExcel();
+    // The list's sheet, over a pass of its own; each row released once
+    // written (on a streaming workbook it leaves for the file).
+    virtual void MontaPlanilha(excel::Sheet& sheet);
     // The workbook written by the last export.
     QString ArquivoExcel;
 

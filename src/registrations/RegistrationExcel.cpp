@@ -146,10 +146,25 @@ void TF_CadastroExcel::SB_ExcelClick()
 
 void TF_CadastroExcel::GeraExcel()
 {
-    db::Query& q = *op_.consulta;
+    // The rows go to the file as they are written: a fleet of any size never
+    // stays in memory.
     excel::Workbook book;
-    excel::Sheet& sheet = book.activeSheet();
-    sheet.cell(1, 1).setValue(Tr(QStringLiteral("Cadastro")) + QStringLiteral(" - ") + Tr(op_.entidade));
+    book.stream(session().settings());
+    MontaPlanilha(book.activeSheet());
+    // Named as its title, which has left for the file with its row.
+    ArquivoExcel = book.saveAndOpen(session().settings(), Titulo());
+}
+
+QString TF_CadastroExcel::Titulo() const
+{
+    return Tr(QStringLiteral("Cadastro")) + QStringLiteral(" - ") + Tr(op_.entidade);
+}
+
+void TF_CadastroExcel::MontaPlanilha(excel::Sheet& sheet)
+{
+    // The rows through a pass of their own: the list keeps what it has read.
+    db::ListPass q(*op_.consulta);
+    sheet.cell(1, 1).setValue(Titulo());
     sheet.cell(3, 1).setValue(QStringLiteral("."));
 
     // The ticked boxes' columns, in the order of the boxes.
@@ -170,18 +185,21 @@ void TF_CadastroExcel::GeraExcel()
                 sheet.cell(3, int(colunas.size()) + 1).setValue(f.titulo.isEmpty() ? cb->text() : f.titulo);
             }
         }
+    // The head's look before the rows, which leave for the file once
+    // written; the columns are fitted from the headings' row.
+    const excel::Range titulos = sheet.range(3, 1, 3, kUltimaColuna);
+    excel::styleListHead(sheet.cell(1, 1), titulos);
+    sheet.fitFrom(3);
 
-    q.fetchAll();
-    const int linhas = q.fetchedCount();
     int linha = 3;
-    for (int r = 0; r < linhas; ++r) {
+    for (q.first(); !q.eof(); q.next()) {
         ++linha;
         ProgressBar1->setValue(ProgressBar1->value() + 1);
         sheet.cell(linha, 1).setValue(QString());
         for (int j = 0; j < int(colunas.size()); ++j) {
             const Coluna& c = colunas[size_t(j)];
             excel::Range cell = sheet.cell(linha, j + 2);
-            const QVariant v = q.valueAt(r, c.campo);
+            const QVariant v = q.field(c.campo).value();
             const QString texto = ui::fieldText(v, c.tipo);
             switch (c.c->escrita) {
             case Escrita::Texto:
@@ -211,10 +229,9 @@ void TF_CadastroExcel::GeraExcel()
                 break;
             }
         }
+        sheet.release(linha);
     }
-
-    excel::styleList(sheet, sheet.cell(1, 1), sheet.range(3, 1, 3, kUltimaColuna), linha + 2);
-    ArquivoExcel = book.saveAndOpen(session().settings(), sheet.cell(1, 1).value().toString());
+    excel::fitList(sheet, titulos, linha + 2);
 }
 
 } // namespace cadastro

@@ -21,6 +21,9 @@ class QToolButton;
 namespace db {
 class Query;
 } // namespace db
+namespace excel {
+class Sheet;
+} // namespace excel
 
 namespace cadastro {
 
@@ -82,6 +85,10 @@ public:
     // Writes the workbook and saves it (opened unless the settings say not
     // to); throws on failure.
     void GeraExcel();
+    // The sheet of the ticked columns over a pass of its own on the list's
+    // query; each row released once written (on a streaming workbook it
+    // leaves for the file).
+    void MontaPlanilha(excel::Sheet& sheet);
     // The workbook written by the last export.
     QString ArquivoExcel;
 
@@ -92,6 +99,8 @@ protected:
     TF_CadastroExcel(OpcoesExcel opcoes, QWidget* owner);
 
 private:
+    // "Cadastro - " and the entity, translated: A1 and the file's name.
+    QString Titulo() const;
     OpcoesExcel op_;
 };
 

@@ -1,6 +1,7 @@
 #include "registrations/Registration.h"
 
 #include "platform/db/DataSource.h"
+#include "platform/db/Lookup.h"
 #include "platform/db/Query.h"
 #include "platform/excel/ListExport.h"
 #include "platform/excel/Workbook.h"
@@ -170,9 +171,8 @@ int TF_CadastroProcura::ContaRegistros()
 {
     db::Query& q = *reg_.consulta;
     q.first();
-    const int n = q.recordCount();
-    q.first();
-    return n;
+    // Counted by the database: the list keeps only the rows it has shown.
+    return db::countRows(q);
 }
 
 void TF_CadastroProcura::SB_ExcelClick()
@@ -197,9 +197,18 @@ void TF_CadastroProcura::SB_ExcelClick()
 
 void TF_CadastroProcura::GeraExcel()
 {
-    db::Query& q = *reg_.consulta;
+    // The rows go to the file as they are written: a registry of any length
+    // never stays in memory.
     excel::Workbook book;
-    excel::Sheet& sheet = book.activeSheet();
+    book.stream(session().settings());
+    MontaPlanilha(book.activeSheet());
+    ArquivoExcel = book.saveAndOpen(session().settings(), windowTitle());
+}
+
+void TF_CadastroProcura::MontaPlanilha(excel::Sheet& sheet)
+{
+    // The rows through a pass of their own: the list keeps what it has read.
+    db::ListPass q(*reg_.consulta);
     sheet.cell(1, reg_.excelColunaTitulo).setValue(reg_.excelTitulo.isEmpty() ? windowTitle() : Tr(reg_.excelTitulo));
 
     struct Coluna {
@@ -217,11 +226,14 @@ void TF_CadastroProcura::GeraExcel()
         }
         sheet.cell(3, int(colunas.size())).setValue(c.traduz ? Tr(c.titulo) : c.titulo);
     }
+    // The head's look before the rows, which leave for the file once
+    // written; the columns are fitted from the headings' row.
+    const excel::Range titulos = sheet.range(3, 1, 3, reg_.excelUltimaColuna);
+    excel::styleListHead(sheet.cell(1, reg_.excelColunaTitulo), titulos);
+    sheet.fitFrom(3);
 
-    q.fetchAll();
-    const int linhas = q.fetchedCount();
     int linha = 3;
-    for (int r = 0; r < linhas; ++r) {
+    for (q.first(); !q.eof(); q.next()) {
         ++linha;
         ProgressBar1->setValue(ProgressBar1->value() + 1);
         for (int j = 0; j < int(colunas.size()); ++j) {
@@ -231,7 +243,7 @@ void TF_CadastroProcura::GeraExcel()
                 cell.setValue(c.c->constante);
                 continue;
             }
-            const QVariant v = q.valueAt(r, c.campo);
+            const QVariant v = q.field(c.campo).value();
             if (!c.c->seVerdade.isEmpty()) {
                 if (ui::fieldText(v, c.tipo) == QLatin1String("True")) {
                     cell.setNumberFormat(QStringLiteral("@"));
@@ -251,11 +263,9 @@ void TF_CadastroProcura::GeraExcel()
             if (c.c->alinhamento)
                 cell.setHorizontalAlignment(c.c->alinhamento);
         }
+        sheet.release(linha);
     }
-
-    excel::styleList(sheet, sheet.cell(1, reg_.excelColunaTitulo), sheet.range(3, 1, 3, reg_.excelUltimaColuna),
-                     linha + 2);
-    ArquivoExcel = book.saveAndOpen(session().settings(), windowTitle());
+    excel::fitList(sheet, titulos, linha + 2);
 }
 
 } // namespace cadastro

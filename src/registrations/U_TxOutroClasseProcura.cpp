@@ -11,6 +11,7 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/Widgets.h"
 #include "data/U_DM_Cad1.h"
+#include "periodo/LotesPassagem.h"
 #include "registrations/U_TxOutroClasse.h"
 #include "session/Session.h"
 #include "session/U_Funcao.h"
@@ -61,8 +62,6 @@ TF_TxOutroClasseProcura::TF_TxOutroClasseProcura(QWidget* owner)
             DBGrid1->setItemDelegateForColumn(i, new ui::AlignedDelegate(Qt::AlignRight | Qt::AlignVCenter, DBGrid1));
     DBGrid1->setMouseTracking(true);
     DBGrid1->viewport()->installEventFilter(this);
-    qyBusca.setObjectName(u"qyBusca"_s);
-    qyBusca.setConnection(&session().connection());
     connect(SB_Conceito, &QToolButton::clicked, this, ui::guard([this] { SB_ConceitoClick(); }));
     pronto();
 }
@@ -138,11 +137,17 @@ void TF_TxOutroClasseProcura::DBGrid1MouseMove(const QPoint& pos)
         DBGrid1->setToolTip(QString());
 }
 
-void TF_TxOutroClasseProcura::GeraExcel()
+void TF_TxOutroClasseProcura::MontaPlanilha(excel::Sheet& sheet)
 {
-    db::Query& q = session().cad1().qyOutClas;
-    excel::Workbook book;
-    excel::Sheet& sheet = book.activeSheet();
+    // The rows through a pass of their own (the list keeps what it has
+    // read); the ports of its classes read for each batch of its rows.
+    db::ListPass q(session().cad1().qyOutClas);
+    relatorio::LotePorChave<QStringList> portos(
+        u"To_Codigo"_s,
+        {{{u"SELECT Top_CodTaxa, Top_PortoNome from TxOutPorto"_s, u"where Top_CodTaxa IN (:lista)"_s,
+           u"ORDER BY Top_CodTaxa, Top_PortoNome"_s},
+          u"Top_CodTaxa"_s,
+          [](db::Query& b, QStringList& nomes) { nomes << b.field(1).asString(); }}});
     sheet.cell(1, 1).setValue(windowTitle());
     const QStringList titulos{Tr(u"Modal"_s),     Tr(u"Nome"_s),    Tr(u"Conta Contabil"_s), u"Ref.:"_s,
                               u"MBL/HBL"_s,       u"EXP/IMP"_s,     Tr(u"Resultado"_s),      Tr(u"Vendedor"_s)};
@@ -150,44 +155,44 @@ void TF_TxOutroClasseProcura::GeraExcel()
     int coluna = 0;
     for (const QString& t : titulos + impostos)
         sheet.cell(3, ++coluna).setValue(t);
+    // The head's look before the rows leave for the file; ports beyond
+    // column X are written but left out of the styled range.
+    const excel::Range cabecalho = sheet.range(3, 1, 3, 24);
+    excel::styleListHead(sheet.cell(1, 1), cabecalho);
+    sheet.fitFrom(3);
 
-    const char* const textos[] = {"To_Modal",    "To_Nome",   "To_CtaContabil", "To_Referencia",
-                                  "To_MblHbl",   "To_ExpImp", "To_Resultado",   "To_Vendedor"};
-    const char* const taxas[] = {"To_Imp1", "To_Imp2", "To_Imp3", "To_Imp4", "To_Imp5"};
+    const auto campo = [&q](const char* nome) { return q.fieldIndex(QString::fromLatin1(nome)); };
+    const int textos[] = {campo("To_Modal"),  campo("To_Nome"),   campo("To_CtaContabil"), campo("To_Referencia"),
+                          campo("To_MblHbl"), campo("To_ExpImp"), campo("To_Resultado"),   campo("To_Vendedor")};
+    const int taxas[] = {campo("To_Imp1"), campo("To_Imp2"), campo("To_Imp3"), campo("To_Imp4"), campo("To_Imp5")};
     const QString duasCasas = MascaraExcelDuasCasas();
     int linha = 3;
     for (q.first(); !q.eof(); q.next()) {
         ++linha;
         ProgressBar1->setValue(ProgressBar1->value() + 1);
         int c = 0;
-        for (const char* campo : textos) {
+        for (const int t : textos) {
             // Text format first: an account that looks like a number stays as typed.
             excel::Range cell = sheet.cell(linha, ++c);
             cell.setNumberFormat(u"@"_s);
-            const db::Field f = q.fieldByName(QString::fromLatin1(campo));
+            const db::Field f = q.field(t);
             cell.setValue(ui::fieldText(f.value(), f.type()));
         }
-        for (const char* campo : taxas) {
+        for (const int t : taxas) {
             excel::Range cell = sheet.cell(linha, ++c);
             if (!duasCasas.isEmpty())
                 cell.setNumberFormat(duasCasas);
-            const double v = q.fieldByName(QString::fromLatin1(campo)).asFloat();
+            const double v = q.field(t).asFloat();
             if (v != 0)
                 cell.setValue(v);
         }
-        qyBusca.close();
-        qyBusca.SQL = QStringList{u"SELECT Top_PortoNome from TxOutPorto"_s, u"where Top_CodTaxa = :Par"_s,
-                                  u"ORDER BY Top_PortoNome"_s};
-        qyBusca.paramByName(u"Par"_s).setAsInteger(q.fieldByName(u"To_Codigo"_s).asInteger());
-        qyBusca.open();
-        for (qyBusca.first(); !qyBusca.eof(); qyBusca.next()) {
-            excel::Range cell = sheet.cell(linha, ++c);
-            cell.setNumberFormat(u"@"_s);
-            cell.setValue(qyBusca.fieldByName(u"Top_PortoNome"_s).asString());
-        }
-        qyBusca.close();
+        if (const QStringList* nomes = portos.linha(q))
+            for (const QString& nome : *nomes) {
+                excel::Range cell = sheet.cell(linha, ++c);
+                cell.setNumberFormat(u"@"_s);
+                cell.setValue(nome);
+            }
+        sheet.release(linha);
     }
-    // Ports beyond column X are written but left out of the styled range.
-    excel::styleList(sheet, sheet.cell(1, 1), sheet.range(3, 1, 3, 24), linha + 2);
-    ArquivoExcel = book.saveAndOpen(session().settings(), windowTitle());
+    excel::fitList(sheet, cabecalho, linha + 2);
 }

@@ -32,7 +32,8 @@ public:
     void SB_ConceitoClick();
     // The grid's hint: the current class's name over the "Conceito" column.
     void DBGrid1MouseMove(const QPoint& pos);
-    void GeraExcel() override;
+    // The list's rows, each with the ports of its class after the taxes.
+    void MontaPlanilha(excel::Sheet& sheet) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -40,5 +41,4 @@ protected:
 private:
     // Opens the edit form on the current row.
     void AbreClasse();
-    db::Query qyBusca; // the ports of the export
 };

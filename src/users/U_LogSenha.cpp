@@ -1,6 +1,7 @@
 #include "users/U_LogSenha.h"
 
 #include "calendar/U_Periodo.h"
+#include "platform/db/Lookup.h"
 #include "platform/db/Query.h"
 #include "platform/excel/ListExport.h"
 #include "platform/excel/Workbook.h"
@@ -126,18 +127,24 @@ void TF_LogSenha::SB_DeleteClick()
 
 void TF_LogSenha::SB_ExcelClick()
 {
-    const int n = contaLinhas(DBGrid1, &session().cad1().DS_LogSen);
+    // Counted by the database: the list keeps only the rows it has shown.
+    db::Query& lista = session().cad1().qyLogSen;
+    lista.first();
+    const int n = db::countRows(lista);
     excel::ListExport exporta({SB_Excel, ProgressBar1, DBGrid1});
     exporta.countRows(n);
-    GeraExcel();
+    // The rows go to the file as they are written: years of logins never
+    // stay in memory.
+    excel::Workbook book;
+    book.stream(session().settings());
+    MontaPlanilha(book.activeSheet());
+    Arquivo = book.saveAndOpen(session().settings(), windowTitle());
 }
 
-void TF_LogSenha::GeraExcel()
+void TF_LogSenha::MontaPlanilha(excel::Sheet& sheet)
 {
     // The rows through a pass of their own: the list keeps what it has read.
     db::ListPass q(session().cad1().qyLogSen);
-    excel::Workbook book;
-    excel::Sheet& sheet = book.activeSheet();
     sheet.cell(1, 1).setValue(windowTitle());
     sheet.cell(2, 1).setValue(QStringLiteral("De:") + QLatin1Char(' ') + LabDe->text() + QLatin1Char(' ')
                               + QStringLiteral("Até:") + QLatin1Char(' ') + LabAte->text());
@@ -146,45 +153,47 @@ void TF_LogSenha::GeraExcel()
                                    "Ref.: 1",     "Ref.: 2",     "Ref.: 3", "Ref.: 4", "Ref.: 5"};
     for (int c = 0; c < 15; ++c)
         sheet.cell(4, c + 1).setValue(QString::fromUtf8(titulos[c]));
+    // The head's look before the rows, which leave for the file once
+    // written; the columns are fitted from the headings' row.
+    const excel::Range cabecalho = sheet.range(4, 1, 4, kColunaZ);
+    excel::styleListHead(sheet.range(1, 1, 2, 2), cabecalho);
+    sheet.fitFrom(4);
 
-    const QString hora = QStringLiteral("HH:MM:SS");
+    const auto campo = [&q](const char* nome) { return q.fieldIndex(QLatin1String(nome)); };
+    const int dataIn = campo("LS_DataIN"), horaIn = campo("LS_HoraIN"), dataOut = campo("LS_DataOUT"),
+              horaOut = campo("LS_HoraOUT");
+    const int textos[] = {campo("LS_Maquina"), campo("LS_LogWindows"), campo("LS_LogKelmora"), campo("LS_Versao"),
+                          campo("LS_NomeUnit"), campo("LS_Opera1"),    campo("LS_Opera2"),     campo("LS_Opera3"),
+                          campo("LS_Opera4"),  campo("LS_Opera5")};
+    const QString hora = QStringLiteral("HH:MM:SS"), mascaraData = MascaraExcelData();
     int row = 4;
     for (q.first(); !q.eof(); q.next()) {
         ++row;
         ProgressBar1->setValue(ProgressBar1->value() + 1);
-        auto data = [&](int col, const char* campo) {
+        auto data = [&](int col, int i) {
             excel::Range cell = sheet.cell(row, col);
-            cell.setNumberFormat(MascaraExcelData());
-            const QDate d = q.fieldByName(QLatin1String(campo)).asDate();
+            cell.setNumberFormat(mascaraData);
+            const QDate d = q.field(i).asDate();
             if (d.isValid())
                 cell.setValue(d);
         };
-        auto horaDe = [&](int col, const char* campo) {
+        auto horaDe = [&](int col, double v) {
             excel::Range cell = sheet.cell(row, col);
             cell.setNumberFormat(hora);
-            const double v = diaFracao(q.fieldByName(QLatin1String(campo)));
             if (v > 0)
                 cell.setValue(v);
         };
-        data(1, "LS_DataIN");
-        horaDe(2, "LS_HoraIN");
-        data(3, "LS_DataOUT");
-        horaDe(4, "LS_HoraOUT");
+        const double entrada = diaFracao(q.field(horaIn)), saida = diaFracao(q.field(horaOut));
+        data(1, dataIn);
+        horaDe(2, entrada);
+        data(3, dataOut);
+        horaDe(4, saida);
         // The time spent, when the logout is later the same day.
-        const double tempo = diaFracao(q.fieldByName(QStringLiteral("LS_HoraOUT")))
-            - diaFracao(q.fieldByName(QStringLiteral("LS_HoraIN")));
-        excel::Range celTempo = sheet.cell(row, 5);
-        celTempo.setNumberFormat(hora);
-        if (tempo > 0)
-            celTempo.setValue(tempo);
-        const char* const textos[] = {"LS_Maquina", "LS_LogWindows", "LS_LogKelmora", "LS_Versao", "LS_NomeUnit",
-                                      "LS_Opera1",  "LS_Opera2",     "LS_Opera3",     "LS_Opera4", "LS_Opera5"};
+        horaDe(5, saida - entrada);
         for (int c = 0; c < 10; ++c)
-            sheet.cell(row, 6 + c).setNumberFormat(QStringLiteral("@")).setValue(
-                q.fieldByName(QLatin1String(textos[c])).asString());
+            sheet.cell(row, 6 + c).setNumberFormat(QStringLiteral("@")).setValue(q.field(textos[c]).asString());
+        sheet.release(row);
     }
     session().cad1().qyLogSen.first();
-
-    excel::styleList(sheet, sheet.range(1, 1, 2, 2), sheet.range(4, 1, 4, kColunaZ), row + 2);
-    Arquivo = book.saveAndOpen(session().settings(), windowTitle());
+    excel::fitList(sheet, cabecalho, row + 2);
 }

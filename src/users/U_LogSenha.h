@@ -6,6 +6,7 @@
 class QLabel;
 class QProgressBar;
 class QToolButton;
+namespace excel { class Sheet; }
 namespace ui { class DBGrid; }
 
 class TF_LogSenha : public ui::Form {
@@ -30,8 +31,9 @@ public:
     // The path of the last workbook written (empty before the first).
     QString Arquivo;
 
-private:
-    void GeraExcel();
+    // The list's sheet over a pass of its own; each row released once
+    // written (on a streaming workbook it leaves for the file).
+    void MontaPlanilha(excel::Sheet& sheet);
 };
 
 // Reopens TDM_Cad1.qyLogSen with its statement, on its first row: what the

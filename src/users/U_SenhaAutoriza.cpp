@@ -7,6 +7,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Errors.h"
+#include "platform/db/Lookup.h"
 #include "platform/db/Query.h"
 #include "platform/excel/ListExport.h"
 #include "platform/excel/Workbook.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/Screens.h"
 #include "platform/ui/Widgets.h"
+#include "periodo/LotesPassagem.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "session/U_Funcao.h"
@@ -767,9 +769,8 @@ void TF_SenhaAutoriza::SB_ExcelUsuClick()
     db::Query& q = senha();
     const int codigo = q.fieldByName(QStringLiteral("SEN_Codigo")).asInteger();
     excel::ListExport exporta({SB_ExcelUsu});
-    int n = 0;
-    for (q.first(); !q.eof(); q.next())
-        ++n;
+    // Counted by the database: the export reads the users by a pass of its own.
+    const int n = db::countRows(q);
     {
         TF_SenhaUsuExcel excel(this);
         excel.EdQte->setText(QString::number(n));
@@ -785,26 +786,41 @@ void TF_SenhaAutoriza::SB_ExcelPortoClick()
         return;
     db::Query& q = senha();
     excel::ListExport exporta({SB_ExcelPorto, ProgressBar1});
-    int n = 0;
-    for (q.first(); !q.eof(); q.next())
-        ++n;
-    exporta.countRows(n);
+    // Counted by the database: the export reads the users by a pass of its own.
+    exporta.countRows(db::countRows(q));
     ExportaExcel(MD, [this] { ExportaPortosExcel(); });
 }
 
 void TF_SenhaAutoriza::ExportaPortosExcel()
 {
-    db::Query& q = senha();
-    db::Query portos(&session().connection());
-    portos.SQL << QStringLiteral("SELECT SP_CodSenha, SP_CodPorto,") << QStringLiteral("Po_Nome from SenhaPorto")
-               << QStringLiteral("LEFT OUTER JOIN Portos") << QStringLiteral("ON SP_CodPorto = Po_Codigo")
-               << QStringLiteral("where SP_CodSenha = :ppCodSen");
+    // The rows go to the file as they are written.
     excel::Workbook book;
-    excel::Sheet& sheet = book.activeSheet();
+    book.stream(session().settings());
+    MontaPlanilhaPortos(book.activeSheet());
+    Arquivo = book.saveAndOpen(session().settings(), windowTitle());
+}
+
+void TF_SenhaAutoriza::MontaPlanilhaPortos(excel::Sheet& sheet)
+{
+    // The users through a pass of their own over the list's statement; their
+    // ports read for each batch of the pass's rows.
+    db::ListPass q(senha());
+    relatorio::LotePorChave<QStringList> portos(
+        QStringLiteral("SEN_Codigo"),
+        {{{QStringLiteral("SELECT SP_CodSenha, Po_Nome from SenhaPorto"), QStringLiteral("LEFT OUTER JOIN Portos"),
+           QStringLiteral("ON SP_CodPorto = Po_Codigo"), QStringLiteral("where SP_CodSenha IN (:lista)"),
+           QStringLiteral("ORDER BY SP_CodSenha, SP_Codigo")},
+          QStringLiteral("SP_CodSenha"),
+          [](db::Query& b, QStringList& nomes) { nomes << b.field(1).asString(); }}});
     sheet.cell(1, 1).setValue(windowTitle());
     const char* const titulos[] = {"Nome", "Empresa", "Cidade", ".", "Perfil", ".", "Porto"};
     for (int c = 0; c < 7; ++c)
         sheet.cell(3, c + 1).setValue(QString::fromUtf8(titulos[c]));
+    // The head's look before the rows, which leave for the file once
+    // written; the columns are fitted from the headings' row.
+    const excel::Range cabecalho = sheet.range(3, 1, 3, kColunaCA);
+    excel::styleListHead(sheet.cell(1, 1), cabecalho);
+    sheet.fitFrom(3);
     int row = 3;
     for (q.first(); !q.eof(); q.next()) {
         ++row;
@@ -821,15 +837,12 @@ void TF_SenhaAutoriza::ExportaPortosExcel()
         porto.setValue(filial);
         if (filial == QLatin1String("DIRETO"))
             porto.setFontColorBgr(excel::kBlue).setBold(true);
-        portos.close();
-        portos.paramByName(QStringLiteral("ppCodSen")).setAsInteger(q.fieldByName(QStringLiteral("SEN_Codigo")).asInteger());
-        portos.open();
         int col = 7;
-        for (portos.first(); !portos.eof(); portos.next())
-            sheet.cell(row, ++col).setValue(portos.fieldByName(QStringLiteral("Po_Nome")).asString());
-        portos.close();
+        if (const QStringList* nomes = portos.linha(q))
+            for (const QString& nome : *nomes)
+                sheet.cell(row, ++col).setValue(nome);
+        sheet.release(row);
     }
-    q.first();
-    excel::styleList(sheet, sheet.cell(1, 1), sheet.range(3, 1, 3, kColunaCA), row + 2);
-    Arquivo = book.saveAndOpen(session().settings(), windowTitle());
+    senha().first();
+    excel::fitList(sheet, cabecalho, row + 2);
 }

@@ -14,6 +14,7 @@ class QPushButton;
 class QStatusBar;
 class QTabWidget;
 class QToolButton;
+namespace excel { class Sheet; }
 namespace ui { class DBNavigator; }
 namespace ui {
 class DBCheckBox;
@@ -107,6 +108,10 @@ public:
     void ContaUsuarios();
     void MostraVersao();
     void ExportaPortosExcel();
+    // The users' ports sheet over a pass of its own on the list's statement;
+    // each row released once written (on a streaming workbook it leaves for
+    // the file).
+    void MontaPlanilhaPortos(excel::Sheet& sheet);
 
 protected:
     void closeEvent(QCloseEvent* e) override;

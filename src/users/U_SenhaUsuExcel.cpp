@@ -9,6 +9,7 @@
 #include "platform/i18n/Translator.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Widgets.h"
+#include "periodo/LotesPassagem.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "session/U_Funcao.h"
@@ -23,6 +24,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -37,6 +39,15 @@ constexpr int kDireitos = 40;      // rights 41 to 100 stay out of the workbook
 struct Coluna {
     QCheckBox* caixa;
     std::function<QString(db::Query& senha)> valor;
+};
+
+// What a user's row shows beside the list: the birthday of the first
+// contact row, the first 40 rights of the first rights row.
+struct DoUsuario {
+    bool temContato = false;
+    QString aniversario;
+    bool temNiveis = false;
+    std::array<bool, kDireitos> niveis{};
 };
 
 QString idioma(int i)
@@ -109,8 +120,6 @@ TF_SenhaUsuExcel::TF_SenhaUsuExcel(QWidget* owner) : ui::Form(owner, TitleButton
     box->addLayout(middle, 1);
     box->addWidget(ProgressBar1);
 
-    qyBusca.setObjectName(QStringLiteral("qyBusca"));
-    qyBusca.setConnection(&session().connection());
 
     connect(SB_Excel, &QToolButton::clicked, this, ui::guard([this] { SB_ExcelClick(); }));
     connect(SB_Cancela, &QToolButton::clicked, this, ui::guard([this] { SB_CancelaClick(); }));
@@ -152,8 +161,50 @@ void TF_SenhaUsuExcel::SB_ExcelClick()
 
 void TF_SenhaUsuExcel::GeraExcel()
 {
-    db::Query& senha = session().geral().qySenha;
-    db::Connection& conn = session().connection();
+    // The rows go to the file as they are written.
+    excel::Workbook book;
+    book.stream(session().settings());
+    MontaPlanilha(book.activeSheet());
+    Arquivo = book.saveAndOpen(session().settings(), windowTitle());
+}
+
+void TF_SenhaUsuExcel::MontaPlanilha(excel::Sheet& sheet)
+{
+    // The users through a pass of their own over the list's statement; each
+    // one's birthday and rights read for each batch of the pass's rows.
+    db::ListPass senha(session().geral().qySenha);
+    const bool niveis = CB_Nivel->isChecked();
+    std::vector<relatorio::LotePorChave<DoUsuario>::Leitura> leituras;
+    if (CB_Aniv->isChecked())
+        // The day and month of the user's first contact row.
+        leituras.push_back({{QStringLiteral("SELECT Em_CodCliente, Em_Aniversario FROM Email"),
+                             QStringLiteral("WHERE Em_NomeTabela = 'Senhas' AND Em_CodCliente IN (:lista)"),
+                             QStringLiteral("ORDER BY Em_CodCliente, Em_Codigo")},
+                            QStringLiteral("Em_CodCliente"),
+                            [](db::Query& b, DoUsuario& u) {
+                                if (u.temContato)
+                                    return;
+                                u.temContato = true;
+                                const QVariant aniv = b.field(1).value();
+                                if (!aniv.isNull())
+                                    u.aniversario = aniv.toDate().toString(QStringLiteral("dd/MM"));
+                            }});
+    if (niveis)
+        // The rights of the user's first rights row.
+        leituras.push_back({{QStringLiteral("SELECT * from S_CadSenhaNivel"),
+                             QStringLiteral("where CodSenha IN (:lista)"), QStringLiteral("ORDER BY CodSenha, Codigo")},
+                            QStringLiteral("CodSenha"),
+                            [](db::Query& b, DoUsuario& u) {
+                                if (u.temNiveis)
+                                    return;
+                                u.temNiveis = true;
+                                for (int n = 1; n <= kDireitos; ++n)
+                                    u.niveis[size_t(n - 1)] = b.fieldByName(QStringLiteral("Nivel%1").arg(n)).asBoolean();
+                            }});
+    relatorio::LotePorChave<DoUsuario> lote(QStringLiteral("SEN_Codigo"), std::move(leituras));
+    const DoUsuario nenhum;
+    const DoUsuario* usuario = &nenhum;
+
     auto texto = [](const char* campo) {
         return [campo](db::Query& q) { return q.fieldByName(QLatin1String(campo)).asString(); };
     };
@@ -169,18 +220,9 @@ void TF_SenhaUsuExcel::GeraExcel()
         {CB_Cartao, texto("Sen_Credenc")},
         {CB_Dmm, texto("RegDMM")},
         {CB_Idioma, [](db::Query& q) { return idioma(q.fieldByName(QStringLiteral("Sen_Idioma")).asInteger()); }},
-        {CB_Aniv,
-         [&conn](db::Query& q) {
-             // Day and month of the user's contact row, when there is one.
-             const QVariant aniv = conn.scalar(
-                 QStringLiteral("SELECT Em_Aniversario FROM Email WHERE Em_NomeTabela = 'Senhas' AND Em_CodCliente = :c"),
-                 {{QStringLiteral("c"), q.fieldByName(QStringLiteral("SEN_Codigo")).asInteger()}});
-             return aniv.isNull() ? QString() : aniv.toDate().toString(QStringLiteral("dd/MM"));
-         }},
+        {CB_Aniv, [&usuario](db::Query&) { return usuario->aniversario; }},
     };
 
-    excel::Workbook book;
-    excel::Sheet& sheet = book.activeSheet();
     {
         TF_Endereco endereco;
         sheet.cell(1, 2).setValue(endereco.EdRazao);
@@ -194,14 +236,21 @@ void TF_SenhaUsuExcel::GeraExcel()
         if (c.caixa->isChecked())
             sheet.cell(3, ++col).setValue(c.caixa->text());
     sheet.cell(3, ++col).setValue(Tr(QStringLiteral("Perfil")));
-    if (CB_Nivel->isChecked())
+    if (niveis)
         for (int n = 1; n <= kDireitos; ++n)
             sheet.cell(3, ++col).setHorizontalAlignment(excel::AlignCenter).setValue(QString::number(n));
+    // The head's look before the rows, which leave for the file once
+    // written; the columns are fitted from the headings' row.
+    const excel::Range cabecalho = sheet.range(3, 2, 3, kColunaZ);
+    excel::styleListHead(sheet.cell(1, 2), cabecalho);
+    sheet.fitFrom(3);
 
     int row = 3;
     for (senha.first(); !senha.eof(); senha.next()) {
         ++row;
         ProgressBar1->setValue(ProgressBar1->value() + 1);
+        const DoUsuario* lido = lote.linha(senha);
+        usuario = lido ? lido : &nenhum;
         sheet.cell(row, 1).setValue(QString());
         col = 1;
         auto escreve = [&](const QString& valor) {
@@ -211,21 +260,10 @@ void TF_SenhaUsuExcel::GeraExcel()
             if (c.caixa->isChecked())
                 escreve(c.valor(senha));
         escreve(senha.fieldByName(QStringLiteral("Sen_PerfilNome_Truck")).asString());
-        if (CB_Nivel->isChecked()) {
-            qyBusca.close();
-            qyBusca.SQL.clear();
-            qyBusca.SQL << QStringLiteral("SELECT * from S_CadSenhaNivel") << QStringLiteral("where CodSenha = :ppSen");
-            qyBusca.paramByName(QStringLiteral("ppSen")).setAsInteger(senha.fieldByName(QStringLiteral("SEN_Codigo")).asInteger());
-            qyBusca.open();
-            const bool temLinha = !qyBusca.isEmpty();
+        if (niveis)
             for (int n = 1; n <= kDireitos; ++n)
-                escreve(temLinha && qyBusca.fieldByName(QStringLiteral("Nivel%1").arg(n)).asBoolean()
-                            ? QStringLiteral("OK")
-                            : QString());
-            qyBusca.close();
-        }
+                escreve(usuario->temNiveis && usuario->niveis[size_t(n - 1)] ? QStringLiteral("OK") : QString());
+        sheet.release(row);
     }
-
-    excel::styleList(sheet, sheet.cell(1, 2), sheet.range(3, 2, 3, kColunaZ), row + 2);
-    Arquivo = book.saveAndOpen(session().settings(), windowTitle());
+    excel::fitList(sheet, cabecalho, row + 2);
 }

@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QToolButton;
+namespace excel { class Sheet; }
 
 class TF_SenhaUsuExcel : public ui::Form {
     Q_OBJECT
@@ -39,7 +40,6 @@ public:
     QToolButton* SB_Excel;
     QToolButton* SB_Cancela;
     QProgressBar* ProgressBar1;
-    db::Query qyBusca;
     ui::MessageDlg MD;
 
     void FormShow() override;
@@ -48,6 +48,11 @@ public:
 
     // The path of the last workbook written (empty before the first).
     QString Arquivo;
+
+    // The users' sheet over a pass of its own on the list's statement; each
+    // row released once written (on a streaming workbook it leaves for the
+    // file).
+    void MontaPlanilha(excel::Sheet& sheet);
 
 private:
     void GeraExcel();

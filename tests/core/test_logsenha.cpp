@@ -2,9 +2,11 @@
 // and the delete dialog, on the engine under test.
 #include "support/ModuleTest.h"
 #include "support/Python.h"
+#include "support/StreamedExport.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/excel/Workbook.h"
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/RadioGroup.h"
@@ -267,6 +269,21 @@ TEST_F(LogSenhaTest, LoginsOfOneSecondComeInOneOrderInTheListItsCountAndItsWorkb
             naPlanilha << v(u"F%1"_s.arg(linha)) + u'@' + v(u"B%1"_s.arg(linha)).left(5);
         EXPECT_EQ(naPlanilha, c.esperado);
     }
+}
+
+// The sheet the button streams is the sheet saved whole, cell for cell, and
+// the list stays on its first row.
+TEST_F(LogSenhaTest, StreamedWorkbookIsTheWholeOne)
+{
+    TF_LogSenhaPre f;
+    periodo(f, QDate(2025, 3, 1), QDate(2025, 3, 31));
+    pesquisa(f, [&](TF_LogSenha& l) {
+        testsupport::expectStreamedIsWhole([&](excel::Sheet& s) {
+            l.MontaPlanilha(s);
+            EXPECT_EQ(s.lastRow(), 8);
+            EXPECT_EQ(log().recNo(), 0);
+        });
+    });
 }
 
 TEST_F(LogSenhaTest, DeletingARowOrAPeriod)

@@ -6,11 +6,13 @@
 #include "support/ModuleTest.h"
 #include "support/Screens.h"
 #include "support/Python.h"
+#include "support/StreamedExport.h"
 
 #include "data/U_DM_Geral.h"
 #include "lookups/U_ChamaPre.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/excel/Workbook.h"
 #include "platform/i18n/Translator.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBNavigator.h"
@@ -339,6 +341,29 @@ TEST_F(SenhaAutorizaTest, VersionRecordAndThePortsWorkbook)
     EXPECT_EQ(cel("G6").value(u"colour"_s).toString(), u"0000FF"_s);
     EXPECT_TRUE(cel("G6").value(u"bold"_s).toBool());
     EXPECT_TRUE(cel("H6").value(u"value"_s).isNull() || cel("H6").isEmpty());
+}
+
+// The ports sheet the button streams is the sheet saved whole, cell for
+// cell; the ports read two users at a time stay each on its own row.
+TEST_F(SenhaAutorizaTest, PortsSheetStreamedIsTheWholeOne)
+{
+    conn().exec(u"INSERT INTO SenhaPorto (SP_Codigo, SP_CodSenha, SP_CodPorto) VALUES (3, 11, 1)"_s);
+    TF_SenhaAutoriza f;
+    f.FormShow();
+    testsupport::expectStreamedIsWhole([&](excel::Sheet& s) {
+        f.MontaPlanilhaPortos(s);
+        EXPECT_EQ(s.lastRow(), 6);
+        if (s.workbook().streaming())
+            return;
+        // ANA, BETO, KODRIN: the home port, then the further ports.
+        const QStringList linhas[] = {{u"SANTOS"_s, u"ITAJAI"_s, QString()},
+                                      {u"SANTOS"_s, u"ITAJAI"_s, QString()},
+                                      {u"DIRETO"_s, u"SANTOS"_s, QString()}};
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                EXPECT_EQ(s.value(r + 4, c + 7).toString(), linhas[r][c]) << r << c;
+    });
+    EXPECT_EQ(senha().recNo(), 0);
 }
 
 // The screen opens whole on a laptop, in Portuguese and in English: its

@@ -1,11 +1,13 @@
 // The users to a workbook: the ticked columns in their fixed order, the
 // profile always, the first 40 rights on request; read back from the saved file.
 #include "support/Python.h"
+#include "support/StreamedExport.h"
 #include "support/TestSession.h"
 
 #include "data/U_DM_Geral.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/excel/Workbook.h"
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 #include "users/U_SenhaUsuExcel.h"
@@ -140,6 +142,39 @@ TEST_F(SenhaUsuExcelTest, TickedColumnsInTheirOrderThenTheProfileThenTheRights)
     EXPECT_TRUE(empty(cells, "B6"));
     EXPECT_EQ(f.ProgressBar1->value(), 0);
     EXPECT_TRUE(f.SB_Excel->isEnabled());
+}
+
+// The sheet the button streams is the sheet saved whole, cell for cell; the
+// birthdays and rights read two users at a time stay each on its own row.
+TEST_F(SenhaUsuExcelTest, StreamedSheetIsTheWholeOne)
+{
+    user(1, "ANA", "SANTOS", 2, "GERENTE");
+    user(2, "BETO", "CAMPINAS", 1, "");
+    user(3, "CARLA", "RIO", 3, "CAIXA");
+    conn().exec(u"INSERT INTO S_CadSenhaNivel (Codigo, CodSenha, Nivel1, Nivel2) VALUES (1, 1, 1, 0), (2, 3, 0, 1)"_s);
+    conn().exec(u"INSERT INTO Email (Em_Codigo, Em_NomeTabela, Em_CodCliente, Em_Aniversario) "
+                  u"VALUES (1, 'Senhas', 3, :d), (2, 'Cliente', 2, :d)"_s,
+                {{u"d"_s, QDate(1980, 7, 9)}});
+    db::Query& q = ts.session().geral().qySenha;
+    q.close();
+    q.open();
+    TF_SenhaUsuExcel f;
+    f.CB_Usuario->setChecked(true);
+    f.CB_Aniv->setChecked(true);
+    f.CB_Nivel->setChecked(true);
+    testsupport::expectStreamedIsWhole([&](excel::Sheet& s) {
+        f.MontaPlanilha(s);
+        EXPECT_EQ(s.lastRow(), 6);
+        if (s.workbook().streaming())
+            return;
+        // Name, birthday, profile, rights 1 and 2 of each user.
+        const QStringList linhas[] = {{u"ANA"_s, QString(), u"GERENTE"_s, u"OK"_s, QString()},
+                                      {u"BETO"_s, QString(), QString(), QString(), QString()},
+                                      {u"CARLA"_s, u"09/07"_s, u"CAIXA"_s, QString(), u"OK"_s}};
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 5; ++c)
+                EXPECT_EQ(s.value(r + 4, c + 2).toString(), linhas[r][c]) << r << c;
+    });
 }
 
 TEST_F(SenhaUsuExcelTest, CaptionsFollowTheLanguageAndAFailureLeavesTheScreenUsable)

@@ -1,6 +1,7 @@
 // The change viewer over a record's history entries, its workbook, and the
 // search of deleted client registrations, on both engines.
 #include "support/Python.h"
+#include "support/StreamedExport.h"
 #include "support/TestSession.h"
 
 #include "app/U_MenuGeral.h"
@@ -11,6 +12,7 @@
 #include "history/U_ChangeView_Pre.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/excel/Workbook.h"
 #include "platform/i18n/Translator.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
@@ -183,6 +185,21 @@ TEST_F(ChangeViewTest, ClientHistoryShowsTheNewest50WithTheCountOfAll)
     servico.MostraAlteracoesCliente(owner, u"7"_s, u"U_Cli_Edi"_s, u"ACME"_s);
     EXPECT_EQ(vistos, 1);
     EXPECT_FALSE(q().active()) << "closed after the viewer";
+}
+
+// The sheet the button streams is the sheet saved whole, cell for cell:
+// entries of several lines, of one and of none, the merged caption.
+TEST_F(ChangeViewTest, StreamedSheetIsTheWholeOne)
+{
+    entrada(u"ChangeArquivo"_s, 3, u"U_Cidade"_s, u"primeira\r\nsegunda"_s, u"ANA"_s, momento(3));
+    entrada(u"ChangeArquivo"_s, 3, u"U_Cidade"_s, QString(), u"BETO"_s, momento(2));
+    entrada(u"ChangeArquivo"_s, 3, u"U_Cidade"_s, u"uma"_s, u"CARLA"_s, momento(1));
+    TF_ChangeView f;
+    abre(f, u"ChangeArquivo"_s, 3, u"U_Cidade"_s);
+    testsupport::expectStreamedIsWhole([&](excel::Sheet& s) {
+        f.MontaPlanilha(s);
+        EXPECT_EQ(s.lastRow(), 8);
+    });
 }
 
 TEST_F(ChangeViewTest, MovementButtonsWalkTheEntries)

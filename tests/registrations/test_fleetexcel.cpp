@@ -2,10 +2,12 @@
 // ticked, in the order of the boxes, written into a new workbook.
 #include "support/RegistrationTest.h"
 #include "support/Python.h"
+#include "support/StreamedExport.h"
 #include "support/TestSession.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/excel/Workbook.h"
 #include "platform/i18n/Translator.h"
 #include "data/U_DM_Cad1.h"
 #include "registrations/U_MotoristaExcel.h"
@@ -188,6 +190,30 @@ TEST_F(FleetExcelTest, DriverColumnsWithTheirExtraColumns)
     EXPECT_EQ(cel(cells, u"P4"_s).value(u"value"_s).toString(), u"SSP"_s);
     EXPECT_EQ(cel(cells, u"P4"_s).value(u"align"_s).toString(), u"center"_s);
     EXPECT_EQ(cel(cells, u"R4"_s).value(u"value"_s).toString(), u"31/05/2027"_s);
+}
+
+// For vehicles and drivers, every box ticked, the sheet the button streams
+// is the sheet saved whole, cell for cell.
+TEST_F(FleetExcelTest, StreamedSheetIsTheWholeOne)
+{
+    conn().exec(u"INSERT INTO S_Veiculo (Vei_Codigo, Vei_Descricao, Vei_Placa, Vei_Ano, Vei_Lts_Km, Vei_Proprio) "
+                  u"VALUES (1, 'A', 'ABC1234', '2020', 12.5, :t)"_s,
+                {{u"t"_s, true}});
+    conn().exec(u"INSERT INTO S_Veiculo (Vei_Codigo, Vei_Descricao, Vei_Placa) VALUES (2, 'B', 'XYZ9876')"_s);
+    conn().exec(u"INSERT INTO S_Motorista (Mot_Codigo, Mot_Fanta, Mot_Nome, Mot_RG, Mot_Emissor, Mot_Validade, "
+                  u"Mot_Inativo) VALUES (1, 'ZE', 'JOSE', '123', 'SSP', :v, :i)"_s,
+                {{u"v"_s, QDate(2027, 5, 31)}, {u"i"_s, true}});
+    conn().exec(u"INSERT INTO S_Motorista (Mot_Codigo, Mot_Fanta) VALUES (2, 'TONHO')"_s);
+    const auto todas = [](cadastro::TF_CadastroExcel& e) {
+        for (QCheckBox* c : e.findChildren<QCheckBox*>())
+            c->setChecked(true);
+        testsupport::expectStreamedIsWhole([&](excel::Sheet& s) {
+            e.MontaPlanilha(s);
+            EXPECT_EQ(s.lastRow(), 5);
+        });
+    };
+    exporta<TF_VeiculoPre, TF_VeiculoProcura, TF_VeiculoExcel>([&](TF_VeiculoExcel& e) { todas(e); });
+    exporta<TF_MotoristaPre, TF_MotoristaProcura, TF_MotoristaExcel>([&](TF_MotoristaExcel& e) { todas(e); });
 }
 
 // Without right 21 the list opens no option screen.

@@ -1,10 +1,12 @@
 // Countries: the filter, the list and the edit form, through their members and
 // handlers, with the rows they leave in the database and the messages shown.
 #include "support/Python.h"
+#include "support/StreamedExport.h"
 #include "support/TestSession.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/excel/Workbook.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Guard.h"
@@ -803,6 +805,25 @@ TEST_F(PaisTest, ExcelWritesTheList)
         }
     }
     EXPECT_TRUE(cell(u"A7"_s).isEmpty()) << "one row per country";
+}
+
+// The sheet the button streams is the sheet saved whole, cell for cell.
+TEST_F(PaisTest, ExcelStreamedIsTheWholeSheet)
+{
+    pais(1, "ARGENTINA", "BUENOS AIRES", "AR");
+    pais(2, "BRASIL", "BRASILIA", "BR");
+    pais(3, "CHILE", "0012", "");
+    TF_PaisPre pre;
+    ts.screens().add<TF_PaisProcura>([&](TF_PaisProcura& l) -> int {
+        testsupport::expectStreamedIsWhole([&](excel::Sheet& s) {
+            l.MontaPlanilha(s);
+            EXPECT_EQ(s.lastRow(), 6);
+        });
+        l.SB_CancelClick();
+        return 0;
+    });
+    pesquisa(pre, 2);
+    pre.SB_OKClick();
 }
 
 TEST_F(PaisTest, ExcelNeedsRight21)

@@ -5,10 +5,12 @@
 #include "support/CallRecorders.h"
 #include "support/Python.h"
 #include "support/RegistrationTest.h"
+#include "support/StreamedExport.h"
 
 #include "history/History.h"
 #include "lookups/U_ChamaPre.h"
 #include "platform/db/Query.h"
+#include "platform/excel/Workbook.h"
 #include "platform/ui/DBComboBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
@@ -729,6 +731,31 @@ TEST_F(ClassePesquisaTest, ExcelListWithPorts)
     EXPECT_TRUE(valor(u"Q5"_s).isNull());
     EXPECT_EQ(valor(u"B7"_s).toString(), u"SEGURO"_s);
     EXPECT_TRUE(valor(u"A8"_s).isNull());
+}
+
+// The sheet the button streams is the sheet saved whole, cell for cell, its
+// ports read two classes at a time: each row still has its own class's.
+TEST_F(ClassePesquisaTest, ExcelStreamedIsTheWholeSheet)
+{
+    liga(4, 1, 3, "PARANAGUA");
+    liga(5, 4, 2, "ITAJAI");
+    TF_TxOutroClassePre pre;
+    pre.FormShow(); // "ALL" modes
+    pesquisa(pre, [&](TF_TxOutroClasseProcura& l) {
+        testsupport::expectStreamedIsWhole([&](excel::Sheet& s) {
+            l.MontaPlanilha(s);
+            if (s.workbook().streaming())
+                return;
+            // ARMAZENAGEM, FRETE, PEDAGIO, SEGURO: the batches' ports by row.
+            const QStringList portos[] = {{u"ITAJAI"_s}, {u"PARANAGUA"_s, u"SANTOS"_s}, {u"ITAJAI"_s}, {u"SANTOS"_s}};
+            for (int r = 0; r < 4; ++r) {
+                for (int i = 0; i < int(portos[r].size()); ++i)
+                    EXPECT_EQ(s.value(r + 4, 14 + i).toString(), portos[r][i]) << r << i;
+                EXPECT_FALSE(s.value(r + 4, 14 + int(portos[r].size())).isValid()) << r;
+            }
+            EXPECT_EQ(s.lastRow(), 7);
+        });
+    });
 }
 
 // The export needs right 21; a failed export gives the button and the grid back.
