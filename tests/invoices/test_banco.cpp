@@ -771,6 +771,13 @@ TEST_F(CustoBcoPgtoTest, AWholeDateTypedAfterShiftTabOrPastedIsThePaymentDate)
         QTest::mouseClick(&l, Qt::LeftButton, {},
                           QPoint(r.left() + 2 + l.fontMetrics().horizontalAdvance(l.text().left(4)), r.center().y()));
     };
+    const auto deCheque = [](const QString& data) {
+        return [data](TF_CustoBcoPgto& b, QLineEdit&) {
+            QTest::mouseClick(b.EdCheque, Qt::LeftButton);
+            QTest::keyClick(b.EdCheque, Qt::Key_Tab, Qt::ShiftModifier);
+            QTest::keyClicks(QApplication::focusWidget(), data);
+        };
+    };
     const auto cola = [](QWidget& w, const QString& data) {
         QApplication::clipboard()->setText(data);
         QTest::keyClick(&w, Qt::Key_V, Qt::ControlModifier);
@@ -780,20 +787,8 @@ TEST_F(CustoBcoPgtoTest, AWholeDateTypedAfterShiftTabOrPastedIsThePaymentDate)
         std::function<void(TF_CustoBcoPgto&, QLineEdit&)> passos;
         QDate data;
     } casos[] = {
-        {"Shift+Tab from Cheque",
-         [](TF_CustoBcoPgto& b, QLineEdit&) {
-             QTest::mouseClick(b.EdCheque, Qt::LeftButton);
-             QTest::keyClick(b.EdCheque, Qt::Key_Tab, Qt::ShiftModifier);
-             QTest::keyClicks(QApplication::focusWidget(), u"04/05/2026"_s);
-         },
-         QDate(2026, 5, 4)},
-        {"Shift+Tab from Cheque, short date",
-         [](TF_CustoBcoPgto& b, QLineEdit&) {
-             QTest::mouseClick(b.EdCheque, Qt::LeftButton);
-             QTest::keyClick(b.EdCheque, Qt::Key_Tab, Qt::ShiftModifier);
-             QTest::keyClicks(QApplication::focusWidget(), u"1/5/2026"_s);
-         },
-         QDate(2026, 5, 1)},
+        {"Shift+Tab from Cheque", deCheque(u"04/05/2026"_s), QDate(2026, 5, 4)},
+        {"Shift+Tab from Cheque, short date", deCheque(u"1/5/2026"_s), QDate(2026, 5, 1)},
         {"Ctrl+V at the end",
          [&](TF_CustoBcoPgto& b, QLineEdit& l) {
              QTest::mouseClick(&l, Qt::LeftButton);
