@@ -21,7 +21,7 @@ using namespace Qt::StringLiterals;
 
 bool LeTaxaDigitada(const QString& texto, double* taxa)
 {
-    return text::readTypedAmount(texto, -1, taxa) == text::AmountTyped::Amount;
+    return text::readTypedRate(texto, taxa) == text::AmountTyped::Amount;
 }
 
 TF_CustoTxPgto::TF_CustoTxPgto(QWidget* owner) : ui::Form(owner, "F_CustoTxPgto", u"Taxa e Data"_s)
@@ -31,6 +31,7 @@ TF_CustoTxPgto::TF_CustoTxPgto(QWidget* owner) : ui::Form(owner, "F_CustoTxPgto"
     GB_Data = ui::named(new QGroupBox(u"Data Pagamento"_s, this), "GB_Data");
     Label3 = ui::named(new QLabel(u"Taxa"_s, GB_Digite), "Label3");
     Edit1 = ui::named(new QLineEdit(GB_Digite), "Edit1");
+    ui::typesAmounts(Edit1);
     DateEdit1 = ui::named(new ui::DateEdit(GB_Data), "DateEdit1");
     DateEdit1->clear();
     EditParam = ui::named(new QLineEdit(u"EditParam"_s, this), "EditParam");
@@ -70,8 +71,9 @@ void TF_CustoTxPgto::SB_ConfirmarClick()
     double taxa = 0;
     // A rate of 0 or below pays nothing sensible: refused like an unreadable one.
     if (!LeTaxaDigitada(Edit1->text(), &taxa) || !(taxa > 0)) {
-        MD.execute(Tr(u"Taxa"_s) + u" "_s + Tr(u"inválida"_s) + u". "_s + ui::amountFormHint(-1), ui::mkError,
-                   PegaIdioma());
+        MD.execute(Tr(u"Taxa"_s) + u" "_s + Tr(u"inválida"_s) + u". "_s
+                       + ui::typedAmountHint(text::readTypedRate(Edit1->text(), nullptr), -1, Edit1->text()),
+                   ui::mkError, PegaIdioma());
         return;
     }
     const QDate data = text::parseDate(DateEdit1->dateText());

@@ -97,6 +97,7 @@ TF_BancoRecibos::TF_BancoRecibos(QWidget* owner) : ui::Form(owner, "F_BancoRecib
     GB_Deposito = named(new QGroupBox(u"Depósitos:"_s, this), "GB_Deposito");
     DEdData = named(new ui::DateEdit(GB_Deposito), "DEdData");
     EdValor = named(new QLineEdit(GB_Deposito), "EdValor");
+    ui::typesAmounts(EdValor);
     SB_IncluiDep = named(new QPushButton(u"Incluir o Depósito"_s, GB_Deposito), "SB_IncluiDep");
     auto* gd = new QGridLayout(GB_Deposito);
     ui::addLabeled(gd, GB_Deposito, {{"Dt", DEdData, 0, 0, 1}, {"R$", EdValor, 0, 2, 1}});

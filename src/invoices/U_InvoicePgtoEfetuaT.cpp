@@ -60,6 +60,7 @@ TF_InvoicePgtoEfetuaT::TF_InvoicePgtoEfetuaT(QWidget* owner)
     DateEdit1 = named(new ui::DateEdit(this), "DateEdit1");
     EditTxPgto = named(new QLineEdit(this), "EditTxPgto");
     EditTxPgto->setMaxLength(20);
+    ui::typesAmounts(EditTxPgto);
     Memo1 = named(new QPlainTextEdit(this), "Memo1");
 
     auto* dados = new QGridLayout;
@@ -162,8 +163,10 @@ void TF_InvoicePgtoEfetuaT::SB_EfetuarClick()
         return;
     }
     double taxa = 0;
-    if (text::readTypedAmount(EditTxPgto->text(), -1, &taxa) != text::AmountTyped::Amount) {
-        Informa(Tr(u"Taxa"_s) + u" "_s + Tr(u"inválida"_s) + u". "_s + ui::amountFormHint(-1));
+    if (const text::AmountTyped lida = text::readTypedRate(EditTxPgto->text(), &taxa);
+        lida != text::AmountTyped::Amount) {
+        Informa(Tr(u"Taxa"_s) + u" "_s + Tr(u"inválida"_s) + u". "_s
+                + ui::typedAmountHint(lida, -1, EditTxPgto->text()));
         return;
     }
     if (MD.execute(Tr(u"Deseja efetuar"_s) + u" "_s + Tr(u"Liquidação"_s), ui::mkConfirmation, PegaIdioma(),

@@ -132,6 +132,7 @@ TF_Taxas::TF_Taxas(QWidget* owner) : ui::Form(owner)
     DBEdit3 = ui::named(new ui::DBEdit(GB_Cadastro), "DBEdit3");
     DBEdit3->setDataSource(&geral.DS_TxDet);
     DBEdit3->setDataField(u"TxDt_Taxa"_s);
+    DBEdit3->setDisplayFormat(kFormatoTaxa); // as the list shows it
     DBNavigator1 = ui::named(new DBNavigator(GB_Cadastro), "DBNavigator1");
     DBNavigator1->setVisibleButtons(
         {DBNavigator::nbInsert, DBNavigator::nbEdit, DBNavigator::nbPost, DBNavigator::nbCancel});

@@ -2,6 +2,7 @@
 // slots that keep their rate, the refresh and save at every opening, the
 // save's checks, the hint of the value boxes, the closing question, and the
 // edit guard against a concurrent charges save; on both engines.
+#include "support/ClerkKeys.h"
 #include "support/ModuleTest.h"
 
 #include "billing/U_AdicionalTaxas.h"
@@ -13,6 +14,7 @@
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 
+#include <QCoreApplication>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -106,6 +108,36 @@ TEST_F(AdicionalTaxasTest, EachOpeningRefreshesTheOpenSlotsAndSaves)
         EXPECT_EQ(conn().scalar(u"SELECT Adc_Usuario FROM S_Adicional"_s).toString(), u"MARIA"_s);
         abreTaxas();
     }
+}
+
+// The conversion rate typed as a clerk types it: "5.125" with the point is
+// never saved as 5125 (Gravar stops, saying the form meant, the text left to
+// mend); the keypad's decimal key is the comma.
+TEST_F(AdicionalTaxasTest, ARateTypedWithAPointIsNeverAThousandTimesOver)
+{
+    TF_AdicionalTaxas f;
+    f.show();
+    f.SB_Editar->click();
+    ui::DBEdit* caixa = f.Tx[1].Tx;
+    caixa->setFocus();
+    caixa->selectAll();
+    ts.messages().clear();
+    testsupport::typeAsClerk(caixa, "5.125", ts.messages());
+    f.SB_Gravar->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ts.messages().lastText(),
+              u"Valor inválido. Use a vírgula como separador decimal. Digite o valor na forma 5,125."_s);
+    EXPECT_EQ(taxas().state(), db::DsState::Edit);
+    EXPECT_EQ(caixa->text(), u"5.125"_s);
+    EXPECT_EQ(taxa(1).toDouble(), 5.0);
+
+    caixa->selectAll();
+    ts.messages().clear();
+    testsupport::typeAsClerk(caixa, "5k125", ts.messages());
+    f.SB_Gravar->click();
+    EXPECT_EQ(ts.messages().count(), 0) << ts.messages().lastText().toStdString();
+    EXPECT_EQ(taxas().state(), db::DsState::Browse);
+    EXPECT_EQ(taxa(1).toDouble(), 5.125);
 }
 
 // A value without currency, or a currency without value, stops the

@@ -2,6 +2,7 @@
 // its date inside the bank window) and the rate grid of the cost rows (a
 // currency without a rate above 0 or without a date is told and the user
 // may give up); on both engines.
+#include "support/ClerkKeys.h"
 #include "support/ModuleTest.h"
 
 #include "custo/U_CustoTxPgto.h"
@@ -62,8 +63,13 @@ TEST_F(CustoTxPgtoTest, RateAndDateChecks)
     };
     const Case cases[] = {
         {"5,25", 0, "False", true, ""},
-        {"5.25", 0, "False", true, ""}, // the keypad's point
+        {"5.25", 0, "False", true, ""}, // a lone point with other than three digits after it
+        {"5k125", 0, "False", true, ""}, // the keypad's decimal key types the comma
         {"1.234,5", 0, "False", true, ""},
+        {"5.125", 0, "False", false,
+         "Taxa inválida. Use a vírgula como separador decimal. Digite o valor na forma 5,125."},
+        {"1.200", 0, "False", false,
+         "Taxa inválida. Use a vírgula como separador decimal. Digite o valor na forma 1,200."},
         {"5,25.1", 0, "False", false, "Taxa inválida. Digite o valor na forma 1.234,56."},
         {"0", 0, "False", false, "Taxa inválida."},
         {"-1", 0, "False", false, "Taxa inválida."},
@@ -78,7 +84,7 @@ TEST_F(CustoTxPgtoTest, RateAndDateChecks)
         SCOPED_TRACE(std::string(c.taxa) + " " + std::to_string(c.diasAtras) + " " + c.checkBco);
         ts.session().constantes().Ed_CheckBco = QLatin1String(c.checkBco);
         TF_CustoTxPgto d;
-        QTest::keyClicks(d.Edit1, QString::fromUtf8(c.taxa));
+        testsupport::typeAsClerk(d.Edit1, c.taxa, ts.messages());
         if (c.diasAtras >= 0)
             d.DateEdit1->setValue(kAgora.date().addDays(-c.diasAtras));
         ts.messages().clear();
@@ -91,9 +97,14 @@ TEST_F(CustoTxPgtoTest, RateAndDateChecks)
         ASSERT_EQ(textos().size(), 1);
         EXPECT_TRUE(textos()[0].startsWith(QString::fromUtf8(c.mensagem))) << textos()[0].toStdString();
     }
+    {
+        TF_CustoTxPgto d;
+        testsupport::typeAsClerk(d.Edit1, "5k125", ts.messages());
+        EXPECT_EQ(d.Edit1->text(), u"5,125"_s);
+    }
     // Read as every amount box reads a typed number.
     for (const auto& [texto, lida] : {std::pair{u"5,25"_s, 5.25}, std::pair{u"5.25"_s, 5.25},
-                                      std::pair{u"1.200"_s, 1200.0}, std::pair{u"1.234,567"_s, 1234.567}}) {
+                                      std::pair{u"1.200,5"_s, 1200.5}, std::pair{u"1.234,567"_s, 1234.567}}) {
         double taxa = 0;
         EXPECT_TRUE(LeTaxaDigitada(texto, &taxa)) << texto.toStdString();
         EXPECT_DOUBLE_EQ(taxa, lida) << texto.toStdString();
@@ -101,6 +112,7 @@ TEST_F(CustoTxPgtoTest, RateAndDateChecks)
     double taxa = -1;
     EXPECT_FALSE(LeTaxaDigitada(u"1,234.56"_s, &taxa));
     EXPECT_FALSE(LeTaxaDigitada(u"R$ 5"_s, &taxa));
+    EXPECT_FALSE(LeTaxaDigitada(u"1.200"_s, &taxa)) << "dots are never thousands in a rate";
     EXPECT_EQ(taxa, -1);
 }
 

@@ -3,6 +3,7 @@
 // its bank movement, payment row and marks written as one unit, including a
 // failure after the movement and two workstations settling one invoice.
 #include "support/Banco.h"
+#include "support/ClerkKeys.h"
 #include "support/Estacao.h"
 #include "support/Fault.h"
 #include "support/Migracao.h"
@@ -21,6 +22,7 @@
 #include "invoices/U_InvoiceTotal.h"
 #include "bank/U_LancaBanco.h"
 #include "platform/db/Lookup.h"
+#include "platform/text/Format.h"
 #include "platform/db/Migrator.h"
 #include "platform/db/Query.h"
 #include "platform/text/Rounding.h"
@@ -625,17 +627,21 @@ TEST_F(InvoicePgtoTest, ASettlementAbroad)
     EXPECT_EQ(textos(), QStringList{u"Operação Inválida"_s});
 }
 
-// The rate is typed as in every amount box: the program's form, the keypad's
-// point and thousands grouped in threes give the rate meant, and the total
-// the search wrote ("1.125" as an amount of three decimals) is the amount
-// settled. Typed key by key, then a click on "Efetuar".
+// The rate is typed as in every amount box: the program's form, a lone point
+// with other than three digits after it, the keypad's decimal key (the
+// comma) and thousands grouped in threes before a comma give the rate meant,
+// and the total the search wrote ("1.125" as an amount of three decimals) is
+// the amount settled. Dots and no comma that would read as thousands are
+// refused in words naming the form meant, and nothing is settled. Typed key
+// by key, then a click on "Efetuar".
 TEST_F(InvoicePgtoTest, TheRateIsReadAsEveryAmountBoxReadsIt)
 {
     ts.session().constantes().EdExterior = u"True"_s;
     const struct {
-        const char* typed;
-        double rate;
-    } cases[] = {{"5,25", 5.25}, {"5.25", 5.25}, {"1.234,5", 1234.5}, {"1.200", 1200}, {",5", 0.5}};
+        const char* typed; // 'k': the keypad's decimal key
+        double rate;       // 0: refused
+    } cases[] = {{"5,25", 5.25},     {"5.25", 5.25}, {"5k125", 5.125}, {"1.234,5", 1234.5},
+                 {"1.200,5", 1200.5}, {",5", 0.5},   {"5.125", 0},     {"1.200", 0}};
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -646,13 +652,23 @@ TEST_F(InvoicePgtoTest, TheRateIsReadAsEveryAmountBoxReadsIt)
         ts.screens().add<TF_InvoicePgtoEfetuaT>([&](TF_InvoicePgtoEfetuaT& f) {
             f.show();
             QTest::mouseClick(f.EditTxPgto, Qt::LeftButton);
-            QTest::keyClicks(f.EditTxPgto, QString::fromUtf8(c.typed));
+            testsupport::typeAsClerk(f.EditTxPgto, c.typed, ts.messages());
             QTest::mouseClick(f.SB_Efetuar, Qt::LeftButton);
             return f.result();
         });
         ts.messages().clear();
         t->SB_LiquidaClick();
         EXPECT_EQ(ts.screens().pending(), 0);
+        if (c.rate == 0) {
+            EXPECT_EQ(textos(), QStringList{u"Taxa inválida. Use a vírgula como separador decimal. Digite o valor na "
+                                            u"forma "_s
+                                            + text::commaForm(QString::fromUtf8(c.typed)) + u"."_s});
+            EXPECT_EQ(conn().scalar(u"SELECT Inv_CodPgto FROM S_Invoice WHERE Inv_Codigo = :c"_s, {{u"c"_s, codigo}})
+                          .toInt(),
+                      0)
+                << "nothing settled";
+            continue;
+        }
         EXPECT_EQ(textos(), QStringList{u"Deseja efetuar Liquidação"_s});
         const int pg = conn().scalar(u"SELECT Inv_CodPgto FROM S_Invoice WHERE Inv_Codigo = :c"_s, {{u"c"_s, codigo}})
                            .toInt();

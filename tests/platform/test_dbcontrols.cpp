@@ -4,6 +4,7 @@
 // lets the translator change its titles.
 #include "DateKeys.h"
 #include "support/AnoFixo.h"
+#include "support/ClerkKeys.h"
 #include "support/TestSession.h"
 
 #include "platform/db/Connection.h"
@@ -372,15 +373,30 @@ TEST_F(DBControlsTest, TextAFieldCannotTakeRevertsInsteadOfFailing)
     qy.open();
     qy.edit();
 
-    // Number fields refuse keys that cannot make a number.
-    typeInto(*valor, QStringLiteral("x"));
-    EXPECT_EQ(valor->text(), QStringLiteral("1234,5"));
-    valor->selectAll();
-    typeInto(*valor, QStringLiteral("12a,5b"));
-    EXPECT_EQ(valor->text(), QStringLiteral("12,5"));
-    qtde->selectAll();
-    typeInto(*qtde, QStringLiteral("4,2"));
-    EXPECT_EQ(qtde->text(), QStringLiteral("42"));
+    // Number fields refuse, in words, keys that cannot make a number, and
+    // show again the value held before the typing began: the keys around a
+    // refused one never make another number ("12a,5" is not 12,5). The
+    // message takes the keys that follow.
+    const struct {
+        DBEdit* edit;
+        const char* typed;
+        const char* shown;
+        const char* told;
+    } refusedKeys[] = {
+        {valor.get(), "x", "1234,5", "Valor inválido. Digite o valor na forma 1.234,56."},
+        {valor.get(), "12a", "1234,5", "Valor inválido. Digite o valor na forma 1.234,56."},
+        {qtde.get(), "4,", "7", "Valor inválido. Digite o valor na forma 1234."},
+    };
+    for (const auto& c : refusedKeys) {
+        SCOPED_TRACE(c.typed);
+        c.edit->selectAll();
+        ts.messages().clear();
+        typeInto(*c.edit, QString::fromUtf8(c.typed));
+        EXPECT_EQ(c.edit->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(qy.fieldByName(c.edit->dataField()).asString(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(ts.messages().count(), 1);
+        EXPECT_EQ(ts.messages().lastText(), QString::fromUtf8(c.told));
+    }
 
     // Text the field does not take stays on screen while the user is in the
     // edit, never reaches the row, and goes back to the row's value on leaving
@@ -421,16 +437,18 @@ TEST_F(DBControlsTest, TextAFieldCannotTakeRevertsInsteadOfFailing)
     EXPECT_EQ(data->text(), QStringLiteral("10/10/2020x")) << "kept in the box to mend";
 }
 
-// A number field takes finite values up to 10^15 in magnitude: "nan",
-// "inf" or 1e308 pasted past the key filter, or set by the program, are
-// refused with the field's invalid-value message, and nothing is stored.
+// A number field takes finite values up to 9.999.999.999.999,99 in
+// magnitude, the most a double gives back to the cent: "nan", "inf", 1e308
+// or fourteen whole digits set past the key filter, or set by the program,
+// are refused with the field's invalid-value message, and nothing is stored.
 TEST_F(DBControlsTest, NumberFieldsRefuseNonFiniteAndHugeValues)
 {
     addThreeRows();
     auto valor = edit(QStringLiteral("Fr_Valor"));
     qy.open();
     const char* const refused[] = {"nan", "NaN", "-nan", "inf", "-inf", "infinity", "1e308", "-1e308", "1e16",
-                                   "1000000000000000.5", "1.000.000.000.000.001,00", "9999999999999999999999"};
+                                   "1000000000000000.5", "1.000.000.000.000.001,00", "9999999999999999999999",
+                                   "98765432109876,54", "10.000.000.000.000,00", "1e13"};
     for (const char* texto : refused) {
         SCOPED_TRACE(texto);
         const QString t = QString::fromUtf8(texto);
@@ -460,6 +478,7 @@ TEST_F(DBControlsTest, NumberFieldsRefuseNonFiniteAndHugeValues)
         {"Fr_Valor", -std::numeric_limits<double>::infinity()},
         {"Fr_Valor", 1e308},
         {"Fr_Valor", -1.5e15},
+        {"Fr_Valor", 10000000000000.0},
         {"Fr_Qtde", std::numeric_limits<double>::quiet_NaN()},
         {"Fr_Qtde", 1e300},
         {"Fr_Qtde", 3e9},
@@ -479,9 +498,9 @@ TEST_F(DBControlsTest, NumberFieldsRefuseNonFiniteAndHugeValues)
         const char* text;
         double storedAs;
     } taken[] = {
-        {"1.000.000.000.000.000,00", 1e15},
+        {"9.999.999.999.999,99", 9999999999999.99},
         {"-999.999.999.999,99", -999999999999.99},
-        {"1e15", 1e15},
+        {"1e12", 1e12},
     };
     for (const auto& c : taken) {
         SCOPED_TRACE(c.text);
@@ -494,7 +513,7 @@ TEST_F(DBControlsTest, NumberFieldsRefuseNonFiniteAndHugeValues)
         EXPECT_EQ(other.fieldByName(QStringLiteral("Fr_Valor")).asFloat(), c.storedAs);
     }
     qy.edit();
-    EXPECT_NO_THROW(qy.fieldByName(QStringLiteral("Fr_Valor")).setAsFloat(-1e15));
+    EXPECT_NO_THROW(qy.fieldByName(QStringLiteral("Fr_Valor")).setAsFloat(-9999999999999.99));
     EXPECT_NO_THROW(qy.fieldByName(QStringLiteral("Fr_Qtde")).setAsFloat(2147483647.0));
     qy.post();
     EXPECT_EQ(stored(1, QStringLiteral("Fr_Qtde")), QStringLiteral("2147483647"));
@@ -767,8 +786,11 @@ TEST_F(DBControlsTest, AmountTypedIsStoredAsMeantOrRefusedInWords)
     const QString notAnAmount = QStringLiteral("Valor inválido. Digite o valor na forma 1.234,56.");
     const QString twoDecimals =
         QStringLiteral("Este campo aceita no máximo 2 casas decimais. Digite o valor na forma 1.234,56.");
+    const QString tooLarge = QStringLiteral("Este campo aceita no máximo 9.999.999.999.999,99.");
+    // The keys after a refused one go to the message, as they do to the
+    // modal message on the screen: they are not typed.
     const struct {
-        const char* how; // "keys": typed ('k' in `typed` is the keypad's point); "paste": Ctrl+V
+        const char* how; // "keys": typed ('k' in `typed` is the keypad's decimal key); "paste": Ctrl+V
         const char* typed;
         const char* shown;  // in the box before leaving it
         const char* stored; // read back after the post
@@ -778,15 +800,23 @@ TEST_F(DBControlsTest, AmountTypedIsStoredAsMeantOrRefusedInWords)
         {"keys", "1234,5", "1234,5", "1234,5", nullptr},
         {"keys", "-10,00", "-10,00", "-10", nullptr},
         {"keys", ",5", ",5", "0,5", nullptr},
-        {"keys", "12k50", "12.50", "12,5", nullptr},
+        {"keys", "12k50", "12,50", "12,5", nullptr},
+        {"keys", "1k234k5", "1,23", "1,23", &twoDecimals}, // the keypad key is the comma every time
         {"paste", "1.234,56\n", nullptr, "1234,56", nullptr},
         {"keys", "1.200", "1.200", "1200", nullptr},
         {"paste", "1,234.56", "150,00", "150", &notAnAmount},
-        {"keys", "1,250.00", "1,25000", "1,25", &notAnAmount}, // the "." refused as it is typed
+        {"keys", "1,250.00", "150,00", "150", &notAnAmount}, // refused at the "."
+        {"keys", "(5)", "150,00", "150", &notAnAmount},
+        {"keys", "5)", "150,00", "150", &notAnAmount},
+        {"keys", "R$5", "150,00", "150", &notAnAmount},
         {"paste", "R$ 2.000,00", "150,00", "150", &notAnAmount},
-        {"keys", "1,2,3", "1,23", "1,23", &notAnAmount},
+        {"keys", "1,2,3", "150,00", "150", &notAnAmount},
         {"keys", "12,345", "12,34", "12,34", &twoDecimals},
         {"keys", "-", "-", "150", &notAnAmount}, // left half typed: told on leaving
+        {"keys", "9999999999999,99", "9999999999999,99", "9999999999999,99", nullptr},
+        {"keys", "98765432109876,54", "150,00", "150", &tooLarge},
+        {"keys", "999999999999999,99", "150,00", "150", &tooLarge},
+        {"paste", "98.765.432.109.876,54", "150,00", "150", &tooLarge},
     };
     QWidget window;
     auto* valor = new DBEdit(&window);
@@ -809,12 +839,7 @@ TEST_F(DBControlsTest, AmountTypedIsStoredAsMeantOrRefusedInWords)
         const quint64 statements = conn().statementCount();
         QTest::keyClick(valor, Qt::Key_A, Qt::ControlModifier);
         if (QLatin1String(c.how) == QLatin1String("keys")) {
-            for (const char k : std::string(c.typed)) {
-                if (k == 'k')
-                    QTest::keyClick(valor, Qt::Key_Period, Qt::KeypadModifier);
-                else
-                    QTest::keyClicks(valor, QString(QLatin1Char(k)));
-            }
+            testsupport::typeAsClerk(valor, c.typed, ts.messages());
         } else {
             QApplication::clipboard()->setText(QString::fromUtf8(c.typed));
             QTest::keyClick(valor, Qt::Key_V, Qt::ControlModifier);
@@ -846,6 +871,83 @@ TEST_F(DBControlsTest, AmountTypedIsStoredAsMeantOrRefusedInWords)
     EXPECT_EQ(ts.messages().lastText(), QStringLiteral("Invalid amount. Type the amount as 1.234,56."));
     ts.session().translator().setLanguage(0);
     qy.cancel();
+}
+
+// A box that shows more decimals than the cents (a rate) reads dots and no
+// comma as the thousands an amount box reads them as, never meant there: it
+// refuses them in words naming the form meant, on leaving the box or at a
+// post (which stops, the text left to mend), and shows the value held before
+// again once left. The keypad's decimal key types the comma; a dot with other
+// than three digits after it, and thousands with a comma, are taken.
+TEST_F(DBControlsTest, RateBoxRefusesDotsReadAsThousands)
+{
+    addThreeRows();
+    QWidget window;
+    auto* taxa = new DBEdit(&window);
+    taxa->setDataSource(&ds);
+    taxa->setDataField(QStringLiteral("Fr_Valor"));
+    taxa->setDisplayFormat(QStringLiteral("###,###,##0.000000"));
+    auto* other = new QLineEdit(&window);
+    auto* box = new QVBoxLayout(&window);
+    box->addWidget(taxa);
+    box->addWidget(other);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    qy.open();
+    const auto told = [](const char* form) {
+        return QStringLiteral("Valor inválido. Use a vírgula como separador decimal. Digite o valor na forma %1.")
+            .arg(QLatin1String(form));
+    };
+    const struct {
+        const char* typed; // 'k': the keypad's decimal key
+        const char* stored;
+        const char* form; // named in the refusal, if any
+    } cases[] = {
+        {"5k125", "5,125", nullptr},       {"5,125", "5,125", nullptr},  {"1.000,5", "1000,5", nullptr},
+        {"5.12", "5,12", nullptr},         {"5.125", "1,5", "5,125"},    {"1.200", "1,5", "1,200"},
+        {"1.234.567", "1,5", "1.234,567"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        qy.edit();
+        qy.fieldByName(QStringLiteral("Fr_Valor")).setAsFloat(1.5);
+        QTest::mouseClick(taxa, Qt::LeftButton);
+        QTest::keyClick(taxa, Qt::Key_A, Qt::ControlModifier);
+        ts.messages().clear();
+        testsupport::typeAsClerk(taxa, c.typed, ts.messages());
+        EXPECT_EQ(ts.messages().count(), 0) << "told once the box is left";
+        QTest::mouseClick(other, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        if (c.form) {
+            EXPECT_EQ(ts.messages().count(), 1);
+            EXPECT_EQ(ts.messages().lastText(), told(c.form));
+            EXPECT_EQ(taxa->text(), QStringLiteral("1,500000")) << "the value held before";
+        } else {
+            EXPECT_EQ(ts.messages().count(), 0) << ts.messages().lastText().toStdString();
+        }
+        qy.post();
+        EXPECT_EQ(stored(1, QStringLiteral("Fr_Valor")), QString::fromUtf8(c.stored));
+    }
+
+    // A post with the text still in the box stops; mended, it saves.
+    qy.edit();
+    taxa->setFocus();
+    taxa->selectAll();
+    QTest::keyClicks(taxa, QStringLiteral("5.125"));
+    ts.messages().clear();
+    EXPECT_THROW(qy.post(), SilentAbort);
+    EXPECT_EQ(qy.state(), DsState::Edit);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ts.messages().lastText(), told("5,125"));
+    EXPECT_EQ(taxa->text(), QStringLiteral("5.125")) << "kept in the box to mend";
+    EXPECT_TRUE(taxa->hasFocus());
+    EXPECT_EQ(stored(1, QStringLiteral("Fr_Valor")), QStringLiteral("1,5"));
+    taxa->selectAll();
+    QTest::keyClick(taxa, Qt::Key_5);
+    QTest::keyClick(taxa, Qt::Key_Comma, Qt::KeypadModifier); // a keypad that sends ","
+    QTest::keyClicks(taxa, QStringLiteral("125"));
+    qy.post();
+    EXPECT_EQ(stored(1, QStringLiteral("Fr_Valor")), QStringLiteral("5,125"));
 }
 
 TEST_F(DBControlsTest, EditCaseAndMaximumLength)

@@ -218,7 +218,8 @@ TEST(Format, AmountPrefixes)
 }
 
 // A box that shows two decimals: more are refused, zeros past them are not;
-// no number, or one beyond the amounts' limit, is no amount.
+// no number is no amount; one beyond the amounts' limit, or dots read as
+// thousands in a box that shows more decimals, is refused for what it is.
 TEST(Format, ReadTypedAmount)
 {
     const struct {
@@ -234,8 +235,23 @@ TEST(Format, ReadTypedAmount)
         {"10,1250", -1, AmountTyped::Amount, 10.125},
         {"5,1234567", 6, AmountTyped::TooManyDecimals, 0},
         {"dez", 2, AmountTyped::NotAnAmount, 0},
-        {"1e16", 2, AmountTyped::NotAnAmount, 0},
         {"", 2, AmountTyped::NotAnAmount, 0},
+        // The cents a double gives back as typed: thirteen whole digits.
+        {"1e16", 2, AmountTyped::TooLarge, 0},
+        {"9.999.999.999.999,99", 2, AmountTyped::Amount, 9999999999999.99},
+        {"-9999999999999,99", 2, AmountTyped::Amount, -9999999999999.99},
+        {"10.000.000.000.000,00", 2, AmountTyped::TooLarge, 0},
+        {"98765432109876,54", 2, AmountTyped::TooLarge, 0},
+        {"999999999999999,99", -1, AmountTyped::TooLarge, 0},
+        // More decimals than the cents shown: dots without a comma are never
+        // thousands there.
+        {"5.125", 6, AmountTyped::PointForComma, 0},
+        {"1.200", 3, AmountTyped::PointForComma, 0},
+        {"1.234.567", 6, AmountTyped::PointForComma, 0},
+        {"5,125", 6, AmountTyped::Amount, 5.125},
+        {"1.200,5", 6, AmountTyped::Amount, 1200.5},
+        {"5.12", 6, AmountTyped::Amount, 5.12},
+        {"5.1250", 6, AmountTyped::Amount, 5.125},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -243,6 +259,14 @@ TEST(Format, ReadTypedAmount)
         EXPECT_EQ(readTypedAmount(QString::fromUtf8(c.text), c.decimals, &v), c.want);
         EXPECT_DOUBLE_EQ(v, c.want == AmountTyped::Amount ? c.value : -1);
     }
+    // A rate takes any decimals, and never dots for its comma.
+    for (const auto& [text, want] : {std::pair{"5,1234567", AmountTyped::Amount}, std::pair{"5.125", AmountTyped::PointForComma},
+                                     std::pair{"1.200", AmountTyped::PointForComma}, std::pair{"5.25", AmountTyped::Amount}}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(readTypedRate(QString::fromUtf8(text), nullptr), want);
+    }
+    EXPECT_EQ(commaForm(" 5.125 "), "5,125");
+    EXPECT_EQ(commaForm("1.234.567"), "1.234,567");
     EXPECT_EQ(amountForm(2), "1.234,56");
     EXPECT_EQ(amountForm(0), "1.234");
     EXPECT_EQ(amountForm(6), "1.234,567890");

@@ -3,6 +3,7 @@
 // order, the totals, the slot rules, the ad valorem, and each save as one
 // unit with its history (a refused apply, or a row another workstation saved
 // after this screen read it, leaves no history row).
+#include "support/ClerkKeys.h"
 #include "support/Estacao.h"
 #include "support/Fault.h"
 #include "support/HistoryProbe.h"
@@ -369,6 +370,50 @@ TEST_F(CotacaoDetalheTest, ClosingCostsWhileEditingAsksAndNoKeepsTheValues)
         EXPECT_EQ(custo().state(), db::DsState::Browse);
     });
     EXPECT_TRUE(valor(u"SELECT Ctc_Tx4Valor FROM S_CotaTruckCusto"_s).isNull());
+}
+
+// A cost typed key by key is stored as typed or refused whole: a key that
+// makes the text no amount, or an amount beyond the cents the field holds,
+// is told and the slot shows again the value it held, which Gravar stores;
+// the keys that follow go to the message. The keypad's decimal key is the
+// comma.
+TEST_F(CotacaoDetalheTest, ACostTypedIsStoredAsTypedOrRefusedWhole)
+{
+    const QString invalido = u"Valor inválido. Digite o valor na forma 1.234,56."_s;
+    const QString grande = u"Este campo aceita no máximo 9.999.999.999.999,99."_s;
+    const struct {
+        const char* teclas; // 'k': the keypad's decimal key
+        double gravado;
+        const QString* dito;
+    } casos[] = {
+        {"1.250,5", 1250.5, nullptr},      {"12k5", 12.5, nullptr},        {"1.200", 1200, nullptr},
+        {"1,250.00", 40, &invalido},       {"(5)", 40, &invalido},         {"98765432109876,54", 40, &grande},
+        {"9999999999999,99", 9999999999999.99, nullptr},
+    };
+    custos([&](TF_CotaTruckCusto& t) {
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.teclas);
+            t.SB_Editar->click();
+            custo().fieldByName(u"Ctc_Tx3Valor"_s).setAsFloat(40);
+            custo().fieldByName(u"Ctc_Tx3Moeda"_s).setAsInteger(kReal);
+            custo().fieldByName(u"Ctc_Tx3Pgto"_s).setAsString(u"PREPAID"_s);
+            ui::DBEdit* caixa = t.Tx[3].DBEValor;
+            caixa->setFocus();
+            caixa->selectAll();
+            ts.messages().clear();
+            testsupport::typeAsClerk(caixa, c.teclas, ts.messages());
+            if (c.dito) {
+                EXPECT_EQ(ts.messages().count(), 1);
+                EXPECT_EQ(ts.messages().lastText(), *c.dito);
+                EXPECT_EQ(caixa->text(), u"40,00"_s) << "the value held before the typing";
+            } else {
+                EXPECT_EQ(ts.messages().count(), 0) << ts.messages().lastText().toStdString();
+            }
+            t.SB_Gravar->click();
+            EXPECT_EQ(custo().state(), db::DsState::Browse);
+            EXPECT_EQ(valor(u"SELECT Ctc_Tx3Valor FROM S_CotaTruckCusto"_s).toDouble(), c.gravado);
+        }
+    });
 }
 
 // ---------------------------------------------------------------- charges

@@ -1,5 +1,6 @@
 // Daily exchange rates: the date form with its rates, the period filter and
 // the rate list with its export, through their members and handlers.
+#include "support/ClerkKeys.h"
 #include "support/Python.h"
 #include "support/TestSession.h"
 
@@ -20,6 +21,7 @@
 #include "session/Session.h"
 #include "session/U_Constantes.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QJsonObject>
@@ -300,6 +302,43 @@ TEST_F(TaxasTest, RateEntry)
     clica(f, DBNavigator::nbPost);
     EXPECT_TRUE(f.DBMoeda1->isEnabled());
     EXPECT_EQ(taxasDe(QDate(2026, 3, 5)), (QStringList{u"EUR=0.5"_s, u"R$=1"_s, u"USD=5.15"_s}));
+}
+
+// A rate typed as a clerk types it: the keypad's decimal key is the comma,
+// so "5", keypad key, "125" stores 5,125; "5.125" typed with the point is
+// never taken as 5125: Tab out of the box says the form meant and shows the
+// box empty again, and a post then still lacks the rate.
+TEST_F(TaxasTest, RateTypedWithTheKeypadOrAPoint)
+{
+    semana();
+    TF_Taxas f;
+    f.show();
+    QApplication::setActiveWindow(&f);
+    db::Query& d = geral().qyTxDet;
+    f.SB_AnteriorClick(); // 05/03: R$ and USD
+    clica(f, DBNavigator::nbInsert);
+    escolheMoeda(f, "EUR");
+    f.DBEdit3->setFocus();
+    ts.messages().clear();
+    testsupport::typeAsClerk(f.DBEdit3, "5.125", ts.messages());
+    QTest::keyClick(f.DBEdit3, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ts.messages().lastText(),
+              u"Valor inválido. Use a vírgula como separador decimal. Digite o valor na forma 5,125."_s);
+    EXPECT_EQ(f.DBEdit3->text(), QString());
+    clica(f, DBNavigator::nbPost);
+    EXPECT_EQ(ts.messages().lastText(), u"Necessário Taxa (R$)"_s);
+    EXPECT_EQ(d.state(), db::DsState::Insert);
+    EXPECT_EQ(taxasDe(QDate(2026, 3, 5)), (QStringList{u"R$=1"_s, u"USD=5.1"_s}));
+
+    f.DBEdit3->setFocus();
+    f.DBEdit3->selectAll();
+    ts.messages().clear();
+    testsupport::typeAsClerk(f.DBEdit3, "5k125", ts.messages());
+    clica(f, DBNavigator::nbPost);
+    EXPECT_EQ(d.state(), db::DsState::Browse);
+    EXPECT_EQ(ts.messages().count(), 0) << ts.messages().lastText().toStdString();
+    EXPECT_EQ(taxasDe(QDate(2026, 3, 5)), (QStringList{u"EUR=5.125"_s, u"R$=1"_s, u"USD=5.1"_s}));
 }
 
 // Right 22 guards a new date and a new rate, right 23 an edited rate.

@@ -315,17 +315,50 @@ bool amountPrefix(const QString& s)
     return prefix.match(s.trimmed()).hasMatch();
 }
 
-AmountTyped readTypedAmount(const QString& s, int decimals, double* out)
+bool dotsReadAsThousands(const QString& s)
+{
+    const QRegularExpressionMatch m = amountPattern().match(s.trimmed());
+    return m.hasMatch() && m.capturedLength(u"groups") > 0;
+}
+
+QString commaForm(const QString& s)
+{
+    QString t = s.trimmed();
+    const qsizetype dot = t.lastIndexOf(u'.');
+    if (dot >= 0)
+        t[dot] = u',';
+    return t;
+}
+
+namespace {
+
+AmountTyped readTyped(const QString& s, int decimals, bool pointIsDecimal, double* out)
 {
     double v = 0;
     int places = 0;
-    if (!parseAmount(s, &v, &places) || !std::isfinite(v) || std::fabs(v) > kLargestAmount)
+    if (!parseAmount(s, &v, &places) || !std::isfinite(v))
         return AmountTyped::NotAnAmount;
+    if (std::fabs(v) > kLargestAmount)
+        return AmountTyped::TooLarge;
+    if (pointIsDecimal && dotsReadAsThousands(s))
+        return AmountTyped::PointForComma;
     if (decimals >= 0 && places > decimals)
         return AmountTyped::TooManyDecimals;
     if (out)
         *out = v;
     return AmountTyped::Amount;
+}
+
+} // namespace
+
+AmountTyped readTypedAmount(const QString& s, int decimals, double* out)
+{
+    return readTyped(s, decimals, decimals > 2, out);
+}
+
+AmountTyped readTypedRate(const QString& s, double* out)
+{
+    return readTyped(s, -1, true, out);
 }
 
 QString amountForm(int decimals)

@@ -39,8 +39,8 @@ QString formatRate(double v);   // "###,###,##0.000000"
 // Blanks and line ends around the text do not count. The comma is the
 // decimal point and dots before it group thousands in threes: "1.234,56",
 // "1234,5", "-10,00", ",5". Without a comma, dots in groups of three are
-// thousands ("1.200" is 1200, "1.234.567" too); any other single dot is the
-// numeric keypad's decimal point ("12.50", "0.5", "1234.5"). An exponent
+// thousands ("1.200" is 1200, "1.234.567" too); any other single dot is a
+// decimal point ("12.50", "0.5", "1234.5"). An exponent
 // may follow ("1e-05", "1,5e+20": the program's own texts of tiny or huge
 // values). Anything else is no number: a dot after the comma ("1,234.56",
 // "1,250.00"), two commas, letters, a currency sign, blanks inside.
@@ -53,10 +53,25 @@ bool parseAmount(const QString& s, double* out, int* decimals = nullptr);
 // ",", "1.", "1.200," may; "R$", "1,2." and "1,2,3" never will.
 bool amountPrefix(const QString& s);
 
+// Whether `s` has dots and no comma and parseAmount reads its dots as
+// thousands ("5.125", "1.200", "1.234.567"): right in an amount, never meant
+// in a box that shows more decimals than the cents.
+bool dotsReadAsThousands(const QString& s);
+
+// `s` with its last dot made the decimal comma: the form a text refused by
+// dotsReadAsThousands was meant in ("5.125" -> "5,125").
+QString commaForm(const QString& s);
+
 // A typed amount for a box that shows `decimals` places (-1: no limit): the
-// value, or why it is refused.
-enum class AmountTyped { Amount, NotAnAmount, TooManyDecimals };
+// value, or why it is refused: no number; more decimals than the box shows;
+// beyond kLargestAmount (Rounding.h), where the cents typed would be lost;
+// in a box showing more than two decimals, dots read as thousands.
+enum class AmountTyped { Amount, NotAnAmount, TooManyDecimals, TooLarge, PointForComma };
 AmountTyped readTypedAmount(const QString& s, int decimals, double* out);
+
+// A typed rate: any number of decimals, read as a box showing more than two
+// reads ("5.125" refused, "5,125" taken).
+AmountTyped readTypedRate(const QString& s, double* out);
 
 // The form an amount box takes, for the messages that say what to type:
 // 2 places "1.234,56", 0 (or none) "1.234", 6 "1.234,567890".

@@ -40,8 +40,10 @@ qint64 toCents(double v);
 bool sameCents(double a, double b);
 
 // The largest magnitude an amount or rate takes. Amounts are doubles summed,
-// rounded and spelled in cents: beyond this a double holds no cents any more.
-constexpr double kLargestAmount = 1e15;
+// rounded, shown and spelled in cents, and a double gives back only 15
+// significant digits as they were typed: thirteen whole digits and the cents.
+// Beyond this a typed "98765432109876,54" would come back with other cents.
+constexpr double kLargestAmount = 9999999999999.99;
 
 // A rate converts only when it is a number above zero and within
 // kLargestAmount: a zero, negative, infinite or NaN rate, or one so large

@@ -10,6 +10,7 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QValidator>
 
 #include <algorithm>
@@ -34,11 +35,12 @@ private:
 
 // Converts the case of everything that enters the edit, and refuses, in a
 // number field, a text no more keys can make a number ("R$ 2.000,00",
-// "1,234.56") and an amount with more decimals than the edit may take: the
-// line edit then keeps the text it had, for a key, a paste or a drop alike.
-// Any other text passes (the field decides on it, and a half-typed number
-// left in the edit is told on leaving), so editingFinished is never held
-// back.
+// "1,234.56"), an amount beyond the largest the field holds to the cent and
+// an amount with more decimals than the edit may take: the line edit then
+// keeps the text it had, for a key, a paste or a drop alike (and the refusal
+// puts back what it should show). Any other text passes (the field decides
+// on it, and a half-typed number left in the edit is told on leaving), so
+// editingFinished is never held back.
 class DBEdit::Validator : public QValidator {
 public:
     explicit Validator(DBEdit* edit) : QValidator(edit), edit_(edit) {}
@@ -48,15 +50,11 @@ public:
     {
         if (charCase != DBEdit::Normal)
             input = charCase == DBEdit::Upper ? input.toUpper() : input.toLower();
-        if (edit_->neverANumber(input)) {
-            edit_->refused_ = text::AmountTyped::NotAnAmount;
-            return Invalid;
-        }
-        if (edit_->tooManyDecimals(input)) {
-            edit_->refused_ = text::AmountTyped::TooManyDecimals;
-            return Invalid;
-        }
-        return Acceptable;
+        const text::AmountTyped why = edit_->refusal(input);
+        if (why == text::AmountTyped::Amount)
+            return Acceptable;
+        edit_->refused_ = why;
+        return Invalid;
     }
 
     // A text the program set past the rule gives way to the value held when
@@ -78,7 +76,8 @@ DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), validator_(new Validator(th
     setValidator(validator_);
     // A refusal outside a key press (a paste from the menu, a drop) is told
     // once the line edit is done with it.
-    connect(this, &QLineEdit::inputRejected, this, &DBEdit::tellRefused, Qt::QueuedConnection);
+    connect(
+        this, &QLineEdit::inputRejected, this, [this] { tellRefused(); }, Qt::QueuedConnection);
     // A typed key reaches the field before the screen hears of it: the line
     // edit tells textEdited first, and a screen that writes the row then
     // (a stamp, a suggestion) refreshes this edit, which must already find
@@ -287,7 +286,7 @@ void DBEdit::onTextChanged(const QString& text)
 {
     // A text the program set past the validator (setText validates but is
     // not refused) is no refusal to tell the user about.
-    if (refused_ != text::AmountTyped::Amount && (neverANumber(text) || tooManyDecimals(text)))
+    if (refused_ != text::AmountTyped::Amount && refusal(text) != text::AmountTyped::Amount)
         refused_ = text::AmountTyped::Amount;
     const bool written = edited_ && text == editedText_; // by onTextEdited
     edited_ = false;
@@ -304,8 +303,9 @@ void DBEdit::onTextChanged(const QString& text)
     Flag w(writing_);
     try {
         // An amount the edit would show with fewer decimals is not taken
-        // (the program set it: a user's key never gets this far).
-        if (tooManyDecimals(text))
+        // (the program set it: a user's key never gets this far), nor a rate
+        // whose dots would make it a thousand times over.
+        if (tooManyDecimals(text) || pointForComma(text))
             throw db::DbError(QString());
         // The field reads a number as the validator did (text::parseAmount).
         f.setAsString(text);
@@ -319,13 +319,29 @@ void DBEdit::onTextChanged(const QString& text)
         // come back rather than a half-typed value saved or an error raised
         // from a key press.
         invalid_ = true;
-        try {
-            if (f.value() != shown_)
-                f.setValue(shown_);
-        } catch (const db::DbError&) {
-        }
-        written_ = shown_;
+        restoreField();
     }
+}
+
+void DBEdit::restoreField()
+{
+    const int fi = fieldIndex();
+    if (fi < 0 || !editing())
+        return;
+    const db::Field f = query()->field(fi);
+    Flag w(writing_);
+    try {
+        if (f.value() != shown_)
+            f.setValue(shown_);
+    } catch (const db::DbError&) {
+    }
+    written_ = shown_;
+}
+
+void DBEdit::putBack()
+{
+    restoreField();
+    reset();
 }
 
 void DBEdit::onEditingFinished()
@@ -344,6 +360,11 @@ void DBEdit::onEditingFinished()
             return;
         }
     }
+    if (invalid_ && pointForComma(text())) {
+        if (!focusStaysAround(leaving_))
+            refuseRate();
+        return;
+    }
     // A number field left with a number half typed ("-", "1.") is told so.
     if (invalid_ && typesNumbers() && !focusStaysAround(leaving_))
         refused_ = text::AmountTyped::NotAnAmount;
@@ -351,7 +372,22 @@ void DBEdit::onEditingFinished()
     // before it; a good one takes its display form ("1234,5" -> "1.234,50").
     reset();
     if (refused_ != text::AmountTyped::Amount)
-        QMetaObject::invokeMethod(this, &DBEdit::tellRefused, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { tellRefused(); }, Qt::QueuedConnection);
+}
+
+void DBEdit::refuseRate()
+{
+    if (refusingRate_)
+        return;
+    refusingRate_ = true;
+    QTimer::singleShot(0, this, [this, typed = text()] {
+        tell(text::AmountTyped::PointForComma, typed);
+        refusingRate_ = false;
+        // As a date box does: left for another box, it shows the field's
+        // value again; after a post it stopped, the text stays to mend.
+        if (window()->focusWidget() != this)
+            putBack();
+    });
 }
 
 bool DBEdit::finishDate()
@@ -379,7 +415,15 @@ void DBEdit::refuseDate()
 
 void DBEdit::checkBeforePost()
 {
-    if (!dirty_ || !invalid_ || !typesDates() || !editing())
+    if (!dirty_ || !invalid_ || !editing())
+        return;
+    if (pointForComma(text())) {
+        query()->refusePost();
+        setFocus(Qt::OtherFocusReason);
+        refuseRate();
+        return;
+    }
+    if (!typesDates())
         return;
     // Not left yet: read as leaving would.
     if (!refusingDate_ && finishDate())
@@ -443,6 +487,27 @@ bool DBEdit::neverANumber(const QString& text) const
     return !updating_ && typesNumbers() && !text::amountPrefix(text);
 }
 
+bool DBEdit::tooLarge(const QString& text) const
+{
+    return !updating_ && typesNumbers() && text::readTypedAmount(text, -1, nullptr) == text::AmountTyped::TooLarge;
+}
+
+bool DBEdit::pointForComma(const QString& text) const
+{
+    return !updating_ && typesNumbers() && maskDecimals(format_) > 2 && text::dotsReadAsThousands(text);
+}
+
+text::AmountTyped DBEdit::refusal(const QString& text) const
+{
+    if (neverANumber(text))
+        return text::AmountTyped::NotAnAmount;
+    if (tooLarge(text))
+        return text::AmountTyped::TooLarge;
+    if (tooManyDecimals(text))
+        return text::AmountTyped::TooManyDecimals;
+    return text::AmountTyped::Amount;
+}
+
 bool DBEdit::tooManyDecimals(const QString& text) const
 {
     if (updating_ || !typesNumbers())
@@ -453,13 +518,25 @@ bool DBEdit::tooManyDecimals(const QString& text) const
     return allowed >= 0 && text::parseAmount(text, nullptr, &places) && places > allowed;
 }
 
-void DBEdit::tellRefused()
+void DBEdit::tellRefused(const QString& typed)
 {
     const text::AmountTyped why = refused_;
     if (why == text::AmountTyped::Amount)
         return;
     refused_ = text::AmountTyped::Amount;
-    MessageDlg().execute(amountRefusedText(why, allowedDecimals()), mkError, language(), Buttons::Ok, window());
+    // Past the decimals the box shows, the text typed before the key stays;
+    // any other refusal puts back the value held before the typing began, so
+    // that no prefix of what was refused is saved.
+    if (why != text::AmountTyped::TooManyDecimals)
+        putBack();
+    tell(why, typed);
+}
+
+void DBEdit::tell(text::AmountTyped why, const QString& typed)
+{
+    const QString words = typesNumbers() ? amountRefusedText(why, allowedDecimals(), typed)
+                                         : translate(QStringLiteral("Valor inválido.")) + QLatin1Char(' ') + wholeNumberHint();
+    MessageDlg().execute(words, mkError, language(), Buttons::Ok, window());
 }
 
 void DBEdit::keyPressEvent(QKeyEvent* event)
@@ -467,8 +544,11 @@ void DBEdit::keyPressEvent(QKeyEvent* event)
     if (!isReadOnly() && typesDates()
         && typing_.keyEvent(*event, *this, [this](const QString& text, int cursor) { showTyped(text, cursor); }))
         return;
-    // A number field takes only what can make a number;
-    // shortcuts and control keys pass.
+    if (!isReadOnly() && typesNumbers() && typeKeypadDecimal(*this, *event))
+        return;
+    // A number field takes only what can make a number: any other printable
+    // key is refused in words, never dropped so that the keys around it make
+    // another number ("(5)" is not 5); shortcuts and control keys pass.
     const QString typed = event->text();
     const int fi = fieldIndex();
     if (fi >= 0 && !typed.isEmpty() && typed.at(0).isPrint()
@@ -481,6 +561,10 @@ void DBEdit::keyPressEvent(QKeyEvent* event)
             for (const QChar c : typed) {
                 if (!allowed.contains(c)) {
                     event->accept();
+                    if (!isReadOnly()) {
+                        refused_ = text::AmountTyped::NotAnAmount;
+                        tellRefused();
+                    }
                     return;
                 }
             }

@@ -28,11 +28,16 @@ namespace ui {
 // by code, goes into the field at once, so a post that follows carries it.
 //
 // What it shows is what it holds. A number field reads its text as every
-// amount box does (text::parseAmount): a typed or pasted text that can never
-// be a number, or an amount with more decimals than the mask shows, is
-// refused with a message that says what to type, and the text stays as it
-// was (a value that already has more decimals, set by the program, shows
-// them all while the row is changed, and may be typed down); a number left
+// amount box does (text::parseAmount): a key or a paste that makes the text
+// no number, or a number beyond the largest the field holds to the cent, is
+// refused with a message that says what to type, and the box shows again the
+// value it held before the typing began; a key past the decimals the mask
+// shows is refused so and the text before it stays (a value that already has
+// more decimals, set by the program, shows them all while the row is
+// changed, and may be typed down). The keypad's decimal key types the comma.
+// Where the mask shows more than two decimals (a rate), dots and no comma
+// ("5.125") are refused as a date box refuses a text that is no date, on
+// leaving or at a post, naming the form meant ("5,125"); a number left
 // half typed is told on leaving and the field's value shown again. A date
 // field is typed as every date box is (ui::DateTyping); leaving it reads the
 // text as every date box does (a two-digit year by text::twoDigitYear); a text that
@@ -99,8 +104,28 @@ private:
     bool tooManyDecimals(const QString& text) const;
     // `text` in a number field cannot become a number by more keys.
     bool neverANumber(const QString& text) const;
-    // Tells the user why the last text was refused, once.
-    void tellRefused();
+    // `text` reads as a number beyond the largest the field holds to the cent.
+    bool tooLarge(const QString& text) const;
+    // `text` has dots read as thousands in a box showing more than two
+    // decimals (a rate): refused once the box is left or the row posted, so
+    // that "1.000,5" may still be typed.
+    bool pointForComma(const QString& text) const;
+    // Why the validator refuses `text` (Amount: it does not).
+    text::AmountTyped refusal(const QString& text) const;
+    // Tells the user why the last text was refused, once, after putting back
+    // the value held before the typing began (but for a key past the
+    // decimals, which leaves the text before it).
+    void tellRefused(const QString& typed = {});
+    // The refusal's words in a message.
+    void tell(text::AmountTyped why, const QString& typed);
+    // Tells the user once that the rate in the box has dots read as
+    // thousands; the box then shows the field's value again unless the focus
+    // is back in it.
+    void refuseRate();
+    // The field back to the value it held when the text was shown.
+    void restoreField();
+    // ... and the box shows it again.
+    void putBack();
     // A number (Float) field.
     bool typesNumbers() const;
     // A date field typed through DateTyping.
@@ -143,6 +168,7 @@ private:
     bool edited_ = false;   // a typed text reached the field before its textChanged
     text::AmountTyped refused_ = text::AmountTyped::Amount; // why an amount was refused, not yet told
     bool refusingDate_ = false;    // the text was refused as no date, not yet told
+    bool refusingRate_ = false;    // ... as a rate with dots for its comma
     text::DateRefusal dateRefusal_ = text::DateRefusal::NotADate; // ... why
     int leaving_ = -1;      // the reason of the focus change under way, if any
     Validator* validator_ = nullptr;
