@@ -68,6 +68,9 @@ TF_Inicio::TF_Inicio() : ui::Form(nullptr), qyBusca(&session().connection())
     setObjectName(QStringLiteral("F_Inicio"));
     setWindowTitle(QStringLiteral("KELMORA do Brasil"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // Escape does not close the login window: only "Sair" (with its question)
+    // or the system closing the window ends the program from here.
+    closeOnlyThroughButtons();
     qyBusca.setObjectName(QStringLiteral("qyBusca"));
 
     EditData = named(new QLineEdit(this), "EditData");
@@ -290,14 +293,6 @@ void TF_Inicio::closeEvent(QCloseEvent* e)
     ui::Form::closeEvent(e);
 }
 
-void TF_Inicio::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-        e->accept();
-        return;
-    }
-    ui::Form::keyPressEvent(e);
-}
 
 bool TF_Inicio::FormCloseQuery()
 {

@@ -64,9 +64,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
-    // Escape does not close the login window: only "Sair" (with its question)
-    // or the system closing the window ends the program from here.
-    void keyPressEvent(QKeyEvent* e) override;
     void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

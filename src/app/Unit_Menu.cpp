@@ -549,12 +549,23 @@ void TF_Menu::FecharSistemaClick()
 
 void TF_Menu::idioma(QAction* item, void (TF_MenuGeral::*rotina)())
 {
+    // A size other than the one the last switch left is the user's own.
+    if (size() != tamanhoDoIdioma_)
+        tamanhoPedido_ = size();
     for (QAction* a : {Idioma_POR, Idioma_ING, Idioma_ESP})
         a->setChecked(a == item);
     (geral().*rotina)();
     AposComando();
     // The status bar's words follow the language chosen, as the menu does.
     MontaBarraStatus();
+    // Longer words widen the window; shorter ones give back the size it had.
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (QLayout* l = layout())
+            l->activate();
+        resize(tamanhoPedido_.expandedTo(minimumSizeHint()));
+    }
+    tamanhoDoIdioma_ = size();
 }
 
 void TF_Menu::Idioma_PORClick() { idioma(Idioma_POR, &TF_MenuGeral::IdiomaPortugues); }

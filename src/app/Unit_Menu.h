@@ -265,4 +265,9 @@ private:
     TF_MenuGeral& geral();
     void idioma(QAction* item, void (TF_MenuGeral::*rotina)());
     void mostraDica(const QString& dica);
+
+    // The size the window had before a language's longer words widened it,
+    // and the size the last switch of language left it at.
+    QSize tamanhoPedido_;
+    QSize tamanhoDoIdioma_;
 };

@@ -1098,7 +1098,7 @@ bool TF_RelatorioPre::OpcaoLivre() const
 bool TF_RelatorioPre::DataTodas() const
 {
     const int i = RG_Data->itemIndex();
-    return i >= 0 && i < int(d_.datas.size()) && d_.datas[size_t(i)].todas();
+    return !d_.datasProprias && i >= 0 && i < int(d_.datas.size()) && d_.datas[size_t(i)].todas();
 }
 
 void TF_RelatorioPre::RG_DataClick()
@@ -1281,7 +1281,9 @@ void TF_RelatorioLista::SB_ExcelClick()
 void TF_RelatorioLista::Exporta()
 {
     db::Query& q = d_.consulta();
-    const excel::ListExport solta({SB_Excel, nullptr, DBGrid1, &q, excel::RowAfter::First});
+    // The button is off while the options are open; the rows stay in view
+    // (the export lets the grid go only while it writes).
+    const excel::ListExport solta({SB_Excel, nullptr, nullptr, &q, excel::RowAfter::First});
     q.first();
     openScreen(telaExcel_, ParametrosExcel(), this);
 }

@@ -306,6 +306,9 @@ struct Descricao {
     // the indexes (same columns, rows and parameters); empty: `base`.
     QStringList basePostgres;
     std::vector<TipoData> datas;
+    // The screen builds its own search from the kind chosen, so its kinds
+    // have no lines: every kind keeps the period.
+    bool datasProprias = false;
     std::vector<Opcao> opcoes;          // item 0 is "Período"
     std::vector<GrupoFiltro> grupos;    // after the branch restriction
     QString colunaFilial;               // empty: no branch restriction

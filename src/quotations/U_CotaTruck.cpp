@@ -117,6 +117,8 @@ QString PalavrasCotacao(std::initializer_list<const char*> termos)
 
 TF_CotaTruck::TF_CotaTruck(QWidget* owner) : ui::Form(owner, "F_CotaTruck", u"Cotação"_s)
 {
+    // The editor closes only through "Fechar": Escape in a box drops nothing.
+    closeOnlyThroughButtons();
     Panel1 = named(new QFrame(this), "Panel1");
     Panel1->setFrameShape(QFrame::StyledPanel);
     Panel1->setFocusPolicy(Qt::StrongFocus);
@@ -511,6 +513,14 @@ void TF_CotaTruck::SB_GravarClick()
         return;
     const bool edicao = q.state() == db::DsState::Edit;
     const QString codigo = QString::number(CodigoCotacao());
+    // What the save writes into the row before posting it; a save that does
+    // not happen puts them back, so the editor shows no number, stamp or
+    // time of a save that was refused.
+    static const char* const kDaGravacao[] = {"Cot_Numero",   "Cot_Usuario",   "Cot_UsuData",
+                                              "Cot_UsuHora",  "Cot_IncluData", "Cot_IncluHora"};
+    QVariantList antes;
+    for (const char* campo : kDaGravacao)
+        antes << q.fieldByName(QLatin1String(campo)).value();
     // The number, the stamp, the history and the row are one unit: a post
     // the server refuses leaves no history row and uses no number.
     try {
@@ -538,7 +548,10 @@ void TF_CotaTruck::SB_GravarClick()
         unit.commit();
     } catch (...) {
         // A refused post leaves the row as the server holds it; a failure
-        // before it leaves the row being edited.
+        // before it leaves the row being edited, as it was typed.
+        if (!Navegando())
+            for (int i = 0; i < antes.size(); ++i)
+                q.fieldByName(QLatin1String(kDaGravacao[i])).setValue(antes.at(i));
         Botoes(!Navegando());
         MostraModo();
         throw;

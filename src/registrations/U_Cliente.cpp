@@ -538,7 +538,7 @@ void TF_Cliente::ConfereCNPJDuplicado()
         if (limpa)
             q.fieldByName(u"Cl_Cgc"_s).setAsString(QString());
     }
-    Panel1->setFocus();
+    // The focus goes on where the user sent it (Tab, Shift+Tab, a click).
     MostraModo();
 }
 

@@ -570,7 +570,7 @@ void TF_ComiCliRel::SB_ExcelClick()
     if (!relatorio::PermiteSaida())
         return;
     db::Query& q = session().relat().qyComiCli;
-    const excel::ListExport solta({SB_Excel, nullptr, DBGrid1, &q, excel::RowAfter::First});
+    const excel::ListExport solta({SB_Excel, nullptr, nullptr, &q, excel::RowAfter::First});
     q.first();
     openScreen(u"TF_ComiCliRelExcel"_s,
                {{u"Caption"_s, windowTitle() + u" - Excel"_s},

@@ -193,6 +193,7 @@ relatorio::Descricao MontaDescricaoND()
     d.contados = u"Quant"_s;
     d.datas = {{u"Processo"_s, {}}, {u"Saída"_s, {}}, {u"Finalização"_s, {}}, {u"Cobrança"_s, {}},
                {u"Vencimento"_s, {}}};
+    d.datasProprias = true;
     d.opcoes = {{u"Ref Master"_s, relatorio::Cadastro::Nenhum, {}, u"Mat_RefMaster"_s},
                 {u"Ref House"_s, relatorio::Cadastro::Nenhum, {}, u"Sv_Referencia"_s},
                 {u"Cliente"_s, relatorio::Cadastro::Cliente, {}, {}},
@@ -409,7 +410,7 @@ void TF_NDEmitida::SB_ExcelClick()
     if (!relatorio::PermiteSaida())
         return;
     db::Query& q = session().relat().qyNDEmitida;
-    const excel::ListExport solta({SB_Excel, nullptr, DBGrid1, &q, excel::RowAfter::First});
+    const excel::ListExport solta({SB_Excel, nullptr, nullptr, &q, excel::RowAfter::First});
     q.first();
     openScreen(u"TF_NDEmitidaExcel"_s,
                {{u"Caption"_s, windowTitle()},

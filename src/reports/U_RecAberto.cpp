@@ -381,6 +381,8 @@ TF_RecAbertoPre::TF_RecAbertoPre(const relatorio::Descricao& d, const char* nome
     RG_Ordenar->setItemIndex(1);
     RG_Opcao->setItemIndex(int(d.opcoes.size()) - 1);
     GB_Nome->setTitle(d.opcoes.back().texto);
+    // The title set here is a design text too: shown in the user's language.
+    registerTexts();
 }
 
 bool TF_RecAbertoPre::MontaLista(const relatorio::Escolha& e, db::Query& q)

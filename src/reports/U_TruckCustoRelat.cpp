@@ -181,7 +181,7 @@ void TF_TruckCusto_Relat::SB_ExcelClick()
     if (!TemMoeda(u"Mo_Local"_s, u"Nacional"_s) || !TemMoeda(u"Mo_Dolar"_s, u"USD"_s))
         return;
     db::Query& q = session().truck().qyPesq;
-    const excel::ListExport solta({SB_Excel, nullptr, DBGrid1, &q, excel::RowAfter::First});
+    const excel::ListExport solta({SB_Excel, nullptr, nullptr, &q, excel::RowAfter::First});
     q.first();
     ScreenParams p{{u"Caption"_s, windowTitle()}, {u"L_De"_s, L_De->text()},     {u"L_Ate"_s, L_Ate->text()},
                    {u"L_Qte"_s, L_Qte->text()},   {u"EdQte"_s, EdQte->text()},  {u"Ed_pp1"_s, L_pp1->text()},

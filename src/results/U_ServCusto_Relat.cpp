@@ -75,8 +75,9 @@ void TF_ServCusto_Relat::Exporta()
     if (!plperiodo::ConfereMoedasLote(MD))
         return;
     db::Query& q = session().truck().qyPesq;
-    // However the options end, the button and the grid come back.
-    const excel::ListExport solta({SB_Excel, nullptr, DBGrid1, &q, excel::RowAfter::First});
+    // However the options end, the button comes back; the rows stay in view
+    // while the options are chosen (the export itself lets the grid go).
+    const excel::ListExport solta({SB_Excel, nullptr, nullptr, &q, excel::RowAfter::First});
     q.first();
     TF_ServCusto_RelatExcel opcoes(this);
     opcoes.setWindowTitle(windowTitle());

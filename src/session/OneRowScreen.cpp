@@ -4,6 +4,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageDlg.h"
+#include "platform/ui/PendingEdit.h"
 #include "platform/ui/Widgets.h"
 #include "session/U_Funcao.h"
 #include "session/U_Msg.h"
@@ -116,19 +117,7 @@ bool anda(db::Query& q, ui::MessageDlg& md, const std::function<void()>& move, F
 
 bool confirmaSaida(db::Query& q, ui::MessageDlg& md, bool inclusaoPropria)
 {
-    QString pendente;
-    if (q.state() == db::DsState::Insert && inclusaoPropria)
-        pendente = textoMsg(&TF_Msg::Ms_InsertNao, "Inclusão não foi Gravada ou Cancelada.");
-    else if (q.state() == db::DsState::Edit || q.state() == db::DsState::Insert)
-        pendente = textoMsg(&TF_Msg::Ms_EditNao, "Edição não foi Gravada ou Cancelada.");
-    else
-        return true;
-    const int resposta = md.execute(pendente + QStringLiteral("\r") + textoMsg(&TF_Msg::Ms_DesejaSair, "Deseja sair ?"),
-                                    ui::mkConfirmation, PegaIdioma(), ui::Buttons::YesNo);
-    if (resposta != ui::mrYes)
-        return false;
-    q.cancel();
-    return true;
+    return ui::confirmLeave({&q}, inclusaoPropria, md);
 }
 
 void garanteLinha(db::Query& q, const QString& tabela, const QString& chave, const QString& ligacao, int codigo)

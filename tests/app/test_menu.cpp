@@ -582,6 +582,34 @@ TEST_F(MenuTest, LanguageSwitchRebuildsTheCaptions)
     EXPECT_EQ(ts.messages().count(), 0);
 }
 
+// The main window a longer language widened goes back to its own width when
+// the user switches back, and keeps a width the user gave it.
+TEST_F(MenuTest, TheWindowGoesBackToItsWidthAfterALongerLanguage)
+{
+    storeNewest(kRunning);
+    menu->show();
+    menu->showNormal();
+    menu->resize(menu->minimumSizeHint());
+    QCoreApplication::processEvents();
+    const int portugues = menu->width();
+    menu->Idioma_ESP->trigger();
+    QCoreApplication::processEvents();
+    const int espanhol = menu->width();
+    ASSERT_GT(espanhol, portugues) << "the Spanish words widen the window";
+    menu->Idioma_POR->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(menu->width(), portugues) << "Spanish took " << espanhol;
+    // A width the user chose stays through both switches.
+    menu->resize(espanhol + 60, menu->height());
+    QCoreApplication::processEvents();
+    for (QAction* idioma : {menu->Idioma_ESP, menu->Idioma_POR}) {
+        idioma->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(menu->width(), espanhol + 60);
+    }
+    EXPECT_EQ(ts.messages().count(), 0);
+}
+
 TEST_F(MenuTest, InstallationAbroadCaptions)
 {
     QList<QAction*> recAberto = {menu->Truck_RecAberto, menu->Desp_RecAberto, menu->Serv_RecAberto,

@@ -3,6 +3,7 @@
 // in order and its one unit; the chooser of open-ended lines with its rates,
 // refusals, total and the life of its table; on both engines.
 #include "support/Fault.h"
+#include "support/GridCells.h"
 #include "support/ModuleTest.h"
 
 #include "billing/ConceitosCobranca.h"
@@ -44,6 +45,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -328,6 +330,26 @@ TEST_F(CobrancaTest, CancelRefusesInOrder)
         EXPECT_EQ(le(u"SELECT Cob_Status FROM S_Cobranca"_s), antes);
         EXPECT_EQ(le(u"SELECT Adn_CodCobra FROM S_AdicionalNew"_s).toInt(), c.caso == std::string("received line") ? 1 : 0);
     }
+}
+
+// The list of the process's notices shows each status whole, the one a
+// cancel just wrote too.
+TEST_F(CobrancaTest, TheNoticeListShowsEachStatusWhole)
+{
+    slotAdc(1, 10);
+    slotAdc(2, 10);
+    aviso(1, u"CANCELADO"_s, {1});
+    aviso(2, u"Calculado"_s, {2});
+    naTela([&](TF_Cobranca& f) {
+        ASSERT_EQ(f.DBGrid1->model()->rowCount(), 2);
+        EXPECT_EQ(testsupport::celulasCortadas(*f.DBGrid1), QStringList());
+        ASSERT_EQ(db::currentValue(cobra(), u"Cob_Codigo"_s).toInt(), 1);
+        cobra().next();
+        ASSERT_EQ(db::currentValue(cobra(), u"Cob_Codigo"_s).toInt(), 2);
+        QTest::mouseClick(f.SB_Delete, Qt::LeftButton);
+        ASSERT_EQ(db::currentText(cobra(), u"Cob_Status"_s), u"CANCELADO"_s);
+        EXPECT_EQ(testsupport::celulasCortadas(*f.DBGrid1), QStringList());
+    });
 }
 
 // OK cancels: the notice keeps its amounts, its advances and lines become

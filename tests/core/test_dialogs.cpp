@@ -1,5 +1,6 @@
 // The small dialogs: print copies, branch chooser, reason box, user card and
 // the message list (its workbook export is tested with the export).
+#include "support/GridCells.h"
 #include "support/TestSession.h"
 
 #include "company/U_FilialEscolhe.h"
@@ -222,6 +223,21 @@ TEST_F(BranchChooser, ConfirmLeavesTheChosenRowCurrent)
     EXPECT_EQ(q.fieldByName(QStringLiteral("NFP_PortoNome")).asString(), QStringLiteral("SANTOS"));
     EXPECT_EQ(q.fieldByName(QStringLiteral("NFP_Codigo")).asInteger(), 1);
     EXPECT_EQ(ts.messages().count(), 0);
+}
+
+// Each branch's type and name shown whole, however long the type.
+TEST_F(BranchChooser, EachCellShowsItsWholeText)
+{
+    insertBranch(conn(), 4, "SAO FRANCISCO DO SUL", 40, "NOTAFISCAL", 12, "C", 0, 0);
+    fillChama({QStringLiteral("SELECT * from NFParametro"), QStringLiteral("Order By NFP_PortoNome")});
+    ts.screens().add<TF_FilialEscolhe>([](TF_FilialEscolhe& f) {
+        EXPECT_EQ(f.DBGrid1->model()->rowCount(), 4);
+        EXPECT_EQ(testsupport::celulasCortadas(*f.DBGrid1), QStringList());
+        f.SB_Fechar->click();
+        return f.result();
+    });
+    TF_FilialEscolhe f;
+    ui::showModal(f);
 }
 
 TEST_F(BranchChooser, CloseButtonEscapeAndNoButtonAllMeanNone)

@@ -14,6 +14,7 @@
 #include "platform/db/Query.h"
 #include "platform/i18n/Translator.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/ui/RadioGroup.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Screens.h"
 #include "quotations/QuotationScreens.h"
@@ -25,6 +26,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QRadioButton>
 #include <QTest>
 #include <QSettings>
 #include <QToolButton>
@@ -406,6 +408,88 @@ TEST_F(CotaTruckTest, FecharInTheMiddleOfAnEditLeavesTheDatabaseUnchanged)
                   .toString(),
               u"OUTRO"_s);
     EXPECT_EQ(historico(), QStringList());
+}
+
+// A save refused before it reaches the server (a validity that is no date)
+// leaves the "Alteração" and number boxes as they were: the editor never
+// shows the user, time or number of a save that did not happen. Mended, the
+// save stamps and numbers the row.
+TEST_F(CotaTruckTest, ARefusedSaveShowsNoStampOrNumberOfIts)
+{
+    for (const bool nova : {false, true}) {
+        SCOPED_TRACE(nova ? "new" : "edited");
+        const int codigo = nova ? 0 : cotacao(QString());
+        ts.messages().clear();
+        abre(codigo, [&](TF_CotaTruck& f) {
+            QApplication::setActiveWindow(&f);
+            QTest::mouseClick(nova ? f.SB_Incluir : f.SB_Editar, Qt::LeftButton);
+            if (nova)
+                preencheObrigatorios();
+            const QStringList vistos{f.DBEdit22->text(), f.DBE_Usuario->text(), f.DBE_UsuData->text(),
+                                     f.DBE_UsuHora->text()};
+            QTest::mouseClick(f.DBE_Validade, Qt::LeftButton);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(QApplication::focusWidget(), u"31/02/2027"_s);
+            QTest::mouseClick(f.SB_Gravar, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(ts.messages().lastText(), u"Data inválida."_s);
+            ASSERT_NE(q().state(), db::DsState::Browse);
+            EXPECT_EQ((QStringList{f.DBEdit22->text(), f.DBE_Usuario->text(), f.DBE_UsuData->text(),
+                                   f.DBE_UsuHora->text()}),
+                      vistos);
+            EXPECT_EQ(q().fieldByName(u"Cot_Numero"_s).asString(), vistos.at(0));
+
+            QTest::mouseClick(f.DBE_Validade, Qt::LeftButton);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(QApplication::focusWidget(), u"28/02/2027"_s);
+            QTest::mouseClick(f.SB_Gravar, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(q().state(), db::DsState::Browse);
+            EXPECT_EQ(f.DBEdit22->text(), u"25/00001"_s);
+            EXPECT_EQ(f.DBE_Usuario->text(), u"ANA"_s);
+            EXPECT_EQ(f.DBE_UsuData->text(), u"10/06/2025"_s);
+            EXPECT_EQ(f.DBE_UsuHora->text(), u"09:45:20"_s);
+        });
+        conn().exec(u"UPDATE S_CotaTruck SET Cot_Numero = 'FEITA' WHERE Cot_Numero = '25/00001'"_s);
+        conn().exec(u"DELETE FROM S_Numero"_s);
+    }
+}
+
+// The editor closes only through "Fechar": Escape in a box while the
+// quotation is being changed neither closes it nor drops the change, and the
+// change can still be saved; browsing, Escape leaves it open too.
+TEST_F(CotaTruckTest, EscapeNeitherClosesTheEditorNorDropsTheChange)
+{
+    const int codigo = cotacao(u"25/00011"_s);
+    abre(codigo, [&](TF_CotaTruck& f) {
+        QApplication::setActiveWindow(&f);
+        QTest::keyClick(&f, Qt::Key_Escape);
+        EXPECT_TRUE(f.isVisible());
+        QTest::mouseClick(f.SB_Editar, Qt::LeftButton);
+        auto* book = f.DBRadioGroup3->findChild<QRadioButton*>(u"DBRadioGroup3_1"_s);
+        ASSERT_TRUE(book);
+        QTest::mouseClick(book, Qt::LeftButton, {}, QPoint(4, book->height() / 2));
+        ASSERT_EQ(q().fieldByName(u"Cot_Status"_s).asString(), u"Book"_s);
+        QTest::mouseClick(f.DBE_PedidoNome, Qt::LeftButton);
+        QTest::keyClicks(QApplication::focusWidget(), u"JOAO"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(q().state(), db::DsState::Edit);
+        EXPECT_EQ(q().fieldByName(u"Cot_Status"_s).asString(), u"Book"_s);
+        EXPECT_EQ(f.DBE_PedidoNome->text(), u"JOAO"_s);
+        EXPECT_EQ(ts.messages().count(), 0);
+        QTest::mouseClick(f.SB_Gravar, Qt::LeftButton);
+        EXPECT_EQ(q().state(), db::DsState::Browse);
+        QTest::mouseClick(f.SB_Fechar, Qt::LeftButton);
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_EQ(conn().scalar(u"SELECT Cot_Status FROM S_CotaTruck WHERE Cot_Codigo = :c"_s, {{u"c"_s, codigo}})
+                  .toString(),
+              u"Book"_s);
+    EXPECT_EQ(conn().scalar(u"SELECT Cot_PedidoNome FROM S_CotaTruck WHERE Cot_Codigo = :c"_s, {{u"c"_s, codigo}})
+                  .toString(),
+              u"JOAO"_s);
+    EXPECT_EQ(ts.messages().count(), 0);
 }
 
 // A validity typed over with Ctrl+A and left in its box when Gravar is

@@ -27,9 +27,13 @@
 #include "session/U_Constantes.h"
 #include "data/U_DM_Truck.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSpontaneKeyEvent>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -181,6 +185,63 @@ TEST_F(CotacaoDetalheTest, GoodsPostChecksInTheirOrder)
     EXPECT_EQ(valor(u"SELECT Cti_CodCotacao FROM S_CotaTruckItem"_s).toInt(), kCotacao);
     EXPECT_EQ(valor(u"SELECT Cti_Usuario FROM S_CotaTruckItem"_s).toString(), u"ANA"_s);
     EXPECT_EQ(historicos(), 0) << "a new line writes no history";
+}
+
+// Escape in a box, or the window closed by the system, while a goods line is
+// being inserted or edited asks before dropping it: No keeps the screen and
+// the line, Yes drops it. "Fechar" closes without a question.
+TEST_F(CotacaoDetalheTest, EscapeOrTheWindowsCloseAsksBeforeDroppingALine)
+{
+    item(u"1"_s, 0, {}, 0, {});
+    enum Fecho { Escape, Janela, Fechar };
+    const struct {
+        Fecho fecho;
+        DBNavigator::Button acao;
+        const char* pergunta; // nullptr: none
+    } casos[] = {
+        {Escape, DBNavigator::nbInsert, "Inclusão não foi Gravada ou Cancelada.\rDeseja sair ?"},
+        {Escape, DBNavigator::nbEdit, "Edição não foi Gravada ou Cancelada.\rDeseja sair ?"},
+        {Janela, DBNavigator::nbInsert, "Inclusão não foi Gravada ou Cancelada.\rDeseja sair ?"},
+        {Fechar, DBNavigator::nbInsert, nullptr},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.fecho) + " " + std::to_string(c.acao));
+        itens([&](TF_CotaTruckItem& t) {
+            QApplication::setActiveWindow(&t);
+            clica(t, c.acao);
+            QTest::mouseClick(t.DBE_Item, Qt::LeftButton);
+            QTest::keyClick(t.DBE_Item, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(t.DBE_Item, u"77"_s);
+            const auto fecha = [&] {
+                if (c.fecho == Escape) {
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                } else if (c.fecho == Janela) {
+                    QCloseEvent e;
+                    QSpontaneKeyEvent::setSpontaneous(&e);
+                    QApplication::instance()->notify(&t, &e);
+                } else {
+                    QTest::mouseClick(t.BB_Fechar, Qt::LeftButton);
+                }
+            };
+            ts.messages().clear();
+            if (c.pergunta) {
+                ts.messages().answer(ui::mrNo);
+                fecha();
+                EXPECT_EQ(ts.messages().count(), 1);
+                EXPECT_EQ(ts.messages().lastText(), QString::fromUtf8(c.pergunta));
+                EXPECT_EQ(ts.messages().shown().back().buttons, ui::Buttons::YesNo);
+                EXPECT_TRUE(t.isVisible()) << "No keeps the screen";
+                EXPECT_NE(linha().state(), db::DsState::Browse) << "and the line";
+                EXPECT_EQ(t.DBE_Item->text(), u"77"_s);
+                ts.messages().answer(ui::mrYes);
+            }
+            fecha();
+            EXPECT_EQ(ts.messages().count(), c.pergunta ? 2 : 0);
+            EXPECT_FALSE(t.isVisible());
+        });
+        EXPECT_EQ(count(conn(), u"S_CotaTruckItem"_s), 1);
+        EXPECT_EQ(valor(u"SELECT Cti_Item FROM S_CotaTruckItem"_s).toString(), u"1"_s);
+    }
 }
 
 TEST_F(CotacaoDetalheTest, TotalsWarnPerDifferingFobLineAndKeepTheCifTotal)

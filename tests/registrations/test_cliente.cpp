@@ -20,6 +20,7 @@
 #include "registrations/U_ClientePre.h"
 #include "registrations/U_ClienteProcura.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QGroupBox>
 #include <QMap>
@@ -28,6 +29,7 @@
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTextCursor>
+#include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -530,6 +532,44 @@ TEST_F(ClienteTest, DuplicateTaxNumber)
             clica(f, DBNavigator::nbCancel);
         });
     }
+}
+
+// Shift+Tab out of the tax number goes back to "I. Munic" and Tab forward to
+// the broker's box, whether the number was kept, changed or found on another
+// client (after the message).
+TEST_F(ClienteTest, TabAndShiftTabLeaveTheTaxNumberInOrder)
+{
+    cliente(1, u"ACME"_s, {{u"Cl_Cgc"_s, u"A-1"_s}, {u"Cl_PaisNome"_s, u"CHILE"_s}});
+    cliente(2, u"OUTRO"_s, {{u"Cl_Cgc"_s, u"X-1"_s}});
+    const struct {
+        const char* digitado; // nullptr: the number kept
+        int mensagens;
+    } casos[] = {{nullptr, 0}, {"B-2", 0}, {"X-1", 1}};
+    for (const bool paraTras : {true, false})
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(c.digitado ? c.digitado : "kept") + (paraTras ? " Shift+Tab" : " Tab"));
+            ts.messages().clear();
+            noCliente(u"ACME"_s, [&](TF_Cliente& f) {
+                QApplication::setActiveWindow(&f);
+                clica(f, DBNavigator::nbEdit);
+                QTest::mouseClick(f.DBEditCNPJ, Qt::LeftButton);
+                ASSERT_EQ(QApplication::focusWidget(), f.DBEditCNPJ);
+                if (c.digitado) {
+                    QTest::keyClick(f.DBEditCNPJ, Qt::Key_A, Qt::ControlModifier);
+                    QTest::keyClicks(f.DBEditCNPJ, QString::fromUtf8(c.digitado));
+                }
+                if (paraTras)
+                    QTest::keyClick(f.DBEditCNPJ, Qt::Key_Backtab, Qt::ShiftModifier);
+                else
+                    QTest::keyClick(f.DBEditCNPJ, Qt::Key_Tab);
+                QCoreApplication::processEvents();
+                EXPECT_EQ(ts.messages().count(), c.mensagens);
+                QWidget* foco = QApplication::focusWidget();
+                EXPECT_EQ(foco, paraTras ? f.DBE_InscrMuni : f.DBE_DespNome)
+                    << (foco ? foco->objectName().toStdString() : "none");
+                clica(f, DBNavigator::nbCancel);
+            });
+        }
 }
 
 // The fantasy name of another client cancels the edit; the client's own does

@@ -31,6 +31,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QTest>
 #include <QDir>
 #include <QGroupBox>
 #include <QHash>
@@ -1001,6 +1002,32 @@ TEST_F(HousePeriodoTest, ListOpensTheMasterAndGuardsTheExport)
         l.SB_ExcelClick();
         EXPECT_EQ(textos(), QStringList{u"Necessário autorização. (21)"_s});
         EXPECT_EQ(TF_Indisponivel::records().size(), 1);
+    });
+}
+
+// While the export's column chooser is open the list behind it keeps showing
+// its rows, with the export button off until the chooser closes.
+TEST_F(HousePeriodoTest, TheListKeepsItsRowsWhileTheColumnChooserIsOpen)
+{
+    auto f = filtro();
+    f->DateEdit1->setDateText(u"01/05/2025"_s);
+    f->DateEdit2->setDateText(u"31/05/2025"_s);
+    pesquisa(*f, [&](TF_HousePeriodo& l) {
+        l.show();
+        const int linhas = l.DBGrid1->model()->rowCount();
+        ASSERT_EQ(linhas, 6);
+        int vistas = -1;
+        bool botao = true;
+        ts.screens().add<TF_HousePeriodoExcel>([&](TF_HousePeriodoExcel&) {
+            vistas = l.DBGrid1->model()->rowCount();
+            botao = l.SB_Excel->isEnabled();
+            return 0;
+        });
+        QTest::mouseClick(l.SB_Excel, Qt::LeftButton);
+        EXPECT_EQ(vistas, linhas);
+        EXPECT_FALSE(botao);
+        EXPECT_EQ(l.DBGrid1->model()->rowCount(), linhas);
+        EXPECT_TRUE(l.SB_Excel->isEnabled());
     });
 }
 

@@ -31,6 +31,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -312,6 +314,49 @@ TEST_F(NDEmitidaTest, FilterChecksAndOptions)
     f->RG_OpcaoClick();
     EXPECT_EQ(pesquisa(*f, [](TF_NDEmitida&) {}), 0);
     EXPECT_EQ(textos(), QStringList{u"Pesquisa em Branco."_s});
+}
+
+// Clicking a date kind keeps the period typed: the boxes stay filled and
+// open, and the search runs over that period by the kind chosen.
+TEST_F(NDEmitidaTest, ClickingADateKindKeepsThePeriod)
+{
+    aviso(1, 2, QDate(2025, 5, 10), 50); // due on 09/06/2025
+    TF_NDEmitidaPre f;
+    f.Ed_Tipo->setText(u"serv"_s);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    f.DateEdit1->setDateText(u"01/06/2025"_s);
+    f.DateEdit2->setDateText(u"30/06/2025"_s);
+    const struct {
+        int data;
+        QList<int> achados;
+    } casos[] = {{ndemitida::DataVencimento, {1}}, {ndemitida::DataCobranca, {}}, {ndemitida::DataProcesso, {}},
+                 {ndemitida::DataVencimento, {1}}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.data);
+        auto* item = f.RG_Data->findChild<QRadioButton*>(u"RG_Data_%1"_s.arg(c.data));
+        ASSERT_TRUE(item);
+        QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(4, item->height() / 2));
+        ASSERT_EQ(f.RG_Data->itemIndex(), c.data);
+        for (ui::DateEdit* d : {f.DateEdit1, f.DateEdit2})
+            EXPECT_TRUE(d->isEnabled());
+        EXPECT_EQ(f.DateEdit1->dateText(), u"01/06/2025"_s);
+        EXPECT_EQ(f.DateEdit2->dateText(), u"30/06/2025"_s);
+        for (QCheckBox* b : {f.CheckBox1, f.CheckBox2, f.CheckBox3, f.CheckBox4})
+            EXPECT_TRUE(b->isEnabled());
+        ts.messages().clear();
+        QList<int> achados;
+        if (!c.achados.isEmpty())
+            ts.screens().add([&](QWidget&) {
+                for (lista().first(); !lista().eof(); lista().next())
+                    achados << lista().fieldByName(u"Cob_Codigo"_s).asInteger();
+                return 0;
+            });
+        QTest::mouseClick(f.SB_Iniciar, Qt::LeftButton);
+        EXPECT_EQ(ts.screens().pending(), 0);
+        EXPECT_EQ(textos(), c.achados.isEmpty() ? QStringList{u"Pesquisa em Branco."_s} : QStringList());
+        EXPECT_EQ(achados, c.achados);
+    }
 }
 
 TEST_F(NDEmitidaTest, AbroadCaptions)

@@ -6,6 +6,7 @@
 #include "support/StreamedExport.h"
 #include "SessaoRelatorio.h"
 
+#include "data/U_DM_Central.h"
 #include "data/U_DM_Relat.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Lookup.h"
@@ -299,6 +300,23 @@ TEST_F(RecAbertoTest, FilterCaptionsAndChecks)
     ts.messages().clear();
     EXPECT_EQ((pesquisa<TF_RecAbertoServ>(*s, [](TF_RecAbertoServ&) {})), 0);
     EXPECT_EQ(textos(), QStringList{u"Necessário Status"_s});
+}
+
+// Opened in English, each filter shows the option group's caption (its last
+// option's) in English from the start, as every other text.
+TEST_F(RecAbertoTest, TheOptionGroupIsCaptionedInTheUsersLanguage)
+{
+    ts.session().constantes().EdTraducao = u"2"_s;
+    AplicaIdioma();
+    TF_RecAbertoTruckPre t;
+    t.show();
+    EXPECT_EQ(t.GB_Nome->title(), u"All"_s);
+    TF_RecAbertoServPre s;
+    s.show();
+    EXPECT_EQ(s.GB_Nome->title(), u"Period"_s);
+    ts.session().constantes().EdTraducao = u"1"_s;
+    AplicaIdioma();
+    EXPECT_EQ(t.GB_Nome->title(), u"Todos"_s) << "and back in Portuguese";
 }
 
 // Services and dispatch: only PREPAID counts, "Ambos" lists both kinds and

@@ -42,6 +42,7 @@
 #include "trucking/U_TruckDetalhe.h"
 #include "trucking/U_TruckViagem.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -371,6 +372,35 @@ TEST_F(TruckEditorTest, ClosingDuringAnInsertAsksAndNoKeepsTheRowInInsert)
     EXPECT_EQ(qy().state(), db::DsState::Browse);
     f.reset();
     EXPECT_FALSE(qy().active()) << "the editor closes the master query";
+}
+
+// Escape in a box of a master being edited asks once, as "Fechar" does: No
+// keeps the editor and the typed change, Yes drops it and closes.
+TEST_F(TruckEditorTest, EscapeInABoxAsksOnceBeforeDroppingTheMastersChange)
+{
+    master(9, u"26/00012"_s, QString());
+    auto f = editor(u"where Mat_Codigo = 9"_s);
+    QApplication::setActiveWindow(f.get());
+    QTest::mouseClick(f->SB_Editar, Qt::LeftButton);
+    ASSERT_EQ(qy().state(), db::DsState::Edit);
+    QTest::mouseClick(f->DBE_Contato, Qt::LeftButton);
+    QTest::keyClicks(f->DBE_Contato, u"JOAO"_s);
+    ts.messages().clear();
+    ts.messages().answer(ui::mrNo);
+    QTest::keyClick(f->DBE_Contato, Qt::Key_Escape);
+    EXPECT_EQ(mensagens(), u"Edição não foi Gravada ou Cancelada.\rDeseja sair ?"_s);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(qy().state(), db::DsState::Edit);
+    EXPECT_EQ(f->DBE_Contato->text(), u"JOAO"_s);
+
+    ts.messages().clear();
+    ts.messages().answer(ui::mrYes);
+    QTest::keyClick(f->DBE_Contato, Qt::Key_Escape);
+    EXPECT_EQ(ts.messages().count(), 1) << "one question, not two";
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(qy().state(), db::DsState::Browse);
+    f.reset();
+    EXPECT_TRUE(coluna("Mat_Contato", 9).toString().isEmpty());
 }
 
 TEST_F(TruckEditorTest, MovementNoticesAndWhatFollowsTheCurrentMaster)

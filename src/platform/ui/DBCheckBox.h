@@ -16,6 +16,8 @@ public:
     explicit DBCheckBox(const QString& text, QWidget* parent = nullptr);
 
     void setDataSource(db::DataSource* source);
+
+    db::DataSource* dataSource() const { return link_.dataSource(); }
     void setDataField(const QString& name);
 
 protected:

@@ -18,6 +18,8 @@ public:
     explicit DBComboBox(QWidget* parent = nullptr);
 
     void setDataSource(db::DataSource* source);
+
+    db::DataSource* dataSource() const { return link_.dataSource(); }
     void setDataField(const QString& name);
     // The entries offered for choice.
     void setEntries(const QStringList& entries);

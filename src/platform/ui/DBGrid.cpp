@@ -296,6 +296,11 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new DBGridModel(thi
     connect(model_, &QAbstractItemModel::modelReset, this, &DBGrid::applyWidths);
     // A title in another language may be wider than the one it replaces.
     connect(model_, &QAbstractItemModel::headerDataChanged, this, &DBGrid::applyWidths);
+    // Rows fetched or changed may hold a longer text.
+    connect(model_, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { widenForTexts(first, last); });
+    connect(model_, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& from, const QModelIndex& to) { widenForTexts(from.row(), to.row()); });
 }
 
 void DBGrid::setDataSource(db::DataSource* source)
@@ -319,7 +324,12 @@ void DBGrid::setTitleStyle(const QColor& colour, bool bold)
 
 int DBGrid::cellWidth(const QString& text) const
 {
-    return textWidth(fontMetrics().horizontalAdvance(text));
+    return cellWidth(fontMetrics(), text);
+}
+
+int DBGrid::cellWidth(const QFontMetrics& fm, const QString& text) const
+{
+    return textWidth(fm.horizontalAdvance(text));
 }
 
 int DBGrid::textWidth(int text) const
@@ -351,13 +361,46 @@ int DBGrid::dataWidth(int column) const
 void DBGrid::applyWidths()
 {
     const auto& cols = model_->columns();
+    texts_.assign(cols.size(), 0);
+    measureTexts(0, model_->rowCount() - 1);
     for (int c = 0; c < int(cols.size()); ++c) {
         const int designed = cols[size_t(c)].width;
         // Never narrower than its heading: a width designed for one language
         // and font would cut another's (a bold title, an English word).
         const int heading = horizontalHeader()->sectionSizeHint(c);
         const int least = designed > 0 ? std::max(designed, heading) : std::max(columnWidth(c), heading);
-        setColumnWidth(c, std::max(least, dataWidth(c)));
+        setColumnWidth(c, std::max({least, dataWidth(c), texts_[size_t(c)]}));
+    }
+}
+
+void DBGrid::widenForTexts(int first, int last)
+{
+    if (texts_.size() != model_->columns().size())
+        return applyWidths();
+    measureTexts(first, last);
+    for (int c = 0; c < int(texts_.size()); ++c)
+        if (texts_[size_t(c)] > columnWidth(c))
+            setColumnWidth(c, texts_[size_t(c)]);
+}
+
+void DBGrid::measureTexts(int first, int last)
+{
+    const db::Query* q = model_->query();
+    if (!q || !q->active())
+        return;
+    const auto& cols = model_->columns();
+    last = std::min(last, model_->rowCount() - 1);
+    for (int c = 0; c < int(cols.size()); ++c) {
+        const int fi = model_->fieldOf(c);
+        if (fi < 0 || q->fieldDefs()[size_t(fi)].type != db::FieldType::Text)
+            continue;
+        QFont f = font();
+        f.setBold(cols[size_t(c)].bold);
+        const QFontMetrics fm(f);
+        const int widest = textWidth(fm.averageCharWidth() * kWidestText);
+        int& need = texts_[size_t(c)];
+        for (int r = std::max(first, 0); r <= last && need < widest; ++r)
+            need = std::max(need, std::min(widest, cellWidth(fm, model_->data(model_->index(r, c)).toString())));
     }
 }
 

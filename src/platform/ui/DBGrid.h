@@ -12,6 +12,8 @@
 #include <functional>
 #include <vector>
 
+class QFontMetrics;
+
 namespace db {
 class DataSource;
 class Query;
@@ -120,12 +122,22 @@ private:
     void followQuery(int row);
     void onCurrentRowChanged(const QModelIndex& current);
     // Widths as designed, never narrower than the heading where none is
-    // designed, nor than the data a date or time column shows.
+    // designed, nor than the data a date or time column shows, nor than the
+    // longest text of a text column's rows shown so far (up to
+    // kWidestText characters), so a short code or status is never cut.
     void applyWidths();
+    // The rows `first` to `last` came or changed: a text column they no
+    // longer fit widens.
+    void widenForTexts(int first, int last);
+    void measureTexts(int first, int last);
     int dataWidth(int column) const;
     int textWidth(int text) const;
+    int cellWidth(const QFontMetrics& fm, const QString& text) const;
+
+    static constexpr int kWidestText = 40;
 
     DBGridModel* model_;
+    std::vector<int> texts_; // per column, the width its widest text shown needs
     bool following_ = false;
     int movedByView_ = -1; // the row the view itself is moving the query to
 };

@@ -20,6 +20,8 @@ public:
     explicit DBLookupCombo(QWidget* parent = nullptr);
 
     void setDataSource(db::DataSource* source);
+
+    db::DataSource* dataSource() const { return link_.dataSource(); }
     void setDataField(const QString& name);
     // The list: its rows are offered in their order, showing `listField`; it
     // is read again whenever the list's dataset opens, closes or changes.

@@ -1,8 +1,12 @@
 #include "platform/ui/Form.h"
 
 #include "platform/i18n/Translator.h"
+#include "platform/db/Query.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/MessageDlg.h"
+#include "platform/ui/PendingEdit.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -60,6 +64,9 @@ void Form::showEvent(QShowEvent* event)
     // program showing its form.
     if (event->spontaneous() || (shown_ && show_ == ShowHandler::Once))
         return;
+    if (!shown_)
+        for (db::Query* q : pendingEdits(boundQueries(this)))
+            changedBefore_ << q;
     shown_ = true;
     runGuarded([this] { FormShow(); });
     if (!fitted_) {
@@ -102,10 +109,41 @@ void Form::fitToScreen()
 
 void Form::reject()
 {
+    const bool asks = userClose_;
+    userClose_ = false;
     bool closes = false;
-    runGuarded([&] { closes = FormCloseQuery(); });
+    // The screen's own question first, in its own words; it cancels what it
+    // asked about, so the general question sees only what it left.
+    runGuarded([&] { closes = FormCloseQuery() && (!asks || leavesPending()); });
     if (closes)
         QDialog::reject();
+}
+
+bool Form::leavesPending()
+{
+    QList<db::Query*> pending = pendingEdits(boundQueries(this));
+    pending.removeIf([this](db::Query* q) { return changedBefore_.contains(q); });
+    MessageDlg md;
+    return confirmLeave(pending, true, md);
+}
+
+void Form::keyPressEvent(QKeyEvent* event)
+{
+    const bool escape = event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier;
+    if (escape && !escapeCloses_) {
+        event->accept();
+        return;
+    }
+    userClose_ = escape;
+    QDialog::keyPressEvent(event);
+    userClose_ = false;
+}
+
+void Form::closeEvent(QCloseEvent* event)
+{
+    userClose_ = event->spontaneous();
+    QDialog::closeEvent(event);
+    userClose_ = false;
 }
 
 void Form::registerTexts()

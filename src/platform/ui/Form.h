@@ -3,7 +3,9 @@
 // without title-bar buttons (it closes only through its own), its show handler
 // run under guard when it is first shown, its close question asked before
 // Escape or close() lets it go, and its design texts handed to the translator
-// once its constructor has built them (registerTexts()).
+// once its constructor has built them (registerTexts()). Escape and the
+// window's own close then ask about any change begun on the screen and still
+// unsaved (PendingEdit.h): No keeps the change and the screen.
 //
 // The translator and the language of the message boxes belong to the
 // session; the session points formTranslator and formLanguage at its own, so
@@ -12,11 +14,13 @@
 #include <QList>
 #include <QMargins>
 #include <QRect>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 
 #include <functional>
 
+namespace db { class Query; }
 namespace i18n { class Translator; }
 
 namespace ui {
@@ -66,9 +70,15 @@ protected:
     // of its screen, placed over its owner (or the middle of the screen) with
     // its frame and title bar inside that area.
     void showEvent(QShowEvent* event) override;
+    // Escape, and a close the window system asks for, also ask about the
+    // changes the screen's controls hold unsaved.
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     // Ends the derived constructor: the translator records the design texts
     // and shows them in the active language.
     void registerTexts();
+    // A screen that closes only through its own buttons: Escape does nothing.
+    void closeOnlyThroughButtons() { escapeCloses_ = false; }
 
     // The keys of a list: Ctrl+Delete is swallowed in each of `widgets`, so
     // neither a row of a grid nor a word of an edit can be deleted with it;
@@ -79,8 +89,17 @@ protected:
 
 private:
     void fitToScreen();
+    // The user's own close (Escape, the window's close): true when nothing
+    // changed here is left unsaved or the user lets it go.
+    bool leavesPending();
 
     ShowHandler show_;
+    // Escape or the window's close is closing the form.
+    bool userClose_ = false;
+    bool escapeCloses_ = true;
+    // The queries already being changed when the form first showed: the
+    // opener's change, not this screen's.
+    QList<QPointer<db::Query>> changedBefore_;
     bool shown_ = false;
     bool fitted_ = false;
     QSet<QObject*> listWidgets_;

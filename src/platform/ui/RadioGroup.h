@@ -55,6 +55,8 @@ public:
                  int columns, QWidget* parent = nullptr);
 
     void setDataSource(db::DataSource* source);
+
+    db::DataSource* dataSource() const { return link_.dataSource(); }
     void setDataField(const QString& name);
 
 private:
