@@ -532,7 +532,7 @@ TEST_F(ConsolidaTelaTest, TypingDeposits)
              "Depósitos: Este campo aceita no máximo 2 casas decimais. Digite o valor na forma 1.234,56."},
             {kDia, "0,00", "False", "Depósitos: Valor Incorreto"},
             // Beyond the amount fields' limit.
-            {kDia, "1e16", "False", "Depósitos: Valor inválido. Digite o valor na forma 1.234,56."},
+            {kDia, "1e16", "False", "Depósitos: Este campo aceita no máximo 9.999.999.999.999,99."},
             {kDia.addDays(1), "10,00", "False", "Depósitos: Data maior que Hoje"},
             {kDia.addDays(-31), "10,00", "True", "Data inválida.\r\rMENOR QUE 30 dias"},
         };

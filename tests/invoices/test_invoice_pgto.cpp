@@ -495,7 +495,7 @@ TEST_F(InvoicePgtoTest, NothingIsWrittenUntilTheBankEntryIsConfirmed)
     };
     const Caso casos[] = {
         {"abc", ui::mrOk, false, {u"Taxa inválida. Digite o valor na forma 1.234,56."_s}},
-        {"1e308", ui::mrOk, false, {u"Taxa inválida. Digite o valor na forma 1.234,56."_s}}, // beyond the limit
+        {"1e308", ui::mrOk, false, {u"Taxa inválida. Este campo aceita no máximo 9.999.999.999.999,99."_s}}, // beyond the limit
         {"5,25.1", ui::mrOk, false, {u"Taxa inválida. Digite o valor na forma 1.234,56."_s}},
         {"5", ui::mrCancel, false, {u"Deseja efetuar Liquidação"_s}},
         {"0", ui::mrOk, false, {u"Deseja efetuar Liquidação"_s, u"Necessário Taxa maior que Zero"_s}},
