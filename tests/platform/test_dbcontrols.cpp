@@ -1302,8 +1302,8 @@ TEST_F(DBControlsTest, GridLeavesAnUnsetDateEmpty)
 
 // A date or a time is never cut whatever width the screen designed ("17/12/2..."
 // in a column of 70): the column takes the width its widest value needs, in
-// the column's own font; a wider design stays, and names and amounts keep
-// their designed width.
+// the column's own font; a wider design stays, a text column fits its rows
+// too, and amounts keep their designed width.
 TEST_F(DBControlsTest, GridDateColumnsShowTheirWholeDate)
 {
     addThreeRows();
@@ -1325,7 +1325,7 @@ TEST_F(DBControlsTest, GridDateColumnsShowTheirWholeDate)
         {"Fr_Hora", 60, "dd/MM/yyyy HH:mm:ss", false, true},
         {"Fr_Data", 0, "", false, true},
         {"Fr_Data", 300, "dd/MM/yyyy", false, true},
-        {"Fr_Nome", 40, "", false, false},
+        {"Fr_Nome", 40, "", false, true}, // a text fits its rows too
         {"Fr_Valor", 40, "###,###,##0.00", false, false},
     };
     std::vector<GridColumn> columns;

@@ -378,7 +378,7 @@ TEST_F(ServCustoRelatTest, FilterListAndHandOver)
                 habilitado = e.CB_Opcao->isEnabled();
                 EXPECT_EQ(e.L_Qte->text(), u"1"_s);
                 EXPECT_FALSE(l.SB_Excel->isEnabled());
-                EXPECT_EQ(l.DBGrid1->dataSource(), nullptr);
+                EXPECT_NE(l.DBGrid1->dataSource(), nullptr) << "the rows stay in view";
                 return 0;
             });
             l.SB_ExcelClick();
