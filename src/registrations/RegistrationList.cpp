@@ -207,8 +207,14 @@ void TF_CadastroProcura::GeraExcel()
 
 void TF_CadastroProcura::MontaPlanilha(excel::Sheet& sheet)
 {
-    // The rows through a pass of their own: the list keeps what it has read.
-    db::ListPass q(*reg_.consulta);
+    // The rows through a pass of their own (the list keeps what it has
+    // read), reading only the columns the sheet writes: a registry's rows
+    // also hold its free texts and pictures.
+    QStringList campos;
+    for (const ColunaExcel& c : reg_.excel)
+        if (!c.campo.isEmpty() && !campos.contains(c.campo, Qt::CaseInsensitive))
+            campos << c.campo;
+    db::ListPass q(*reg_.consulta, campos);
     sheet.cell(1, reg_.excelColunaTitulo).setValue(reg_.excelTitulo.isEmpty() ? windowTitle() : Tr(reg_.excelTitulo));
 
     struct Coluna {
@@ -233,9 +239,10 @@ void TF_CadastroProcura::MontaPlanilha(excel::Sheet& sheet)
     sheet.fitFrom(3);
 
     int linha = 3;
+    excel::RowProgress progresso(ProgressBar1);
     for (q.first(); !q.eof(); q.next()) {
         ++linha;
-        ProgressBar1->setValue(ProgressBar1->value() + 1);
+        progresso.next();
         for (int j = 0; j < int(colunas.size()); ++j) {
             const Coluna& c = colunas[size_t(j)];
             excel::Range cell = sheet.cell(linha, j + 1);

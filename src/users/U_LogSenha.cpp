@@ -167,9 +167,10 @@ void TF_LogSenha::MontaPlanilha(excel::Sheet& sheet)
                           campo("LS_Opera4"),  campo("LS_Opera5")};
     const QString hora = QStringLiteral("HH:MM:SS"), mascaraData = MascaraExcelData();
     int row = 4;
+    excel::RowProgress progresso(ProgressBar1);
     for (q.first(); !q.eof(); q.next()) {
         ++row;
-        ProgressBar1->setValue(ProgressBar1->value() + 1);
+        progresso.next();
         auto data = [&](int col, int i) {
             excel::Range cell = sheet.cell(row, col);
             cell.setNumberFormat(mascaraData);

@@ -12,6 +12,7 @@
 #include "platform/db/Migrator.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSql.h"
+#include "platform/excel/ListExport.h"
 #include "platform/i18n/Dictionary.h"
 #include "platform/i18n/Translator.h"
 #include "platform/text/Format.h"
@@ -36,6 +37,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -1104,6 +1106,61 @@ TEST_F(DBControlsTest, GridRowAndQueryRowFollowEachOther)
     qy.close();
     EXPECT_EQ(grid.model()->rowCount(), 0);
     EXPECT_EQ(grid.model()->columnCount(), 0) << "field columns go with the query";
+}
+
+// While a list's rows are exported the grid is held: it keeps showing the
+// rows it had (none of them read or measured again when the export ends,
+// however many the user had fetched) and follows none of the query's moves;
+// afterwards it shows the rows fetched meanwhile and stands on the query's
+// row. A query reopened meanwhile shows at once.
+TEST_F(DBControlsTest, GridHeldByAListExportKeepsItsRowsAndFollowsAfter)
+{
+    addManyRows(1000);
+    const struct {
+        const char* how;
+        bool fetchAllFirst;  // the user went to the list's end before the export
+        std::function<void()> during;
+        excel::RowAfter after;
+        int rowAfter;
+        bool reopens;
+    } cases[] = {
+        {"walked, back to the first row", true, [&] { for (qy.first(); !qy.eof(); qy.next()) {} },
+         excel::RowAfter::First, 0, false},
+        {"rows fetched meanwhile", false, [&] { qy.last(); }, excel::RowAfter::Stays, 999, false},
+        {"reopened meanwhile", true, [&] { qy.close(); qy.open(); }, excel::RowAfter::Stays, 0, true},
+    };
+    for (const auto& c : cases) {
+        qy.close();
+        qy.open();
+        DBGrid grid;
+        grid.resize(500, 300);
+        grid.setDataSource(&ds);
+        grid.show();
+        QApplication::processEvents();
+        if (c.fetchAllFirst)
+            ASSERT_TRUE(qy.locate(QStringLiteral("Fr_Nome"), {QStringLiteral("Cidade 777")})) << c.how;
+        const int shown = grid.model()->rowCount();
+        const int row = grid.currentIndex().row();
+        QSignalSpy resets(grid.model(), &QAbstractItemModel::modelAboutToBeReset);
+        {
+            excel::ListExport exporta({nullptr, nullptr, &grid, &qy, c.after});
+            EXPECT_EQ(grid.model()->rowCount(), shown) << c.how << ": the rows stay in view";
+            c.during();
+            if (!c.reopens) {
+                EXPECT_EQ(grid.model()->rowCount(), shown) << c.how;
+                EXPECT_EQ(grid.currentIndex().row(), row) << c.how << ": the grid follows no move";
+            } else {
+                EXPECT_EQ(grid.model()->rowCount(), qy.fetchedCount()) << c.how;
+            }
+        }
+        EXPECT_EQ(resets.isEmpty(), !c.reopens) << c.how << ": a row shown is read again only for a new result";
+        EXPECT_EQ(grid.model()->rowCount(), qy.fetchedCount()) << c.how;
+        EXPECT_EQ(qy.recNo(), c.rowAfter) << c.how;
+        EXPECT_EQ(grid.currentIndex().row(), c.rowAfter) << c.how;
+        EXPECT_EQ(grid.model()->index(c.rowAfter, 1).data().toString(),
+                  QStringLiteral("Cidade %1").arg(c.rowAfter + 1))
+            << c.how;
+    }
 }
 
 // A grid that lets the user pick several rows behaves as any desktop list:

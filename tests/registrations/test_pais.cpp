@@ -39,6 +39,9 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 using ui::DBNavigator;
@@ -805,6 +808,32 @@ TEST_F(PaisTest, ExcelWritesTheList)
         }
     }
     EXPECT_TRUE(cell(u"A7"_s).isEmpty()) << "one row per country";
+}
+
+// A long list moves the bar in steps (a move per row would cost the export
+// more than its cells), each forward, the last on the count of rows.
+TEST_F(PaisTest, ExcelMovesTheBarInStepsToTheCount)
+{
+    conn().exec(u"INSERT INTO Bandeira (Codigo, Pais) "
+                u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2500) "
+                u"SELECT i, 'PAIS ' || (10000 + i) FROM n"_s);
+    TF_PaisPre pre;
+    std::vector<int> progresso;
+    ts.screens().add<TF_PaisProcura>([&](TF_PaisProcura& l) -> int {
+        QObject::connect(l.ProgressBar1, &QProgressBar::valueChanged, [&](int v) { progresso.push_back(v); });
+        l.SB_ExcelClick();
+        EXPECT_EQ(l.ProgressBar1->maximum(), 2500);
+        l.SB_CancelClick();
+        return 0;
+    });
+    pesquisa(pre, 2);
+    pre.SB_OKClick();
+    ASSERT_GE(progresso.size(), 2u);
+    EXPECT_LE(progresso.size(), 1001u) << "at most a thousand steps and the bar's return";
+    EXPECT_TRUE(std::is_sorted(progresso.begin(), progresso.end() - 1));
+    EXPECT_EQ(progresso[progresso.size() - 2], 2500);
+    EXPECT_EQ(progresso.back(), 0);
+    EXPECT_EQ(ts.messages().count(), 0);
 }
 
 // The sheet the button streams is the sheet saved whole, cell for cell.

@@ -20,10 +20,8 @@ ListExport::ListExport(const ListScreen& screen) : screen_(screen)
 {
     if (screen_.rows && screen_.rows->active())
         row_ = screen_.rows->recNo();
-    if (screen_.grid) {
-        source_ = screen_.grid->dataSource();
-        screen_.grid->setDataSource(nullptr);
-    }
+    if (screen_.grid)
+        screen_.grid->hold(true);
     if (screen_.button)
         screen_.button->setEnabled(false);
 }
@@ -34,8 +32,16 @@ ListExport::~ListExport()
         screen_.progress->setValue(0);
     if (screen_.button)
         screen_.button->setEnabled(true);
-    if (screen_.grid)
-        screen_.grid->setDataSource(source_);
+    // The list's query is moved while the grid is still held: let go, the
+    // grid follows it once.
+    struct LetGo {
+        ui::DBGrid* grid;
+        ~LetGo()
+        {
+            if (grid)
+                grid->hold(false);
+        }
+    } letGo{screen_.grid};
     db::Query* q = screen_.rows;
     if (!q || screen_.after == RowAfter::Stays)
         return;
@@ -66,6 +72,24 @@ void ListExport::countRows(int rows, int least, int around)
         return;
     screen_.progress->setRange(0, qMax(rows, least));
     screen_.progress->setValue(0);
+}
+
+RowProgress::RowProgress(QProgressBar* bar) : bar_(bar)
+{
+    if (bar_)
+        step_ = qMax(1, (bar_->maximum() - bar_->minimum() + 999) / 1000);
+}
+
+RowProgress::~RowProgress()
+{
+    show();
+}
+
+void RowProgress::show()
+{
+    if (bar_ && pending_ > 0)
+        bar_->setValue(bar_->value() + pending_);
+    pending_ = 0;
 }
 
 void styleList(Sheet& sheet, Range caption, Range headings, int lastRow)

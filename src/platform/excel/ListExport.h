@@ -1,7 +1,8 @@
 #pragma once
 // Writing a list into a workbook. Every list export of the program goes
 // through here: while the rows are written the button cannot start a second
-// export and the grid does not follow the rows; whatever way the export ends,
+// export and the grid does not follow the rows (it is held, keeping the rows
+// it shows, so none of them is read or measured again); whatever way the export ends,
 // a failure included, the button, the grid, the progress bar and the list's
 // current row come back, so the list stays usable. The sheet has the look of
 // every list of the program (the caption in red, the headings in blue, the
@@ -14,7 +15,6 @@ class QAbstractButton;
 class QProgressBar;
 
 namespace db {
-class DataSource;
 class Field;
 class Query;
 } // namespace db
@@ -67,8 +67,31 @@ public:
 
 private:
     ListScreen screen_;
-    db::DataSource* source_ = nullptr; // the grid's, given back at the end
     int row_ = -1;
+};
+
+// A progress bar advanced a row at a time, shown in steps: a bar moved for
+// each row of a long list would cost its writing more than its cells (the
+// bar works out its text and whether to repaint at every value). It moves
+// when a thousandth of its range has passed, and stands on the last row
+// written when this ends.
+class RowProgress {
+public:
+    explicit RowProgress(QProgressBar* bar);
+    ~RowProgress();
+    RowProgress(const RowProgress&) = delete;
+    RowProgress& operator=(const RowProgress&) = delete;
+    void next()
+    {
+        if (++pending_ >= step_)
+            show();
+    }
+
+private:
+    void show();
+    QProgressBar* bar_;
+    int step_ = 1;
+    int pending_ = 0; // rows written since the bar last moved
 };
 
 // The look of a list sheet: `caption` red and bold, `headings` blue and

@@ -132,8 +132,19 @@ void DBGridModel::announceFetchedRows()
     }
 }
 
+void DBGridModel::hold(bool held)
+{
+    if (held_ == held)
+        return;
+    held_ = held;
+    if (!held && source_)
+        onRecordChanged();
+}
+
 void DBGridModel::onRecordChanged()
 {
+    if (held_)
+        return;
     // Navigation fetches rows on its own (next, locate, last): show them first.
     announceFetchedRows();
     const db::Query* q = query();
@@ -261,7 +272,7 @@ Qt::ItemFlags DBGridModel::flags(const QModelIndex& index) const
 bool DBGridModel::canFetchMore(const QModelIndex& parent) const
 {
     const db::Query* q = query();
-    if (parent.isValid() || !q || !q->active())
+    if (parent.isValid() || !q || !q->active() || held_)
         return false;
     return rows_ < q->fetchedCount() || !q->fetchedAll();
 }

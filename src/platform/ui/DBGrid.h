@@ -75,6 +75,13 @@ public:
     // Rows each fetchMore asks the query for.
     static constexpr int fetchChunk = 200;
 
+    // While held (a list export under way) the model lets the query move and
+    // fetch unseen: the views keep the rows they show and follow no row, and
+    // no row already shown is read again. Let go, it shows the rows fetched
+    // meanwhile and follows the current row. A query opened or closed
+    // meanwhile is taken at once.
+    void hold(bool held);
+
 signals:
     // The query's current row after it moved or changed (-1 when none).
     void queryRowChanged(int row);
@@ -97,6 +104,7 @@ private:
     QHash<QString, QString> autoTitles_; // lower-case field -> title given through setHeaderData
     int rows_ = 0;     // rows announced to the views
     int lastRow_ = -1; // current row at the last change
+    bool held_ = false;
 };
 
 // Whole-row single selection unless the screen asks for more, read-only
@@ -108,6 +116,8 @@ public:
 
     void setDataSource(db::DataSource* source);
     db::DataSource* dataSource() const { return model_->dataSource(); }
+    // See DBGridModel::hold.
+    void hold(bool held) { model_->hold(held); }
     void setColumns(std::vector<GridColumn> columns);
     const std::vector<GridColumn>& columns() const { return model_->columns(); }
     DBGridModel* gridModel() const { return model_; }
