@@ -35,9 +35,10 @@
 //          With --export only this part runs; --export-year leaves out the
 //          ten years; --check compares both workbooks' cells with openpyxl.
 // first    (--first-pages) the first page of the list (its first 100 rows,
-//          as the list shows them) in every order it offers, for a year
-//          (2021) and the ten years, by the house's entry, the loading and
-//          the waybill's date: the median of --runs runs after a warm-up.
+//          as the list shows them) in every order it offers, for a month
+//          (May 2021), a year (2021) and the ten years, by the house's
+//          entry, the loading and the waybill's date: the median of --runs
+//          runs after a warm-up.
 //          --goods also the goods per period (one item seeded a house);
 //          --dangling N makes every Nth house's master and destination keys
 //          name no row; --check compares each page's rows (their keys)
@@ -403,7 +404,8 @@ void primeirasPaginas(bench::Bare& bare, db::Query& q, int runs, bool mercadoria
     const struct {
         const char* nome;
         QDate de, ate;
-    } longos[] = {{"year 2021", QDate(2021, 1, 1), QDate(2021, 12, 31)},
+    } longos[] = {{"month 2021-05", QDate(2021, 5, 1), QDate(2021, 5, 31)},
+                  {"year 2021", QDate(2021, 1, 1), QDate(2021, 12, 31)},
                   {"ten years", QDate(2016, 1, 1), QDate(2025, 12, 31)}};
     std::vector<std::pair<const char*, const relatorio::Descricao*>> listas{{"houses", &relatorio::DescricaoHouses()}};
     if (mercadorias)

@@ -721,10 +721,11 @@ void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q, const std
             && !d.datas[size_t(e.data)].todas()
         ? &d.datas[size_t(e.data)]
         : nullptr;
-    if (tipoData && !tipoData->base.isEmpty())
-        q.SQL = tipoData->base;
-    else
-        q.SQL = postgres && !d.basePostgres.isEmpty() ? d.basePostgres : d.base;
+    // PostgreSQL's own base (see Descricao::basePostgres) is the list's; the
+    // conditions are written after the plain base, whose joins a first page
+    // reads (below).
+    const bool basePropria = tipoData && !tipoData->base.isEmpty();
+    q.SQL = basePropria ? tipoData->base : d.base;
     if (!d.tipo.isEmpty())
         q.paramByName(u"Tp"_s).setAsString(d.tipo);
     // Where the date lines stand, and their form for the first rows of an
@@ -782,6 +783,13 @@ void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q, const std
     const qsizetype antesProprias = q.SQL.size();
     if (proprias)
         proprias(q);
+    // The list's conditions as a first page reads them: its statements,
+    // planned for their first rows, walk an order's index through the
+    // base's plain joins, where PostgreSQL's own base reaches each joined
+    // row from a sub-select whose OFFSET no walk passes through.
+    const QStringList condicoes = q.SQL;
+    if (postgres && !basePropria && !d.basePostgres.isEmpty())
+        q.SQL = d.basePostgres + q.SQL.mid(d.base.size());
     if (e.ordem >= 0 && e.ordem < int(d.ordens.size())) {
         Ordem ordem = d.ordens[size_t(e.ordem)];
         ordem.linha = OrdemTotal(ordem.linha, d.chaveLinha, d.chavesDaLinha);
@@ -790,7 +798,6 @@ void MontaPesquisa(const Descricao& d, const Escolha& e, db::Query& q, const std
         const Ordem percorrida = ordem;
         const QString soltas = Soltas(ordem);
         ordem.linha = SoltasPorUltimo(ordem.linha, soltas);
-        const QStringList condicoes = q.SQL;
         // SQLite, which keeps no statistics of the rows, would rather walk
         // an index of the order's column through every row of its table
         // than sort the rows the period's own index reads: a month by client

@@ -303,7 +303,8 @@ struct Descricao {
     QString tipo;        // the kind word bound to :Tp
     QStringList base;    // the base statement, naming :Tp
     // PostgreSQL's base where its planner needs another shape to stay on
-    // the indexes (same columns, rows and parameters); empty: `base`.
+    // the indexes (same columns, rows and parameters); empty: `base`. A
+    // first page still reads `base`, walking an order's index.
     QStringList basePostgres;
     std::vector<TipoData> datas;
     // The screen builds its own search from the kind chosen, so its kinds

@@ -97,6 +97,21 @@ protected:
         e.ordem = 2; // by client
         return e;
     }
+    // "reference invoice" of each row the export of the open list writes, in order.
+    static QStringList faturasExportadas()
+    {
+        TF_MercadoriaPeriodoExcel x;
+        x.FormShow();
+        x.CB_RefHouse->setChecked(true);
+        x.CB_Fatura->setChecked(true);
+        excel::Workbook book;
+        x.MontaPlanilha(book.activeSheet());
+        const excel::Sheet& s = book.activeSheet();
+        QStringList exportadas;
+        for (int linha = 5; linha <= s.lastRow(); ++linha)
+            exportadas << s.value(linha, 2).toString() + u" "_s + s.value(linha, 3).toString();
+        return exportadas;
+    }
     // "reference:item code" of every row `e` lists, sorted.
     QStringList linhas(const Escolha& e)
     {
@@ -233,19 +248,110 @@ TEST_F(MercadoriaPeriodoTest, AHousesRowsComeByTheirKeysInTheListAndItsExport)
         }
         EXPECT_EQ(daCasa, esperadas);
         EXPECT_EQ(db::countRows(q), lista.size());
-        TF_MercadoriaPeriodoExcel x;
-        x.FormShow();
-        x.CB_RefHouse->setChecked(true);
-        x.CB_Fatura->setChecked(true);
-        excel::Workbook book;
-        x.MontaPlanilha(book.activeSheet());
-        const excel::Sheet& s = book.activeSheet();
-        QStringList exportadas;
-        for (int linha = 5; linha <= s.lastRow(); ++linha)
-            exportadas << s.value(linha, 2).toString() + u" "_s + s.value(linha, 3).toString();
-        EXPECT_EQ(exportadas, lista);
+        EXPECT_EQ(faturasExportadas(), lista);
         q.close();
     }
+}
+
+// Over a long period every order's first page is read apart, on
+// PostgreSQL too (whose own base the list keeps), and the list on screen,
+// its count and its workbook hold the rows of the list's own statement in
+// its order: the goods of a key naming no master or destination row last by
+// origin and by destination, a house's rows by its charges row and item; by
+// the house's entry and by the master's loading, with a first page shorter
+// than a page and with a longer one.
+TEST_F(MercadoriaPeriodoTest, ALongPeriodsFirstPageKeepsTheListsRowsInEveryOrder)
+{
+    // H4 names a master that is not there, H3 a destination; H2 is at
+    // destination 3.
+    conn().exec(u"UPDATE S_Servico SET Sv_CodMaster = 9004 WHERE Sv_Codigo = 4"_s);
+    conn().exec(u"UPDATE S_Servico SET Sv_CodDestino = 8003 WHERE Sv_Codigo = 3"_s);
+    conn().exec(u"UPDATE S_Servico SET Sv_CodDestino = 3 WHERE Sv_Codigo = 2"_s);
+    // Each order's houses of a key naming no row (none for the others).
+    QSet<QString> soltas[] = {{u"H4"_s}, {u"H3"_s}, {}, {}, {}};
+    const auto confere = [&](int casas, int carregadas) {
+        for (const int data : {int(MInclusao), int(MCarregamento)})
+            for (int ordem = 0; ordem < int(relatorio::DescricaoMercadorias().ordens.size()); ++ordem) {
+                SCOPED_TRACE(data * 10 + ordem);
+                Escolha e = periodo(data, 1);
+                e.ate = QDate(2025, 12, 31);
+                e.ordem = ordem;
+                db::Query& q = pesqMerc();
+                // Each row of the open list as "reference:charges row:item",
+                // or as the workbook writes it, "reference invoice".
+                const auto le = [&q](bool chaves) {
+                    QStringList r;
+                    for (q.first(); !q.eof(); q.next()) {
+                        const QString ref = q.fieldByName(u"Sv_Referencia"_s).asString();
+                        r << (chaves ? ref + u":"_s + q.fieldByName(u"Adc_Codigo"_s).asString() + u":"_s
+                                           + q.fieldByName(u"Itt_Codigo"_s).asString()
+                                     : ref + u" "_s + q.fieldByName(u"Itt_Fatura"_s).asString());
+                    }
+                    return r;
+                };
+                // The list's own statement alone gives its rows and order.
+                relatorio::MontaPesquisa(relatorio::DescricaoMercadorias(), e, q);
+                EXPECT_FALSE(q.firstRows().isEmpty()) << "a first page of its own";
+                q.setFirstRows({});
+                q.open();
+                const QStringList esperadas = le(true);
+                q.close();
+                QSet<QString> lidas;
+                for (const QString& linha : esperadas)
+                    lidas << linha.section(u':', 0, 0);
+                EXPECT_EQ(lidas.size(), data == MInclusao ? casas : carregadas);
+                // The rows of a key naming no row are the last ones.
+                qsizetype ultimas = 0;
+                for (const QString& linha : esperadas)
+                    ultimas += soltas[ordem].contains(linha.section(u':', 0, 0));
+                for (qsizetype i = esperadas.size() - ultimas; i < esperadas.size(); ++i)
+                    EXPECT_TRUE(soltas[ordem].contains(esperadas[i].section(u':', 0, 0))) << i;
+
+                relatorio::MontaPesquisa(relatorio::DescricaoMercadorias(), e, q);
+                q.open();
+                EXPECT_EQ(le(true), esperadas) << "the list on screen";
+                EXPECT_EQ(db::countRows(q), esperadas.size());
+                EXPECT_EQ(faturasExportadas(), le(false)) << "the workbook";
+                q.close();
+            }
+    };
+    // H1..H4; by loading H4 is not there (its master is not there).
+    confere(4, 3);
+    // 300 houses more over the year: a tenth without a master code, a tenth
+    // with code 0, a tenth naming a master that is not there; a seventh
+    // without a destination code, a seventh naming one that is not there;
+    // clients, sellers and customers repeating, some missing; a third
+    // without items, a third with two (the larger key stored first); a
+    // fourth with two charges rows (the same).
+    conn().exec(u"WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 299) "
+                u"INSERT INTO S_Servico (Sv_Codigo, Sv_Referencia, Sv_TipoParam, Sv_CodMaster, Sv_CodDestino, "
+                u"Sv_Data, Sv_ClienteFanta, Sv_VendNome, Sv_CustNome) "
+                u"SELECT 1000 + i, 'T' || (1000 + i), 'truck', "
+                u"CASE i % 10 WHEN 0 THEN NULL WHEN 1 THEN 0 WHEN 2 THEN 9000 + i ELSE 1 + i % 2 END, "
+                u"CASE i % 7 WHEN 0 THEN NULL WHEN 1 THEN 8000 + i ELSE 3 + 6 * (i % 2) END, "
+                u":d, "
+                u"CASE WHEN i % 9 = 0 THEN NULL ELSE 'C' || (i % 13) END, 'V' || (i % 4), "
+                u"CASE WHEN i % 5 = 0 THEN NULL ELSE 'U' || (i % 3) END FROM n"_s,
+                {{u"d"_s, QDate(2025, 2, 10)}});
+    conn().exec(u"UPDATE S_Servico SET Sv_Data = :d WHERE Sv_Codigo >= 1000 AND Sv_Codigo % 2 = 1"_s,
+                {{u"d"_s, QDate(2025, 10, 20)}});
+    // The larger keys first.
+    conn().exec(u"INSERT INTO S_TruckItens (Itt_Codigo, Itt_CodHouse, Itt_Fatura) "
+                u"SELECT 5001 + 2 * Sv_Codigo, Sv_Codigo, 'NF-' || (5001 + 2 * Sv_Codigo) "
+                u"FROM S_Servico WHERE Sv_Codigo >= 1000 AND Sv_Codigo % 3 = 2"_s);
+    conn().exec(u"INSERT INTO S_TruckItens (Itt_Codigo, Itt_CodHouse, Itt_Fatura) "
+                u"SELECT 5000 + 2 * Sv_Codigo, Sv_Codigo, 'NF-' || (5000 + 2 * Sv_Codigo) "
+                u"FROM S_Servico WHERE Sv_Codigo >= 1000 AND Sv_Codigo % 3 <> 0"_s);
+    for (const QString& de : {u"5001"_s, u"5000"_s})
+        conn().exec(u"INSERT INTO S_Adicional (Adc_Codigo, Adc_CodServ) SELECT "_s + de
+                    + u" + 2 * Sv_Codigo, Sv_Codigo FROM S_Servico WHERE Sv_Codigo >= 1000 AND Sv_Codigo % 4 = 0"_s);
+    for (int i = 0; i < 300; ++i) {
+        if (i % 10 == 2)
+            soltas[0] << u"T%1"_s.arg(1000 + i);
+        if (i % 7 == 1)
+            soltas[1] << u"T%1"_s.arg(1000 + i);
+    }
+    confere(304, 213);
 }
 
 class MercadoriaPeriodoExcelTest : public MercadoriaPeriodoTest {
