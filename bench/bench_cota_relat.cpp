@@ -14,9 +14,10 @@
 // export      the workbook of the 10,000 quotations whose number starts
 //             with "25/1", every data and slot box ticked, by the options'
 //             Excel button (streamed); bare: the export's one joined
-//             statement, every row and column read, and libxlsxwriter
-//             writing the cells the program wrote, streamed (taken from its
-//             sheet before the clock: bench::writeCells); each side's time
+//             statement with the list's columns the cells write, every row
+//             and column read, and libxlsxwriter writing the cells the
+//             program wrote, streamed (taken from its sheet before the
+//             clock: bench::writeCells); each side's time
 //             and the process's growth (bench::timeExport)
 // Each figure is the median of the runs after one warm-up run.
 #include "BareSql.h"
@@ -38,6 +39,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QSqlQuery>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -196,10 +198,16 @@ int main(int argc, char** argv)
         int linhas = 0;
         const bench::SheetCells celulas = bench::cellsWritten<TF_CotaTruck_RelatExcel>(
             opcoes, [&](TF_CotaTruck_RelatExcel& x, excel::Sheet& s) { linhas = x.MontaPlanilha(s) - 5; });
-        // The export's joined statement, as it runs over the whole list.
+        // The export's joined statement, as it runs over the whole list,
+        // reading also the list's columns the description's cells write (the
+        // program reads them from its pass over the list).
         db::Query busca(&conn);
         busca.cachedUpdates = false;
-        plperiodo::AbreSobreLista(q, busca, SqlPlanilhaCotas(), u"Cot_Codigo"_s);
+        QStringList juntada = SqlPlanilhaCotas();
+        juntada[0].replace(QRegularExpression(u"^SELECT "_s),
+                           u"SELECT Cot_Numero, Cot_IncluData, Cot_Status, Cot_TipoExpImp, Cot_ClienteNome, "
+                           "Cot_OriNome, Cot_TermOriNome, Cot_DesNome, Cot_TermDesNome, "_s);
+        plperiodo::AbreSobreLista(q, busca, juntada, u"Cot_Codigo"_s);
         const auto [texto, valores] = compilado(busca, busca.sqlText(), conn);
         busca.close();
         int bareLinhas = 0;

@@ -39,6 +39,13 @@ QString ListaDeChaves(const QStringList& chaves, db::ParamList& valores)
 void AbreSobreChaves(db::Query& busca, const QStringList& sql, const QStringList& chaves,
                      const db::ParamList& valores)
 {
+    PreparaSobreChaves(busca, sql, chaves, valores);
+    busca.open();
+}
+
+void PreparaSobreChaves(db::Query& busca, const QStringList& sql, const QStringList& chaves,
+                        const db::ParamList& valores)
+{
     db::ParamList todos = valores;
     const QString lista = ListaDeChaves(chaves, todos);
     busca.close();
@@ -63,7 +70,6 @@ void AbreSobreChaves(db::Query& busca, const QStringList& sql, const QStringList
     }
     for (const auto& [nome, v] : todos)
         busca.paramByName(nome).setValue(v);
-    busca.open();
 }
 
 void AbreSobreChaves(db::Query& busca, const QStringList& sql, const QStringList& chaves)

@@ -23,6 +23,9 @@ namespace relatorio {
 void AbreSobreChaves(db::Query& busca, const QStringList& sql, const QStringList& chaves,
                      const db::ParamList& valores);
 void AbreSobreChaves(db::Query& busca, const QStringList& sql, const QStringList& chaves);
+// The same statement and values set on `busca`, not opened (for walkRows).
+void PreparaSobreChaves(db::Query& busca, const QStringList& sql, const QStringList& chaves,
+                        const db::ParamList& valores = {});
 // What stands for :lista in a statement over the keys `chaves` on the
 // session's engine, the value it names (SQLite's array) added to `valores`.
 QString ListaDeChaves(const QStringList& chaves, db::ParamList& valores);
@@ -56,6 +59,10 @@ public:
         QStringList sql;
         QString chave;
         std::function<void(db::Query&, T&)> le;
+        // In place of `le`: each row by column position, as the engine gives
+        // it (see db::RawRow), for a wide statement whose values the reader
+        // converts itself; the batch's rows are then not kept as a list's.
+        std::function<void(const db::RawRow&, T&)> leLinha;
     };
     LotePorChave(QString chaveLista, std::vector<Leitura> leituras, int linhas = 0)
         : chaveLista_(std::move(chaveLista)), leituras_(std::move(leituras)), linhas_(linhas)
@@ -135,11 +142,23 @@ qint64 LotePorChave<T>::cobre(db::Query& passagem)
             else if (const auto e = antes.find(k); e != antes.end())
                 lote_.insert(k, std::move(*e));
         }
+        lote_.reserve(chaves_.size());
         if (!novas.isEmpty())
             for (const Leitura& l : leituras_) {
                 db::Query busca;
-                AbreSobreChaves(busca, l.sql, novas);
                 ++lidas_;
+                if (l.leLinha) {
+                    PreparaSobreChaves(busca, l.sql, novas);
+                    int chave = -1;
+                    busca.walkRows([&](const db::RawRow& b) {
+                        if (chave < 0)
+                            chave = b.column(l.chave);
+                        const QVariant k = b.raw(chave);
+                        l.leLinha(b, lote_[k.isNull() ? kNenhuma : k.toLongLong()]);
+                    });
+                    continue;
+                }
+                AbreSobreChaves(busca, l.sql, novas);
                 const int chave = ColunaDe(busca, l.chave);
                 PercorreBusca(busca, [&](db::Query& b) { l.le(b, lote_[ChaveDaLinha(b, chave, kNenhuma)]); });
             }

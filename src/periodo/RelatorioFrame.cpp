@@ -1499,9 +1499,10 @@ void TF_RelatorioExcel::MontaPlanilha(excel::Sheet& s)
 
     // One row per list row, each going to the file once written.
     PassagemExcel passagem;
+    excel::RowProgress progresso(ProgressBar1);
     int linha = linhaTitulos;
     for (q.first(); !q.eof(); q.next()) {
-        ProgressBar1->setValue(ProgressBar1->value() + 1);
+        progresso.next();
         const QHash<QString, QVariant>* extra = complemento.linha(q);
         linha = EscreveLinhas(s, externa, linha,
                               LinhaExcel(q, extra, q.narrowed() ? &complementares : nullptr, &passagem));

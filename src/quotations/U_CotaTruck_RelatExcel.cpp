@@ -157,7 +157,7 @@ struct RespostaCota {
     struct Slot {
         double valor = 0;
         int moeda = 0;
-        QString lado; // "PP", "CC" or empty
+        const QString* lado = nullptr; // "PP", "CC" or none
     };
     // [0] the charges, [1] the costs; index 1..kSlotsCota.
     Slot grupos[2][TF_CotaTruck_RelatExcel::kSlotsCota + 1];
@@ -400,48 +400,45 @@ void TF_CotaTruck_RelatExcel::LeProprios(db::Query&)
     for (const QString& c : kCamposCota)
         valoresCampos_.push_back(&campos_[c]);
     // The statement's columns by index, resolved on its first row (every
-    // batch runs the same text).
+    // batch runs the same text). Its rows are read as the engine gives them:
+    // a hundred columns a quotation, most of them slots, each converted
+    // only to what its cell needs.
     auto colunas = std::make_shared<std::vector<int>>();
-    const auto le = [colunas](db::Query& b, RespostaCota& r) {
+    const auto le = [colunas](const db::RawRow& b, RespostaCota& r) {
         if (colunas->empty()) {
             for (const QString& c : kCamposCota)
-                colunas->push_back(relatorio::ColunaDe(b, c));
+                colunas->push_back(b.column(c));
             for (const char* prefixo : kPrefixosSlots)
                 for (const QString& c : CamposSlots(QLatin1String(prefixo)))
-                    colunas->push_back(relatorio::ColunaDe(b, c));
+                    colunas->push_back(b.column(c));
         }
-        // A field's value read once; NULL (or no value) as the row's fields
-        // give it: an empty QVariant, and no conversion.
-        int i = 0;
-        const auto proximo = [&](QVariant& v) {
-            v = b.field((*colunas)[size_t(i++)]).value();
-            if (!v.isValid() || v.isNull()) {
+        // NULL (or no value) as the row's fields give it: an empty QVariant.
+        auto coluna = colunas->cbegin();
+        for (QVariant& v : r.campos) {
+            v = b.value(*coluna++);
+            if (!v.isValid() || v.isNull())
                 v = QVariant();
-                return false;
-            }
-            return true;
-        };
-        for (QVariant& v : r.campos)
-            proximo(v);
-        QVariant v;
+        }
+        // A slot's NULL reads as the null of its column's type does: 0, or
+        // an empty text.
+        static const QString pp = u"PP"_s, cc = u"CC"_s;
         for (auto& grupo : r.grupos)
             for (int n = 1; n <= kSlotsCota; ++n) {
                 RespostaCota::Slot& s = grupo[n];
-                s.valor = proximo(v) ? v.toDouble() : 0.0;
-                s.moeda = proximo(v) ? v.toInt() : 0;
-                s.lado.clear();
-                if (proximo(v)) {
-                    const QString lado = v.toString();
-                    if (lado == u"PREPAID"_s)
-                        s.lado = u"PP"_s;
-                    else if (lado == u"COLLECT"_s)
-                        s.lado = u"CC"_s;
-                }
+                const QVariant valor = b.raw(*coluna++);
+                s.valor = valor.isNull() ? 0.0 : valor.toDouble();
+                const QVariant moeda = b.raw(*coluna++);
+                s.moeda = moeda.isNull() ? 0 : moeda.toInt();
+                const QVariant lado = b.raw(*coluna++);
+                s.lado = lado.isNull()                    ? nullptr
+                    : lado.toString() == u"PREPAID"_s ? &pp
+                    : lado.toString() == u"COLLECT"_s ? &cc
+                                                         : nullptr;
             }
     };
-    respostas_ = std::make_unique<relatorio::LotePorChave<RespostaCota>>(
-        u"Cot_Codigo"_s,
-        std::vector<relatorio::LotePorChave<RespostaCota>::Leitura>{{SqlPlanilhaCotas(), u"Cot_Codigo"_s, le}});
+    using Lote = relatorio::LotePorChave<RespostaCota>;
+    Lote::Leitura leitura{SqlPlanilhaCotas(), u"Cot_Codigo"_s, nullptr, le};
+    respostas_ = std::make_unique<Lote>(u"Cot_Codigo"_s, std::vector<Lote::Leitura>{std::move(leitura)});
 }
 
 int TF_CotaTruck_RelatExcel::EscreveLinhas(excel::Sheet& s, bool externa, int linha, const LinhaExcel& valores)
@@ -491,7 +488,7 @@ int TF_CotaTruck_RelatExcel::CelulasProprias(excel::Sheet& s, int linha, int col
             planilha::ValorFormatado(s.cell(linha, ++coluna), duasCasas_, slot.valor, slot.valor != 0);
             const QString sigla = slot.moeda > 0 ? siglas_.value(slot.moeda) : QString();
             planilha::ValorFormatado(s.cell(linha, ++coluna), {}, sigla, !sigla.isEmpty());
-            planilha::ValorFormatado(s.cell(linha, ++coluna), {}, slot.lado, !slot.lado.isEmpty());
+            planilha::ValorFormatado(s.cell(linha, ++coluna), {}, slot.lado ? *slot.lado : QString(), slot.lado);
         }
     };
     escreve(CB_TxVe, r.grupos[0]);

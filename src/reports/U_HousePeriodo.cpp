@@ -162,7 +162,10 @@ Descricao MontaDescricaoHouses()
         // walks the destinations by name and reaches their houses by the
         // destination's key; the houses without a destination key come
         // first (empty, not above zero), then one destination's houses
-        // together, and those whose key names no row last.
+        // together, and those whose key names no row last. That no row is
+        // there is asked of the key's own row, looked up as each house is
+        // sorted: PostgreSQL would hash a NOT EXISTS over every destination,
+        // which for a month's houses costs more than the sort.
         {u"Destino"_s,
          u"Order by (SELECT Det_PortoDesNome from S_TruckDestino where Det_Codigo = Sv_CodDestino), "
          u"Sv_CodDestino"_s,
@@ -171,7 +174,7 @@ Descricao MontaDescricaoHouses()
          {{u"S_Servico"_s, {u"Sv_CodDestino"_s}},
           {u"S_TruckDestino"_s, {u"Det_PortoDesNome"_s, u"Det_Codigo"_s}},
           {u"S_Adicional"_s, {u"Adc_CodServ"_s}}},
-         u"NOT EXISTS (SELECT Det_Codigo from S_TruckDestino where Det_Codigo = Sv_CodDestino)"_s,
+         u"(SELECT Det_Codigo from S_TruckDestino where Det_Codigo = Sv_CodDestino) IS NULL"_s,
          u"ON Det_Codigo = Sv_CodDestino"_s,
          false,
          u"Sv_CodDestino"_s,

@@ -4,6 +4,7 @@
 // right 21) and the workbook read back with openpyxl.
 #include "support/ModuleTest.h"
 #include "support/Python.h"
+#include "support/StreamedExport.h"
 
 #include "data/U_DM_Relat.h"
 #include "platform/db/Connection.h"
@@ -588,14 +589,20 @@ TEST_F(CotaRelatTest, WorkbookEveryColumnCellByCell)
     // A second charge row of quotation 1 is not the one the sheet shows.
     conn().exec(u"INSERT INTO S_CotaTruckTaxa (Ctt_Codigo, Ctt_CodCotacao, Ctt_Tx2Valor, Ctt_Tx2Moeda) "
                 u"VALUES (2, 1, 999, 1)"_s);
-    const QString arquivo = exportaArquivo([](TF_CotaTruck_RelatExcel& e) {
+    const auto marca = [](TF_CotaTruck_RelatExcel& e) {
         e.CB_Todos->setChecked(true);
         e.CB_TodosClick();
         e.CB_TxVe[2]->setChecked(true);
         e.CB_TxCo[1]->setChecked(true);
-    });
+    };
+    const QString arquivo = exportaArquivo(marca);
     ASSERT_FALSE(arquivo.isEmpty());
     EXPECT_EQ(testsupport::workbookLines(arquivo), kCelulasCota);
+    // The quotations' own fields read two quotations at a time: the same.
+    const testsupport::LoteDeDois lote;
+    const QString emLotes = exportaArquivo(marca);
+    ASSERT_FALSE(emLotes.isEmpty());
+    EXPECT_EQ(testsupport::workbookLines(emLotes), kCelulasCota);
 }
 
 } // namespace

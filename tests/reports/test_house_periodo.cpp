@@ -344,8 +344,8 @@ TEST_F(HousePeriodoTest, EveryChoiceWritesItsLines)
             // key names no row comes last.
             const QString soltas[] = {
                 u"(COALESCE(Sv_CodMaster, 0) > 0 AND (Mat_Codigo IS NULL)), "_s,
-                u"(COALESCE(Sv_CodDestino, 0) > 0 AND (NOT EXISTS (SELECT Det_Codigo from S_TruckDestino "
-                u"where Det_Codigo = Sv_CodDestino))), "_s};
+                u"(COALESCE(Sv_CodDestino, 0) > 0 AND ((SELECT Det_Codigo from S_TruckDestino "
+                u"where Det_Codigo = Sv_CodDestino) IS NULL)), "_s};
             const QString ordem = houses().ordens[size_t(e.ordem)].linha + u", Sv_Codigo"_s;
             const bool sqlite = conn().engine() == db::Engine::SQLite;
             QStringList termos = ordem.mid(ordem.indexOf(u" by "_s) + 4).split(u", "_s);

@@ -501,6 +501,44 @@ void Query::open()
     scrolled();
 }
 
+void Query::walkRows(const std::function<void(const RawRow&)>& row)
+{
+    if (active())
+        throw DbError(QStringLiteral("%1: walked while open").arg(objectName()));
+    if (!conn_)
+        throw DbError(QStringLiteral("%1: no database connection").arg(objectName()));
+    if (conn_->unitFailed())
+        throw DbError(QStringLiteral("Transaction rolled back"));
+    compileIfChanged();
+    const CompiledSql stmt = conn_->compile(sqlText());
+    std::unique_ptr<ListCursor> c;
+    try {
+        c = std::make_unique<ListCursor>(*conn_, stmt, boundValues(stmt, {}), 0, ListCursor::Order::EveryRowHeld);
+    } catch (const DbError&) {
+        conn_->failUnit();
+        throw;
+    }
+    setFields(c->record());
+    const RawRow r(*c, *this);
+    while (c->next())
+        row(r);
+}
+
+QVariant RawRow::raw(int column) const
+{
+    return c_.value(column);
+}
+
+QVariant RawRow::value(int column) const
+{
+    return fromEngine(c_.value(column), q_.fields_[size_t(column)].type);
+}
+
+int RawRow::column(const QString& name) const
+{
+    return q_.fieldIndex(name);
+}
+
 namespace {
 
 // `lines` with the select list of each SELECT at the top of the statement

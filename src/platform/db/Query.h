@@ -52,6 +52,25 @@ struct RowBuf {
     const QVariant& oldAt(size_t i) const { return old.empty() ? cur[i] : old[i]; }
 };
 
+// One row of a statement walked by Query::walkRows, read by column position
+// as the engine gives it: a wide lookup read once in full converts only what
+// it uses, with no row kept and no field per value.
+class RawRow {
+public:
+    // The engine's value (NULL as a null QVariant).
+    QVariant raw(int column) const;
+    // The value as the query's field of that column would read it.
+    QVariant value(int column) const;
+    // The column named `name`, -1 when the statement has none.
+    int column(const QString& name) const;
+
+private:
+    friend class Query;
+    RawRow(const ListCursor& c, const Query& q) : c_(c), q_(q) {}
+    const ListCursor& c_;
+    const Query& q_;
+};
+
 // A value read by type: NULL is 0, "" or the empty date; a
 // boolean reads "True"/"False" as text.
 class Field {
@@ -167,6 +186,10 @@ public:
     bool openPassOver(const Query& list, const QStringList& columns);
 
     void open();
+    // Runs the statement (not opened: as open() would run it for a reader
+    // of every row) and hands each of its rows to `row`, in order, then ends
+    // it: the rows are not kept, and the query stays closed.
+    void walkRows(const std::function<void(const RawRow&)>& row);
     void close();
     int execSql(); // a statement that returns no rows; the rows it changed
     bool active() const { return state_ != DsState::Inactive; }
@@ -270,6 +293,7 @@ signals:
 
 private:
     friend class Field;
+    friend class RawRow;
     RowBuf* current() const;
     void setState(DsState s);
     void requireActive() const;
