@@ -436,9 +436,16 @@ void TF_CotaTruck_RelatExcel::LeProprios(db::Query&)
                                                          : nullptr;
             }
     };
+    // PostgreSQL plans the wide statement anew for each batch, and each is
+    // a round trip: there fewer, larger batches (a quotation's answer is a
+    // kilobyte). SQLite keeps the statement prepared, and reads the usual
+    // batch faster than a larger one.
+    constexpr int kLinhasPostgres = 2000;
+    const bool postgres = session().connection().engine() == db::Engine::PostgreSQL;
     using Lote = relatorio::LotePorChave<RespostaCota>;
     Lote::Leitura leitura{SqlPlanilhaCotas(), u"Cot_Codigo"_s, nullptr, le};
-    respostas_ = std::make_unique<Lote>(u"Cot_Codigo"_s, std::vector<Lote::Leitura>{std::move(leitura)});
+    respostas_ = std::make_unique<Lote>(u"Cot_Codigo"_s, std::vector<Lote::Leitura>{std::move(leitura)},
+                                        postgres ? kLinhasPostgres : 0);
 }
 
 int TF_CotaTruck_RelatExcel::EscreveLinhas(excel::Sheet& s, bool externa, int linha, const LinhaExcel& valores)
