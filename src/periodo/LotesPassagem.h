@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -149,11 +150,11 @@ qint64 LotePorChave<T>::cobre(db::Query& passagem)
                 ++lidas_;
                 if (l.leLinha) {
                     PreparaSobreChaves(busca, l.sql, novas);
-                    int chave = -1;
+                    std::optional<int> chave; // found on the first row
                     busca.walkRows([&](const db::RawRow& b) {
-                        if (chave < 0)
+                        if (!chave)
                             chave = b.column(l.chave);
-                        const QVariant k = b.raw(chave);
+                        const QVariant k = *chave < 0 ? QVariant() : b.raw(*chave);
                         l.leLinha(b, lote_[k.isNull() ? kNenhuma : k.toLongLong()]);
                     });
                     continue;

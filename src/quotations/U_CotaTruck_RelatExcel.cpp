@@ -419,8 +419,7 @@ void TF_CotaTruck_RelatExcel::LeProprios(db::Query&)
             if (!v.isValid() || v.isNull())
                 v = QVariant();
         }
-        // A slot's NULL reads as the null of its column's type does: 0, or
-        // an empty text.
+        // A slot's NULL is 0, or no side, without a conversion.
         static const QString pp = u"PP"_s, cc = u"CC"_s;
         for (auto& grupo : r.grupos)
             for (int n = 1; n <= kSlotsCota; ++n) {
@@ -429,17 +428,14 @@ void TF_CotaTruck_RelatExcel::LeProprios(db::Query&)
                 s.valor = valor.isNull() ? 0.0 : valor.toDouble();
                 const QVariant moeda = b.raw(*coluna++);
                 s.moeda = moeda.isNull() ? 0 : moeda.toInt();
-                const QVariant lado = b.raw(*coluna++);
-                s.lado = lado.isNull()                    ? nullptr
-                    : lado.toString() == u"PREPAID"_s ? &pp
-                    : lado.toString() == u"COLLECT"_s ? &cc
-                                                         : nullptr;
+                const QString lado = b.raw(*coluna++).toString();
+                s.lado = lado == u"PREPAID"_s ? &pp : lado == u"COLLECT"_s ? &cc : nullptr;
             }
     };
-    // PostgreSQL plans the wide statement anew for each batch, and each is
-    // a round trip: there fewer, larger batches (a quotation's answer is a
-    // kilobyte). SQLite keeps the statement prepared, and reads the usual
-    // batch faster than a larger one.
+    // On PostgreSQL each batch of this wide statement is a round trip to
+    // the server: there fewer, larger batches measured faster (a
+    // quotation's answer is about a kilobyte). On SQLite a larger batch was
+    // slower than the usual one.
     constexpr int kLinhasPostgres = 2000;
     const bool postgres = session().connection().engine() == db::Engine::PostgreSQL;
     using Lote = relatorio::LotePorChave<RespostaCota>;

@@ -451,31 +451,23 @@ void Query::open()
     if (!conn_)
         throw DbError(QStringLiteral("%1: no database connection").arg(objectName()));
     if (beforeOpen) beforeOpen(*this);
-    if (conn_->unitFailed())
-        throw DbError(QStringLiteral("Transaction rolled back"));
-    compileIfChanged();
-    const CompiledSql stmt = conn_->compile(sqlText());
-    std::unique_ptr<ListCursor> q;
-    try {
+    const CompiledSql stmt = statementToRun();
+    std::unique_ptr<ListCursor> q = startCursor([&] {
         // A pass to the end, or any forward-only walk, reads the statement
         // once, with no first page before it (see ListCursor::Order::EveryRow).
         const bool toEnd = passToEnd_ || forwardOnly;
         if (const QStringList page = toEnd ? QStringList() : firstRows(); !page.isEmpty()) {
             const CompiledSql pageStmt = conn_->compile(page.join(QLatin1Char('\n')));
-            q = std::make_unique<ListCursor>(*conn_, stmt, boundValues(stmt, {}), pageStmt, boundValues(pageStmt, {}),
-                                             firstRowsWhole_);
-        } else {
-            // A pass lets its rows go (forward only); a reader that keeps
-            // every row it reads holds few of them.
-            const ListCursor::Order order = !toEnd ? ListCursor::Order::Sorted
-                : forwardOnly                      ? ListCursor::Order::EveryRow
-                                                   : ListCursor::Order::EveryRowHeld;
-            q = std::make_unique<ListCursor>(*conn_, stmt, boundValues(stmt, {}), 0, order);
+            return std::make_unique<ListCursor>(*conn_, stmt, boundValues(stmt, {}), pageStmt,
+                                                boundValues(pageStmt, {}), firstRowsWhole_);
         }
-    } catch (const DbError&) {
-        conn_->failUnit();
-        throw;
-    }
+        // A pass lets its rows go (forward only); a reader that keeps
+        // every row it reads holds few of them.
+        const ListCursor::Order order = !toEnd ? ListCursor::Order::Sorted
+            : forwardOnly                      ? ListCursor::Order::EveryRow
+                                               : ListCursor::Order::EveryRowHeld;
+        return std::make_unique<ListCursor>(*conn_, stmt, boundValues(stmt, {}), 0, order);
+    });
 
     const QSqlRecord rec = q->record();
     if (updateObject && checkUpdateColumnsAtOpen())
@@ -501,23 +493,34 @@ void Query::open()
     scrolled();
 }
 
+CompiledSql Query::statementToRun()
+{
+    if (conn_->unitFailed())
+        throw DbError(QStringLiteral("Transaction rolled back"));
+    compileIfChanged();
+    return conn_->compile(sqlText());
+}
+
+std::unique_ptr<ListCursor> Query::startCursor(const std::function<std::unique_ptr<ListCursor>()>& start)
+{
+    try {
+        return start();
+    } catch (const DbError&) {
+        conn_->failUnit();
+        throw;
+    }
+}
+
 void Query::walkRows(const std::function<void(const RawRow&)>& row)
 {
     if (active())
         throw DbError(QStringLiteral("%1: walked while open").arg(objectName()));
     if (!conn_)
         throw DbError(QStringLiteral("%1: no database connection").arg(objectName()));
-    if (conn_->unitFailed())
-        throw DbError(QStringLiteral("Transaction rolled back"));
-    compileIfChanged();
-    const CompiledSql stmt = conn_->compile(sqlText());
-    std::unique_ptr<ListCursor> c;
-    try {
-        c = std::make_unique<ListCursor>(*conn_, stmt, boundValues(stmt, {}), 0, ListCursor::Order::EveryRowHeld);
-    } catch (const DbError&) {
-        conn_->failUnit();
-        throw;
-    }
+    const CompiledSql stmt = statementToRun();
+    const std::unique_ptr<ListCursor> c = startCursor([&] {
+        return std::make_unique<ListCursor>(*conn_, stmt, boundValues(stmt, {}), 0, ListCursor::Order::EveryRowHeld);
+    });
     setFields(c->record());
     const RawRow r(*c, *this);
     while (c->next())

@@ -326,6 +326,11 @@ private:
     int keyedLocate(int field, const QString& typed, int known);
     QVariantList boundValues(const CompiledSql& stmt, const ParamList& extra) const;
     void compileIfChanged();
+    // The statement as it runs now; refused once the session's unit failed.
+    CompiledSql statementToRun();
+    // The cursor `start` opens; a statement that fails fails the session's
+    // unit with it.
+    std::unique_ptr<ListCursor> startCursor(const std::function<std::unique_ptr<ListCursor>()>& start);
     // The fields of a statement's columns, kept as they are when `rec` has
     // the same names (and, where the driver gave the type, the same type)
     // under the same catalog.
